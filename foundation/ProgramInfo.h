@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// The program's name and version, as reports and the build log show them.
+namespace ProgramInfo {
+
+inline constexpr const char* Title = "Quorvel 8";
+inline constexpr int VersionMajor = 8;
+inline constexpr int VersionMinor = 4;
+inline constexpr int VersionRevision = 0;
+
+// "Quorvel 8 Version 8.4 Build 00"
+std::string VersionHeader();
+
+} // namespace ProgramInfo
