@@ -216,7 +216,7 @@ private:
 
 class RegExp::Compiled {
 public:
-    Compiled(CodePtr code) : m_code(std::move(code)) {
+    explicit Compiled(CodePtr code) : m_code(std::move(code)) {
         pcre2_jit_compile(m_code.get(), PCRE2_JIT_COMPLETE); // the interpreter runs if JIT fails
         pcre2_pattern_info(m_code.get(), PCRE2_INFO_CAPTURECOUNT, &m_captureCount);
         m_matchData.reset(pcre2_match_data_create_from_pattern(m_code.get(), nullptr));
