@@ -193,11 +193,10 @@ int CStrings::SplitUnescaped(std::string_view text, std::vector<std::string>& pa
         return 0;
     // Blank out (with NUL bytes) the first character of every separator that follows a
     // backslash, so the search cannot see it; the parts are cut from the original text.
-    std::size_t firstLength = 1;
-    std::size_t sepPos = 0;
-    Utf8::Decode(separator, sepPos);
-    firstLength = sepPos;
-    std::string escapedFirst = "\\" + std::string(separator.substr(0, firstLength));
+    std::size_t firstLength = 0;
+    Utf8::Decode(separator, firstLength);
+    std::string escapedFirst(1, '\\');
+    escapedFirst.append(separator.substr(0, firstLength));
     std::string search(text);
     for (std::size_t at = search.find(escapedFirst); at != std::string::npos;
          at = search.find(escapedFirst, at + escapedFirst.size()))
@@ -230,9 +229,17 @@ std::string CStrings::Replace(std::string_view text, std::string_view find,
     std::size_t at = searchText.find(key, from);
     if (at == std::string_view::npos)
         return std::string(text);
+    // One allocation of the final size: a growing result would be copied again and again.
+    std::size_t size = text.size();
+    if (replacement.size() > find.size()) {
+        std::size_t matches = 0;
+        for (std::size_t p = at; p != std::string_view::npos && matches < std::size_t(count);
+             p = searchText.find(key, p + key.size()))
+            ++matches;
+        size += matches * (replacement.size() - find.size());
+    }
     std::string out;
-    out.reserve(replacement.size() > find.size() ? text.size() + 2 * replacement.size()
-                                                 : text.size());
+    out.reserve(size);
     std::size_t copied = 0;
     for (; at != std::string_view::npos && count > 0; at = searchText.find(key, at)) {
         if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
