@@ -16,8 +16,8 @@ public:
     double ParseDouble(std::string_view text) const;
     // The value formatted with a number format such as "#0.0#######" or "#,##0": "0" a digit
     // always shown, "#" a digit shown when needed, "," grouping by thousands, "." the decimal
-    // point; other characters are copied. Halves round away from zero. An empty format
-    // gives the shortest form that reads back as the same value.
+    // point; text before the first and after the last placeholder is copied. Halves round
+    // away from zero. An empty format gives the shortest form that reads back as the value.
     std::string FormatDouble(double value, std::string_view format) const;
 
     // True when the locale's separators are not "." and ",".

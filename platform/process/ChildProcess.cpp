@@ -84,8 +84,10 @@ void ChildProcess::ReapInBackground() {
 }
 
 std::optional<int> ChildProcess::Poll() {
-    if (m_exitCode || m_pid <= 0)
+    if (m_exitCode)
         return m_exitCode;
+    if (m_pid <= 0) // moved from: there is nothing to wait for
+        return -1;
     int status = 0;
     pid_t result;
     do {

@@ -30,8 +30,8 @@ TEST(RunAndWait, ReturnsTheExitCode) {
 }
 
 TEST(RunAndWait, StillRunningGives259) {
-    EXPECT_EQ(Utility::RunAndWait("/bin/sleep 2", 50, ""), Utility::StillActive);
-    EXPECT_EQ(Utility::RunAndWait("/bin/sleep 2", 0, ""), Utility::StillActive);
+    EXPECT_EQ(Utility::RunAndWait("/bin/sleep 0.5", 50, ""), Utility::StillActive);
+    EXPECT_EQ(Utility::RunAndWait("/bin/sleep 0.5", 0, ""), Utility::StillActive);
     EXPECT_EQ(Utility::RunAndWait("/bin/sh -c \"exit 4\"", 5000, ""), 4);
 }
 
