@@ -1,5 +1,7 @@
 #include "foundation/Utility.h"
 
+#include "foundation/CStrings.h"
+
 #include "foundation/QuickSort.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
@@ -25,22 +27,6 @@ int HexDigitValue(char32_t c) {
     if (c >= 'A' && c <= 'F')
         return static_cast<int>(c - 'A' + 10);
     return -1;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Lower-cases ASCII letters only, so byte positions in the result match the original.
-std::string AsciiLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 // The UTF-16 code unit that leads a code point: supplementary characters lead with a high
@@ -162,11 +148,12 @@ std::string ExifValue(std::string_view exifText, std::string_view tagName) {
     if (!exifText.starts_with("EXIF V"))
         return {};
     // Tag names are ASCII; lower-casing only ASCII keeps positions in both texts equal.
-    std::string key = AsciiLower(TrimBlanks(tagName));
+    const CStrings strings;
+    std::string key = strings.LowerCase(CStrings::Trim(tagName));
     if (!key.ends_with(':'))
         key += ':';
     key += '\t';
-    const std::size_t keyAt = AsciiLower(exifText).find(key);
+    const std::size_t keyAt = strings.LowerCase(exifText).find(key);
     if (keyAt == std::string::npos)
         return {};
     const std::size_t valueAt = keyAt + key.size();
@@ -175,7 +162,7 @@ std::string ExifValue(std::string_view exifText, std::string_view tagName) {
         end = exifText.find('\n', valueAt);
     if (end == std::string_view::npos)
         return {};
-    return std::string(TrimBlanks(exifText.substr(valueAt, end - valueAt)));
+    return std::string(CStrings::Trim(exifText.substr(valueAt, end - valueAt)));
 }
 
 namespace {
