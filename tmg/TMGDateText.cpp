@@ -1,85 +1,16 @@
 #include "tmg/TMGDateText.h"
 
+#include "foundation/CStrings.h"
+#include "foundation/CaseMap.h"
+
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
-
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
 
 namespace TMGDateText {
 
 namespace {
 
 constexpr int OverflowError = 6;
-
-// A fixed locale for case mapping, so words never depend on the user's environment.
-class CaseLocale {
-public:
-    CaseLocale() : m_handle(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {}
-    ~CaseLocale() {
-        if (m_handle != locale_t{})
-            freelocale(m_handle);
-    }
-    CaseLocale(const CaseLocale&) = delete;
-    CaseLocale& operator=(const CaseLocale&) = delete;
-
-    char32_t Map(char32_t cp, bool upper) const {
-        if (cp < 0x80 || m_handle == locale_t{}) {
-            if (upper && cp >= 'a' && cp <= 'z')
-                return cp - 32;
-            if (!upper && cp >= 'A' && cp <= 'Z')
-                return cp + 32;
-            return cp;
-        }
-        auto wc = static_cast<wint_t>(cp);
-        return static_cast<char32_t>(upper ? towupper_l(wc, m_handle) : towlower_l(wc, m_handle));
-    }
-
-private:
-    locale_t m_handle;
-};
-
-std::string MapCase(std::string_view text, bool upper) {
-    static const CaseLocale locale;
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();)
-        Utf8::Append(out, locale.Map(Utf8::Decode(text, pos), upper));
-    return out;
-}
-
-// Removes "{...}" groups (nesting counted); a backslash keeps the brace after it. A blank
-// right after a closed group goes with the group unless nothing has been kept yet.
-std::string RemoveBracesEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    int depth = 0;
-    bool escaped = false;
-    bool dropped = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        bool isEscaped = escaped;
-        escaped = false;
-        if (c == '{' && !isEscaped) {
-            ++depth;
-            dropped = true;
-        } else if (c == '}' && !isEscaped) {
-            dropped = true;
-            if (depth > 0 && --depth == 0 && !out.empty() && i + 1 < text.size() &&
-                text[i + 1] == ' ')
-                ++i;
-        } else {
-            if (depth == 0)
-                out += c;
-            else
-                dropped = true;
-            if (c == '\\' && !isEscaped)
-                escaped = true;
-        }
-    }
-    return dropped ? TrimBlanks(out) : out;
-}
 
 } // namespace
 
@@ -114,11 +45,7 @@ std::string Padded(int n, std::size_t width) {
 }
 
 std::string TrimBlanks(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(CStrings::Trim(text));
 }
 
 CalendarDate MakeDate(int year, int month, int day) {
@@ -161,11 +88,11 @@ int DayOf(CalendarDate date) {
 }
 
 std::string Lower(std::string_view text) {
-    return MapCase(text, false);
+    return CaseMap::Instance().Lower(text);
 }
 
 std::string Upper(std::string_view text) {
-    return MapCase(text, true);
+    return CaseMap::Instance().Upper(text);
 }
 
 std::string CleanMemoText(std::string_view text, int memoMode) {
@@ -177,7 +104,7 @@ std::string CleanMemoText(std::string_view text, int memoMode) {
             if (c != '{' && c != '}')
                 cleaned += c;
     } else if (text.find('}') != std::string_view::npos) {
-        cleaned = RemoveBracesEscaped(text);
+        cleaned = CStrings().RemoveBracesEscaped(text);
     } else {
         cleaned = std::string(text);
     }
