@@ -1,5 +1,6 @@
 #include "foundation/CGroupFile.h"
 
+#include "foundation/CStrings.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
@@ -14,18 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* Source = "CGroupFile";
-
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t hit; (hit = text.find(from, start)) != std::string_view::npos;
-         start = hit + from.size()) {
-        out.append(text.substr(start, hit - start));
-        out.append(to);
-    }
-    out.append(text.substr(start));
-    return out;
-}
 
 std::string ToAnsi(std::string_view text) {
     if (Utf8::IsAscii(text))
@@ -100,7 +89,7 @@ void CGroupFile::TextOut(std::string_view text) {
     if (m_utf8)
         WriteBytes(text);
     else if (m_fixNB && text.find("&nbsp;") != std::string_view::npos)
-        WriteBytes(ToAnsi(ReplaceAll(text, "&nbsp;", "&#160;")));
+        WriteBytes(ToAnsi(CStrings().Replace(text, "&nbsp;", "&#160;")));
     else
         WriteBytes(ToAnsi(text));
     m_count += static_cast<int64_t>(Utf8::Length(text));
