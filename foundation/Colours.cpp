@@ -1,5 +1,7 @@
 #include "foundation/Colours.h"
 
+#include "foundation/Utility.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -184,11 +186,6 @@ int32_t HexPrefixValue(std::string_view text) {
     return value;
 }
 
-bool IsHex(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return HexDigit(c) >= 0; });
-}
-
 int32_t ColorValue(int32_t red, int32_t green, int32_t blue) {
     return red + green * 256 + blue * 65536;
 }
@@ -271,9 +268,9 @@ ShownColor ShowColor(std::string_view colorText, std::string_view shownText) {
         if (c != '#' && c != ' ')
             v += c;
     shown.valid = true;
-    if (!IsHex(v)) {
+    if (!Utility::IsHex(v)) {
         v = ColorNameToHex(colorText);
-        if (!IsHex(v)) {
+        if (!Utility::IsHex(v)) {
             v = "000000";
             shown.valid = false;
         }
@@ -285,9 +282,9 @@ ShownColor ShowColor(std::string_view colorText, std::string_view shownText) {
         green = HexDigit(d[1]) * 17;
         blue = HexDigit(d[2]) * 17;
     } else if (d.size() == 6) {
-        red = HexPrefixValue(d.substr(0, 2));
-        green = HexPrefixValue(d.substr(2, 2));
-        blue = HexPrefixValue(d.substr(4, 2));
+        red = Utility::HexToLong(d.substr(0, 2));
+        green = Utility::HexToLong(d.substr(2, 2));
+        blue = Utility::HexToLong(d.substr(4, 2));
     } else {
         shown.valid = false;
     }
