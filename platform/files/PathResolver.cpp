@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -98,31 +99,32 @@ std::optional<std::string> PathResolver::FindEntry(const fs::path& folder,
                                                    const std::string& name) const {
     if (Exists(folder / name))
         return name;
-    std::string folded = FileNameCase::Fold(name);
-    for (bool refresh : {false, true}) {
-        const auto& listing = Listing(folder, refresh);
-        auto hit = listing.find(folded);
-        if (hit != listing.end() && Exists(folder / hit->second))
-            return hit->second;
-    }
-    return std::nullopt;
+    const auto& names = Listing(folder).names;
+    auto hit = names.find(FileNameCase::Fold(name));
+    if (hit == names.end() || !Exists(folder / hit->second))
+        return std::nullopt;
+    return hit->second;
 }
 
-const std::unordered_map<std::string, std::string>& PathResolver::Listing(const fs::path& folder,
-                                                                          bool refresh) const {
+const PathResolver::FolderListing& PathResolver::Listing(const fs::path& folder) const {
+    std::error_code ec;
+    auto modified = fs::last_write_time(folder, ec);
     auto key = folder.string();
     auto cached = m_listings.find(key);
-    if (cached != m_listings.end() && !refresh)
+    // A folder changed within the file system's time-stamp resolution of the reading may
+    // have changed again unseen, so such a listing is not trusted.
+    constexpr auto Settled = std::chrono::seconds(2);
+    if (cached != m_listings.end() && !ec && cached->second.modified == modified &&
+        cached->second.readAt - modified > Settled)
         return cached->second;
 
     std::vector<std::string> names;
-    std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         names.push_back(it->path().filename().string());
     // Two names that differ only in case: the first in code order wins, on every machine.
     std::sort(names.begin(), names.end());
-    std::unordered_map<std::string, std::string> listing;
+    FolderListing listing{modified, fs::file_time_type::clock::now(), {}};
     for (auto& n : names)
-        listing.emplace(FileNameCase::Fold(n), std::move(n));
+        listing.names.emplace(FileNameCase::Fold(n), std::move(n));
     return m_listings[key] = std::move(listing);
 }

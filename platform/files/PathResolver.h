@@ -35,12 +35,15 @@ private:
     // The entry of folder whose name equals name without regard to case, or nothing.
     std::optional<std::string> FindEntry(const std::filesystem::path& folder,
                                          const std::string& name) const;
-    const std::unordered_map<std::string, std::string>& Listing(const std::filesystem::path& folder,
-                                                                bool refresh) const;
+    struct FolderListing {
+        std::filesystem::file_time_type modified;
+        std::filesystem::file_time_type readAt;
+        std::unordered_map<std::string, std::string> names; // folded name -> name on disk
+    };
+    const FolderListing& Listing(const std::filesystem::path& folder) const;
 
     DriveMap m_drives;
-    // Folder -> (folded name -> name on disk). Folders of a project are looked into again and
-    // again during a build, so a listing is read once and read again only on a miss.
-    mutable std::unordered_map<std::string, std::unordered_map<std::string, std::string>>
-        m_listings;
+    // Folders of a project are looked into again and again during a build, so a listing is
+    // read once and read again only when the folder has changed since.
+    mutable std::unordered_map<std::string, FolderListing> m_listings;
 };
