@@ -1,5 +1,5 @@
 #include "foundation/IniSettings.h"
-#include "TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ protected:
                                  "Rooted=\\X\nLinux=/srv/tmg\nSlash=C:\\Base\\\n";
     }
 
-    TempFolder m_temp;
+    ScratchFolder m_temp;
     std::filesystem::path m_file = m_temp.Path() / "app.ini";
     IniSettings m_ini;
 };

@@ -1,7 +1,7 @@
 #include "foundation/UserSettings.h"
-#include "TempFolder.h"
 #include "platform/base/QVError.h"
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ constexpr const char* Base = ProgramKey;
 
 class UserSettingsTest : public testing::Test {
 protected:
-    TempFolder m_temp;
+    ScratchFolder m_temp;
     SettingsStore m_store{m_temp.Path() / "quorvel"};
     UserSettings m_settings{m_store};
 

@@ -1,7 +1,7 @@
 #include "foundation/WinRegistry.h"
-#include "TempFolder.h"
 #include "platform/base/QVError.h"
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 class WinRegistryTest : public testing::Test {
 protected:
-    TempFolder m_temp;
+    ScratchFolder m_temp;
     SettingsStore m_store{m_temp.Path() / "quorvel"};
     WinRegistry m_registry{m_store};
 

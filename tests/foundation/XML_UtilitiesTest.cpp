@@ -1,7 +1,7 @@
 #include "foundation/XML_Utilities.h"
-#include "TempFolder.h"
 #include "foundation/XML_Transform.h"
 #include "platform/base/QVError.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ struct RecordingBuilder {
 } // namespace
 
 TEST(XML_Utilities, LoadErrorsNameTheFileAndThePlace) {
-    TempFolder temp;
+    ScratchFolder temp;
     std::filesystem::path path = temp.Path() / "bad.sdf";
     std::ofstream(path) << "<site>\n  <a>\n  </b>\n</site>\n";
     QVError e = Caught([&] { XML_LoadFile(path, false); });
@@ -73,7 +73,7 @@ TEST(XML_Utilities, LoadErrorsNameTheFileAndThePlace) {
 }
 
 TEST(XML_Utilities, WhiteSpaceKeptByFilesDroppedByStrings) {
-    TempFolder temp;
+    ScratchFolder temp;
     std::filesystem::path path = temp.Path() / "a.xml";
     std::ofstream(path) << "<a>\n  <b>x</b>\n</a>";
     EXPECT_EQ(XML_LoadFile(path, false).Root().ChildCount(), 3u);
@@ -152,7 +152,7 @@ TEST(XML_Utilities, LiteralsAndValues) {
 }
 
 TEST(XML_Transform, RunsStyleSheetsWithTheSiteObject) {
-    TempFolder temp;
+    ScratchFolder temp;
     std::filesystem::path stylePath = temp.Path() / "format.xsl";
     std::ofstream(stylePath) << R"X(<xsl:stylesheet version="1.0"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:user="urn:user"
