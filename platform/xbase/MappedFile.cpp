@@ -13,6 +13,15 @@ MappedFile::MappedFile(const std::string& path) : m_path(path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         XBaseError::Raise(XBaseError::Open, "cannot open " + path + ": " + std::strerror(errno));
+    // Another program that holds a lock on the table (TMG through Wine, or over a network
+    // share) is the closest Linux comes to "the table is open elsewhere".
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+        ::close(fd);
+        XBaseError::Raise(XBaseError::Access, path + " is locked by another program");
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
