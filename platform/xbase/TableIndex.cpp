@@ -32,7 +32,7 @@ bool TableIndex::ComputeKey(uint32_t recno, std::string& text, double& number) c
     if (value.kind == KeyExpression::Kind::Number)
         number = value.number;
     else if (value.kind == KeyExpression::Kind::Logical)
-        text = value.logical ? "T" : "F";
+        text.assign(1, value.logical ? 'T' : 'F');
     else
         text = std::move(value.text);
     return true;

@@ -1,5 +1,6 @@
 #include "tools/tmgfixture/TMGFixture.h"
 
+#include "tools/tmgfixture/TMGGenerator.h"
 #include "tools/tmgfixture/TMGSchema.h"
 
 #include "platform/base/QVError.h"
@@ -118,6 +119,9 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
         } else if (keyword == "flag" && words.size() == 3) {
             project.PersonFlags.push_back(
                 {Upper(words[1]), 'C', static_cast<uint32_t>(std::stoul(words[2])), 0});
+        } else if (keyword == "generate" && words.size() == 3) {
+            project.GeneratePeople = std::stoi(words[1]);
+            project.GenerateSeed = static_cast<uint32_t>(std::stoul(words[2]));
         } else if (keyword == "omit-cdx" || keyword == "omit-table") {
             for (size_t i = 1; i < words.size(); ++i)
                 (keyword == "omit-cdx" ? project.OmitIndexFiles : project.OmitTables)
@@ -168,8 +172,15 @@ std::string TableFileName(const Project& project, const std::string& suffix,
     return project.UpperCaseNames ? Upper(name) : Lower(name);
 }
 
-std::string WriteProject(const Project& project, const std::string& folder) {
+std::string WriteProject(const Project& given, const std::string& folder) {
     namespace fs = std::filesystem;
+    Project generated;
+    if (given.GeneratePeople > 0) {
+        generated = given;
+        generated.GeneratePeople = 0;
+        TMGGenerator::GeneratePeople(generated, given.GeneratePeople, given.GenerateSeed);
+    }
+    const Project& project = given.GeneratePeople > 0 ? generated : given;
     fs::create_directories(folder);
     for (const std::string& suffix : TMGSchema::Suffixes()) {
         if (project.OmitTables.count(suffix))

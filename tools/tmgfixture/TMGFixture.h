@@ -21,6 +21,7 @@
 //   flag <NAME> <width>       a custom flag field of the person table
 //   omit-cdx <suffix>...      leave these TMG index files out
 //   omit-table <suffix>...    leave these tables out
+//   generate <people> <seed>  fill the tables with a generated family of that size
 //   table <suffix>            the rows that follow belong to this table
 //   columns <A> | <B> | ...   the fields the following rows give, in this order
 //   <value> | <value> | ...   a row; a leading "*" marks it deleted; fields not named are blank
@@ -43,6 +44,8 @@ struct Project {
     std::set<std::string> OmitIndexFiles;
     std::set<std::string> OmitTables;
     std::map<std::string, Table> Tables; // by upper-case suffix
+    int GeneratePeople = 0;              // > 0: WriteProject generates the tables first
+    uint32_t GenerateSeed = 1;
 };
 
 // Throws QVError naming the source and line for a statement it does not understand.
