@@ -87,8 +87,9 @@ void TableIndex::Build() {
         m_texts.assign(size_t{count} * m_width, ' ');
         for (uint32_t recno = 1; recno <= count; ++recno) {
             const std::string& key = texts[recno - 1];
-            std::memcpy(m_texts.data() + size_t{recno - 1} * m_width, key.data(),
-                        std::min<size_t>(key.size(), m_width));
+            if (!key.empty() && m_width > 0) // every key may be empty: width 0
+                std::memcpy(m_texts.data() + size_t{recno - 1} * m_width, key.data(),
+                            std::min<size_t>(key.size(), m_width));
         }
     }
     std::stable_sort(m_entries.begin(), m_entries.end(),
@@ -115,7 +116,7 @@ void TableIndex::AddRecords(uint32_t first, uint32_t last) {
         m_entries.push_back(recno);
         if (m_numeric)
             m_numbers[recno - 1] = number;
-        else
+        else if (!text.empty() && m_width > 0)
             std::memcpy(m_texts.data() + size_t{recno - 1} * m_width, text.data(),
                         std::min<size_t>(text.size(), m_width));
     }

@@ -4,6 +4,7 @@
 #include "platform/base/QVError.h"
 #include "platform/xbase/DbfCursor.h"
 #include "platform/xbase/DbfTable.h"
+#include "platform/xbase/TableIndex.h"
 
 #include <cstddef>
 #include <cstdint>

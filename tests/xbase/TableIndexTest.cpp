@@ -1,6 +1,7 @@
 #include "platform/xbase/TableIndex.h"
 #include "platform/xbase/DbfCursor.h"
 #include "platform/xbase/DbfField.h"
+#include "platform/xbase/DbfQuery.h"
 #include "platform/xbase/DbfTable.h"
 #include "platform/xbase/KeyExpression.h"
 #include "platform/xbase/XBaseError.h"
@@ -128,6 +129,20 @@ TEST(TableIndex, KeepsThePositionAcrossTagChangesAndSkips) {
     EXPECT_FALSE(cursor.Skip());
     EXPECT_TRUE(cursor.Skip(-1)); // back from end of file to the last record
     EXPECT_EQ(cursor.RecNo(), 6u);
+}
+
+TEST(DbfQuery, WalksTheMatchingRecordsInTagOrder) {
+    TempFolder folder;
+    auto table = Witnesses(folder);
+    DbfCursor cursor(table);
+    cursor.SelectTag("EvPerson");
+    DbfQuery query(cursor);
+    query.SetQuery("ROLE = '00001' .AND. .NOT. DELETED()");
+    std::vector<uint32_t> order;
+    for (bool ok = query.Top(); ok; ok = query.Skip())
+        order.push_back(cursor.RecNo());
+    EXPECT_EQ(order, (std::vector<uint32_t>{3, 1, 6}));
+    EXPECT_THROW(query.SetQuery("EPER + 1"), QVError);
 }
 
 TEST(KeyExpression, EvaluatesTheFunctionsKeysUse) {

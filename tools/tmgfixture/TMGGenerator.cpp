@@ -144,8 +144,10 @@ private:
         for (int p = 1; p <= m_places; ++p) {
             Row("P", {std::to_string(p), "2", "1"});
             std::string city = std::string(Cities[Pick(std::size(Cities))]);
-            if (p > static_cast<int>(std::size(Cities)))
-                city += " " + std::to_string(p);
+            if (p > static_cast<int>(std::size(Cities))) {
+                city += ' ';
+                city += std::to_string(p);
+            }
             std::string region = Regions[Pick(std::size(Regions))];
             std::string country = region == "Minnesota" || region == "Illinois" ? "USA" : "Sverige";
             int type = 3;
