@@ -511,6 +511,12 @@ void CTMGDB::ReadVersion() {
                 VersionMinor = VersionMajor;
                 VersionMajor = 5;
                 VersionInput = "5." + std::to_string(VersionMinor);
+                // The text form follows the moved numbers, so that readers that compare it
+                // (the tag-type layout test) see a TMG 5 project as VersionMajor does.
+                char formatted[64];
+                std::snprintf(formatted, sizeof formatted, "%03d.%03d.%03d", VersionMajor,
+                              VersionMinor, VersionBuild);
+                VersionString = formatted;
             }
         }
     } catch (const std::exception&) {

@@ -30,6 +30,7 @@ struct VersionCase {
     const char* description;
     int major, minor, build;
     const char* input;
+    const char* string;
 };
 
 class ReadVersionTest : public testing::TestWithParam<VersionCase> {};
@@ -43,13 +44,15 @@ TEST_P(ReadVersionTest, ReadsTheProjectFile) {
     EXPECT_EQ(db.VersionMinor, GetParam().minor);
     EXPECT_EQ(db.VersionBuild, GetParam().build);
     EXPECT_EQ(db.VersionInput, GetParam().input);
+    EXPECT_EQ(db.VersionString, GetParam().string);
 }
 
+// Old numbering (2.1) moves up one place, the text form with it.
 INSTANTIATE_TEST_SUITE_P(Cases, ReadVersionTest,
-                         testing::Values(VersionCase{"version 9.05", 9, 5, 0, "9.05"},
-                                         VersionCase{"version 2.1", 5, 2, 1,
-                                                     "5.2"}, // old numbering moves up
-                                         VersionCase{"version none", 0, 0, 0, ""}));
+                         testing::Values(VersionCase{"version 9.05", 9, 5, 0, "9.05",
+                                                     "009.005.000"},
+                                         VersionCase{"version 2.1", 5, 2, 1, "5.2", "005.002.001"},
+                                         VersionCase{"version none", 0, 0, 0, "", ""}));
 
 TEST(ProjectFiles, ReadsProjectSettingsOnlyFromTmg5On) {
     TestProject project(TestProject::Family());
