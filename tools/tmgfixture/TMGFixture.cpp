@@ -126,6 +126,22 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
             for (size_t i = 1; i < words.size(); ++i)
                 (keyword == "omit-cdx" ? project.OmitIndexFiles : project.OmitTables)
                     .insert(Upper(words[i]));
+        } else if ((keyword == "drop-field" || keyword == "add-field") && words.size() >= 3) {
+            std::string suffix = Upper(words[1]);
+            for (size_t i = 2; i < words.size(); ++i) {
+                if (keyword == "drop-field") {
+                    project.DropFields[suffix].insert(Upper(words[i]));
+                    continue;
+                }
+                std::vector<std::string> spec;
+                std::istringstream parts(words[i]);
+                for (std::string part; std::getline(parts, part, ':');)
+                    spec.push_back(part);
+                if (spec.size() < 2 || spec[1].size() != 1)
+                    fail("a field is NAME:TYPE[:WIDTH]: " + words[i]);
+                uint32_t width = spec.size() > 2 ? static_cast<uint32_t>(std::stoul(spec[2])) : 0;
+                project.AddFields[suffix].push_back({Upper(spec[0]), spec[1][0], width, 0});
+            }
         } else if (keyword == "table" && words.size() == 2) {
             std::string suffix = Upper(words[1]);
             const auto& all = TMGSchema::Suffixes();
@@ -186,6 +202,10 @@ std::string WriteProject(const Project& given, const std::string& folder) {
         if (project.OmitTables.count(suffix))
             continue;
         std::vector<DbfWriter::Field> fields = TMGSchema::Fields(suffix, project.PersonFlags);
+        if (auto drop = project.DropFields.find(suffix); drop != project.DropFields.end())
+            std::erase_if(fields, [&](const auto& f) { return drop->second.count(f.Name) > 0; });
+        if (auto add = project.AddFields.find(suffix); add != project.AddFields.end())
+            fields.insert(fields.end(), add->second.begin(), add->second.end());
         DbfWriter writer(project.Format, fields);
         auto it = project.Tables.find(suffix);
         if (it != project.Tables.end()) {

@@ -21,6 +21,8 @@
 //   flag <NAME> <width>       a custom flag field of the person table
 //   omit-cdx <suffix>...      leave these TMG index files out
 //   omit-table <suffix>...    leave these tables out
+//   drop-field <suffix> <NAME>...          leave these fields out of a table (older layouts)
+//   add-field <suffix> <NAME:TYPE[:WIDTH]>... add fields to a table (TYPE C N L M I D)
 //   generate <people> <seed>  fill the tables with a generated family of that size
 //   table <suffix>            the rows that follow belong to this table
 //   columns <A> | <B> | ...   the fields the following rows give, in this order
@@ -43,8 +45,10 @@ struct Project {
     std::vector<DbfWriter::Field> PersonFlags;
     std::set<std::string> OmitIndexFiles;
     std::set<std::string> OmitTables;
-    std::map<std::string, Table> Tables; // by upper-case suffix
-    int GeneratePeople = 0;              // > 0: WriteProject generates the tables first
+    std::map<std::string, std::set<std::string>> DropFields;        // by suffix
+    std::map<std::string, std::vector<DbfWriter::Field>> AddFields; // by suffix
+    std::map<std::string, Table> Tables;                            // by upper-case suffix
+    int GeneratePeople = 0; // > 0: WriteProject generates the tables first
     uint32_t GenerateSeed = 1;
 };
 
