@@ -42,27 +42,50 @@ bool LibrariesReady() {
     return ready;
 }
 
-// The libvips loaders this reader accepts, with the format code each gives. Only the common,
-// well-kept loaders are used: the others (ImageMagick, PDF, SVG, FITS ...) are larger attack
-// surfaces for files that come from anywhere, and they have no code of their own anyway.
-struct LoaderCode {
-    std::string_view loader;
+// The formats this reader accepts, told apart by their first bytes, each with its libvips
+// loader and format code. Only common formats with well-kept loaders are read: the others
+// (ImageMagick, PDF, SVG, FITS ...) are larger attack surfaces for files that come from
+// anywhere. Choosing the loader here also spares asking every libvips loader to sniff.
+constexpr std::size_t SniffBytes = 12;
+using Loader = int (*)(VipsSource* source, VipsImage** image);
+
+struct AcceptedFormat {
+    bool (*matches)(std::string_view head);
+    Loader load;
     int formatCode;
 };
-constexpr std::array<LoaderCode, 5> AcceptedLoaders{{
-    {"VipsForeignLoadJpegSource", ImageFacts::JpegFormat},
-    {"VipsForeignLoadPngSource", ImageFacts::PngFormat},
-    {"VipsForeignLoadNsgifSource", ImageFacts::GifFormat},
-    {"VipsForeignLoadTiffSource", ImageFacts::TiffFormat},
-    {"VipsForeignLoadWebpSource", ImageFacts::UnlistedFormat},
-}};
 
-std::optional<int> FormatCodeOfLoader(std::string_view loader) {
-    for (const auto& accepted : AcceptedLoaders)
-        if (accepted.loader == loader)
-            return accepted.formatCode;
-    return std::nullopt;
+bool IsJpeg(std::string_view head) {
+    return head.starts_with("\xFF\xD8\xFF");
 }
+bool IsPng(std::string_view head) {
+    return head.starts_with("\x89PNG\r\n\x1A\n");
+}
+bool IsGif(std::string_view head) {
+    return head.starts_with("GIF87a") || head.starts_with("GIF89a");
+}
+bool IsTiff(std::string_view head) {
+    using namespace std::string_view_literals;
+    return head.starts_with("II*\0"sv) || head.starts_with("MM\0*"sv) ||
+           head.starts_with("II+\0"sv) || head.starts_with("MM\0+"sv);
+}
+bool IsWebp(std::string_view head) {
+    return head.starts_with("RIFF") && head.substr(8, 4) == "WEBP";
+}
+
+// Header only: sequential access makes libvips read the header now and pixels on demand.
+template <int (*LoadFunction)(VipsSource*, VipsImage**, ...)>
+int LoadHeader(VipsSource* source, VipsImage** image) {
+    return LoadFunction(source, image, "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+}
+
+constexpr std::array<AcceptedFormat, 5> AcceptedFormats{{
+    {IsJpeg, LoadHeader<vips_jpegload_source>, ImageFacts::JpegFormat},
+    {IsPng, LoadHeader<vips_pngload_source>, ImageFacts::PngFormat},
+    {IsGif, LoadHeader<vips_gifload_source>, ImageFacts::GifFormat},
+    {IsTiff, LoadHeader<vips_tiffload_source>, ImageFacts::TiffFormat},
+    {IsWebp, LoadHeader<vips_webpload_source>, ImageFacts::UnlistedFormat},
+}};
 
 uint32_t LittleEndian(const unsigned char* bytes, int count) {
     uint32_t value = 0;
@@ -116,21 +139,13 @@ int BitsPerPixel(VipsImage* image) {
     return bitsPerSample * vips_image_get_bands(image);
 }
 
-// Reads the header through libvips; the source is opened directly (no file-name options, no
-// loader chosen from the name) and libvips picks the loader from the file's first bytes.
-std::optional<ImageFacts> ReadWithVips(VipsSource* source) {
-    const char* loader = vips_foreign_find_load_source(source);
-    if (loader == nullptr)
+std::optional<ImageFacts> ReadWithVips(VipsSource* source, const AcceptedFormat& format) {
+    VipsImage* loaded = nullptr;
+    if (format.load(source, &loaded) != 0)
         return std::nullopt;
-    const std::optional<int> formatCode = FormatCodeOfLoader(loader);
-    if (!formatCode)
-        return std::nullopt;
-    ImagePtr image(
-        vips_image_new_from_source(source, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
-    if (!image)
-        return std::nullopt;
+    const ImagePtr image(loaded);
     ImageFacts facts;
-    facts.formatCode = *formatCode;
+    facts.formatCode = format.formatCode;
     facts.width = vips_image_get_width(image.get());
     facts.height = vips_image_get_height(image.get());
     facts.bitsPerPixel = BitsPerPixel(image.get());
@@ -144,13 +159,21 @@ std::optional<ImageFacts> ReadHeaderFacts(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(path), error))
         return std::nullopt;
+    // The file is opened as a source, never by name: libvips would take "[...]" at the end
+    // of a file name as load options.
     SourcePtr source(vips_source_new_from_file(path.c_str()));
     if (!source)
         return std::nullopt;
-    const unsigned char* magic = vips_source_sniff(source.get(), 2);
-    if (magic != nullptr && magic[0] == 'B' && magic[1] == 'M')
+    const unsigned char* sniffed = vips_source_sniff(source.get(), SniffBytes);
+    if (sniffed == nullptr)
+        return std::nullopt;
+    const std::string_view head(reinterpret_cast<const char*>(sniffed), SniffBytes);
+    if (head.starts_with("BM"))
         return ReadBmpHeader(path);
-    return ReadWithVips(source.get());
+    for (const AcceptedFormat& format : AcceptedFormats)
+        if (format.matches(head))
+            return ReadWithVips(source.get(), format);
+    return std::nullopt;
 }
 
 } // namespace
