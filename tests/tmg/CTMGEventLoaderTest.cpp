@@ -231,7 +231,7 @@ TEST_F(CTMGEventLoaderTest, TheSharedEventIsAnEventOfTheTypeWithBothAsPrincipals
 // Without a sequence field the rows stay in index order.
 TEST(CTMGEventLoaderLayouts, WitnessRecordsWithoutSequenceKeepIndexOrder) {
     TestProject project(TestProject::Parse(R"(project noseq
-drop-field E SEQUENCE WITMEMO
+layout E EPER:I GNUM:I ROLE:C:25 PRIMARY:L WSENTENCE:M NAMEREC:I DSID:I
 table G
 columns RECNO | ETYPE | PER1
 1 | 1 | 1

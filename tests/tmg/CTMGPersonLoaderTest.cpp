@@ -230,7 +230,7 @@ TEST_F(CTMGPersonLoaderTest, EachReadAppliesItsOwnDataSetRule) {
 
 TEST(CTMGPersonLoaderLayouts, WithoutRefIDTheReferenceIsThePersonNumber) {
     TestProject project(TestProject::Parse(R"(project noref
-drop-field $ REF_ID DSID
+layout $ PER_NO:I FATHER:I MOTHER:I LAST_EDIT:D REFERENCE:C:12 SPOULAST:I SCBUFF:C:10 PBIRTH:C:30 PDEATH:C:30 SEX:C:1 LIVING:C:1 BIRTHORDER:C:2 MULTIBIRTH:C:1 ADOPTED:C:1 ANCE_INT:C:1 DESC_INT:C:1
 table $
 columns PER_NO | SEX
 5 | F

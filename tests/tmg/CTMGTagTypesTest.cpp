@@ -221,8 +221,7 @@ TEST(CTMGTagTypesVersions, OldProjectsReadSentenceAndHaveNoDataSetTest) {
     TestProject project(TestProject::Parse(R"(project old
 version none
 format foxpro2
-drop-field T TSENTENCE DSID
-add-field T SENTENCE:M
+layout T ETYPENUM:I ADMIN:I ETYPENAME:C:30 ABBREV:C:12 PASTTENSE:C:30 SENTENCE:M PROPERTIES:M
 table T
 columns ETYPENUM | ADMIN | ETYPENAME | SENTENCE
 1 | 4 | Birth | [P] was born
@@ -243,7 +242,7 @@ TEST(CTMGTagTypesVersions, LaterVersionsReadTSentence) {
     TestProject project(TestProject::Parse(R"(project old
 version none
 format foxpro2
-drop-field T DSID
+layout T ETYPENUM:I ADMIN:I ETYPENAME:C:30 ABBREV:C:12 PASTTENSE:C:30 TSENTENCE:M PROPERTIES:M
 table T
 columns ETYPENUM | ADMIN | ETYPENAME | TSENTENCE
 1 | 4 | Birth | [P] was born

@@ -122,26 +122,18 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
         } else if (keyword == "generate" && words.size() == 3) {
             project.GeneratePeople = std::stoi(words[1]);
             project.GenerateSeed = static_cast<uint32_t>(std::stoul(words[2]));
+        } else if (keyword == "tmgversion" && words.size() >= 2) {
+            project.TmgVersionLine = rest;
+        } else if (keyword == "layout" && words.size() >= 3) {
+            std::string suffix = Upper(words[1]);
+            const auto& all = TMGSchema::Suffixes();
+            if (std::find(all.begin(), all.end(), suffix) == all.end())
+                fail("unknown table " + words[1]);
+            project.Layouts[suffix] = Upper(Trim(rest.substr(words[1].size())));
         } else if (keyword == "omit-cdx" || keyword == "omit-table") {
             for (size_t i = 1; i < words.size(); ++i)
                 (keyword == "omit-cdx" ? project.OmitIndexFiles : project.OmitTables)
                     .insert(Upper(words[i]));
-        } else if ((keyword == "drop-field" || keyword == "add-field") && words.size() >= 3) {
-            std::string suffix = Upper(words[1]);
-            for (size_t i = 2; i < words.size(); ++i) {
-                if (keyword == "drop-field") {
-                    project.DropFields[suffix].insert(Upper(words[i]));
-                    continue;
-                }
-                std::vector<std::string> spec;
-                std::istringstream parts(words[i]);
-                for (std::string part; std::getline(parts, part, ':');)
-                    spec.push_back(part);
-                if (spec.size() < 2 || spec[1].size() != 1)
-                    fail("a field is NAME:TYPE[:WIDTH]: " + words[i]);
-                uint32_t width = spec.size() > 2 ? static_cast<uint32_t>(std::stoul(spec[2])) : 0;
-                project.AddFields[suffix].push_back({Upper(spec[0]), spec[1][0], width, 0});
-            }
         } else if (keyword == "table" && words.size() == 2) {
             std::string suffix = Upper(words[1]);
             const auto& all = TMGSchema::Suffixes();
@@ -201,11 +193,10 @@ std::string WriteProject(const Project& given, const std::string& folder) {
     for (const std::string& suffix : TMGSchema::Suffixes()) {
         if (project.OmitTables.count(suffix))
             continue;
-        std::vector<DbfWriter::Field> fields = TMGSchema::Fields(suffix, project.PersonFlags);
-        if (auto drop = project.DropFields.find(suffix); drop != project.DropFields.end())
-            std::erase_if(fields, [&](const auto& f) { return drop->second.count(f.Name) > 0; });
-        if (auto add = project.AddFields.find(suffix); add != project.AddFields.end())
-            fields.insert(fields.end(), add->second.begin(), add->second.end());
+        auto layout = project.Layouts.find(suffix);
+        std::vector<DbfWriter::Field> fields = layout != project.Layouts.end()
+                                                   ? TMGSchema::FieldsFromLayout(layout->second)
+                                                   : TMGSchema::Fields(suffix, project.PersonFlags);
         DbfWriter writer(project.Format, fields);
         auto it = project.Tables.find(suffix);
         if (it != project.Tables.end()) {
@@ -231,6 +222,11 @@ std::string WriteProject(const Project& given, const std::string& folder) {
         writer.Write((fs::path(folder) / TableFileName(project, suffix)).string());
         if (!project.OmitIndexFiles.count(suffix))
             WriteText(fs::path(folder) / TableFileName(project, suffix, ".cdx"), "");
+    }
+    if (!project.TmgVersionLine.empty()) {
+        std::string tmgName = project.Name + "__.tmg";
+        WriteText(fs::path(folder) / (project.UpperCaseNames ? Upper(tmgName) : tmgName),
+                  project.TmgVersionLine + "\r\n");
     }
     std::string pjcName = project.Name + "__.pjc";
     if (project.UpperCaseNames)

@@ -21,9 +21,11 @@
 //   flag <NAME> <width>       a custom flag field of the person table
 //   omit-cdx <suffix>...      leave these TMG index files out
 //   omit-table <suffix>...    leave these tables out
-//   drop-field <suffix> <NAME>...          leave these fields out of a table (older layouts)
-//   add-field <suffix> <NAME:TYPE[:WIDTH]>... add fields to a table (TYPE C N L M I D)
 //   generate <people> <seed>  fill the tables with a generated family of that size
+//   tmgversion <text>         writes the old version file <name>__.tmg with that first line
+//                             (TMG before 5 keeps its version there; use with "version none")
+//   layout <suffix> <NAME:TYPE[:WIDTH]>...  the table's fields in place of the TMG 9 layout
+//                             (older projects: e.g. the packed name memo NAME of table N)
 //   table <suffix>            the rows that follow belong to this table
 //   columns <A> | <B> | ...   the fields the following rows give, in this order
 //   <value> | <value> | ...   a row; a leading "*" marks it deleted; fields not named are blank
@@ -45,10 +47,10 @@ struct Project {
     std::vector<DbfWriter::Field> PersonFlags;
     std::set<std::string> OmitIndexFiles;
     std::set<std::string> OmitTables;
-    std::map<std::string, std::set<std::string>> DropFields;        // by suffix
-    std::map<std::string, std::vector<DbfWriter::Field>> AddFields; // by suffix
-    std::map<std::string, Table> Tables;                            // by upper-case suffix
-    int GeneratePeople = 0; // > 0: WriteProject generates the tables first
+    std::map<std::string, Table> Tables; // by upper-case suffix
+    int GeneratePeople = 0;              // > 0: WriteProject generates the tables first
+    std::string TmgVersionLine;          // not empty: written as the first line of <name>__.tmg
+    std::map<std::string, std::string> Layouts; // by upper-case suffix: field layout text
     uint32_t GenerateSeed = 1;
 };
 
