@@ -3,7 +3,10 @@
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
+#include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGStyleFormatter.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
 
@@ -29,6 +32,24 @@ void WriteParent(std::ostream& out, const char* label, int32_t perNo, CTMGPerson
     else
         out << perNo << " (not in the data set)";
     out << "\n";
+}
+
+void WriteNames(std::ostream& out, int32_t perNo, CTMGNameLoader& names,
+                const CTMGTagTypes& types) {
+    out << "  Names:\n";
+    names.SeekPerson(perNo);
+    while (names.NextForPerson()) {
+        out << "    " << types.GetLabel(names.ALType) << (names.Primary ? " (primary)" : "") << ": "
+            << names.FormatName(0) << "; sorted as " << names.FormatName(1) << "\n";
+    }
+}
+
+std::string PlaceText(CTMGPlaceLoader& places, int32_t placeNum) {
+    if (placeNum == 0)
+        return "no place";
+    if (!places.LoadPlace(placeNum))
+        return "place " + std::to_string(placeNum) + " (not found)";
+    return places.FormatPlace();
 }
 
 std::string DateText(const CTMGDate& dates, const std::string& value) {
@@ -60,12 +81,23 @@ bool Write(CTMGDB& db, int32_t perNo, std::ostream& out) {
     CTMGEventLoader events;
     events.OpenTable(db);
     CTMGDate dates;
+    auto formatter = std::make_shared<CTMGStyleFormatter>();
+    formatter->LoadStyles(db);
+    CTMGNameLoader names(formatter);
+    names.OpenTable(db);
+    names.SetDecodeCharRefs(true);
+    CTMGPlaceLoader places(formatter);
+    places.OpenTable(db);
+    places.SetDecodeCharRefs(true);
+    for (int part = 0; part < CTMGPlaceLoader::PartCount; ++part)
+        places.SetPartWanted(part, 1);
 
     out << "Person " << person.Per_No << " (reference " << person.Ref_ID << ")\n";
     out << "  Sex: " << person.Sex << "\n";
     out << "  Living: " << person.Living << "\n";
     WriteParent(out, "Father", person.Father, other);
     WriteParent(out, "Mother", person.Mother, other);
+    WriteNames(out, perNo, names, types);
 
     std::vector<Event> found;
     events.SeekWitnesses("EvByPer", perNo);
@@ -83,8 +115,7 @@ bool Write(CTMGDB& db, int32_t perNo, std::ostream& out) {
         const CTMGTag& tag = event.tag;
         out << "    " << types.GetLabel(tag.TagTType) << " (event " << tag.RecNo << "), "
             << (tag.Witness ? "witness" : "principal") << ", role " << tag.RoleLabel << ": "
-            << DateText(dates, tag.TagDate) << ", place "
-            << (tag.PlaceNum ? std::to_string(tag.PlaceNum) : std::string("-")) << "\n";
+            << DateText(dates, tag.TagDate) << ", " << PlaceText(places, tag.PlaceNum) << "\n";
         WriteWitnesses(out, tag, perNo, events, types);
     }
     return true;
