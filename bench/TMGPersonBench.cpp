@@ -1,9 +1,13 @@
-// Reads every person of a generated 100,000-person TMG project with all their events and the
-// witness rows of each event, as the person pages do. The project is written once (in a child
-// process, so that the writer's memory does not count) into the build folder and reused.
+// Reads every person of a generated 100,000-person TMG project with their names formatted, all
+// their events with places formatted and the witness rows of each event, as the person pages do.
+// The project is written once (in a child process, so that the writer's memory does not count) into
+// the build folder and reused.
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGEventLoader.h"
+#include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGStyleFormatter.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tools/tmgfixture/TMGFixture.h"
@@ -66,16 +70,31 @@ void ReadEveryPersonWithEventsAndWitnesses(benchmark::State& state) {
         CTMGEventLoader loader;
         loader.OpenTable(db);
         loader.SetSkipExcludedWitnesses(true);
+        auto formatter = std::make_shared<CTMGStyleFormatter>();
+        formatter->LoadStyles(db);
+        CTMGNameLoader names(formatter);
+        names.OpenTable(db);
+        CTMGPlaceLoader places(formatter);
+        places.OpenTable(db);
+        for (int part = 0; part < CTMGPlaceLoader::PartCount; ++part)
+            places.SetPartWanted(part, 1);
         CTMGTag tag;
         people = events = witnesses = 0;
         bool found = false;
         persons.MoveFirst();
         for (persons.MoveNext(found); found; persons.MoveNext(found)) {
             ++people;
+            names.SeekPerson(persons.Per_No);
+            while (names.NextForPerson()) {
+                benchmark::DoNotOptimize(names.FormatName(0));
+                benchmark::DoNotOptimize(names.FormatName(1));
+            }
             loader.SeekWitnesses("EvByPer", persons.Per_No);
             while (loader.NextWitness()) {
                 tag.FieldsFromEventXML(loader, types, "Principal", "Witness");
                 benchmark::DoNotOptimize(tag.SortKeyByGroup());
+                if (tag.PlaceNum != 0 && places.LoadPlace(tag.PlaceNum))
+                    benchmark::DoNotOptimize(places.FormatPlace());
                 ++events;
                 // The event's people, read as a page lists them, in the middle of the walk.
                 CSetLongSequence rows = loader.GetWitnessRecords(tag.RecNo);
