@@ -592,7 +592,7 @@ std::string CQVDFile::QuoteValue(const std::string& text) {
 }
 
 std::string CQVDFile::StaticContent(const std::string& key) const {
-    auto it = m_staticContent.find(SdfText::LowerAscii(key));
+    auto it = m_staticContent.find(SdfText::LowerCase(key));
     return it == m_staticContent.end() ? std::string() : it->second;
 }
 

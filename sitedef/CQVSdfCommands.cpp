@@ -1,12 +1,13 @@
 #include "sitedef/CQVSdfCommands.h"
 
+#include "foundation/Preferences.h"
 #include "foundation/ProgramInfo.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDefaultContent.h"
+#include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSdfUpgrade.h"
 #include "sitedef/CQVSections.h"
 #include "sitedef/CQVSiteDocuments.h"
-#include "sitedef/ISdfHost.h"
 #include "sitedef/SdfText.h"
 
 #include <cstdio>
@@ -43,7 +44,7 @@ bool IsNonEmptyFolder(const fs::path& folder) {
 
 } // namespace
 
-CQVSdfCommands::CQVSdfCommands(CQVSiteDocuments& documents, CQVDFile& sdf, ISdfHost& host,
+CQVSdfCommands::CQVSdfCommands(CQVSiteDocuments& documents, CQVDFile& sdf, CQVSdfHost& host,
                                IChoiceLists& lists, Settings settings)
     : m_docs(&documents), m_sdf(&sdf), m_host(&host), m_lists(&lists),
       m_settings(std::move(settings)) {}
@@ -61,11 +62,11 @@ bool CQVSdfCommands::SDF_File_Close() {
     }
     if (m_sdf->Changed()) {
         auto answer = m_host->Ask("Save changes to " + m_sdf->FileTitle() + ".sdf?",
-                                  ISdfHost::Buttons::YesNoCancel);
-        if (answer == ISdfHost::Answer::Cancel) {
+                                  CQVSdfHost::Buttons::YesNoCancel);
+        if (answer == CQVSdfHost::Answer::Cancel) {
             return false;
         }
-        if (answer == ISdfHost::Answer::Yes && !SDF_File_Save(m_sdf->FileSpec(), true)) {
+        if (answer == CQVSdfHost::Answer::Yes && !SDF_File_Save(m_sdf->FileSpec(), true)) {
             return false;
         }
     }
@@ -228,8 +229,7 @@ void CQVSdfCommands::OpenLoaded(const XmlDoc& file, const std::string& path) {
         m_docs->Properties_Load(m_settings.ProgramFolder / "pd.xml", *m_lists);
     } catch (const QVError& e) {
         m_host->Fatal(std::string(CQVSiteDocuments::FatalText) + "\r\n" +
-                      ProgramInfo::VersionHeader() + "\r\n\r\nError " + std::to_string(e.Number()) +
-                      " from " + e.Source() + "\r\n" + e.Description());
+                      Preferences::ErrorReportText(e, true, ""));
         throw;
     }
     m_docs->Values_Create();
@@ -322,8 +322,8 @@ bool CQVSdfCommands::SDF_File_Save(const std::string& /*fileSpec*/, bool askIfCo
         auto answer = m_host->Ask(
             "This SDF file has been converted from a different version of Quorvel. \r\n\r\n"
             "Are you sure you want to save it and replace the previous version of the file?",
-            ISdfHost::Buttons::OkCancel);
-        if (answer == ISdfHost::Answer::Cancel) {
+            CQVSdfHost::Buttons::OkCancel);
+        if (answer == CQVSdfHost::Answer::Cancel) {
             return false;
         }
     }

@@ -10,7 +10,7 @@
 class CQVSiteDocuments;
 class CQVSections;
 class IChoiceLists;
-class ISdfHost;
+class CQVSdfHost;
 
 // The commands that create, open, close and save the one Site Definition File the program
 // edits at a time, with the version checks, the upgrade of older files and the input and
@@ -24,8 +24,8 @@ public:
         std::string LanguageNames;
     };
 
-    CQVSdfCommands(CQVSiteDocuments& documents, CQVDFile& sdf, ISdfHost& host, IChoiceLists& lists,
-                   Settings settings);
+    CQVSdfCommands(CQVSiteDocuments& documents, CQVDFile& sdf, CQVSdfHost& host,
+                   IChoiceLists& lists, Settings settings);
     ~CQVSdfCommands();
 
     bool SDF_File_Close();
@@ -54,7 +54,7 @@ private:
 
     CQVSiteDocuments* m_docs;
     CQVDFile* m_sdf;
-    ISdfHost* m_host;
+    CQVSdfHost* m_host;
     IChoiceLists* m_lists;
     Settings m_settings;
 

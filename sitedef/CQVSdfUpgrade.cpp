@@ -3,8 +3,8 @@
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVDefaultContent.h"
+#include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSiteDocuments.h"
-#include "sitedef/ISdfHost.h"
 #include "sitedef/SdfText.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +49,7 @@ std::string Translate(const std::string& value, const std::string& fromList,
 
 } // namespace
 
-CQVSdfUpgrade::CQVSdfUpgrade(CQVDFile& sdf, CQVDefaultContent& content, ISdfHost& host,
+CQVSdfUpgrade::CQVSdfUpgrade(CQVDFile& sdf, CQVDefaultContent& content, CQVSdfHost& host,
                              fs::path defaultsFolder, std::string languageKeys,
                              std::string languageNames)
     : m_sdf(&sdf), m_content(&content), m_host(&host), m_defaultsFolder(std::move(defaultsFolder)),
@@ -64,7 +64,7 @@ const XmlDoc* CQVSdfUpgrade::LanguageDefaults(const std::string& language) {
     } else if (SdfText::EqualsNoCase(name, "EnglishUK")) {
         name = "English (UK)";
     }
-    std::string wanted = SdfText::LowerAscii(name + " - standard.sdf");
+    std::string wanted = SdfText::LowerCase(name + " - standard.sdf");
     auto cached = m_defaults.find(wanted);
     if (cached != m_defaults.end()) {
         return cached->second.IsEmpty() ? nullptr : &cached->second;
@@ -72,7 +72,7 @@ const XmlDoc* CQVSdfUpgrade::LanguageDefaults(const std::string& language) {
     XmlDoc doc;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_defaultsFolder, ec)) {
-        if (SdfText::LowerAscii(entry.path().filename().string()) == wanted) {
+        if (SdfText::LowerCase(entry.path().filename().string()) == wanted) {
             try {
                 doc = XmlDoc::FromFile(entry.path(), "LanguageDefaults");
             } catch (const QVError&) {
@@ -115,7 +115,7 @@ void CQVSdfUpgrade::LanguageDefaults_CopySection(const std::string& language,
 }
 
 std::string CQVSdfUpgrade::SiteLanguagePrefix() const {
-    return SdfText::LowerAscii(m_sdf->GetValue("Language.Site Language").substr(0, 7));
+    return SdfText::LowerCase(m_sdf->GetValue("Language.Site Language").substr(0, 7));
 }
 
 void CQVSdfUpgrade::CopyOldValue(const std::string& from, const std::string& to) {
@@ -394,7 +394,9 @@ void CQVSdfUpgrade::SDF_File_ConvertV7() {
     }
     XmlDoc& values = m_sdf->Documents().Values();
     XmlNode sections = values.SelectFirst(nullptr, "/values/s[n='Person Entry']/p[n='Sections']");
-    if (sections) {
+    // Sections built from the old format settings already hold a Pedigree Link; a second one
+    // would show the button twice.
+    if (sections && !values.SelectFirst(sections, "item[@st='dp']")) {
         XmlNode fex = values.SelectFirst(sections, "item[@st='fex']");
         XmlNode following = fex ? XmlDoc::NextSibling(fex) : nullptr;
         // Without a Family Explorer section, or with nothing after it, the new section goes last.
@@ -408,9 +410,8 @@ void CQVSdfUpgrade::SDF_File_ConvertV7() {
         XmlDoc::AppendElement(item, "fex-format", "Icon and Text");
     }
     m_sdf->SetValue("Interactive Pedigree Strings.Button Text", "Pedigree");
-    std::string generations =
-        LanguageDefaults_GetValue(SdfText::LowerAscii(m_sdf->GetValue("Language.Site Language")),
-                                  "Chart Strings.Generations");
+    std::string generations = LanguageDefaults_GetValue(
+        SdfText::LowerCase(m_sdf->GetValue("Language.Site Language")), "Chart Strings.Generations");
     if (!generations.empty()) {
         m_sdf->SetValue("Chart Strings.Generations", generations);
     }
@@ -583,7 +584,7 @@ void CQVSdfUpgrade::SDF_File_ConvertUserSelectors() {
 }
 
 void CQVSdfUpgrade::SDF_File_ConvertChartStrings() {
-    std::string language = SdfText::LowerAscii(m_sdf->GetValue("Language.Site Language"));
+    std::string language = SdfText::LowerCase(m_sdf->GetValue("Language.Site Language"));
     for (const char* name :
          {"Collapse All", "Expand All", "Parent", "Mother", "Father", "Child", "Daughter", "Son"}) {
         std::string full = std::string("Chart Strings.") + name;

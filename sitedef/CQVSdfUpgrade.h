@@ -9,7 +9,7 @@
 
 class CQVDFile;
 class CQVDefaultContent;
-class ISdfHost;
+class CQVSdfHost;
 
 // Brings a freshly loaded Site Definition File written by an older program to the current
 // layout, step by step by the file's version. Only the document in memory changes. A step
@@ -18,7 +18,7 @@ class ISdfHost;
 class CQVSdfUpgrade {
 public:
     // languageKeys and languageNames: the parallel "||" lists of the program's languages.
-    CQVSdfUpgrade(CQVDFile& sdf, CQVDefaultContent& content, ISdfHost& host,
+    CQVSdfUpgrade(CQVDFile& sdf, CQVDefaultContent& content, CQVSdfHost& host,
                   std::filesystem::path defaultsFolder, std::string languageKeys,
                   std::string languageNames);
 
@@ -57,7 +57,7 @@ private:
 
     CQVDFile* m_sdf;
     CQVDefaultContent* m_content;
-    ISdfHost* m_host;
+    CQVSdfHost* m_host;
     std::filesystem::path m_defaultsFolder;
     std::string m_languageKeys;
     std::string m_languageNames;

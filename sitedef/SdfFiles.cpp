@@ -1,5 +1,6 @@
 #include "sitedef/SdfFiles.h"
 
+#include "foundation/CStrings.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
@@ -29,27 +30,7 @@ std::string UpperFirst(const std::string& text) {
 }
 
 std::string StripTags(const std::string& text) {
-    std::string out;
-    int depth = 0;
-    bool removed = false;
-    for (char c : text) {
-        if (c == '<') {
-            ++depth;
-            removed = true;
-        } else if (c == '>' && depth > 0) {
-            --depth;
-        } else if (depth == 0) {
-            out += c;
-        }
-    }
-    if (!removed) {
-        return text;
-    }
-    size_t start = out.find_first_not_of(' ');
-    if (start == std::string::npos) {
-        return {};
-    }
-    return out.substr(start, out.find_last_not_of(' ') - start + 1);
+    return CStrings().StripTags(text);
 }
 
 fs::path ConfinedPath(const fs::path& folder, const std::string& name) {

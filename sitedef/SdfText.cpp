@@ -1,17 +1,14 @@
 #include "sitedef/SdfText.h"
 
+#include "foundation/CStrings.h"
+#include "foundation/Utility.h"
+
 #include <charconv>
 
 namespace SdfText {
 
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
+std::string LowerCase(std::string_view text) {
+    return CStrings().LowerCase(text);
 }
 
 std::string UpperAscii(std::string_view text) {
@@ -25,7 +22,8 @@ std::string UpperAscii(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
+    const CStrings strings;
+    return strings.LowerCase(a) == strings.LowerCase(b);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -33,12 +31,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string Trim(std::string_view text) {
-    size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(start, end - start + 1));
+    return std::string(CStrings::Trim(text));
 }
 
 std::string CrLf(std::string_view text) {
@@ -77,23 +70,11 @@ std::vector<std::string> SplitList(std::string_view list) {
 }
 
 int ListIndex(std::string_view list, std::string_view value, int notFound) {
-    auto items = SplitList(list);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (EqualsNoCase(items[i], value)) {
-            return static_cast<int>(i);
-        }
-    }
-    return notFound;
+    return CStrings().ListIndex(list, value, notFound);
 }
 
 bool SplitAtDot(std::string_view text, std::string& left, std::string& right) {
-    size_t dot = text.find('.');
-    if (dot == std::string_view::npos || dot == 0) {
-        return false;
-    }
-    left = std::string(text.substr(0, dot));
-    right = std::string(text.substr(dot + 1));
-    return true;
+    return Utility::SplitAtDot(text, left, right);
 }
 
 bool ParseWhole(std::string_view text, long long& value) {
@@ -111,21 +92,7 @@ bool ParseWhole(std::string_view text, long long& value) {
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
-    if (find.empty()) {
-        return std::string(text);
-    }
-    std::string out;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(find, start);
-        if (at == std::string_view::npos) {
-            out += text.substr(start);
-            return out;
-        }
-        out += text.substr(start, at - start);
-        out += replacement;
-        start = at + find.size();
-    }
+    return CStrings().Replace(text, find, replacement);
 }
 
 } // namespace SdfText

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-// Small text helpers of the site-definition code. They stand in until the program-wide string
-// helpers take over; each behaves as the shared helper of the same name is meant to.
+// Text helpers of the site-definition code, most of them thin forms of the program's string
+// helper (CStrings, Utility).
 namespace SdfText {
 
-std::string LowerAscii(std::string_view text);
+std::string LowerCase(std::string_view text);
 std::string UpperAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

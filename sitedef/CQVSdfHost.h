@@ -6,6 +6,7 @@
 #include <vector>
 
 class CQVSections;
+class IMessageSink;
 class QVError;
 
 // What the TMG project offers the open file: its tag types and custom flags.
@@ -16,22 +17,23 @@ struct CQVProjectInfo {
 };
 
 // The window side of the Site Definition File commands: questions, messages, the status line
-// and the controls the commands refresh. Without a window the program answers every question
-// with its default button and records messages (the unattended answers); every hook has a
-// do-nothing default so a headless caller implements only what it needs.
-class ISdfHost {
+// and the controls the commands refresh. Questions and messages go to the program's message
+// windows (an unattended run answers them with the default button); every window hook does
+// nothing here, so a headless caller overrides only what it needs.
+class CQVSdfHost {
 public:
-    enum class Buttons { OkOnly, OkCancel, YesNo, YesNoCancel };
+    enum class Buttons { OkCancel, YesNoCancel };
     enum class Answer { Ok, Cancel, Yes, No };
 
-    virtual ~ISdfHost() = default;
+    explicit CQVSdfHost(IMessageSink& sink) : m_sink(&sink) {}
+    virtual ~CQVSdfHost() = default;
 
-    virtual Answer Ask(const std::string& text, Buttons buttons) = 0;
-    virtual void ShowMessage(const std::string& text) = 0;
-    virtual void ReportError(const QVError& error) = 0;
+    virtual Answer Ask(const std::string& text, Buttons buttons);
+    virtual void ShowMessage(const std::string& text);
+    virtual void ReportError(const QVError& error);
     virtual void Status(const std::string& text) { (void)text; }
     // The property definitions could not be loaded: the program cannot go on.
-    virtual void Fatal(const std::string& text) { (void)text; }
+    virtual void Fatal(const std::string& text);
 
     // The "Set Default Values" choice among the starting files ("||" list of base names).
     virtual std::string ChooseDefault(const std::string& choices);
@@ -56,4 +58,7 @@ public:
         (void)info;
         return false;
     }
+
+private:
+    IMessageSink* m_sink;
 };
