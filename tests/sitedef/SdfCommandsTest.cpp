@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 using namespace SdfTest;
 namespace fs = std::filesystem;
 
@@ -36,6 +34,14 @@ struct Program {
     CQVSdfCommands commands{docs, sdf, host, lists, ProgramSettings()};
 };
 
+// The text without its item id attributes.
+std::string WithoutIds(std::string text) {
+    for (size_t at = text.find(" id=\""); at != std::string::npos; at = text.find(" id=\"", at)) {
+        text.erase(at, text.find('"', at + 5) + 1 - at);
+    }
+    return text;
+}
+
 const char* Titled = "<s><n>Site</n><p><n>Title</n><v>First Site</v></p></s>";
 
 } // namespace
@@ -65,8 +71,7 @@ TEST(SdfCommands, NewFileIsSavedAndReopensUnchanged) {
     std::string reopened = ReadFile(path);
     // Every item id is given anew in document order at each load (person sections and tag
     // groups included); apart from the ids the file is unchanged.
-    const std::regex ids(" id=\"[a-z]+[0-9]+\"");
-    EXPECT_EQ(std::regex_replace(reopened, ids, ""), std::regex_replace(saved, ids, ""));
+    EXPECT_EQ(WithoutIds(reopened), WithoutIds(saved));
     int items = CountOf(reopened, "<item ");
     EXPECT_NE(reopened.find("id=\"ui" + std::to_string(items) + "\""), std::string::npos);
     EXPECT_EQ(reopened.find("id=\"ps"), std::string::npos);

@@ -107,8 +107,10 @@ TEST(SiteObject, IncludesStayInsideTheInputFolder) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], "Include file not found: missing.htm");
 
-    for (const char* outside : {"..\\secret.txt", (temp / "secret.txt").c_str(), "C:\\secret.txt",
-                                "\\\\server\\share\\x", "parts/../../secret.txt"}) {
+    const std::string absolute = (temp / "secret.txt").string();
+    for (const std::string& outside :
+         {std::string("..\\secret.txt"), absolute, std::string("C:\\secret.txt"),
+          std::string("\\\\server\\share\\x"), std::string("parts/../../secret.txt")}) {
         EXPECT_EQ(site.Include(outside), "") << outside;
         EXPECT_FALSE(site.InputFileExists(outside)) << outside;
         EXPECT_EQ(site.GetFileDate(outside), 0.0) << outside;
