@@ -347,12 +347,12 @@ void CQVDFile::SetFileSpec(const std::string& path) {
 }
 
 bool CQVDFile::PropertyExists(const std::string& name) const {
-    return ValueNode(name) != nullptr;
+    return static_cast<bool>(ValueNode(name));
 }
 
 int CQVDFile::AddChildToNodes(const std::string& xpath, const std::string& childName,
                               const std::string& text) {
-    auto nodes = m_docs->Values().Select(nullptr, xpath);
+    auto nodes = m_docs->Values().Select(XmlNode(), xpath);
     for (XmlNode node : nodes) {
         XmlDoc::AppendElement(node, childName, text);
     }
@@ -360,7 +360,7 @@ int CQVDFile::AddChildToNodes(const std::string& xpath, const std::string& child
 }
 
 int CQVDFile::DeleteNodes(const std::string& xpath) {
-    auto nodes = m_docs->Values().Select(nullptr, xpath);
+    auto nodes = m_docs->Values().Select(XmlNode(), xpath);
     // Last first, so a node inside another is freed before its ancestor.
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         XmlDoc::Remove(*it);
@@ -388,7 +388,7 @@ int CQVDFile::DeleteSection(const std::string& sectionName) {
 
 int CQVDFile::SetAttributeOnNodes(const std::string& xpath, const std::string& attribute,
                                   const std::string& value) {
-    auto nodes = m_docs->Values().Select(nullptr, xpath);
+    auto nodes = m_docs->Values().Select(XmlNode(), xpath);
     for (XmlNode node : nodes) {
         XmlDoc::SetAttr(node, attribute, value);
     }
@@ -396,7 +396,7 @@ int CQVDFile::SetAttributeOnNodes(const std::string& xpath, const std::string& a
 }
 
 int CQVDFile::SetTextOfNodes(const std::string& xpath, const std::string& text) {
-    auto nodes = m_docs->Values().Select(nullptr, xpath);
+    auto nodes = m_docs->Values().Select(XmlNode(), xpath);
     for (XmlNode node : nodes) {
         XmlDoc::SetText(node, text);
     }
@@ -414,7 +414,7 @@ std::vector<XmlNode> CQVDFile::ItemsOf(const std::string& itemType, const std::s
         xpath += "[@t=" + Literal(itemType) + "]";
     }
     xpath += Predicate(condition);
-    return m_docs->Values().Select(nullptr, xpath);
+    return m_docs->Values().Select(XmlNode(), xpath);
 }
 
 int CQVDFile::AddChildToItems(const std::string& itemType, const std::string& childName,
@@ -525,7 +525,7 @@ std::vector<XmlNode> CQVDFile::SelectUserItems(const std::string& itemType, bool
         xpath += "[enabled='1']";
     }
     xpath += Predicate(extraCondition);
-    return m_docs->Values().Select(nullptr, xpath);
+    return m_docs->Values().Select(XmlNode(), xpath);
 }
 
 bool CQVDFile::IsSecret(const std::string& name) const {

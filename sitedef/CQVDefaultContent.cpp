@@ -69,7 +69,7 @@ XmlNode CQVDefaultContent::UserItems_Insert(XmlNode parent, const std::string& i
                                             const std::string& menu, const std::string& url,
                                             const std::string& image) {
     if (title.empty()) {
-        return nullptr;
+        return {};
     }
     if (!parent) {
         parent = ItemsProperty();
@@ -130,7 +130,7 @@ std::string CQVDefaultContent::TagGroups_DefaultXML(bool bmdbFirstEnabled, bool 
 void CQVDefaultContent::PersonEntry_AddDefaultSections(const std::string& formatName,
                                                        const std::string& tagGroupsXML) {
     XmlNode target = m_sdf->Documents().Values().SelectFirst(
-        nullptr, "/values/s[n='Person Entry']/p[n='Sections']");
+        XmlNode(), "/values/s[n='Person Entry']/p[n='Sections']");
     if (!target) {
         throw QVError(-1, "Property Person Entry.Sections not found",
                       "PersonEntry_AddDefaultSections");
@@ -142,13 +142,13 @@ void CQVDefaultContent::PersonEntry_AddDefaultSections(const std::string& format
     }
     XmlDoc formats = XmlDoc::FromFile(m_personEntryFile, "XML_LoadFile");
     auto sections =
-        formats.Select(nullptr, "//format[name=" +
-                                    std::string(formatName.find('\'') == std::string::npos
-                                                    ? "'" + formatName + "'"
-                                                    : "\"" + formatName + "\"") +
-                                    "]/section");
+        formats.Select(XmlNode(), "//format[name=" +
+                                      std::string(formatName.find('\'') == std::string::npos
+                                                      ? "'" + formatName + "'"
+                                                      : "\"" + formatName + "\"") +
+                                      "]/section");
     if (sections.empty()) {
-        sections = formats.Select(nullptr, "//format[name='Default']/section");
+        sections = formats.Select(XmlNode(), "//format[name='Default']/section");
     }
     // Tag groups come as XML text (items copied from an old file, or the defaults).
     XmlDoc groups = XmlDoc::FromString("<parent>" + tagGroupsXML + "</parent>",
@@ -248,13 +248,13 @@ void CQVDefaultContent::AddDefaultContent() {
         }
         return item;
     };
-    insert(nullptr, "SubPage", "Main Page", m_sdf->GetValue("Page Strings.Main Page Name"), "index",
-           "home", true);
-    insert(nullptr, "Link", "Locked", m_sdf->GetValue("Page Strings.Surname Index Name"),
+    insert(XmlNode(), "SubPage", "Main Page", m_sdf->GetValue("Page Strings.Main Page Name"),
+           "index", "home", true);
+    insert(XmlNode(), "Link", "Locked", m_sdf->GetValue("Page Strings.Surname Index Name"),
            "surname_index", "surnameindex", true);
-    insert(nullptr, "Link", "Locked", m_sdf->GetValue("Page Strings.Master Index Name"),
+    insert(XmlNode(), "Link", "Locked", m_sdf->GetValue("Page Strings.Master Index Name"),
            "master_index", "masterindex", false);
-    XmlNode charts = insert(nullptr, "SubPage", "", m_sdf->GetValue("Chart Strings.List Header"),
+    XmlNode charts = insert(XmlNode(), "SubPage", "", m_sdf->GetValue("Chart Strings.List Header"),
                             Items_ProposeName(), "charts", false);
     if (charts) {
         insert(charts, "Chart", "Descendant", "Descendant Chart (Box)", Items_ProposeName(), "none",
@@ -267,11 +267,11 @@ void CQVDefaultContent::AddDefaultContent() {
                Items_ProposeName(), "none", false);
     }
     XmlNode notable =
-        insert(nullptr, "SubPage", "", "Notable People", Items_ProposeName(), "none", false);
+        insert(XmlNode(), "SubPage", "", "Notable People", Items_ProposeName(), "none", false);
     insert(notable, "Person Link", "", "<put name here and ID below>", "", "", false);
     insert(notable, "Person Link", "", "<put name here and ID below>", "", "", false);
     XmlNode gallery =
-        insert(nullptr, "Exhibit Gallery", "", "Images", Items_ProposeName(), "photos", true);
+        insert(XmlNode(), "Exhibit Gallery", "", "Images", Items_ProposeName(), "photos", true);
     XmlDoc::AppendElement(gallery, "record-type", "Person");
     XmlDoc::AppendElement(gallery, "primary", "Primary Only");
 

@@ -23,7 +23,7 @@ void CQVProperty::Load(const std::string& sectionName, XmlNode definition) {
     Value = DefaultValue;
     if (PropertyType != "Comment") {
         XmlNode section = CQVSiteDocuments::FindSection(m_docs->Values().Root(), sectionName);
-        XmlNode p = section ? CQVSiteDocuments::FindProperty(section, Name) : nullptr;
+        XmlNode p = section ? CQVSiteDocuments::FindProperty(section, Name) : XmlNode();
         if (XmlNode v = XmlDoc::FirstChild(p, "v")) {
             Value = SdfText::CrLf(XmlDoc::Text(v));
         }

@@ -61,5 +61,5 @@ private:
 
     CQVSiteDocuments* m_docs;
     bool m_enabled = true;
-    XmlNode m_definition = nullptr;
+    XmlNode m_definition;
 };

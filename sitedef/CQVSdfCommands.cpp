@@ -148,7 +148,7 @@ void CQVSdfCommands::SDF_File_CreateFromDefault(const std::string& path) {
                       "SDF_File_CreateFromDefault");
     }
     XmlDoc doc = XmlDoc::FromFile(found->second, "XML_LoadXML");
-    for (XmlNode stamp : doc.Select(nullptr, "/*/qvversion")) {
+    for (XmlNode stamp : doc.Select(XmlNode(), "/*/qvversion")) {
         XmlDoc::Remove(stamp);
     }
     XmlDoc::AppendElement(doc.Root(), "qvversion",

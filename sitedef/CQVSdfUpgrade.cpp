@@ -1,6 +1,7 @@
 #include "sitedef/CQVSdfUpgrade.h"
 
 #include "platform/base/QVError.h"
+#include "platform/files/FileNameCase.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVDefaultContent.h"
 #include "sitedef/CQVSdfHost.h"
@@ -64,7 +65,7 @@ const XmlDoc* CQVSdfUpgrade::LanguageDefaults(const std::string& language) {
     } else if (SdfText::EqualsNoCase(name, "EnglishUK")) {
         name = "English (UK)";
     }
-    std::string wanted = SdfText::LowerCase(name + " - standard.sdf");
+    std::string wanted = FileNameCase::Fold(name + " - standard.sdf");
     auto cached = m_defaults.find(wanted);
     if (cached != m_defaults.end()) {
         return cached->second.IsEmpty() ? nullptr : &cached->second;
@@ -72,7 +73,7 @@ const XmlDoc* CQVSdfUpgrade::LanguageDefaults(const std::string& language) {
     XmlDoc doc;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_defaultsFolder, ec)) {
-        if (SdfText::LowerCase(entry.path().filename().string()) == wanted) {
+        if (FileNameCase::Fold(entry.path().filename().string()) == wanted) {
             try {
                 doc = XmlDoc::FromFile(entry.path(), "LanguageDefaults");
             } catch (const QVError&) {
@@ -103,7 +104,7 @@ void CQVSdfUpgrade::LanguageDefaults_CopySection(const std::string& language,
         return;
     }
     try {
-        for (XmlNode p : doc->Select(nullptr, "/*/s[n='" + section + "']/p" + condition)) {
+        for (XmlNode p : doc->Select(XmlNode(), "/*/s[n='" + section + "']/p" + condition)) {
             std::string name = XmlDoc::ChildText(p, "n");
             if (!name.empty()) {
                 m_sdf->SetValue(section + "." + name, XmlDoc::ChildText(p, "v"));
@@ -132,7 +133,7 @@ void CQVSdfUpgrade::SetFromTaken(const std::string& to, const std::string& from)
 
 void CQVSdfUpgrade::RenameSection(const std::string& oldName, const std::string& newName) {
     XmlDoc& values = m_sdf->Documents().Values();
-    XmlNode old = values.SelectFirst(nullptr, "/*/s[n='" + oldName + "']");
+    XmlNode old = values.SelectFirst(XmlNode(), "/*/s[n='" + oldName + "']");
     if (!old) {
         return;
     }
@@ -339,14 +340,14 @@ void CQVSdfUpgrade::SDF_File_ConvertBefore5() {
     if (v <= "0004.003.006") {
         std::string content = m_sdf->TakeValue("Main Page.Extra Content");
         XmlNode mainPage = m_sdf->Documents().Values().SelectFirst(
-            nullptr, "/*/s[n='User Items']//item[@t='SubPage' and @st='Main Page']");
+            XmlNode(), "/*/s[n='User Items']//item[@t='SubPage' and @st='Main Page']");
         if (!content.empty() && mainPage) {
             XmlDoc::AppendElement(mainPage, "contents", content);
         }
     }
     if (v < "0004.003.009") {
         XmlNode pup = m_sdf->Documents().Values().SelectFirst(
-            nullptr, "/*/s[n='Person Entry']//item[@t='Person Section' and @st='pup']");
+            XmlNode(), "/*/s[n='Person Entry']//item[@t='Person Section' and @st='pup']");
         if (pup) {
             XmlDoc::SetAttr(pup, "st", "fex");
             XmlNode title = XmlDoc::FirstChild(pup, "title");
@@ -393,12 +394,12 @@ void CQVSdfUpgrade::SDF_File_ConvertV7() {
         return;
     }
     XmlDoc& values = m_sdf->Documents().Values();
-    XmlNode sections = values.SelectFirst(nullptr, "/values/s[n='Person Entry']/p[n='Sections']");
+    XmlNode sections = values.SelectFirst(XmlNode(), "/values/s[n='Person Entry']/p[n='Sections']");
     // Sections built from the old format settings already hold a Pedigree Link; a second one
     // would show the button twice.
     if (sections && !values.SelectFirst(sections, "item[@st='dp']")) {
         XmlNode fex = values.SelectFirst(sections, "item[@st='fex']");
-        XmlNode following = fex ? XmlDoc::NextSibling(fex) : nullptr;
+        XmlNode following = fex ? XmlDoc::NextSibling(fex) : XmlNode();
         // Without a Family Explorer section, or with nothing after it, the new section goes last.
         XmlNode item = following ? XmlDoc::InsertElementBefore(following, "item")
                                  : XmlDoc::AppendElement(sections, "item");
@@ -443,7 +444,7 @@ void CQVSdfUpgrade::SDF_File_CheckBackslashes() {
     std::vector<std::pair<std::string, std::string>> slashes;
     std::vector<std::pair<std::string, std::string>> codes;
     for (XmlNode node :
-         values.Select(nullptr, "/*/s[n='User Items']//item/*[name()!='item' and count(*)<2]")) {
+         values.Select(XmlNode(), "/*/s[n='User Items']//item/*[name()!='item' and count(*)<2]")) {
         std::string text = XmlDoc::Text(node);
         std::string title = XmlDoc::ChildText(XmlDoc::Parent(node), "title");
         if (text.find('\\') != std::string::npos) {
@@ -458,7 +459,7 @@ void CQVSdfUpgrade::SDF_File_CheckBackslashes() {
 
     slashes.clear();
     codes.clear();
-    for (XmlNode section : values.Select(nullptr, "/*/s[p/n='Layout']")) {
+    for (XmlNode section : values.Select(XmlNode(), "/*/s[p/n='Layout']")) {
         std::string sectionName = XmlDoc::ChildText(section, "n");
         for (XmlNode p : XmlDoc::Children(section, "p")) {
             XmlNode v = XmlDoc::FirstChild(p, "v");
@@ -482,21 +483,21 @@ void CQVSdfUpgrade::SDF_File_CheckBackslashes() {
 void CQVSdfUpgrade::SDF_File_ConvertMainPageLink() {
     m_host->Status("Converting Main Page Link to Custom Page");
     XmlDoc& values = m_sdf->Documents().Values();
-    auto links = values.Select(nullptr, "/*/s[n='User Items']//item[@t='Link' and url='index']");
+    auto links = values.Select(XmlNode(), "/*/s[n='User Items']//item[@t='Link' and url='index']");
     for (XmlNode item : links) {
         XmlDoc::SetAttr(item, "t", "SubPage");
         XmlDoc::SetAttr(item, "st", "Main Page");
         XmlDoc::AppendElement(item, "page-set", "Main Page");
     }
     if (links.empty()) {
-        m_content->UserItems_Insert(nullptr, "SubPage", "Main Page",
+        m_content->UserItems_Insert(XmlNode(), "SubPage", "Main Page",
                                     m_sdf->GetValue("Page Strings.Main Page Name"), "None", "index",
                                     "home");
     }
-    if (!values.SelectFirst(nullptr, "/*/s[n='User Items']//item[@t='SubPage' and @st='Main "
-                                     "Page' and enabled='1']")) {
+    if (!values.SelectFirst(XmlNode(), "/*/s[n='User Items']//item[@t='SubPage' and @st='Main "
+                                       "Page' and enabled='1']")) {
         XmlNode first = values.SelectFirst(
-            nullptr, "/*/s[n='User Items']//item[@t='SubPage' and @st='Main Page']");
+            XmlNode(), "/*/s[n='User Items']//item[@t='SubPage' and @st='Main Page']");
         if (first) {
             XmlNode enabled = XmlDoc::FirstChild(first, "enabled");
             if (!enabled) {
@@ -555,7 +556,7 @@ void CQVSdfUpgrade::SDF_File_ConvertGallerySizes() {
         width = thumbWidth;
     }
     for (XmlNode item :
-         m_sdf->Documents().Values().Select(nullptr, "//item[@t='Exhibit Gallery']")) {
+         m_sdf->Documents().Values().Select(XmlNode(), "//item[@t='Exhibit Gallery']")) {
         XmlDoc::AppendElement(item, "box-width", width);
         XmlDoc::AppendElement(item, "box-height", height);
         XmlDoc::AppendElement(item, "thumb-width", thumbWidth);
@@ -565,7 +566,7 @@ void CQVSdfUpgrade::SDF_File_ConvertGallerySizes() {
 
 void CQVSdfUpgrade::SDF_File_ConvertUserSelectors() {
     const std::string prefix = "User-user-u";
-    for (XmlNode section : m_sdf->Documents().Values().Select(nullptr, "//s")) {
+    for (XmlNode section : m_sdf->Documents().Values().Select(XmlNode(), "//s")) {
         std::string name = XmlDoc::ChildText(section, "n");
         long long number = 0;
         if (name.rfind(prefix, 0) != 0 ||
@@ -598,7 +599,7 @@ void CQVSdfUpgrade::SDF_File_ConvertChartStrings() {
 void CQVSdfUpgrade::SDF_File_ConvertTagGroups() {
     std::string xml;
     for (XmlNode item : m_sdf->Documents().Values().Select(
-             nullptr, "/values/s[n='Tag Groups']/p[n='Groups']/item")) {
+             XmlNode(), "/values/s[n='Tag Groups']/p[n='Groups']/item")) {
         xml += XmlDoc::OuterXml(item);
     }
     if (xml.empty()) {
@@ -612,7 +613,7 @@ void CQVSdfUpgrade::SDF_File_ConvertTagGroups() {
 void CQVSdfUpgrade::SDF_File_ConvertMenuSide() {
     // Only the texts change; an element that holds other elements is not rewritten as text.
     for (XmlNode node : m_sdf->Documents().Values().Select(
-             nullptr, "//*[not(*) and contains(., '\"menuside\"')]")) {
+             XmlNode(), "//*[not(*) and contains(., '\"menuside\"')]")) {
         XmlDoc::SetText(node, SdfText::ReplaceAll(XmlDoc::Text(node), "\"menuside\"",
                                                   "\"menublock menuside\""));
     }

@@ -35,5 +35,5 @@ private:
     std::string m_displayName;
     std::string m_align = "right";
     bool m_isStyle = false;
-    XmlNode m_node = nullptr;
+    XmlNode m_node;
 };

@@ -41,7 +41,7 @@ CQVSection CQVSections::AddSection(const std::string& parentName, const std::str
                           "CQVSections.AddSection");
         }
     }
-    XmlNode section = nullptr;
+    XmlNode section;
     auto nodes = XmlDoc::ChildNodes(parent);
     if (position >= 0 && static_cast<size_t>(position) < nodes.size()) {
         section = XmlDoc::InsertElementBefore(nodes[static_cast<size_t>(position)], "s");
@@ -55,7 +55,7 @@ CQVSection CQVSections::AddSection(const std::string& parentName, const std::str
 }
 
 bool CQVSections::SectionExists(const std::string& name) const {
-    return CQVSiteDocuments::FindSection(m_docs->Definitions().Root(), name) != nullptr;
+    return static_cast<bool>(CQVSiteDocuments::FindSection(m_docs->Definitions().Root(), name));
 }
 
 XmlNode CQVSections::FindByDisplayName(XmlNode parent, const std::string& displayName) const {
@@ -68,11 +68,11 @@ XmlNode CQVSections::FindByDisplayName(XmlNode parent, const std::string& displa
             return found;
         }
     }
-    return nullptr;
+    return {};
 }
 
 bool CQVSections::SectionExistsByDisplayName(const std::string& displayName) const {
-    return FindByDisplayName(m_docs->Definitions().Root(), displayName) != nullptr;
+    return static_cast<bool>(FindByDisplayName(m_docs->Definitions().Root(), displayName));
 }
 
 void CQVSections::DeleteSection(const std::string& name) {

@@ -19,7 +19,7 @@ XmlNode FindSectionIn(XmlNode parent, std::string_view name) {
             return found;
         }
     }
-    return nullptr;
+    return {};
 }
 
 void CollectX(XmlNode node, std::vector<XmlNode>& out, std::string_view name) {
@@ -155,7 +155,7 @@ void CQVSiteDocuments::CopyProperty(XmlNode target, XmlNode definition) {
 }
 
 XmlNode CQVSiteDocuments::FindSection(XmlNode root, std::string_view name) {
-    return root ? FindSectionIn(root, name) : nullptr;
+    return root ? FindSectionIn(root, name) : XmlNode();
 }
 
 XmlNode CQVSiteDocuments::FindProperty(XmlNode section, std::string_view name) {
@@ -164,17 +164,17 @@ XmlNode CQVSiteDocuments::FindProperty(XmlNode section, std::string_view name) {
             return p;
         }
     }
-    return nullptr;
+    return {};
 }
 
 XmlNode CQVSiteDocuments::FindPropertyByFullName(const XmlDoc& doc, std::string_view fullName) {
     std::string section;
     std::string property;
     if (doc.IsEmpty() || !SdfText::SplitAtDot(fullName, section, property)) {
-        return nullptr;
+        return {};
     }
     XmlNode s = FindSection(doc.Root(), section);
-    return s ? FindProperty(s, property) : nullptr;
+    return s ? FindProperty(s, property) : XmlNode();
 }
 
 XmlNode CQVSiteDocuments::FindDefinition(std::string_view fullName) const {

@@ -1,17 +1,15 @@
 #include "sitedef/SdfFiles.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/FileFunctions.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
-#include "platform/base/Windows1252.h"
+#include "platform/files/PathResolver.h"
 
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +47,10 @@ fs::path ConfinedPath(const fs::path& folder, const std::string& name) {
     fs::path normal = fs::path(relative).lexically_normal();
     if (normal.empty() || *normal.begin() == "..") {
         return {};
+    }
+    // Names written on Windows may differ in letter case from the files here.
+    if (auto found = PathResolver().Resolve(normal.string(), folder)) {
+        return *found;
     }
     return folder / normal;
 }
@@ -148,39 +150,11 @@ std::string FormatDate(double date, const std::string& pattern) {
 }
 
 std::string ReadTextFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
         throw QVError(-1, "Cannot read the file '" + path.string() + "'.", "ReadTextFile");
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        return Utf8::Sanitize(std::string_view(bytes).substr(3));
-    }
-    if (bytes.size() >= 2 &&
-        (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {
-        bool little = bytes[0] == '\xFF';
-        std::u32string text;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            auto b0 = static_cast<unsigned char>(bytes[i]);
-            auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-            char32_t unit = little ? (b1 << 8 | b0) : (b0 << 8 | b1);
-            if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-                auto c0 = static_cast<unsigned char>(bytes[i + 2]);
-                auto c1 = static_cast<unsigned char>(bytes[i + 3]);
-                char32_t low = little ? (c1 << 8 | c0) : (c0 << 8 | c1);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                    i += 2;
-                }
-            }
-            text += unit;
-        }
-        return Utf8::Sanitize(Utf8::FromUtf32(text));
-    }
-    if (Utf8::IsValid(bytes)) {
-        return bytes;
-    }
-    return Windows1252::ToUtf8(bytes);
+    return FileFunctions::ReadTextFileBom(path.string(), 0);
 }
 
 } // namespace SdfFiles

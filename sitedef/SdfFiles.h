@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <string>
 
-// File and text helpers of the Site object. They stand in until the program-wide file helpers
-// take over.
+// File and text helpers of the Site object, over the program's shared helpers.
 namespace SdfFiles {
 
 // The first character in upper case (ASCII and Latin-1 letters).
@@ -15,7 +14,8 @@ std::string StripTags(const std::string& text);
 
 // The file named by a name that page scripts pass (Windows or Linux separators), inside
 // folder. An absolute name, a drive or network name, or one that climbs out of the folder
-// gives an empty path: scripts and style sheets only reach files of the site.
+// gives an empty path: scripts and style sheets only reach files of the site. Each name part is
+// matched without regard to case.
 std::filesystem::path ConfinedPath(const std::filesystem::path& folder, const std::string& name);
 
 // Last-modified time as an automation date (days since 30 December 1899, local time); 0 when
@@ -25,9 +25,8 @@ double FileDate(const std::filesystem::path& path);
 // h hh, n nn (and m mm right after an hour), s ss; other characters are copied.
 std::string FormatDate(double date, const std::string& pattern);
 
-// The whole text of a file as UTF-8: a UTF-8 byte-order mark is dropped, a UTF-16 one decodes
-// UTF-16, valid UTF-8 is kept and anything else is read as Windows-1252. Raises QVError -1
-// when the file cannot be read.
+// The whole text of a file as UTF-8 (its byte-order mark decides, else Windows-1252). Raises
+// QVError -1 when there is no such file.
 std::string ReadTextFile(const std::filesystem::path& path);
 
 } // namespace SdfFiles

@@ -1,26 +1,19 @@
 #pragma once
 
+#include "platform/xml/XmlDocument.h"
+
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct _xmlDoc;
-struct _xmlNode;
-
-// A node of an XmlDoc. Non-owning: valid while its document lives and the node is not removed.
-using XmlNode = _xmlNode*;
-
-// An XML document of the site-definition code: parse, XPath selection, editing and saving.
-// Parsing never loads a DTD, substitutes external entities or touches the network, and keeps
-// white space as written.
+// The site-definition code's view of an XML document (platform/xml): loading with the
+// program's error texts, path selection from the document or a node, and the node edits the
+// Site Definition document makes (child lookup by name, copies of nodes between documents,
+// markup of a node's content).
 class XmlDoc {
 public:
-    XmlDoc();
-    XmlDoc(XmlDoc&&) noexcept;
-    XmlDoc& operator=(XmlDoc&&) noexcept;
-    ~XmlDoc();
+    XmlDoc() = default;
 
     // Failures raise QVError -1 whose source is `source` and whose description holds the
     // parser's reason, the line and, for files, the path.
@@ -29,29 +22,29 @@ public:
     static XmlDoc WithRoot(const std::string& rootName);
 
     XmlDoc Clone() const;
-    bool IsEmpty() const { return m_doc == nullptr; }
-    XmlNode Root() const;
+    bool IsEmpty() const { return !m_document.Root(); }
+    XmlNode Root() const { return m_document.Root(); }
+    XmlDocument& Document() { return m_document; }
+    const XmlDocument& Document() const { return m_document; }
 
-    // XPath 1.0 over this document; the nodes in document order. A bad expression raises
-    // QVError -1.
+    // XPath 1.0 from the node, or from the document when the node is null.
     std::vector<XmlNode> Select(XmlNode context, const std::string& xpath) const;
     XmlNode SelectFirst(XmlNode context, const std::string& xpath) const;
 
-    // The document as text, with an XML declaration and no indentation added.
-    std::string ToString() const;
-    // Writes the document to a temporary file beside `path` and renames it over `path`, so a
-    // failed write never leaves a half-written file in its place. Failures raise QVError -1.
+    std::string ToString() const { return m_document.ToText(); }
+    // Replaces the file in one step (a temporary file renamed over it). Failures raise
+    // QVError -1.
     void SaveAtomic(const std::filesystem::path& path) const;
 
     // Node helpers.
-    static std::string Name(XmlNode node);
-    // All text below the node, as written (line breaks as parsed).
-    static std::string Text(XmlNode node);
+    static std::string Name(XmlNode node) { return node ? node.Name() : std::string(); }
+    static std::string Text(XmlNode node) { return node ? node.Text() : std::string(); }
     static void SetText(XmlNode node, std::string_view text);
     // The markup of the node's children, exactly as it would be written.
     static std::string InnerXml(XmlNode node);
     static std::string OuterXml(XmlNode node);
     static XmlNode FirstChild(XmlNode parent, std::string_view name);
+    // Child elements (of that name when one is given).
     static std::vector<XmlNode> Children(XmlNode parent, std::string_view name = {});
     // All child nodes (elements, text, comments), for positional inserts.
     static std::vector<XmlNode> ChildNodes(XmlNode parent);
@@ -61,21 +54,19 @@ public:
     static std::string Attr(XmlNode node, const std::string& name,
                             const std::string& fallback = {});
     static void SetAttr(XmlNode node, const std::string& name, const std::string& value);
-    static XmlNode Parent(XmlNode node);
+    static XmlNode Parent(XmlNode node) { return node ? node.Parent() : XmlNode(); }
     static XmlNode NextSibling(XmlNode node);
 
-    // New element appended to (or inserted into) `parent`, with the text when it is not empty.
     static XmlNode AppendElement(XmlNode parent, const std::string& name,
                                  std::string_view text = {});
     static XmlNode InsertElementBefore(XmlNode reference, const std::string& name,
                                        std::string_view text = {});
-    // Unlinks and frees the node with everything below it.
+    // Removes the node with everything below it.
     static void Remove(XmlNode node);
     // Deep copy of `node` (from any document) appended to `parent`; returns the copy.
     static XmlNode AppendCopy(XmlNode parent, XmlNode node);
-    static XmlNode InsertCopyBefore(XmlNode reference, XmlNode node);
 
 private:
-    explicit XmlDoc(_xmlDoc* doc);
-    _xmlDoc* m_doc = nullptr;
+    explicit XmlDoc(XmlDocument document) : m_document(std::move(document)) {}
+    XmlDocument m_document;
 };

@@ -94,9 +94,9 @@ TEST(PropertyDefinitions, EveryQuotedNameIsDefinedExceptTheDeliberateOnes) {
         }
         ++checked;
         if (DeliberatelyAbsent.count(name)) {
-            EXPECT_EQ(loaded.Docs.FindDefinition(name), nullptr) << name << " should stay absent";
+            EXPECT_FALSE(loaded.Docs.FindDefinition(name)) << name << " should stay absent";
         } else {
-            EXPECT_NE(loaded.Docs.FindDefinition(name), nullptr) << name << " is not in pd.xml";
+            EXPECT_TRUE(loaded.Docs.FindDefinition(name)) << name << " is not in pd.xml";
         }
     }
     EXPECT_GT(checked, 300);
@@ -110,11 +110,11 @@ TEST(PropertyDefinitions, SectionNamesAreUniqueAndDependenciesNameDefinedPropert
     EXPECT_TRUE(tree.collapsed.count("Strings"));
     EXPECT_TRUE(tree.collapsed.count("Virtual Witnesses"));
     EXPECT_FALSE(tree.collapsed.count("Site Settings"));
-    for (XmlNode dep : loaded.Docs.Definitions().Select(nullptr, "//depends-on")) {
-        EXPECT_NE(loaded.Docs.FindDefinition(XmlDoc::Text(dep)), nullptr) << XmlDoc::Text(dep);
+    for (XmlNode dep : loaded.Docs.Definitions().Select(XmlNode(), "//depends-on")) {
+        EXPECT_TRUE(loaded.Docs.FindDefinition(XmlDoc::Text(dep))) << XmlDoc::Text(dep);
     }
     // Every choice default is one of its choices (lists completed at load are checked too).
-    for (XmlNode p : loaded.Docs.Definitions().Select(nullptr, "//p[@t='Choice']")) {
+    for (XmlNode p : loaded.Docs.Definitions().Select(XmlNode(), "//p[@t='Choice']")) {
         std::string list = XmlDoc::ChildText(p, "x");
         std::string value = XmlDoc::ChildText(p, "v");
         std::string section = XmlDoc::ChildText(XmlDoc::Parent(p), "n");
@@ -180,13 +180,14 @@ TEST(PropertyDefinitions, ValuesSkeletonSkipsGroupPropertiesAndComments) {
     ListsWithExtras lists;
     Small small(lists);
     const XmlDoc& values = small.docs.Values();
-    EXPECT_EQ(values.Select(nullptr, "//p[n='Stray']").size(), 0u);
-    EXPECT_EQ(values.Select(nullptr, "//p[n='Note']").size(), 0u);
-    EXPECT_EQ(values.Select(nullptr, "//p[n='Inner']").size(), 0u);
-    EXPECT_EQ(values.Select(nullptr, "/values/s[n='Main']/p[n='Flags']/p[n='Sub']/v[.='1']").size(),
-              1u);
-    EXPECT_EQ(values.Select(nullptr, "/values/s[n='Main']/s[n='Nested']/p[n='Deep']").size(), 1u);
-    EXPECT_EQ(values.Select(nullptr, "//@*").size(), 0u) << "no attributes are copied";
+    EXPECT_EQ(values.Select(XmlNode(), "//p[n='Stray']").size(), 0u);
+    EXPECT_EQ(values.Select(XmlNode(), "//p[n='Note']").size(), 0u);
+    EXPECT_EQ(values.Select(XmlNode(), "//p[n='Inner']").size(), 0u);
+    EXPECT_EQ(
+        values.Select(XmlNode(), "/values/s[n='Main']/p[n='Flags']/p[n='Sub']/v[.='1']").size(),
+        1u);
+    EXPECT_EQ(values.Select(XmlNode(), "/values/s[n='Main']/s[n='Nested']/p[n='Deep']").size(), 1u);
+    EXPECT_EQ(values.Select(XmlNode(), "//@*").size(), 0u) << "no attributes are copied";
 
     CQVProperty property(small.docs);
     ASSERT_TRUE(property.LoadByName("Main.Note"));
@@ -200,7 +201,7 @@ TEST(PropertyDefinitions, ChoiceSourcesAppendAndIniChoicesStopAt64) {
     CQVProperty property(small.docs);
     ASSERT_TRUE(property.LoadByName("Main.Layout"));
     EXPECT_EQ(property.Extra, "A||B||L1||L2");
-    EXPECT_EQ(small.docs.Definitions().Select(nullptr, "//p[n='Extras']/p[@t='Checkbox']").size(),
+    EXPECT_EQ(small.docs.Definitions().Select(XmlNode(), "//p[n='Extras']/p[@t='Checkbox']").size(),
               64u);
 
     ListsWithExtras noLayouts;
@@ -278,7 +279,7 @@ TEST(PropertyDefinitions, SectionRecordsAddSaveAndDelete) {
     CQVSection first = sections.AddSection("Main", "First", 0);
     EXPECT_EQ(XmlDoc::Name(XmlDoc::ChildNodes(XmlDoc::Parent(first.Node())).front()), "s");
     CQVSection last = sections.AddSection("Main", "Last", 999);
-    EXPECT_EQ(XmlDoc::ChildNodes(XmlDoc::Parent(last.Node())).back(), last.Node());
+    EXPECT_TRUE(XmlDoc::ChildNodes(XmlDoc::Parent(last.Node())).back() == last.Node());
     EXPECT_THROW(sections.AddSection("Missing", "X", -1), QVError);
 
     CQVSection record(small.docs);

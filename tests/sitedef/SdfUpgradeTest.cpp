@@ -46,7 +46,7 @@ struct Upgraded : LoadedDocuments {
         upgrade.SDF_File_Convert();
     }
     std::string Child(const std::string& xpath) const {
-        XmlNode node = Docs.Values().SelectFirst(nullptr, xpath);
+        XmlNode node = Docs.Values().SelectFirst(XmlNode(), xpath);
         return node ? XmlDoc::Text(node) : "(none)";
     }
     TempFolder temp;
@@ -117,7 +117,7 @@ TEST(SdfUpgrade, UserItemsOfOldFiles) {
     EXPECT_EQ(file.Sdf.GetPEValue("im.enabled", "?"), "1");
     EXPECT_FALSE(file.Sdf.PropertyExists("Format.Show Gender"));
     EXPECT_FALSE(file.Sdf.PropertyExists("Format.Index Groups"));
-    EXPECT_EQ(file.Docs.Values().Select(nullptr, "//item[@st='dp']").size(), 1u)
+    EXPECT_EQ(file.Docs.Values().Select(XmlNode(), "//item[@st='dp']").size(), 1u)
         << "the 7.5.2 step adds no second Pedigree Link";
     EXPECT_EQ(file.Child("//item[@st='fex']/following-sibling::item[1]/@st"), "dp");
 
@@ -157,7 +157,7 @@ TEST(SdfUpgrade, GallerySizes) {
         Upgraded file("3.1.2", body);
         EXPECT_EQ(file.Child("//item[@t='Exhibit Gallery']/box-width"), expected) << width;
         EXPECT_EQ(file.Child("//item[@t='Exhibit Gallery']/box-height"), "90");
-        EXPECT_EQ(file.Docs.Values().Select(nullptr, "//s[n='System-system-egic']").size(), 0u);
+        EXPECT_EQ(file.Docs.Values().Select(XmlNode(), "//s[n='System-system-egic']").size(), 0u);
     }
 }
 
@@ -179,7 +179,7 @@ TEST(SdfUpgrade, MissingNodesAndOddNamesDoNotStopTheUpgrade) {
     EXPECT_EQ(file.Sdf.GetValue("User-user-f2.selector-1"), "b");
     // The renamed strings section joins the one the definitions already hold.
     EXPECT_EQ(file.Sdf.GetValue("DNA Strings.DNA Kit Name Header"), "Kit No.");
-    EXPECT_EQ(file.Docs.Values().Select(nullptr, "//s[n='DNA Strings']").size(), 1u);
+    EXPECT_EQ(file.Docs.Values().Select(XmlNode(), "//s[n='DNA Strings']").size(), 1u);
 }
 
 TEST(SdfUpgrade, LanguageDefaultsFiles) {
@@ -228,7 +228,7 @@ struct Sections : LoadedDocuments {
         content.PersonEntry_AddDefaultSections(
             format, CQVDefaultContent::TagGroups_DefaultXML(false, true));
         std::vector<std::string> rows;
-        for (XmlNode item : Docs.Values().Select(nullptr, "//s[n='Person Entry']//item")) {
+        for (XmlNode item : Docs.Values().Select(XmlNode(), "//s[n='Person Entry']//item")) {
             rows.push_back(XmlDoc::Attr(item, "id") + " " + XmlDoc::ChildText(item, "title") + " " +
                            XmlDoc::ChildText(item, "enabled"));
         }

@@ -68,7 +68,7 @@ TEST(SiteDocument, LookupsByFullName) {
 TEST(SiteDocument, LoadRenumbersItemsAndKeepsUnknownSections) {
     OpenFile file(SiteFile);
     CQVDFile& sdf = file.Sdf;
-    auto items = sdf.Documents().Values().Select(nullptr, "//s[n='User Items']//item");
+    auto items = sdf.Documents().Values().Select(XmlNode(), "//s[n='User Items']//item");
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(XmlDoc::Attr(items[0], "id"), "ui1");
     EXPECT_EQ(XmlDoc::Attr(items[1], "id"), "ui2"); // nested, right after its parent
@@ -76,7 +76,7 @@ TEST(SiteDocument, LoadRenumbersItemsAndKeepsUnknownSections) {
     EXPECT_EQ(sdf.NewItemId(), "ui4");
     EXPECT_EQ(sdf.GetValue("Private.Key"), "k");
     EXPECT_EQ(sdf.GetValue("Inner.Lost"), "") << "sections nested in a file section are ignored";
-    EXPECT_EQ(sdf.Documents().Values().Select(nullptr, "/values/misc/search-index").size(), 1u);
+    EXPECT_EQ(sdf.Documents().Values().Select(XmlNode(), "/values/misc/search-index").size(), 1u);
     EXPECT_EQ(sdf.FileVersionText(), "8.0.2") << "a part that is not a number reads as 0";
     EXPECT_EQ(sdf.FileVersionString(), "0008.000.002");
     EXPECT_TRUE(sdf.IsLoaded());
@@ -94,7 +94,7 @@ TEST(SiteDocument, SavingTwiceKeepsOneStampAndNoSecret) {
     std::string text = ReadFile(file.path);
     EXPECT_EQ(CountOf(text, "<qvversion>"), 1);
     EXPECT_NE(text.find("<qvversion>8.4.0</qvversion></values>"), std::string::npos);
-    EXPECT_EQ(sdf.Documents().Values().Select(nullptr, "//qvversion").size(), 0u);
+    EXPECT_EQ(sdf.Documents().Values().Select(XmlNode(), "//qvversion").size(), 0u);
     EXPECT_EQ(text.find("secret"), std::string::npos) << "passwords are not written to the file";
     EXPECT_EQ(sdf.GetValue("Publish.Password"), "secret") << "but stay for this session";
     EXPECT_NE(text.find("<n>Extra</n><v>kept</v>"), std::string::npos);
@@ -152,7 +152,7 @@ TEST(SiteDocument, FailedSaveKeepsTheOldFile) {
     EXPECT_THROW(file.Sdf.Save(folderInTheWay), QVError);
     EXPECT_TRUE(fs::is_directory(folderInTheWay));
     EXPECT_EQ(ReadFile(file.path), before);
-    EXPECT_EQ(file.Sdf.Documents().Values().Select(nullptr, "//qvversion").size(), 0u);
+    EXPECT_EQ(file.Sdf.Documents().Values().Select(XmlNode(), "//qvversion").size(), 0u);
 }
 
 TEST(SiteDocument, MergeWithoutOverwriteKeepsValuesButReplacesItems) {
@@ -175,7 +175,7 @@ TEST(SiteDocument, EditingOperationsOfTheUpgrade) {
     EXPECT_EQ(sdf.TakeValue("Private.Key", "d"), "d") << "a second take finds nothing";
     EXPECT_EQ(sdf.TakeValue("Malformed", "d"), "");
     EXPECT_EQ(sdf.AddChildToItems("SubPage", "group", "g", "User Items", "not(group)"), 1);
-    XmlNode page = sdf.Documents().Values().SelectFirst(nullptr, "//item[@t='SubPage']");
+    XmlNode page = sdf.Documents().Values().SelectFirst(XmlNode(), "//item[@t='SubPage']");
     EXPECT_EQ(XmlDoc::Name(XmlDoc::Children(page)[1]), "group") << "inserted before child two";
     EXPECT_EQ(sdf.RenameItemChildren("Chart", "title", "caption", "User Items"), 1);
     EXPECT_EQ(sdf.ReplaceItemChildText("Chart", "caption", "b", "Box", "User Items"), 1);

@@ -99,6 +99,7 @@ TEST(SiteObject, IncludesStayInsideTheInputFolder) {
     site.SetErrorSink([&](const std::string& text) { logged.push_back(text); });
 
     EXPECT_EQ(site.Include("parts\\head.htm"), "head \xC3\xA9");
+    EXPECT_EQ(site.Include("PARTS\\Head.HTM"), "head \xC3\xA9") << "names written on Windows";
     EXPECT_EQ(site.Include("ansi.htm"), "caf\xC3\xA9");
     EXPECT_TRUE(site.InputFileExists("parts/head.htm"));
     EXPECT_EQ(site.IncludeOptional("missing.htm"), "");
