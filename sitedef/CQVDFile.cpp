@@ -1,6 +1,8 @@
 #include "sitedef/CQVDFile.h"
 
 #include "foundation/ProgramInfo.h"
+#include "foundation/XML_Transform.h"
+#include "foundation/XML_Utilities.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/SdfFiles.h"
@@ -750,4 +752,115 @@ void CQVDFile::MakeCreditLine() {
         m_creditLine += " &nbsp;|&nbsp; " + credit;
     }
     m_creditLine += "</div>";
+}
+
+std::string CQVDFile::Transform(const std::string& xmlFile, const std::string& xslFile) {
+    try {
+        XmlDocument loaded;
+        if (!xmlFile.empty()) {
+            fs::path path = ResolveInputFile(xmlFile);
+            if (path.empty()) {
+                ReportError("Transform file outside the input folder: " + xmlFile);
+                return {};
+            }
+            loaded = XML_Utilities::XML_LoadFile(path, true);
+        }
+        if (xslFile.empty()) {
+            return {};
+        }
+        fs::path stylePath = ResolveInputFile(xslFile);
+        if (stylePath.empty()) {
+            ReportError("Transform file outside the input folder: " + xslFile);
+            return {};
+        }
+        XmlDocument style = XML_Utilities::XML_LoadFile(stylePath, true);
+        // Style sheets see the site's values, but never its passwords.
+        XmlDoc values;
+        if (xmlFile.empty()) {
+            values = CopyValuesWithoutSecrets();
+        }
+        const XmlDocument& source = xmlFile.empty() ? values.Document() : loaded;
+        return XML_Transform::XML_TransformDoc(source, style, this, "user");
+    } catch (const QVError& e) {
+        ReportError(e.Description());
+        return {};
+    }
+}
+
+namespace {
+
+int32_t Whole(const std::string& text) {
+    long long number = 0;
+    if (SdfText::ParseWhole(text, number)) {
+        return static_cast<int32_t>(number);
+    }
+    try {
+        return static_cast<int32_t>(std::stod(text));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+void CQVDFile::RegisterMembers(XsltExtensions& extensions, const std::string& namespaceUri) const {
+    // Style sheets hold a const view; the few members that change state (SetParam) act on the
+    // same document object.
+    auto* self = const_cast<CQVDFile*>(this);
+    auto text = [](std::span<const XsltValue> a, size_t i) {
+        return i < a.size() ? XsltText(a[i]) : std::string();
+    };
+    auto add = [&](const char* name, XsltFunction function) {
+        extensions.Register(namespaceUri, name, std::move(function));
+    };
+    add("GetPEValue",
+        [=](auto a) -> XsltValue { return self->GetPEValue(text(a, 0), text(a, 1)); });
+    add("GetHeadingFormat",
+        [=](auto) -> XsltValue { return static_cast<double>(self->GetHeadingFormat()); });
+    add("GetValue", [=](auto a) -> XsltValue { return self->ScriptGetValue(text(a, 0)); });
+    add("Item", [=](auto a) -> XsltValue { return self->ScriptGetValue(text(a, 0)); });
+    add("SystemStyleValue",
+        [=](auto a) -> XsltValue { return self->SystemStyleValue(text(a, 0)); });
+    add("ThemeStyleValue", [=](auto a) -> XsltValue { return self->ThemeStyleValue(text(a, 0)); });
+    add("CustomStyleValue", [=](auto a) -> XsltValue {
+        return self->CustomStyleValue(text(a, 0), text(a, 1), text(a, 2));
+    });
+    add("ProgramVersion", [=](auto) -> XsltValue { return self->ProgramVersion(); });
+    add("Title", [=](auto) -> XsltValue { return self->Title(); });
+    add("SubTitle", [=](auto) -> XsltValue { return self->SubTitle(); });
+    add("BuildDate", [=](auto) -> XsltValue { return self->BuildDate(); });
+    add("BuildTime", [=](auto) -> XsltValue { return self->BuildTime(); });
+    add("BuildCount", [=](auto) -> XsltValue { return self->BuildCount(); });
+    add("HiddenEMailURL", [=](auto) -> XsltValue { return self->HiddenEMailURL(); });
+    add("CloseBuild", [=](auto a) -> XsltValue { return self->CloseBuild(text(a, 0)); });
+    add("Capitalize", [=](auto a) -> XsltValue { return Capitalize(text(a, 0)); });
+    add("GetTextOnly", [=](auto a) -> XsltValue { return GetTextOnly(text(a, 0)); });
+    add("InputFileExists", [=](auto a) -> XsltValue { return self->InputFileExists(text(a, 0)); });
+    add("OutputFileExists",
+        [=](auto a) -> XsltValue { return self->OutputFileExists(text(a, 0)); });
+    add("IsXHTML", [=](auto) -> XsltValue { return self->IsXHTML(); });
+    add("IsHTML", [=](auto) -> XsltValue { return self->IsHTML(); });
+    add("IsFramed", [=](auto) -> XsltValue { return self->IsFramed(); });
+    add("MaxOf", [=](auto a) -> XsltValue {
+        return static_cast<double>(MaxOf(Whole(text(a, 0)), Whole(text(a, 1))));
+    });
+    add("MinOf", [=](auto a) -> XsltValue {
+        return static_cast<double>(MinOf(Whole(text(a, 0)), Whole(text(a, 1))));
+    });
+    add("MarkOfTheWeb", [=](auto) -> XsltValue { return self->MarkOfTheWeb(); });
+    add("QuoteValue", [=](auto a) -> XsltValue { return QuoteValue(text(a, 0)); });
+    add("StaticContent", [=](auto a) -> XsltValue { return self->StaticContent(text(a, 0)); });
+    add("Wrapper", [=](auto a) -> XsltValue {
+        return Wrapper(text(a, 0), text(a, 1), text(a, 2)).value_or("");
+    });
+    add("GetFileDateString",
+        [=](auto a) -> XsltValue { return self->GetFileDateString(text(a, 0), text(a, 1)); });
+    add("Include", [=](auto a) -> XsltValue { return self->Include(text(a, 0)); });
+    add("IncludeOptional", [=](auto a) -> XsltValue { return self->IncludeOptional(text(a, 0)); });
+    add("Param", [=](auto a) -> XsltValue { return self->Param(text(a, 0)); });
+    add("SetParam", [=](auto a) -> XsltValue {
+        self->SetParam(text(a, 0), text(a, 1));
+        return std::string();
+    });
+    add("Transform", [=](auto a) -> XsltValue { return self->Transform(text(a, 0), text(a, 1)); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XsltExtensions.h"
 #include "sitedef/XmlDoc.h"
 
 #include <filesystem>
@@ -20,8 +21,8 @@ struct CQVListEntry {
 // The Site Definition File in memory: the values document of CQVSiteDocuments, read and
 // written by full property names ("Section.Property") with the definitions' defaults behind
 // it. It is also the Site object of page scripts and XSLT formats (the members in the second
-// half of this class).
-class CQVDFile {
+// half of this class); as an XSLT extension object it offers them to style sheets.
+class CQVDFile : public XsltExtensionObject {
 public:
     explicit CQVDFile(CQVSiteDocuments& documents);
 
@@ -148,6 +149,15 @@ public:
     std::string IncludeOptional(const std::string& fileName) const;
     std::string Param(const std::string& name) const;
     void SetParam(const std::string& name, const std::string& value);
+    // The text output of the style sheet over the XML file (the values document, without its
+    // secrets, when xmlFile is empty), with this object as extension "user"; "" and an error
+    // report when anything fails.
+    std::string Transform(const std::string& xmlFile, const std::string& xslFile);
+
+    // The Site members style sheets call, in the namespace they are given ("urn:site" for the
+    // person-entry formats, "urn:user" inside Transform).
+    void RegisterMembers(XsltExtensions& extensions,
+                         const std::string& namespaceUri) const override;
 
     // Build driver only.
     void PrepareBuildValues();

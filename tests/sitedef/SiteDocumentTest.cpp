@@ -201,3 +201,29 @@ TEST(SiteDocument, EditingOperationsOfTheUpgrade) {
         EXPECT_EQ(e.Description(), "Property Database.NoSuch not found");
     }
 }
+
+TEST(SiteDocument, StyleSheetsReachTheSiteButNotItsSecrets) {
+    OpenFile file(SiteFile);
+    CQVDFile& site = file.Sdf;
+    fs::create_directories(file.temp / "Smith-i");
+    site.SetInputFolder(file.temp / "Smith-i");
+    std::vector<std::string> logged;
+    site.SetErrorSink([&](const std::string& text) { logged.push_back(text); });
+    const char* style =
+        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
+        "xmlns:user='urn:user'><xsl:output method='text'/><xsl:template match='/'>"
+        "<xsl:value-of select=\"user:GetValue('Site.Title')\"/>|"
+        "<xsl:value-of select=\"user:Item('Publish.Password')\"/>|"
+        "<xsl:value-of select=\"//s[n='Publish']/p[n='Password']/v\"/>|"
+        "<xsl:value-of select=\"user:MaxOf(3, '7')\"/>|"
+        "<xsl:value-of select=\"user:QuoteValue('a&amp;b')\"/>"
+        "</xsl:template></xsl:stylesheet>";
+    WriteFile(file.temp / "Smith-i" / "show.xsl", style);
+    EXPECT_EQ(site.Transform("", "show.xsl"), "Smith Family|||7|\"a&amp;b\"");
+    EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(site.Transform("", ""), "");
+    EXPECT_EQ(site.Transform("", "missing.xsl"), "");
+    EXPECT_EQ(site.Transform("", "../outside.xsl"), "");
+    EXPECT_EQ(logged.size(), 2u);
+    EXPECT_EQ(site.GetValue("Publish.Password"), "secret");
+}
