@@ -110,6 +110,9 @@ TEST(PropertyDefinitions, SectionNamesAreUniqueAndDependenciesNameDefinedPropert
     EXPECT_TRUE(tree.collapsed.count("Strings"));
     EXPECT_TRUE(tree.collapsed.count("Virtual Witnesses"));
     EXPECT_FALSE(tree.collapsed.count("Site Settings"));
+    // A file's nested sections are not read back, so no section of pd.xml holds one that has
+    // properties.
+    EXPECT_TRUE(loaded.Docs.Definitions().Select(XmlNode(), "/*/s/s/s[p]").empty());
     for (XmlNode dep : loaded.Docs.Definitions().Select(XmlNode(), "//depends-on")) {
         EXPECT_TRUE(loaded.Docs.FindDefinition(XmlDoc::Text(dep))) << XmlDoc::Text(dep);
     }

@@ -18,6 +18,13 @@ CQVSdfCommands::Settings ProgramSettings() {
 }
 
 struct Program {
+    Program() = default;
+    explicit Program(const fs::path& programFolder)
+        : commands{docs, sdf, host, lists, [&] {
+                       auto settings = ProgramSettings();
+                       settings.ProgramFolder = programFolder;
+                       return settings;
+                   }()} {}
     fs::path WriteSdf(const std::string& name, const std::string& version,
                       const std::string& body = "") {
         fs::path path = temp / name;
@@ -79,6 +86,23 @@ TEST(SdfCommands, NewFileIsSavedAndReopensUnchanged) {
     ASSERT_TRUE(program.commands.SDF_File_Save(path.string(), true));
     EXPECT_EQ(ReadFile(path), reopened) << "a second open and save change nothing";
     EXPECT_TRUE(program.host.Questions.empty());
+}
+
+TEST(SdfCommands, NewFileWithAnEmptyChartListTitleLeavesOutTheChartsPage) {
+    TempFolder program;
+    fs::create_directories(program / "Defaults");
+    fs::copy_file(DataFolder() / "pd.xml", program / "pd.xml");
+    fs::copy_file(DataFolder() / "person-entry.xml", program / "person-entry.xml");
+    WriteFile(program / "Defaults" / "English (U.S.) - Standard.sdf",
+              "<values><s><n>Chart Strings</n><p><n>List Header</n><v/></p></s>"
+              "<s><n>Site</n><p><n>Title</n><v>Ann &amp; Bob</v></p></s></values>");
+    Program run(program.Path());
+    fs::path path = run.temp / "Smith.sdf";
+    ASSERT_TRUE(run.commands.SDF_File_New(path.string()));
+    EXPECT_EQ(run.sdf.CountUserItemsOfType("Chart", false, false), 0)
+        << "the charts of a page that was left out are left out too";
+    EXPECT_EQ(run.sdf.CountUserItemsOfType("Exhibit Gallery", true, true), 1);
+    EXPECT_EQ(run.sdf.GetValue("Site.Title"), "Ann & Bob");
 }
 
 TEST(SdfCommands, VersionGate) {
