@@ -5,7 +5,7 @@
 namespace {
 
 // Arrays past this many elements fail with Out of memory rather than exhausting the machine.
-constexpr std::size_t MaxElements = 64 * 1024 * 1024;
+constexpr std::size_t MaxElements = 2 * 1024 * 1024;
 
 std::size_t ElementCount(const std::vector<int32_t>& upper) {
     std::size_t count = 1;
@@ -29,6 +29,8 @@ ScriptArray::ScriptArray(std::vector<int32_t> upperBounds, bool fixed)
 }
 
 std::shared_ptr<ScriptArray> ScriptArray::FromValues(std::vector<ScriptVariant> values) {
+    if (values.size() > MaxElements)
+        ScriptError::Throw(ScriptError::OutOfMemory);
     auto array = std::make_shared<ScriptArray>();
     array->m_upper = {static_cast<int32_t>(values.size()) - 1};
     array->m_values = std::move(values);

@@ -65,6 +65,7 @@ struct ScriptExpr {
     NameScope scope = NameScope::Dynamic;
     bool parenthesized = false; // written in its own parentheses: an argument passed by value
     bool isResult = false;      // Local slot that is the function's own result variable
+    uint16_t height = 1;        // levels of the subtree (bounded, so evaluation cannot overflow)
     int slot = -1;
     ScriptPosition position;
     ScriptVariant value;                           // Constant

@@ -236,6 +236,8 @@ ScriptVariant Replace(Interp&, Args a) {
             break;
         out.append(source, pos, found - pos);
         out += with;
+        if (out.size() > MaxScriptStringBytes)
+            ScriptError::Throw(ScriptError::OutOfStringSpace);
         pos = found + needle.size();
         ++done;
     }
@@ -292,6 +294,8 @@ ScriptVariant Join(Interp&, Args a) {
         first = false;
         if (!v.IsNull())
             out += v.ToString();
+        if (out.size() > MaxScriptStringBytes)
+            ScriptError::Throw(ScriptError::OutOfStringSpace);
     }
     return ScriptVariant(std::move(out));
 }
@@ -332,7 +336,7 @@ ScriptVariant RTrim(Interp&, Args a) {
     return TrimSides(a, false, true);
 }
 
-constexpr int32_t MaxBuiltLength = 64 * 1024 * 1024;
+constexpr int64_t MaxBuiltLength = MaxScriptStringBytes;
 
 ScriptVariant Space(Interp&, Args a) {
     int32_t n = Count(a[0]);

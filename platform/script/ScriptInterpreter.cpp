@@ -79,26 +79,24 @@ void ScriptInterpreter::AddObject(const std::string& lowerName,
 }
 
 std::shared_ptr<const ScriptUnit> ScriptInterpreter::CompileProgram(std::string_view text) {
-    std::string key(text);
-    auto it = m_programCache.find(key);
+    auto it = m_programCache.find(text);
     if (it != m_programCache.end())
         return it->second;
     auto unit = ScriptCompiler::CompileProgram(text);
     if (m_programCache.size() >= MaxCachedUnits)
         m_programCache.clear();
-    m_programCache.emplace(std::move(key), unit);
+    m_programCache.emplace(std::string(text), unit);
     return unit;
 }
 
 std::shared_ptr<const ScriptUnit> ScriptInterpreter::CompileExpression(std::string_view text) {
-    std::string key(text);
-    auto it = m_expressionCache.find(key);
+    auto it = m_expressionCache.find(text);
     if (it != m_expressionCache.end())
         return it->second;
     auto unit = ScriptCompiler::CompileExpression(text);
     if (m_expressionCache.size() >= MaxCachedUnits)
         m_expressionCache.clear();
-    m_expressionCache.emplace(std::move(key), unit);
+    m_expressionCache.emplace(std::string(text), unit);
     return unit;
 }
 

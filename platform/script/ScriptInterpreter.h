@@ -142,8 +142,17 @@ private:
     std::vector<std::weak_ptr<ScriptClassInstance>> m_instances;
     std::vector<std::weak_ptr<ScriptDictionary>> m_dictionaries;
     std::shared_ptr<ScriptErrObject> m_err;
-    std::unordered_map<std::string, std::shared_ptr<const ScriptUnit>> m_programCache;
-    std::unordered_map<std::string, std::shared_ptr<const ScriptUnit>> m_expressionCache;
+    // Looked up by string_view, so a cache hit allocates nothing.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    using UnitCache = std::unordered_map<std::string, std::shared_ptr<const ScriptUnit>, TextHash,
+                                         std::equal_to<>>;
+    UnitCache m_programCache;
+    UnitCache m_expressionCache;
     ScriptErrorLocation m_location;
     uint64_t m_steps = 0;
     uint64_t m_stepLimit = 20'000'000;

@@ -102,7 +102,7 @@ ScriptToken ScriptLexer::Next() {
             Advance();
         Advance();
         token.kind = TokenKind::NewLine;
-        token.text = c == ':' ? ":" : "\n";
+        token.text.assign(1, c == ':' ? ':' : '\n');
         m_lineStart = true;
         return token;
     }

@@ -36,6 +36,16 @@ Rank RankOf(const ScriptVariant& v) {
     }
 }
 
+ScriptVariant Join(const std::string& a, const std::string& b) {
+    if (a.size() + b.size() > MaxScriptStringBytes)
+        ScriptError::Throw(ScriptError::OutOfStringSpace);
+    std::string text;
+    text.reserve(a.size() + b.size());
+    text += a;
+    text += b;
+    return ScriptVariant(std::move(text));
+}
+
 bool IsIntegral(Rank r) {
     return r == Rank::Integer || r == Rank::Long;
 }
@@ -91,7 +101,7 @@ ScriptVariant Arithmetic(ScriptOp op, const ScriptVariant& a, const ScriptVarian
 
 ScriptVariant Add(const ScriptVariant& a, const ScriptVariant& b) {
     if (a.IsString() && b.IsString())
-        return ScriptVariant(a.String() + b.String());
+        return Join(a.String(), b.String());
     if (a.IsString() && b.IsEmpty())
         return a;
     if (b.IsString() && a.IsEmpty())
@@ -220,10 +230,8 @@ ScriptVariant Binary(ScriptOp op, const ScriptVariant& leftIn, const ScriptVaria
     case ScriptOp::Concat: {
         if (left.IsNull() && right.IsNull())
             return ScriptVariant::Null();
-        std::string text = left.IsNull() ? std::string() : left.ToString();
-        if (!right.IsNull())
-            text += right.ToString();
-        return ScriptVariant(std::move(text));
+        return Join(left.IsNull() ? std::string() : left.ToString(),
+                    right.IsNull() ? std::string() : right.ToString());
     }
     case ScriptOp::Eq:
     case ScriptOp::Ne:

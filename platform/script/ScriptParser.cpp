@@ -1,11 +1,14 @@
 #include "platform/script/ScriptParser.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 // Nesting deeper than this (blocks or expressions) is refused rather than risking the stack.
-constexpr int MaxDepth = 200;
+constexpr int MaxDepth = 100;
+// Expression trees taller than this are refused (long chains such as 1+1+1+... included).
+constexpr int MaxHeight = 400;
 
 constexpr std::array ReservedWords = {
     "and",  "call",     "case",     "class",  "const",   "dim",    "do",   "each",
@@ -315,6 +318,7 @@ StmtPtr ScriptParser::ParseAssignOrCall(bool isSet) {
         call->position = target->position;
         call->left = std::move(target);
         ParseArguments(call->args, "");
+        SetHeight(*call);
         target = std::move(call);
     }
     if (target->kind != ExprKind::Name && target->kind != ExprKind::Member &&
@@ -702,7 +706,22 @@ ExprPtr ScriptParser::MakeBinary(ScriptOp op, ExprPtr left, ExprPtr right,
     expr->position = position;
     expr->left = std::move(left);
     expr->right = std::move(right);
+    SetHeight(*expr);
     return expr;
+}
+
+void ScriptParser::SetHeight(ScriptExpr& expr) const {
+    int height = 0;
+    if (expr.left)
+        height = expr.left->height;
+    if (expr.right)
+        height = std::max<int>(height, expr.right->height);
+    for (const auto& arg : expr.args)
+        if (arg)
+            height = std::max<int>(height, arg->height);
+    if (height + 1 > MaxHeight)
+        throw ScriptCompileError(ScriptError::OutOfStackSpace, expr.position);
+    expr.height = static_cast<uint16_t>(height + 1);
 }
 
 // expression -> imp
@@ -777,6 +796,7 @@ ExprPtr ScriptParser::ParseNot() {
         Enter();
         expr->left = ParseNot();
         Leave();
+        SetHeight(*expr);
         return expr;
     }
     return ParseCompare();
@@ -875,6 +895,7 @@ ExprPtr ScriptParser::ParseUnary() {
         Enter();
         expr->left = ParseUnary();
         Leave();
+        SetHeight(*expr);
         return expr;
     }
     return ParsePower();
@@ -892,6 +913,7 @@ ExprPtr ScriptParser::ParsePower() {
             right->op = IsOperator("-") ? ScriptOp::Neg : ScriptOp::Plus;
             Advance();
             right->left = ParsePostfix(false);
+            SetHeight(*right);
         } else {
             right = ParsePostfix(false);
         }
@@ -914,6 +936,7 @@ ExprPtr ScriptParser::ParsePostfix(bool statementHead) {
             member->name = m_token.lower;
             member->left = std::move(expr);
             Advance();
+            SetHeight(*member);
             expr = std::move(member);
         } else if (IsOperator("(") && !(statementHead && m_token.spaceBefore)) {
             if (expr->kind == ExprKind::Constant || expr->kind == ExprKind::Binary ||
@@ -926,6 +949,7 @@ ExprPtr ScriptParser::ParsePostfix(bool statementHead) {
             if (!IsOperator(")"))
                 ParseArguments(call->args, ")");
             ExpectOperator(")", ScriptError::ExpectedCloseParen);
+            SetHeight(*call);
             expr = std::move(call);
         } else {
             return expr;

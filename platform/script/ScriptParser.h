@@ -77,6 +77,7 @@ private:
     ExprPtr ParsePrimary();
     void ParseArguments(std::vector<ExprPtr>& args, std::string_view close);
     ExprPtr NewExpr(ExprKind kind);
+    void SetHeight(ScriptExpr& expr) const;
     ExprPtr MakeBinary(ScriptOp op, ExprPtr left, ExprPtr right, ScriptPosition position);
 
     ScriptLexer m_lexer;

@@ -99,6 +99,9 @@ private:
     std::shared_ptr<ScriptArray> m_array;
 };
 
+// The longest text a script may build (bytes); longer results fail with Out of string space.
+inline constexpr std::size_t MaxScriptStringBytes = 64 * 1024 * 1024;
+
 // Number and date text in the only locale the engine formats in (English, United States).
 namespace ScriptText {
 std::string FormatDouble(double value);
