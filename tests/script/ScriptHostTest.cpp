@@ -3,7 +3,9 @@
 #include "TestObjects.h"
 
 #include "platform/base/QVError.h"
+#include "platform/script/ScriptError.h"
 #include "platform/script/ScriptHost.h"
+#include "platform/script/ScriptMemberTable.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +146,57 @@ TEST_F(Host, ValuesTurnIntoTextAsTheHostConvertsThem) {
     EXPECT_FALSE(host.Eval("Array(1)").TryToString(text));
     // An object converts through its default member.
     EXPECT_FALSE(host.Eval("Page").TryToString(text));
+}
+
+namespace {
+
+// A host class bound through a member table.
+class TablePerson : public IScriptObject {
+public:
+    std::string name = "Ann";
+    std::vector<std::string> events = {"Birth", "Marriage"};
+
+    ScriptVariant GetMember(std::string_view n, ScriptArgs a) override {
+        return Members().Call(*this, n, a);
+    }
+    void SetMember(std::string_view n, ScriptArgs a, const ScriptVariant& v) override {
+        Members().Assign(*this, n, a, v);
+    }
+    bool HasMember(std::string_view n) const override { return Members().Has(n); }
+
+private:
+    static const ScriptMemberTable<TablePerson>& Members() {
+        static const auto table =
+            ScriptMemberTable<TablePerson>()
+                .Get("Name", [](TablePerson& p, ScriptArgs) { return ScriptVariant(p.name); })
+                .Let("Name", [](TablePerson& p, ScriptArgs,
+                                const ScriptVariant& v) { p.name = v.ToString(); })
+                .Get("Event",
+                     [](TablePerson& p, ScriptArgs a) {
+                         int32_t i = ScriptArgCount(a, 1).ToLong();
+                         if (i < 0 || i >= static_cast<int32_t>(p.events.size()))
+                             ScriptError::Throw(ScriptError::SubscriptOutOfRange);
+                         return ScriptVariant(p.events[static_cast<std::size_t>(i)]);
+                     })
+                .Default("Name");
+        return table;
+    }
+};
+
+} // namespace
+
+TEST(ScriptMemberTable, BindsPropertiesParameterisedPropertiesAndTheDefault) {
+    ScriptHost host;
+    auto person = std::make_shared<TablePerson>();
+    host.AddObject("Person", person);
+    EXPECT_EQ(host.Eval("Person.NAME & \"/\" & Person.Event(1) & \"/\" & Person").ToString(),
+              "Ann/Marriage/Ann");
+    ASSERT_TRUE(host.AddCode("Person.Name = \"Bea\""));
+    EXPECT_EQ(person->name, "Bea");
+    host.Eval("Person.Event()");
+    EXPECT_EQ(host.Error().Number, 450);
+    host.Eval("Person.Age");
+    EXPECT_EQ(host.Error().Number, 438);
+    EXPECT_FALSE(host.AddCode("Person.Event(0) = 1"));
+    EXPECT_EQ(host.Error().Number, 438);
 }
