@@ -144,6 +144,7 @@ struct ScriptProcedure {
     // result for functions and Property Get, then Dim/Const/ReDim names).
     std::vector<std::string> locals;
     std::unordered_map<std::string, int> localIndex;
+    std::vector<bool> localIsConst;
     int resultSlot = -1;
 };
 using ProcPtr = std::shared_ptr<ScriptProcedure>;

@@ -56,6 +56,7 @@ void ScriptCompiler::DeclareProcedure(ScriptProcedure& proc, ScriptClass* cls) {
         AddLocal(proc, proc.name, proc.position);
     }
     CollectLocals(proc.body, proc);
+    proc.localIsConst.resize(proc.locals.size());
     Scope scope;
     scope.procedure = &proc;
     scope.cls = cls;
@@ -66,8 +67,11 @@ void ScriptCompiler::DeclareProcedure(ScriptProcedure& proc, ScriptClass* cls) {
 void ScriptCompiler::CollectLocals(const ScriptBlock& block, ScriptProcedure& proc) {
     for (const auto& stmt : block) {
         if (stmt->kind == StmtKind::Dim || stmt->kind == StmtKind::Const) {
-            for (const auto& item : stmt->dims)
+            for (const auto& item : stmt->dims) {
                 AddLocal(proc, item.target->name, stmt->position);
+                proc.localIsConst.resize(proc.locals.size());
+                proc.localIsConst.back() = stmt->kind == StmtKind::Const;
+            }
         }
         for (const auto& inner : stmt->blocks)
             CollectLocals(inner, proc);

@@ -354,7 +354,8 @@ void ScriptInterpreter::ExecDim(const ScriptStmt& stmt, Frame& frame) {
 void ScriptInterpreter::ExecReDim(const ScriptStmt& stmt, Frame& frame) {
     for (const auto& item : stmt.dims) {
         std::vector<int32_t> upper = Bounds(item.bounds, frame);
-        ScriptVariant* ref = Reference(*item.target, frame, true);
+        // ReDim declares the name when nothing else does, Option Explicit or not.
+        ScriptVariant* ref = Reference(*item.target, frame, true, true);
         if (!ref)
             ScriptError::Throw(ScriptError::TypeMismatch);
         if (ref->IsArray())

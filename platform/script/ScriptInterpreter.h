@@ -129,7 +129,9 @@ private:
     ScriptVariant CallBuiltin(const ScriptBuiltin& builtin, CallArgs& args);
     CallArgs EvalArgs(const std::vector<ExprPtr>& exprs, Frame& frame, bool byRef);
     Resolved ResolveDynamic(const std::string& name, Frame& frame);
-    ScriptVariant* Reference(const ScriptExpr& expr, Frame& frame, bool create);
+    // create: make an undeclared variable (fails under Option Explicit unless declaring).
+    ScriptVariant* Reference(const ScriptExpr& expr, Frame& frame, bool create,
+                             bool declaring = false);
     void Assign(const ScriptExpr& target, Frame& frame, ScriptVariant value, bool isSet);
     void AssignIndexed(const ScriptExpr& target, Frame& frame, const ScriptVariant& value,
                        bool isSet);

@@ -74,6 +74,17 @@ ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const std::string&
             return r;
         }
     }
+    if (frame.me) {
+        // Names of code compiled apart from the class (Eval) may be fields of Me.
+        const ScriptClass& cls = frame.me->Class();
+        auto field = cls.fieldIndex.find(name);
+        if (field != cls.fieldIndex.end() &&
+            static_cast<std::size_t>(field->second) < frame.me->Fields().size()) {
+            r.kind = Resolved::Variable;
+            r.variable = &frame.me->Fields()[field->second];
+            return r;
+        }
+    }
     auto it = m_globals.find(name);
     if (it != m_globals.end()) {
         r.entry = &it->second;
@@ -253,7 +264,8 @@ ScriptVariant ScriptInterpreter::EvalNew(const ScriptExpr& expr) {
 
 // ---- references and assignment --------------------------------------------------------------
 
-ScriptVariant* ScriptInterpreter::Reference(const ScriptExpr& expr, Frame& frame, bool create) {
+ScriptVariant* ScriptInterpreter::Reference(const ScriptExpr& expr, Frame& frame, bool create,
+                                            bool declaring) {
     if (expr.kind != ExprKind::Name)
         return nullptr;
     switch (expr.scope) {
@@ -273,7 +285,7 @@ ScriptVariant* ScriptInterpreter::Reference(const ScriptExpr& expr, Frame& frame
         return r.isConst ? nullptr : r.variable;
     if (r.kind != Resolved::None || !create)
         return nullptr;
-    if (frame.optionExplicit)
+    if (frame.optionExplicit && !declaring)
         ScriptError::Throw(ScriptError::VariableUndefined);
     if (frame.procedure || frame.me) {
         if (!frame.implicitLocals)
@@ -317,6 +329,8 @@ void ScriptInterpreter::Assign(const ScriptExpr& target, Frame& frame, ScriptVar
         AssignClassMember(frame.me, target.name, {}, value, isSet, true);
         return;
     }
+    if (target.scope == NameScope::Local && frame.procedure->localIsConst[target.slot])
+        ScriptError::Throw(ScriptError::IllegalAssignment);
     if (target.scope == NameScope::Dynamic) {
         Resolved r = ResolveDynamic(target.name, frame);
         if (r.kind == Resolved::GlobalMember) {

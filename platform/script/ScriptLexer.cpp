@@ -263,7 +263,7 @@ ScriptToken ScriptLexer::MakeDate(ScriptToken token) {
     Advance();
     double date;
     if (!ScriptText::ParseDate(body, date))
-        Fail(ScriptError::SyntaxError);
+        throw ScriptCompileError(ScriptError::SyntaxError, token.position);
     token.text = std::string(body);
     token.value = ScriptVariant::Date(date);
     return token;
