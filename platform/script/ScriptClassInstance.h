@@ -25,8 +25,11 @@ public:
     const ScriptClass& Class() const { return m_class; }
     const ScriptUnit& Unit() const { return *m_unit; }
     std::vector<ScriptVariant>& Fields() { return m_fields; }
-    // Drops every field value (breaks reference cycles when the interpreter resets).
-    void ClearReferences() { m_fields.clear(); }
+    // Empties every field (breaks reference cycles when the interpreter resets).
+    void ClearReferences() {
+        for (auto& field : m_fields)
+            field = ScriptVariant();
+    }
 
 private:
     std::shared_ptr<ScriptInterpreter> Interpreter() const;

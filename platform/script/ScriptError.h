@@ -19,6 +19,7 @@ inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t OutOfStringSpace = 14;
 inline constexpr int32_t OutOfStackSpace = 28;
 inline constexpr int32_t SubNotDefined = 35;
+inline constexpr int32_t InternalError = 51;
 inline constexpr int32_t ObjectVariableNotSet = 91;
 inline constexpr int32_t ForLoopNotInitialized = 92;
 inline constexpr int32_t InvalidUseOfNull = 94;

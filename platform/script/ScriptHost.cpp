@@ -72,6 +72,11 @@ bool ScriptHost::Guard(Operation operation) {
         m_error.Number = ScriptError::OutOfMemory;
         m_error.Description = ScriptError::Description(ScriptError::OutOfMemory);
         m_error.Source = ScriptError::RuntimeSource;
+    } catch (const std::exception&) {
+        // A fault in a host object or the engine fails the script, not the program.
+        m_error.Number = ScriptError::InternalError;
+        m_error.Description = ScriptError::Description(ScriptError::InternalError);
+        m_error.Source = ScriptError::RuntimeSource;
     }
     return false;
 }

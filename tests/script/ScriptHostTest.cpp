@@ -121,6 +121,9 @@ TEST_F(Host, ObjectsMadeByScriptsOutliveTheirHostSafely) {
         kept = other.Eval("o");
         ASSERT_TRUE(kept.IsObject());
         EXPECT_EQ(kept.Object()->GetMember("v", {}).ToLong(), 1);
+        // Reset empties the fields of objects still held outside, but they stay usable.
+        other.Reset();
+        EXPECT_TRUE(kept.Object()->GetMember("v", {}).IsEmpty());
     }
     EXPECT_THROW(kept.Object()->GetMember("v", {}), QVError);
 }
