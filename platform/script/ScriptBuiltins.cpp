@@ -12,7 +12,7 @@ using Table = std::unordered_map<std::string_view, const ScriptBuiltin*>;
 Table BuildTable() {
     Table table;
     for (auto group : {StringFunctions(), ConversionFunctions(), MathFunctions(), DateFunctions(),
-                       FormatFunctions()})
+                       FormatFunctions(), ConstantFunctions()})
         for (const ScriptBuiltin& builtin : group)
             table.emplace(builtin.name, &builtin);
     return table;

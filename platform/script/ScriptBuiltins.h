@@ -32,5 +32,6 @@ std::span<const ScriptBuiltin> ConversionFunctions();
 std::span<const ScriptBuiltin> MathFunctions();
 std::span<const ScriptBuiltin> DateFunctions();
 std::span<const ScriptBuiltin> FormatFunctions();
+std::span<const ScriptBuiltin> ConstantFunctions();
 
 } // namespace ScriptBuiltins
