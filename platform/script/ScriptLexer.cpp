@@ -27,7 +27,10 @@ ScriptVariant IntegerLiteral(double value) {
 
 } // namespace
 
-ScriptLexer::ScriptLexer(std::string_view text) : m_text(text) {}
+ScriptLexer::ScriptLexer(std::string_view text) : m_text(text) {
+    if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
+        m_pos = 3; // a byte-order mark left by an editor
+}
 
 char ScriptLexer::Peek(std::size_t ahead) const {
     return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : '\0';

@@ -203,3 +203,12 @@ TEST(ScriptMemberTable, BindsPropertiesParameterisedPropertiesAndTheDefault) {
     EXPECT_FALSE(host.AddCode("Person.Event(0) = 1"));
     EXPECT_EQ(host.Error().Number, 438);
 }
+
+TEST_F(Host, CodeMayStartWithAByteOrderMarkAndUseNonAsciiText) {
+    ASSERT_TRUE(host.AddCode("\xEF\xBB\xBFPage.Print Len(\"Zo\xC3\xAB\") & \" Zo\xC3\xAB\""));
+    EXPECT_EQ(out->text, "3 Zo\xC3\xAB\n");
+    // Columns count characters: the error is at the 'x' after two 2-byte letters.
+    EXPECT_FALSE(host.AddCode("a = \"\xC3\xAB\xC3\xAB\" x"));
+    EXPECT_EQ(host.Error().Number, 1025);
+    EXPECT_EQ(host.Error().Column, 10);
+}
