@@ -8,10 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-struct ScriptBuiltin;
-
 // The syntax tree of a compiled script. The parser builds it; the declaration pass
-// (ScriptCompiler) hoists procedures and classes and resolves names to slots; the evaluator
+// (ScriptCompiler) hoists procedures and classes and resolves names to slots (names it cannot
+// place, and built-in functions, are looked up when they run); the evaluator
 // (ScriptInterpreter) walks it. Names are kept in lower case.
 
 enum class ExprKind : uint8_t {
@@ -26,29 +25,29 @@ enum class ExprKind : uint8_t {
 };
 
 enum class ScriptOp : uint8_t {
-    Add,
-    Sub,
-    Mul,
-    Div,
-    IntDiv,
-    Mod,
-    Pow,
-    Concat,
-    Eq,
-    Ne,
-    Lt,
-    Gt,
-    Le,
-    Ge,
-    Is,
-    And,
-    Or,
-    Xor,
-    Eqv,
-    Imp,
-    Neg,
-    Not,
-    Plus,
+    Add,    // +  numbers add; two strings join
+    Sub,    // -
+    Mul,    // *
+    Div,    // /  always a Double
+    IntDiv, // \  operands rounded to integers
+    Mod,    // Mod
+    Pow,    // ^
+    Concat, // &  texts of both sides
+    Eq,     // =
+    Ne,     // <>
+    Lt,     // <
+    Gt,     // >
+    Le,     // <=
+    Ge,     // >=
+    Is,     // Is  the same object
+    And,    // And (bitwise on numbers)
+    Or,     // Or
+    Xor,    // Xor
+    Eqv,    // Eqv
+    Imp,    // Imp
+    Neg,    // unary -
+    Not,    // Not
+    Plus,   // unary +
 };
 
 // Where a Name refers to, decided by the declaration pass.
@@ -72,7 +71,6 @@ struct ScriptExpr {
     std::string name;                              // Name, Member, New (lower case)
     std::unique_ptr<ScriptExpr> left, right;       // Member: object; Call: target; Unary; Binary
     std::vector<std::unique_ptr<ScriptExpr>> args; // Call (a null entry is an omitted argument)
-    const ScriptBuiltin* builtin = nullptr;        // Name/Call of a built-in function
 };
 using ExprPtr = std::unique_ptr<ScriptExpr>;
 

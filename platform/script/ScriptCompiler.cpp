@@ -1,6 +1,5 @@
 #include "platform/script/ScriptCompiler.h"
 
-#include "platform/script/ScriptBuiltins.h"
 #include "platform/script/ScriptParser.h"
 
 #include <unordered_set>
@@ -182,5 +181,4 @@ void ScriptCompiler::ResolveExpr(ScriptExpr* expr, Scope& scope) {
                 return;
             }
     }
-    expr->builtin = ScriptBuiltins::Find(expr->name);
 }
