@@ -5,6 +5,7 @@
 #include "platform/script/ScriptError.h"
 #include "platform/script/ScriptInterpreter.h"
 #include "platform/script/ScriptOperators.h"
+#include "platform/script/ScriptRegExpObject.h"
 
 #include <algorithm>
 
@@ -177,7 +178,17 @@ ScriptVariant ScriptInterpreter::EvalMember(const ScriptExpr& expr, Frame& frame
         auto self = std::static_pointer_cast<ScriptClassInstance>(object.Object());
         return CallClassMember(self, expr.name, callArgs, self == frame.me);
     }
-    return target.GetMember(expr.name, callArgs.values);
+    if (callArgs.values.empty())
+        return target.GetMember(expr.name, {});
+    try {
+        return target.GetMember(expr.name, callArgs.values);
+    } catch (const QVError& error) {
+        // `o.Items(1)` where Items takes no arguments: index what Items returns.
+        if (error.Number() != ScriptError::WrongArgumentCount)
+            throw;
+    }
+    ScriptVariant value = target.GetMember(expr.name, {});
+    return Index(value, callArgs);
 }
 
 ScriptInterpreter::CallArgs ScriptInterpreter::EvalArgs(const std::vector<ExprPtr>& exprs,
@@ -235,6 +246,8 @@ ScriptVariant ScriptInterpreter::CallBuiltin(const ScriptBuiltin& builtin, CallA
 
 ScriptVariant ScriptInterpreter::EvalNew(const ScriptExpr& expr) {
     auto it = m_globals.find(expr.name);
+    if ((it == m_globals.end() || !it->second.cls) && expr.name == "regexp")
+        return ScriptVariant(std::make_shared<ScriptRegExpObject>());
     if (it == m_globals.end() || !it->second.cls)
         ScriptError::Throw(ScriptError::ClassNotDefined);
     ClassPtr cls = it->second.cls;
@@ -428,6 +441,12 @@ ScriptVariant ScriptInterpreter::CallClassMember(const std::shared_ptr<ScriptCla
         if (!proc->isPublic && !allowPrivate)
             ScriptError::Throw(ScriptError::NoSuchMember);
         ProcPtr keep = proc;
+        if (keep->params.empty() && !args.values.empty()) {
+            // A member without parameters given arguments: index what it returns.
+            CallArgs none;
+            ScriptVariant value = CallProcedure(*keep, me->Unit(), me, none);
+            return Index(value, args);
+        }
         return CallProcedure(*keep, me->Unit(), me, args);
     }
     ScriptError::Throw(ScriptError::NoSuchMember);

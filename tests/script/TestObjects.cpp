@@ -45,9 +45,11 @@ ScriptVariant TestSite::GetMember(std::string_view name, ScriptArgs args) {
             ScriptError::Throw(ScriptError::WrongArgumentCount);
         return ScriptVariant(args[0].ToDouble() + args[1].ToDouble());
     }
-    if (name == "people")
+    if (name == "people" && args.empty())
         return ScriptVariant(
             std::make_shared<TestCollection>(std::vector<std::string>{"Ann", "Bob", "Cy"}));
+    if (name == "people")
+        ScriptError::Throw(ScriptError::WrongArgumentCount);
     if (name == "fail")
         throw QVError(1234, "Host failure", "TestSite");
     ScriptError::Throw(ScriptError::NoSuchMember);

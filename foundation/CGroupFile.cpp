@@ -1,0 +1,126 @@
+#include "foundation/CGroupFile.h"
+
+#include "foundation/CStrings.h"
+#include "platform/base/QVError.h"
+#include "platform/base/Utf8.h"
+#include "platform/base/Windows1252.h"
+#include "platform/files/FileError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Source = "CGroupFile";
+
+std::string ToAnsi(std::string_view text) {
+    if (Utf8::IsAscii(text))
+        return std::string(text);
+    return Windows1252::FromUtf8(
+        text, [](char32_t cp) { return "&#" + std::to_string(static_cast<uint32_t>(cp)) + ";"; });
+}
+
+bool IsInside(const fs::path& path, const fs::path& folder) {
+    auto [folderEnd, pathIt] =
+        std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    // A trailing empty component of folder ("/site/") matches anything.
+    return folderEnd == folder.end() ||
+           (folderEnd->empty() && std::next(folderEnd) == folder.end());
+}
+
+QVError Refused(const std::string& path) {
+    return QVError(QVErrorNumber::General, "Refused to write outside the output folder: " + path,
+                   Source);
+}
+
+} // namespace
+
+CGroupFile::CGroupFile(fs::path outputFolder) : m_outputFolder(std::move(outputFolder)) {}
+
+CGroupFile::~CGroupFile() = default;
+
+fs::path CGroupFile::ConfinedPath(const std::string& path) const {
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '\\', '/'); // names written on Windows
+    fs::path relative(name);
+    if (name.empty() || (name.size() >= 2 && name[1] == ':'))
+        throw Refused(path);
+    for (const auto& part : relative)
+        if (part == "..")
+            throw Refused(path);
+
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(fs::absolute(m_outputFolder, ec), ec);
+    fs::path full = relative.is_absolute() ? relative : m_outputFolder / relative;
+    // Resolving links catches a link inside the folder that points out of it.
+    fs::path real = fs::weakly_canonical(fs::absolute(full, ec), ec);
+    if (ec || root.empty() || !IsInside(real, root) || real == root)
+        throw Refused(path);
+    return full;
+}
+
+void CGroupFile::FileOpen(const std::string& path) {
+    m_count = 0;
+    FileClose();
+    m_fileSpec = path;
+    fs::path target = ConfinedPath(path);
+    std::FILE* file = std::fopen(target.c_str(), "wb");
+    if (file == nullptr)
+        throw FileError::FromErrno(errno, FileError::Action::Opening, target.string(), Source);
+    m_file.reset(file);
+    if (m_utf8 && m_bom)
+        WriteBytes("\xEF\xBB\xBF");
+}
+
+void CGroupFile::FileClose() {
+    if (!m_file)
+        return;
+    std::FILE* file = m_file.release();
+    if (std::fclose(file) != 0)
+        throw FileError::FromErrno(errno, FileError::Action::Writing, m_fileSpec, Source);
+}
+
+void CGroupFile::TextOut(std::string_view text) {
+    if (!m_file)
+        throw FileError::NotOpen(Source);
+    if (m_utf8)
+        WriteBytes(text);
+    else if (m_fixNB && text.find("&nbsp;") != std::string_view::npos)
+        WriteBytes(ToAnsi(CStrings().Replace(text, "&nbsp;", "&#160;")));
+    else
+        WriteBytes(ToAnsi(text));
+    m_count += static_cast<int64_t>(Utf8::Length(text));
+}
+
+void CGroupFile::LineOut(std::string_view text) {
+    std::string line;
+    line.reserve(text.size() + 2);
+    line.append(text);
+    line.append("\r\n");
+    TextOut(line);
+}
+
+void CGroupFile::NewLine() {
+    TextOut("\r\n");
+}
+
+void CGroupFile::FileOut(const std::string& path, std::string_view text) {
+    FileOpen(path);
+    TextOut(text);
+    FileClose();
+}
+
+void CGroupFile::CopyEncoding(const CGroupFile& other) {
+    m_utf8 = other.m_utf8;
+    m_bom = other.m_bom;
+}
+
+void CGroupFile::WriteBytes(std::string_view bytes) {
+    if (bytes.empty())
+        return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_file.get()) != bytes.size())
+        throw FileError::FromErrno(errno, FileError::Action::Writing, m_fileSpec, Source);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The writer of every text file a build puts into the site: one file at a time, in ANSI
+// (Windows-1252) or UTF-8 with or without a byte-order mark, counting the characters written.
+//
+// A writer is bound to one output folder and writes nowhere else: a path that would leave it
+// (a ".." component, an absolute path outside it, a link that points out of it) is refused
+// with an error, because page and folder names come from settings and data.
+//
+// In ANSI mode a character that Windows-1252 cannot hold is written as a numeric character
+// reference ("&#128512;"), so nothing is lost silently.
+class CGroupFile {
+public:
+    explicit CGroupFile(std::filesystem::path outputFolder);
+    ~CGroupFile();
+    CGroupFile(const CGroupFile&) = delete;
+    CGroupFile& operator=(const CGroupFile&) = delete;
+
+    bool FileIsOpen() const { return m_file != nullptr; }
+    // Characters (not bytes) written since the last FileOpen; the byte-order mark is not one.
+    int64_t Count() const { return m_count; }
+    // The path given to the last FileOpen.
+    const std::string& FileSpec() const { return m_fileSpec; }
+    const std::filesystem::path& OutputFolder() const { return m_outputFolder; }
+
+    void LineOut(std::string_view text);
+    void NewLine();
+    void TextOut(std::string_view text);
+    void FileOut(const std::string& path, std::string_view text);
+    // Opens path (relative to the output folder, or absolute inside it) for writing and
+    // replaces any file there. A failed open leaves the writer closed.
+    void FileOpen(const std::string& path);
+    void FileClose();
+
+    // ANSI mode only: write "&nbsp;" as "&#160;".
+    bool FixNB() const { return m_fixNB; }
+    void SetFixNB(bool value) { m_fixNB = value; }
+    bool UTF8() const { return m_utf8; }
+    void SetUTF8(bool value) { m_utf8 = value; }
+    // UTF-8 mode only: begin each file with EF BB BF.
+    bool BOM() const { return m_bom; }
+    void SetBOM(bool value) { m_bom = value; }
+    // Takes UTF8 and BOM (not FixNB) from another writer.
+    void CopyEncoding(const CGroupFile& other);
+
+    // The file path that FileOpen would write for path; throws when it leaves the folder.
+    std::filesystem::path ConfinedPath(const std::string& path) const;
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
+    void WriteBytes(std::string_view bytes);
+
+    std::filesystem::path m_outputFolder;
+    std::unique_ptr<std::FILE, FileCloser> m_file;
+    std::string m_fileSpec;
+    int64_t m_count = 0;
+    bool m_fixNB = false;
+    bool m_utf8 = false;
+    bool m_bom = false;
+};

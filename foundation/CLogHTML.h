@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/CGroupFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The HTML build log: a page with a fixed head, time-stamped lines, numbered errors chained by
+// "Next error" links down to the summary, warnings, notes and counters. Written in ANSI
+// (Windows-1252, as its head declares); a character outside it becomes a character reference.
+//
+// Only LogError encodes its text; every other operation writes markup as given, so callers
+// encode data themselves.
+class CLogHTML {
+public:
+    CLogHTML() = default;
+    // Ends a log that was not closed; errors at this point are not reported.
+    ~CLogHTML();
+    CLogHTML(const CLogHTML&) = delete;
+    CLogHTML& operator=(const CLogHTML&) = delete;
+
+    const std::string& Title() const { return m_title; }
+    void SetTitle(std::string title) { m_title = std::move(title); }
+    // Characters written so far, head included.
+    int64_t Count() const { return m_count; }
+    // Errors logged so far; also the number of the next error.
+    int32_t Errors() const { return m_errors; }
+    int32_t Warnings() const { return m_warnings; }
+    bool NeedHeader() const { return m_needHeader; }
+    void SetNeedHeader(bool value) { m_needHeader = value; }
+
+    const std::string& FileName() const { return m_path; }
+    // The link to the first error (or to the summary when there is none), for the opening block.
+    std::string FirstErrorLink() const;
+
+    void LogError(std::string_view text);
+    void LogErrorSummary();
+    void LogLine(std::string_view text);
+    void LogRaw(std::string_view text);
+    void BlankLine();
+    void LogNote(std::string_view text);
+    // "name=1,234,567"
+    void LogCount(std::string_view name, int32_t value);
+    void LogWarning(std::string_view text);
+    // Writes the head first when it is still due, then text.
+    void Write(std::string_view text);
+
+    // Creates or empties the file; nothing is written until the first Write, so the title can
+    // be set in between.
+    void OpenLog(const std::string& path);
+    // Writes "</body></html>" (after the head, when nothing was written) and closes the file.
+    void CloseLog();
+
+private:
+    std::string Head() const;
+    static std::string TimeStamp();
+
+    std::string m_title;
+    int64_t m_count = 0;
+    int32_t m_errors = 0;
+    int32_t m_warnings = 0;
+    bool m_needHeader = false;
+    std::string m_path;
+    std::unique_ptr<CGroupFile> m_file;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Path splitting and joining, file existence, folder listings, whole text files with their
+// byte-order mark, file times and the user's special folders. Paths may be written with
+// backslashes (from Windows-made settings and data) or slashes; folders of this machine are
+// joined with "/".
+namespace FileFunctions {
+
+// The folder part: "C:\dir\a.txt" -> "C:\dir", "C:\a.txt" and "C:a.txt" -> "C:", "\a.txt" ->
+// "\", "a\b" -> "a\" (the separator kept), a bare name -> "".
+std::string GetFolder(std::string_view path);
+// "C:\" for a path with a drive, "\\server" for a network path, any other path unchanged.
+std::string GetRoot(std::string_view path);
+// The file name without its last "." and what follows.
+std::string GetBaseName(std::string_view path);
+// The text after the last slash or backslash (after "C:" when there is none).
+std::string GetFileName(std::string_view path);
+
+// Splits what a file dialog that allows several files returns: one full path, or a folder and
+// names separated by NUL characters and ended by two. Returns the number of names; when the
+// selection is blank, returns 0 and changes nothing.
+int ParseMultiSelect(std::string_view selection, std::string& folder,
+                     std::vector<std::string>& names);
+
+// True when path is not empty and names a file whose length can be read.
+bool FileExists(std::string_view path);
+// The path trimmed of blanks, with "/" appended unless it is empty or ends in a separator.
+std::string AddBackslash(std::string_view path);
+// The path trimmed of blanks, with one final slash or backslash removed.
+std::string RemoveBackslash(std::string_view path);
+
+// Gives an existing file the modification time modified (and the access time now). This
+// system keeps no settable creation time, so created is not stored. False when no file is
+// there or its times cannot be set.
+bool SetFileTimes(std::string_view path, std::chrono::system_clock::time_point created,
+                  std::chrono::system_clock::time_point modified);
+
+// Folder identifiers callers ask for.
+namespace Csidl {
+inline constexpr int32_t Personal = 5;   // the user's documents
+inline constexpr int32_t AppData = 0x1A; // per-user settings
+inline constexpr int32_t LocalAppData = 0x1C;
+} // namespace Csidl
+// The path of a special folder; "" when it does not exist. An unknown identifier raises
+// error 0x80070057 "Invalid Call" from "GetSpecialFolderPath".
+std::string GetSpecialFolderPath(int32_t csidl);
+
+// The names of the folder's files with the given extension (all files when it is empty,
+// compared without regard to case), at most 64, sorted by character code and joined by
+// separator; "" when the folder does not exist.
+std::string ListFiles(std::string_view folder, bool withExtension, std::string_view extension,
+                      std::string_view separator);
+
+// Tristate formats of a text file.
+namespace TextFormat {
+inline constexpr int32_t Ansi = 0;
+inline constexpr int32_t Unicode = -1;
+inline constexpr int32_t SystemDefault = -2;
+} // namespace TextFormat
+// The whole text of a file as UTF-8. A UTF-8 or UTF-16 byte-order mark decides the encoding
+// and is dropped; otherwise format does (Unicode = UTF-16LE, else Windows-1252). A missing or
+// unreadable file gives "".
+std::string ReadTextFileBom(std::string_view path, int32_t format);
+// Tests on the raw bytes at the start of a file.
+bool HasUTF8Bom(std::string_view bytes);
+bool HasUTF16Bom(std::string_view bytes);
+std::string StripBom(std::string_view bytes);
+
+// The text right-aligned in width characters.
+std::string PadLeft(std::string_view text, int width);
+// The text without length characters from position start (counting from 1).
+std::string RemoveMid(std::string_view text, int start, int length);
+// "elapsed=1.250 seconds"
+std::string ElapsedText(double seconds);
+
+} // namespace FileFunctions

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class IGraphicSource;
+
+// The values in force for links and empty tags: from the site's HTML format and the
+// [FileReferences] section of quorvel.ini.
+struct LinkSettings {
+    // ">" for HTML sites, "/>" for XHTML.
+    std::string tagClose = ">";
+    std::string urlPrefix;
+    // "." and the page file suffix, or "" when the suffix is empty.
+    std::string pageSuffix = ".htm";
+    // The extensions that links keep as they are, between and around "|".
+    std::string linkExtensions = "|doc|gif|htm|html|jpg|jpeg|pdf|php|png|xls|";
+};
+
+// Small pieces of HTML built the same way everywhere: image tags, safe attributes, links to
+// pages of the site, exhibit captions.
+namespace Preferences {
+
+// "<img src="src" alt=""" with the attributes, closed by the settings' tag close. Nothing is
+// escaped.
+std::string ImgTag(std::string_view src, std::string_view attributes, const LinkSettings& settings);
+// The text without its leading "&nbsp;", no-break spaces, "&#160;", "<br>" and "<br/>".
+std::string TrimLeadingSpace(std::string_view html);
+
+} // namespace Preferences
+
+namespace modQuorvel {
+
+// An image tag with the pixel size for a named site graphic; "" when there is no such graphic.
+std::string GraphicImgTag(const IGraphicSource& graphics, const LinkSettings& settings,
+                          std::string_view graphicName, std::string_view id, std::string_view alt,
+                          std::string_view title);
+// " name="value"" with line breaks kept as "&#13;", tags removed and brackets and quotes
+// escaped (character references in the value pass through). "" for an empty value unless
+// always; the bare value when name is empty.
+std::string HTMLAttribute(std::string_view name, std::string_view value, bool always);
+// The href for a link value the user entered: addresses, anchors, queries, absolute and
+// script values unchanged, else the URL prefix and, unless its extension is a link
+// extension, the page suffix.
+std::string SiteHRef(std::string_view href, const LinkSettings& settings);
+std::string PageURL(std::string_view page, std::string_view anchor, const LinkSettings& settings);
+// " href="url""
+std::string HRefAttribute(std::string_view page, std::string_view anchor,
+                          const LinkSettings& settings);
+// "<a href="url">"
+std::string AnchorOpen(std::string_view page, std::string_view anchor,
+                       const LinkSettings& settings);
+// The person number appended to a list: "1; 2", or "1;2" when the text ends with ";".
+std::string AppendID(int32_t id, std::string_view text);
+// A single-quoted script string literal that no text can end early.
+std::string ScriptString(std::string_view text);
+// The caption block of a gallery picture; showFileName is the item's "show-filename" value
+// ("0" when absent).
+std::string ExhibitCaption(std::string_view showFileName, std::string_view caption,
+                           std::string_view fileName);
+
+} // namespace modQuorvel

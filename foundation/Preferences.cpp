@@ -1,0 +1,49 @@
+#include "foundation/Preferences.h"
+
+#include "foundation/ProgramInfo.h"
+
+namespace Preferences {
+
+std::string ErrorReportText(const QVError& error, bool withVersion, const std::string& text,
+                            int16_t startupStage) {
+    std::string report;
+    if (withVersion)
+        report = ProgramInfo::VersionHeader() + "\r\n\r\n";
+    report += "Error " + std::to_string(error.Number());
+    if (!error.Source().empty())
+        report += " from " + error.Source();
+    if (!text.empty())
+        report += " " + text;
+    if (startupStage != 0)
+        report += " [LOC=" + std::to_string(startupStage) + "]";
+    report += "\r\n" + error.Description();
+    return report;
+}
+
+std::string ReportError(IMessageSink& sink, const QVError& error, const std::string& text,
+                        int16_t startupStage) {
+    std::string report = ErrorReportText(error, true, text, startupStage);
+    ShowErrorText(sink, report, true);
+    return report;
+}
+
+void ShowErrorText(IMessageSink& sink, const std::string& text, bool isError) {
+    sink.ShowReport(isError ? ErrorTitle : MessageTitle, text);
+}
+
+void ShowMessage(IMessageSink& sink, const std::string& text) {
+    sink.ShowMessage(ProgramInfo::Title, text, {OkCaption}, 0);
+}
+
+int16_t AskMessage(IMessageSink& sink, const std::string& text,
+                   const std::vector<std::string>& captions, int16_t defaultIndex) {
+    constexpr std::size_t ButtonCount = 4;
+    if (captions.size() > ButtonCount)
+        throw QVError(340, "Control array element '4' doesn't exist", "Preferences.AskMessage");
+    // With no caption the window keeps its own OK button.
+    if (captions.empty())
+        return sink.ShowMessage(ProgramInfo::Title, text, {OkCaption}, 0);
+    return sink.ShowMessage(ProgramInfo::Title, text, captions, defaultIndex);
+}
+
+} // namespace Preferences

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XsltExtensions.h"
+#include "platform/xml/XsltStylesheet.h"
+
+#include <string>
+#include <string_view>
+
+// Runs XSLT style sheets. An extension object's members are callable from the style sheet
+// in the namespace "urn:" + extensionName. Every failure becomes error -1 whose source is the
+// procedure's name and whose description says whether the processor could not be set up or
+// the transformation failed.
+namespace XML_Transform {
+
+std::string XML_TransformDoc(const XmlDocument& document, const XmlDocument& styleSheet,
+                             const XsltExtensionObject* extensionObject,
+                             std::string_view extensionName);
+// The same with a style sheet compiled once by the caller.
+std::string XML_TransformDocWithTemplate(const XmlDocument& document,
+                                         const XsltStylesheet& compiledTemplate,
+                                         const XsltExtensionObject* extensionObject,
+                                         std::string_view extensionName);
+
+} // namespace XML_Transform

@@ -1,0 +1,133 @@
+#include "platform/ini/IniFile.h"
+
+#include "platform/base/Utf8.h"
+#include "platform/base/Windows1252.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string Fold(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+std::string FromUtf16Le(std::string_view bytes) {
+    std::u32string codePoints;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t unit =
+            static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+            char32_t low = static_cast<unsigned char>(bytes[i + 2]) |
+                           (static_cast<unsigned char>(bytes[i + 3]) << 8);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        codePoints += unit;
+    }
+    return Utf8::FromUtf32(codePoints); // lone surrogates become U+FFFD there
+}
+
+std::string Decode(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return Utf8::Sanitize(bytes.substr(3));
+    if (bytes.starts_with("\xFF\xFE"))
+        return FromUtf16Le(bytes.substr(2));
+    if (Utf8::IsValid(bytes))
+        return std::string(bytes);
+    return Windows1252::ToUtf8(bytes);
+}
+
+std::string_view DropQuotes(std::string_view value) {
+    if (value.size() > 1 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+IniFile IniFile::FromText(std::string_view bytes) {
+    IniFile file;
+    file.m_exists = true;
+    file.Parse(Decode(bytes));
+    return file;
+}
+
+IniFile IniFile::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad())
+        return {};
+    return FromText(content.str());
+}
+
+void IniFile::Parse(std::string_view text) {
+    Section* current = nullptr;
+    bool currentIsFirst = false;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = Trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (line.front() == '[') {
+            std::size_t close = line.rfind(']');
+            if (close == std::string_view::npos || close == 0)
+                continue;
+            auto [it, added] = m_sections.try_emplace(Fold(Trim(line.substr(1, close - 1))));
+            current = &it->second;
+            currentIsFirst = added; // a later section of the same name is never searched
+            continue;
+        }
+        std::size_t equals = line.find('=');
+        if (current == nullptr || !currentIsFirst || equals == std::string_view::npos)
+            continue;
+        current->values.try_emplace(Fold(Trim(line.substr(0, equals))),
+                                    std::string(DropQuotes(Trim(line.substr(equals + 1)))));
+    }
+}
+
+std::optional<std::string_view> IniFile::Find(std::string_view section,
+                                              std::string_view key) const {
+    auto sectionIt = m_sections.find(Fold(Trim(section)));
+    if (sectionIt == m_sections.end())
+        return std::nullopt;
+    auto keyIt = sectionIt->second.values.find(Fold(Trim(key)));
+    if (keyIt == sectionIt->second.values.end())
+        return std::nullopt;
+    return std::string_view(keyIt->second);
+}
+
+std::string IniResult(std::optional<std::string_view> value, std::string_view defaultValue,
+                      std::size_t bufferSize) {
+    std::string_view text = defaultValue;
+    if (value) {
+        text = *value;
+    } else {
+        while (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+    }
+    return std::string(Utf8::Substr(text, 0, bufferSize > 0 ? bufferSize - 1 : 0));
+}

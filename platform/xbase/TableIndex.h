@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/xbase/KeyExpression.h"
+#include "platform/xbase/TagDefinition.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DbfTable;
+
+// One tag of a table, held in memory: the records that pass the tag's filter, sorted by key and,
+// for equal keys, by record number. Numeric keys compare as numbers; character keys as the
+// table's code-page bytes, unsigned, padded with blanks to the tag's key width.
+class TableIndex {
+public:
+    // Compiles the key and filter; throws XBaseError (Expression) naming the table and tag.
+    TableIndex(DbfTable& table, TagDefinition definition);
+
+    const TagDefinition& Definition() const { return m_definition; }
+    bool IsNumeric() const { return m_numeric; }
+    uint32_t KeyWidth() const { return m_width; }
+
+    // Brings the index up to date with its table (built on first use; a work table's appended
+    // records are merged in, any other change rebuilds it).
+    void Refresh();
+    // Changes whenever the order changes, so that cursors can find their place again.
+    uint64_t Generation() const { return m_generation; }
+
+    std::size_t Count() const { return m_entries.size(); }
+    uint32_t RecNoAt(std::size_t pos) const { return m_entries[pos]; }
+
+    // First position whose key is not below the search key; a character key shorter than the
+    // tag's keys is compared with their beginnings (partial key).
+    std::size_t LowerBound(double key) const;
+    std::size_t LowerBound(std::string_view keyBytes) const;
+    bool Matches(std::size_t pos, double key) const;
+    bool Matches(std::size_t pos, std::string_view keyBytes) const;
+    // The position of recno, or of the first entry after where it would be when the filter
+    // leaves it out.
+    std::size_t PositionOf(uint32_t recno) const;
+    bool Holds(uint32_t recno) const { return recno <= m_included.size() && m_included[recno - 1]; }
+
+    // A record's key as stored: the number, or the bytes.
+    double NumberKey(uint32_t recno) const { return m_numbers[recno - 1]; }
+    std::string_view TextKey(uint32_t recno) const;
+
+private:
+    void Build();
+    void AddRecords(uint32_t first, uint32_t last);
+    bool ComputeKey(uint32_t recno, std::string& text, double& number) const;
+    bool Less(uint32_t a, uint32_t b) const;
+
+    DbfTable& m_table;
+    TagDefinition m_definition;
+    KeyExpression m_key;
+    std::optional<KeyExpression> m_filter;
+    bool m_numeric = false;
+    uint32_t m_width = 0;
+    bool m_fixedWidth = false;
+    std::vector<double> m_numbers;
+    std::vector<char> m_texts;
+    std::vector<bool> m_included;
+    std::vector<uint32_t> m_entries;
+    bool m_built = false;
+    uint32_t m_builtCount = 0;
+    uint64_t m_edits = 0;
+    uint64_t m_generation = 0;
+};

@@ -1,0 +1,151 @@
+#include "foundation/CGroupFile.h"
+#include "platform/base/QVError.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "é € 😀": one character from Latin-1, one from the Windows-1252 extras, one outside both.
+const std::string Sample = "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80";
+
+int ErrorNumber(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const QVError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(CGroupFile, WritesEachEncodingByteExact) {
+    struct Case {
+        bool utf8, bom;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {false, false, "\xE9 \x80 &#128512;"},
+        {false, true, "\xE9 \x80 &#128512;"}, // the mark belongs to UTF-8 only
+        {true, false, "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {true, true, "\xEF\xBB\xBF\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+    };
+    ScratchFolder site;
+    for (const auto& c : cases) {
+        CGroupFile writer(site.Path());
+        writer.SetUTF8(c.utf8);
+        writer.SetBOM(c.bom);
+        writer.FileOpen("page.htm");
+        writer.TextOut(Sample);
+        EXPECT_EQ(writer.Count(), 5) << "characters, not bytes";
+        writer.FileClose();
+        EXPECT_EQ(ScratchFolder::Read(site.Path() / "page.htm"), c.bytes)
+            << "utf8=" << c.utf8 << " bom=" << c.bom;
+    }
+}
+
+TEST(CGroupFile, ReplacesOldFilesAndWritesEmptyOnes) {
+    ScratchFolder site;
+    site.Write("a.htm", std::string(100, 'x'));
+    CGroupFile writer(site.Path());
+    writer.SetUTF8(true);
+    writer.FileOut("a.htm", "\xE5\xB1\xB1\xE7\x94\xB0"); // 山田
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "a.htm"), "\xE5\xB1\xB1\xE7\x94\xB0");
+
+    writer.SetBOM(true);
+    writer.FileOut("a.htm", "");
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "a.htm"), "\xEF\xBB\xBF");
+    writer.SetBOM(false);
+    writer.FileOut("a.htm", "");
+    EXPECT_EQ(fs::file_size(site.Path() / "a.htm"), 0u);
+    EXPECT_FALSE(writer.FileIsOpen());
+}
+
+TEST(CGroupFile, FixesNoBreakSpacesInAnsiOnly) {
+    ScratchFolder site;
+    const std::string text = "a&nbsp;b&NBSP;c"; // 15 characters
+    CGroupFile writer(site.Path());
+    writer.SetFixNB(true);
+    writer.FileOpen("ansi.htm");
+    writer.TextOut(text);
+    EXPECT_EQ(writer.Count(), 15);
+    writer.FileClose();
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "ansi.htm"), "a&#160;b&NBSP;c");
+
+    writer.SetUTF8(true);
+    writer.FileOut("utf8.htm", text);
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "utf8.htm"), text);
+}
+
+TEST(CGroupFile, CountsLinesAndStartsAgainOnEachOpen) {
+    ScratchFolder site;
+    CGroupFile writer(site.Path());
+    writer.FileOpen("one.htm");
+    writer.LineOut("abc");
+    EXPECT_EQ(writer.Count(), 5);
+    writer.NewLine();
+    EXPECT_EQ(writer.Count(), 7);
+    writer.FileOpen("two.htm"); // closes one.htm first
+    EXPECT_EQ(writer.Count(), 0);
+    EXPECT_EQ(writer.FileSpec(), "two.htm");
+    writer.TextOut("\xC3\xA9");
+    EXPECT_EQ(writer.Count(), 1);
+    writer.FileClose();
+    writer.FileClose(); // closing twice does nothing
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "one.htm"), "abc\r\n\r\n");
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "two.htm"), "\xE9");
+}
+
+TEST(CGroupFile, CopyEncodingTakesUtf8AndBomButNotFixNB) {
+    ScratchFolder site;
+    CGroupFile build(site.Path());
+    build.SetUTF8(true);
+    build.SetBOM(true);
+    CGroupFile page(site.Path());
+    page.SetFixNB(true);
+    page.CopyEncoding(build);
+    EXPECT_TRUE(page.UTF8());
+    EXPECT_TRUE(page.BOM());
+    EXPECT_TRUE(page.FixNB());
+}
+
+// A failed open used to leave the writer looking open, so a page writer went on writing into
+// a file that did not exist.
+TEST(CGroupFile, FailedOpenLeavesTheWriterClosed) {
+    ScratchFolder site;
+    CGroupFile writer(site.Path());
+    EXPECT_EQ(ErrorNumber([&] { writer.FileOpen("missing/page.htm"); }), 76);
+    EXPECT_FALSE(writer.FileIsOpen());
+    EXPECT_EQ(writer.FileSpec(), "missing/page.htm");
+    EXPECT_EQ(ErrorNumber([&] { writer.TextOut("x"); }), 52);
+}
+
+TEST(CGroupFile, WritesNothingOutsideItsOutputFolder) {
+    ScratchFolder outside;
+    fs::create_directories(outside.Path() / "site" / "sub");
+    fs::create_directory_symlink(outside.Path(), outside.Path() / "site" / "escape");
+    const fs::path site = outside.Path() / "site";
+    CGroupFile writer(site);
+
+    const std::string refused[] = {"../evil.htm",
+                                   "..\\evil.htm",
+                                   "sub/../../evil.htm",
+                                   (outside.Path() / "evil.htm").string(),
+                                   "C:\\evil.htm",
+                                   "escape/evil.htm",
+                                   ""};
+    for (const auto& name : refused) {
+        EXPECT_EQ(ErrorNumber([&] { writer.FileOut(name, "x"); }), -1) << name;
+        EXPECT_FALSE(writer.FileIsOpen());
+    }
+    EXPECT_FALSE(fs::exists(outside.Path() / "evil.htm"));
+
+    writer.FileOut("sub\\page.htm", "a");
+    writer.FileOut((site / "index.htm").string(), "b");
+    EXPECT_EQ(ScratchFolder::Read(site / "sub" / "page.htm"), "a");
+    EXPECT_EQ(ScratchFolder::Read(site / "index.htm"), "b");
+}

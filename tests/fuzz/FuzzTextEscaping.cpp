@@ -1,0 +1,54 @@
+// Arbitrary bytes through the escapers and decoders: nothing may crash, and the escapers that
+// feed XML, URLs and JavaScript must give valid UTF-8 that cannot break out of their context.
+#include "foundation/CStringBuilder.h"
+#include "foundation/CStrings.h"
+#include "platform/base/Utf8.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    const CStrings strings;
+
+    std::string xml = strings.XMLText(text);
+    if (!Utf8::IsValid(xml))
+        std::abort();
+    if (xml.starts_with("<![CDATA[")) {
+        // Only the section boundaries may hold "]]>".
+        std::string_view body(xml);
+        body.remove_prefix(9);
+        body.remove_suffix(3);
+        for (std::size_t at = body.find("]]>"); at != std::string_view::npos;
+             at = body.find("]]>", at + 1))
+            if (body.substr(at, 12) != "]]><![CDATA[")
+                std::abort();
+    }
+    std::string js = strings.JSEscape(text);
+    if (!Utf8::IsAscii(js) || js.find("</") != std::string::npos)
+        std::abort();
+    if (!Utf8::IsAscii(strings.URLEncode(text)))
+        std::abort();
+
+    std::string valid = Utf8::Sanitize(text);
+    if (!Utf8::IsValid(strings.DecodeCharReferences(valid)) ||
+        !Utf8::IsValid(strings.DecodeDecimalReferences(valid)) ||
+        !Utf8::IsValid(strings.LowerCase(valid)))
+        std::abort();
+    strings.Replace(text, text.substr(0, size / 3), "xy", 2, CStrings::AllMatches, true);
+    strings.RemoveBracesEscaped(text);
+    strings.RemoveSupNumbers(text);
+    strings.TruncateVisible(text, 5);
+    strings.MemoToHTML(text, false, ">");
+    strings.BodyContent(text);
+    strings.CharClassRunAt(text, 2);
+    strings.FolderPath(text);
+
+    CStringBuilder builder;
+    builder.Indent(true);
+    builder.OpenElement("a");
+    builder.Element("b", text);
+    builder.CloseElement("a");
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "tests/tmg/TestProject.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+TEST(ProjectFiles, ParsesVersionTexts) {
+    struct Case {
+        const char* text;
+        int major, minor, build;
+        const char* string;
+    } cases[] = {
+        {"8.08", 8, 8, 0, "008.008.000"},   {"4.0d", 4, 0, 4, "004.000.004"},
+        {" 9,05 ", 9, 5, 0, "009.005.000"}, {"7.04.1.2", 7, 4, 1, "007.004.001"},
+        {"", 0, 0, 0, "000.000.000"},       {"6.0B", 6, 0, 2, "006.000.002"},
+    };
+    for (const Case& c : cases) {
+        CTMGDB db;
+        db.ParseVersion(c.text);
+        EXPECT_EQ(db.VersionMajor, c.major) << c.text;
+        EXPECT_EQ(db.VersionMinor, c.minor) << c.text;
+        EXPECT_EQ(db.VersionBuild, c.build) << c.text;
+        EXPECT_EQ(db.VersionString, c.string) << c.text;
+    }
+}
+
+struct VersionCase {
+    const char* description;
+    int major, minor, build;
+    const char* input;
+    const char* string;
+};
+
+class ReadVersionTest : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(ReadVersionTest, ReadsTheProjectFile) {
+    TestProject project(TestProject::Parse(GetParam().description));
+    CTMGDB db;
+    project.Attach(db);
+    db.ReadVersion();
+    EXPECT_EQ(db.VersionMajor, GetParam().major);
+    EXPECT_EQ(db.VersionMinor, GetParam().minor);
+    EXPECT_EQ(db.VersionBuild, GetParam().build);
+    EXPECT_EQ(db.VersionInput, GetParam().input);
+    EXPECT_EQ(db.VersionString, GetParam().string);
+}
+
+// Old numbering (2.1) moves up one place, the text form with it.
+INSTANTIATE_TEST_SUITE_P(Cases, ReadVersionTest,
+                         testing::Values(VersionCase{"version 9.05", 9, 5, 0, "9.05",
+                                                     "009.005.000"},
+                                         VersionCase{"version 2.1", 5, 2, 1, "5.2", "005.002.001"},
+                                         VersionCase{"version none", 0, 0, 0, "", ""}));
+
+TEST(ProjectFiles, ReadsProjectSettingsOnlyFromTmg5On) {
+    TestProject project(TestProject::Family());
+    CTMGDB db;
+    project.Attach(db);
+    EXPECT_EQ(db.ProjectFile(), db.DataFolder() + "family__.pjc");
+    EXPECT_EQ(db.GetProjectString("Advanced", "SPTemplate", "x"), "x"); // version not read yet
+    db.ReadVersion();
+    EXPECT_EQ(db.GetProjectString("advanced", "sptemplate", "x"), "<[CITY], ><[STATE]>");
+    EXPECT_EQ(db.GetProjectString("Advanced", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(db.GetProjectNumber("Advanced", "SourceRule", 0), 1);
+    EXPECT_EQ(db.GetProjectNumber("Advanced", "SPTemplate", 7), 7); // not a number
+    EXPECT_EQ(db.GetProjectPath("Advanced", "ImageDirectory", ""), "C:\\Family\\Pictures\\");
+    EXPECT_EQ(db.GetShortPlaceTemplate(), "<[CITY], ><[STATE]>");
+    ASSERT_TRUE(db.OpenDataset());
+    EXPECT_EQ(db.SourceRule, 1);
+    EXPECT_EQ(db.ShortPlaceTemplate, "<[CITY], ><[STATE]>");
+    EXPECT_EQ(db.PersonTablePerNoIndex, "Per_No");
+}
+
+TEST(ProjectFiles, ReadsOldMemoryVariablesAndDataSetNotes) {
+    TestProject project(TestProject::Parse("project old\nversion none\n"));
+    CTMGDB db;
+    project.Attach(db);
+    EXPECT_EQ(db.GetShortPlaceTemplate(), "<[CITY], ><[COUNTY], ><[STATE]>"); // no file
+    std::string mem;
+    auto variable = [&](const std::string& name, const std::string& value) {
+        mem += name + '\0' + std::string(22, 'x') + value + '\0';
+    };
+    mem += "\x1A junk";
+    variable("M_OTHER", "no");
+    variable("M_FVALSPLA", "<[CITY]> \xE9");
+    std::ofstream(project.Folder() / "old__.mem", std::ios::binary) << mem;
+    EXPECT_EQ(db.GetShortPlaceTemplate(), "<[CITY]> é");
+    EXPECT_EQ(db.ReadMemVariable("M_fvalspla", "dflt"), "dflt"); // letter case counts
+    std::ofstream(project.Folder() / "old__.doc", std::ios::binary) << "one\r\ntwo";
+    EXPECT_EQ(db.GetDatasetMemo(), "one\r\ntwo\r\n");
+}
+
+TEST(ProjectFiles, NamesFieldTypes) {
+    EXPECT_EQ(CTMGDB::DataTypeToString(u'C'), "Character");
+    EXPECT_EQ(CTMGDB::DataTypeToString(u'D'), "Date");
+    EXPECT_EQ(CTMGDB::DataTypeToString(u'L'), "Logical");
+    EXPECT_EQ(CTMGDB::DataTypeToString(u'N'), "Numeric");
+    EXPECT_EQ(CTMGDB::DataTypeToString(u'M'), "Memo");
+    EXPECT_EQ(CTMGDB::DataTypeToString(u'c'), "c");
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "platform/xbase/DbfTable.h"
+#include "platform/xbase/DbfCursor.h"
+#include "platform/xbase/DbfField.h"
+#include "platform/xbase/XBaseError.h"
+#include "tests/xbase/TempFolder.h"
+#include "tools/tmgfixture/DbfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+const std::vector<DbfWriter::Field> PeopleFields = {{"PER_NO", 'I', 0, 0}, {"NAME", 'C', 20, 0},
+                                                    {"WEIGHT", 'N', 6, 2}, {"LIVING", 'L', 0, 0},
+                                                    {"BORN", 'D', 0, 0},   {"NOTE", 'M', 0, 0}};
+
+std::string WritePeople(const TempFolder& folder, DbfWriter::Format format,
+                        const std::string& fileName = "people.dbf") {
+    DbfWriter writer(format, PeopleFields);
+    writer.AddRow(
+        {false, {"1", "Åsa Öberg", "61.50", "T", "19470312", "Born in Malmö.\r\nFarmer."}});
+    writer.AddRow({true, {"2", "Deleted Row", "1", "F", "", ""}});
+    writer.AddRow({false, {"-3", "Zoë €uro", "", "F", "", ""}});
+    std::string path = folder / fileName;
+    writer.Write(path);
+    return path;
+}
+
+class DbfReadTest : public testing::TestWithParam<DbfWriter::Format> {};
+
+TEST_P(DbfReadTest, ReadsFieldsRecordsMemosAndDeletedFlag) {
+    TempFolder folder;
+    auto table = DbfTable::Open(WritePeople(folder, GetParam()));
+    ASSERT_EQ(table->RecordCount(), 3u);
+    EXPECT_EQ(table->IsVisualFoxPro(), GetParam() == DbfWriter::Format::VisualFoxPro);
+    EXPECT_EQ(table->Fields()[0].Type, GetParam() == DbfWriter::Format::VisualFoxPro ? 'I' : 'N');
+    EXPECT_EQ(table->FieldIndex("weight"), 2);
+    EXPECT_EQ(table->FieldIndex("missing"), -1);
+
+    DbfCursor cursor(table);
+    DbfField perNo(cursor, table->RequireField("Per_No"));
+    DbfField name(cursor, table->RequireField("NAME"));
+    DbfField weight(cursor, table->RequireField("WEIGHT"));
+    DbfField living(cursor, table->RequireField("LIVING"));
+    DbfField born(cursor, table->RequireField("BORN"));
+    DbfField note(cursor, table->RequireField("NOTE"));
+
+    ASSERT_TRUE(cursor.Top());
+    EXPECT_EQ(perNo.Long(), 1);
+    EXPECT_EQ(name.TrimmedText(), "Åsa Öberg");
+    EXPECT_EQ(name.Text().size(), std::string("Åsa Öberg").size() + 11); // full width
+    EXPECT_DOUBLE_EQ(weight.Number(), 61.5);
+    EXPECT_TRUE(living.True());
+    EXPECT_EQ(born.Text(), "19470312");
+    EXPECT_EQ(note.Memo(), "Born in Malmö.\r\nFarmer.");
+    EXPECT_FALSE(cursor.Deleted());
+
+    ASSERT_TRUE(cursor.Skip());
+    EXPECT_TRUE(cursor.Deleted());
+    EXPECT_EQ(note.Memo(), "");
+    ASSERT_TRUE(cursor.Skip());
+    EXPECT_EQ(perNo.Long(), -3);
+    EXPECT_EQ(name.TrimmedText(), "Zoë €uro");
+    EXPECT_FALSE(cursor.Skip());
+    EXPECT_TRUE(cursor.Eof());
+    EXPECT_EQ(cursor.RecNo(), 4u);
+    EXPECT_EQ(perNo.Long(), 0);
+    EXPECT_EQ(name.TrimmedText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTableForms, DbfReadTest,
+                         testing::Values(DbfWriter::Format::VisualFoxPro,
+                                         DbfWriter::Format::FoxPro2));
+
+TEST(DbfTable, FindsMemoFileWhateverTheLetterCase) {
+    TempFolder folder;
+    std::string path = WritePeople(folder, DbfWriter::Format::VisualFoxPro, "PEOPLE.DBF");
+    EXPECT_TRUE(std::filesystem::exists(folder / "PEOPLE.FPT"));
+    std::filesystem::rename(folder / "PEOPLE.FPT", folder / "people.fpt");
+    auto table = DbfTable::Open(path);
+    EXPECT_EQ(table->Text(1, table->RequireField("NOTE")), "Born in Malmö.\r\nFarmer.");
+}
+
+TEST(DbfTable, DecodesOtherCodePagesThroughIconv) {
+    TempFolder folder;
+    DbfWriter writer(DbfWriter::Format::FoxPro2, {{"NAME", 'C', 10, 0}});
+    writer.AddRow({false, {"Ivan"}});
+    std::string path = folder / "cyr.dbf";
+    writer.Write(path);
+    auto bytes = TempFolder::ReadBytes(path);
+    bytes[29] = 0xC9; // Windows-1251
+    size_t record = bytes[8] | (bytes[9] << 8);
+    bytes[record + 1] = 0xC8; // И
+    TempFolder::WriteBytes(path, bytes);
+    auto table = DbfTable::Open(path);
+    EXPECT_EQ(table->Codepage().Name(), "CP1251");
+    EXPECT_EQ(table->Text(1, 0), "Иvan      ");
+}
+
+TEST(DbfTable, ReadsDBaseThreeMemos) {
+    // A dBase III table: memo pointer as ten digits, text ended by 0x1A in 512-byte blocks.
+    std::vector<uint8_t> dbf(32 + 64 + 1, 0);
+    dbf[0] = 0x83;
+    dbf[4] = 1;
+    uint32_t headerLength = 32 + 64 + 1, recordLength = 1 + 5 + 10;
+    dbf[8] = headerLength & 0xFF;
+    dbf[10] = recordLength;
+    auto field = [&](int i, const char* name, char type, uint8_t width) {
+        std::memcpy(&dbf[32 + 32 * i], name, std::strlen(name));
+        dbf[32 + 32 * i + 11] = static_cast<uint8_t>(type);
+        dbf[32 + 32 * i + 16] = width;
+    };
+    field(0, "CODE", 'C', 5);
+    field(1, "NOTE", 'M', 10);
+    dbf[32 + 64] = 0x0D;
+    std::string record = " ABC           1";
+    dbf.insert(dbf.end(), record.begin(), record.end());
+    std::vector<uint8_t> dbt(512, 0);
+    std::string text = "Old memo text";
+    dbt.insert(dbt.end(), text.begin(), text.end());
+    dbt.push_back(0x1A);
+    dbt.push_back(0x1A);
+    auto table = DbfTable::FromBytes(dbf, dbt, "old.dbf");
+    EXPECT_EQ(table->Text(1, 1), "Old memo text");
+    EXPECT_EQ(table->Text(1, 0), "ABC  ");
+}
+
+// Each case damages a good table and expects an error that names the damaged file.
+struct DamageCase {
+    const char* name;
+    int32_t code;
+    const char* words;
+    void (*damage)(const TempFolder&, const std::string& dbfPath);
+};
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+    return TempFolder::ReadBytes(path);
+}
+
+const DamageCase DamageCases[] = {
+    {"TruncatedRecords", XBaseError::Read, "truncated",
+     [](const TempFolder&, const std::string& path) {
+         auto bytes = Bytes(path);
+         bytes.resize(bytes.size() - 20);
+         TempFolder::WriteBytes(path, bytes);
+     }},
+    {"TruncatedHeader", XBaseError::Read, "too short",
+     [](const TempFolder&, const std::string& path) {
+         auto bytes = Bytes(path);
+         bytes.resize(20);
+         TempFolder::WriteBytes(path, bytes);
+     }},
+    {"HeaderLengthPastEnd", XBaseError::Read, "past the end",
+     [](const TempFolder&, const std::string& path) {
+         auto bytes = Bytes(path);
+         bytes[8] = 0xFF;
+         bytes[9] = 0xFF;
+         TempFolder::WriteBytes(path, bytes);
+     }},
+    {"UnknownFieldType", XBaseError::FieldType, "unknown field type 'Q' of field NAME",
+     [](const TempFolder&, const std::string& path) {
+         auto bytes = Bytes(path);
+         bytes[32 + 32 + 11] = 'Q';
+         TempFolder::WriteBytes(path, bytes);
+     }},
+    {"MissingMemoFile", XBaseError::Memo, "people.fpt is missing",
+     [](const TempFolder& folder, const std::string&) {
+         std::filesystem::remove(folder / "people.fpt");
+     }},
+    {"MissingTable", XBaseError::Open, "cannot open",
+     [](const TempFolder&, const std::string& path) { std::filesystem::remove(path); }},
+    {"NotATable", XBaseError::Data, "not an xBase table",
+     [](const TempFolder&, const std::string& path) {
+         auto bytes = Bytes(path);
+         bytes[0] = 'X';
+         TempFolder::WriteBytes(path, bytes);
+     }},
+};
+
+class DamagedTableTest : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedTableTest, FailsWithAnErrorNamingTheFile) {
+    TempFolder folder;
+    std::string path = WritePeople(folder, DbfWriter::Format::VisualFoxPro);
+    GetParam().damage(folder, path);
+    try {
+        DbfTable::Open(path);
+        FAIL() << "no error";
+    } catch (const QVError& e) {
+        EXPECT_EQ(e.Number(), GetParam().code);
+        EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find(GetParam().words), std::string::npos) << e.Description();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedTableTest, testing::ValuesIn(DamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DbfTable, MemoPointerPastTheEndFailsWhenRead) {
+    TempFolder folder;
+    std::string path = WritePeople(folder, DbfWriter::Format::VisualFoxPro);
+    auto memo = Bytes(folder / "people.fpt");
+    memo.resize(memo.size() - 40); // the last memo's block now runs past the end
+    TempFolder::WriteBytes(folder / "people.fpt", memo);
+    auto table = DbfTable::Open(path);
+    try {
+        table->Text(1, table->RequireField("NOTE"));
+        FAIL() << "no error";
+    } catch (const QVError& e) {
+        EXPECT_EQ(e.Number(), XBaseError::Memo);
+        EXPECT_NE(e.Description().find("people.fpt"), std::string::npos) << e.Description();
+    }
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "tmg/CTMGDataSetLoader.h"
+
+#include "tmg/CTMGDB.h"
+
+CTMGDataSetLoader::~CTMGDataSetLoader() {
+    if (m_db)
+        m_db->CloseTable(m_alias);
+}
+
+void CTMGDataSetLoader::OpenTable(CTMGDB& db) {
+    m_db = &db;
+    m_alias = db.NewTempAlias() + ".";
+    db.OpenTable("D", m_alias);
+    m_table = &db.GetTableHandle(m_alias);
+    m_dsid = db.GetField(m_alias + "DSID");
+    m_dsName = db.GetField(m_alias + "DSName");
+    m_dsLocation = db.GetField(m_alias + "DSLocation");
+    m_dsLocked = db.GetField(m_alias + "DSLocked");
+    m_dComment = db.GetField(m_alias + "DComment");
+}
+
+void CTMGDataSetLoader::LoadRow() {
+    DSID = static_cast<int32_t>(m_dsid.Long());
+    DSName = m_dsName.TrimmedText();
+    while (!DSName.empty() && DSName.front() == ' ')
+        DSName.erase(0, 1);
+    DSLocation = m_dsLocation.Text();
+    DSLocked = m_dsLocked.True();
+    DComment = m_dComment.Memo();
+}
+
+void CTMGDataSetLoader::SkipDeleted() {
+    while (!m_table->Eof() && m_table->Deleted())
+        m_table->Skip();
+}
+
+void CTMGDataSetLoader::LoadDataset(int32_t dsid, bool& found) {
+    found = false;
+    for (bool ok = m_table->Top(); ok; ok = m_table->Skip()) {
+        if (!m_table->Deleted() && m_dsid.Long() == dsid) {
+            LoadRow();
+            found = true;
+            return;
+        }
+    }
+}
+
+void CTMGDataSetLoader::MoveFirst(bool& found) {
+    m_table->Top();
+    SkipDeleted();
+    found = !m_table->Eof();
+}
+
+void CTMGDataSetLoader::MoveNext(bool& found) {
+    found = !m_table->Eof();
+    if (!found)
+        return;
+    LoadRow();
+    m_table->Skip();
+    SkipDeleted();
+}

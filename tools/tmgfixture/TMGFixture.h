@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tools/tmgfixture/DbfWriter.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// TMG-style test projects: a readable text description and the writer that turns it into a
+// project folder (the ".pjc", every table with its ".fpt" memos, and empty ".cdx" files).
+//
+// Description format (one statement per line, "#" starts a comment line):
+//   project <name>            file names are <name>_<suffix>.dbf and <name>__.pjc
+//   version <text>            [Stamp] PjcVersion of the .pjc ("none": no .pjc at all)
+//   format vfp|foxpro2        Visual FoxPro (type I integers) or FoxPro 2 (N 10)
+//   names lower|upper         letter case of the file names
+//   pjc <Section> <Key>=<Value>
+//   flag <NAME> <width>       a custom flag field of the person table
+//   omit-cdx <suffix>...      leave these TMG index files out
+//   omit-table <suffix>...    leave these tables out
+//   generate <people> <seed>  fill the tables with a generated family of that size
+//   table <suffix>            the rows that follow belong to this table
+//   columns <A> | <B> | ...   the fields the following rows give, in this order
+//   <value> | <value> | ...   a row; a leading "*" marks it deleted; fields not named are blank
+// Values are trimmed; "\|" is a bar, "\n" a line feed, "\r" a carriage return, "\\" a backslash,
+// "\s" a blank kept at either end.
+namespace TMGFixture {
+
+struct Table {
+    std::vector<std::string> Columns;
+    std::vector<DbfWriter::Row> Rows; // values in Columns order
+};
+
+struct Project {
+    std::string Name = "family";
+    std::string Version = "9.05";
+    DbfWriter::Format Format = DbfWriter::Format::VisualFoxPro;
+    bool UpperCaseNames = false;
+    std::vector<std::pair<std::string, std::string>> PjcEntries; // section, "Key=Value"
+    std::vector<DbfWriter::Field> PersonFlags;
+    std::set<std::string> OmitIndexFiles;
+    std::set<std::string> OmitTables;
+    std::map<std::string, Table> Tables; // by upper-case suffix
+    int GeneratePeople = 0;              // > 0: WriteProject generates the tables first
+    uint32_t GenerateSeed = 1;
+};
+
+// Throws QVError naming the source and line for a statement it does not understand.
+Project ParseDescription(std::string_view text, const std::string& sourceName);
+Project ReadDescription(const std::string& path);
+
+// Writes the project into folder (created when missing); returns the path of the .pjc (or of
+// where it would be when the version is "none").
+std::string WriteProject(const Project& project, const std::string& folder);
+
+// The file name of a table of the project, e.g. "family_$.dbf".
+std::string TableFileName(const Project& project, const std::string& suffix,
+                          const std::string& extension = ".dbf");
+
+} // namespace TMGFixture
