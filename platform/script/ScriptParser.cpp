@@ -132,11 +132,15 @@ std::unique_ptr<ScriptUnit> ScriptParser::ParseProgram() {
     return unit;
 }
 
-// expressionUnit -> expression END
+// expressionUnit -> {NEWLINE} expression {NEWLINE} END
 std::unique_ptr<ScriptUnit> ScriptParser::ParseExpressionUnit() {
     auto unit = std::make_unique<ScriptUnit>();
     m_unit = unit.get();
+    // Line breaks around the expression (a template block on lines of its own) are allowed.
+    SkipNewLines();
     unit->expression = ParseExpression();
+    while (m_token.kind == TokenKind::NewLine && m_token.text == "\n")
+        Advance();
     if (m_token.kind != TokenKind::End)
         Fail(ScriptError::ExpectedEndOfStatement);
     return unit;

@@ -212,3 +212,9 @@ TEST_F(Host, CodeMayStartWithAByteOrderMarkAndUseNonAsciiText) {
     EXPECT_EQ(host.Error().Number, 1025);
     EXPECT_EQ(host.Error().Column, 10);
 }
+
+TEST_F(Host, ExpressionMayStandOnLinesOfItsOwn) {
+    EXPECT_EQ(host.Eval("\r\n  Title\r\n").ToString(), "My Family");
+    host.Eval("Title : Title");
+    EXPECT_EQ(host.Error().Number, 1025);
+}
