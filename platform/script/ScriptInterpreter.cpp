@@ -122,6 +122,9 @@ void ScriptInterpreter::DeclareUnit(const std::shared_ptr<const ScriptUnit>& uni
 
 void ScriptInterpreter::RunUnit(const std::shared_ptr<const ScriptUnit>& unit) {
     DeclareUnit(unit);
+    // Variables declared at the top level exist from the start, as procedures do.
+    for (const auto& name : unit->globals)
+        m_globals.try_emplace(name);
     Frame frame;
     frame.unit = unit.get();
     frame.optionExplicit = unit->optionExplicit;
