@@ -43,6 +43,10 @@ void ScriptHost::AddObject(std::string_view name, std::shared_ptr<IScriptObject>
     m_interpreter->AddObject(ScriptText::Lower(name), std::move(object), globalMembers);
 }
 
+std::size_t ScriptHost::CompiledTexts() const {
+    return m_interpreter->CompiledTexts();
+}
+
 void ScriptHost::SetStepLimit(uint64_t steps) {
     m_interpreter->SetStepLimit(steps);
 }

@@ -47,6 +47,8 @@ public:
     ScriptVariant Run(std::string_view procedure, std::vector<ScriptVariant> args = {});
 
     const ScriptHostError& Error() const { return m_error; }
+    // How many distinct texts (code and expressions) have been compiled and kept.
+    std::size_t CompiledTexts() const;
     // The number of statements one operation may execute before it fails (a runaway loop).
     void SetStepLimit(uint64_t steps);
 

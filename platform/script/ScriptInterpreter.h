@@ -46,6 +46,7 @@ public:
     void BeginOperation();
     const ScriptErrorLocation& ErrorLocation() const { return m_location; }
     void SetStepLimit(uint64_t steps) { m_stepLimit = steps; }
+    std::size_t CompiledTexts() const { return m_programCache.size() + m_expressionCache.size(); }
 
     // ---- services for built-ins and engine objects ----
     std::shared_ptr<ScriptErrObject> ErrObject() const { return m_err; }

@@ -218,3 +218,16 @@ TEST_F(Host, ExpressionMayStandOnLinesOfItsOwn) {
     host.Eval("Title : Title");
     EXPECT_EQ(host.Error().Number, 1025);
 }
+
+TEST_F(Host, EachTextIsCompiledOnceAcrossPagesAndResets) {
+    const std::size_t before = host.CompiledTexts();
+    for (int page = 0; page < 200; ++page) {
+        host.Reset();
+        host.AddObject("Site", site, true);
+        host.AddObject("Page", out, false);
+        ASSERT_TRUE(host.AddCode("Sub Main\r\nPage.Print Title\r\nEnd Sub"));
+        host.Run("Main");
+        EXPECT_EQ(host.Eval("Site.Title & \"!\"").ToString(), "My Family!");
+    }
+    EXPECT_EQ(host.CompiledTexts(), before + 2);
+}
