@@ -60,6 +60,13 @@ ScriptVariant FitInteger(int64_t value, Rank rank) {
     return ScriptVariant(static_cast<double>(value));
 }
 
+// A date result; outside the years 100 to 9999 it is an Overflow.
+ScriptVariant CheckedDate(double value) {
+    if (!(value >= -657434.0 && value < 2958466.0))
+        ScriptError::Throw(ScriptError::Overflow);
+    return ScriptVariant::Date(value);
+}
+
 ScriptVariant CheckedDouble(double value) {
     if (!std::isfinite(value))
         ScriptError::Throw(ScriptError::Overflow);
@@ -82,10 +89,10 @@ ScriptVariant Arithmetic(ScriptOp op, const ScriptVariant& a, const ScriptVarian
         double x = a.Type() == ScriptType::Date ? a.RawDouble() : a.ToDouble();
         double y = b.Type() == ScriptType::Date ? b.RawDouble() : b.ToDouble();
         if (op == ScriptOp::Add)
-            return ScriptVariant::Date(x + y);
+            return CheckedDate(x + y);
         if (op == ScriptOp::Sub)
             return (ra == Rank::Date && rb == Rank::Date) ? ScriptVariant(x - y)
-                                                          : ScriptVariant::Date(x - y);
+                                                          : CheckedDate(x - y);
         return CheckedDouble(x * y);
     }
     if ((ra == Rank::Currency || rb == Rank::Currency) && ra != Rank::Double &&
@@ -327,7 +334,7 @@ ScriptVariant Unary(ScriptOp op, const ScriptVariant& operandIn) {
     case ScriptType::Currency:
         return ScriptVariant::Currency(-v.RawInt());
     case ScriptType::Date:
-        return ScriptVariant::Date(-v.RawDouble());
+        return CheckedDate(-v.RawDouble());
     case ScriptType::Single:
         return ScriptVariant::Single(static_cast<float>(-v.RawDouble()));
     default:

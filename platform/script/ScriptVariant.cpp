@@ -728,6 +728,8 @@ void TimeParts(double oleDate, int& hour, int& minute, int& second) {
 }
 
 int Weekday(double oleDate) {
+    if (!std::isfinite(oleDate) || std::fabs(oleDate) > 3e6)
+        oleDate = 0;
     // 1899-12-30 was a Saturday (7).
     int64_t days = static_cast<int64_t>(std::trunc(oleDate));
     return static_cast<int>(((days + 6) % 7 + 7) % 7) + 1;
