@@ -264,6 +264,8 @@ ScriptVariant DateDiff(Interp&, Args a) {
         result = s2 - s1;
     else
         ScriptError::Throw(ScriptError::InvalidCall);
+    if (!(result >= -2147483648.0 && result <= 2147483647.0))
+        ScriptError::Throw(ScriptError::Overflow);
     return ScriptVariant(static_cast<int32_t>(result));
 }
 

@@ -194,7 +194,7 @@ float ScriptInterpreter::NextRandom(bool repeatLast, bool reseed, double seed) {
     if (repeatLast)
         return m_lastRandom;
     if (reseed)
-        m_random.seed(static_cast<uint32_t>(std::fabs(seed) * 1000) + 1);
+        Randomize(seed);
     m_lastRandom = static_cast<float>(m_random() - m_random.min()) /
                    static_cast<float>(m_random.max() - m_random.min() + 1.0);
     if (m_lastRandom >= 1.0f)
