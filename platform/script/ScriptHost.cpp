@@ -5,28 +5,6 @@
 
 #include <new>
 
-namespace {
-
-// The line of text holding the given line number (from 1), trimmed.
-std::string LineOf(std::string_view text, int line) {
-    std::size_t start = 0;
-    for (int i = 1; i < line; ++i) {
-        std::size_t next = text.find('\n', start);
-        if (next == std::string_view::npos)
-            return {};
-        start = next + 1;
-    }
-    std::size_t end = text.find('\n', start);
-    std::string_view s = text.substr(start, end == std::string_view::npos ? end : end - start);
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    return std::string(s);
-}
-
-} // namespace
-
 ScriptHost::ScriptHost() : m_interpreter(std::make_shared<ScriptInterpreter>()) {}
 
 ScriptHost::~ScriptHost() = default;
@@ -88,7 +66,7 @@ bool ScriptHost::Guard(Operation operation) {
 bool ScriptHost::AddCode(std::string_view code) {
     bool ok = Guard([&] { m_interpreter->RunUnit(m_interpreter->CompileProgram(code)); });
     if (!ok && m_error.Text.empty() && ScriptError::IsCompileError(m_error.Number))
-        m_error.Text = LineOf(code, m_error.Line);
+        m_error.Text = ScriptText::Line(code, m_error.Line);
     return ok;
 }
 

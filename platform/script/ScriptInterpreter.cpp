@@ -17,24 +17,6 @@ constexpr int MaxCallDepth = 120;
 // Compiled texts kept; past this the cache starts over (texts built from data never repeat).
 constexpr std::size_t MaxCachedUnits = 20000;
 
-// The source line with the given number (from 1), without its line break.
-std::string SourceLine(const std::string& source, int line) {
-    std::size_t start = 0;
-    for (int i = 1; i < line; ++i) {
-        std::size_t next = source.find('\n', start);
-        if (next == std::string::npos)
-            return {};
-        start = next + 1;
-    }
-    std::size_t end = source.find('\n', start);
-    std::string text =
-        source.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    std::size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // An omitted argument reaches a script procedure as Empty.
 ScriptVariant MissingToEmpty(ScriptVariant value) {
     return value.Type() == ScriptType::Error ? ScriptVariant() : std::move(value);
@@ -175,7 +157,8 @@ void ScriptInterpreter::RecordLocation(const ScriptUnit* unit, ScriptPosition po
     m_location.known = true;
     m_location.line = position.line;
     m_location.column = position.column;
-    m_location.text = unit->expression ? unit->source : SourceLine(unit->source, position.line);
+    m_location.text =
+        unit->expression ? unit->source : ScriptText::Line(unit->source, position.line);
 }
 
 bool ScriptInterpreter::IsFatal(const QVError& error) {

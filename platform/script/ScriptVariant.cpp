@@ -302,6 +302,23 @@ std::string ScriptVariant::TypeName() const {
 
 namespace ScriptText {
 
+std::string Line(std::string_view text, int line) {
+    std::size_t start = 0;
+    for (int i = 1; i < line; ++i) {
+        std::size_t next = text.find('\n', start);
+        if (next == std::string_view::npos)
+            return {};
+        start = next + 1;
+    }
+    std::size_t end = text.find('\n', start);
+    std::string_view s = text.substr(start, end == std::string_view::npos ? end : end - start);
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return std::string(s);
+}
+
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out)

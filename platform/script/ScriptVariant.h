@@ -111,6 +111,8 @@ std::string FormatDate(double oleDate);
 bool ParseNumber(std::string_view text, double& value);
 // Parses a date and/or time ("1/2/2003", "2003-01-02 13:45", "January 2, 2003", "1:30 PM").
 bool ParseDate(std::string_view text, double& oleDate);
+// Line number `line` (from 1) of text, without its line break and surrounding blanks.
+std::string Line(std::string_view text, int line);
 // ASCII lower case (names are ASCII).
 std::string Lower(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
