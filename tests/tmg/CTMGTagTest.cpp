@@ -2,6 +2,7 @@
 
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGMemoFiles.h"
+#include "tmg/CTMGParentChildLoader.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
@@ -238,6 +239,100 @@ TEST(CTMGTagSortKeys, KeysPutTheFactsInPageOrder) {
     a.SortDate = b.SortDate = date;
     EXPECT_LT(b.SortKeyByGroup(), a.SortKeyByGroup());
     EXPECT_EQ(a.SortKeyByRelation().front(), 'Z');
+}
+
+} // namespace
+
+namespace {
+
+// The real relationship loader on the family project: the parents of Bo, the children of Anna.
+TEST(CTMGTagRelationships, FamilyRelationshipsFromBothSides) {
+    TestProject project(TestProject::Family());
+    CTMGDB db;
+    project.Attach(db);
+    ASSERT_TRUE(db.OpenDataset()) << db.LastOpenError()->Description();
+    db.DSID = 1;
+    CTMGTagTypes types;
+    types.LoadTags(db, nullptr, "");
+    CTMGPersonLoader people;
+    people.OpenTable(db);
+    CTMGEventLoader events;
+    events.OpenTable(db);
+    CTMGParentChildLoader relations;
+    relations.OpenTable(db);
+
+    auto walk = [&](const char* tag, int32_t person, bool showParent) {
+        std::vector<std::string> found;
+        bool more = false;
+        relations.SelectTag(tag);
+        relations.SeekKey(person, more);
+        for (relations.NextRow(more); more; relations.NextRow(more)) {
+            relations.ShowParent = showParent;
+            CTMGTag tag;
+            tag.FieldsFromParentChild(relations, people, events, types);
+            found.push_back(std::to_string(tag.Per1) + " " + std::to_string(tag.Relation) + " " +
+                            tag.Label + " " + tag.SortDate);
+        }
+        return found;
+    };
+    EXPECT_EQ(walk("ByChild", 19, true),
+              (std::vector<std::string>{"10 1 Father-Biological 119050505030000000000",
+                                        "16 2 Mother-Biological 119070707030000000000"}));
+    EXPECT_EQ(walk("ByParent", 4, false),
+              (std::vector<std::string>{"12 6 Son-Biological 119020202030000000000",
+                                        "13 7 Dau-Biological 119060606030000000000"}));
+}
+
+// Facts of one date come in group order, principal before witness, then by the people.
+TEST(CTMGTagOrder, EventsOfOneDateFollowTheGroupOrder) {
+    TestProject project(TestProject::Parse(R"(project sameday
+table T
+columns ETYPENUM | ADMIN | ETYPENAME
+1 | 4 | Birth
+2 | 5 | Death
+3 | 6 | Marriage
+4 | 8 | History
+table G
+columns RECNO | ETYPE | PER1 | PER2 | SRTDATE
+1 | 4 | 2 | 0 | 119000101030000000000
+2 | 2 | 1 | 0 | 119000101030000000000
+3 | 3 | 3 | 1 | 119000101030000000000
+4 | 3 | 1 | 2 | 119000101030000000000
+5 | 1 | 1 | 0 | 119000101030000000000
+6 | 77 | 1 | 0 | 119000101030000000000
+7 | 4 | 1 | 0 | 119000101030000000000
+table E
+columns EPER | GNUM | PRIMARY
+1 | 1 | F
+1 | 2 | T
+1 | 3 | T
+1 | 4 | T
+1 | 5 | T
+1 | 6 | T
+1 | 7 | T
+)"));
+    CTMGDB db;
+    project.Attach(db);
+    ASSERT_TRUE(db.OpenDataset());
+    CTMGTagTypes types;
+    types.LoadTags(db, nullptr, "");
+    CTMGEventLoader events;
+    events.OpenTable(db);
+    std::vector<std::pair<std::string, int32_t>> facts;
+    events.SeekWitnesses("EvByPer", 1);
+    while (events.NextWitness()) {
+        CTMGTag tag;
+        tag.FieldsFromEventXML(events, types, "Principal", "Witness");
+        facts.emplace_back(tag.SortKeyByGroup(), tag.RecNo);
+    }
+    std::stable_sort(facts.begin(), facts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int32_t> order;
+    for (const auto& fact : facts)
+        order.push_back(fact.second);
+    // 6: type not loaded (with the names); 5 birth; 4 and 3 marriages by Per1; 2 death;
+    // 7 history as principal; 1 history as witness.
+    EXPECT_EQ(order, (std::vector<int32_t>{6, 5, 4, 3, 2, 7, 1}));
 }
 
 } // namespace
