@@ -2,8 +2,10 @@
 
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGMemoFiles.h"
+#include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGParentChildLoader.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGStyleFormatter.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
 
@@ -281,6 +283,20 @@ TEST(CTMGTagRelationships, FamilyRelationshipsFromBothSides) {
     EXPECT_EQ(walk("ByParent", 4, false),
               (std::vector<std::string>{"12 6 Son-Biological 119020202030000000000",
                                         "13 7 Dau-Biological 119060606030000000000"}));
+
+    // Hanna's names through the name loader: her married name is dated and has a note.
+    CTMGNameLoader names(std::make_shared<CTMGStyleFormatter>());
+    names.OpenTable(db);
+    names.SeekPerson(9);
+    std::vector<std::string> found;
+    while (names.NextForPerson()) {
+        CTMGTag tag;
+        tag.FieldsFromName(names, types);
+        found.push_back(std::to_string(tag.RecNo) + " " + tag.Label + " " + tag.SortDate + " " +
+                        (tag.Primary ? "primary " : "") + tag.Memo);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"9 NameVar 100000000030000000000 primary ",
+                                               "27 NameVar 119140601030000000000 Married name."}));
 }
 
 // Facts of one date come in group order, principal before witness, then by the people.
