@@ -257,6 +257,23 @@ columns ETYPENUM | ADMIN | ETYPENAME | TSENTENCE
     EXPECT_EQ(types.GetSentence(1), "[P] was born");
 }
 
+// A project file of the old numbering ("2.1") is TMG 5.2.1: its tag types carry TSentence.
+TEST(CTMGTagTypesVersions, OldNumberingInTheProjectFileReadsTSentence) {
+    TestProject project(TestProject::Parse(R"(project renum
+version 2.1
+table T
+columns ETYPENUM | ADMIN | ETYPENAME | TSENTENCE
+1 | 4 | Birth | [P] was born
+)"));
+    CTMGDB db;
+    project.Attach(db);
+    ASSERT_TRUE(db.OpenDataset()) << db.LastOpenError()->Description();
+    ASSERT_EQ(db.VersionMajor, 5);
+    CTMGTagTypes types;
+    types.LoadTags(db, nullptr, "");
+    EXPECT_EQ(types.GetSentence(1), "[P] was born");
+}
+
 TEST(CTMGTagTypesLimits, TooManyTagTypesKeepsWhatWasLoaded) {
     std::string text = "project many\ntable T\ncolumns ETYPENUM | ADMIN | ETYPENAME\n";
     for (int i = 1; i <= CTMGTagTypes::MaxSlots; ++i)
