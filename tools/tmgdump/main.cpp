@@ -1,19 +1,24 @@
 // tmgdump: a developer's look into a TMG project.
 //   tmgdump PROJECT.pjc                       version, data sets, tables with record counts
 //   tmgdump PROJECT.pjc --table X --record N  the fields of one record of table X
+//   tmgdump PROJECT.pjc --person N [--dataset D] one person with parents, names and events
 #include "platform/xbase/DbfTable.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
 #include "tmg/TMGTableCatalogue.h"
+#include "tmg/TMG_Utilities.h"
+#include "tools/tmgdump/PersonDump.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tmgdump PROJECT.pjc [--table SUFFIX --record N]\n");
+    std::fprintf(stderr, "usage: tmgdump PROJECT.pjc [--table SUFFIX --record N | --person N "
+                         "[--dataset D]]\n");
     return 2;
 }
 
@@ -66,19 +71,23 @@ int PrintRecord(CTMGDB& db, const std::string& suffix, long recno) {
 
 int main(int argc, char** argv) {
     std::string pjc, suffix;
-    long recno = 0;
+    long recno = 0, person = 0, dataset = -1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--table" && i + 1 < argc)
             suffix = argv[++i];
         else if (arg == "--record" && i + 1 < argc)
             recno = std::atol(argv[++i]);
+        else if (arg == "--person" && i + 1 < argc)
+            person = std::atol(argv[++i]);
+        else if (arg == "--dataset" && i + 1 < argc)
+            dataset = std::atol(argv[++i]);
         else if (pjc.empty())
             pjc = arg;
         else
             return Usage();
     }
-    if (pjc.empty() || suffix.empty() != (recno == 0))
+    if (pjc.empty() || suffix.empty() != (recno == 0) || (person != 0 && !suffix.empty()))
         return Usage();
     std::filesystem::path path(pjc);
     CTMGDB db;
@@ -91,6 +100,16 @@ int main(int argc, char** argv) {
     try {
         if (!suffix.empty())
             return PrintRecord(db, suffix, recno);
+        if (person != 0) {
+            // Without --dataset, the first data set of the project.
+            db.DSID = dataset >= 0 ? static_cast<int32_t>(dataset)
+                                   : TMG_Utilities::ChooseDataset(
+                                         db, [](const auto& sets) { return sets.front().second; });
+            if (PersonDump::Write(db, static_cast<int32_t>(person), std::cout))
+                return 0;
+            std::fprintf(stderr, "tmgdump: no person %ld in data set %d\n", person, db.DSID);
+            return 1;
+        }
         PrintSummary(db);
         return 0;
     } catch (const QVError& e) {
