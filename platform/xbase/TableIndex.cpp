@@ -15,6 +15,11 @@ TableIndex::TableIndex(DbfTable& table, TagDefinition definition)
                                                           ": the filter of tag " +
                                                           m_definition.Name + " is not logical");
     }
+    m_readFields = m_key.ReadFields();
+    if (m_filter)
+        for (int field : m_filter->ReadFields())
+            if (std::find(m_readFields.begin(), m_readFields.end(), field) == m_readFields.end())
+                m_readFields.push_back(field);
     m_numeric = m_key.ResultKind() == KeyExpression::Kind::Number;
     if (m_key.ResultKind() == KeyExpression::Kind::Logical) {
         m_width = 1;
@@ -126,9 +131,17 @@ void TableIndex::AddRecords(uint32_t first, uint32_t last) {
     std::inplace_merge(m_entries.begin(), middle, m_entries.end(), less);
 }
 
+// Edits of fields that neither the key nor the filter reads leave the order as it was.
+uint64_t TableIndex::RelevantEdits() const {
+    uint64_t edits = 0;
+    for (int field : m_readFields)
+        edits += m_table.OldRecordEdits(field);
+    return edits;
+}
+
 void TableIndex::Refresh() {
     const uint32_t count = m_table.RecordCount();
-    if (!m_built || m_edits != m_table.OldRecordEdits()) {
+    if (!m_built || m_edits != RelevantEdits()) {
         Build();
         ++m_generation;
     } else if (count > m_builtCount) {
@@ -140,7 +153,7 @@ void TableIndex::Refresh() {
     m_built = true;
     m_builtCount = count;
     m_table.Seal();
-    m_edits = m_table.OldRecordEdits();
+    m_edits = RelevantEdits();
 }
 
 std::size_t TableIndex::LowerBound(double key) const {
