@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
+#include "tmg/TMG_Utilities.h"
 
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
@@ -96,31 +97,8 @@ std::string Upper(std::string_view text) {
 }
 
 std::string CleanMemoText(std::string_view text, int memoMode) {
-    if (memoMode == 4)
-        return std::string(text);
-    std::string cleaned;
-    if (memoMode == 3) {
-        for (char c : text)
-            if (c != '{' && c != '}')
-                cleaned += c;
-    } else if (text.find('}') != std::string_view::npos) {
-        cleaned = CStrings().RemoveBracesEscaped(text);
-    } else {
-        cleaned = std::string(text);
-    }
-    if (Utf8::Length(cleaned) < 2) {
-        if ((memoMode == 0 || memoMode == 1) && cleaned == "-")
-            return {};
-        return cleaned;
-    }
-    if (cleaned[0] != '-')
-        return cleaned;
-    bool doubleDash = cleaned[1] == '-';
-    if (memoMode == 0 || (memoMode == 1 && doubleDash))
-        return {};
-    if (memoMode == 1)
-        return cleaned.substr(1);
-    return cleaned.substr(doubleDash ? 2 : 1);
+    std::string copy(text);
+    return TMG_Utilities::CleanMemoText(copy, static_cast<int16_t>(memoMode));
 }
 
 } // namespace TMGDateText

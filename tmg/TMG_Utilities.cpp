@@ -1,5 +1,7 @@
 #include "tmg/TMG_Utilities.h"
 
+#include "foundation/CStrings.h"
+
 #include "platform/base/QVError.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
@@ -14,11 +16,7 @@ namespace TMG_Utilities {
 namespace {
 
 std::string TrimBlanks(const std::string& text) {
-    size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return {};
-    size_t end = text.find_last_not_of(' ');
-    return text.substr(start, end - start + 1);
+    return std::string(CStrings::Trim(text));
 }
 
 std::string UpperAscii(std::string text) {
@@ -126,35 +124,7 @@ int32_t ChooseDataset(CTMGDB& db, const DataSetChooser& chooser) {
 }
 
 std::string RemoveBracesEscaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    int depth = 0;
-    bool escaped = false;
-    bool dropped = false;
-    bool keptAny = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        bool isEscaped = escaped;
-        escaped = false;
-        if (c == '{' && !isEscaped) {
-            ++depth;
-            dropped = true;
-        } else if (c == '}' && !isEscaped) {
-            dropped = true;
-            if (depth > 0 && --depth == 0 && keptAny && i + 1 < text.size() && text[i + 1] == ' ')
-                ++i; // the blank after a closed group goes too
-        } else {
-            if (c == '\\' && !isEscaped)
-                escaped = true;
-            if (depth == 0) {
-                out += c;
-                keptAny = true;
-            } else {
-                dropped = true;
-            }
-        }
-    }
-    return dropped ? TrimBlanks(out) : out;
+    return CStrings().RemoveBracesEscaped(text);
 }
 
 std::string CleanMemoText(std::string& text, int16_t memoMode) {

@@ -122,6 +122,14 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
         } else if (keyword == "generate" && words.size() == 3) {
             project.GeneratePeople = std::stoi(words[1]);
             project.GenerateSeed = static_cast<uint32_t>(std::stoul(words[2]));
+        } else if (keyword == "tmgversion" && words.size() >= 2) {
+            project.TmgVersionLine = rest;
+        } else if (keyword == "layout" && words.size() >= 3) {
+            std::string suffix = Upper(words[1]);
+            const auto& all = TMGSchema::Suffixes();
+            if (std::find(all.begin(), all.end(), suffix) == all.end())
+                fail("unknown table " + words[1]);
+            project.Layouts[suffix] = Upper(Trim(rest.substr(words[1].size())));
         } else if (keyword == "omit-cdx" || keyword == "omit-table") {
             for (size_t i = 1; i < words.size(); ++i)
                 (keyword == "omit-cdx" ? project.OmitIndexFiles : project.OmitTables)
@@ -185,7 +193,10 @@ std::string WriteProject(const Project& given, const std::string& folder) {
     for (const std::string& suffix : TMGSchema::Suffixes()) {
         if (project.OmitTables.count(suffix))
             continue;
-        std::vector<DbfWriter::Field> fields = TMGSchema::Fields(suffix, project.PersonFlags);
+        auto layout = project.Layouts.find(suffix);
+        std::vector<DbfWriter::Field> fields = layout != project.Layouts.end()
+                                                   ? TMGSchema::FieldsFromLayout(layout->second)
+                                                   : TMGSchema::Fields(suffix, project.PersonFlags);
         DbfWriter writer(project.Format, fields);
         auto it = project.Tables.find(suffix);
         if (it != project.Tables.end()) {
@@ -211,6 +222,11 @@ std::string WriteProject(const Project& given, const std::string& folder) {
         writer.Write((fs::path(folder) / TableFileName(project, suffix)).string());
         if (!project.OmitIndexFiles.count(suffix))
             WriteText(fs::path(folder) / TableFileName(project, suffix, ".cdx"), "");
+    }
+    if (!project.TmgVersionLine.empty()) {
+        std::string tmgName = project.Name + "__.tmg";
+        WriteText(fs::path(folder) / (project.UpperCaseNames ? Upper(tmgName) : tmgName),
+                  project.TmgVersionLine + "\r\n");
     }
     std::string pjcName = project.Name + "__.pjc";
     if (project.UpperCaseNames)

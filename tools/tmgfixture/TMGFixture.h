@@ -22,6 +22,10 @@
 //   omit-cdx <suffix>...      leave these TMG index files out
 //   omit-table <suffix>...    leave these tables out
 //   generate <people> <seed>  fill the tables with a generated family of that size
+//   tmgversion <text>         writes the old version file <name>__.tmg with that first line
+//                             (TMG before 5 keeps its version there; use with "version none")
+//   layout <suffix> <NAME:TYPE[:WIDTH]>...  the table's fields in place of the TMG 9 layout
+//                             (older projects: e.g. the packed name memo NAME of table N)
 //   table <suffix>            the rows that follow belong to this table
 //   columns <A> | <B> | ...   the fields the following rows give, in this order
 //   <value> | <value> | ...   a row; a leading "*" marks it deleted; fields not named are blank
@@ -45,6 +49,8 @@ struct Project {
     std::set<std::string> OmitTables;
     std::map<std::string, Table> Tables; // by upper-case suffix
     int GeneratePeople = 0;              // > 0: WriteProject generates the tables first
+    std::string TmgVersionLine;          // not empty: written as the first line of <name>__.tmg
+    std::map<std::string, std::string> Layouts; // by upper-case suffix: field layout text
     uint32_t GenerateSeed = 1;
 };
 

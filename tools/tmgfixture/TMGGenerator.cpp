@@ -130,13 +130,16 @@ private:
         for (auto& t : tags)
             Row("T", {t[0], t[1], t[2], t[2], t[3], "0",
                       std::string("[L=ENGLISH][R=00001][P] ") + t[3] + " <[D]> <[L]>"});
-        m_project.Tables["ST"].Columns = {"STYLEID",    "STYLENAME",  "ST_TYPE",
-                                          "ST_OUTPUT",  "SRNAMESORT", "SRNAMEDISP",
-                                          "GVNAMESORT", "GVNAMEDISP", "DSID"};
-        Row("ST",
-            {"1", "Standard name", "N", "[GIVENNAME] [SURNAME]", "[SURNAME], [GIVENNAME]",
-             "[SURNAME], [GIVENNAME]", "[GIVENNAME] [SURNAME]", "[GIVENNAME] [SURNAME]", "0"});
-        Row("ST", {"2", "Standard place", "P", "[CITY], [STATE], [COUNTRY]", "", "", "", "", "0"});
+        m_project.Tables["ST"].Columns = {"STYLEID",    "STYLENAME",  "ST_TYPE",    "ST_OUTPUT",
+                                          "SRNAMESORT", "SRNAMEDISP", "GVNAMESORT", "GVNAMEDISP",
+                                          "DSID",       "GROUP",      "ST_DISPLAY"};
+        const std::string nameParts = "Title, Prefix, GivenName, SurnamePrefix, Surname, "
+                                      "Suffix, OtherName, SortSurname, SortGiven";
+        Row("ST", {"1", "Standard name", "N", "[GIVENNAME] [SURNAME]", "[SURNAME], [GIVENNAME]",
+                   "[SURNAME], [GIVENNAME]", "[GIVENNAME] [SURNAME]", "[GIVENNAME] [SURNAME]", "0",
+                   "N", nameParts});
+        Row("ST", {"2", "Standard place", "P", "[CITY], [STATE], [COUNTRY]", "", "", "", "", "0",
+                   "P", ""});
         m_project.Tables["P"].Columns = {"RECNO", "STYLEID", "DSID"};
         m_project.Tables["PPV"].Columns = {"RECNO", "UID", "TYPE", "DSID"};
         m_project.Tables["PD"].Columns = {"UID", "VALUE", "DSID"};

@@ -51,7 +51,7 @@ const std::map<std::string, std::string>& Layouts() {
         {"D", "DSID:I DSNAME:C:30 DSLOCATION:C:100 DSLOCKED:L DCOMMENT:M"},
         {"XD", "ID1:I ID2:I DSID:I"},
         {"ST", "STYLEID:I STYLENAME:C:30 ST_TYPE:C:1 ST_OUTPUT:M SRNAMESORT:M SRNAMEDISP:M "
-               "GVNAMESORT:M GVNAMEDISP:M DSID:I"},
+               "GVNAMESORT:M GVNAMEDISP:M DSID:I GROUP:C:1 ST_DISPLAY:M"},
         {"DNA", "ID_DNA:I ID_PERSON:I DSID:I DNANAME:C:50 KITNUMBER:C:30 NAMEREC:I TYPE:I "
                 "DESCRIPT:M RESULT:M URL:M LOGO:M COMMENTS:M"},
     };
@@ -72,20 +72,27 @@ std::vector<DbfWriter::Field> Fields(const std::string& suffix,
     auto it = Layouts().find(suffix);
     if (it == Layouts().end())
         throw QVError(-1, "no table with the suffix " + suffix, "TMGSchema");
+    std::vector<DbfWriter::Field> fields = FieldsFromLayout(it->second);
+    if (suffix == "$")
+        fields.insert(fields.end(), extraPersonFlags.begin(), extraPersonFlags.end());
+    return fields;
+}
+
+std::vector<DbfWriter::Field> FieldsFromLayout(const std::string& layout) {
     std::vector<DbfWriter::Field> fields;
-    std::istringstream items(it->second);
+    std::istringstream items(layout);
     std::string item;
     while (items >> item) {
         DbfWriter::Field field;
         size_t colon = item.find(':');
+        if (colon == std::string::npos || colon + 1 >= item.size())
+            throw QVError(-1, "a field is NAME:TYPE[:WIDTH], not " + item, "TMGSchema");
         field.Name = item.substr(0, colon);
         field.Type = item[colon + 1];
         size_t second = item.find(':', colon + 1);
         field.Length = second == std::string::npos ? 0 : std::stoul(item.substr(second + 1));
         fields.push_back(field);
     }
-    if (suffix == "$")
-        fields.insert(fields.end(), extraPersonFlags.begin(), extraPersonFlags.end());
     return fields;
 }
 

@@ -15,5 +15,7 @@ const std::vector<std::string>& Suffixes();
 // The fields of the table with that suffix (upper case); extraPersonFlags are appended to "$".
 std::vector<DbfWriter::Field> Fields(const std::string& suffix,
                                      const std::vector<DbfWriter::Field>& extraPersonFlags = {});
+// The fields of a layout text: "NAME:TYPE[:WIDTH]" items separated by blanks.
+std::vector<DbfWriter::Field> FieldsFromLayout(const std::string& layout);
 
 } // namespace TMGSchema

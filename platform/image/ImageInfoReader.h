@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/image/ImageFacts.h"
+
+#include <optional>
+#include <string>
+
+// Reads the facts of image files: format, pixel size and colour depth from the file's header
+// (pixels are never decoded), embedded descriptions and EXIF/IPTC/XMP texts from its metadata.
+// A file that is missing, truncated, not an image or of a format this reader does not accept
+// simply "cannot be read": no exception leaves the reader and nothing is printed.
+// Safe to use from several threads.
+class ImageInfoReader {
+public:
+    ImageInfoReader();
+
+    // Every fact of the image at path (UTF-8); nothing when it cannot be read.
+    std::optional<ImageFacts> Read(const std::string& path) const;
+    // Format, size and colour depth only (the embedded texts stay empty): the cheaper read
+    // for callers that need no more.
+    std::optional<ImageFacts> ReadHeader(const std::string& path) const;
+};

@@ -1,0 +1,364 @@
+#include "tmg/CTMGNameLoader.h"
+
+#include "platform/base/QVError.h"
+#include "platform/base/Utf8.h"
+#include "tmg/CTMGDB.h"
+#include "tmg/CTMGStyleFormatter.h"
+#include "tmg/TMG_Utilities.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string TrimmedDate(const DbfField& field) {
+    std::string value(CStrings::Trim(field.TrimmedText()));
+    return value.empty() ? CTMGNameLoader::EmptyDate : value;
+}
+
+} // namespace
+
+CTMGNameLoader::CTMGNameLoader(std::shared_ptr<CTMGStyleFormatter> formatter)
+    : m_formatter(std::move(formatter)) {}
+
+CTMGNameLoader::~CTMGNameLoader() {
+    if (!m_db)
+        return;
+    for (const std::string* alias : {&m_nAlias, &m_eAlias, &m_npvAlias, &m_ndAlias}) {
+        if (alias->empty())
+            continue;
+        try {
+            m_db->CloseTable(*alias);
+        } catch (...) {
+        }
+    }
+}
+
+std::string CTMGNameLoader::PartValue(int index) const {
+    if (index < 0 || index >= PartCount)
+        return {};
+    return m_parts[static_cast<size_t>(index)];
+}
+
+void CTMGNameLoader::OpenTable(CTMGDB& db, bool /*forUpdate: the loader only reads*/) {
+    m_db = &db;
+    m_dsid = db.DSID;
+    m_modern = db.VersionMajor > 4;
+
+    m_nAlias = db.NewTempAlias() + ".";
+    db.OpenTable("N", m_nAlias);
+    m_n = &db.GetTableHandle(m_nAlias);
+    m_nPer = db.GetField(m_nAlias + "NPer");
+    m_alType = db.GetField(m_nAlias + "AlType");
+    m_primary = db.GetField(m_nAlias + "Primary");
+    m_infS = db.GetField(m_nAlias + "InfS");
+    m_infG = db.GetField(m_nAlias + "InfG");
+    m_nNote = db.GetField(m_nAlias + "NNote");
+    m_recNo = db.GetField(m_nAlias + "RecNo");
+    m_sentence = db.GetField(m_nAlias + "Sentence");
+    m_nDate = db.GetField(m_nAlias + "NDate");
+    m_srtDate = db.GetField(m_nAlias + "SrtDate");
+
+    m_eAlias = db.NewTempAlias() + ".";
+    db.OpenTable("E", m_eAlias);
+    m_e = &db.GetTableHandle(m_eAlias);
+    m_ePer = db.GetField(m_eAlias + "EPer");
+    m_eRole = db.GetField(m_eAlias + "Role");
+
+    if (m_modern) {
+        m_eNameRec = db.GetField(m_eAlias + "NameRec");
+        m_eDsid = db.GetField(m_eAlias + "DSID");
+        m_nDsid = db.GetField(m_nAlias + "DSID");
+        m_styleId = db.GetField(m_nAlias + "StyleID");
+        m_srNameSort = db.GetField(m_nAlias + "SrNameSort");
+        m_gvNameSort = db.GetField(m_nAlias + "GvNameSort");
+        m_srNameDisp = db.GetField(m_nAlias + "SrNameDisp");
+
+        m_npvAlias = db.NewTempAlias() + ".";
+        db.OpenTable("NPV", m_npvAlias);
+        m_npv = &db.GetTableHandle(m_npvAlias);
+        db.SelectTagByHandle(*m_npv, "RecNo");
+        m_npvRecNo = db.GetField(m_npvAlias + "RecNo");
+        m_npvUid = db.GetField(m_npvAlias + "UID");
+        m_npvType = db.GetField(m_npvAlias + "Type");
+
+        m_ndAlias = db.NewTempAlias() + ".";
+        db.OpenTable("ND", m_ndAlias);
+        m_nd = &db.GetTableHandle(m_ndAlias);
+        db.SelectTagByHandle(*m_nd, "UID");
+        m_ndUid = db.GetField(m_ndAlias + "UID");
+        m_ndValue = db.GetField(m_ndAlias + "Value");
+    } else {
+        m_name = db.GetFieldIfExists(m_nAlias + "Name");
+        if (!m_name.IsValid())
+            throw QVError(-1, "Version mismatch, N.Name not found.",
+                          QVError::SourceText("CTMGNameLoader", "OpenTable", ""));
+    }
+    m_end = true;
+    Clear();
+}
+
+void CTMGNameLoader::Clear() {
+    NPer = 0;
+    ALType = 0;
+    Primary = false;
+    InfS = false;
+    InfG = false;
+    NNote.clear();
+    RecNo = 0;
+    Sentence.clear();
+    NDate = EmptyDate;
+    SrtDate = EmptyDate;
+    StyleID = 2;
+    SrNameSort.clear();
+    GvNameSort.clear();
+    SrNameDisp.clear();
+    Role.clear();
+    for (std::string& part : m_parts)
+        part.clear();
+}
+
+// Deleted rows never qualify; rows of other data sets only where the table records them.
+bool CTMGNameLoader::PassesRowTest() const {
+    if (m_n->Deleted())
+        return false;
+    return !m_nDsid.IsValid() || m_nDsid.Long() == m_dsid;
+}
+
+void CTMGNameLoader::LoadRecord() {
+    const int16_t memoMode = m_db->Text.MemoMode;
+    NPer = static_cast<int32_t>(m_nPer.Long());
+    ALType = static_cast<int32_t>(m_alType.Long());
+    Primary = m_primary.True();
+    InfS = m_infS.True();
+    InfG = m_infG.True();
+    std::string note = m_nNote.Memo();
+    NNote = TMG_Utilities::CleanMemoText(note, memoMode);
+    RecNo = static_cast<int32_t>(m_recNo.Long());
+    Sentence = m_sentence.Memo();
+    NDate = TrimmedDate(m_nDate);
+    SrtDate = TrimmedDate(m_srtDate);
+    if (!m_modern) {
+        StyleID = 2;
+        ParseNameMemo(m_name.Memo());
+        return;
+    }
+    StyleID = static_cast<int32_t>(m_styleId.Long());
+    LoadNameParts();
+    if (m_loadSortNames) {
+        SrNameSort = m_srNameSort.Memo();
+        GvNameSort = m_gvNameSort.Memo();
+        SrNameDisp = m_srNameDisp.Memo();
+    }
+}
+
+void CTMGNameLoader::LoadNameParts() {
+    for (std::string& part : m_parts)
+        part.clear();
+    for (Part missing : {PartGiven, PartSurname, PartSortSurname, PartSortGiven})
+        m_parts[missing] = MissingName;
+    const double recNo = RecNo;
+    for (auto r = m_npv->Seek(recNo); r == DbfCursor::Found; r = m_npv->SeekNext(recNo)) {
+        if (m_npv->Deleted())
+            continue;
+        const int64_t index = m_npvType.Long() - 1;
+        if (index < 0 || index >= PartCount)
+            continue;
+        if (m_nd->Seek(static_cast<double>(m_npvUid.Long())) != DbfCursor::Found)
+            continue; // the part keeps what it had
+        std::string value = m_ndValue.Memo();
+        std::string text = TMG_Utilities::CleanMemoText(value, m_db->Text.MemoMode);
+        if (m_decodeCharRefs)
+            text = m_strings.DecodeCharReferences(text);
+        m_parts[static_cast<size_t>(index)] = std::move(text);
+    }
+}
+
+void CTMGNameLoader::ParseNameMemo(const std::string& memo) {
+    for (std::string& part : m_parts)
+        part.clear();
+    m_parts[PartSurname] = MissingName;
+    m_parts[PartGiven] = MissingName;
+    static constexpr std::string_view separator = "$!&";
+    const Part order[] = {PartSurname, PartTitle, PartGiven, PartSuffix};
+    size_t start = 0;
+    for (Part part : order) {
+        const size_t found = memo.find(separator, start);
+        if (found == std::string::npos)
+            break;
+        if (found > start) {
+            std::string segment = memo.substr(start, found - start);
+            m_parts[part] = TMG_Utilities::CleanMemoText(segment, m_db->Text.MemoMode);
+        }
+        start = found + separator.size();
+    }
+    m_parts[PartSortSurname] = m_parts[PartSurname];
+    m_parts[PartSortGiven] = m_parts[PartGiven];
+}
+
+bool CTMGNameLoader::LoadPrimaryName(int32_t perNo) {
+    Clear();
+    m_db->SelectTagByHandle(*m_n, "ByNPer");
+    const double key = perNo;
+    for (auto r = m_n->Seek(key); r == DbfCursor::Found; r = m_n->SeekNext(key)) {
+        if (!m_n->Deleted() && m_primary.True()) {
+            LoadRecord();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTMGNameLoader::LoadNameByRecNo(int32_t recNo) {
+    Clear();
+    m_db->SelectTagByHandle(*m_n, "ByRecNo");
+    const double key = recNo;
+    for (auto r = m_n->Seek(key); r == DbfCursor::Found; r = m_n->SeekNext(key)) {
+        if (PassesRowTest()) {
+            LoadRecord();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTMGNameLoader::LoadNameForEvent(int32_t perNo, int32_t eventNo) {
+    bool loaded = false;
+    std::string role;
+    if (m_modern) {
+        m_db->SelectTagByHandle(*m_e, "EvPerson");
+        char key[32];
+        std::snprintf(key, sizeof key, "%10d%10d", perNo, eventNo);
+        bool found = false;
+        int32_t nameRec = 0;
+        for (auto r = m_e->Seek(key); r == DbfCursor::Found; r = m_e->SeekNext(key)) {
+            if (!m_e->Deleted() && m_eDsid.Long() == m_dsid) {
+                found = true;
+                nameRec = static_cast<int32_t>(m_eNameRec.Long());
+                role = std::string(CStrings::Trim(m_eRole.TrimmedText()));
+                break;
+            }
+        }
+        loaded = found && nameRec != 0 ? LoadNameByRecNo(nameRec) : LoadPrimaryName(perNo);
+    } else {
+        loaded = LoadPrimaryName(perNo);
+        m_db->SelectTagByHandle(*m_e, "BYGNUM");
+        const double key = eventNo;
+        for (auto r = m_e->Seek(key); r == DbfCursor::Found; r = m_e->SeekNext(key)) {
+            if (!m_e->Deleted() && m_ePer.Long() == perNo) {
+                role = std::string(CStrings::Trim(m_eRole.TrimmedText()));
+                break;
+            }
+        }
+    }
+    Role = role;
+    return loaded;
+}
+
+void CTMGNameLoader::MoveFirst() {
+    m_db->SelectTagByHandle(*m_n, "ByNPer");
+    m_end = !m_n->Top();
+}
+
+int32_t CTMGNameLoader::GetRecordCount() const {
+    return static_cast<int32_t>(m_n->RecordCount());
+}
+
+bool CTMGNameLoader::Walk(bool samePerson) {
+    Clear();
+    const double key = m_seekPerson;
+    auto advance = [&]() {
+        if (samePerson)
+            m_end = m_n->SeekNext(key) != DbfCursor::Found;
+        else
+            m_end = !m_n->Skip();
+    };
+    while (!m_end) {
+        if (PassesRowTest()) {
+            LoadRecord();
+            advance();
+            return true;
+        }
+        advance();
+    }
+    return false;
+}
+
+bool CTMGNameLoader::MoveNext() {
+    return Walk(false);
+}
+
+void CTMGNameLoader::SeekPerson(int32_t perNo) {
+    m_db->SelectTagByHandle(*m_n, "ByNPer");
+    m_seekPerson = perNo;
+    m_end = m_n->Seek(static_cast<double>(perNo)) != DbfCursor::Found;
+}
+
+bool CTMGNameLoader::NextForPerson() {
+    return Walk(true);
+}
+
+// ---- formatting
+
+std::string CTMGNameLoader::MiddleInitials(const std::string& text) {
+    if (text.find_first_of("([\"'") != std::string::npos)
+        return text;
+    const size_t firstBlank = text.find(' ');
+    if (firstBlank == std::string::npos)
+        return std::string(CStrings::Trim(text));
+    std::string result = text.substr(0, firstBlank + 1);
+    bool afterBlank = true;
+    for (size_t pos = firstBlank + 1; pos < text.size();) {
+        const size_t start = pos;
+        const char32_t c = Utf8::Decode(text, pos);
+        if (c == U' ') {
+            afterBlank = true;
+            continue;
+        }
+        if (afterBlank)
+            result.append(text, start, pos - start).append(". ");
+        afterBlank = false;
+    }
+    return std::string(CStrings::Trim(result));
+}
+
+std::string CTMGNameLoader::GivenName() const {
+    return MiddleInitialsOnly ? MiddleInitials(m_parts[PartGiven]) : m_parts[PartGiven];
+}
+
+std::string CTMGNameLoader::FirstGivenName() const {
+    const std::string& given = m_parts[PartGiven];
+    const size_t blank = given.find(' ');
+    return blank != std::string::npos && blank >= 1 ? given.substr(0, blank) : given;
+}
+
+// Formats with the given names (and, for inferred names, the surname) replaced for the
+// duration of the call only: the current name keeps its parts.
+std::string CTMGNameLoader::Format(const Parts& wraps, int32_t subStyle, bool inferred) {
+    Parts parts = m_parts;
+    if (inferred) {
+        parts[PartGiven] = InfG ? std::string() : GivenName();
+        if (InfS)
+            parts[PartSurname].clear();
+    } else if (MiddleInitialsOnly) {
+        parts[PartGiven] = GivenName();
+    }
+    std::string text = m_formatter->FormatName(parts, wraps, StyleID, subStyle);
+    m_surnamePortion = m_formatter->SurnamePart();
+    return text;
+}
+
+std::string CTMGNameLoader::FormatNameInferred(int32_t subStyle) {
+    return Format(Parts{}, subStyle, true);
+}
+
+std::string CTMGNameLoader::FormatNameInferredWraps(const Parts& wraps, int32_t subStyle) {
+    return Format(wraps, subStyle, true);
+}
+
+std::string CTMGNameLoader::FormatName(int32_t subStyle) {
+    return Format(Parts{}, subStyle, false);
+}
+
+std::string CTMGNameLoader::FormatNameWraps(const Parts& wraps, int32_t subStyle) {
+    return Format(wraps, subStyle, false);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "foundation/CStrings.h"
+#include "platform/xbase/DbfField.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CTMGDB;
+class CTMGStyleFormatter;
+class DbfCursor;
+
+// Reads the names of people from the name table "N": one current name with its fields and
+// its nine parts. Before TMG 5 the parts are packed into the memo N.Name ("$!&" after each of
+// Surname, Title, Given, Suffix); from TMG 5 on they are rows of "NPV" whose texts live in the
+// dictionary "ND". Formatting goes through the shared style formatter.
+class CTMGNameLoader {
+public:
+    static constexpr int PartCount = 9;
+    enum Part : int {
+        PartTitle = 0,
+        PartPrefix,
+        PartGiven,
+        PartPreSurname,
+        PartSurname,
+        PartSuffix,
+        PartOtherName,
+        PartSortSurname,
+        PartSortGiven
+    };
+    using Parts = std::array<std::string, PartCount>;
+    static constexpr const char* EmptyDate = "100000000030000000000";
+
+    explicit CTMGNameLoader(std::shared_ptr<CTMGStyleFormatter> formatter);
+    ~CTMGNameLoader();
+    CTMGNameLoader(const CTMGNameLoader&) = delete;
+    CTMGNameLoader& operator=(const CTMGNameLoader&) = delete;
+
+    // The current name.
+    int32_t NPer = 0;
+    int32_t ALType = 0;
+    bool Primary = false;
+    bool InfS = false;
+    bool InfG = false;
+    std::string NNote;
+    int32_t RecNo = 0;
+    std::string Sentence;
+    std::string NDate = EmptyDate;
+    std::string SrtDate = EmptyDate;
+    int32_t StyleID = 2;
+    std::string SrNameSort, GvNameSort, SrNameDisp;
+    std::string Role;
+    // Set by callers: given names shown as the first name and middle initials.
+    bool MiddleInitialsOnly = false;
+    // The site's text for a missing Given, Surname, SortSurname or SortGiven part.
+    std::string MissingName;
+
+    std::string PartValue(int index) const;
+    const Parts& AllParts() const { return m_parts; }
+
+    void SetDecodeCharRefs(bool decode) { m_decodeCharRefs = decode; }
+    bool DecodeCharRefs() const { return m_decodeCharRefs; }
+    bool LoadSortNames() const { return m_loadSortNames; }
+    void SetLoadSortNames(bool load) { m_loadSortNames = load; }
+
+    bool LoadNameForEvent(int32_t perNo, int32_t eventNo);
+    bool LoadPrimaryName(int32_t perNo);
+    bool LoadNameByRecNo(int32_t recNo);
+    void MoveFirst();
+    int32_t GetRecordCount() const;
+    bool MoveNext();
+    void SeekPerson(int32_t perNo);
+    bool NextForPerson();
+    void LoadRecord();
+    void OpenTable(CTMGDB& db, bool forUpdate = false);
+    void LoadNameParts();
+    void ParseNameMemo(const std::string& memo);
+    void Clear();
+
+    const std::string& Surname() const { return m_parts[PartSurname]; }
+    // Stored unchanged (the GENDEX writer puts the surname between two "/").
+    void SetSurname(const std::string& surname) { m_parts[PartSurname] = surname; }
+    const std::string& SortSurname() const { return m_parts[PartSortSurname]; }
+    const std::string& SortGiven() const { return m_parts[PartSortGiven]; }
+
+    // Formatting by the name's TMG style; subStyle 0 output, 1 surname sort, 2 surname
+    // display, 3 given-name sort, 4 given-name display.
+    std::string FormattedSurnamePart() const { return m_surnamePortion; }
+    std::string FormatNameInferred(int32_t subStyle);
+    std::string FormatNameInferredWraps(const Parts& wraps, int32_t subStyle);
+    std::string FormatName(int32_t subStyle);
+    std::string FormatNameWraps(const Parts& wraps, int32_t subStyle);
+    std::string GivenName() const;
+    std::string FirstGivenName() const;
+    static std::string MiddleInitials(const std::string& text);
+
+private:
+    bool PassesRowTest() const;
+    bool Walk(bool samePerson);
+    std::string Format(const Parts& wraps, int32_t subStyle, bool inferred);
+
+    std::shared_ptr<CTMGStyleFormatter> m_formatter;
+    CStrings m_strings;
+    CTMGDB* m_db = nullptr;
+    int32_t m_dsid = 0;
+    bool m_modern = false; // TMG 5 and later
+    bool m_decodeCharRefs = false;
+    bool m_loadSortNames = false;
+    bool m_end = true;
+    int32_t m_seekPerson = 0;
+    Parts m_parts;
+    std::string m_surnamePortion;
+
+    std::string m_nAlias, m_eAlias, m_npvAlias, m_ndAlias;
+    DbfCursor* m_n = nullptr;
+    DbfCursor* m_e = nullptr;
+    DbfCursor* m_npv = nullptr;
+    DbfCursor* m_nd = nullptr;
+    DbfField m_nPer, m_alType, m_primary, m_infS, m_infG, m_nNote, m_recNo, m_sentence, m_nDate,
+        m_srtDate, m_nDsid, m_styleId, m_srNameSort, m_gvNameSort, m_srNameDisp, m_name;
+    DbfField m_ePer, m_eRole, m_eNameRec, m_eDsid;
+    DbfField m_npvRecNo, m_npvUid, m_npvType;
+    DbfField m_ndUid, m_ndValue;
+};
