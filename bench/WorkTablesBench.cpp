@@ -8,7 +8,9 @@
 #include "platform/xbase/DbfCursor.h"
 #include "platform/xbase/DbfField.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGSiteIndex.h"
+#include "tmg/CTMGStyleFormatter.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -92,11 +94,12 @@ void FillAndReadSiteIndex(benchmark::State& state) {
     }
     db.DSID = 1;
     const std::vector<NameRow> names = ReadNames(db);
+    CTMGNameLoader nameLoader(std::make_shared<CTMGStyleFormatter>()); // rows are not named here
     const long before = StatusKilobytes("VmRSS");
     size_t read = 0;
     for (auto _ : state) {
         CTMGSiteIndex index;
-        index.Create(db);
+        index.Create(db, nameLoader);
         for (const NameRow& name : names)
             index.Append(2, name.Person, name.Record, name.Key);
         index.CreateIndex();

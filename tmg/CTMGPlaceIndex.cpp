@@ -6,6 +6,7 @@
 #include "platform/xbase/DbfCursor.h"
 #include "platform/xbase/DbfTable.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGPlaceReference.h"
 
 namespace {
@@ -68,6 +69,11 @@ bool CTMGPlaceIndex::CreateIndex() {
             m_table->Tag(tag);
     });
     return true;
+}
+
+void CTMGPlaceIndex::AddPlace(const CTMGPlaceLoader& placeLoader, bool hasExhibits, int32_t indexId,
+                              bool selected, std::string_view placeText) {
+    AddPlace(placeLoader.RecNo, hasExhibits, indexId, selected, placeText);
 }
 
 void CTMGPlaceIndex::AddPlace(int32_t placeId, bool hasExhibits, int32_t indexId, bool selected,

@@ -9,6 +9,7 @@
 #include <string_view>
 
 class CTMGDB;
+class CTMGPlaceLoader;
 class CTMGPlaceReference;
 class DbfCursor;
 class DbfTable;
@@ -39,8 +40,11 @@ public:
     bool Create(CTMGDB& db, std::string_view name);
     // Builds the three orders; selects none.
     bool CreateIndex();
-    // Adds a row for the place with TMG record number placeId. An empty text adds nothing;
-    // a text over 240 characters raises error -1.
+    // Adds a row for the place loader's current place. An empty text adds nothing; a text
+    // over 240 characters raises error -1.
+    void AddPlace(const CTMGPlaceLoader& placeLoader, bool hasExhibits, int32_t indexId,
+                  bool selected, std::string_view placeText);
+    // The same for the place with TMG record number placeId.
     void AddPlace(int32_t placeId, bool hasExhibits, int32_t indexId, bool selected,
                   std::string_view placeText);
 

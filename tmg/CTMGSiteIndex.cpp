@@ -4,6 +4,7 @@
 #include "platform/xbase/DbfCursor.h"
 #include "platform/xbase/DbfTable.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/CTMGNameLoader.h"
 #include "tmg/TMGWideKey.h"
 
 namespace {
@@ -13,8 +14,9 @@ constexpr int TypeField = 0, NPerField = 1, RecNoField = 2, SortKeyField = 3;
 CTMGSiteIndex::CTMGSiteIndex() = default;
 CTMGSiteIndex::~CTMGSiteIndex() = default;
 
-bool CTMGSiteIndex::Create(CTMGDB& db) {
+bool CTMGSiteIndex::Create(CTMGDB& db, CTMGNameLoader& nameLoader) {
     m_db = &db;
+    m_nameLoader = &nameLoader;
     m_cursor.reset();
     m_table = db.Checked("creating index table", [&] {
         return DbfTable::CreateWork(m_filePrefix, {{"TYPE", 'N', 2, 0},
@@ -83,4 +85,14 @@ void CTMGSiteIndex::GoRecord(int32_t recNo) {
     m_cursor->Go(recNo > 0 ? static_cast<uint32_t>(recNo) : 0);
     LoadRow();
     m_cursor->Skip();
+}
+
+std::string CTMGSiteIndex::GetName() {
+    if (IndexType < 0 || !m_nameLoader || !m_nameLoader->LoadNameByRecNo(RecNo))
+        return {};
+    return m_nameLoader->FormatName(IndexType);
+}
+
+std::string CTMGSiteIndex::GetSurnamePart() const {
+    return m_nameLoader ? m_nameLoader->FormattedSurnamePart() : std::string();
 }

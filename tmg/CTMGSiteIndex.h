@@ -8,6 +8,7 @@
 #include <string_view>
 
 class CTMGDB;
+class CTMGNameLoader;
 class DbfCursor;
 class DbfTable;
 
@@ -35,8 +36,9 @@ public:
     const std::string& FilePrefix() const { return m_filePrefix; }
     void SetFilePrefix(std::string_view prefix) { m_filePrefix = prefix; }
 
-    // Makes a new empty table (replacing one made before).
-    bool Create(CTMGDB& db);
+    // Makes a new empty table (replacing one made before); rows are named through nameLoader,
+    // which must outlive the table's use.
+    bool Create(CTMGDB& db, CTMGNameLoader& nameLoader);
     // The sort key is cut to 96 UTF-16 units.
     void Append(int16_t indexType, int32_t perNo, int32_t recNo, std::string_view sortKey);
     // Orders the table by sort key; called once after the last Append.
@@ -50,11 +52,18 @@ public:
     // Loads that record and stands after it, so that MoveNext gives the row that follows it.
     void GoRecord(int32_t recNo);
 
+    // The row's name record in sub-style IndexType; "" for a row without a name or whose
+    // record no longer exists.
+    std::string GetName();
+    // The surname head of the name last formatted by GetName.
+    std::string GetSurnamePart() const;
+
 private:
     void RequireTable(const char* procedure) const;
     void LoadRow();
 
     CTMGDB* m_db = nullptr;
+    CTMGNameLoader* m_nameLoader = nullptr;
     std::string m_filePrefix = "zquorvel";
     std::shared_ptr<DbfTable> m_table;
     std::unique_ptr<DbfCursor> m_cursor;

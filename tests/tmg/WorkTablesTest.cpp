@@ -1,8 +1,11 @@
 #include "platform/base/QVError.h"
+#include "tests/tmg/TestProject.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPlaceReference.h"
 #include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGStringIDIndex.h"
+#include "tmg/CTMGStyleFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,13 @@
 #include <vector>
 
 namespace {
+
+// Site index tables on a database with no project open; their rows are never named.
+class SiteIndexTest : public testing::Test {
+protected:
+    CTMGDB db;
+    CTMGNameLoader names{std::make_shared<CTMGStyleFormatter>()};
+};
 
 struct Row {
     int16_t type;
@@ -30,12 +40,11 @@ std::vector<std::pair<int32_t, std::string>> ReadAll(CTMGSiteIndex& index) {
 // Keys compare as 16-bit units: U+00E9 before U+0100, a character beyond U+FFFF (two
 // surrogate units, 0xD83D...) before U+FFFD, a key before every longer key it begins, and
 // equal keys in the order they were added.
-TEST(SiteIndex, ReadsRowsInUnitOrderWithTiesInAppendOrder) {
-    CTMGDB db;
+TEST_F(SiteIndexTest, ReadsRowsInUnitOrderWithTiesInAppendOrder) {
     CTMGSiteIndex index;
     EXPECT_EQ(index.FilePrefix(), "zquorvel");
     EXPECT_TRUE(index.PrimaryOnly);
-    ASSERT_TRUE(index.Create(db));
+    ASSERT_TRUE(index.Create(db, names));
     const std::vector<Row> rows = {{2, 1, "\xEF\xBF\xBD"},
                                    {2, 2, "ABC"},
                                    {2, 3, "\xC4\x80"},
@@ -62,10 +71,9 @@ TEST(SiteIndex, ReadsRowsInUnitOrderWithTiesInAppendOrder) {
     EXPECT_EQ(ReadAll(index), expected);
 }
 
-TEST(SiteIndex, CutsKeysToNinetySixUnitsWithoutSplittingAPair) {
-    CTMGDB db;
+TEST_F(SiteIndexTest, CutsKeysToNinetySixUnitsWithoutSplittingAPair) {
     CTMGSiteIndex index;
-    index.Create(db);
+    index.Create(db, names);
     const std::string smile = "\xF0\x9F\x98\x80";
     index.Append(2, 1, 1, std::string(95, 'a') + smile); // the pair would be units 96-97
     index.Append(2, 2, 2, std::string(100, 'b'));
@@ -78,10 +86,9 @@ TEST(SiteIndex, CutsKeysToNinetySixUnitsWithoutSplittingAPair) {
     EXPECT_EQ(rows[2].first, 3);
 }
 
-TEST(SiteIndex, LooksAheadAndReturnsWithGoRecord) {
-    CTMGDB db;
+TEST_F(SiteIndexTest, LooksAheadAndReturnsWithGoRecord) {
     CTMGSiteIndex index;
-    index.Create(db);
+    index.Create(db, names);
     const char* keys[] = {"D", "B", "C", "A"}; // records 1 to 4
     for (int i = 0; i < 4; ++i)
         index.Append(static_cast<int16_t>(i), i + 1, 10 + i, keys[i]);
@@ -118,13 +125,12 @@ TEST(SiteIndex, LooksAheadAndReturnsWithGoRecord) {
     EXPECT_FALSE(found);
 }
 
-TEST(SiteIndex, TablesOfDifferentNamesAreIndependentAndNeedCreate) {
-    CTMGDB db;
+TEST_F(SiteIndexTest, TablesOfDifferentNamesAreIndependentAndNeedCreate) {
     CTMGSiteIndex first, custom;
     custom.SetFilePrefix("../family_$");
     EXPECT_THROW(custom.Append(2, 1, 1, "x"), QVError);
-    first.Create(db);
-    custom.Create(db);
+    first.Create(db, names);
+    custom.Create(db, names);
     first.Append(2, 1, 1, "one");
     custom.Append(2, 2, 2, "two");
     custom.Append(2, 3, 3, "three");
@@ -133,13 +139,50 @@ TEST(SiteIndex, TablesOfDifferentNamesAreIndependentAndNeedCreate) {
     EXPECT_EQ(ReadAll(first).size(), 1u);
     EXPECT_EQ(ReadAll(custom).size(), 2u);
     CTMGSiteIndex empty;
-    empty.Create(db);
+    empty.Create(db, names);
     empty.CreateIndex();
     bool found = true;
     empty.MoveFirst(found);
     EXPECT_FALSE(found);
     empty.MoveNext(found);
     EXPECT_FALSE(found);
+}
+
+// Rows name their records in their own sub-style through the name loader.
+TEST(SiteIndexNames, FormatsTheNameRecordOfEachRow) {
+    TestProject project(TestProject::Family());
+    CTMGDB db;
+    project.Attach(db);
+    ASSERT_TRUE(db.OpenDataset()) << db.LastOpenError()->Description();
+    db.DSID = 1;
+    auto formatter = std::make_shared<CTMGStyleFormatter>();
+    formatter->LoadStyles(db);
+    CTMGNameLoader names(formatter);
+    names.OpenTable(db);
+    auto formatted = [&](int32_t record, int32_t subStyle) {
+        EXPECT_TRUE(names.LoadNameByRecNo(record));
+        std::string name = names.FormatName(subStyle);
+        return std::make_pair(name, names.FormattedSurnamePart());
+    };
+    const auto ake = formatted(15, 2), hanna = formatted(27, 4);
+    ASSERT_FALSE(ake.first.empty());
+
+    CTMGSiteIndex index;
+    index.Create(db, names);
+    index.Append(2, 15, 15, "A");
+    index.Append(4, 9, 27, "B");
+    index.Append(-1, 9, 27, "C"); // no name
+    index.Append(2, 29, 30, "D"); // a deleted name record
+    index.CreateIndex();
+    std::vector<std::pair<std::string, std::string>> read;
+    bool found = false;
+    index.MoveFirst(found);
+    for (index.MoveNext(found); found; index.MoveNext(found)) {
+        std::string name = index.GetName();
+        read.emplace_back(name, name.empty() ? "" : index.GetSurnamePart());
+    }
+    EXPECT_EQ(read,
+              (std::vector<std::pair<std::string, std::string>>{ake, hanna, {"", ""}, {"", ""}}));
 }
 
 // Entries come in numeric order (10 after 9), within an entry by sort key, ties as appended.
