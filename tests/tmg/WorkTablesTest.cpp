@@ -39,7 +39,7 @@ std::vector<std::pair<int32_t, std::string>> ReadAll(CTMGSiteIndex& index) {
 
 // Keys compare as 16-bit units: U+00E9 before U+0100, a character beyond U+FFFF (two
 // surrogate units, 0xD83D...) before U+FFFD, a key before every longer key it begins, and
-// equal keys in the order they were added.
+// equal keys in the order they were added. Keys of any bytes come back unchanged.
 TEST_F(SiteIndexTest, ReadsRowsInUnitOrderWithTiesInAppendOrder) {
     CTMGSiteIndex index;
     EXPECT_EQ(index.FilePrefix(), "zquorvel");
@@ -54,7 +54,8 @@ TEST_F(SiteIndexTest, ReadsRowsInUnitOrderWithTiesInAppendOrder) {
                                    {1, 7, "AB"},
                                    {2, 8, "AB\x01Z"},
                                    {-1, 9, ""},
-                                   {2, 10, "AB"}};
+                                   {2, 10, "AB"},
+                                   {2, 11, "\xE8\xB6\x8F\xE9\xB6\x90"}}; // bytes 8D 8F 9D 90
     for (const Row& row : rows)
         index.Append(row.type, row.person, row.person * 100, row.key);
     ASSERT_TRUE(index.CreateIndex());
@@ -66,6 +67,7 @@ TEST_F(SiteIndexTest, ReadsRowsInUnitOrderWithTiesInAppendOrder) {
                                                              {2, "ABC"},
                                                              {6, "\xC3\xA9"},
                                                              {3, "\xC4\x80"},
+                                                             {11, "\xE8\xB6\x8F\xE9\xB6\x90"},
                                                              {5, "\xF0\x9F\x98\x80"},
                                                              {1, "\xEF\xBF\xBD"}};
     EXPECT_EQ(ReadAll(index), expected);
