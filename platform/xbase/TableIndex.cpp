@@ -65,9 +65,11 @@ void TableIndex::Build() {
     const uint32_t count = m_table.RecordCount();
     m_entries.clear();
     m_included.assign(count, false);
-    std::vector<std::string> texts;
+    std::vector<std::string> texts; // keys of varying width, laid out once the widest is known
     if (m_numeric)
         m_numbers.assign(count, 0);
+    else if (m_fixedWidth)
+        m_texts.assign(size_t{count} * m_width, ' ');
     else
         texts.resize(count);
     uint32_t widest = m_width;
@@ -80,14 +82,18 @@ void TableIndex::Build() {
         m_entries.push_back(recno);
         if (m_numeric) {
             m_numbers[recno - 1] = number;
+        } else if (m_fixedWidth) {
+            if (m_width > 0)
+                std::memcpy(m_texts.data() + size_t{recno - 1} * m_width, text.data(),
+                            std::min<size_t>(text.size(), m_width));
+            text.clear();
         } else {
-            if (!m_fixedWidth)
-                widest = std::max<uint32_t>(widest, static_cast<uint32_t>(text.size()));
+            widest = std::max<uint32_t>(widest, static_cast<uint32_t>(text.size()));
             texts[recno - 1] = std::move(text);
             text.clear();
         }
     }
-    if (!m_numeric) {
+    if (!m_numeric && !m_fixedWidth) {
         m_width = widest;
         m_texts.assign(size_t{count} * m_width, ' ');
         for (uint32_t recno = 1; recno <= count; ++recno) {
