@@ -21,8 +21,8 @@ protected:
 };
 
 TEST_F(FamilyProjectTest, OpensEveryTableOfTheCatalogueAndEveryTag) {
-    const std::map<std::string, uint32_t> counts = {{"$", 29}, {"N", 30}, {"D", 2}, {"T", 9},
-                                                    {"F", 31}, {"M", 4},  {"I", 2}, {"K", 0}};
+    const std::map<std::string, uint32_t> counts = {{"$", 29}, {"N", 30}, {"D", 2},  {"T", 9},
+                                                    {"F", 32}, {"M", 8},  {"I", 14}, {"K", 0}};
     for (const auto& entry : TMGTableCatalogue::Entries()) {
         std::string alias = db.NewTempAlias() + ".";
         db.OpenTable(entry.Suffix, alias);

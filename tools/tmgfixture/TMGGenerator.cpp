@@ -191,7 +191,7 @@ private:
             Row("E", {std::to_string(per2), std::to_string(recno), "00001", "T", "2", "1"});
         if (Pick(3) == 0) {
             int citation = static_cast<int>(m_project.Tables["S"].Rows.size()) + 1;
-            Row("S", {std::to_string(citation), "1", std::to_string(recno),
+            Row("S", {std::to_string(citation), "E", std::to_string(recno),
                       std::to_string(1 + Pick(m_sources)), "page " + std::to_string(1 + Pick(400)),
                       "1"});
         }
@@ -237,7 +237,8 @@ private:
         }
         if (number % 500 == 0) {
             int id = static_cast<int>(m_project.Tables["DNA"].Rows.size()) + 1;
-            Row("DNA", {std::to_string(id), n, "1", "Y-DNA 12", "m:393=13\nm:390=24"});
+            Row("DNA",
+                {std::to_string(id), n, "1", "Y-DNA 12", "m1=DYS393\nmv1=13\nm2=DYS390\nmv2=24"});
         }
         return number;
     }

@@ -1,0 +1,498 @@
+#include "platform/script/ScriptInterpreter.h"
+
+#include "platform/script/ScriptArray.h"
+#include "platform/script/ScriptClassInstance.h"
+#include "platform/script/ScriptCompiler.h"
+#include "platform/script/ScriptDictionary.h"
+#include "platform/script/ScriptErrObject.h"
+#include "platform/script/ScriptError.h"
+#include "platform/script/ScriptOperators.h"
+
+#include <cmath>
+
+namespace {
+
+// Deeper procedure calls than this fail with Out of stack space.
+constexpr int MaxCallDepth = 120;
+// Compiled texts kept; past this the cache starts over (texts built from data never repeat).
+constexpr std::size_t MaxCachedUnits = 20000;
+
+// An omitted argument reaches a script procedure as Empty.
+ScriptVariant MissingToEmpty(ScriptVariant value) {
+    return value.Type() == ScriptType::Error ? ScriptVariant() : std::move(value);
+}
+
+} // namespace
+
+ScriptInterpreter::ScriptInterpreter() : m_err(std::make_shared<ScriptErrObject>()) {}
+
+ScriptInterpreter::~ScriptInterpreter() {
+    Reset();
+}
+
+// ---- host operations ------------------------------------------------------------------------
+
+void ScriptInterpreter::Reset() {
+    // Objects made by scripts may refer to each other; empty them so the cycles are freed.
+    auto instances = std::move(m_instances);
+    auto dictionaries = std::move(m_dictionaries);
+    m_globals.clear();
+    m_globalMemberObjects.clear();
+    for (auto& weak : instances)
+        if (auto instance = weak.lock())
+            instance->ClearReferences();
+    for (auto& weak : dictionaries)
+        if (auto dictionary = weak.lock())
+            dictionary->ClearReferences();
+    m_err->Clear();
+    m_locale = 1033;
+}
+
+void ScriptInterpreter::AddObject(const std::string& lowerName,
+                                  std::shared_ptr<IScriptObject> object, bool globalMembers) {
+    if (m_globals.count(lowerName))
+        ScriptError::Throw(ScriptError::KeyAlreadyExists);
+    if (globalMembers)
+        m_globalMemberObjects.push_back(object);
+    GlobalEntry entry;
+    entry.value = ScriptVariant(std::move(object));
+    entry.isConst = true;
+    m_globals.emplace(lowerName, std::move(entry));
+}
+
+std::shared_ptr<const ScriptUnit> ScriptInterpreter::CompileProgram(std::string_view text) {
+    auto it = m_programCache.find(text);
+    if (it != m_programCache.end())
+        return it->second;
+    auto unit = ScriptCompiler::CompileProgram(text);
+    if (m_programCache.size() >= MaxCachedUnits)
+        m_programCache.clear();
+    m_programCache.emplace(std::string(text), unit);
+    return unit;
+}
+
+std::shared_ptr<const ScriptUnit> ScriptInterpreter::CompileExpression(std::string_view text) {
+    auto it = m_expressionCache.find(text);
+    if (it != m_expressionCache.end())
+        return it->second;
+    auto unit = ScriptCompiler::CompileExpression(text);
+    if (m_expressionCache.size() >= MaxCachedUnits)
+        m_expressionCache.clear();
+    m_expressionCache.emplace(std::string(text), unit);
+    return unit;
+}
+
+void ScriptInterpreter::BeginOperation() {
+    m_steps = 0;
+    m_location = {};
+}
+
+void ScriptInterpreter::DeclareUnit(const std::shared_ptr<const ScriptUnit>& unit) {
+    for (const auto& cls : unit->classes) {
+        GlobalEntry& entry = m_globals[cls->name];
+        entry = {};
+        entry.cls = cls;
+        entry.unit = unit;
+    }
+    for (const auto& proc : unit->procedures) {
+        GlobalEntry& entry = m_globals[proc->name];
+        entry = {};
+        entry.procedure = proc;
+        entry.unit = unit;
+    }
+}
+
+void ScriptInterpreter::RunUnit(const std::shared_ptr<const ScriptUnit>& unit) {
+    DeclareUnit(unit);
+    // Variables declared at the top level exist from the start, as procedures do.
+    for (const auto& name : unit->globals)
+        m_globals.try_emplace(name);
+    Frame frame;
+    frame.unit = unit.get();
+    frame.optionExplicit = unit->optionExplicit;
+    Frame* saved = m_currentFrame;
+    m_currentFrame = &frame;
+    try {
+        ExecBlock(unit->topLevel, frame);
+    } catch (...) {
+        m_currentFrame = saved;
+        throw;
+    }
+    m_currentFrame = saved;
+}
+
+ScriptVariant ScriptInterpreter::EvalUnit(const std::shared_ptr<const ScriptUnit>& unit) {
+    Frame frame;
+    frame.unit = unit.get();
+    Frame* saved = m_currentFrame;
+    m_currentFrame = &frame;
+    try {
+        ScriptVariant value = Eval(*unit->expression, frame);
+        m_currentFrame = saved;
+        return value;
+    } catch (const QVError&) {
+        m_currentFrame = saved;
+        RecordLocation(unit.get(), unit->expression->position);
+        throw;
+    }
+}
+
+ScriptVariant ScriptInterpreter::RunProcedure(const std::string& lowerName,
+                                              std::vector<ScriptVariant> args) {
+    auto it = m_globals.find(lowerName);
+    if (it == m_globals.end() || !it->second.procedure)
+        ScriptError::Throw(ScriptError::SubNotDefined);
+    GlobalEntry& entry = it->second;
+    ProcPtr proc = entry.procedure;
+    auto unit = entry.unit;
+    CallArgs callArgs;
+    callArgs.values = std::move(args);
+    callArgs.refs.assign(callArgs.values.size(), nullptr);
+    return CallProcedure(*proc, *unit, nullptr, callArgs);
+}
+
+void ScriptInterpreter::RecordLocation(const ScriptUnit* unit, ScriptPosition position) {
+    if (m_location.known || !unit)
+        return;
+    m_location.known = true;
+    m_location.line = position.line;
+    m_location.column = position.column;
+    m_location.text =
+        unit->expression ? unit->source : ScriptText::Line(unit->source, position.line);
+}
+
+bool ScriptInterpreter::IsFatal(const QVError& error) {
+    return error.Number() == ScriptError::StepLimitReached ||
+           error.Number() == ScriptError::OutOfStackSpace;
+}
+
+void ScriptInterpreter::Step() {
+    if (++m_steps > m_stepLimit)
+        ScriptError::Throw(ScriptError::StepLimitReached);
+}
+
+// ---- services -------------------------------------------------------------------------------
+
+float ScriptInterpreter::NextRandom(bool repeatLast, bool reseed, double seed) {
+    if (repeatLast)
+        return m_lastRandom;
+    if (reseed)
+        Randomize(seed);
+    m_lastRandom = static_cast<float>(m_random() - m_random.min()) /
+                   static_cast<float>(m_random.max() - m_random.min() + 1.0);
+    if (m_lastRandom >= 1.0f)
+        m_lastRandom = 0.0f;
+    return m_lastRandom;
+}
+
+void ScriptInterpreter::Randomize(double seed) {
+    m_random.seed(static_cast<uint32_t>(std::fmod(std::fabs(seed) * 1000, 2147483646.0)) + 1);
+}
+
+ScriptVariant ScriptInterpreter::EvalText(std::string_view expression) {
+    auto unit = CompileExpression(expression);
+    // Eval sees the names of its caller: locals, Me and the globals.
+    if (m_currentFrame)
+        return Eval(*unit->expression, *m_currentFrame);
+    Frame frame;
+    frame.unit = unit.get();
+    return Eval(*unit->expression, frame);
+}
+
+void ScriptInterpreter::ExecuteGlobal(std::string_view code) {
+    RunUnit(CompileProgram(code));
+}
+
+std::shared_ptr<IScriptObject> ScriptInterpreter::CreateObject(const std::string& progId) {
+    if (ScriptText::EqualsIgnoreCase(progId, "Scripting.Dictionary")) {
+        auto dictionary = std::make_shared<ScriptDictionary>();
+        m_dictionaries.push_back(dictionary);
+        return dictionary;
+    }
+    ScriptError::Throw(ScriptError::CannotCreateObject);
+}
+
+// ---- statements -----------------------------------------------------------------------------
+
+ScriptInterpreter::Flow ScriptInterpreter::ExecBlock(const ScriptBlock& block, Frame& frame) {
+    for (const auto& stmt : block) {
+        Flow flow;
+        try {
+            Step();
+            flow = ExecStmt(*stmt, frame);
+        } catch (const QVError& error) {
+            if (!frame.resumeNext || IsFatal(error)) {
+                RecordLocation(frame.unit, stmt->position);
+                throw;
+            }
+            m_err->Set(error);
+            m_location = {};
+            continue;
+        }
+        if (flow != Flow::Normal)
+            return flow;
+    }
+    return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::ExecStmt(const ScriptStmt& stmt, Frame& frame) {
+    switch (stmt.kind) {
+    case StmtKind::Assign:
+        Assign(*stmt.target, frame, Eval(*stmt.value, frame), false);
+        break;
+    case StmtKind::Set:
+        Assign(*stmt.target, frame, Eval(*stmt.value, frame), true);
+        break;
+    case StmtKind::Call:
+        Eval(*stmt.target, frame);
+        break;
+    case StmtKind::Dim:
+        ExecDim(stmt, frame);
+        break;
+    case StmtKind::ReDim:
+        ExecReDim(stmt, frame);
+        break;
+    case StmtKind::Const:
+        for (const auto& item : stmt.dims) {
+            ScriptVariant value = Eval(*item.bounds[0], frame);
+            if (frame.procedure) {
+                *Reference(*item.target, frame, true) = std::move(value);
+            } else {
+                GlobalEntry& entry = m_globals[item.target->name];
+                entry.value = std::move(value);
+                entry.isConst = true;
+            }
+        }
+        break;
+    case StmtKind::If:
+        return ExecIf(stmt, frame);
+    case StmtKind::Select:
+        return ExecSelect(stmt, frame);
+    case StmtKind::For:
+        return ExecFor(stmt, frame);
+    case StmtKind::ForEach:
+        return ExecForEach(stmt, frame);
+    case StmtKind::Do:
+        return ExecDo(stmt, frame);
+    case StmtKind::With: {
+        ScriptVariant object = Eval(*stmt.value, frame);
+        if (!object.IsObject())
+            ScriptError::Throw(ScriptError::ObjectRequired);
+        frame.with.push_back(std::move(object));
+        Flow flow;
+        try {
+            flow = ExecBlock(stmt.blocks[0], frame);
+        } catch (...) {
+            frame.with.pop_back();
+            throw;
+        }
+        frame.with.pop_back();
+        return flow;
+    }
+    case StmtKind::Exit:
+        return stmt.exit == ExitKind::Do    ? Flow::ExitDo
+               : stmt.exit == ExitKind::For ? Flow::ExitFor
+                                            : Flow::ExitProcedure;
+    case StmtKind::OnError:
+        frame.resumeNext = stmt.flag;
+        m_err->Clear();
+        break;
+    case StmtKind::Erase: {
+        ScriptVariant* ref = Reference(*stmt.dims[0].target, frame, false);
+        if (!ref || !ref->IsArray())
+            ScriptError::Throw(ScriptError::TypeMismatch);
+        ref->MutableArray().Erase();
+        break;
+    }
+    }
+    return Flow::Normal;
+}
+
+std::vector<int32_t> ScriptInterpreter::Bounds(const std::vector<ExprPtr>& bounds, Frame& frame) {
+    std::vector<int32_t> upper;
+    upper.reserve(bounds.size());
+    for (const auto& b : bounds)
+        upper.push_back(Eval(*b, frame).ToLong());
+    return upper;
+}
+
+void ScriptInterpreter::ExecDim(const ScriptStmt& stmt, Frame& frame) {
+    for (const auto& item : stmt.dims) {
+        ScriptVariant* ref;
+        if (frame.procedure) {
+            ref = Reference(*item.target, frame, true);
+        } else {
+            GlobalEntry& entry = m_globals[item.target->name];
+            if (entry.procedure || entry.cls || entry.isConst)
+                ScriptError::Throw(ScriptError::NameRedefined);
+            ref = &entry.value;
+        }
+        if (!item.isArray)
+            continue;
+        if (item.bounds.empty())
+            *ref = ScriptVariant::Array(std::make_shared<ScriptArray>());
+        else
+            *ref = ScriptVariant::Array(
+                std::make_shared<ScriptArray>(Bounds(item.bounds, frame), true));
+    }
+}
+
+void ScriptInterpreter::ExecReDim(const ScriptStmt& stmt, Frame& frame) {
+    for (const auto& item : stmt.dims) {
+        std::vector<int32_t> upper = Bounds(item.bounds, frame);
+        // ReDim declares the name when nothing else does, Option Explicit or not.
+        ScriptVariant* ref = Reference(*item.target, frame, true, true);
+        if (!ref)
+            ScriptError::Throw(ScriptError::TypeMismatch);
+        if (ref->IsArray())
+            ref->MutableArray().Redim(std::move(upper), stmt.flag);
+        else
+            *ref = ScriptVariant::Array(std::make_shared<ScriptArray>(std::move(upper)));
+    }
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::ExecIf(const ScriptStmt& stmt, Frame& frame) {
+    for (std::size_t i = 0; i < stmt.conditions.size(); ++i) {
+        ScriptVariant condition = Eval(*stmt.conditions[i], frame);
+        if (!condition.IsNull() && condition.ToBool())
+            return ExecBlock(stmt.blocks[i], frame);
+    }
+    if (stmt.blocks.size() > stmt.conditions.size())
+        return ExecBlock(stmt.blocks.back(), frame);
+    return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::ExecSelect(const ScriptStmt& stmt, Frame& frame) {
+    ScriptVariant selector = Eval(*stmt.value, frame);
+    for (const auto& clause : stmt.cases) {
+        if (clause.values.empty())
+            return ExecBlock(clause.body, frame);
+        for (const auto& v : clause.values) {
+            if (ScriptOperators::Compare(selector, Eval(*v, frame)) ==
+                ScriptOperators::Order::Equal)
+                return ExecBlock(clause.body, frame);
+        }
+    }
+    return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::ExecFor(const ScriptStmt& stmt, Frame& frame) {
+    ScriptVariant from = Eval(*stmt.from, frame);
+    ScriptVariant to = Eval(*stmt.to, frame);
+    ScriptVariant step = stmt.step ? Eval(*stmt.step, frame) : ScriptVariant::Integer(1);
+    if (from.IsObject())
+        from = from.ToValue();
+    // Checks the types now: a bound that is not a number fails before the loop runs.
+    double toValue = to.ToDouble();
+    double stepValue = step.ToDouble();
+    from.ToDouble();
+    ScriptVariant* counter = Reference(*stmt.target, frame, true);
+    if (!counter)
+        ScriptError::Throw(ScriptError::IllegalAssignment);
+    *counter = from.IsString() ? ScriptVariant(from.ToDouble()) : from;
+    for (;;) {
+        counter = Reference(*stmt.target, frame, true);
+        double current = counter->ToDouble();
+        if (stepValue >= 0 ? current > toValue : current < toValue)
+            break;
+        Step();
+        Flow flow = ExecBlock(stmt.blocks[0], frame);
+        if (flow == Flow::ExitFor)
+            break;
+        if (flow != Flow::Normal)
+            return flow;
+        counter = Reference(*stmt.target, frame, true);
+        *counter = ScriptOperators::Binary(ScriptOp::Add, *counter, step);
+    }
+    return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::ExecForEach(const ScriptStmt& stmt, Frame& frame) {
+    ScriptVariant group = Eval(*stmt.value, frame);
+    std::vector<ScriptVariant> items;
+    if (group.IsArray()) {
+        items = group.Array()->Values();
+    } else if (group.IsObject() && group.Object()) {
+        items = group.Object()->Enumerate();
+    } else {
+        ScriptError::Throw(group.IsNothing() ? ScriptError::ObjectVariableNotSet
+                                             : ScriptError::NotEnumerable);
+    }
+    for (auto& item : items) {
+        Step();
+        ScriptVariant* ref = Reference(*stmt.target, frame, true);
+        if (!ref)
+            ScriptError::Throw(ScriptError::IllegalAssignment);
+        *ref = std::move(item);
+        Flow flow = ExecBlock(stmt.blocks[0], frame);
+        if (flow == Flow::ExitFor)
+            break;
+        if (flow != Flow::Normal)
+            return flow;
+    }
+    return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::ExecDo(const ScriptStmt& stmt, Frame& frame) {
+    auto holds = [&]() {
+        if (!stmt.value)
+            return true;
+        ScriptVariant c = Eval(*stmt.value, frame);
+        bool value = !c.IsNull() && c.ToBool();
+        return stmt.until ? !value : value;
+    };
+    bool testAfter = stmt.flag;
+    for (;;) {
+        if (!testAfter && !holds())
+            break;
+        Step();
+        Flow flow = ExecBlock(stmt.blocks[0], frame);
+        if (flow == Flow::ExitDo)
+            break;
+        if (flow != Flow::Normal)
+            return flow;
+        if (testAfter && !holds())
+            break;
+    }
+    return Flow::Normal;
+}
+
+// ---- procedures -----------------------------------------------------------------------------
+
+ScriptVariant ScriptInterpreter::CallProcedure(const ScriptProcedure& proc, const ScriptUnit& unit,
+                                               const std::shared_ptr<ScriptClassInstance>& me,
+                                               CallArgs& args) {
+    if (args.values.size() != proc.params.size())
+        ScriptError::Throw(ScriptError::WrongArgumentCount);
+    if (m_depth >= MaxCallDepth)
+        ScriptError::Throw(ScriptError::OutOfStackSpace);
+    Frame frame;
+    frame.unit = &unit;
+    frame.procedure = &proc;
+    frame.me = me;
+    frame.optionExplicit = unit.optionExplicit;
+    frame.values.resize(proc.locals.size());
+    frame.slots.resize(proc.locals.size());
+    for (std::size_t i = 0; i < frame.values.size(); ++i)
+        frame.slots[i] = &frame.values[i];
+    for (std::size_t i = 0; i < proc.params.size(); ++i) {
+        if (proc.params[i].byRef && i < args.refs.size() && args.refs[i])
+            frame.slots[i] = args.refs[i];
+        else
+            frame.values[i] = MissingToEmpty(std::move(args.values[i]));
+    }
+    struct DepthGuard {
+        ScriptInterpreter& self;
+        Frame* saved;
+        ~DepthGuard() {
+            --self.m_depth;
+            self.m_currentFrame = saved;
+        }
+    } guard{*this, m_currentFrame};
+    ++m_depth;
+    m_currentFrame = &frame;
+    ExecBlock(proc.body, frame);
+    if (proc.resultSlot >= 0)
+        return std::move(*frame.slots[proc.resultSlot]);
+    return {};
+}

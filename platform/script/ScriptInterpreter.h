@@ -1,0 +1,167 @@
+#pragma once
+
+#include "platform/script/IScriptObject.h"
+#include "platform/script/ScriptAst.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ScriptClassInstance;
+class ScriptErrObject;
+class ScriptDictionary;
+struct ScriptBuiltin;
+
+// Where the last error happened: line and column in the text that failed, and that line.
+struct ScriptErrorLocation {
+    bool known = false;
+    int line = 0;
+    int column = 0;
+    std::string text;
+};
+
+// Runs compiled units: holds the global names (variables, procedures, classes, registered
+// objects), executes statements and evaluates expressions over the syntax tree.
+class ScriptInterpreter : public std::enable_shared_from_this<ScriptInterpreter> {
+public:
+    ScriptInterpreter();
+    ~ScriptInterpreter();
+    ScriptInterpreter(const ScriptInterpreter&) = delete;
+    ScriptInterpreter& operator=(const ScriptInterpreter&) = delete;
+
+    // ---- host operations (see ScriptHost) ----
+    void Reset();
+    void AddObject(const std::string& lowerName, std::shared_ptr<IScriptObject> object,
+                   bool globalMembers);
+    void RunUnit(const std::shared_ptr<const ScriptUnit>& unit);
+    ScriptVariant EvalUnit(const std::shared_ptr<const ScriptUnit>& unit);
+    ScriptVariant RunProcedure(const std::string& lowerName, std::vector<ScriptVariant> args);
+    // Compiles with the cache: a text is compiled once for the life of the interpreter.
+    std::shared_ptr<const ScriptUnit> CompileProgram(std::string_view text);
+    std::shared_ptr<const ScriptUnit> CompileExpression(std::string_view text);
+    // Starts a host operation: resets the step count and the error location.
+    void BeginOperation();
+    const ScriptErrorLocation& ErrorLocation() const { return m_location; }
+    void SetStepLimit(uint64_t steps) { m_stepLimit = steps; }
+    std::size_t CompiledTexts() const { return m_programCache.size() + m_expressionCache.size(); }
+
+    // ---- services for built-ins and engine objects ----
+    std::shared_ptr<ScriptErrObject> ErrObject() const { return m_err; }
+    int32_t Locale() const { return m_locale; }
+    void SetLocale(int32_t locale) { m_locale = locale; }
+    float NextRandom(bool repeatLast, bool reseed, double seed);
+    void Randomize(double seed);
+    ScriptVariant EvalText(std::string_view expression);
+    std::shared_ptr<IScriptObject> CreateObject(const std::string& progId);
+    void ExecuteGlobal(std::string_view code);
+
+    // ---- class members (used by ScriptClassInstance) ----
+    struct CallArgs {
+        std::vector<ScriptVariant> values;
+        std::vector<ScriptVariant*> refs; // ByRef targets, null where passed by value
+    };
+    ScriptVariant CallClassMember(const std::shared_ptr<ScriptClassInstance>& me,
+                                  std::string_view name, CallArgs& args, bool allowPrivate);
+    void AssignClassMember(const std::shared_ptr<ScriptClassInstance>& me, std::string_view name,
+                           std::vector<ScriptVariant> args, const ScriptVariant& value, bool isSet,
+                           bool allowPrivate);
+
+private:
+    struct GlobalEntry {
+        ScriptVariant value;
+        ProcPtr procedure;
+        ClassPtr cls;
+        std::shared_ptr<const ScriptUnit> unit; // keeps a procedure's or class's tree alive
+        bool isConst = false;
+    };
+
+    struct Frame {
+        const ScriptUnit* unit = nullptr;
+        const ScriptProcedure* procedure = nullptr; // null at top level
+        std::vector<ScriptVariant> values;
+        std::vector<ScriptVariant*> slots;
+        std::unique_ptr<std::unordered_map<std::string, ScriptVariant>> implicitLocals;
+        std::shared_ptr<ScriptClassInstance> me;
+        std::vector<ScriptVariant> with;
+        bool resumeNext = false;
+        bool optionExplicit = false;
+    };
+
+    enum class Flow { Normal, ExitDo, ExitFor, ExitProcedure };
+
+    // What a dynamic name refers to.
+    struct Resolved {
+        enum Kind { None, Variable, Procedure, Class, Builtin, GlobalMember } kind = None;
+        ScriptVariant* variable = nullptr;
+        GlobalEntry* entry = nullptr;
+        IScriptObject* owner = nullptr; // the object with global members
+        bool isConst = false;
+    };
+
+    // Statements (ScriptInterpreter.cpp)
+    Flow ExecBlock(const ScriptBlock& block, Frame& frame);
+    Flow ExecStmt(const ScriptStmt& stmt, Frame& frame);
+    void ExecDim(const ScriptStmt& stmt, Frame& frame);
+    void ExecReDim(const ScriptStmt& stmt, Frame& frame);
+    Flow ExecIf(const ScriptStmt& stmt, Frame& frame);
+    Flow ExecSelect(const ScriptStmt& stmt, Frame& frame);
+    Flow ExecFor(const ScriptStmt& stmt, Frame& frame);
+    Flow ExecForEach(const ScriptStmt& stmt, Frame& frame);
+    Flow ExecDo(const ScriptStmt& stmt, Frame& frame);
+    void Step();
+    void RecordLocation(const ScriptUnit* unit, ScriptPosition position);
+    static bool IsFatal(const QVError& error);
+    void DeclareUnit(const std::shared_ptr<const ScriptUnit>& unit);
+    ScriptVariant CallProcedure(const ScriptProcedure& proc, const ScriptUnit& unit,
+                                const std::shared_ptr<ScriptClassInstance>& me, CallArgs& args);
+    std::vector<int32_t> Bounds(const std::vector<ExprPtr>& bounds, Frame& frame);
+
+    // Expressions and references (ScriptInterpreterCalls.cpp)
+    ScriptVariant Eval(const ScriptExpr& expr, Frame& frame);
+    ScriptVariant EvalName(const ScriptExpr& expr, Frame& frame, CallArgs* args);
+    ScriptVariant EvalCall(const ScriptExpr& expr, Frame& frame);
+    ScriptVariant EvalMember(const ScriptExpr& expr, Frame& frame, CallArgs* args);
+    ScriptVariant EvalNew(const ScriptExpr& expr);
+    ScriptVariant ObjectOf(const ScriptExpr* expr, Frame& frame);
+    ScriptVariant Index(const ScriptVariant& value, CallArgs& args);
+    ScriptVariant CallBuiltin(const ScriptBuiltin& builtin, CallArgs& args);
+    CallArgs EvalArgs(const std::vector<ExprPtr>& exprs, Frame& frame, bool byRef);
+    Resolved ResolveDynamic(const std::string& name, Frame& frame);
+    // create: make an undeclared variable (fails under Option Explicit unless declaring).
+    ScriptVariant* Reference(const ScriptExpr& expr, Frame& frame, bool create,
+                             bool declaring = false);
+    void Assign(const ScriptExpr& target, Frame& frame, ScriptVariant value, bool isSet);
+    void AssignIndexed(const ScriptExpr& target, Frame& frame, const ScriptVariant& value,
+                       bool isSet);
+    static void StoreElement(ScriptVariant& holder, const std::vector<ScriptVariant>& indexes,
+                             const ScriptVariant& value, bool isSet);
+    static ScriptVariant LetValue(const ScriptVariant& value);
+
+    std::unordered_map<std::string, GlobalEntry> m_globals;
+    std::vector<std::shared_ptr<IScriptObject>> m_globalMemberObjects;
+    std::vector<std::weak_ptr<ScriptClassInstance>> m_instances;
+    std::vector<std::weak_ptr<ScriptDictionary>> m_dictionaries;
+    std::shared_ptr<ScriptErrObject> m_err;
+    // Looked up by string_view, so a cache hit allocates nothing.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    using UnitCache = std::unordered_map<std::string, std::shared_ptr<const ScriptUnit>, TextHash,
+                                         std::equal_to<>>;
+    UnitCache m_programCache;
+    UnitCache m_expressionCache;
+    ScriptErrorLocation m_location;
+    uint64_t m_steps = 0;
+    uint64_t m_stepLimit = 20'000'000;
+    int m_depth = 0;
+    int32_t m_locale = 1033;
+    std::minstd_rand m_random{327680};
+    float m_lastRandom = 0.0f;
+    Frame* m_currentFrame = nullptr;
+};

@@ -1,0 +1,487 @@
+// Expressions, names, calls and assignments of ScriptInterpreter.
+#include "platform/script/ScriptArray.h"
+#include "platform/script/ScriptBuiltins.h"
+#include "platform/script/ScriptClassInstance.h"
+#include "platform/script/ScriptError.h"
+#include "platform/script/ScriptInterpreter.h"
+#include "platform/script/ScriptOperators.h"
+#include "platform/script/ScriptRegExpObject.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<int32_t> Indexes(std::span<const ScriptVariant> args) {
+    std::vector<int32_t> indexes;
+    indexes.reserve(args.size());
+    for (const auto& a : args)
+        indexes.push_back(a.ToLong());
+    return indexes;
+}
+
+IScriptObject& RequireObject(const ScriptVariant& value) {
+    if (!value.IsObject())
+        ScriptError::Throw(ScriptError::ObjectRequired);
+    if (!value.Object())
+        ScriptError::Throw(ScriptError::ObjectVariableNotSet);
+    return *value.Object();
+}
+
+} // namespace
+
+ScriptVariant ScriptInterpreter::Eval(const ScriptExpr& expr, Frame& frame) {
+    switch (expr.kind) {
+    case ExprKind::Constant:
+        return expr.value;
+    case ExprKind::Name:
+        return EvalName(expr, frame, nullptr);
+    case ExprKind::Member:
+        return EvalMember(expr, frame, nullptr);
+    case ExprKind::Call:
+        return EvalCall(expr, frame);
+    case ExprKind::Unary:
+        return ScriptOperators::Unary(expr.op, Eval(*expr.left, frame));
+    case ExprKind::Binary: {
+        ScriptVariant left = Eval(*expr.left, frame);
+        return ScriptOperators::Binary(expr.op, left, Eval(*expr.right, frame));
+    }
+    case ExprKind::New:
+        return EvalNew(expr);
+    case ExprKind::Me:
+        if (!frame.me)
+            ScriptError::Throw(ScriptError::ObjectRequired);
+        return ScriptVariant(std::shared_ptr<IScriptObject>(frame.me));
+    }
+    ScriptError::Throw(ScriptError::SyntaxError);
+}
+
+ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const std::string& name,
+                                                              Frame& frame) {
+    Resolved r;
+    if (frame.implicitLocals) {
+        auto it = frame.implicitLocals->find(name);
+        if (it != frame.implicitLocals->end()) {
+            r.kind = Resolved::Variable;
+            r.variable = &it->second;
+            return r;
+        }
+    }
+    if (frame.procedure) {
+        // Names of code compiled apart from the procedure (Eval) may be its locals.
+        auto it = frame.procedure->localIndex.find(name);
+        if (it != frame.procedure->localIndex.end()) {
+            r.kind = Resolved::Variable;
+            r.variable = frame.slots[it->second];
+            return r;
+        }
+    }
+    if (frame.me) {
+        // Names of code compiled apart from the class (Eval) may be fields of Me.
+        const ScriptClass& cls = frame.me->Class();
+        auto field = cls.fieldIndex.find(name);
+        if (field != cls.fieldIndex.end() &&
+            static_cast<std::size_t>(field->second) < frame.me->Fields().size()) {
+            r.kind = Resolved::Variable;
+            r.variable = &frame.me->Fields()[field->second];
+            return r;
+        }
+    }
+    auto it = m_globals.find(name);
+    if (it != m_globals.end()) {
+        r.entry = &it->second;
+        if (it->second.procedure) {
+            r.kind = Resolved::Procedure;
+        } else if (it->second.cls) {
+            r.kind = Resolved::Class;
+        } else {
+            r.kind = Resolved::Variable;
+            r.variable = &it->second.value;
+            r.isConst = it->second.isConst;
+        }
+        return r;
+    }
+    if (ScriptBuiltins::Find(name)) {
+        r.kind = Resolved::Builtin;
+        return r;
+    }
+    for (const auto& object : m_globalMemberObjects)
+        if (object->HasMember(name)) {
+            r.kind = Resolved::GlobalMember;
+            r.owner = object.get();
+            return r;
+        }
+    return r;
+}
+
+ScriptVariant ScriptInterpreter::EvalName(const ScriptExpr& expr, Frame& frame, CallArgs* args) {
+    CallArgs none;
+    CallArgs& callArgs = args ? *args : none;
+    switch (expr.scope) {
+    case NameScope::Local: {
+        if (expr.isResult && !callArgs.values.empty())
+            return CallProcedure(*frame.procedure, *frame.unit, frame.me, callArgs); // recursion
+        const ScriptVariant& value = *frame.slots[expr.slot];
+        return callArgs.values.empty() ? value : Index(value, callArgs);
+    }
+    case NameScope::ClassField: {
+        if (!frame.me)
+            ScriptError::Throw(ScriptError::ObjectRequired);
+        const ScriptVariant& value = frame.me->Fields().at(expr.slot);
+        return callArgs.values.empty() ? value : Index(value, callArgs);
+    }
+    case NameScope::ClassMember:
+        if (!frame.me)
+            ScriptError::Throw(ScriptError::ObjectRequired);
+        return CallClassMember(frame.me, expr.name, callArgs, true);
+    case NameScope::Dynamic:
+        break;
+    }
+    Resolved r = ResolveDynamic(expr.name, frame);
+    switch (r.kind) {
+    case Resolved::Variable:
+        return callArgs.values.empty() ? *r.variable : Index(*r.variable, callArgs);
+    case Resolved::Procedure: {
+        ProcPtr proc = r.entry->procedure;
+        auto unit = r.entry->unit;
+        return CallProcedure(*proc, *unit, nullptr, callArgs);
+    }
+    case Resolved::Class:
+        ScriptError::Throw(ScriptError::TypeMismatch);
+    case Resolved::Builtin:
+        return CallBuiltin(*ScriptBuiltins::Find(expr.name), callArgs);
+    case Resolved::GlobalMember:
+        return r.owner->GetMember(expr.name, callArgs.values);
+    case Resolved::None:
+        break;
+    }
+    if (frame.optionExplicit)
+        ScriptError::Throw(ScriptError::VariableUndefined);
+    if (!callArgs.values.empty())
+        ScriptError::Throw(ScriptError::TypeMismatch);
+    return {};
+}
+
+ScriptVariant ScriptInterpreter::ObjectOf(const ScriptExpr* expr, Frame& frame) {
+    if (expr)
+        return Eval(*expr, frame);
+    if (frame.with.empty())
+        ScriptError::Throw(ScriptError::ObjectRequired);
+    return frame.with.back();
+}
+
+ScriptVariant ScriptInterpreter::EvalMember(const ScriptExpr& expr, Frame& frame, CallArgs* args) {
+    ScriptVariant object = ObjectOf(expr.left.get(), frame);
+    IScriptObject& target = RequireObject(object);
+    CallArgs none;
+    CallArgs& callArgs = args ? *args : none;
+    if (dynamic_cast<ScriptClassInstance*>(&target)) {
+        auto self = std::static_pointer_cast<ScriptClassInstance>(object.Object());
+        return CallClassMember(self, expr.name, callArgs, self == frame.me);
+    }
+    if (callArgs.values.empty())
+        return target.GetMember(expr.name, {});
+    try {
+        return target.GetMember(expr.name, callArgs.values);
+    } catch (const QVError& error) {
+        // `o.Items(1)` where Items takes no arguments: index what Items returns.
+        if (error.Number() != ScriptError::WrongArgumentCount)
+            throw;
+    }
+    ScriptVariant value = target.GetMember(expr.name, {});
+    return Index(value, callArgs);
+}
+
+ScriptInterpreter::CallArgs ScriptInterpreter::EvalArgs(const std::vector<ExprPtr>& exprs,
+                                                        Frame& frame, bool byRef) {
+    CallArgs args;
+    args.values.reserve(exprs.size());
+    args.refs.reserve(exprs.size());
+    for (const auto& e : exprs) {
+        ScriptVariant* ref = nullptr;
+        if (!e) {
+            args.values.push_back(ScriptBuiltins::Missing());
+        } else if (byRef && e->kind == ExprKind::Name && !e->parenthesized &&
+                   (ref = Reference(*e, frame, false)) != nullptr) {
+            args.values.push_back(*ref);
+        } else {
+            args.values.push_back(Eval(*e, frame));
+        }
+        args.refs.push_back(ref);
+    }
+    return args;
+}
+
+ScriptVariant ScriptInterpreter::EvalCall(const ScriptExpr& expr, Frame& frame) {
+    const ScriptExpr& target = *expr.left;
+    if (target.kind == ExprKind::Name) {
+        bool byRef = target.scope != NameScope::Local || target.isResult;
+        CallArgs args = EvalArgs(expr.args, frame, byRef);
+        return EvalName(target, frame, &args);
+    }
+    if (target.kind == ExprKind::Member) {
+        CallArgs args = EvalArgs(expr.args, frame, true);
+        return EvalMember(target, frame, &args);
+    }
+    ScriptVariant value = Eval(target, frame);
+    CallArgs args = EvalArgs(expr.args, frame, false);
+    return Index(value, args);
+}
+
+ScriptVariant ScriptInterpreter::Index(const ScriptVariant& value, CallArgs& args) {
+    if (value.IsArray())
+        return value.Array()->At(Indexes(args.values));
+    if (value.IsObject())
+        return RequireObject(value).GetMember("", args.values);
+    if (args.values.empty())
+        return value;
+    ScriptError::Throw(ScriptError::TypeMismatch);
+}
+
+ScriptVariant ScriptInterpreter::CallBuiltin(const ScriptBuiltin& builtin, CallArgs& args) {
+    int count = static_cast<int>(args.values.size());
+    if (count < builtin.minArgs || (builtin.maxArgs >= 0 && count > builtin.maxArgs))
+        ScriptError::Throw(ScriptError::WrongArgumentCount);
+    return builtin.function(*this, args.values);
+}
+
+ScriptVariant ScriptInterpreter::EvalNew(const ScriptExpr& expr) {
+    auto it = m_globals.find(expr.name);
+    if ((it == m_globals.end() || !it->second.cls) && expr.name == "regexp")
+        return ScriptVariant(std::make_shared<ScriptRegExpObject>());
+    if (it == m_globals.end() || !it->second.cls)
+        ScriptError::Throw(ScriptError::ClassNotDefined);
+    ClassPtr cls = it->second.cls;
+    auto unit = it->second.unit;
+    auto instance = std::make_shared<ScriptClassInstance>(unit, *cls, weak_from_this());
+    if (m_instances.size() >= 64 && m_instances.size() % 64 == 0)
+        std::erase_if(m_instances, [](const auto& w) { return w.expired(); });
+    m_instances.push_back(instance);
+    Frame frame;
+    frame.unit = unit.get();
+    for (std::size_t i = 0; i < cls->fields.size(); ++i) {
+        const ScriptClassField& field = cls->fields[i];
+        if (!field.isArray)
+            continue;
+        instance->Fields()[i] = field.bounds.empty()
+                                    ? ScriptVariant::Array(std::make_shared<ScriptArray>())
+                                    : ScriptVariant::Array(std::make_shared<ScriptArray>(
+                                          Bounds(field.bounds, frame), true));
+    }
+    for (const auto& proc : cls->procedures)
+        if (proc->name == "class_initialize" && proc->kind == ProcKind::Sub) {
+            CallArgs none;
+            CallProcedure(*proc, *unit, instance, none);
+        }
+    return ScriptVariant(std::shared_ptr<IScriptObject>(instance));
+}
+
+// ---- references and assignment --------------------------------------------------------------
+
+ScriptVariant* ScriptInterpreter::Reference(const ScriptExpr& expr, Frame& frame, bool create,
+                                            bool declaring) {
+    if (expr.kind != ExprKind::Name)
+        return nullptr;
+    switch (expr.scope) {
+    case NameScope::Local:
+        return frame.slots[expr.slot];
+    case NameScope::ClassField:
+        if (!frame.me)
+            ScriptError::Throw(ScriptError::ObjectRequired);
+        return &frame.me->Fields().at(expr.slot);
+    case NameScope::ClassMember:
+        return nullptr;
+    case NameScope::Dynamic:
+        break;
+    }
+    Resolved r = ResolveDynamic(expr.name, frame);
+    if (r.kind == Resolved::Variable)
+        return r.isConst ? nullptr : r.variable;
+    if (r.kind != Resolved::None || !create)
+        return nullptr;
+    if (frame.optionExplicit && !declaring)
+        ScriptError::Throw(ScriptError::VariableUndefined);
+    if (frame.procedure || frame.me) {
+        if (!frame.implicitLocals)
+            frame.implicitLocals =
+                std::make_unique<std::unordered_map<std::string, ScriptVariant>>();
+        return &(*frame.implicitLocals)[expr.name];
+    }
+    return &m_globals[expr.name].value;
+}
+
+ScriptVariant ScriptInterpreter::LetValue(const ScriptVariant& value) {
+    return value.IsObject() ? value.ToValue() : value;
+}
+
+void ScriptInterpreter::Assign(const ScriptExpr& target, Frame& frame, ScriptVariant value,
+                               bool isSet) {
+    if (isSet) {
+        if (!value.IsObject())
+            ScriptError::Throw(ScriptError::ObjectRequired);
+    } else if (value.IsObject()) {
+        value = LetValue(value);
+    }
+    if (target.kind == ExprKind::Call) {
+        AssignIndexed(target, frame, value, isSet);
+        return;
+    }
+    if (target.kind == ExprKind::Member) {
+        ScriptVariant object = ObjectOf(target.left.get(), frame);
+        IScriptObject& o = RequireObject(object);
+        if (dynamic_cast<ScriptClassInstance*>(&o)) {
+            auto self = std::static_pointer_cast<ScriptClassInstance>(object.Object());
+            AssignClassMember(self, target.name, {}, value, isSet, self == frame.me);
+        } else {
+            o.SetMember(target.name, {}, value);
+        }
+        return;
+    }
+    if (target.kind != ExprKind::Name)
+        ScriptError::Throw(ScriptError::IllegalAssignment);
+    if (target.scope == NameScope::ClassMember) {
+        AssignClassMember(frame.me, target.name, {}, value, isSet, true);
+        return;
+    }
+    if (target.scope == NameScope::Local && frame.procedure->localIsConst[target.slot])
+        ScriptError::Throw(ScriptError::IllegalAssignment);
+    if (target.scope == NameScope::Dynamic) {
+        Resolved r = ResolveDynamic(target.name, frame);
+        if (r.kind == Resolved::GlobalMember) {
+            r.owner->SetMember(target.name, {}, value);
+            return;
+        }
+        if ((r.kind == Resolved::Variable && r.isConst) || r.kind == Resolved::Procedure ||
+            r.kind == Resolved::Class || r.kind == Resolved::Builtin)
+            ScriptError::Throw(ScriptError::IllegalAssignment);
+    }
+    ScriptVariant* ref = Reference(target, frame, true);
+    if (!ref)
+        ScriptError::Throw(ScriptError::IllegalAssignment);
+    *ref = std::move(value);
+}
+
+void ScriptInterpreter::StoreElement(ScriptVariant& holder,
+                                     const std::vector<ScriptVariant>& indexes,
+                                     const ScriptVariant& value, bool) {
+    if (holder.IsArray()) {
+        ScriptArray& array = holder.MutableArray();
+        array.At(Indexes(indexes)) = value;
+        return;
+    }
+    if (holder.IsObject()) {
+        RequireObject(holder).SetMember("", indexes, value);
+        return;
+    }
+    ScriptError::Throw(ScriptError::TypeMismatch);
+}
+
+void ScriptInterpreter::AssignIndexed(const ScriptExpr& target, Frame& frame,
+                                      const ScriptVariant& value, bool isSet) {
+    std::vector<ScriptVariant> args = EvalArgs(target.args, frame, false).values;
+    const ScriptExpr& holder = *target.left;
+    if (holder.kind == ExprKind::Member) {
+        ScriptVariant object = ObjectOf(holder.left.get(), frame);
+        IScriptObject& o = RequireObject(object);
+        if (dynamic_cast<ScriptClassInstance*>(&o)) {
+            auto self = std::static_pointer_cast<ScriptClassInstance>(object.Object());
+            AssignClassMember(self, holder.name, std::move(args), value, isSet, self == frame.me);
+        } else {
+            o.SetMember(holder.name, args, value);
+        }
+        return;
+    }
+    if (holder.kind != ExprKind::Name)
+        ScriptError::Throw(ScriptError::IllegalAssignment);
+    if (holder.scope == NameScope::ClassMember) {
+        AssignClassMember(frame.me, holder.name, std::move(args), value, isSet, true);
+        return;
+    }
+    if (holder.scope == NameScope::Dynamic) {
+        Resolved r = ResolveDynamic(holder.name, frame);
+        if (r.kind == Resolved::GlobalMember) {
+            r.owner->SetMember(holder.name, args, value);
+            return;
+        }
+        if (r.kind == Resolved::None) {
+            if (frame.optionExplicit)
+                ScriptError::Throw(ScriptError::VariableUndefined);
+            ScriptError::Throw(ScriptError::TypeMismatch);
+        }
+        if (r.kind != Resolved::Variable)
+            ScriptError::Throw(ScriptError::IllegalAssignment);
+        StoreElement(*r.variable, args, value, isSet);
+        return;
+    }
+    ScriptVariant* ref = Reference(holder, frame, false);
+    if (!ref)
+        ScriptError::Throw(ScriptError::IllegalAssignment);
+    StoreElement(*ref, args, value, isSet);
+}
+
+// ---- class members --------------------------------------------------------------------------
+
+ScriptVariant ScriptInterpreter::CallClassMember(const std::shared_ptr<ScriptClassInstance>& me,
+                                                 std::string_view nameIn, CallArgs& args,
+                                                 bool allowPrivate) {
+    const ScriptClass& cls = me->Class();
+    std::string name(nameIn.empty() ? std::string_view(cls.defaultMember) : nameIn);
+    if (name.empty())
+        ScriptError::Throw(ScriptError::NoSuchMember);
+    auto field = cls.fieldIndex.find(name);
+    if (field != cls.fieldIndex.end()) {
+        if (!cls.fields[field->second].isPublic && !allowPrivate)
+            ScriptError::Throw(ScriptError::NoSuchMember);
+        ScriptVariant value = me->Fields().at(field->second);
+        return args.values.empty() ? value : Index(value, args);
+    }
+    for (const auto& proc : cls.procedures) {
+        if (proc->name != name || proc->kind == ProcKind::PropertyLet ||
+            proc->kind == ProcKind::PropertySet)
+            continue;
+        if (!proc->isPublic && !allowPrivate)
+            ScriptError::Throw(ScriptError::NoSuchMember);
+        ProcPtr keep = proc;
+        if (keep->params.empty() && !args.values.empty()) {
+            // A member without parameters given arguments: index what it returns.
+            CallArgs none;
+            ScriptVariant value = CallProcedure(*keep, me->Unit(), me, none);
+            return Index(value, args);
+        }
+        return CallProcedure(*keep, me->Unit(), me, args);
+    }
+    ScriptError::Throw(ScriptError::NoSuchMember);
+}
+
+void ScriptInterpreter::AssignClassMember(const std::shared_ptr<ScriptClassInstance>& me,
+                                          std::string_view nameIn, std::vector<ScriptVariant> args,
+                                          const ScriptVariant& value, bool isSet,
+                                          bool allowPrivate) {
+    const ScriptClass& cls = me->Class();
+    std::string name(nameIn.empty() ? std::string_view(cls.defaultMember) : nameIn);
+    auto field = cls.fieldIndex.find(name);
+    if (field != cls.fieldIndex.end()) {
+        if (!cls.fields[field->second].isPublic && !allowPrivate)
+            ScriptError::Throw(ScriptError::NoSuchMember);
+        ScriptVariant& slot = me->Fields().at(field->second);
+        if (args.empty())
+            slot = value;
+        else
+            StoreElement(slot, args, value, isSet);
+        return;
+    }
+    ProcKind wanted = isSet ? ProcKind::PropertySet : ProcKind::PropertyLet;
+    for (const auto& proc : cls.procedures) {
+        if (proc->name != name || proc->kind != wanted)
+            continue;
+        if (!proc->isPublic && !allowPrivate)
+            ScriptError::Throw(ScriptError::NoSuchMember);
+        CallArgs callArgs;
+        callArgs.values = std::move(args);
+        callArgs.values.push_back(value);
+        callArgs.refs.assign(callArgs.values.size(), nullptr);
+        ProcPtr keep = proc;
+        CallProcedure(*keep, me->Unit(), me, callArgs);
+        return;
+    }
+    ScriptError::Throw(ScriptError::NoSuchMember);
+}

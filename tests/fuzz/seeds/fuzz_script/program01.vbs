@@ -1,0 +1,3 @@
+# with "!number line:column" (the position of the failing statement, or of a syntax error).
+
+

@@ -1,0 +1,3 @@
+Dim Total
+TOTAL = 5
+print total

@@ -1,0 +1,2 @@
+x = 3
+Site.Title = x * 2

@@ -1,0 +1,2 @@
+Option Explicit
+Site.Title = c

@@ -1,0 +1,2 @@
+Const Pi = 3.14, Name = "x"
+Site.Title = Pi, Name

@@ -1,0 +1,1 @@
+If Null Then Site.Title = "then" Else Site.Title = "else"

@@ -1,0 +1,4 @@
+Site.Title = Twice(4)
+Function Twice(x)
+  Twice = x * 2
+End Function

@@ -1,0 +1,2 @@
+Site.Title = "a"
+Undefined 1

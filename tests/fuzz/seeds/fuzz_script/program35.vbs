@@ -1,0 +1,2 @@
+Set x = Nothing
+Site.Title = x.Title

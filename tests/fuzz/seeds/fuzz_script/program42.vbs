@@ -1,0 +1,2 @@
+Site.Title = "before"
+Err.Raise 9

@@ -1,0 +1,5 @@
+Sub Inner
+  Dim a
+  a = "x" * 2
+End Sub
+Inner

@@ -1,0 +1,2 @@
+If True Then
+  Site.Title = 1

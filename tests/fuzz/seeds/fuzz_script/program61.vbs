@@ -1,0 +1,5 @@
+' a comment
+Rem another comment
+x = 1 + _
+    2 ' trailing comment
+Site.Title = x

@@ -1,0 +1,4 @@
+Sub Main
+Site.Title = "x"
+End Sub
+Main

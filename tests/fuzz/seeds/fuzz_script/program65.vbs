@@ -1,0 +1,1 @@
+Site.Title = Title & "|" & Site.Title

@@ -1,0 +1,3 @@
+Function Nothing1()
+End Function
+Site.Title = IsEmpty(Nothing1())

@@ -1,0 +1,2 @@
+Call Site.Add(1, 2)
+Site.Title = "ok"

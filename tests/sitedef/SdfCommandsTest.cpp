@@ -1,0 +1,238 @@
+#include "SdfTestSupport.h"
+
+#include "sitedef/CQVSdfCommands.h"
+
+#include <gtest/gtest.h>
+
+using namespace SdfTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+CQVSdfCommands::Settings ProgramSettings() {
+    CQVSdfCommands::Settings settings;
+    settings.ProgramFolder = DataFolder();
+    settings.LanguageKeys = "English||EnglishUK";
+    settings.LanguageNames = "English (U.S.)||English (UK)";
+    return settings;
+}
+
+struct Program {
+    Program() = default;
+    explicit Program(const fs::path& programFolder)
+        : commands{docs, sdf, host, lists, [&] {
+                       auto settings = ProgramSettings();
+                       settings.ProgramFolder = programFolder;
+                       return settings;
+                   }()} {}
+    fs::path WriteSdf(const std::string& name, const std::string& version,
+                      const std::string& body = "") {
+        fs::path path = temp / name;
+        WriteFile(path, "<?xml version=\"1.0\"?><values>" + body +
+                            (version.empty() ? "" : "<qvversion>" + version + "</qvversion>") +
+                            "</values>");
+        return path;
+    }
+    TempFolder temp;
+    CQVSiteDocuments docs;
+    CQVDFile sdf{docs};
+    RecordingHost host;
+    FakeChoiceLists lists;
+    CQVSdfCommands commands{docs, sdf, host, lists, ProgramSettings()};
+};
+
+// The text without its item id attributes.
+std::string WithoutIds(std::string text) {
+    for (size_t at = text.find(" id=\""); at != std::string::npos; at = text.find(" id=\"", at)) {
+        text.erase(at, text.find('"', at + 5) + 1 - at);
+    }
+    return text;
+}
+
+const char* Titled = "<s><n>Site</n><p><n>Title</n><v>First Site</v></p></s>";
+
+} // namespace
+
+TEST(SdfCommands, NewFileIsSavedAndReopensUnchanged) {
+    Program program;
+    fs::path path = program.temp / "Smith.sdf";
+    ASSERT_TRUE(program.commands.SDF_File_New(path.string())) << program.host.Errors.size();
+    EXPECT_TRUE(fs::is_directory(program.temp / "Smith-i"));
+    EXPECT_TRUE(fs::is_directory(program.temp / "Smith-o"));
+    std::string saved = ReadFile(path);
+    EXPECT_EQ(CountOf(saved, "<qvversion>"), 1);
+    // Default items, numbered in document order, and the person sections.
+    EXPECT_NE(saved.find("<item t=\"SubPage\" st=\"Main Page\" id=\"ui1\"><title>Home</title>"),
+              std::string::npos);
+    EXPECT_NE(saved.find("<url>ui04</url>"), std::string::npos);
+    EXPECT_EQ(program.sdf.CountUserItemsOfType("Chart", false, false), 4);
+    EXPECT_EQ(program.sdf.CountUserItemsOfType("Chart", true, false), 0);
+    EXPECT_EQ(program.sdf.GetPEValue("fs.spouses", "?"), "All Spouses");
+    EXPECT_EQ(program.sdf.GetHeadingFormat(), 0);
+    EXPECT_FALSE(program.sdf.Changed());
+
+    ASSERT_TRUE(program.commands.SDF_File_Close());
+    ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
+    EXPECT_EQ(program.host.LastStatus, "") << "a file of this version is not converted";
+    ASSERT_TRUE(program.commands.SDF_File_Save(path.string(), true));
+    std::string reopened = ReadFile(path);
+    // Every item id is given anew in document order at each load (person sections and tag
+    // groups included); apart from the ids the file is unchanged.
+    EXPECT_EQ(WithoutIds(reopened), WithoutIds(saved));
+    int items = CountOf(reopened, "<item ");
+    EXPECT_NE(reopened.find("id=\"ui" + std::to_string(items) + "\""), std::string::npos);
+    EXPECT_EQ(reopened.find("id=\"ps"), std::string::npos);
+    ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
+    ASSERT_TRUE(program.commands.SDF_File_Save(path.string(), true));
+    EXPECT_EQ(ReadFile(path), reopened) << "a second open and save change nothing";
+    EXPECT_TRUE(program.host.Questions.empty());
+}
+
+TEST(SdfCommands, NewFileWithAnEmptyChartListTitleLeavesOutTheChartsPage) {
+    TempFolder program;
+    fs::create_directories(program / "Defaults");
+    fs::copy_file(DataFolder() / "pd.xml", program / "pd.xml");
+    fs::copy_file(DataFolder() / "person-entry.xml", program / "person-entry.xml");
+    WriteFile(program / "Defaults" / "English (U.S.) - Standard.sdf",
+              "<values><s><n>Chart Strings</n><p><n>List Header</n><v/></p></s>"
+              "<s><n>Site</n><p><n>Title</n><v>Ann &amp; Bob</v></p></s></values>");
+    Program run(program.Path());
+    fs::path path = run.temp / "Smith.sdf";
+    ASSERT_TRUE(run.commands.SDF_File_New(path.string()));
+    EXPECT_EQ(run.sdf.CountUserItemsOfType("Chart", false, false), 0)
+        << "the charts of a page that was left out are left out too";
+    EXPECT_EQ(run.sdf.CountUserItemsOfType("Exhibit Gallery", true, true), 1);
+    EXPECT_EQ(run.sdf.GetValue("Site.Title"), "Ann & Bob");
+}
+
+TEST(SdfCommands, VersionGate) {
+    Program program;
+    fs::path old = program.WriteSdf("Old.sdf", "1.10.10", Titled);
+    EXPECT_FALSE(program.commands.SDF_File_Open(old.string()));
+    ASSERT_EQ(program.host.Messages.size(), 1u);
+    EXPECT_EQ(program.host.Messages[0], "You cannot open SDF files last edited with Version "
+                                        "0001.010.010 with Version 0008.004.000.");
+    ASSERT_EQ(program.host.Errors.size(), 1u);
+    EXPECT_EQ(program.host.Errors[0], "Can not open that SDF file with this version.");
+
+    fs::path none = program.WriteSdf("None.sdf", "", Titled);
+    EXPECT_FALSE(program.commands.SDF_File_Open(none.string())) << "no stamp is version 0.0.0";
+
+    fs::path oldest = program.WriteSdf("Oldest.sdf", "1.10.11", Titled);
+    ASSERT_TRUE(program.commands.SDF_File_Open(oldest.string()));
+    EXPECT_EQ(program.host.LastStatus, "Converted SDF file from 1.10.11");
+    EXPECT_FALSE(program.sdf.Changed()) << "the upgrade does not count as a change";
+    // The upgrade ran: the old file gets a main page and the person sections.
+    EXPECT_EQ(program.sdf.CountUserItemsOfType("SubPage", true, true), 1);
+    EXPECT_EQ(program.sdf.GetPEValue("sn.enabled", ""), "1");
+
+    fs::path newer = program.WriteSdf("Newer.sdf", "9.0.0", Titled);
+    program.host.Messages.clear();
+    ASSERT_TRUE(program.commands.SDF_File_Open(newer.string()));
+    ASSERT_EQ(program.host.Messages.size(), 1u);
+    EXPECT_EQ(program.host.Messages[0], "This file was written by a newer version of the "
+                                        "program. If you save it from this version, you may "
+                                        "lose data.");
+    program.host.Answers = {CQVSdfHost::Answer::Cancel};
+    EXPECT_FALSE(program.commands.SDF_File_Save(newer.string(), true));
+    EXPECT_NE(program.host.Questions.back().find("converted from a different version"),
+              std::string::npos);
+}
+
+TEST(SdfCommands, FailedOpenLeavesTheOpenDocumentAlone) {
+    Program program;
+    fs::path good = program.WriteSdf("Good.sdf", "8.4.0", Titled);
+    ASSERT_TRUE(program.commands.SDF_File_Open(good.string()));
+    program.sdf.SetValue("Site.SubTitle", "edited");
+    program.sdf.SetChanged(true);
+
+    fs::path bad = program.WriteSdf("Bad.sdf", "8.4.0");
+    WriteFile(bad, "<values><s><n>Site</n>");
+    for (const fs::path& path : {program.temp / "Missing.sdf", bad}) {
+        EXPECT_FALSE(program.commands.SDF_File_Open(path.string()));
+        EXPECT_TRUE(program.sdf.IsLoaded());
+        EXPECT_TRUE(program.sdf.Changed());
+        EXPECT_EQ(program.sdf.GetValue("Site.SubTitle"), "edited");
+        EXPECT_EQ(program.sdf.FileTitle(), "Good");
+    }
+    EXPECT_EQ(program.host.Errors.front(),
+              "File '" + (program.temp / "Missing.sdf").string() + "' not found.");
+    EXPECT_TRUE(program.host.Questions.empty()) << "no save prompt for a file never opened";
+}
+
+TEST(SdfCommands, CloseAsksAndCanBeCancelled) {
+    Program program;
+    EXPECT_TRUE(program.commands.SDF_File_Close()) << "nothing open";
+    fs::path path = program.WriteSdf("Smith.sdf", "8.4.0", Titled);
+    ASSERT_TRUE(program.commands.SDF_File_Open(path.string()))
+        << (program.host.Errors.empty() ? "" : program.host.Errors[0]);
+    program.sdf.SetChanged(true);
+    program.host.Answers = {CQVSdfHost::Answer::Cancel};
+    EXPECT_FALSE(program.commands.SDF_File_Close());
+    EXPECT_EQ(program.host.Questions.back(), "Save changes to Smith.sdf?");
+    EXPECT_TRUE(program.sdf.IsLoaded());
+    program.host.Answers = {CQVSdfHost::Answer::No};
+    EXPECT_TRUE(program.commands.SDF_File_Close());
+    EXPECT_FALSE(program.sdf.IsLoaded());
+}
+
+TEST(SdfCommands, SaveAsNeverDeletesAnotherSitesFolders) {
+    Program program;
+    fs::path path = program.WriteSdf("Smith.sdf", "8.4.0", Titled);
+    ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
+    WriteFile(program.temp / "Smith-i" / "photo.jpg", "jpeg");
+
+    EXPECT_FALSE(program.commands.SDF_File_SaveAs((program.temp / "SMITH.sdf").string()));
+    EXPECT_EQ(program.host.Messages.back(),
+              "You can not use the Save As command to save the file over itself.");
+
+    fs::create_directories(program.temp / "Jones-i");
+    fs::create_directories(program.temp / "Jones-o");
+    WriteFile(program.temp / "Jones-i" / "mine.jpg", "theirs");
+    WriteFile(program.temp / "Jones-o" / "index.htm", "built");
+    EXPECT_FALSE(program.commands.SDF_File_SaveAs((program.temp / "Jones.sdf").string()));
+    EXPECT_EQ(ReadFile(program.temp / "Jones-i" / "mine.jpg"), "theirs");
+    EXPECT_EQ(program.sdf.FileTitle(), "Smith");
+
+    ASSERT_TRUE(program.commands.SDF_File_SaveAs((program.temp / "Brown.sdf").string()));
+    EXPECT_EQ(ReadFile(program.temp / "Brown-i" / "photo.jpg"), "jpeg");
+    EXPECT_TRUE(fs::is_directory(program.temp / "Brown-o"));
+    EXPECT_EQ(program.sdf.FileTitle(), "Brown");
+    EXPECT_NE(ReadFile(program.temp / "Brown.sdf").find("First Site"), std::string::npos);
+}
+
+TEST(SdfCommands, ProjectLinkAndTagSelectionSurviveAMissingProject) {
+    Program program;
+    fs::path path = program.WriteSdf(
+        "Smith.sdf", "8.4.0",
+        "<s><n>Database</n><p><n>Database</n><v>C:\\TMG\\smith.pjc</v></p><p><n>DSID</n><v>1</v>"
+        "</p><p><n>Tags</n><v/><p><n>Birth</n><v>1</v></p></p></s>");
+    ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
+    EXPECT_EQ(program.sdf.GetValue("Database.Database"), "C:\\TMG\\smith.pjc");
+    ASSERT_TRUE(program.commands.SDF_File_Save(path.string(), false));
+    std::string saved = ReadFile(path);
+    EXPECT_NE(saved.find("smith.pjc"), std::string::npos);
+    EXPECT_NE(saved.find("<n>Birth</n><v>1</v>"), std::string::npos);
+
+    program.host.ProjectAvailable = true;
+    program.host.Project.TagNames = {"Birth", "Death"};
+    ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
+    ASSERT_EQ(program.commands.Tags().size(), 2u);
+    EXPECT_TRUE(program.commands.Tags()[0].Selected);
+    EXPECT_FALSE(program.commands.Tags()[1].Selected);
+    EXPECT_EQ(program.commands.DataSetId(), 1);
+}
+
+TEST(SdfCommands, XmlTestReadsTheFirstBytes) {
+    TempFolder temp;
+    const std::pair<std::string, bool> cases[] = {{"<values/>", true},
+                                                  {"\xEF\xBB\xBF<values/>", true},
+                                                  {"\xEF\xBB\xBF values", false},
+                                                  {" <values/>", false},
+                                                  {"", false}};
+    for (const auto& [content, expected] : cases) {
+        WriteFile(temp / "t.sdf", content);
+        EXPECT_EQ(CQVSdfCommands::SDF_File_IsXML((temp / "t.sdf").string()), expected) << content;
+    }
+    EXPECT_FALSE(CQVSdfCommands::SDF_File_IsXML((temp / "missing.sdf").string()));
+}

@@ -1,0 +1,318 @@
+#include "tests/support/ScratchFolder.h"
+#include "tests/tmg/TestProject.h"
+
+#include "tmg/CExhibitImageSupport.h"
+#include "tmg/CTMGExtExhibitLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A 3 x 2 RGB picture.
+const std::string TinyPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x03\x00\x00"
+    "\x00\x02\x08\x02\x00\x00\x00\x12\x16\xf1\x4d\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63"
+    "\x68\x70\x50\x80\x20\x06\x38\x0b\x00\x36\xd4\x05\x41\x61\x50\x19\x34\x00\x00\x00\x00\x49"
+    "\x45\x4e\x44\xae\x42\x60\x82",
+    73);
+
+std::vector<std::pair<int32_t, int32_t>> Pairs(const CSetLongSequence& set) {
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (int32_t i = 0; i < set.Count(); ++i)
+        pairs.emplace_back(set.Item(i), set.Sequence(i));
+    return pairs;
+}
+
+// Image facts as a photo tool would embed them, for any picture the real reader can read.
+class IptcImages : public CExhibitImageSupport {
+public:
+    std::optional<ImageFacts> ReadImageFacts(const std::string& path) override {
+        auto facts = CExhibitImageSupport::ReadImageFacts(path);
+        if (facts) {
+            facts->iptc.caption = "Embedded caption";
+            facts->iptc.byline = "Anna Lind";
+            facts->iptc.writer = "Sven";
+            facts->iptc.dateCreated = "1900-06-01";
+            facts->iptc.copyright = "Family archive";
+            facts->iptc.specialInstructions = "Two people at a gate";
+        }
+        return facts;
+    }
+};
+
+// The family project with its exhibit files on drive C, which the loader sees mapped to a
+// scratch folder; file names on disk differ in letter case from the recorded paths.
+class ExhibitLoaderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        files.Write("Family/Pictures/wedding.jpg", TinyPng);
+        files.Write("Family/Pictures/farm.tif", "TIFF-like bytes");
+        files.Write("Family/Pictures/LUND.png", TinyPng);
+        files.Write("Family/Pictures/maria.png", TinyPng);
+        files.Write("Family/Pictures/record.jpg", "not a picture");
+        files.Write("Family/Docs/letter.txt", "Dear Maria,\r\nall is well in \xE5r.");
+        files.Write("Family/Docs/will.pdf", "%PDF-1.4");
+        files.Write("Family/Sound/song.wav", "RIFF");
+        files.Write("Family/Video/reel.avi", "RIFF");
+        project.Attach(db);
+        ASSERT_TRUE(db.OpenDataset()) << db.LastOpenError()->Description();
+        db.DSID = 1;
+        Open(nullptr);
+    }
+    void Open(std::shared_ptr<IExhibitImageSupport> images) {
+        loader = std::make_unique<CTMGExtExhibitLoader>(std::move(images));
+        loader->OpenTable(db);
+        loader->SetPathResolver(PathResolver({{'c', files.Path()}}));
+    }
+    std::string OnDisk(const std::string& relative) const { return (files.Path() / relative); }
+    bool Load(int32_t recNo) {
+        bool found = false;
+        loader->LoadExhibit(recNo, found);
+        return found;
+    }
+
+    ScratchFolder files;
+    TestProject project{TestProject::Family()};
+    CTMGDB db;
+    std::unique_ptr<CTMGExtExhibitLoader> loader;
+};
+
+using Exhibits = std::vector<std::pair<int32_t, int32_t>>;
+
+TEST_F(ExhibitLoaderTest, ListsAnOwnersExhibitsPrimaryFirst) {
+    // Johan: the primary portrait first, then by sort value; the image held inside the
+    // table, the deleted row and the row of data set 2 are left out.
+    EXPECT_EQ(Pairs(loader->GetExhibits(1, 1, 0, false)),
+              (Exhibits{{1, -1}, {5, 0}, {7, 0}, {3, 2}, {6, 3}}));
+    EXPECT_EQ(Pairs(loader->GetExhibits(1, 1, 0, true)), (Exhibits{{1, -1}}));
+    EXPECT_EQ(Pairs(loader->GetExhibits(1, 1, 2, false)), (Exhibits{{1, -1}, {3, 2}}));
+    EXPECT_EQ(Pairs(loader->GetExhibits(1, 1, 1, false)), (Exhibits{{5, 0}, {7, 0}}));
+    // An internal text is listed; the primary flag counts only for people.
+    EXPECT_EQ(Pairs(loader->GetExhibits(2, 27, 0, false)), (Exhibits{{2, 2}}));
+    EXPECT_EQ(Pairs(loader->GetExhibits(2, 45, 0, true)), (Exhibits{{8, 0}}));
+    EXPECT_EQ(loader->GetExhibits(1, 0, 0, false).Count(), 0);
+    EXPECT_FALSE(loader->SeekOwner(1, 0));
+    EXPECT_TRUE(loader->SeekOwner(3, 1));
+    EXPECT_EQ(loader->RecNo, 0); // listing leaves no current exhibit
+    EXPECT_EQ(loader->Where, CTMGExtExhibitLoader::NothingLoaded);
+}
+
+TEST_F(ExhibitLoaderTest, LoadsAPictureWithItsFileAndFacts) {
+    ASSERT_TRUE(Load(1));
+    EXPECT_EQ(loader->FilePath, OnDisk("Family/Pictures/wedding.jpg"));
+    EXPECT_EQ(loader->InputPath, loader->FilePath);
+    EXPECT_EQ(loader->Where, CTMGExtExhibitLoader::External);
+    EXPECT_EQ(loader->ID, 1);
+    EXPECT_EQ(loader->XName, "Johan and Maria");
+    EXPECT_EQ(loader->GetTypeName(), "Image");
+    EXPECT_EQ(loader->Caption, "Johan and Maria Öberg, 1877");
+    EXPECT_EQ(loader->Descript, "Wedding portrait ");
+    EXPECT_EQ(loader->Width, 3);
+    EXPECT_EQ(loader->Height, 2);
+    EXPECT_EQ(loader->SubFormat, "png"); // the format the file holds, whatever its name
+    EXPECT_FALSE(loader->IsDocument);
+    EXPECT_EQ(loader->RLType, "_");
+    EXPECT_EQ(loader->RlPer1, 1);
+    int32_t mode = -5;
+    loader->EmbedMode(9, mode);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(loader->EmbedAlign("right"), "");
+
+    // A picture the image reader cannot read is still found and keeps the earlier size.
+    ASSERT_TRUE(Load(14));
+    EXPECT_EQ(loader->Width, 3);
+    EXPECT_EQ(loader->SubFormat, "png");
+    EXPECT_FALSE(Load(11)); // its file is missing
+    EXPECT_FALSE(Load(9));  // deleted
+    EXPECT_FALSE(Load(99));
+    ASSERT_TRUE(Load(10)); // no data-set test when loading by number
+}
+
+TEST_F(ExhibitLoaderTest, ReadsTextExhibitsAndDocuments) {
+    ASSERT_TRUE(Load(5));
+    EXPECT_EQ(loader->Text, "Dear Maria,\r\nall is well in år.");
+    EXPECT_FALSE(loader->IsHTML);
+    EXPECT_FALSE(loader->IsDocument);
+    int32_t mode = -5;
+    loader->EmbedMode(2, mode);
+    EXPECT_EQ(mode, 0); // "[:QV-IGNORE:]" took effect, the embed code stays
+    EXPECT_EQ(loader->Descript, "[:QV-EMBED:] A letter");
+
+    loader->QVIgnore = false; // removed, not in effect: the next code takes effect
+    ASSERT_TRUE(Load(5));
+    loader->EmbedMode(1, mode);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(loader->EmbedAlign("left"), "");
+    EXPECT_EQ(loader->Descript, " A letter");
+
+    ASSERT_TRUE(Load(7));
+    EXPECT_TRUE(loader->IsDocument);
+    EXPECT_EQ(loader->Text, "");
+    ASSERT_TRUE(Load(2)); // internal text
+    EXPECT_EQ(loader->Where, CTMGExtExhibitLoader::Internal);
+    EXPECT_EQ(loader->FilePath, "");
+    EXPECT_EQ(loader->Text, "");
+    loader->EmbedMode(7, mode);
+    EXPECT_EQ(mode, 7); // no code: the default
+}
+
+TEST_F(ExhibitLoaderTest, ChoosesAWebAlternateWithItsSideCars) {
+    ASSERT_TRUE(Load(3)); // Farm.TIF: found, but not a web picture
+    EXPECT_TRUE(loader->IsDocument);
+    EXPECT_FALSE(loader->IsAlternate);
+    EXPECT_EQ(loader->MinWidth, 200);
+    EXPECT_EQ(loader->EmbedAlign(""), "left");
+    EXPECT_EQ(loader->Descript, "The farm ");
+
+    files.Write("web/farm.jpg", TinyPng);
+    files.Write("web/farm.map", "<p>x</p><map name=\"f\"><area href=\"b.htm\"></MAP> tail");
+    files.Write("web/farm.txt", "<b>The farm</b> in summer");
+    loader->SetAlternatesFolder(OnDisk("web"));
+    ASSERT_TRUE(Load(3));
+    EXPECT_TRUE(loader->IsAlternate);
+    EXPECT_FALSE(loader->IsDocument);
+    EXPECT_EQ(loader->FilePath, OnDisk("web/farm.jpg"));
+    EXPECT_EQ(loader->InputPath, loader->FilePath);
+    EXPECT_EQ(loader->MapHTML, "<map name=\"f\"><area href=\"b.htm\"></MAP>");
+    EXPECT_EQ(loader->MapName.substr(0, 3), "map");
+    EXPECT_EQ(loader->Text, "<b>The farm</b> in summer");
+    EXPECT_TRUE(loader->IsHTML);
+    EXPECT_EQ(loader->Width, 3);
+
+    // Only alternates count: a picture without one is not found.
+    loader->AlternatesOnly = true;
+    EXPECT_TRUE(Load(3));
+    EXPECT_FALSE(Load(1));
+}
+
+TEST_F(ExhibitLoaderTest, CollectsPlayableVersionsOfSoundAndVideo) {
+    ASSERT_TRUE(Load(6));
+    EXPECT_EQ(loader->FilePaths, OnDisk("Family/Sound/song.wav"));
+    files.Write("alt/song.mp3", "ID3");
+    files.Write("alt/SONG.OGG", "OggS");
+    loader->SetAlternatesFolder(OnDisk("alt"));
+    ASSERT_TRUE(Load(6));
+    EXPECT_EQ(loader->FilePaths, OnDisk("Family/Sound/song.wav") + "|" + OnDisk("alt/song.mp3") +
+                                     "|" + OnDisk("alt/SONG.OGG"));
+    EXPECT_EQ(loader->GetTypeName(), "Audio");
+    ASSERT_TRUE(Load(13));
+    EXPECT_EQ(loader->FilePaths, OnDisk("Family/Video/reel.avi"));
+    EXPECT_EQ(loader->GetTypeName(), "Video");
+}
+
+TEST_F(ExhibitLoaderTest, FindsAMissingFileInTheSearchFolder) {
+    EXPECT_FALSE(Load(11));
+    files.Write("moved/MISSING.jpg", TinyPng);
+    loader->SetSearchFolder(OnDisk("moved"));
+    ASSERT_TRUE(Load(11));
+    EXPECT_EQ(loader->FilePath, OnDisk("moved/MISSING.jpg"));
+}
+
+TEST_F(ExhibitLoaderTest, TakesTheImageMapOutOfTheDescription) {
+    ASSERT_TRUE(Load(8));
+    EXPECT_EQ(loader->MapHTML, "<MAP name=\"lund\"><area href=\"a.htm\"></map>");
+    EXPECT_EQ(loader->Descript, "Map of Lund ");
+    const std::string first = loader->MapName;
+    ASSERT_TRUE(Load(8));
+    EXPECT_NE(loader->MapName, first); // every map of a build gets a new name
+}
+
+TEST_F(ExhibitLoaderTest, FindsPrimaryImagesAndExhibitsByName) {
+    ASSERT_TRUE(loader->FindPrimaryImage(2)); // the first primary image is missing
+    EXPECT_EQ(loader->RecNo, 12);
+    EXPECT_EQ(loader->Width, 3);
+    EXPECT_FALSE(loader->FindPrimaryImage(3));
+    EXPECT_EQ(loader->FindByName("Maria"), 12);
+    EXPECT_EQ(loader->FindByName("Deleted"), -1);
+    EXPECT_EQ(loader->FindByName("Nobody"), -1);
+}
+
+TEST_F(ExhibitLoaderTest, TakesEmbeddedTextsAndValueCodes) {
+    Open(std::make_shared<IptcImages>());
+    loader->UseSpecialInstructionsAsAlt = true;
+    ASSERT_TRUE(Load(1));
+    EXPECT_EQ(loader->Caption, "Johan and Maria Öberg, 1877"); // explicit captions stay
+    EXPECT_EQ(loader->ImageCreator, "Anna Lind");
+    EXPECT_EQ(loader->ImageWriter, "Sven");
+    EXPECT_EQ(loader->ImageDate, "1900-06-01");
+    EXPECT_EQ(loader->ImageCopyright, "Family archive");
+    EXPECT_EQ(loader->AltText, "Two people at a gate");
+    ASSERT_TRUE(Load(8));
+    EXPECT_EQ(loader->Caption, "Embedded caption");
+
+    // Value codes: the credit wins over the embedded creator; the link text keeps an
+    // escaped ";" inside its first part.
+    loader->UseSpecialInstructionsAsAlt = false;
+    ASSERT_TRUE(Load(14));
+    EXPECT_EQ(loader->Descript, "");
+    EXPECT_EQ(loader->ImageCreator, "Photo: Erik");
+    EXPECT_EQ(loader->AltText, "");
+    EXPECT_EQ(loader->LinkText, "See\\; also ;the record; here");
+    EXPECT_EQ(loader->LinkTextHTML("r.htm"), " See; also <a href=\"r.htm\">the record</a> here");
+    loader->LinkText = "Source";
+    EXPECT_EQ(loader->LinkTextHTML("s.htm"), " <a href=\"s.htm\">Source</a>");
+    loader->LinkText = "Read;here";
+    EXPECT_EQ(loader->LinkTextHTML("s.htm"), " Read<a href=\"s.htm\">here</a>");
+}
+
+TEST_F(ExhibitLoaderTest, ClosesItsTableWhenReleased) {
+    EXPECT_EQ(db.TableCount(), 1);
+    loader.reset();
+    EXPECT_EQ(db.TableCount(), 0);
+}
+
+struct CodeCase {
+    std::string Description;
+    int32_t MinWidth;
+    std::string Remaining;
+};
+
+// Value codes on a project of its own: only the description differs between cases.
+TEST(ExhibitLoaderCodes, ValueCodesAreTakenOnlyWhenClosed) {
+    const std::vector<CodeCase> cases = {
+        {"A [qv-min-width:]120[:QV-MIN-WIDTH] photo", 120, "A  photo"},
+        {"Open [QV-MIN-WIDTH:]200 without a close", 0, "Open [QV-MIN-WIDTH:]200 without a close"},
+        {"[QV-MIN-WIDTH:]wide[:QV-MIN-WIDTH]", 0, ""},
+        {"No <map here", 0, "No <map here"},
+    };
+    for (const CodeCase& c : cases) {
+        TestProject project(TestProject::Parse(
+            "table I\ncolumns IDEXHIBIT | XNAME | DESCRIPT | RLTYPE | RLNUM | EXHTYPE | DSID\n"
+            "1 | x | " +
+            c.Description + " | _ | 1 | 1 | 1\n"));
+        CTMGDB db;
+        project.Attach(db);
+        ASSERT_TRUE(db.OpenDataset());
+        CTMGExtExhibitLoader loader;
+        loader.OpenTable(db);
+        bool found = false;
+        loader.LoadExhibit(1, found);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(loader.MinWidth, c.MinWidth) << c.Description;
+        EXPECT_EQ(loader.Descript, c.Remaining) << c.Description;
+        EXPECT_EQ(loader.MapHTML, "");
+    }
+}
+
+TEST(ExhibitImageSupport, FormatExtensionsAndSideCarMaps) {
+    CExhibitImageSupport images;
+    EXPECT_EQ(images.FormatToExtension(ImageFacts::JpegFormat), "jpg");
+    EXPECT_EQ(images.FormatToExtension(67), "gif");
+    EXPECT_EQ(images.FormatToExtension(54), "tif");
+    EXPECT_EQ(images.FormatToExtension(30), "unknown30");
+    EXPECT_EQ(images.NewMapName(), "map000001");
+    EXPECT_EQ(images.NewMapName(), "map000002");
+    ScratchFolder folder;
+    folder.Write("a.htm", "<p>htm</p>");
+    folder.Write("a.html", "<p>html</p>");
+    folder.Write("a.map", "<map name=\"m\">no end");
+    EXPECT_EQ(images.GetTextFile((folder.Path() / "a.jpg").string()), "<p>htm</p>");
+    std::string html = "x", name = "y";
+    images.LoadImageMap((folder.Path() / "a.jpg").string(), html, name);
+    EXPECT_EQ(html, "");
+    EXPECT_EQ(name, "");
+}
+
+} // namespace
