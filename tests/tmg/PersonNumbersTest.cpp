@@ -71,9 +71,11 @@ TEST_F(PersonNumbersTest, CrossIndexesPeopleAndSources) {
     db.DSID = 1;
     CTMGCrossIndex sources;
     sources.BuildSourceRefIDs(db);
-    EXPECT_EQ(sources.Records, 3);
+    EXPECT_EQ(sources.Records, 6); // sources 1-3 and 5-7
     EXPECT_EQ(Lookup(sources, 2), 2);
+    EXPECT_EQ(Lookup(sources, 5), 7);
     EXPECT_EQ(Lookup(sources, 4), 0); // deleted
+    EXPECT_EQ(Lookup(sources, 8), 0); // data set 2
     EXPECT_EQ(db.TableCount(), 0);
 }
 
