@@ -8,7 +8,10 @@ CTMGDataSetLoader::~CTMGDataSetLoader() {
 }
 
 void CTMGDataSetLoader::OpenTable(CTMGDB& db) {
+    if (m_db)
+        m_db->CloseTable(m_alias);
     m_db = &db;
+    m_endOfTable = true;
     m_alias = db.NewTempAlias() + ".";
     db.OpenTable("D", m_alias);
     m_table = &db.GetTableHandle(m_alias);
@@ -36,6 +39,8 @@ void CTMGDataSetLoader::SkipDeleted() {
 
 void CTMGDataSetLoader::LoadDataset(int32_t dsid, bool& found) {
     found = false;
+    if (!m_table)
+        return;
     for (bool ok = m_table->Top(); ok; ok = m_table->Skip()) {
         if (!m_table->Deleted() && m_dsid.Long() == dsid) {
             LoadRow();
@@ -46,16 +51,27 @@ void CTMGDataSetLoader::LoadDataset(int32_t dsid, bool& found) {
 }
 
 void CTMGDataSetLoader::MoveFirst(bool& found) {
+    found = false;
+    if (!m_table)
+        return;
     m_table->Top();
     SkipDeleted();
     found = !m_table->Eof();
+    m_endOfTable = !found;
 }
 
 void CTMGDataSetLoader::MoveNext(bool& found) {
-    found = !m_table->Eof();
-    if (!found)
+    found = false;
+    if (!m_table || m_endOfTable)
         return;
+    SkipDeleted();
+    if (m_table->Eof()) {
+        m_endOfTable = true;
+        return;
+    }
     LoadRow();
     m_table->Skip();
     SkipDeleted();
+    m_endOfTable = m_table->Eof();
+    found = true;
 }

@@ -23,10 +23,12 @@ public:
     std::string DComment;
 
     void OpenTable(CTMGDB& db);
-    // The first row not marked deleted whose DSID is dsid, walking from the top.
+    // The first row not marked deleted whose DSID is dsid, walking from the top; it moves the
+    // table but leaves MoveNext's end-of-table flag as it was.
     void LoadDataset(int32_t dsid, bool& found);
     void MoveFirst(bool& found);
-    // Loads the current row, then moves on to the next row not marked deleted.
+    // Loads the current row, then moves on to the next row not marked deleted; found is
+    // false (the fields kept) once the walk has ended.
     void MoveNext(bool& found);
 
 private:
@@ -36,5 +38,6 @@ private:
     CTMGDB* m_db = nullptr;
     std::string m_alias;
     DbfCursor* m_table = nullptr;
+    bool m_endOfTable = true;
     DbfField m_dsid, m_dsName, m_dsLocation, m_dsLocked, m_dComment;
 };

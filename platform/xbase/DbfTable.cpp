@@ -192,6 +192,7 @@ std::shared_ptr<DbfTable> DbfTable::CreateWork(std::string name,
     if (table->m_fields.empty())
         table->Fail(XBaseError::Create, "a table needs at least one field");
     table->m_recordLength = offset;
+    table->m_fieldEdits.assign(table->m_fields.size() + 1, 0);
     table->m_memo = MemoFile::CreateInMemory(table->m_name);
     return table;
 }
@@ -481,9 +482,11 @@ uint8_t* DbfTable::MutableRecord(uint32_t recno) {
     return m_workRecords.data() + size_t{recno - 1} * m_recordLength;
 }
 
-void DbfTable::NoteEdit(uint32_t recno) {
-    if (recno <= m_sealedCount)
+void DbfTable::NoteEdit(uint32_t recno, int field) {
+    if (recno <= m_sealedCount) {
         ++m_oldRecordEdits;
+        ++m_fieldEdits.at(static_cast<size_t>(field + 1));
+    }
 }
 
 uint32_t DbfTable::AppendBlank() {
@@ -500,7 +503,7 @@ uint32_t DbfTable::AppendBlank() {
 void DbfTable::SetText(uint32_t recno, int field, std::string_view utf8) {
     const DbfFieldInfo& info = m_fields.at(static_cast<size_t>(field));
     uint8_t* record = MutableRecord(recno);
-    NoteEdit(recno);
+    NoteEdit(recno, field);
     if (info.Memo) {
         std::string bytes = m_codePage.FromUtf8(utf8);
         uint32_t block = MemoBlock(recno, field);
@@ -525,7 +528,7 @@ void DbfTable::SetText(uint32_t recno, int field, std::string_view utf8) {
 void DbfTable::SetNumber(uint32_t recno, int field, double value) {
     const DbfFieldInfo& info = m_fields.at(static_cast<size_t>(field));
     uint8_t* record = MutableRecord(recno);
-    NoteEdit(recno);
+    NoteEdit(recno, field);
     if (info.Type == 'I') {
         auto v = static_cast<uint32_t>(static_cast<int32_t>(std::llround(value)));
         for (int i = 0; i < 4; ++i)
@@ -550,7 +553,7 @@ void DbfTable::SetLogical(uint32_t recno, int field, bool value) {
 
 void DbfTable::SetDeleted(uint32_t recno, bool deleted) {
     uint8_t* record = MutableRecord(recno);
-    NoteEdit(recno);
+    NoteEdit(recno, -1);
     record[0] = deleted ? '*' : ' ';
 }
 

@@ -87,6 +87,12 @@ public:
     // Bookkeeping for indexes of work tables.
     uint32_t SealedCount() const { return m_sealedCount; }
     uint64_t OldRecordEdits() const { return m_oldRecordEdits; }
+    // The edits of sealed records that changed one field (-1: the deleted flag), so that an
+    // index whose key and filter do not read it need not be rebuilt.
+    uint64_t OldRecordEdits(int field) const {
+        auto slot = static_cast<std::size_t>(field + 1);
+        return slot < m_fieldEdits.size() ? m_fieldEdits[slot] : 0;
+    }
     void Seal() { m_sealedCount = m_recordCount; }
 
 private:
@@ -95,7 +101,7 @@ private:
     void OpenMemo(const std::string& dbfPath);
     const uint8_t* Record(uint32_t recno) const;
     uint8_t* MutableRecord(uint32_t recno);
-    void NoteEdit(uint32_t recno);
+    void NoteEdit(uint32_t recno, int field);
     void RequireWork() const;
     [[noreturn]] void Fail(int32_t code, const std::string& what) const;
 
@@ -115,6 +121,7 @@ private:
     bool m_work = false;
     uint32_t m_sealedCount = 0;
     uint64_t m_oldRecordEdits = 0;
+    std::vector<uint64_t> m_fieldEdits; // by field + 1; slot 0 is the deleted flag
     std::map<std::string, std::unique_ptr<TableIndex>, std::less<>> m_tags; // upper-case names
     std::map<std::string, TagDefinition, std::less<>> m_tagDefinitions;
 };

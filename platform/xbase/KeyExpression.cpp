@@ -3,6 +3,7 @@
 #include "platform/xbase/DbfTable.h"
 #include "platform/xbase/XBaseError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -640,6 +641,21 @@ uint32_t KeyExpression::Width() const {
 
 Value KeyExpression::Evaluate(uint32_t recno) const {
     return Eval(*m_root, *m_table, recno);
+}
+
+std::vector<int> KeyExpression::ReadFields() const {
+    std::vector<int> fields;
+    std::vector<const Node*> pending{m_root.get()};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        int field = node->op == Op::Field ? node->field : node->op == Op::Deleted ? -1 : -2;
+        if (field >= -1 && std::find(fields.begin(), fields.end(), field) == fields.end())
+            fields.push_back(field);
+        for (const auto& arg : node->args)
+            pending.push_back(arg.get());
+    }
+    return fields;
 }
 
 bool KeyExpression::IsTrue(uint32_t recno) const {

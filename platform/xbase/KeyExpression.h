@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class DbfTable;
 
@@ -33,6 +34,9 @@ public:
     uint32_t Width() const;
     Value Evaluate(uint32_t recno) const;
     bool IsTrue(uint32_t recno) const;
+    // The fields the expression reads (indexes into the table's fields, each once), with -1
+    // standing for the deleted flag; an index only depends on these.
+    std::vector<int> ReadFields() const;
 
     struct Node;
 

@@ -15,6 +15,11 @@ TableIndex::TableIndex(DbfTable& table, TagDefinition definition)
                                                           ": the filter of tag " +
                                                           m_definition.Name + " is not logical");
     }
+    m_readFields = m_key.ReadFields();
+    if (m_filter)
+        for (int field : m_filter->ReadFields())
+            if (std::find(m_readFields.begin(), m_readFields.end(), field) == m_readFields.end())
+                m_readFields.push_back(field);
     m_numeric = m_key.ResultKind() == KeyExpression::Kind::Number;
     if (m_key.ResultKind() == KeyExpression::Kind::Logical) {
         m_width = 1;
@@ -60,9 +65,11 @@ void TableIndex::Build() {
     const uint32_t count = m_table.RecordCount();
     m_entries.clear();
     m_included.assign(count, false);
-    std::vector<std::string> texts;
+    std::vector<std::string> texts; // keys of varying width, laid out once the widest is known
     if (m_numeric)
         m_numbers.assign(count, 0);
+    else if (m_fixedWidth)
+        m_texts.assign(size_t{count} * m_width, ' ');
     else
         texts.resize(count);
     uint32_t widest = m_width;
@@ -75,14 +82,18 @@ void TableIndex::Build() {
         m_entries.push_back(recno);
         if (m_numeric) {
             m_numbers[recno - 1] = number;
+        } else if (m_fixedWidth) {
+            if (m_width > 0)
+                std::memcpy(m_texts.data() + size_t{recno - 1} * m_width, text.data(),
+                            std::min<size_t>(text.size(), m_width));
+            text.clear();
         } else {
-            if (!m_fixedWidth)
-                widest = std::max<uint32_t>(widest, static_cast<uint32_t>(text.size()));
+            widest = std::max<uint32_t>(widest, static_cast<uint32_t>(text.size()));
             texts[recno - 1] = std::move(text);
             text.clear();
         }
     }
-    if (!m_numeric) {
+    if (!m_numeric && !m_fixedWidth) {
         m_width = widest;
         m_texts.assign(size_t{count} * m_width, ' ');
         for (uint32_t recno = 1; recno <= count; ++recno) {
@@ -126,9 +137,17 @@ void TableIndex::AddRecords(uint32_t first, uint32_t last) {
     std::inplace_merge(m_entries.begin(), middle, m_entries.end(), less);
 }
 
+// Edits of fields that neither the key nor the filter reads leave the order as it was.
+uint64_t TableIndex::RelevantEdits() const {
+    uint64_t edits = 0;
+    for (int field : m_readFields)
+        edits += m_table.OldRecordEdits(field);
+    return edits;
+}
+
 void TableIndex::Refresh() {
     const uint32_t count = m_table.RecordCount();
-    if (!m_built || m_edits != m_table.OldRecordEdits()) {
+    if (!m_built || m_edits != RelevantEdits()) {
         Build();
         ++m_generation;
     } else if (count > m_builtCount) {
@@ -140,7 +159,7 @@ void TableIndex::Refresh() {
     m_built = true;
     m_builtCount = count;
     m_table.Seal();
-    m_edits = m_table.OldRecordEdits();
+    m_edits = RelevantEdits();
 }
 
 std::size_t TableIndex::LowerBound(double key) const {

@@ -53,11 +53,13 @@ private:
     void AddRecords(uint32_t first, uint32_t last);
     bool ComputeKey(uint32_t recno, std::string& text, double& number) const;
     bool Less(uint32_t a, uint32_t b) const;
+    uint64_t RelevantEdits() const;
 
     DbfTable& m_table;
     TagDefinition m_definition;
     KeyExpression m_key;
     std::optional<KeyExpression> m_filter;
+    std::vector<int> m_readFields; // of the key and the filter; -1 the deleted flag
     bool m_numeric = false;
     uint32_t m_width = 0;
     bool m_fixedWidth = false;

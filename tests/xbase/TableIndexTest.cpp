@@ -216,4 +216,35 @@ TEST(WorkTable, AppendsIndexesAndSeeksWhileGrowing) {
     EXPECT_THROW(cursor.SelectTag("NoSuchTag"), QVError);
 }
 
+// Marking rows while walking a work table in key order must not re-sort it at every step; only
+// edits of a field that the key or filter reads change the order.
+TEST(WorkTable, EditsOfFieldsOutsideTheKeyKeepTheOrder) {
+    auto table = DbfTable::CreateWork(
+        "placeindex", {{"ENTRY", 'N', 10, 0}, {"PLACE", 'M', 10, 0}, {"MARK", 'N', 2, 0}});
+    table->DefineTag({"ByPlace", "UPPER(LEFT(PLACE,240))", ""});
+    table->DefineTag({"ByEntry", "ENTRY", ".NOT. DELETED()"});
+    for (const char* place : {"Oslo", "Bergen", "oslo"})
+        table->SetText(table->AppendBlank(), 1, place);
+    DbfCursor cursor(table);
+    cursor.SelectTag("ByPlace");
+    TableIndex& byPlace = table->Tag("ByPlace");
+    const uint64_t generation = byPlace.Generation();
+    int entry = 0;
+    for (bool ok = cursor.Top(); ok; ok = cursor.Skip()) {
+        table->SetNumber(cursor.RecNo(), 0, ++entry);
+        table->SetNumber(cursor.RecNo(), 2, 1);
+    }
+    EXPECT_EQ(byPlace.Generation(), generation);
+    EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{2, 1, 3}));
+
+    cursor.SelectTag("ByEntry"); // reads ENTRY, and the deleted flag through its filter
+    EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{2, 1, 3}));
+    table->SetNumber(2, 0, 9);
+    table->SetDeleted(1, true);
+    EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{3, 2}));
+    table->SetText(1, 1, "Aalborg");
+    cursor.SelectTag("ByPlace");
+    EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{1, 2, 3}));
+}
+
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CTMGDB;
+
+// A whole table read once into an array indexed by a TMG number: person number to reference
+// ID of the open data set, or source number to source reference ID. Needs no database after
+// it is built.
+class CTMGCrossIndex {
+public:
+    int32_t HighValue = 0; // the highest index
+    int32_t Records = 0;   // the rows entered
+
+    // TMG 5 and later only.
+    void BuildPersonRefIDs(CTMGDB& db);
+    void BuildSourceRefIDs(CTMGDB& db);
+    // 0 for an index outside 0 to HighValue.
+    void Lookup(int32_t index, int32_t& value) const;
+
+private:
+    void Build(CTMGDB& db, const char* suffix, const char* keyField, const char* order,
+               bool optionalFields);
+
+    std::vector<int32_t> m_values;
+};
