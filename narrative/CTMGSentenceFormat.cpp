@@ -1,9 +1,11 @@
 #include "narrative/CTMGSentenceFormat.h"
 
+#include "foundation/Utility.h"
 #include "narrative/ITMGSentenceHooks.h"
 #include "narrative/ITMGSentenceHost.h"
 #include "narrative/ITMGWitnessList.h"
 #include "narrative/NarrativeText.h"
+#include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
 
 #include <cstdlib>
@@ -468,6 +470,9 @@ std::string CTMGSentenceFormat::FormatSentence(const CTMGTag* tag,
                                                std::string_view sentenceTemplate,
                                                bool bothPrincipals, CTMGPersonLoader* person,
                                                bool noFinalPeriod) {
+    if (m_dispatcher == nullptr)
+        throw QVError(-1, "No sentence variable dispatcher",
+                      Utility::ErrorSourceText("CTMGSentenceFormat", "FormatTag", ""));
     std::string s(sentenceTemplate);
     m_capitals = 0;
     if (m_witnesses)

@@ -439,6 +439,11 @@ std::string CTMGSentenceFormat::FormatSourceTemplate(ITMGSV& sourceHandler,
         case KindGroupEnd:
             if (!group.empty())
                 AppendText(r, group, plus);
+            // Source templates know no principals: a group with alternatives writes its
+            // first alternative once.
+            group.clear();
+            if (token.EndIndex > 0)
+                next = token.EndIndex;
             break;
         case KindVariable: {
             std::string v = sourceHandler.GetValue(nullptr, token.Text, -1, false, false);

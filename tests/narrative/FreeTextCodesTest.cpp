@@ -81,6 +81,8 @@ TEST_F(FreeTextTest, CodesAndLineBreaks) {
         {"[CIT:]x:2[:CIT]", "<sup>0:x:2</sup>"},
         {"[CIT:]abc;p 2[:CIT]", "<sup>0:abc;p 2</sup>"},
         {"[CIT:][:CIT]", ""},
+        {"[SIZE:]12;big[:SIZE] [SIZE:]x\"y;z[:SIZE]",
+         "<span style=\"font-size:12pt;\">big</span> <span style=\"font-size:x&quot;y;\">z</span>"},
         {"[CIT:]12;p 4", "<sup>12:p 4</sup>"},
     };
     for (const Case& c : cases) {
@@ -91,6 +93,14 @@ TEST_F(FreeTextTest, CodesAndLineBreaks) {
     engine.SetTextIsHTML(true);
     EXPECT_EQ(engine.FormatText("a\r\nb"), "a\rb");
     EXPECT_EQ(engine.FormatText("a[:TAB:]b\r[P]"), "ab\rJohn");
+}
+
+TEST_F(FreeTextTest, TextForATagGivesTheHandlersItsContext) {
+    FakeWitnesses witnesses;
+    engine.SetWitnessList(&witnesses);
+    EXPECT_EQ(engine.FormatTextForTag(nullptr, nullptr, "[P] wrote"), "John wrote");
+    EXPECT_EQ(witnesses.Resets, 1);
+    EXPECT_EQ(values->Contexts, 1);
 }
 
 TEST_F(FreeTextTest, LeadInIsTheSameAfterwards) {
@@ -168,6 +178,8 @@ TEST_F(FreeTextTest, SourceTemplates) {
         {"", "[AUTHOR] <([PAGE])>", "Smith  (p. 4)."},
         {"", "[AUTHOR] <[TITLE],>", "Smith. "},
         {"", "[AUTHOR][HID:]secret[:HID]", "Smith."},
+        // Alternatives: the first one, written once.
+        {"", "[AUTHOR]<, [PAGE]|, [TITLE]>", "Smith, p. 4."},
     };
     for (const Case& c : cases) {
         source.Set("TITLE", c.title);
