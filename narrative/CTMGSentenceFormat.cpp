@@ -382,7 +382,7 @@ std::string CTMGSentenceFormat::TokenValue(int32_t& index, int32_t last, const C
             index = close;
             if (code == "FCAP:")
                 return UpperFirst(inner);
-            return PairCode(code, inner);
+            return PairCode(code, inner, true);
         }
         if (code == ":PAGEHREF:")
             return m_host ? m_host->PersonPage_HREF(m_host->PersonPage_CurrentPerson()) : "";

@@ -90,12 +90,14 @@ public:
     static bool KeepLastCitationPoint(std::string& text);
     std::string ApplyReplacements(std::string_view text) const;
 
-    // The pair-code handlers.
+    // The pair-code handlers. contentIsHTML: the content was built from handler values,
+    // which are HTML already; otherwise it is raw text and its shown part is escaped.
+    // Addresses are always escaped, and links take only http, https and mailto.
     std::string CitationCode(std::string_view content);
-    std::string EmailCode(std::string_view content);
+    std::string EmailCode(std::string_view content, bool contentIsHTML = false);
     std::string PageHrefCode(std::string_view content);
-    std::string PageLinkCode(std::string_view content);
-    std::string WebCode(std::string_view content);
+    std::string PageLinkCode(std::string_view content, bool contentIsHTML = false);
+    std::string WebCode(std::string_view content, bool contentIsHTML = false);
 
 private:
     void AdjustCodeTokens(std::vector<Token>& tokens, int32_t first, int32_t last) const;
@@ -109,7 +111,7 @@ private:
     std::string TokenValue(int32_t& index, int32_t last, const CTMGTag* tag, bool& noFinalPeriod,
                            const std::string& sentence);
     int32_t FindClosingToken(int32_t first, int32_t last, std::string_view closing) const;
-    std::string PairCode(std::string_view opening, std::string_view content);
+    std::string PairCode(std::string_view opening, std::string_view content, bool contentIsHTML);
     void AppendText(std::string& sentence, std::string piece, bool& plus) const;
     std::string LineBreak() const { return "<br" + m_tagClose; }
     std::string FinishSentence(std::string text) const;

@@ -80,6 +80,10 @@ bool IsSafeLinkAddress(std::string_view address) {
     return scheme == "HTTP" || scheme == "HTTPS" || scheme == "MAILTO";
 }
 
+std::string ShownText(std::string_view text, bool isHTML) {
+    return isHTML ? std::string(text) : EscapeText(text);
+}
+
 } // namespace
 
 // ---- code tokenising
@@ -256,7 +260,7 @@ std::string CTMGSentenceFormat::PrinterCodesToHTML(const CTMGTag* tag, std::stri
         } else if (code == "CIT:" || code == "PAGELINK:" || code == "PAGEHREF:" ||
                    code == "EMAIL:" || code == "WEB:") {
             std::string content = CollectCodeText(tokens, count, i);
-            out += PairCode(code, content);
+            out += PairCode(code, content, false);
         } else if (code == ":PAGELINK:") {
             if (m_host)
                 out += m_host->PersonPage_PageLink_Current();
@@ -295,17 +299,18 @@ std::string CTMGSentenceFormat::FormatTextForTag(const CTMGTag* tag, CTMGPersonL
 
 // ---- pair codes
 
-std::string CTMGSentenceFormat::PairCode(std::string_view opening, std::string_view content) {
+std::string CTMGSentenceFormat::PairCode(std::string_view opening, std::string_view content,
+                                         bool contentIsHTML) {
     if (opening == "CIT:")
         return CitationCode(content);
     if (opening == "EMAIL:")
-        return EmailCode(content);
+        return EmailCode(content, contentIsHTML);
     if (opening == "PAGEHREF:")
         return PageHrefCode(content);
     if (opening == "PAGELINK:")
-        return PageLinkCode(content);
+        return PageLinkCode(content, contentIsHTML);
     if (opening == "WEB:")
-        return WebCode(content);
+        return WebCode(content, contentIsHTML);
     return {};
 }
 
@@ -346,7 +351,7 @@ std::string CTMGSentenceFormat::CitationCode(std::string_view contentText) {
     return std::string(1, SkipStart) + marker + std::string(1, SkipEnd);
 }
 
-std::string CTMGSentenceFormat::EmailCode(std::string_view contentText) {
+std::string CTMGSentenceFormat::EmailCode(std::string_view contentText, bool contentIsHTML) {
     const std::string content(Trim(contentText));
     if (content.empty())
         return {};
@@ -362,12 +367,14 @@ std::string CTMGSentenceFormat::EmailCode(std::string_view contentText) {
         std::string user = at[0];
         std::string domain = at.size() > 1 ? at[1] : "";
         return "<a href=\"javascript:hemlink('" + ScriptStringText(user) + "','" +
-               ScriptStringText(domain) + "')\">" + EscapeText(shown) + "</a>" + NameEnd;
+               ScriptStringText(domain) + "')\">" + ShownText(shown, contentIsHTML) + "</a>" +
+               NameEnd;
     }
     // The link's scheme is always mailto, whatever the address holds.
     if (!StartsWithNoCase(Trim(address), "mailto:"))
         address = "mailto:" + address;
-    return "<a href=\"" + EscapeText(address) + "\">" + EscapeText(shown) + "</a>" + NameEnd;
+    return "<a href=\"" + EscapeText(address) + "\">" + ShownText(shown, contentIsHTML) + "</a>" +
+           NameEnd;
 }
 
 std::string CTMGSentenceFormat::PageHrefCode(std::string_view contentText) {
@@ -380,7 +387,7 @@ std::string CTMGSentenceFormat::PageHrefCode(std::string_view contentText) {
     return m_host->PersonPage_HREF_by_RefID(id) + NameEnd;
 }
 
-std::string CTMGSentenceFormat::PageLinkCode(std::string_view contentText) {
+std::string CTMGSentenceFormat::PageLinkCode(std::string_view contentText, bool contentIsHTML) {
     const std::string content(Trim(contentText));
     if (content.empty())
         return {};
@@ -388,11 +395,11 @@ std::string CTMGSentenceFormat::PageLinkCode(std::string_view contentText) {
     int32_t id = IsWholeNumber(parts[0]) ? ToWholeNumber(parts[0]) : 0;
     if (id <= 0 || !m_host)
         return {};
-    std::string caption = parts.size() > 1 ? EscapeText(parts[1]) : std::string();
+    std::string caption = parts.size() > 1 ? ShownText(parts[1], contentIsHTML) : std::string();
     return m_host->PersonPage_PageLink(id, caption) + NameEnd;
 }
 
-std::string CTMGSentenceFormat::WebCode(std::string_view contentText) {
+std::string CTMGSentenceFormat::WebCode(std::string_view contentText, bool contentIsHTML) {
     const std::string content(Trim(contentText));
     if (content.empty())
         return {};
@@ -403,8 +410,9 @@ std::string CTMGSentenceFormat::WebCode(std::string_view contentText) {
         address = "http://" + address;
     // Addresses with any other scheme (javascript:, data:, file:...) show as text only.
     if (!IsSafeLinkAddress(address))
-        return EscapeText(shown) + NameEnd;
-    return "<a href=\"" + EscapeText(address) + "\">" + EscapeText(shown) + "</a>" + NameEnd;
+        return ShownText(shown, contentIsHTML) + NameEnd;
+    return "<a href=\"" + EscapeText(address) + "\">" + ShownText(shown, contentIsHTML) + "</a>" +
+           NameEnd;
 }
 
 // ---- source templates

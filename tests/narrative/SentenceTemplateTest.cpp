@@ -80,6 +80,10 @@ TEST_F(SentenceTest, Sentences) {
         // Links take the full stop after them.
         {"", "[P] see [WEB:]example.com;site[:WEB]",
          "John Smith see <a href=\"http://example.com\">site</a>.^"},
+        // Values are HTML already; a link's address is checked all the same.
+        {"", "[P] see [WEB:]x.org;[BOLD:]site[:BOLD][:WEB]",
+         "John Smith see <a href=\"http://x.org\"><b>site</b></a>.^"},
+        {"", "[P] see [WEB:]javascript://x;y[:WEB]", "John Smith see y.^"},
         // A citation mark in the text: full stop and citation point go before it.
         {"", "[P] lived[CIT:]12;p. 4[:CIT]", "John Smith lived.^<sup>12:p. 4</sup>"},
         // Capitals: outside a group until ":CAP"; in a group the rest of it goes.
