@@ -136,8 +136,8 @@ private:
     std::vector<Token> m_codeTokens;
     int32_t m_codeTokenCount = 0;
 
-    std::array<bool, 128> m_templateSet{};
-    std::array<bool, 128> m_codeSet{};
+    std::array<bool, 256> m_templateSet{};
+    std::array<bool, 256> m_codeSet{};
     std::array<bool, 128> m_scanSet{};
     std::vector<std::pair<std::string, std::string>> m_replacements;
     std::string m_droppedCodes;

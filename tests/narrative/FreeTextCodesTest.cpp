@@ -57,6 +57,7 @@ TEST_F(FreeTextTest, CodesAndLineBreaks) {
     };
     const Case cases[] = {
         {"a\\[b\\]", "a[b]"},
+        {"café [P] — naïve", "café John — naïve"},
         {"line1\r\nline2", "line1<br>line2"},
         {"[HTML:]a\rb[:HTML]\rc", "a\rb<br>c"},
         {"[BOLD:]x[:BOLD] and [P]", "<b>x</b> and John"},

@@ -112,6 +112,9 @@ TEST_F(SentenceTest, Sentences) {
         {"", "[P] <with [W]|and [PO]>", "John Smith with Tom.^"},
         // A superscript at the end still gets the full stop and the citation point.
         {"", "[P] was 1[SUP:]st[:SUP]", "John Smith was 1.^<sup>st</sup>"},
+        // Characters beyond ASCII in the template.
+        {"", "zoë met [W] à l'église", "Zoë met Tom à l'église.^"},
+        {"", "él [X]", "Él he.^"},
         // Non-breaking spaces.
         {"", "[P][:NB:]lived", "John Smith\xc2\xa0lived.^"},
     };
