@@ -58,11 +58,19 @@ std::string AsciiUpper(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    auto ascii = [](std::string_view text) {
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        return true;
+    };
+    if (!ascii(a) || !ascii(b))
         return CaseMap::Instance().EqualsIgnoreCase(a, b);
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return CaseMap::Instance().EqualsIgnoreCase(a, b);
+            return false;
     return true;
 }
 
