@@ -187,8 +187,9 @@ void CTMGSentenceFormat::AdjustCodeTokens(std::vector<Token>& tokens, int32_t fi
         std::size_t colon = code.find(':');
         if (colon != std::string_view::npos && colon != 0 && colon != code.size() - 1)
             code = code.substr(0, colon + 1);
-        std::string key = "|" + std::string(code) + "|";
-        if (FindNoCase(m_droppedCodes, key) != std::string::npos)
+        // The list is upper case and its codes are ASCII.
+        std::string key = "|" + AsciiUpper(code) + "|";
+        if (m_droppedCodes.find(key) != std::string::npos)
             token.Kind = KindDropped;
     }
 }
