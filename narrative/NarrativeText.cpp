@@ -1,0 +1,207 @@
+#include "narrative/NarrativeText.h"
+
+#include "foundation/CaseMap.h"
+#include "platform/base/Utf8.h"
+
+#include <cctype>
+#include <limits>
+
+namespace NarrativeText {
+
+namespace {
+char FoldAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool IsAsciiAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+// True when text at pos ("&...") is a named, decimal or hexadecimal character reference.
+bool IsCharReference(std::string_view text, std::size_t pos) {
+    std::size_t i = pos + 1;
+    bool numeric = i < text.size() && text[i] == '#';
+    bool hex = false;
+    if (numeric) {
+        ++i;
+        hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        if (hex)
+            ++i;
+    }
+    std::size_t start = i;
+    while (i < text.size() && i - start < 32) {
+        char c = text[i];
+        bool ok = numeric ? (hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                                 : (c >= '0' && c <= '9'))
+                          : IsAsciiAlnum(c);
+        if (!ok)
+            break;
+        ++i;
+    }
+    return i > start && i < text.size() && text[i] == ';';
+}
+} // namespace
+
+std::string Upper(std::string_view text) {
+    bool ascii = true;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+    if (ascii)
+        return AsciiUpper(text);
+    return CaseMap::Instance().Upper(text);
+}
+
+std::string AsciiUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = FoldAscii(c);
+    return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    auto ascii = [](std::string_view text) {
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        return true;
+    };
+    if (!ascii(a) || !ascii(b))
+        return CaseMap::Instance().EqualsIgnoreCase(a, b);
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (FoldAscii(text[i]) != FoldAscii(prefix[i]))
+            return false;
+    return true;
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view find, std::size_t from) {
+    if (find.empty())
+        return from <= text.size() ? from : std::string_view::npos;
+    for (std::size_t i = from; i + find.size() <= text.size(); ++i)
+        if (StartsWithNoCase(text.substr(i), find))
+            return i;
+    return std::string_view::npos;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
+    std::string out;
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t hit = text.find(find, pos);
+        if (hit == std::string_view::npos || find.empty())
+            break;
+        out.append(text.substr(pos, hit - pos)).append(replacement);
+        pos = hit + find.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+std::string ReplaceAllNoCase(std::string_view text, std::string_view find,
+                             std::string_view replacement) {
+    std::string out;
+    std::size_t pos = 0;
+    while (!find.empty()) {
+        std::size_t hit = FindNoCase(text, find, pos);
+        if (hit == std::string_view::npos)
+            break;
+        out.append(text.substr(pos, hit - pos)).append(replacement);
+        pos = hit + find.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+std::string_view Trim(std::string_view text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+bool IsWholeNumber(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+int32_t ToWholeNumber(std::string_view text) {
+    if (!IsWholeNumber(text))
+        return 0;
+    text = Trim(text);
+    bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+')
+        text.remove_prefix(1);
+    int64_t value = 0;
+    for (char c : text) {
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int32_t>::max())
+            return 0;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+std::string EscapeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '&':
+            out += IsCharReference(text, i) ? "&" : "&amp;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string UpperFirst(std::string_view text) {
+    if (text.empty())
+        return {};
+    std::size_t pos = 0;
+    char32_t cp = Utf8::Decode(text, pos);
+    std::string out;
+    Utf8::Append(out, CaseMap::Instance().ToUpper(cp));
+    out.append(text.substr(pos));
+    return out;
+}
+
+std::size_t CharCount(std::string_view text) {
+    return Utf8::Length(text);
+}
+
+std::string FixedWidth(std::string_view text, std::size_t width) {
+    std::size_t length = Utf8::Length(text);
+    if (length >= width)
+        return std::string(Utf8::Substr(text, 0, width));
+    return std::string(text) + std::string(width - length, ' ');
+}
+
+} // namespace NarrativeText
