@@ -35,6 +35,12 @@ TEST_F(PersonDumpTest, ShowsAPersonWithParentsEventsAndWitnesses) {
                        "  Mother: 2 (reference 2)\n"
                        "  Names:\n"
                        "    NameVar (primary): Erik Öberg; sorted as Öberg, Erik\n"
+                       "  Parents by relationship:\n"
+                       "    1, type 6 (primary)\n"
+                       "    2, type 7 (primary)\n"
+                       "  Children by relationship:\n"
+                       "    14, type 6 (primary)\n"
+                       "    15, type 6 (primary)\n"
                        "  Events:\n"
                        "    Birth (event 9), principal, role 00001: 19 May 1883, " +
                            malmo +
@@ -75,6 +81,18 @@ TEST_F(PersonDumpTest, ShowsFreeTextDatesMissingParentsAndOtherDataSets) {
     const std::string eve = Dump(28);
     EXPECT_NE(eve.find("  Father: 27 (reference 1)\n"), std::string::npos);
     EXPECT_NE(eve.find("Eve Smith"), std::string::npos);
+}
+
+// Johan: citations of a name and of an event with their sources, and his exhibits.
+TEST_F(PersonDumpTest, ShowsCitationsAndExhibits) {
+    const std::string johan = Dump(1);
+    for (const char* line :
+         {"    NameVar (primary): Johan Öberg; sorted as Öberg, Johan\n"
+          "      citation: source 2 \"Swedish census of 1900\"\n",
+          "      citation: source 1 \"Malmö S:t Petri parish register, births 1840-1900\", detail "
+          "folio 12\n",
+          "  Exhibits:\n    Image 1 \"Johan and Maria\" (primary)"})
+        EXPECT_NE(johan.find(line), std::string::npos) << line << "\n---\n" << johan;
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "tools/tmgdump/PersonDump.h"
 
+#include "tmg/CTMGCitationLoader.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
+#include "tmg/CTMGExtExhibitLoader.h"
 #include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGParentChildLoader.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGStyleFormatter.h"
@@ -34,13 +37,17 @@ void WriteParent(std::ostream& out, const char* label, int32_t perNo, CTMGPerson
     out << "\n";
 }
 
-void WriteNames(std::ostream& out, int32_t perNo, CTMGNameLoader& names,
-                const CTMGTagTypes& types) {
+void WriteCitations(std::ostream& out, std::string_view ownerType, int32_t ownerNo,
+                    CTMGCitationLoader& citations, const char* indent);
+
+void WriteNames(std::ostream& out, int32_t perNo, CTMGNameLoader& names, const CTMGTagTypes& types,
+                CTMGCitationLoader& citations) {
     out << "  Names:\n";
     names.SeekPerson(perNo);
     while (names.NextForPerson()) {
         out << "    " << types.GetLabel(names.ALType) << (names.Primary ? " (primary)" : "") << ": "
             << names.FormatName(0) << "; sorted as " << names.FormatName(1) << "\n";
+        WriteCitations(out, "N", names.RecNo, citations, "      ");
     }
 }
 
@@ -65,6 +72,52 @@ void WriteWitnesses(std::ostream& out, const CTMGTag& tag, int32_t perNo, CTMGEv
         const bool principal = events.EPer == tag.Per1 || events.EPer == tag.Per2;
         out << "      " << (principal ? "principal " : "witness ") << events.EPer << ", role "
             << types.GetRoleName(tag.TagTType, events.Role) << "\n";
+    }
+}
+
+// The citations of an event ("E") or a name ("N"), one line each: source and detail.
+void WriteCitations(std::ostream& out, std::string_view ownerType, int32_t ownerNo,
+                    CTMGCitationLoader& citations, const char* indent) {
+    CSetLongSequence rows = citations.GetCitations(ownerType, ownerNo);
+    for (int32_t i = 0; i < rows.Count(); ++i) {
+        if (!citations.LoadCitation(rows.Item(i)))
+            continue;
+        out << indent << "citation: source " << citations.MajNum << " \"" << citations.Title
+            << "\"";
+        if (!citations.SubSource.empty())
+            out << ", detail " << citations.SubSource;
+        out << "\n";
+    }
+}
+
+void WriteExhibits(std::ostream& out, int32_t perNo, CTMGExtExhibitLoader& exhibits) {
+    CSetLongSequence ids = exhibits.GetExhibits(CTMGExtExhibitLoader::OwnerPerson, perNo, 0, false);
+    if (ids.Count() == 0)
+        return;
+    out << "  Exhibits:\n";
+    for (int32_t i = 0; i < ids.Count(); ++i) {
+        bool found = false;
+        exhibits.LoadExhibit(ids.Item(i), found);
+        out << "    " << exhibits.GetTypeName() << " " << ids.Item(i) << " \"" << exhibits.XName
+            << "\"" << (exhibits.Primary ? " (primary)" : "") << (found ? "" : " (file not found)")
+            << "\n";
+    }
+}
+
+// Rows of the parent-child table from one side: the person's parents or children, with the
+// relationship type.
+void WriteRelations(std::ostream& out, int32_t perNo, bool asChild, CTMGParentChildLoader& families,
+                    const char* heading) {
+    families.SelectTag(asChild ? "ByChild" : "ByParent");
+    bool found = false;
+    families.SeekKey(perNo, found);
+    bool any = false;
+    for (families.NextRow(found); found; families.NextRow(found)) {
+        if (!any)
+            out << "  " << heading << ":\n";
+        any = true;
+        out << "    " << (asChild ? families.Parent : families.Child) << ", type " << families.PType
+            << (families.Primary ? " (primary)" : "") << "\n";
     }
 }
 
@@ -97,7 +150,13 @@ bool Write(CTMGDB& db, int32_t perNo, std::ostream& out) {
     out << "  Living: " << person.Living << "\n";
     WriteParent(out, "Father", person.Father, other);
     WriteParent(out, "Mother", person.Mother, other);
-    WriteNames(out, perNo, names, types);
+    CTMGCitationLoader citations;
+    citations.OpenTable(db);
+    WriteNames(out, perNo, names, types, citations);
+    CTMGParentChildLoader families;
+    families.OpenTable(db);
+    WriteRelations(out, perNo, true, families, "Parents by relationship");
+    WriteRelations(out, perNo, false, families, "Children by relationship");
 
     std::vector<Event> found;
     events.SeekWitnesses("EvByPer", perNo);
@@ -117,7 +176,11 @@ bool Write(CTMGDB& db, int32_t perNo, std::ostream& out) {
             << (tag.Witness ? "witness" : "principal") << ", role " << tag.RoleLabel << ": "
             << DateText(dates, tag.TagDate) << ", " << PlaceText(places, tag.PlaceNum) << "\n";
         WriteWitnesses(out, tag, perNo, events, types);
+        WriteCitations(out, "E", tag.RecNo, citations, "      ");
     }
+    CTMGExtExhibitLoader exhibits;
+    exhibits.OpenTable(db);
+    WriteExhibits(out, perNo, exhibits);
     return true;
 }
 
