@@ -1,5 +1,7 @@
 #include "foundation/Colours.h"
 
+#include "platform/base/Ascii.h"
+
 #include "foundation/Utility.h"
 
 #include <algorithm>
@@ -164,21 +166,11 @@ constexpr Keyword Keywords[] = {
     {"yellowgreen", "9acd32"},
 };
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The value of the leading hexadecimal digits of text (0 when it starts with another character).
 int32_t HexPrefixValue(std::string_view text) {
     int32_t value = 0;
     for (char c : text) {
-        int d = HexDigit(c);
+        int d = Ascii::HexDigitValue(c);
         if (d < 0)
             break;
         value = value * 16 + d;
@@ -278,9 +270,9 @@ ShownColor ShowColor(std::string_view colorText, std::string_view shownText) {
     int32_t red = 0, green = 0, blue = 0;
     std::string_view d(v);
     if (d.size() == 3) {
-        red = HexDigit(d[0]) * 17;
-        green = HexDigit(d[1]) * 17;
-        blue = HexDigit(d[2]) * 17;
+        red = Ascii::HexDigitValue(d[0]) * 17;
+        green = Ascii::HexDigitValue(d[1]) * 17;
+        blue = Ascii::HexDigitValue(d[2]) * 17;
     } else if (d.size() == 6) {
         red = Utility::HexToLong(d.substr(0, 2));
         green = Utility::HexToLong(d.substr(2, 2));

@@ -1,5 +1,7 @@
 #include "foundation/Utility.h"
 
+#include "platform/base/Ascii.h"
+
 #include "foundation/CStrings.h"
 
 #include "foundation/QuickSort.h"
@@ -18,16 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-int HexDigitValue(char32_t c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A' + 10);
-    return -1;
-}
 
 // The UTF-16 code unit that leads a code point: supplementary characters lead with a high
 // surrogate (0xD800..0xDBFF) and so sort before U+E000..U+FFFF.
@@ -94,7 +86,7 @@ std::string SystemMessageText(int32_t code) {
 int32_t HexToLong(std::string_view text) {
     uint32_t value = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const int digit = HexDigitValue(Utf8::Decode(text, pos));
+        const int digit = Ascii::HexDigitValue(Utf8::Decode(text, pos));
         value = (value << 4) | static_cast<uint32_t>(digit < 0 ? 0 : digit);
     }
     return static_cast<int32_t>(value);
@@ -102,7 +94,7 @@ int32_t HexToLong(std::string_view text) {
 
 bool IsHex(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return HexDigitValue(static_cast<unsigned char>(c)) >= 0;
+        return Ascii::HexDigitValue(static_cast<unsigned char>(c)) >= 0;
     });
 }
 

@@ -1,5 +1,7 @@
 // String built-ins. Positions and lengths count characters, not bytes.
 #include "platform/base/Utf8.h"
+
+#include "platform/base/Ascii.h"
 #include "platform/base/Windows1252.h"
 #include "platform/script/ScriptArray.h"
 #include "platform/script/ScriptBuiltinSupport.h"
@@ -461,16 +463,6 @@ ScriptVariant Escape(Interp&, Args a) {
     return ScriptVariant(std::move(out));
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 ScriptVariant Unescape(Interp&, Args a) {
     if (a[0].IsNull())
         return ScriptVariant::Null();
@@ -481,7 +473,7 @@ ScriptVariant Unescape(Interp&, Args a) {
             int v = 0;
             bool ok = i + 6 <= s.size();
             for (int k = 0; ok && k < 4; ++k) {
-                int h = HexValue(s[i + 2 + k]);
+                int h = Ascii::HexDigitValue(s[i + 2 + k]);
                 ok = h >= 0;
                 v = v * 16 + h;
             }
@@ -491,9 +483,10 @@ ScriptVariant Unescape(Interp&, Args a) {
                 continue;
             }
         }
-        if (s[i] == '%' && i + 2 < s.size() + 0 && HexValue(s[i + 1]) >= 0 &&
-            HexValue(s[i + 2]) >= 0) {
-            units.push_back(static_cast<char32_t>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+        if (s[i] == '%' && i + 2 < s.size() + 0 && Ascii::HexDigitValue(s[i + 1]) >= 0 &&
+            Ascii::HexDigitValue(s[i + 2]) >= 0) {
+            units.push_back(static_cast<char32_t>(Ascii::HexDigitValue(s[i + 1]) * 16 +
+                                                  Ascii::HexDigitValue(s[i + 2])));
             i += 3;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "platform/settings/SettingsFileFormat.h"
 
+#include "platform/base/Ascii.h"
+
 #include "platform/base/Utf8.h"
 
 #include <charconv>
@@ -27,16 +29,6 @@ std::string Escape(std::string_view text, std::string_view specials) {
     return out;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string Unescape(std::string_view text, std::size_t line) {
     std::string out;
     out.reserve(text.size());
@@ -45,8 +37,8 @@ std::string Unescape(std::string_view text, std::size_t line) {
             out += text[i];
             continue;
         }
-        int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+        int high = i + 2 < text.size() ? Ascii::HexDigitValue(text[i + 1]) : -1;
+        int low = i + 2 < text.size() ? Ascii::HexDigitValue(text[i + 2]) : -1;
         if (high < 0 || low < 0)
             throw SettingsFileFormat::ParseError(line, "bad escape sequence");
         out += static_cast<char>(high * 16 + low);
@@ -71,8 +63,8 @@ std::vector<uint8_t> Unhex(std::string_view text, std::size_t line) {
     std::vector<uint8_t> bytes;
     bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        int high = HexValue(text[i]);
-        int low = HexValue(text[i + 1]);
+        int high = Ascii::HexDigitValue(text[i]);
+        int low = Ascii::HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             throw SettingsFileFormat::ParseError(line, "bad hex digit");
         bytes.push_back(static_cast<uint8_t>(high * 16 + low));
