@@ -6,7 +6,9 @@
 #include "templating/CQVTheme.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // The program folder's data files as the rest of the program finds them: one file choice or
 // file set per program sub-folder, each overlaid by the same sub-folder of the user data
@@ -25,6 +27,9 @@ public:
     void SetUserDataFolder(const std::string& userDataFolder);
     const std::string& ProgramFolder() const { return m_programFolder; }
     const std::string& UserDataFolder() const { return m_userDataFolder; }
+    // The program folder and, when set, the user data folder: what style sheets may read
+    // besides the site's own files (CQVDFile::SetDataFolders).
+    std::vector<std::filesystem::path> DataFolders() const;
 
     CFileChoice IniChoice;   // quorvel.ini
     CFileChoice LanguageIni; // Defaults, *.ini, not required

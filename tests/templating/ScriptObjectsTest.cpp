@@ -71,3 +71,36 @@ TEST(ScriptObjects, ScriptsSeeTheObjects) {
     host.Script_RunPage(nullptr, "<%=Person.Caption%>|<%=IsObject(Exhibit)%>", exhibit, "Person");
     EXPECT_EQ(host.ScriptOutput(), "Wedding|False");
 }
+
+TEST(ScriptObjects, SiteTransformReadsOnlyTheSiteAndDataFolders) {
+    TempFolder temp;
+    auto site = NewSite();
+    site->SetInputFolder(temp / "in");
+    site->SetDataFolders({temp / "data"});
+    WriteFile(temp / "in" / "inside.xml", "<v>inside</v>");
+    WriteFile(temp / "data" / "shared.xml", "<v>shared</v>");
+    WriteFile(temp / "secret.xml", "<v>secret</v>");
+    auto styleSheet = [&](const std::string& name, const std::string& documents) {
+        std::string body;
+        for (std::size_t start = 0; start < documents.size();) {
+            auto end = documents.find('|', start);
+            std::string uri = documents.substr(start, end - start);
+            body += "[<xsl:value-of select=\"document('" + uri + "')/v\"/>]";
+            start = end == std::string::npos ? documents.size() : end + 1;
+        }
+        WriteFile(temp / "in" / name, "<xsl:stylesheet version=\"1.0\" "
+                                      "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                      "<xsl:output method=\"text\"/><xsl:template match=\"/\">" +
+                                          body + "</xsl:template></xsl:stylesheet>");
+    };
+    styleSheet("allowed.xsl", "inside.xml|" + (temp / "data" / "shared.xml").string());
+    styleSheet("outside.xsl", "../secret.xml");
+    std::vector<std::string> errors;
+    site->SetErrorSink([&](const std::string& e) { errors.push_back(e); });
+    EXPECT_EQ(site->Transform("", "allowed.xsl"), "[inside][shared]");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(site->Transform("", "outside.xsl"), "");
+    EXPECT_EQ(errors.size(), 1u);
+    // The file names themselves stay inside the input folder.
+    EXPECT_EQ(site->Transform("../secret.xml", "allowed.xsl"), "");
+}
