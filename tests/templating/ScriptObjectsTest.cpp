@@ -1,9 +1,11 @@
 #include "TemplatingTestSupport.h"
 
+#include "templating/CQVPageObjects.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVSiteObject.h"
 #include "templating/CScriptDatabase.h"
 #include "templating/CScriptExhibit.h"
+#include "templating/CScriptPage.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +105,23 @@ TEST(ScriptObjects, SiteTransformReadsOnlyTheSiteAndDataFolders) {
     EXPECT_EQ(errors.size(), 1u);
     // The file names themselves stay inside the input folder.
     EXPECT_EQ(site->Transform("../secret.xml", "allowed.xsl"), "");
+}
+
+TEST(ScriptObjects, BuildPageObjectsServeTheHost) {
+    auto site = NewSite();
+    site->SetValue("Page Strings.Next Page Link Text", "Next");
+    auto objects = CQVPageObjects(site, nullptr, std::make_shared<CTMGExtExhibitLoader>(), true,
+                                  "family_", "<p>memo</p>", "exhibits/");
+    CQVScriptHost host;
+    host.SetSite(std::make_shared<CQVSiteObject>(site));
+    objects.Attach(host);
+    auto& page = objects.PageContext;
+    page->SetPageSetNumber(4);
+    page->SetPageSet("Person Pages");
+    page->BaseName = "p";
+    page->NextNumber = 2;
+    host.Script_RunPage(page, "<%=Database.Name%>|<%=Database.Memo%>|<%=Page.NextPageItem.Title%>"
+                              "|<%=Page.NextPageItem.HRef%>|<%=Page.NextPageItem.Target%>");
+    EXPECT_EQ(host.ScriptOutput(), "family|<p>memo</p>|Next|p2.htm|qvmain");
+    EXPECT_NE(objects.ExhibitPageContext, objects.PageContext);
 }
