@@ -804,6 +804,11 @@ int32_t Whole(const std::string& text) {
 } // namespace
 
 void CQVDFile::RegisterMembers(XsltExtensions& extensions, const std::string& namespaceUri) const {
+    // document() in a site's style sheets reads the site's own files and the program's data.
+    extensions.AddReadableFolder(m_inputFolder.empty() ? fs::path("/nonexistent") : m_inputFolder);
+    for (const auto& folder : m_dataFolders) {
+        extensions.AddReadableFolder(folder);
+    }
     // Style sheets hold a const view; the few members that change state (SetParam) act on the
     // same document object.
     auto* self = const_cast<CQVDFile*>(this);

@@ -169,6 +169,10 @@ public:
     // Context the program gives the Site object.
     void SetInputFolder(const std::filesystem::path& folder) { m_inputFolder = folder; }
     void SetOutputFolder(const std::filesystem::path& folder) { m_outputFolder = folder; }
+    // The program's and the user's data folders, which style sheets may also read.
+    void SetDataFolders(std::vector<std::filesystem::path> folders) {
+        m_dataFolders = std::move(folders);
+    }
     const std::filesystem::path& InputFolder() const { return m_inputFolder; }
     const std::filesystem::path& OutputFolder() const { return m_outputFolder; }
     void SetMarkOfTheWeb(const std::string& text) { m_markOfTheWeb = text; }
@@ -213,6 +217,7 @@ private:
 
     std::filesystem::path m_inputFolder;
     std::filesystem::path m_outputFolder;
+    std::vector<std::filesystem::path> m_dataFolders;
     std::string m_markOfTheWeb;
     std::map<std::string, std::string> m_staticContent;
     std::string m_themeName;

@@ -2,6 +2,7 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <span>
@@ -30,9 +31,15 @@ public:
     const std::map<std::pair<std::string, std::string>, XsltFunction>& Functions() const {
         return m_functions;
     }
+    // When any are given, document() reads files inside these folders only.
+    void AddReadableFolder(std::filesystem::path folder) {
+        m_readableFolders.push_back(std::move(folder));
+    }
+    const std::vector<std::filesystem::path>& ReadableFolders() const { return m_readableFolders; }
 
 private:
     std::map<std::pair<std::string, std::string>, XsltFunction> m_functions;
+    std::vector<std::filesystem::path> m_readableFolders;
 };
 
 // An object whose members style sheets may call (the site document registers itself this

@@ -9,6 +9,8 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -99,11 +101,46 @@ using SecurityPrefs =
     std::unique_ptr<xsltSecurityPrefs, Deleter<xsltSecurityPrefs, xsltFreeSecurityPrefs>>;
 using Document = std::unique_ptr<xmlDoc, Deleter<xmlDoc, xmlFreeDoc>>;
 
+// The path a file URI or name stands for, without its "file://" scheme.
+std::string LocalPath(const char* value) {
+    std::string path = value == nullptr ? std::string() : value;
+    if (path.rfind("file://", 0) == 0)
+        path.erase(0, 7);
+    return path;
+}
+
+bool Inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code ec;
+    auto root = std::filesystem::weakly_canonical(folder, ec);
+    if (ec || root.empty())
+        return false;
+    auto real = std::filesystem::weakly_canonical(file, ec);
+    if (ec)
+        return false;
+    auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    (void)fileAt;
+    return rootEnd == root.end();
+}
+
+// document() of a transformation whose extensions name readable folders reads only there.
+int CheckRead(xsltSecurityPrefsPtr, xsltTransformContextPtr context, const char* value) {
+    auto* state = context == nullptr ? nullptr : static_cast<CallState*>(context->_private);
+    if (state == nullptr || state->extensions == nullptr ||
+        state->extensions->ReadableFolders().empty())
+        return 1;
+    std::filesystem::path file = LocalPath(value);
+    for (const auto& folder : state->extensions->ReadableFolders())
+        if (Inside(file, folder))
+            return 1;
+    return 0;
+}
+
 SecurityPrefs ForbidWritingAndNetwork() {
     SecurityPrefs prefs(xsltNewSecurityPrefs());
     for (xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
                                       XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
         xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs.get(), XSLT_SECPREF_READ_FILE, CheckRead);
     return prefs;
 }
 

@@ -1,0 +1,196 @@
+#include "templating/CQVSiteObject.h"
+
+#include "platform/script/ScriptMemberTable.h"
+#include "sitedef/CQVDFile.h"
+
+namespace {
+
+using S = CQVSiteObject;
+using V = ScriptVariant;
+
+std::string Text(ScriptArgs a, std::size_t i) {
+    if (i >= a.size())
+        ScriptError::Throw(ScriptError::WrongArgumentCount);
+    return a[i].ToString();
+}
+
+void Count(ScriptArgs a, std::size_t n) {
+    if (a.size() != n)
+        ScriptError::Throw(ScriptError::WrongArgumentCount);
+}
+
+const ScriptMemberTable<S>& Members() {
+    static const auto table =
+        ScriptMemberTable<S>()
+            .Get("Item",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().ScriptGetValue(Text(a, 0)));
+                 })
+            .Let("Item",
+                 [](S& s, ScriptArgs a, const V& v) {
+                     Count(a, 1);
+                     s.Site().SetValue(Text(a, 0), v.ToString());
+                 })
+            .Get("GetPEValue",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 2);
+                     return V(s.Site().GetPEValue(Text(a, 0), Text(a, 1)));
+                 })
+            .Get("GetHeadingFormat",
+                 [](S& s, ScriptArgs) { return V(s.Site().GetHeadingFormat()); })
+            .Get("GetValue",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().ScriptGetValue(Text(a, 0)));
+                 })
+            .Get("SystemStyleValue",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().SystemStyleValue(Text(a, 0)));
+                 })
+            .Get("ThemeStyleValue",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().ThemeStyleValue(Text(a, 0)));
+                 })
+            .Get("CustomStyleValue",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 3);
+                     return V(s.Site().CustomStyleValue(Text(a, 0), Text(a, 1), Text(a, 2)));
+                 })
+            .Get("ProgramVersion", [](S& s, ScriptArgs) { return V(s.Site().ProgramVersion()); })
+            .Get("Title", [](S& s, ScriptArgs) { return V(s.Site().Title()); })
+            .Get("SubTitle", [](S& s, ScriptArgs) { return V(s.Site().SubTitle()); })
+            .Get("BuildDate", [](S& s, ScriptArgs) { return V(s.Site().BuildDate()); })
+            .Get("BuildTime", [](S& s, ScriptArgs) { return V(s.Site().BuildTime()); })
+            .Get("BuildCount", [](S& s, ScriptArgs) { return V(s.Site().BuildCount()); })
+            .Get("HiddenEMailURL", [](S& s, ScriptArgs) { return V(s.Site().HiddenEMailURL()); })
+            .Get("FirstPersonPageHREF",
+                 [](S& s, ScriptArgs) {
+                     return V(s.FirstPersonPageHREF ? s.FirstPersonPageHREF() : std::string());
+                 })
+            .Get("CloseBuild",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().CloseBuild(Text(a, 0)));
+                 })
+            .Get("Capitalize",
+                 [](S&, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(CQVDFile::Capitalize(Text(a, 0)));
+                 })
+            .Get("GetImageFile",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.GetImageFile ? s.GetImageFile(Text(a, 0)) : std::string());
+                 })
+            .Get("GetTextOnly",
+                 [](S&, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(CQVDFile::GetTextOnly(Text(a, 0)));
+                 })
+            .Get("InputFileExists",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().InputFileExists(Text(a, 0)));
+                 })
+            .Get("IsXHTML", [](S& s, ScriptArgs) { return V(s.Site().IsXHTML()); })
+            .Let("IsXHTML", [](S& s, ScriptArgs, const V& v) { s.Site().SetIsXHTML(v.ToBool()); })
+            .Get("IsHTML", [](S& s, ScriptArgs) { return V(s.Site().IsHTML()); })
+            .Let("IsHTML", [](S& s, ScriptArgs, const V& v) { s.Site().SetIsHTML(v.ToBool()); })
+            .Get("IsFramed", [](S& s, ScriptArgs) { return V(s.Site().IsFramed()); })
+            .Get("MaxOf",
+                 [](S&, ScriptArgs a) {
+                     Count(a, 2);
+                     return V(CQVDFile::MaxOf(a[0].ToLong(), a[1].ToLong()));
+                 })
+            .Get("MinOf",
+                 [](S&, ScriptArgs a) {
+                     Count(a, 2);
+                     return V(CQVDFile::MinOf(a[0].ToLong(), a[1].ToLong()));
+                 })
+            .Get("MarkOfTheWeb", [](S& s, ScriptArgs) { return V(s.Site().MarkOfTheWeb()); })
+            .Get("OutputFileExists",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().OutputFileExists(Text(a, 0)));
+                 })
+            .Get("QuoteValue",
+                 [](S&, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(CQVDFile::QuoteValue(Text(a, 0)));
+                 })
+            .Get("StaticContent",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().StaticContent(Text(a, 0)));
+                 })
+            .Get("Wrapper",
+                 [](S&, ScriptArgs a) {
+                     Count(a, 3);
+                     auto wrapped = CQVDFile::Wrapper(Text(a, 0), Text(a, 1), Text(a, 2));
+                     return wrapped ? V(*wrapped) : V();
+                 })
+            .Get("GetFileDate",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V::Date(s.Site().GetFileDate(Text(a, 0)));
+                 })
+            .Get("GetFileDateString",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 2);
+                     return V(s.Site().GetFileDateString(Text(a, 0), Text(a, 1)));
+                 })
+            .Get("Include",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().Include(Text(a, 0)));
+                 })
+            .Get("IncludeOptional",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().IncludeOptional(Text(a, 0)));
+                 })
+            .Get("Param",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return V(s.Site().Param(Text(a, 0)));
+                 })
+            .Get("SetParam",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 2);
+                     s.Site().SetParam(Text(a, 0), Text(a, 1));
+                     return V();
+                 })
+            .Get("Transform",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 2);
+                     return V(s.Site().Transform(Text(a, 0), Text(a, 1)));
+                 })
+            .Get("GetImage",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 4);
+                     return V(s.GetImage
+                                  ? s.GetImage(Text(a, 0), Text(a, 1), Text(a, 2), Text(a, 3))
+                                  : std::string());
+                 })
+            .Default("Item");
+    return table;
+}
+
+} // namespace
+
+CQVSiteObject::CQVSiteObject(std::shared_ptr<CQVDFile> site) : m_site(std::move(site)) {}
+
+ScriptVariant CQVSiteObject::GetMember(std::string_view name, ScriptArgs args) {
+    return Members().Call(*this, name, args);
+}
+
+void CQVSiteObject::SetMember(std::string_view name, ScriptArgs args, const ScriptVariant& value) {
+    Members().Assign(*this, name, args, value);
+}
+
+bool CQVSiteObject::HasMember(std::string_view name) const {
+    return Members().Has(name);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The program's data folders and the user's overlay of them. Folders are kept as text ending
+// in "/", so a file's path is the folder followed by its name. Names are matched without
+// regard to case, as files named on Windows may differ in case from the files here.
+namespace ProgramFolders {
+
+// The user data folder: $XDG_DATA_HOME/quorvel (by default ~/.local/share/quorvel).
+std::filesystem::path DefaultUserDataFolder();
+
+// The folder with a trailing "/" ("" stays "").
+std::string WithSlash(const std::string& folder);
+// The user side of a program sub-folder: the user data folder's sub-folder of the same name
+// when both exist, else "".
+std::string UserSide(const std::string& userDataFolder, const std::string& subFolder);
+// The folder when it is not empty and names an existing folder, else "".
+std::string ExistingFolder(const std::string& folder);
+
+// The entry of folder named name: an exact match, else one equal without regard to case.
+std::optional<std::filesystem::path> FindEntry(const std::string& folder, const std::string& name);
+
+struct Entry {
+    std::string Name;
+    std::filesystem::path Path;
+    bool IsFolder = false;
+    bool IsHidden = false; // a dot file
+    bool IsLink = false;
+};
+// The entries of a folder in the file system's order. A folder that cannot be read raises its
+// error with the source given and the description "<reason> reading folder <folder>".
+std::vector<Entry> List(const std::string& folder, const std::string& source);
+
+// True when a file name matches a pattern with "*" and "?", without regard to case.
+bool MatchesPattern(const std::string& name, const std::string& pattern);
+
+} // namespace ProgramFolders

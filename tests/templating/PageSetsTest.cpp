@@ -1,0 +1,135 @@
+#include "TemplatingTestSupport.h"
+
+#include "platform/base/QVError.h"
+#include "templating/CQVPageSetLoader.h"
+#include "templating/CQVProgramFiles.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CQVSiteObject.h"
+#include "templating/CScriptDatabase.h"
+#include "templating/CScriptPage.h"
+#include "templating/ProgramFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+using namespace TemplatingTest;
+
+namespace {
+
+struct Build {
+    explicit Build(const std::string& userData = {})
+        : files(DataFolder().string(), userData), loader(files, *site, host, page, ">") {
+        site->SetValue("Site.Title", "The Smith Family");
+        site->PrepareBuildValues();
+        host.SetSite(std::make_shared<CQVSiteObject>(site));
+        host.SetDatabase(std::make_shared<CScriptDatabase>());
+        host.SetMainPageContext(page);
+        host.SetErrorLog([this](const std::string& line) { errors.push_back(line); });
+    }
+    std::string WritePage(int pageSet, const std::string& fileName, const std::string& content) {
+        page->Reset();
+        page->SetPageSetNumber(pageSet);
+        page->SetPageSet(CQVScriptHost::PageSets_GetName(pageSet));
+        page->SetFileName(fileName);
+        page->Title = "Smith, John";
+        std::string text = layouts->GetTemplate(pageSet);
+        auto at = text.find("%%PAGE-DATA%%");
+        if (at != std::string::npos) {
+            text.replace(at, 13, content);
+        }
+        return host.Script_RunPageFully(page, text);
+    }
+    void Prepare() {
+        loader.PageSets_LoadScripts();
+        loader.PageSets_PrepareSections();
+        layouts = loader.PageSets_LoadLayouts([this](const std::string& l) { lines.push_back(l); });
+    }
+
+    std::shared_ptr<CQVDFile> site = NewSite();
+    std::shared_ptr<CScriptPage> page = std::make_shared<CScriptPage>(nullptr, site);
+    CQVScriptHost host;
+    CQVProgramFiles files;
+    CQVPageSetLoader loader;
+    std::unique_ptr<CQVTemplate> layouts;
+    std::vector<std::string> errors;
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST(PageSets, ProgramLayoutsAndThemesAreListed) {
+    Build b;
+    std::string layouts = "||" + b.files.Layout.GetLayouts() + "||";
+    EXPECT_NE(layouts.find("||Standard||"), std::string::npos) << layouts;
+    EXPECT_NE(layouts.find("||Sidebar||"), std::string::npos) << layouts;
+    std::string themes = "||" + b.files.Theme.GetThemes() + "||";
+    EXPECT_NE(themes.find("||Simple Blue||"), std::string::npos) << themes;
+    EXPECT_NE(themes.find("||Plain||"), std::string::npos) << themes;
+}
+
+TEST(PageSets, SampleLayoutMakesARealPage) {
+    Build b;
+    b.site->SetValue("Default Layout.Extra Footer", "Line one\r\nLine two");
+    b.site->SetValue("Person Pages.Extra Footer", "not used without the override");
+    b.site->SetValue("Main Page.Extra Footer Override", "1");
+    b.site->SetValue("Main Page.Extra Footer", "");
+    b.site->SetValue("Default Layout.Extra Header", "<p><%= Site.Title %> pages</p>");
+    b.Prepare();
+    EXPECT_EQ(b.site->StaticContent("Person Pages.Extra Footer"), "Line one\r\n<br>Line two");
+    EXPECT_EQ(b.site->StaticContent("Main Page.Extra Footer"), "");
+    EXPECT_EQ(b.site->StaticContent("Default Layout.Extra Header"),
+              "<p>The Smith Family pages</p>");
+    EXPECT_EQ(b.lines.size(), 1u); // only the default layout's page set names its own
+    EXPECT_NE(b.lines[0].find("PageSet Default Layout, Layout \"Standard\", HTML = "),
+              std::string::npos);
+
+    std::string html = b.WritePage(4, "p1", "<p>Entry</p>");
+    EXPECT_TRUE(b.errors.empty()) << b.errors[0];
+    EXPECT_EQ(b.host.ScriptErrorCount, 0);
+    EXPECT_EQ(html.find("<%"), std::string::npos);
+    EXPECT_NE(html.find("<title>Smith, John - The Smith Family</title>"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<body class=\"personpages\">"), std::string::npos);
+    EXPECT_NE(html.find("<p>Entry</p>"), std::string::npos);
+    EXPECT_NE(html.find("Line one\r\n<br>Line two"), std::string::npos);
+    EXPECT_NE(html.find("<p>The Smith Family pages</p>"), std::string::npos);
+    EXPECT_NE(html.find("href=\"layout4.css\""), std::string::npos);
+}
+
+TEST(PageSets, UserDataFolderOverridesOneLayoutFile) {
+    TempFolder user;
+    WriteFile(user / "layouts" / "standard" / "layout.htm",
+              "<html><%= Page.Title %>|%%PAGE-DATA%%|%%PAGE-DATA%%</html>");
+    Build b(user.Str());
+    b.site->SetValue("Person Pages.Layout", "Sidebar");
+    b.Prepare();
+    ASSERT_EQ(b.lines.size(), 2u);
+    EXPECT_NE(b.lines[0].find(user.Str()), std::string::npos) << b.lines[0];
+    EXPECT_NE(b.lines[1].find("Sidebar/layout.htm"), std::string::npos) << b.lines[1];
+    // Only the first place holder takes the content.
+    EXPECT_EQ(b.WritePage(1, "index", "X"), "<html>Smith, John|X|%%PAGE-DATA%%</html>");
+    EXPECT_NE(b.WritePage(4, "p1", "X").find("with-sidebar"), std::string::npos);
+}
+
+TEST(PageSets, MissingModuleOrLayoutStopsTheBuild) {
+    Build b;
+    b.site->SetValue("Default Layout.Menu Script", "Fancy");
+    EXPECT_THROW(b.loader.PageSets_LoadScripts(), QVError);
+    b.site->SetValue("Default Layout.Menu Script", "..\\..\\secret");
+    EXPECT_THROW(b.loader.PageSets_LoadScripts(), QVError);
+    b.site->SetValue("Default Layout.Layout", "../Themes");
+    EXPECT_THROW(b.loader.PageSets_LoadLayouts(), QVError);
+}
+
+TEST(PageSets, UserDataFolderFollowsXdg) {
+    const char* old = getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/tmp/qv-xdg-test", 1);
+    EXPECT_EQ(ProgramFolders::DefaultUserDataFolder().string(), "/tmp/qv-xdg-test/quorvel");
+    if (old) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}

@@ -1,0 +1,127 @@
+#include "TemplatingTestSupport.h"
+
+#include "templating/CQVPageObjects.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CQVSiteObject.h"
+#include "templating/CScriptDatabase.h"
+#include "templating/CScriptExhibit.h"
+#include "templating/CScriptPage.h"
+#include "tmg/CTMGExtExhibitLoader.h"
+
+#include <gtest/gtest.h>
+
+using namespace TemplatingTest;
+
+TEST(ScriptObjects, DatabaseNameDropsTrailingUnderscores) {
+    CScriptDatabase database;
+    for (auto [prefix, name] : {std::pair{"smith__", "smith"}, {"a_b_", "a_b"}, {"___", ""}}) {
+        database.SetName(prefix);
+        EXPECT_EQ(database.Name(), name) << prefix;
+    }
+}
+
+TEST(ScriptObjects, ExhibitImageTags) {
+    auto site = NewSite();
+    site->SetValue("Exhibits.Include Author Credit", "1");
+    site->SetValue("Image Exhibit Strings.Author Prefix", "");
+    auto loader = std::make_shared<CTMGExtExhibitLoader>();
+    loader->FilePath = "C:\\Photos\\My Photo 100%.JPG";
+    loader->AltText = "A \"fine\" <b>day</b>";
+    loader->Width = 300;
+    loader->MinWidth = 400;
+    loader->Height = 200;
+    CScriptExhibit exhibit(loader, *site, "/>");
+    exhibit.FolderURL = "exhibits/";
+    EXPECT_EQ(exhibit.Width(), 400);
+    EXPECT_EQ(exhibit.ImageTag(), "<img alt=\"A &quot;fine&quot; day\" "
+                                  "src=\"exhibits/my%20photo%20100%25.jpg\" width=\"300\" "
+                                  "height=\"200\"/>");
+    EXPECT_EQ(exhibit.ScaledImageTag(), "<a href=\"exhibits/my%20photo%20100%25.jpg\">"
+                                        "<img alt=\"A &quot;fine&quot; day\" "
+                                        "src=\"exhibits/my%20photo%20100%25.jpg\" "
+                                        "width=\"300\"/></a>");
+    loader->Width = 0;
+    EXPECT_EQ(exhibit.ImageTag().find("width"), std::string::npos);
+    loader->ImageCreator = "Ann";
+    EXPECT_NE(exhibit.ImageTag().find("<div class=\"image-credit\">Ann</div>"), std::string::npos);
+
+    loader->Width = 300;
+    loader->MapHTML = "<area>";
+    loader->MapName = "m1";
+    exhibit.ImageMap = [](const CTMGExtExhibitLoader& l) { return "<map>" + l.MapName + "</map>"; };
+    EXPECT_EQ(exhibit.ScaledImageTag(), exhibit.ImageTag());
+    EXPECT_EQ(exhibit.ImageTag().rfind("<map>m1</map><img", 0), 0u);
+    EXPECT_NE(exhibit.ImageTag().find("height=\"200\" usemap=\"#m1\""), std::string::npos);
+}
+
+TEST(ScriptObjects, ScriptsSeeTheObjects) {
+    auto site = NewSite();
+    site->SetValue("Site.Title", "T");
+    site->PrepareBuildValues();
+    auto loader = std::make_shared<CTMGExtExhibitLoader>();
+    loader->Caption = "  Wedding  ";
+    auto exhibit = std::make_shared<CScriptExhibit>(loader, *site);
+    CQVScriptHost host;
+    host.SetSite(std::make_shared<CQVSiteObject>(site));
+    host.SetDefaultExhibit(exhibit);
+    host.Script_RunPage(
+        nullptr,
+        "<%=Exhibit.Caption%>|<%=Exhibit.IsHTML%>|<%=Item(\"Site.Title\")%>"
+        "|<%=MaxOf(3, 7)%>|<%=QuoteValue(\"a&\"\"\")%>|<%=IsEmpty(Wrapper(\"(\", \"\", \")\"))%>");
+    EXPECT_EQ(host.ScriptOutput(), "Wedding|False|T|7|\"a&amp;&quot;\"|True");
+    // The caller's object takes the place of the default exhibit.
+    host.Script_RunPage(nullptr, "<%=Person.Caption%>|<%=IsObject(Exhibit)%>", exhibit, "Person");
+    EXPECT_EQ(host.ScriptOutput(), "Wedding|False");
+}
+
+TEST(ScriptObjects, SiteTransformReadsOnlyTheSiteAndDataFolders) {
+    TempFolder temp;
+    auto site = NewSite();
+    site->SetInputFolder(temp / "in");
+    site->SetDataFolders({temp / "data"});
+    WriteFile(temp / "in" / "inside.xml", "<v>inside</v>");
+    WriteFile(temp / "data" / "shared.xml", "<v>shared</v>");
+    WriteFile(temp / "secret.xml", "<v>secret</v>");
+    auto styleSheet = [&](const std::string& name, const std::string& documents) {
+        std::string body;
+        for (std::size_t start = 0; start < documents.size();) {
+            auto end = documents.find('|', start);
+            std::string uri = documents.substr(start, end - start);
+            body += "[<xsl:value-of select=\"document('" + uri + "')/v\"/>]";
+            start = end == std::string::npos ? documents.size() : end + 1;
+        }
+        WriteFile(temp / "in" / name, "<xsl:stylesheet version=\"1.0\" "
+                                      "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                      "<xsl:output method=\"text\"/><xsl:template match=\"/\">" +
+                                          body + "</xsl:template></xsl:stylesheet>");
+    };
+    styleSheet("allowed.xsl", "inside.xml|" + (temp / "data" / "shared.xml").string());
+    styleSheet("outside.xsl", "../secret.xml");
+    std::vector<std::string> errors;
+    site->SetErrorSink([&](const std::string& e) { errors.push_back(e); });
+    EXPECT_EQ(site->Transform("", "allowed.xsl"), "[inside][shared]");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(site->Transform("", "outside.xsl"), "");
+    EXPECT_EQ(errors.size(), 1u);
+    // The file names themselves stay inside the input folder.
+    EXPECT_EQ(site->Transform("../secret.xml", "allowed.xsl"), "");
+}
+
+TEST(ScriptObjects, BuildPageObjectsServeTheHost) {
+    auto site = NewSite();
+    site->SetValue("Page Strings.Next Page Link Text", "Next");
+    auto objects = CQVPageObjects(site, nullptr, std::make_shared<CTMGExtExhibitLoader>(), true,
+                                  "family_", "<p>memo</p>", "exhibits/");
+    CQVScriptHost host;
+    host.SetSite(std::make_shared<CQVSiteObject>(site));
+    objects.Attach(host);
+    auto& page = objects.PageContext;
+    page->SetPageSetNumber(4);
+    page->SetPageSet("Person Pages");
+    page->BaseName = "p";
+    page->NextNumber = 2;
+    host.Script_RunPage(page, "<%=Database.Name%>|<%=Database.Memo%>|<%=Page.NextPageItem.Title%>"
+                              "|<%=Page.NextPageItem.HRef%>|<%=Page.NextPageItem.Target%>");
+    EXPECT_EQ(host.ScriptOutput(), "family|<p>memo</p>|Next|p2.htm|qvmain");
+    EXPECT_NE(objects.ExhibitPageContext, objects.PageContext);
+}

@@ -1,0 +1,58 @@
+#include "TemplatingTestSupport.h"
+
+#include "sitedef/IChoiceLists.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+
+namespace TemplatingTest {
+
+fs::path DataFolder() {
+    return fs::path(QV_SOURCE_DIR) / "data";
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "qv-templating-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+namespace {
+class NoChoiceLists : public IChoiceLists {
+public:
+    std::string IniList(const std::string&) override { return {}; }
+    std::string FileList(const std::string&) override { return {}; }
+    std::string FolderList(const std::string&) override { return {}; }
+};
+
+struct SiteHolder {
+    CQVSiteDocuments Docs;
+    CQVDFile Sdf{Docs};
+};
+} // namespace
+
+std::shared_ptr<CQVDFile> NewSite() {
+    auto holder = std::make_shared<SiteHolder>();
+    NoChoiceLists lists;
+    holder->Docs.Properties_Load(DataFolder() / "pd.xml", lists);
+    holder->Docs.Values_Create();
+    return std::shared_ptr<CQVDFile>(holder, &holder->Sdf);
+}
+
+} // namespace TemplatingTest
