@@ -57,10 +57,10 @@ BuildSite::BuildSite(const std::string& databaseValue, const std::string& dsid) 
     std::ofstream(Sdf(), std::ios::binary) << sdf;
 }
 
-bool BuildSite::Open() {
+bool BuildSite::Open(IBuildHost* host) {
     CQVBuild::Environment environment;
     environment.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
-    m_build = std::make_unique<CQVBuild>(m_sdf, m_host, m_messages, environment);
+    m_build = std::make_unique<CQVBuild>(m_sdf, host ? *host : m_host, m_messages, environment);
     m_sdfHost = std::make_unique<TagListHost>(m_messages, *m_build);
     m_lists = std::make_unique<NoLists>();
     CQVSdfCommands::Settings settings;

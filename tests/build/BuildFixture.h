@@ -43,8 +43,9 @@ public:
     std::string Log() const;
     std::string Out() const { return m_out.str(); }
 
-    // Opens the site file; false when it cannot be opened.
-    bool Open();
+    // Opens the site file (built with host, or the recording host); false when it cannot be
+    // opened.
+    bool Open(IBuildHost* host = nullptr);
     CQVBuild& Build() { return *m_build; }
     RecordingBuildHost& Host() { return m_host; }
     CUnattendedMessageSink& Messages() { return m_messages; }

@@ -1,10 +1,12 @@
 #include "tests/build/BuildFixture.h"
 
+#include "build/CQVTerminalBuildHost.h"
 #include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDB.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -163,4 +165,21 @@ TEST(MakeSite, ErrorLimitIsLoggedOnce) {
     const std::string log = site.Log();
     EXPECT_EQ(log.find(CQVBuild::ErrorLimitText), log.rfind(CQVBuild::ErrorLimitText));
     EXPECT_EQ(site.Build().LogErrors(), 103);
+}
+
+TEST(MakeSite, InterruptInATerminalBuildStopsLikeEscape) {
+    BuildSite site;
+    std::ostringstream terminal;
+    CQVTerminalBuildHost host(terminal);
+    ASSERT_TRUE(site.Open(&host));
+    int chartsWritten = 0;
+    site.Build().SetStep("Chart pages", [&](CQVBuild&) { ++chartsWritten; });
+    site.Build().SetStep("Style sheets", [](CQVBuild&) { std::raise(SIGINT); });
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
+    EXPECT_EQ(chartsWritten, 0);
+    EXPECT_NE(terminal.str().find("Make Site interrupted."), std::string::npos);
+    EXPECT_NE(terminal.str().find("Opening database..."), std::string::npos);
+    const std::string log = site.Log();
+    EXPECT_TRUE(Contains(log, "Escape key pressed to stop site generation.")) << log;
+    EXPECT_TRUE(Contains(log, "</body></html>"));
 }
