@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -17,14 +17,38 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+bool Digits(const std::string& text, size_t at, size_t count) {
+    if (at + count > text.size())
+        return false;
+    for (size_t i = at; i < at + count; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
 // The log without what differs from run to run: times, dates, folders, the machine.
 std::string Masked(std::string log, const fs::path& site) {
     log = ReplaceAll(log, site.string(), "{SITE}");
     log = ReplaceAll(log, (fs::path(QV_SOURCE_DIR) / "data").string(), "{PROGRAM}");
-    log = std::regex_replace(log, std::regex(R"(\d\d:\d\d:\d\d)"), "hh:mm:ss");
-    log =
-        std::regex_replace(log, std::regex(R"( on \d{1,2} [A-Z][a-z]{2} \d{4})"), " on d mmm yyyy");
-    log = std::regex_replace(log, std::regex(R"(<li>OS (\w+)=[^<]*</li>)"), "<li>OS $1=</li>");
+    for (size_t at = 0; at + 8 <= log.size(); ++at)
+        if (Digits(log, at, 2) && log[at + 2] == ':' && Digits(log, at + 3, 2) &&
+            log[at + 5] == ':' && Digits(log, at + 6, 2))
+            log.replace(at, 8, "hh:mm:ss");
+    // " on 4 Jan 2026" and " on 14 Jan 2026"
+    for (size_t at = log.find(" on "); at != std::string::npos; at = log.find(" on ", at + 1)) {
+        size_t day = at + 4;
+        size_t digits = Digits(log, day, 2) ? 2 : Digits(log, day, 1) ? 1 : 0;
+        size_t month = day + digits + 1;
+        if (digits > 0 && month + 9 <= log.size() && log[month - 1] == ' ' &&
+            log[month + 3] == ' ' && Digits(log, month + 4, 4))
+            log.replace(at, month + 8 - at, " on d mmm yyyy");
+    }
+    for (size_t at = log.find("<li>OS "); at != std::string::npos;
+         at = log.find("<li>OS ", at + 1)) {
+        size_t equals = log.find('=', at);
+        size_t end = log.find("</li>", at);
+        log.erase(equals + 1, end - equals - 1);
+    }
     return log;
 }
 
