@@ -44,6 +44,9 @@ bool CQVBuild::Project_Open(bool buildMode) {
         return false;
     }
     m_db = m_factory->Get<CTMGDB>();
+    // Loaders made below close their tables on the database when they go; it must outlive
+    // them even when a refusal closes the project first.
+    const std::shared_ptr<CTMGDB> keepOpen = m_db;
     m_db->SetDataFolder(fs::path(pjc).parent_path().string());
     m_db->SetFilePrefix(fs::path(pjc).stem().string());
     m_db->SetErrorReporter([this](const QVError& error) {

@@ -49,6 +49,9 @@ std::string Masked(std::string log, const fs::path& site) {
         size_t end = log.find("</li>", at);
         log.erase(equals + 1, end - equals - 1);
     }
+    size_t elapsed = log.find("Elapsed Time=");
+    if (elapsed != std::string::npos)
+        log.replace(elapsed, log.find("<br>", elapsed) - elapsed, "Elapsed Time=n seconds");
     return log;
 }
 
