@@ -213,7 +213,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
     try {
         ScriptErrorCount = 0;
         FormatContext = 0;
-        ExhibitNameList = "/";
+        ExhibitNameList.assign(1, '/');
         m_errorLimitLogged = false;
         if (MakeSite_PreCheck())
             return Outcome::Refused;
