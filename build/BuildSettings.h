@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The settings one build reads from the Site Definition document (Options_Load). They are
+// rewritten at every build and keep the last build's values in between.
+struct BuildSettings {
+    // Values an XSLT person-entry format may replace while it loads.
+    int32_t ParentDepth = 1;
+    int16_t DetailFormat = 2;
+    int16_t OutputFormat = 0; // 0 a web site; 1 a single text file "p1.txt"
+    bool RemovePrefix = true;
+    bool Narrative = false;
+    int32_t ExhibitFormat = 0;
+
+    // Person entry, names and events.
+    bool PeSectionOff = false;
+    int32_t ShowTagLabel = 0;
+    int32_t ShowRoleOfPrincipal = 0;
+    int32_t ShowRoleOfWitness = 0;
+    std::vector<std::string> NamePartTemplates = std::vector<std::string>(10);
+    bool IgnoreSortNames = false;
+    bool ShowSourceErrors = false;
+    int16_t PlaceFormat = 0;
+    bool OmitNonPrimaryParents = false;
+    bool HideMemos = false;
+    bool ShowRelationshipMemo = false;
+    bool PrimaryTagsOnly = false;
+    bool IncludeWitnessedEvents = false;
+    bool OmitSortDateOnlyBirths = false;
+    bool ShowPrimaryNameMemo = false;
+    int16_t PronounSubstitution = 0;
+    bool ShowSurnameCounts = false;
+    bool SnSectionOn = false;
+    bool FsSectionOn = false;
+    bool PsSectionOn = false;
+    bool AddParentSentence = false;
+    bool ImSectionOn = false;
+    bool AllSpouses = false;
+    int32_t MarriageTagThreshold = 0;
+    std::string ParagraphIndent;
+    std::string ParagraphTwoIndent;
+    std::string PrimaryTagMarker;
+
+    // Family explorer and interactive pedigree buttons.
+    std::string FamExpButtonText;
+    bool FamExpShowIcon = false;
+    bool FamExpShowText = false;
+    bool FamExpEnabled = false;
+    std::string FamExpOptions;
+    std::string PedigreeButtonText;
+    bool PedigreeShowIcon = false;
+    bool PedigreeShowText = false;
+    bool PedigreeEnabled = false;
+    bool PedigreePageNeeded = false;
+
+    // Site features, sources and page sizes.
+    bool PlaceIndexEnabled = false;
+    bool ExhibitGalleryEnabled = false;
+    bool ShowCitations = false;
+    bool ScriptEMail = false;
+    bool ShowCitationSourceNumbers = false;
+    bool ShowSources = false;
+    int16_t SourceSentence = 0;
+    bool TruncateLongURLs = false;
+    int32_t PeoplePerPage = 0;
+    int32_t PersonPagesPerGroup = 0;
+    bool TitleIsPersonName = false;
+    bool OnePersonScript = false;
+    int32_t NamesPerIndexPage = 0;
+    int32_t NameIndexSurnameRepeat = 0;
+    std::vector<int32_t> SourceTable;
+    bool UsePersonPageGroups = false;
+
+    // Exhibits: entry referrer type * 6 + exhibit type.
+    std::vector<int32_t> ExhibitOptions = std::vector<int32_t>(42);
+    std::string ExhibitFolderPath;
+    std::string ExhibitFolderURL;
+    bool ResizeEmbeddedImages = false;
+    int32_t EmbeddedWidth = 0;
+    int32_t EmbeddedHeight = 0;
+    bool IndexIconForPrimaryImage = false;
+    bool TextIsPreformatted = false;
+    bool ExhibitsLinkedForWitnesses = false;
+    bool IncludeBackLinks = false;
+    std::string PersonIdParameter = "pid";
+
+    // Language, frames and links.
+    bool HasCharts = false;
+    std::string SentenceLanguage;
+    std::string SiteLanguage;
+    std::string SiteCultureCode;
+    bool SiteIsFramed = false;
+    std::string CanonicalBaseURL;
+
+    // Markup of the site (HTMLFormat_Set).
+    bool IsXHTML = false;
+    std::string TagClose = ">";
+    std::string LineBreak = "<br>";
+    int16_t ShowExcludedData = 0;
+
+    int32_t GetExhibitOption(int exhibitType, int referrerType) const {
+        int index = referrerType * 6 + exhibitType;
+        return index >= 0 && index < static_cast<int>(ExhibitOptions.size()) ? ExhibitOptions[index]
+                                                                             : 0;
+    }
+};

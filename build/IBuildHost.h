@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a build needs of whoever started it: the status line, a pass of the event pump (which
+// is where a stop request can arrive), the window's commands, and progress for long steps.
+// The main window implements it with widgets; an unattended build prints to the terminal.
+class IBuildHost {
+public:
+    virtual ~IBuildHost() = default;
+
+    // Panel 1 of the status line. The build logs the texts it means to log itself.
+    virtual void Status_Show(const std::string& text) = 0;
+    // One pass of the event pump; true when the user asked to stop the build meanwhile.
+    virtual bool PumpEvents() = 0;
+    virtual void Commands_EnableAll(bool enabled) { (void)enabled; }
+    virtual void Commands_Refresh() {}
+    // How far a long step has come (items done so far).
+    virtual void Progress(const std::string& step, int32_t count) {
+        (void)step;
+        (void)count;
+    }
+    // The completion dialog of a build that is not command-line mode.
+    virtual void MakeSite_ShowDone(int32_t errors) { (void)errors; }
+};
