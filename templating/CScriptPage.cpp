@@ -457,9 +457,9 @@ void CScriptPage::SetFileName(const std::string& name) {
     SetFileSpec(name + m_services->PageSuffix);
 }
 
-void CScriptPage::SetFileSpec(const std::string& spec) {
-    m_fileSpec = spec;
-    CanonicalSuffix = spec;
+void CScriptPage::SetFileSpec(const std::string& fileSpec) {
+    m_fileSpec = fileSpec;
+    CanonicalSuffix = fileSpec;
 }
 
 void CScriptPage::SetPageSet(const std::string& pageSet) {

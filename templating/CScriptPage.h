@@ -62,7 +62,7 @@ public:
     std::string GetPageImageEx(const std::string& name, const std::string& id,
                                const std::string& alt, const std::string& title, bool scaled);
     void SetFileName(const std::string& name);
-    void SetFileSpec(const std::string& spec);
+    void SetFileSpec(const std::string& fileSpec);
     void SetBooleanProperty(const std::string& name, bool value);
     void SetStringProperty(const std::string& name, const std::string& value);
     void SetPageSet(const std::string& pageSet);

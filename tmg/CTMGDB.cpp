@@ -288,39 +288,39 @@ std::string CTMGDB::NewTempAlias() {
     return "ta" + std::to_string(m_tempAliasCounter++);
 }
 
-void CTMGDB::SplitSpec(std::string_view spec, std::string& alias, std::string& name) const {
-    size_t arrow = spec.find("->");
-    size_t at = arrow != std::string_view::npos ? arrow : spec.find('.');
+void CTMGDB::SplitSpec(std::string_view fieldRef, std::string& alias, std::string& name) const {
+    size_t arrow = fieldRef.find("->");
+    size_t at = arrow != std::string_view::npos ? arrow : fieldRef.find('.');
     if (at == std::string_view::npos)
-        Raise("SplitSpec", "Invalid field or tag specification: " + std::string(spec));
-    alias = std::string(spec.substr(0, at));
-    name = std::string(spec.substr(at + (arrow != std::string_view::npos ? 2 : 1)));
+        Raise("SplitSpec", "Invalid field or tag name: " + std::string(fieldRef));
+    alias = std::string(fieldRef.substr(0, at));
+    name = std::string(fieldRef.substr(at + (arrow != std::string_view::npos ? 2 : 1)));
 }
 
-bool CTMGDB::FieldExists(std::string_view spec) {
+bool CTMGDB::FieldExists(std::string_view fieldRef) {
     std::string alias, name;
-    SplitSpec(spec, alias, name);
+    SplitSpec(fieldRef, alias, name);
     return GetTableHandle(alias).Table().FieldIndex(name) >= 0;
 }
 
-DbfField CTMGDB::GetField(std::string_view spec) {
+DbfField CTMGDB::GetField(std::string_view fieldRef) {
     std::string alias, name;
-    SplitSpec(spec, alias, name);
+    SplitSpec(fieldRef, alias, name);
     DbfCursor& cursor = GetTableHandle(alias);
-    int index = Checked("getting field " + std::string(spec),
+    int index = Checked("getting field " + std::string(fieldRef),
                         [&] { return cursor.Table().RequireField(name); });
     return DbfField(cursor, index);
 }
 
-DbfField CTMGDB::GetFieldIfExists(std::string_view spec) {
-    if (!FieldExists(spec))
+DbfField CTMGDB::GetFieldIfExists(std::string_view fieldRef) {
+    if (!FieldExists(fieldRef))
         return {};
-    return GetField(spec);
+    return GetField(fieldRef);
 }
 
-void CTMGDB::SelectTag(std::string_view spec) {
+void CTMGDB::SelectTag(std::string_view fieldRef) {
     std::string alias, name;
-    SplitSpec(spec, alias, name);
+    SplitSpec(fieldRef, alias, name);
     SelectTagByHandle(GetTableHandle(alias), name);
 }
 

@@ -73,18 +73,18 @@ public:
     void CloseAllTables();
     void CloseLastTable();
     void CloseTable(std::string_view alias);
-    bool FieldExists(std::string_view spec);
+    bool FieldExists(std::string_view fieldRef);
     int16_t FindSuffix(std::string_view suffix, bool raise);
     int16_t FindAlias(std::string_view alias, bool raise);
     DbfCursor& GetTableHandle(std::string_view alias);
     std::string NewTempAlias();
-    DbfField GetField(std::string_view spec);
+    DbfField GetField(std::string_view fieldRef);
     // An invalid field (IsValid false) when the table has no such field.
-    DbfField GetFieldIfExists(std::string_view spec);
+    DbfField GetFieldIfExists(std::string_view fieldRef);
     int GetFlagCount(bool afterDescInt);
     int GetFlagFields(std::vector<std::string>& labels, std::vector<std::string>& names,
                       std::vector<std::string>& values, int maxCount, int maxLen);
-    void SelectTag(std::string_view spec);
+    void SelectTag(std::string_view fieldRef);
     void SelectTagByHandle(DbfCursor& table, std::string_view tagName);
     int16_t TableCount() const { return static_cast<int16_t>(m_entries.size()); }
     // The alias and suffix registered in a slot (tests and diagnostics).
@@ -134,7 +134,7 @@ private:
     std::shared_ptr<DbfTable> LoadTable(const std::string& suffix, const std::string& path,
                                         bool ownIndex);
     void DefineOwnIndexSet(DbfTable& table, const std::string& suffix) const;
-    void SplitSpec(std::string_view spec, std::string& alias, std::string& name) const;
+    void SplitSpec(std::string_view fieldRef, std::string& alias, std::string& name) const;
     void CloseSlot(size_t slot);
 
     std::string m_dataFolder;

@@ -152,12 +152,12 @@ std::shared_ptr<DbfTable> DbfTable::CreateWork(std::string name,
     table->m_visualFoxPro = true;
     table->m_languageDriver = 0x03;
     uint32_t offset = 1;
-    for (const FieldSpec& spec : fields) {
+    for (const FieldSpec& fieldSpec : fields) {
         DbfFieldInfo info;
-        info.Name = Upper(spec.Name);
-        info.Type = static_cast<char>(std::toupper(static_cast<unsigned char>(spec.Type)));
-        info.Length = spec.Length;
-        info.Decimals = spec.Decimals;
+        info.Name = Upper(fieldSpec.Name);
+        info.Type = static_cast<char>(std::toupper(static_cast<unsigned char>(fieldSpec.Type)));
+        info.Length = fieldSpec.Length;
+        info.Decimals = fieldSpec.Decimals;
         switch (info.Type) {
         case 'M':
             info.Memo = true;
