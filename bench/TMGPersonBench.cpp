@@ -10,46 +10,18 @@
 #include "tmg/CTMGStyleFormatter.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
-#include "tools/tmgfixture/TMGFixture.h"
+
+#include "bench/BenchProject.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr int People = 100000;
-
-std::string ProjectFolder() {
-    std::string folder = (std::filesystem::current_path() / "tmg-project-100000").string();
-    if (std::filesystem::exists(folder + "/bench__.pjc"))
-        return folder;
-    pid_t child = fork();
-    if (child == 0) {
-        TMGFixture::Project project;
-        project.Name = "bench";
-        project.GeneratePeople = People;
-        project.GenerateSeed = 2024;
-        TMGFixture::WriteProject(project, folder);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return folder;
-}
-
-long PeakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
+using BenchProject::ProjectFolder;
+using BenchProject::StatusKilobytes;
 
 void ReadEveryPersonWithEventsAndWitnesses(benchmark::State& state) {
     const std::string folder = ProjectFolder();
@@ -107,7 +79,7 @@ void ReadEveryPersonWithEventsAndWitnesses(benchmark::State& state) {
     state.counters["people"] = static_cast<double>(people);
     state.counters["events"] = static_cast<double>(events);
     state.counters["witness_rows"] = static_cast<double>(witnesses);
-    state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
+    state.counters["peak_rss_MB"] = static_cast<double>(StatusKilobytes("VmHWM")) / 1024.0;
     state.counters["persons_per_s"] =
         benchmark::Counter(static_cast<double>(people) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);

@@ -11,48 +11,19 @@
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGStyleFormatter.h"
-#include "tools/tmgfixture/TMGFixture.h"
+
+#include "bench/BenchProject.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int People = 100000;
-
-std::string ProjectFolder() {
-    std::string folder = (std::filesystem::current_path() / "tmg-project-100000").string();
-    if (std::filesystem::exists(folder + "/bench__.pjc"))
-        return folder;
-    pid_t child = fork();
-    if (child == 0) {
-        TMGFixture::Project project;
-        project.Name = "bench";
-        project.GeneratePeople = People;
-        project.GenerateSeed = 2024;
-        TMGFixture::WriteProject(project, folder);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return folder;
-}
-
-long StatusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return 0;
-}
+using BenchProject::ProjectFolder;
+using BenchProject::StatusKilobytes;
 
 struct NameRow {
     int32_t Person;
