@@ -204,6 +204,25 @@ void CQVPeopleFilter::Fill(PageFiller& filler, int32_t person) {
     }
 }
 
+void CQVPeopleFilter::NumberPages(const CQVDFile& sdf, CTMGDB& db) {
+    const std::string sequence = sdf.Item("Page Sizes.Person Page Sequence");
+    if (sequence == "By TMG ID") {
+        double value = 0;
+        const std::string text(CStrings::Trim(sdf.Item("Page Sizes.Static Page Assignments")));
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        PageStatic = error == std::errc() && end == text.data() + text.size() && value == 1;
+        NumberPagesByID(db);
+    } else if (sequence == "By Surname") {
+        NumberPagesBySurname(db);
+    } else if (sequence == "By Reference Field") {
+        NumberPagesByIndex(db, "PerByRef");
+    } else if (sequence == "By Birth Date") {
+        NumberPagesByIndex(db, "ByBirth");
+    } else if (sequence == "By Death Date") {
+        NumberPagesByIndex(db, "ByDeath");
+    }
+}
+
 void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
     // A page size below 1 would divide by zero or never end a page.
     if (PageSize < 1)

@@ -55,7 +55,11 @@ public:
     // Reads the settings and flag filters and classifies every person. A flag label that no
     // flag of the project has raises -1.
     void LoadPeople(const CQVDFile& sdf, CTMGDB& db);
-    // Page numbering; the build calls one of them after LoadPeople.
+    // Numbers the pages in the order "Page Sizes.Person Page Sequence" chooses (by ID, static
+    // when "Page Sizes.Static Page Assignments" is 1; by surname; by the reference field, birth
+    // or death date); any other choice numbers nobody. Called after LoadPeople.
+    void NumberPages(const CQVDFile& sdf, CTMGDB& db);
+    // The numbering operations themselves.
     void NumberPagesByID(CTMGDB& db);
     void NumberPagesBySurname(CTMGDB& db);
     void NumberPagesByIndex(CTMGDB& db, const std::string& tagName);

@@ -339,4 +339,36 @@ TEST_F(PeopleFilterTest, IndexOrderFillsPagesByThatIndex) {
     EXPECT_THROW(filter.NumberPagesByIndex(project.Db, "NoSuchTag"), QVError);
 }
 
+TEST_F(PeopleFilterTest, TheSiteChoosesTheNumbering) {
+    struct Case {
+        const char* sequence;
+        const char* staticPages;
+        int32_t pageSize;
+        std::map<int32_t, int32_t> pages; // of people 1 (ID 5), 2 (ID 150), 6 (ID 9)
+        int32_t lastPage;
+    };
+    const std::vector<Case> cases = {
+        {"By TMG ID", "0", 2, {{1, 1}, {6, 2}, {2, 3}}, 3},
+        {"By TMG ID", "1", 100, {{1, 1}, {6, 1}, {2, 2}}, 2},
+        {"By Surname", "1", 2, {{2, 1}, {1, 1}, {6, 2}}, 3},
+        {"By Reference Field", "1", 2, {{1, 1}, {6, 2}, {2, 3}}, 3},
+        {"By Death Date", "0", 2, {{1, 1}, {2, 2}, {6, 2}}, 3},
+        {"By Nothing", "1", 2, {{1, 0}, {2, 0}, {6, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sequence) + " " + c.staticPages);
+        PrivacyProject fresh;
+        fresh.Set({{"People.Exclude Living", "1"},
+                   {"Page Sizes.Person Page Sequence", c.sequence},
+                   {"Page Sizes.Static Page Assignments", c.staticPages}});
+        CQVPeopleFilter people;
+        people.LoadPeople(fresh.Sdf, fresh.Db);
+        people.PageSize = c.pageSize;
+        people.NumberPages(fresh.Sdf, fresh.Db);
+        for (const auto& [person, page] : c.pages)
+            EXPECT_EQ(people.PersonPage(person), page) << "person " << person;
+        EXPECT_EQ(people.Pages, c.lastPage);
+    }
+}
+
 } // namespace
