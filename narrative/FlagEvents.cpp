@@ -18,7 +18,7 @@ namespace FlagEvents {
 void Flags_AddVirtualTagTypes(CQVDFile& sdf, CTMGTagTypes& tagTypes) {
     tagTypes.RemoveVirtualTagTypes();
     for (const XmlNode& item : sdf.Documents().Values().Select(XmlNode(), ItemsPath)) {
-        const std::string label = XML_Utilities::XML_GetText(item, "label", "");
+        const std::string label = XML_Utilities::XML_GetMultilineText(item, "label", "");
         tagTypes.AddVirtualTagType(CTMGTagTypes::GroupOther, label, label);
     }
 }
