@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/base/QVError.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,9 +104,11 @@ struct BuildSettings {
     std::string LineBreak = "<br>";
     int16_t ShowExcludedData = 0;
 
+    // The display choice of an exhibit type (0 to 5) for a referrer type (0 to 6); error 9 for
+    // a type outside those ranges.
     int32_t GetExhibitOption(int exhibitType, int referrerType) const {
-        int index = referrerType * 6 + exhibitType;
-        return index >= 0 && index < static_cast<int>(ExhibitOptions.size()) ? ExhibitOptions[index]
-                                                                             : 0;
+        if (exhibitType < 0 || exhibitType > 5 || referrerType < 0 || referrerType > 6)
+            throw QVError(9, "Subscript out of range", "GetExhibitOption");
+        return ExhibitOptions.at(static_cast<std::size_t>(referrerType * 6 + exhibitType));
     }
 };

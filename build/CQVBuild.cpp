@@ -1,6 +1,8 @@
 #include "build/CQVBuild.h"
 
+#include "build/CQVHelperObjects.h"
 #include "build/IBuildHost.h"
+#include "build/SentenceHandlerFactories.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "sitedef/CQVDFile.h"
@@ -50,9 +52,22 @@ std::string TimeText(const char* format) {
 } // namespace
 
 CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Environment environment)
-    : m_sdf(&sdf), m_host(&host), m_messages(&messages), m_env(std::move(environment)) {
+    : m_sdf(&sdf), m_host(&host), m_messages(&messages), m_env(std::move(environment)),
+      m_helpers(std::make_unique<CQVHelperObjects>()), m_personDate(std::make_shared<CTMGDate>()) {
     m_factory =
         CQVFactory::Factory_Create(std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, &sdf));
+    SentenceHandlerFactories::Install(m_helpers->Handlers);
+    // Variables the dispatchers cannot format go to the build log; while index entries are
+    // formatted (context 4) notes are left out.
+    auto logVariableError = [this](const CTMGTag*, int32_t level, const std::string& text) {
+        if (FormatContext == 4) {
+            if (level != 0)
+                SubComponent_Error(level, text + " formatting index entry");
+            return;
+        }
+        SubComponent_Error(level, text);
+    };
+    m_helpers->Handlers.SetErrorHandlers(logVariableError, logVariableError);
     m_removeFolder = [](const fs::path& folder) {
         std::error_code error;
         fs::remove_all(folder, error);
@@ -74,23 +89,13 @@ void CQVBuild::SetFolders(const fs::path& inputFolder, const fs::path& outputFol
 }
 
 const std::vector<std::string>& CQVBuild::StepNames() {
-    static const std::vector<std::string> names = {"Style sheets",
-                                                   "Script files",
-                                                   "Page-set scripts and layouts",
-                                                   "Place index pages",
-                                                   "Chart pages",
-                                                   "Interactive pedigree page",
-                                                   "Custom indexes",
-                                                   "Support files",
-                                                   "Custom pages",
-                                                   "Input folder copy",
-                                                   "Frames page",
-                                                   "Person pages",
-                                                   "Source pages",
-                                                   "Exhibit galleries",
-                                                   "Name indexes",
-                                                   "GENDEX file",
-                                                   "Per-build helper objects"};
+    static const std::vector<std::string> names = {
+        "Style sheets",      "Script files",      "Page-set scripts and layouts",
+        "Place index pages", "Chart pages",       "Interactive pedigree page",
+        "Custom indexes",    "Support files",     "Custom pages",
+        "Input folder copy", "Frames page",       "Person pages",
+        "Source pages",      "Exhibit galleries", "Name indexes",
+        "GENDEX file"};
     return names;
 }
 

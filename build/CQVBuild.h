@@ -19,6 +19,9 @@
 
 class CQVDFile;
 class CQVFactory;
+class CQVHelperObjects;
+class CQVScriptHost;
+class CTMGDate;
 class CTMGDB;
 class IBuildHost;
 class IMessageSink;
@@ -50,6 +53,8 @@ public:
         int32_t SourceCategory = 3;
         bool ShowLibraryWarning = true;
         bool ShowSourceErrors = false;
+        // The program's script host, which gets the page objects of each build; may be null.
+        CQVScriptHost* ScriptHost = nullptr;
     };
 
     enum class Outcome { NotStarted, Refused, Failed, Completed };
@@ -124,6 +129,11 @@ public:
     std::vector<std::pair<std::string, int32_t>> TagList_Fill(CTMGDB& db,
                                                               const std::string& filter);
     CQVFactory& Factory() { return *m_factory; }
+    // The per-build objects, made when the project opens for a build and released when it
+    // closes; page writers read them. Their slots for other parts are filled before a build.
+    CQVHelperObjects& HelperObjects() { return *m_helpers; }
+    // The program-wide date formatter of persons, prepared anew by each build.
+    const std::shared_ptr<CTMGDate>& PersonDate() const { return m_personDate; }
 
     // ---- state ----
     bool BuildInProgress() const { return m_buildInProgress; }
@@ -162,6 +172,7 @@ private:
     std::string FlagRuleText(const std::string& title, const std::string& label,
                              const std::string& op, const std::string& values) const;
     std::string ProjectFilePath() const;
+    void HelperObjects_Create();
 
     CQVDFile* m_sdf;
     IBuildHost* m_host;
@@ -181,6 +192,8 @@ private:
 
     std::shared_ptr<CQVFactory> m_factory;
     std::shared_ptr<CTMGDB> m_db;
+    std::unique_ptr<CQVHelperObjects> m_helpers;
+    std::shared_ptr<CTMGDate> m_personDate;
     std::unique_ptr<CLogHTML> m_log;
     int32_t m_lastLogErrors = 0;
     bool m_buildInProgress = false;

@@ -1,4 +1,5 @@
 #include "build/CQVBuild.h"
+#include "build/CQVHelperObjects.h"
 
 #include "foundation/Preferences.h"
 #include "platform/files/PathResolver.h"
@@ -113,12 +114,38 @@ bool CQVBuild::Project_Open(bool buildMode) {
         auto db = m_db;
         m_factory = CQVFactory::Factory_Create(m_factory->SDF());
         m_factory->Set<CTMGDB>(db);
-        RunStep("Per-build helper objects");
+        HelperObjects_Create();
     }
     return true;
 }
 
+void CQVBuild::HelperObjects_Create() {
+    CQVHelperObjects::Context context;
+    context.Site = m_factory->SDF();
+    context.Factory = m_factory;
+    context.DB = m_db;
+    context.Settings = &m_settings;
+    context.OutputFolder = m_outputFolder;
+    context.ProgramFolder = (m_env.ProgramFolder / "").string();
+    context.UserDataFolder = m_env.UserDataFolder;
+    context.URLPrefix = m_env.URLPrefix;
+    context.PageSuffix = m_env.PageSuffix;
+    context.PersonDate = m_personDate;
+    context.ScriptHost = m_env.ScriptHost;
+    context.StartupStage = &StartupStage;
+    context.Status = [this](const std::string& text, bool logIt) { Status_Show(text, logIt); };
+    context.Log = [this](int32_t level, const std::string& text) {
+        SubComponent_Error(level, text);
+    };
+    m_helpers->HelperObjects_Create(context);
+}
+
 void CQVBuild::Project_Close() {
+    // Loaders close their tables on the database when they go, so it outlives them all.
+    const std::shared_ptr<CTMGDB> keepAlive = m_db;
+    // The per-build objects go while the project they read is still open.
+    if (m_db && m_db->IsOpen)
+        m_helpers->HelperObjects_Release();
     if (m_db && m_db->IsOpen)
         m_db->CloseDataset();
     m_db.reset();

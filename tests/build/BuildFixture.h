@@ -47,6 +47,7 @@ public:
     // opened.
     bool Open(IBuildHost* host = nullptr);
     CQVBuild& Build() { return *m_build; }
+    CQVDFile& Site() { return m_sdf; }
     RecordingBuildHost& Host() { return m_host; }
     CUnattendedMessageSink& Messages() { return m_messages; }
 
