@@ -60,7 +60,7 @@ public:
     std::string Name() const override { return "Source Variable Handler"; }
     bool NeedsContext() const override { return false; }
     void Reset() override {}
-    void SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) override {}
+    void SetContext(const CTMGTag*, CTMGPersonLoader*, CTMGWitnessList*) override {}
 
     // The people of a group (6 to 10): the source's person when set, else the names of the
     // text ("surname, given names" separated by ";") in the current kind's name format.

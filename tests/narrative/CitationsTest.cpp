@@ -61,7 +61,7 @@ public:
     std::string Name() const override { return "Fake Source"; }
     bool NeedsContext() const override { return false; }
     void Reset() override {}
-    void SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) override {}
+    void SetContext(const CTMGTag*, CTMGPersonLoader*, CTMGWitnessList*) override {}
 
 private:
     CitationEntry m_entry;
