@@ -1,8 +1,8 @@
 #include "narrative/CQVCitations.h"
 
+#include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/ICitationHost.h"
-#include "narrative/ICitationSourceHandler.h"
 #include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGCitationLoader.h"
@@ -204,7 +204,9 @@ std::string CQVCitations::CitationText(int32_t index) {
     if (entry.SourceNumber != 0) {
         m_currentSourceID = entry.SourceID;
         if (m_services.SourceHandler)
-            m_services.SourceHandler->SetSource(entry);
+            m_services.SourceHandler->SetSource({entry.SourceNumber, entry.Kind, entry.Title,
+                                                 entry.Text, entry.Info, entry.Detail,
+                                                 entry.Reference, entry.Memo, entry.People});
         text = m_services.Formatter && m_services.SourceDispatcher
                    ? m_services.Formatter->FormatSourceTemplate(*m_services.SourceDispatcher,
                                                                 entry.Template)
