@@ -2,6 +2,7 @@
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
+#include "narrative/CitationEntry.h"
 #include "platform/base/QVError.h"
 #include "tests/tmg/TestProject.h"
 #include "tmg/CTMGNameLoader.h"
@@ -71,8 +72,8 @@ protected:
     std::string Value(const std::string& variable, bool conditional = false) {
         return handler->GetValue(nullptr, variable, -1, conditional, false);
     }
-    static CTMGSVSource::SourceEntry Entry(int32_t sourceNumber, const std::string& info = "") {
-        CTMGSVSource::SourceEntry entry;
+    static CitationEntry Entry(int32_t sourceNumber, const std::string& info = "") {
+        CitationEntry entry;
         entry.SourceNumber = sourceNumber;
         entry.Title = "Parish book";
         entry.Info = info;
@@ -147,7 +148,7 @@ TEST_F(SourceHandlerTest, EmptyGroupsTakeTheirDefaultsOutsideConditionalGroups) 
         EXPECT_EQ(Value(c.variable, true), c.conditional);
     }
     // A default never outlives the value it stands for.
-    CTMGSVSource::SourceEntry next = Entry(7, "$!&Short$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&Pub");
+    CitationEntry next = Entry(7, "$!&Short$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&Pub");
     handler->SetSource(next);
     EXPECT_EQ(Value("SHORT TITLE"), "Short");
     EXPECT_EQ(Value("PUBLISHER"), "Pub");
@@ -155,7 +156,7 @@ TEST_F(SourceHandlerTest, EmptyGroupsTakeTheirDefaultsOutsideConditionalGroups) 
 }
 
 TEST_F(SourceHandlerTest, AlternativesOfDetailTextAndMemo) {
-    CTMGSVSource::SourceEntry entry = Entry(7);
+    CitationEntry entry = Entry(7);
     entry.Detail = " p. 1 || p. 2 ||p. 3";
     entry.Text = "only text";
     entry.Memo = "first||second";
@@ -189,7 +190,7 @@ TEST_F(SourceHandlerTest, AlternativesOfDetailTextAndMemo) {
 }
 
 TEST_F(SourceHandlerTest, PeopleGroupsInTheNameFormatOfEachKind) {
-    CTMGSVSource::SourceEntry entry =
+    CitationEntry entry =
         Entry(7, "$!&$!&$!&$!&$!&Smith, John; Doe, Jane;Roe ,Richard$!&$!&Committee");
     struct Case {
         int16_t kind;
@@ -265,7 +266,7 @@ TEST_F(SourceHandlerTest, FootnotesThroughTheSourceDispatcher) {
     dispatcher.AddHandler(codes);
     CTMGSentenceFormat engine;
 
-    CTMGSVSource::SourceEntry entry = Entry(5, "$!&$!&$!&$!&$!&Smith, John; Doe, Jane");
+    CitationEntry entry = Entry(5, "$!&$!&$!&$!&$!&Smith, John; Doe, Jane");
     entry.Detail = "p. 4||p. 5";
     entry.Kind = 2;
     shared->SetSource(entry);
