@@ -1,10 +1,13 @@
+#include "narrative/CQVCitations.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/CitationEntry.h"
+#include "narrative/ICitationHost.h"
 #include "platform/base/QVError.h"
 #include "tests/tmg/TestProject.h"
+#include "tmg/CTMGCitationLoader.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGRepositoryLoader.h"
@@ -280,6 +283,32 @@ TEST_F(SourceHandlerTest, FootnotesThroughTheSourceDispatcher) {
     shared->SetSource(entry);
     EXPECT_EQ(engine.FormatSourceTemplate(dispatcher, "[TITLE]<, [CD2]><, [CD]>"),
               "Parish book, folio 9.");
+}
+
+// The footnote table hands each entry to the real handler before its template is expanded.
+TEST_F(SourceHandlerTest, FootnoteTextsOfAPage) {
+    class Host : public ICitationHost {
+    public:
+        void LogError(const std::string& text) override { ADD_FAILURE() << text; }
+        std::string Source_FixURL(const std::string& text) override { return text; }
+        std::string Source_Link(int32_t) override { return {}; }
+        std::string Source_SuppressEMail(const std::string& text) override { return text; }
+        std::string FormatMemo(const std::string& text) override { return text; }
+    } host;
+    CTMGSVD dispatcher;
+    std::shared_ptr<CTMGSVSource> shared(handler.release());
+    dispatcher.AddHandler(shared);
+    CTMGSentenceFormat engine;
+    auto citations = std::make_shared<CTMGCitationLoader>();
+    citations->OpenTable(p.db);
+    CQVCitations table({citations, nullptr, &host, &engine, &dispatcher, shared.get(), 0});
+    table.SetShowCitations(true);
+    table.AddCitations("E", 1);
+    ASSERT_EQ(table.Count(), 1);
+    const std::string footnote = table.CitationText(0);
+    EXPECT_NE(footnote.find("Malmö S:t Petri parish register, births 1840-1900"), std::string::npos)
+        << footnote;
+    EXPECT_NE(footnote.find("folio 12"), std::string::npos) << footnote;
 }
 
 } // namespace
