@@ -1,5 +1,6 @@
 #pragma once
 
+#include "narrative/ICitationSourceHandler.h"
 #include "narrative/ITMGSV.h"
 
 #include <array>
@@ -17,24 +18,10 @@ class CTMGRepositoryLoader;
 // Answers the variables of TMG source templates. Every source element of the data set (its
 // text is the variable name in square brackets) stands for one element group; the value of a
 // variable is the value of its group for the source being formatted, prepared by SetSource.
-class CTMGSVSource : public ITMGSV {
+class CTMGSVSource : public ITMGSV, public ICitationSourceHandler {
 public:
     static constexpr int GroupCount = 48;
     static constexpr int PeopleCount = 5;
-
-    // What a footnote or source page knows of one source and citation.
-    struct SourceEntry {
-        int32_t SourceNumber = 0; // the source's MajNum
-        int16_t Kind = 0;         // template kind: 0 footnote, 1 short footnote, 2 bibliography
-        std::string Title;
-        std::string Text;
-        std::string Info; // the data groups, separated by "$!&"
-        std::string Detail;
-        std::string Reference;
-        std::string Memo;
-        // Source person, subject, compiler, editor, second source person (0 for none).
-        std::array<int32_t, PeopleCount> People{};
-    };
 
     // Link markup to a person's page around the caption; an empty function gives the caption.
     using PersonLink = std::function<std::string(int32_t person, const std::string& caption)>;
@@ -48,7 +35,8 @@ public:
     void LoadElements();
     // 0 given names first, 1 "surname, given names", 2 surname only, from the setting's text.
     void SetNameFormat(int16_t kind, const std::string& setting);
-    void SetSource(const SourceEntry& entry);
+    // Prepares the group values of the entry's source and citation.
+    void SetSource(const CitationEntry& entry) override;
 
     int32_t ErrorCount() const override { return m_errorCount; }
     void SetErrorCount(int32_t count) override { m_errorCount = count; }
