@@ -1,7 +1,7 @@
 #include "narrative/CTMGSVHPrincipal.h"
 
-#include "narrative/IQVPeopleVisibility.h"
-#include "narrative/ITMGEventPeople.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGWitnessList.h"
 #include "narrative/ITMGSentenceHost.h"
 #include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
@@ -117,7 +117,7 @@ struct CTMGSVHPrincipal::Texts {
 CTMGSVHPrincipal::CTMGSVHPrincipal(const CQVDFile& sdf, int32_t tmgVersionMajor,
                                    std::shared_ptr<CTMGNameLoader> names,
                                    std::shared_ptr<CTMGPersonLoader> persons,
-                                   std::shared_ptr<const IQVPeopleVisibility> filter,
+                                   std::shared_ptr<const CQVPeopleFilter> filter,
                                    int32_t forceSubjectRoleVersion)
     : m_names(std::move(names)), m_persons(std::move(persons)), m_filter(std::move(filter)),
       m_texts(std::make_unique<Texts>()) {
@@ -178,7 +178,7 @@ void CTMGSVHPrincipal::Reset() {
 }
 
 void CTMGSVHPrincipal::SetContext(const CTMGTag* tag, CTMGPersonLoader* person,
-                                  ITMGWitnessList* witnesses) {
+                                  CTMGWitnessList* witnesses) {
     m_witnesses = witnesses;
     m_subjectRecord = person;
     const int32_t perNo = person ? person->Per_No : 0;
@@ -341,7 +341,7 @@ std::string CTMGSVHPrincipal::PrincipalName(const CTMGTag* tag, int32_t person, 
                                             bool possessive) {
     // Only the subject's own name is written whatever the filter says: it is their entry.
     if (person >= 1 && person != m_subject &&
-        !m_filter->ShowNameForGroup(person, tag ? tag->TagGroup : 0)) {
+        (!Known(person) || !m_filter->ShowNameForGroup(person, tag ? tag->TagGroup : 0))) {
         m_lastNamed = person;
         return "";
     }
@@ -497,8 +497,13 @@ std::string CTMGSVHPrincipal::GenderWord(int32_t person, const std::string& male
     return sex == "M" ? male : sex == "F" ? female : other;
 }
 
+bool CTMGSVHPrincipal::Known(int32_t person) const {
+    return person >= 1 && person <= m_filter->HighValue;
+}
+
 bool CTMGSVHPrincipal::DetailsShown(int32_t person) const {
-    return person == m_subject || (m_filter->IsIncluded(person) && !m_filter->IsLimited(person));
+    return person == m_subject ||
+           (Known(person) && m_filter->IsIncluded(person) && m_filter->HasFullDetails(person));
 }
 
 std::string CTMGSVHPrincipal::ParentsText(const CTMGTag* tag, int32_t person, bool withCommas,
@@ -519,7 +524,7 @@ std::string CTMGSVHPrincipal::ParentsText(const CTMGTag* tag, int32_t person, bo
         mother = m_persons->Mother;
     }
     auto taken = [&](int32_t parent, bool wanted) {
-        return wanted && parent > 0 && m_filter->ShowName(parent, IQVPeopleVisibility::ParentName);
+        return wanted && Known(parent) && m_filter->ShowName(parent, CQVPeopleFilter::ParentName);
     };
     std::string text;
     for (const auto& [parent, wanted] : {std::pair{father, !motherOnly}, {mother, !fatherOnly}}) {
@@ -563,11 +568,10 @@ std::string CTMGSVHPrincipal::Join(const std::vector<std::string>& items, bool r
     return text;
 }
 
-ITMGEventPeople* CTMGSVHPrincipal::LoadedWitnesses(const CTMGTag* tag) {
-    auto* people = dynamic_cast<ITMGEventPeople*>(m_witnesses);
-    if (people && !people->IsLoaded())
-        people->LoadTag(tag->RecNo, m_subject);
-    return people;
+CTMGWitnessList* CTMGSVHPrincipal::LoadedWitnesses(const CTMGTag* tag) {
+    if (m_witnesses && !m_witnesses->IsLoaded())
+        m_witnesses->LoadTag(tag->RecNo, m_subject);
+    return m_witnesses;
 }
 
 std::string CTMGSVHPrincipal::PeopleList(const CTMGTag* tag, bool othersOnly) {
@@ -575,7 +579,7 @@ std::string CTMGSVHPrincipal::PeopleList(const CTMGTag* tag, bool othersOnly) {
         return "";
     if (tag->TagType == CTMGTag::KindName)
         return othersOnly ? "" : NameOfNameTag(tag);
-    ITMGEventPeople* people = tag->TagType == CTMGTag::KindEvent ? LoadedWitnesses(tag) : nullptr;
+    CTMGWitnessList* people = tag->TagType == CTMGTag::KindEvent ? LoadedWitnesses(tag) : nullptr;
     if (!people)
         return "";
     std::vector<std::string> names;
@@ -588,7 +592,7 @@ std::string CTMGSVHPrincipal::PeopleList(const CTMGTag* tag, bool othersOnly) {
 }
 
 std::string CTMGSVHPrincipal::OtherWitnesses(const CTMGTag* tag) {
-    ITMGEventPeople* people = tag ? LoadedWitnesses(tag) : nullptr;
+    CTMGWitnessList* people = tag ? LoadedWitnesses(tag) : nullptr;
     if (!people)
         return "";
     std::vector<std::string> names;
@@ -604,7 +608,7 @@ std::string CTMGSVHPrincipal::RoleValue(const CTMGTag* tag, const std::string& v
                                         bool conditional, bool pronoun) {
     if (!tag || tag->TagType != CTMGTag::KindEvent)
         return "";
-    ITMGEventPeople* people = LoadedWitnesses(tag);
+    CTMGWitnessList* people = LoadedWitnesses(tag);
     if (!people)
         return "";
 

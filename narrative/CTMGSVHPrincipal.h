@@ -11,9 +11,9 @@
 #include <vector>
 
 class CQVDFile;
+class CQVPeopleFilter;
 class CTMGNameLoader;
-class IQVPeopleVisibility;
-class ITMGEventPeople;
+class CTMGWitnessList;
 class ITMGSentenceHost;
 
 // The sentence-variable handler for people: the principals of a tag, the person whose entry
@@ -41,7 +41,7 @@ public:
     CTMGSVHPrincipal(const CQVDFile& sdf, int32_t tmgVersionMajor,
                      std::shared_ptr<CTMGNameLoader> names,
                      std::shared_ptr<CTMGPersonLoader> persons,
-                     std::shared_ptr<const IQVPeopleVisibility> filter,
+                     std::shared_ptr<const CQVPeopleFilter> filter,
                      int32_t forceSubjectRoleVersion = 999);
     ~CTMGSVHPrincipal() override;
 
@@ -57,7 +57,7 @@ public:
     bool NeedsContext() const override { return true; }
     void Reset() override;
     void SetContext(const CTMGTag* tag, CTMGPersonLoader* person,
-                    ITMGWitnessList* witnesses) override;
+                    CTMGWitnessList* witnesses) override;
 
     // ---- own members
     // A new person entry starts: every name counts as not yet mentioned.
@@ -112,15 +112,17 @@ private:
     std::string RoleValue(const CTMGTag* tag, const std::string& variable, int index,
                           bool conditional, bool pronoun);
     std::string NameOfNameTag(const CTMGTag* tag);
-    ITMGEventPeople* LoadedWitnesses(const CTMGTag* tag);
+    CTMGWitnessList* LoadedWitnesses(const CTMGTag* tag);
     // Sex of the subject, or of another person through the shared person loader; false when
     // the person cannot be loaded.
     bool SexOf(int32_t person, std::string& sex);
     bool DetailsShown(int32_t person) const;
+    // A person of the person table (the filter knows nobody else).
+    bool Known(int32_t person) const;
 
     std::shared_ptr<CTMGNameLoader> m_names;
     std::shared_ptr<CTMGPersonLoader> m_persons;
-    std::shared_ptr<const IQVPeopleVisibility> m_filter;
+    std::shared_ptr<const CQVPeopleFilter> m_filter;
     std::unique_ptr<Texts> m_texts;
     AgeFunction m_age;
     ITMGSentenceHost* m_host = nullptr;
@@ -129,7 +131,7 @@ private:
     int32_t m_thisPrincipal = 0;
     int32_t m_otherPrincipal = 0;
     CTMGPersonLoader* m_subjectRecord = nullptr;
-    ITMGWitnessList* m_witnesses = nullptr;
+    CTMGWitnessList* m_witnesses = nullptr;
     CSetLong m_namedPeople;
     int32_t m_lastNamed = -1;
     std::array<std::string, NameTemplateCount> m_templates;

@@ -1,16 +1,19 @@
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CQVVirtualWitnesses.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSentenceFormat.h"
-#include "narrative/IQVPeopleVisibility.h"
-#include "narrative/ITMGEventPeople.h"
+#include "narrative/CTMGWitnessList.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
 #include "tests/tmg/TestProject.h"
+#include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGStyleFormatter.h"
 #include "tmg/CTMGTag.h"
+#include "tmg/CTMGTagTypes.h"
 
 #include "FakeHandlers.h"
 
@@ -22,24 +25,32 @@
 
 namespace {
 
-// People added to the family for these tests: 30 of unknown sex whose name holds markup
-// characters, 31 whose name ends with a full stop.
-const char* ExtraPeople = R"(
+// Rows added to the family for these tests:
+//   30 Kim, of unknown sex, whose name holds markup characters;
+//   31 Per Ek Jr., whose name ends with a full stop; in event 61 he marries Eva (20, living,
+//      daughter of Nils 10 and Märta 16);
+//   32 Ivar Ek, son of Per Ek Jr. and Eva;
+//   event 60, the marriage of Nils (10) and Märta (16), witnessed by Karl (3), Per Ek (21)
+//      and Sofia Berg (24), with Gustav Ek (17) as godparent and Bo (19, living) as usher.
+const char* ExtraRows = R"(
 table $
 columns PER_NO | REF_ID | FATHER | MOTHER | SEX | LIVING | PBIRTH | PDEATH | DSID
 30 | 30 | 7 | 4 | ? | N | 119100101030000000000 | 100000000030000000000 | 1
 31 | 31 | 0 | 0 | M | N | 119120101030000000000 | 100000000030000000000 | 1
+32 | 32 | 31 | 20 | M | N | 119600101030000000000 | 100000000030000000000 | 1
 
 table N
 columns RECNO | NPER | ALTYPE | PRIMARY | DSID | STYLEID
 31 | 30 | 8 | T | 1 | 1
 32 | 31 | 8 | T | 1 | 1
+33 | 32 | 8 | T | 1 | 1
 
 table ND
 columns UID | VALUE | DSID
 40 | Kim "K" | 0
 41 | Lund & <Son> | 0
 42 | Jr. | 0
+43 | Ivar | 0
 
 table NPV
 columns RECNO | UID | TYPE | DSID
@@ -48,12 +59,31 @@ columns RECNO | UID | TYPE | DSID
 32 | 30 | 3 | 0
 32 | 25 | 5 | 0
 32 | 42 | 6 | 0
+33 | 43 | 3 | 0
+33 | 25 | 5 | 0
+
+table G
+columns RECNO | ETYPE | PER1 | PER2 | EDATE | SRTDATE | PLACENUM | DSID
+60 | 3 | 10 | 16 | 119340303030000000000 | 119340303030000000000 | 1 | 1
+61 | 3 | 31 | 20 | 119590101030000000000 | 119590101030000000000 | 1 | 1
+
+table E
+columns EPER | GNUM | ROLE | PRIMARY | SEQUENCE | NAMEREC | DSID
+10 | 60 | 00001 | T | 1 | 0 | 1
+16 | 60 | 00001 | T | 2 | 0 | 1
+3 | 60 | Witness | F | 3 | 0 | 1
+21 | 60 | Witness | F | 4 | 0 | 1
+24 | 60 | Witness | F | 5 | 0 | 1
+17 | 60 | Godparent | F | 6 | 0 | 1
+19 | 60 | Usher | F | 7 | 0 | 1
+31 | 61 | 00001 | T | 1 | 0 | 1
+20 | 61 | 00001 | T | 2 | 0 | 1
 )";
 
 TMGFixture::Project FamilyWithExtras() {
     std::ifstream file(std::string(QV_SOURCE_DIR) + "/tests/fixtures/family.tmgdesc");
     std::stringstream text;
-    text << file.rdbuf() << ExtraPeople;
+    text << file.rdbuf() << ExtraRows;
     return TMGFixture::ParseDescription(text.str(), "family + extras");
 }
 
@@ -62,47 +92,6 @@ public:
     std::string IniList(const std::string&) override { return ""; }
     std::string FileList(const std::string&) override { return ""; }
     std::string FolderList(const std::string&) override { return ""; }
-};
-
-// The people filter as the handler sees it: names hidden, people excluded or limited.
-class FakeVisibility : public IQVPeopleVisibility {
-public:
-    std::set<int32_t> HiddenNames, Excluded, Limited;
-    bool ShowName(int32_t person, int32_t) const override { return !HiddenNames.count(person); }
-    bool ShowNameForGroup(int32_t person, int32_t) const override {
-        return !HiddenNames.count(person);
-    }
-    bool IsIncluded(int32_t person) const override {
-        return person >= 1 && !Excluded.count(person);
-    }
-    bool IsLimited(int32_t person) const override { return Limited.count(person) > 0; }
-};
-
-// The people of the event, loaded when first asked for.
-class FakeEventPeople : public ITMGEventPeople {
-public:
-    std::vector<std::pair<int32_t, std::string>> People;
-    int32_t Loads = 0;
-    void Reset() override { m_loaded = false; }
-    void LoadTag(int32_t, int32_t) override {
-        ++Loads;
-        m_loaded = true;
-    }
-    bool IsLoaded() const override { return m_loaded; }
-    int32_t Count() const override { return static_cast<int32_t>(People.size()); }
-    int32_t PersonAt(int32_t position) const override {
-        return People.at(static_cast<std::size_t>(position)).first;
-    }
-    CSetLong PeopleWithRole(const std::string& role) const override {
-        CSetLong found;
-        for (const auto& [person, itsRole] : People)
-            if (NarrativeText::Upper(itsRole) == NarrativeText::Upper(role))
-                found.Add(person);
-        return found;
-    }
-
-private:
-    bool m_loaded = false;
 };
 
 // Person pages "p<number>.htm", or none at all.
@@ -126,8 +115,9 @@ CTMGTag Event(int32_t recNo, int32_t per1, int32_t per2, int16_t group,
     return tag;
 }
 
-// The family project open with the real name and person loaders, the program's property
-// definitions, and the handler registered with a dispatcher that drives the sentence engine.
+// The family project open with the real loaders, people filter and witness list over the
+// program's property definitions, and the handler registered with a dispatcher that drives the
+// sentence engine. Settings are read when the handler is first asked for.
 class PersonHandlerTest : public ::testing::Test {
 protected:
     PersonHandlerTest() : project(FamilyWithExtras()) {
@@ -145,9 +135,17 @@ protected:
         sdf.SetValue("People Strings.Multiple People Conjunction", ", and");
     }
 
-    // Creates the handler from the settings as they are now.
+    // Creates the filter, the witness list and the handler from the settings as they are now.
     CTMGSVHPrincipal& Handler() {
         if (!handler) {
+            if (!eventsOpen) {
+                events->OpenTable(db);
+                tagTypes->LoadTags(db, nullptr, "");
+                eventsOpen = true;
+            }
+            filter->LoadPeople(sdf, db);
+            auto virtuals = std::make_shared<CQVVirtualWitnesses>(sdf, filter, persons, tagTypes);
+            witnesses = std::make_unique<CTMGWitnessList>(filter, events, tagTypes, virtuals);
             handler =
                 std::make_shared<CTMGSVHPrincipal>(sdf, db.VersionMajor, names, persons, filter);
             handler->SetHost(&host);
@@ -157,12 +155,13 @@ protected:
                 return (exact ? "exactly " : "") + std::to_string(person + 20);
             });
             handler->SetNameTemplates(templates);
-            dispatcher.AddHandler(handler);
-            engine.SetDispatcher(&dispatcher);
+            dispatcher = std::make_unique<CTMGSVD>();
+            dispatcher->AddHandler(handler);
+            engine.SetDispatcher(dispatcher.get());
             engine.SetHost(&host);
             engine.SetMemoHandler(&hooks);
             engine.SetPlaceHandler(&hooks);
-            engine.SetWitnessList(&witnesses);
+            engine.SetWitnessList(witnesses.get());
         }
         return *handler;
     }
@@ -182,17 +181,20 @@ protected:
     std::shared_ptr<CTMGStyleFormatter> formatter = std::make_shared<CTMGStyleFormatter>();
     std::shared_ptr<CTMGNameLoader> names = std::make_shared<CTMGNameLoader>(formatter);
     std::shared_ptr<CTMGPersonLoader> persons = std::make_shared<CTMGPersonLoader>();
-    std::shared_ptr<FakeVisibility> filter = std::make_shared<FakeVisibility>();
+    std::shared_ptr<CQVPeopleFilter> filter = std::make_shared<CQVPeopleFilter>();
+    std::shared_ptr<CTMGEventLoader> events = std::make_shared<CTMGEventLoader>();
+    std::shared_ptr<CTMGTagTypes> tagTypes = std::make_shared<CTMGTagTypes>();
     CTMGPersonLoader subject;
     CQVSiteDocuments docs;
     CQVDFile sdf{docs};
     std::array<std::string, CTMGSVHPrincipal::NameTemplateCount> templates{};
     std::shared_ptr<CTMGSVHPrincipal> handler;
-    CTMGSVD dispatcher;
+    std::unique_ptr<CTMGSVD> dispatcher;
+    bool eventsOpen = false;
     CTMGSentenceFormat engine;
     PagesHost host;
     FakeHooks hooks;
-    FakeEventPeople witnesses;
+    std::unique_ptr<CTMGWitnessList> witnesses;
 };
 
 struct Case {
@@ -266,9 +268,8 @@ TEST_F(PersonHandlerTest, NamesAreEscapedAndMarked) {
     templates[CTMGNameLoader::PartGiven] = "<i class=\"g\">|</i>";
     templates[CTMGNameLoader::PartSurname] = "<b>|</b>";
     const CTMGTag birth = Event(5, 3, 0, 4);
-    Handler().SetContext(&birth, &subject, &witnesses);
     ASSERT_TRUE(subject.LoadPerson(3));
-    Handler().SetContext(&birth, &subject, &witnesses);
+    Handler().SetContext(&birth, &subject, witnesses.get());
 
     // Markup characters of the TMG text show as text; the templates' markup stays markup.
     EXPECT_EQ(Handler().PersonName(&birth, 30, CTMGSVHPrincipal::Full, false),
@@ -337,4 +338,61 @@ TEST_F(PersonHandlerTest, PronounRules) {
     witnessed.Witness = true;
     Handler().Reset();
     EXPECT_EQ(Say(witnessed, "[P] and [PO] married", 3), "Johan Öberg and Maria Ström married.");
+}
+
+// Karl (3) witnessed the marriage of Nils (10) and Märta (16), event 60.
+TEST_F(PersonHandlerTest, ListsAndRolesOfTheEventsPeople) {
+    CTMGTag marriage = Event(60, 10, 16, 6, "119340303030000000000");
+    marriage.Witness = true;
+    marriage.Role = "Witness";
+    host.NoPages = true;
+    const std::vector<Case> cases = {
+        {"[W] witnessed the marriage of [P] and [PO]",
+         "Karl Öberg witnessed the marriage of Nils Öberg and Märta Nyström."},
+        // Bo, a living usher, is left out by the people filter.
+        {"[QV-PEOPLE] were there",
+         "Nils Öberg, Märta Nyström, Karl Öberg, Per Ek, Sofia Berg, and Gustav Ek were there."},
+        {"[QV-OTHERPEOPLE] were there",
+         "Nils Öberg, Märta Nyström, Per Ek, Sofia Berg, and Gustav Ek were there."},
+        {"[W] and [WO] watched", "Karl Öberg and Per Ek, Sofia Berg, and Gustav Ek watched."},
+        {"[R:Witness] watched", "Karl Öberg, Per Ek, and Sofia Berg watched."},
+        {"[R:godparent ] watched", "Gustav Ek watched."},
+        {"[RG:Witness] and [RL:Godparent]", "Karl, Per, and Sofia and Ek."},
+        {"[RF:Principal]", " (unknown). "}, // roles are compared as written
+        {"[R:Usher] watched", " (unknown)  watched."},
+        {"[R+:Godparent] and [RP:Godparent] wife", "Gustav Ek and He wife."},
+        {"[RP:Witness] watched. [RS:Witness] friend. [RM:Witness]",
+         "They watched. Their friend. Them."},
+        {"[R:Witness] watched <[RA:Witness]>",
+         "Karl Öberg, Per Ek, and Sofia Berg watched at age 23, 41, and 44."},
+        {"[R:Witness] watched [RA:Witness]",
+         "Karl Öberg, Per Ek, and Sofia Berg watched  (ages unknown). "},
+        {"[RE:Godparent]", "Exactly 37."},
+        {"[R:Godparent][RPAR:Godparent] watched", "Gustav Ek, watched."}, // nobody's parents
+        {"[R:Witness][RPAR:Witness] watched",
+         "Karl Öberg, Per Ek, and Sofia Berg, son of Johan Öberg and Maria Ström, son of Gustav "
+         "Ek and Greta Öberg, and daughter of Lars Berg, watched."},
+    };
+    for (const Case& c : cases) {
+        Handler().Reset();
+        EXPECT_EQ(Say(marriage, c.sentence, 3), c.expected) << c.sentence;
+    }
+
+    // With the subject-role rule, a role the subject plays names the subject alone.
+    Handler().SetSubjectRoleRule(1);
+    EXPECT_EQ(Say(marriage, "[R:Witness] watched", 3), "Karl Öberg watched.");
+    EXPECT_EQ(Say(marriage, "[R:Godparent] watched", 3), "Gustav Ek watched.");
+
+    // Three or more with a conjunction without a comma.
+    handler.reset();
+    sdf.SetValue("People Strings.Multiple People Conjunction", "and");
+    EXPECT_EQ(Say(marriage, "[R:Witness] watched", 3),
+              "Karl Öberg, Per Ek and Sofia Berg watched.");
+
+    // The name tag of a person: its own name record.
+    CTMGTag name;
+    name.TagType = CTMGTag::KindName;
+    name.RecNo = 3;
+    EXPECT_EQ(Say(name, "[N] and [QV-PEOPLE]< and [QV-OTHERPEOPLE]>", 3),
+              "Karl Öberg and Karl Öberg.");
 }
