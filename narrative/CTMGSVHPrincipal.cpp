@@ -17,34 +17,19 @@ using namespace NarrativeText;
 namespace {
 
 // The variables in the order that defines their index.
+// clang-format off
 const std::array<const char*, CTMGSVHPrincipal::VariableCount> VariableNames = {
-    "P",      "PG",        "PF",
-    "PL",     "PO",        "POG",
-    "POF",    "POL",       "P1",
-    "P1G",    "P1F",       "P1L",
-    "P2",     "P2G",       "P2F",
-    "P2L",    "PS",        "PGS",
-    "PFS",    "PLS",       "POS",
-    "POGS",   "POFS",      "POLS",
-    "P1S",    "P1GS",      "P1FS",
-    "P1LS",   "P2S",       "P2GS",
-    "P2FS",   "P2LS",      "S",
-    "SG",     "SF",        "SL",
-    "SS",     "SGS",       "SFS",
-    "SLS",    "SA",        "SE",
-    "SP",     "SPP",       "SM",
-    "SPAR",   "SFATH",     "SMOTH",
-    "W",      "WO",        "PAR",
-    "PARO",   "PAR1",      "PAR2",
-    "PARX",   "FATH",      "MOTH",
-    "FATHO",  "MOTHO",     "PP",
-    "OBJ",    "N",         "P+",
-    "W+",     "S+",        "QV-OP",
-    "QV-OPS", "QV-PEOPLE", "QV-OTHERPEOPLE",
-    "R",      "RG",        "RF",
-    "RL",     "RA",        "RE",
-    "RP",     "RS",        "RM",
-    "R+",     "RPAR"};
+    "P", "PG", "PF", "PL", "PO", "POG", "POF", "POL",
+    "P1", "P1G", "P1F", "P1L", "P2", "P2G", "P2F", "P2L",
+    "PS", "PGS", "PFS", "PLS", "POS", "POGS", "POFS", "POLS",
+    "P1S", "P1GS", "P1FS", "P1LS", "P2S", "P2GS", "P2FS", "P2LS",
+    "S", "SG", "SF", "SL", "SS", "SGS", "SFS", "SLS",
+    "SA", "SE", "SP", "SPP", "SM", "SPAR", "SFATH", "SMOTH",
+    "W", "WO", "PAR", "PARO", "PAR1", "PAR2", "PARX", "FATH",
+    "MOTH", "FATHO", "MOTHO", "PP", "OBJ", "N", "P+", "W+",
+    "S+", "QV-OP", "QV-OPS", "QV-PEOPLE", "QV-OTHERPEOPLE", "R", "RG", "RF",
+    "RL", "RA", "RE", "RP", "RS", "RM", "R+", "RPAR"};
+// clang-format on
 
 // Indexes of the variables whose handling is not the plain name of a principal.
 enum Index : int {
@@ -223,7 +208,7 @@ std::string CTMGSVHPrincipal::Value(const CTMGTag* tag, const std::string& varia
     const std::string date = tag ? tag->TagDate : std::string();
     const Texts& t = *m_texts;
     const std::string both = t.MalePronoun + "/" + t.FemalePronoun;
-    int32_t otherPrincipal = -1; // of QV-OP: 0 means there is none to name
+    bool noneToName = false; // QV-OP without another principal: no missing text either
 
     std::string value;
     if (index < IdxS) {
@@ -312,11 +297,13 @@ std::string CTMGSVHPrincipal::Value(const CTMGTag* tag, const std::string& varia
             value = PersonName(tag, m_subject, Full, false);
             break;
         case IdxQVOP:
-        case IdxQVOPS:
-            otherPrincipal = m_subject == per1 ? per2 : per1;
-            if (otherPrincipal != 0)
-                value = PrincipalName(tag, otherPrincipal, Full, index == IdxQVOPS);
+        case IdxQVOPS: {
+            const int32_t other = m_subject == per1 ? per2 : per1;
+            noneToName = other == 0;
+            if (!noneToName)
+                value = PrincipalName(tag, other, Full, index == IdxQVOPS);
             break;
+        }
         case IdxQVPeople:
         case IdxQVOtherPeople:
             value = PeopleList(tag, index == IdxQVOtherPeople);
@@ -329,7 +316,7 @@ std::string CTMGSVHPrincipal::Value(const CTMGTag* tag, const std::string& varia
     if (value.empty() && !conditional) {
         if (IsParentsVariable(index))
             value = " " + t.MissingParents + " ";
-        else if (otherPrincipal != 0)
+        else if (!noneToName)
             value = " " + t.MissingPerson + " ";
     }
     return value;

@@ -240,6 +240,11 @@ TEST_F(PersonHandlerTest, NamesParentsAndPronounsOfTheSubjectsMarriage) {
         Handler().Reset();
         EXPECT_EQ(Say(marriage, c.sentence, 3), c.expected) << c.sentence;
     }
+    // Without a second principal QV-OP is empty without the missing text; P2 is missing.
+    const CTMGTag birth = Event(5, 3, 0, 4, "118780704030000000000");
+    Handler().Reset();
+    EXPECT_EQ(Say(birth, "[P] was born[QV-OP][QV-OPS]", 3), "Karl Öberg was born.");
+    EXPECT_EQ(Say(birth, "[P2] was born", 3), " (unknown)  was born.");
 }
 
 // Names are wrapped at their first mention in an entry; other people are also linked there.
@@ -395,4 +400,108 @@ TEST_F(PersonHandlerTest, ListsAndRolesOfTheEventsPeople) {
     name.RecNo = 3;
     EXPECT_EQ(Say(name, "[N] and [QV-PEOPLE]< and [QV-OTHERPEOPLE]>", 3),
               "Karl Öberg and Karl Öberg.");
+}
+
+// Living people are limited by default: their names are written only where the filter's
+// settings allow, and their dates and relatives never in another person's sentences.
+TEST_F(PersonHandlerTest, PeopleTheFilterHidesOrLimitsKeepTheirDetails) {
+    CTMGTag usherAtWedding = Event(60, 10, 16, 6, "119340303030000000000"); // Bo, living
+    usherAtWedding.Witness = true;
+    const CTMGTag ivarsBirth = Event(101, 32, 0, 4, "119600101030000000000"); // mother Eva
+    const CTMGTag marriageToEva = Event(61, 31, 20, 6, "119590101030000000000");
+    struct PrivacyCase {
+        std::vector<std::pair<const char*, const char*>> settings;
+        const CTMGTag& tag;
+        int32_t subject;
+        const char* sentence;
+        const char* expected;
+    };
+    const PrivacyCase cases[] = {
+        // A limited witness is not named at all by default...
+        {{}, usherAtWedding, 3, "[R:Usher] watched", " (unknown)  watched."},
+        {{},
+         usherAtWedding,
+         3,
+         "[QV-PEOPLE] and [WO]",
+         "Nils Öberg, Märta Nyström, Karl Öberg, Per Ek, Sofia Berg, and Gustav Ek and Per Ek, "
+         "Sofia Berg, and Gustav Ek."},
+        // ...and when named, without age or parents.
+        {{{"People.WitnessIL", "1"}}, usherAtWedding, 3, "[R:Usher] watched", "Bo Öberg watched."},
+        {{{"People.WitnessIL", "1"}},
+         usherAtWedding,
+         3,
+         "[R:Usher] watched <[RA:Usher]>",
+         "Bo Öberg watched."},
+        {{{"People.WitnessIL", "1"}},
+         usherAtWedding,
+         3,
+         "[R:Usher] watched [RE:Usher]",
+         "Bo Öberg watched  (age unknown). "},
+        {{{"People.WitnessIL", "1"}},
+         usherAtWedding,
+         3,
+         "[R:Usher][RPAR:Usher] watched",
+         "Bo Öberg, watched."},
+        // A limited parent is named as a parent by default, not when the filter says no.
+        {{},
+         ivarsBirth,
+         32,
+         "[P][PAR] was born",
+         "Ivar Ek, son of Per Ek Jr. and Eva Öberg, was born."},
+        {{{"People.ParentNameIL", "0"}},
+         ivarsBirth,
+         32,
+         "[P][PAR] was born",
+         "Ivar Ek, son of Per Ek Jr., was born."},
+        {{{"People.ParentNameIL", "0"}},
+         ivarsBirth,
+         32,
+         "[SMOTH] and [MOTH]",
+         " (unknown)  and  (unknown). "},
+        {{{"People.Exclude Living", "1"}},
+         ivarsBirth,
+         32,
+         "[P]<[PAR]> was born",
+         "Ivar Ek, son of Per Ek Jr., was born."},
+        // A limited spouse: not named by default, and never her parents.
+        {{}, marriageToEva, 31, "[P] married [PO]<[PARO]>", "Per Ek Jr. married  (unknown). "},
+        {{},
+         marriageToEva,
+         31,
+         "[P] married [QV-OP] and [P2]<, [P2G]>",
+         "Per Ek Jr. married  (unknown)  and  (unknown). "},
+        {{}, marriageToEva, 31, "[QV-PEOPLE] married", "Per Ek Jr. married."},
+        {{{"People.PrincipalMarrIL", "1"}},
+         marriageToEva,
+         31,
+         "[P] married [PO][PARO]",
+         "Per Ek Jr. married Eva Öberg (unknown parents). "},
+        {{{"People.PrincipalMarrIL", "1"}},
+         marriageToEva,
+         31,
+         "[FATHO] and [MOTHO]",
+         " (unknown)  and  (unknown). "},
+        {{{"People.PrincipalMarrIL", "1"}, {"People.Exclude Living", "1"}},
+         marriageToEva,
+         31,
+         "[P] married [PO]",
+         "Per Ek Jr. married  (unknown). "},
+    };
+    host.NoPages = true;
+    for (const PrivacyCase& c : cases) {
+        sdf.SetValue("People.WitnessIL", "0");
+        sdf.SetValue("People.ParentNameIL", "1");
+        sdf.SetValue("People.PrincipalMarrIL", "0");
+        sdf.SetValue("People.Exclude Living", "0");
+        for (const auto& [name, value] : c.settings)
+            sdf.SetValue(name, value);
+        handler.reset();
+        const std::string said = Say(c.tag, c.sentence, c.subject);
+        EXPECT_EQ(said, c.expected) << c.sentence;
+        // Eva's and Bo's parents are Nils and Märta: never named through them.
+        if (c.tag.RecNo != 60) {
+            for (const char* hidden : {"Nils", "Märta"})
+                EXPECT_EQ(said.find(hidden), std::string::npos) << c.sentence;
+        }
+    }
 }
