@@ -66,14 +66,18 @@ public:
 
     // The queries below raise error 9 for a person number outside 0..HighValue, except that
     // IsIncluded and IsExcluded answer numbers below 1 (nobody) without a lookup.
+    // Whether the person's name may be written in that place (a Context).
     bool ShowName(int32_t person, int32_t context) const;
+    // ShowName for a principal of an event of that TMG tag-type group.
     bool ShowNameForGroup(int32_t person, int32_t group) const;
     static int32_t GroupToContext(int32_t group);
     int32_t State(int32_t person) const;
     // Callers may set a state for a while and restore it (custom indexes do).
     void SetState(int32_t person, int32_t state);
+    // On the site: has a page and may be linked to.
     bool IsIncluded(int32_t person) const;
     bool IsExcluded(int32_t person) const;
+    // Dates, places, memos and events may be shown (else only what ShowName allows).
     bool HasFullDetails(int32_t person) const;
     bool IsLimited(int32_t person) const;
     // The person's page: above 0 a page, 0 none, -1 excluded as living, -2 excluded by the

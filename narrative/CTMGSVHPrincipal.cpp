@@ -1,6 +1,7 @@
 #include "narrative/CTMGSVHPrincipal.h"
 
 #include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSVAge.h"
 #include "narrative/CTMGWitnessList.h"
 #include "narrative/ITMGSentenceHost.h"
 #include "narrative/NarrativeText.h"
@@ -150,6 +151,16 @@ CTMGSVHPrincipal::~CTMGSVHPrincipal() = default;
 
 std::vector<std::string> CTMGSVHPrincipal::GetVariables() const {
     return {VariableNames.begin(), VariableNames.end()};
+}
+
+void CTMGSVHPrincipal::SetAgeHandler(std::shared_ptr<CTMGSVAge> age) {
+    if (!age) {
+        m_age = nullptr;
+        return;
+    }
+    m_age = [age](const std::string& date, int32_t person, bool exact) {
+        return age->PersonAge(date, person, exact);
+    };
 }
 
 void CTMGSVHPrincipal::SetNameTemplates(

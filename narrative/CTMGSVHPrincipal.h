@@ -12,6 +12,7 @@
 
 class CQVDFile;
 class CQVPeopleFilter;
+class CTMGSVAge;
 class CTMGNameLoader;
 class CTMGWitnessList;
 class ITMGSentenceHost;
@@ -62,6 +63,8 @@ public:
     // ---- own members
     // A new person entry starts: every name counts as not yet mentioned.
     void ResetNamedPeople() { m_namedPeople = CSetLong(); }
+    // The age handler that answers the age variables (its PersonAge), or any other answer.
+    void SetAgeHandler(std::shared_ptr<CTMGSVAge> age);
     void SetAgeHandler(AgeFunction age) { m_age = std::move(age); }
     // Index 0 title, 1 prefix, 2 given names, 3 pre-surname, 4 surname, 5 suffix, 6 other name,
     // 7-9 sort parts; "|" marks where the part goes.

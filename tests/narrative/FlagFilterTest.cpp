@@ -149,6 +149,21 @@ TEST_F(ItemFilterTest, TheFieldNameServesAsLabelAndTheValueIsKept) {
     EXPECT_EQ(filter.FlagValue(), "Y");
 }
 
+TEST_F(ItemFilterTest, AnyPersonTableFieldCanBeTested) {
+    CQVFlagFilterFromXML filter(project.Db);
+    ASSERT_TRUE(
+        filter.GetFlagFilter(Item("<flag-label>Living</flag-label><flag-include>1</flag-include>"
+                                  "<flag-values>Y?</flag-values>"),
+                             persons));
+    std::string passing;
+    for (int32_t person : {1, 3, 4, 6, 7}) {
+        ASSERT_TRUE(persons.LoadPerson(person));
+        if (filter.TestCurrentPerson())
+            passing += std::to_string(person) + " ";
+    }
+    EXPECT_EQ(passing, "3 4 7 ");
+}
+
 TEST_F(ItemFilterTest, NoLabelMeansNoFilterAndAnUnknownLabelIsAnError) {
     CQVFlagFilterFromXML filter(project.Db);
     EXPECT_FALSE(filter.GetFlagFilter(Item("<title>All</title>"), persons));

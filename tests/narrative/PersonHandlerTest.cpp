@@ -1,5 +1,6 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CQVVirtualWitnesses.h"
+#include "narrative/CTMGSVAge.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSentenceFormat.h"
@@ -8,6 +9,7 @@
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
 #include "tests/tmg/TestProject.h"
+#include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -504,4 +506,29 @@ TEST_F(PersonHandlerTest, PeopleTheFilterHidesOrLimitsKeepTheirDetails) {
                 EXPECT_EQ(said.find(hidden), std::string::npos) << c.sentence;
         }
     }
+}
+
+// Regression: when the subject is not among the event's people (here a living usher whom the
+// filter leaves out), the others are still joined with the conjunction before the last.
+TEST_F(PersonHandlerTest, OtherPeopleOfAnEventWithoutTheSubject) {
+    host.NoPages = true;
+    const CTMGTag marriage = Event(60, 10, 16, 6, "119340303030000000000");
+    EXPECT_EQ(Say(marriage, "[QV-OTHERPEOPLE]", 19),
+              "Nils Öberg, Märta Nyström, Karl Öberg, Per Ek, Sofia Berg, and Gustav Ek.");
+}
+
+// The build's age handler answers the ages: Karl was born on 4 July 1878 and married on
+// 4 April 1904; Bo, a living usher, is limited.
+TEST_F(PersonHandlerTest, AgesFromTheAgeHandler) {
+    CTMGDate personDate;
+    ASSERT_TRUE(personDate.CompileDateTemplate("Aaaa d Mmmm yyyy"));
+    sdf.SetValue("People.WitnessIL", "1");
+    Handler().SetAgeHandler(std::make_shared<CTMGSVAge>(
+        sdf, personDate, *persons, [this](int32_t person) { return filter->IsLimited(person); }));
+    host.NoPages = true;
+    EXPECT_EQ(Say(Event(46, 3, 6, 6), "[P] married <[SA]>", 3), "Karl Öberg married at age 25.");
+    CTMGTag wedding = Event(60, 10, 16, 6, "119340303030000000000");
+    wedding.Witness = true;
+    EXPECT_EQ(Say(wedding, "[R:Godparent] <[RA:Godparent]> and [R:Usher] <[RA:Usher]>", 3),
+              "Gustav Ek at age 29 and Bo Öberg.");
 }
