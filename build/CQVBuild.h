@@ -21,6 +21,7 @@ class CQVDFile;
 class CQVFactory;
 class CQVHelperObjects;
 class CQVScriptHost;
+class CQVStyles;
 class CTMGDate;
 class CTMGDB;
 class IBuildHost;
@@ -98,6 +99,9 @@ public:
     // Plugs in the writer of a step (names as StepNames lists them).
     void SetStep(const std::string& name, Step step) { m_steps[name] = std::move(step); }
     static const std::vector<std::string>& StepNames();
+    // The "Style sheets" step: the site's CSS made by the program's style sheets, with status
+    // lines, script errors and the theme's copied files going to this build's log.
+    void Stylesheets_Make(CQVStyles& styles);
     // Called by page writers between pages: a pass of the event pump, then error 1 when a
     // stop was requested.
     void CheckStop();
