@@ -138,6 +138,7 @@ void CQVBuild::HelperObjects_Create() {
         SubComponent_Error(level, text);
     };
     m_helpers->HelperObjects_Create(context);
+    PeopleRecords = m_helpers->PeopleRecords;
 }
 
 void CQVBuild::Project_Close() {

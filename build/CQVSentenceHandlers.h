@@ -78,6 +78,8 @@ public:
         CQVFactory& Factory;
         CTMGSentenceFormat& Format;
         CTMGPlaceLoader* PlaceLoader = nullptr;
+        // The build's person date formatter, lifespan layout set.
+        std::shared_ptr<CTMGDate> PersonDate;
         // The age handler once made, for the principal handler's ages and lifespans.
         std::shared_ptr<ITMGSV> AgeHandler;
         // Filled in by the principal handler's factory: switches its pronoun substitution.

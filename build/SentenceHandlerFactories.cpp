@@ -1,22 +1,94 @@
 #include "build/SentenceHandlerFactories.h"
 
 #include "build/CQVSentenceHandlers.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSVAge.h"
+#include "narrative/CTMGSVDate.h"
+#include "narrative/CTMGSVHMemo.h"
+#include "narrative/CTMGSVHQV.h"
+#include "narrative/CTMGSVPlace.h"
+#include "narrative/CTMGSVSource.h"
+#include "narrative/CTMGWitnessList.h"
+#include "sitedef/CQVFactory.h"
+#include "tmg/CTMGDB.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGRepositoryLoader.h"
 
 namespace SentenceHandlerFactories {
 
-// Each handler class adds its factory here when it joins the program; a kind without one is
-// simply not registered. What each factory is expected to do besides making its handler:
-//  - Age: nothing more; the set-up hands it to the principal handler (Setup::AgeHandler).
-//  - Principal: take Setup::AgeHandler as its age handler, Settings.NamePartTemplates as its
-//    name templates, and fill Setup::SetPronouns with the switch of its pronoun substitution.
-//  - Date: nothing more.
-//  - Memo and Place: also implement ITMGSentenceHooks; the set-up makes them the sentence
-//    formatter's memo and place hooks (and chooses the place parts of Setup::PlaceLoader).
-//  - QV: nothing more.
-//  - Source: the locator's source-variable handler (Setup::Factory).
-// The printer-code handler is always there and serves both dispatchers.
+namespace {
+
+using Kind = CQVSentenceHandlers::Kind;
+using Setup = CQVSentenceHandlers::Setup;
+
+std::shared_ptr<ITMGSV> MakeAge(Setup& setup) {
+    auto people = setup.Factory.Peek<CTMGPersonLoader>();
+    if (!people || !setup.PersonDate) {
+        return nullptr;
+    }
+    std::shared_ptr<const CQVPeopleFilter> filter = setup.Factory.Peek<CQVPeopleFilter>();
+    return std::make_shared<CTMGSVAge>(
+        setup.Site, *setup.PersonDate, *people,
+        [filter](int32_t person) { return filter && filter->IsLimited(person); });
+}
+
+std::shared_ptr<ITMGSV> MakeDate(Setup& setup) {
+    if (!setup.PersonDate) {
+        return nullptr;
+    }
+    return std::make_shared<CTMGSVDate>(setup.Site, *setup.PersonDate);
+}
+
+std::shared_ptr<ITMGSV> MakeMemo(Setup& setup) {
+    auto db = setup.Factory.Peek<CTMGDB>();
+    return std::make_shared<CTMGSVHMemo>(CTMGSVHMemo::ReadSettings(setup.Site),
+                                         db ? db->Text.MemoMode : 0);
+}
+
+std::shared_ptr<ITMGSV> MakePlace(Setup& setup) {
+    auto db = setup.Factory.Peek<CTMGDB>();
+    auto places = setup.Factory.Peek<CTMGPlaceLoader>();
+    if (!db || !places) {
+        return nullptr;
+    }
+    return std::make_shared<CTMGSVPlace>(db, places, CTMGSVPlace::ReadSettings(setup.Site));
+}
+
+// The locator's source handler: the source pages and footnotes ask it for the same object.
+std::shared_ptr<ITMGSV> MakeSource(Setup& setup) {
+    if (auto held = setup.Factory.Peek<CTMGSVSource>()) {
+        return held;
+    }
+    auto db = setup.Factory.Peek<CTMGDB>();
+    auto names = setup.Factory.Peek<CTMGNameLoader>();
+    auto places = setup.Factory.Peek<CTMGPlaceLoader>();
+    auto repositories = setup.Factory.Peek<CTMGRepositoryLoader>();
+    if (!db || !names || !places || !repositories) {
+        return nullptr;
+    }
+    auto source = std::make_shared<CTMGSVSource>(setup.Site, *db, *names, *places, *repositories,
+                                                 CTMGSVSource::PersonLink());
+    setup.Factory.Set(source);
+    return source;
+}
+
+} // namespace
+
+// Each handler class has its factory here; a kind without one is simply not registered.
+// The principal handler, when it joins, takes Setup::AgeHandler as its age handler and
+// Settings.NamePartTemplates as its name templates, and fills Setup::SetPronouns. The
+// printer-code handler is always there and serves both dispatchers.
 void Install(CQVSentenceHandlers& handlers) {
-    (void)handlers;
+    handlers.SetFactory(Kind::Age, MakeAge);
+    handlers.SetFactory(Kind::Date, MakeDate);
+    handlers.SetFactory(Kind::Memo, MakeMemo);
+    handlers.SetFactory(Kind::Place, MakePlace);
+    handlers.SetFactory(Kind::QV, [](Setup&) { return std::make_shared<CTMGSVHQV>(); });
+    handlers.SetFactory(Kind::Source, MakeSource);
+    handlers.SetWitnessListFactory(
+        [](Setup& setup) { return std::make_shared<CTMGWitnessList>(setup.Factory); });
 }
 
 } // namespace SentenceHandlerFactories
