@@ -204,9 +204,7 @@ std::string CQVCitations::CitationText(int32_t index) {
     if (entry.SourceNumber != 0) {
         m_currentSourceID = entry.SourceID;
         if (m_services.SourceHandler)
-            m_services.SourceHandler->SetSource({entry.SourceNumber, entry.Kind, entry.Title,
-                                                 entry.Text, entry.Info, entry.Detail,
-                                                 entry.Reference, entry.Memo, entry.People});
+            m_services.SourceHandler->SetSource(entry);
         text = m_services.Formatter && m_services.SourceDispatcher
                    ? m_services.Formatter->FormatSourceTemplate(*m_services.SourceDispatcher,
                                                                 entry.Template)

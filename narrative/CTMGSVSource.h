@@ -1,6 +1,5 @@
 #pragma once
 
-#include "narrative/ICitationSourceHandler.h"
 #include "narrative/ITMGSV.h"
 
 #include <array>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct CitationEntry;
 class CQVDFile;
 class CTMGDB;
 class CTMGNameLoader;
@@ -18,7 +18,7 @@ class CTMGRepositoryLoader;
 // Answers the variables of TMG source templates. Every source element of the data set (its
 // text is the variable name in square brackets) stands for one element group; the value of a
 // variable is the value of its group for the source being formatted, prepared by SetSource.
-class CTMGSVSource : public ITMGSV, public ICitationSourceHandler {
+class CTMGSVSource : public ITMGSV {
 public:
     static constexpr int GroupCount = 48;
     static constexpr int PeopleCount = 5;
@@ -36,7 +36,7 @@ public:
     // 0 given names first, 1 "surname, given names", 2 surname only, from the setting's text.
     void SetNameFormat(int16_t kind, const std::string& setting);
     // Prepares the group values of the entry's source and citation.
-    void SetSource(const CitationEntry& entry) override;
+    void SetSource(const CitationEntry& entry);
 
     int32_t ErrorCount() const override { return m_errorCount; }
     void SetErrorCount(int32_t count) override { m_errorCount = count; }
