@@ -1,6 +1,5 @@
 #pragma once
 
-#include "narrative/CitationEntry.h"
 #include "narrative/ITMGSV.h"
 
 #include <array>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct CitationEntry;
 class CQVDFile;
 class CTMGDB;
 class CTMGNameLoader;
