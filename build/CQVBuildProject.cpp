@@ -1,5 +1,7 @@
 #include "build/CQVBuild.h"
 
+#include "build/CQVPersonPagesBuild.h"
+
 #include "foundation/Preferences.h"
 #include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
@@ -114,11 +116,15 @@ bool CQVBuild::Project_Open(bool buildMode) {
         m_factory = CQVFactory::Factory_Create(m_factory->SDF());
         m_factory->Set<CTMGDB>(db);
         RunStep("Per-build helper objects");
+        // The people who get a page decide whether the person pages are written at all.
+        m_personPages = std::make_unique<CQVPersonPagesBuild>(*this, *m_db, *m_format);
+        PeopleRecords = m_personPages->People();
     }
     return true;
 }
 
 void CQVBuild::Project_Close() {
+    m_personPages.reset();
     if (m_db && m_db->IsOpen)
         m_db->CloseDataset();
     m_db.reset();
