@@ -114,7 +114,7 @@ void CTMGSVD::Reset() {
         slot.Handler->Reset();
 }
 
-void CTMGSVD::SetContext(const CTMGTag* tag, CTMGPersonLoader* person, ITMGWitnessList* witnesses) {
+void CTMGSVD::SetContext(const CTMGTag* tag, CTMGPersonLoader* person, CTMGWitnessList* witnesses) {
     for (const HandlerSlot& slot : m_handlers)
         if (slot.NeedsContext)
             slot.Handler->SetContext(tag, person, witnesses);

@@ -31,7 +31,7 @@ public:
     std::string Name() const override { return "Printer Codes Handler"; }
     bool NeedsContext() const override { return false; }
     void Reset() override {}
-    void SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) override {}
+    void SetContext(const CTMGTag*, CTMGPersonLoader*, CTMGWitnessList*) override {}
 
 private:
     struct Code {

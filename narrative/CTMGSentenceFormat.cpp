@@ -1,9 +1,9 @@
 #include "narrative/CTMGSentenceFormat.h"
 
 #include "foundation/Utility.h"
+#include "narrative/CTMGWitnessList.h"
 #include "narrative/ITMGSentenceHooks.h"
 #include "narrative/ITMGSentenceHost.h"
-#include "narrative/ITMGWitnessList.h"
 #include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"

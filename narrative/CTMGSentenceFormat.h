@@ -12,7 +12,7 @@
 
 class ITMGSentenceHooks;
 class ITMGSentenceHost;
-class ITMGWitnessList;
+class CTMGWitnessList;
 
 // The sentence engine: expands one TMG sentence template (variables in square brackets,
 // optional groups in angle brackets with "|" alternatives, printer codes, escapes) into one
@@ -44,7 +44,7 @@ public:
     // ---- wiring (all references are borrowed and must outlive their use)
     ITMGSV* Dispatcher() const { return m_dispatcher; }
     void SetDispatcher(ITMGSV* dispatcher) { m_dispatcher = dispatcher; }
-    void SetWitnessList(ITMGWitnessList* witnesses) { m_witnesses = witnesses; }
+    void SetWitnessList(CTMGWitnessList* witnesses) { m_witnesses = witnesses; }
     void SetMemoHandler(ITMGSentenceHooks* memo) { m_memo = memo; }
     void SetPlaceHandler(ITMGSentenceHooks* place) { m_place = place; }
     void SetHost(ITMGSentenceHost* host) { m_host = host; }
@@ -117,7 +117,7 @@ private:
     std::string FinishSentence(std::string text) const;
 
     ITMGSV* m_dispatcher = nullptr;
-    ITMGWitnessList* m_witnesses = nullptr;
+    CTMGWitnessList* m_witnesses = nullptr;
     ITMGSentenceHooks* m_memo = nullptr;
     ITMGSentenceHooks* m_place = nullptr;
     ITMGSentenceHost* m_host = nullptr;

@@ -3,8 +3,8 @@
 #include "narrative/CTMGSentenceFormat.h"
 
 #include "foundation/CStrings.h"
+#include "narrative/CTMGWitnessList.h"
 #include "narrative/ITMGSentenceHost.h"
-#include "narrative/ITMGWitnessList.h"
 #include "narrative/NarrativeText.h"
 #include "platform/base/Utf8.h"
 

@@ -6,7 +6,9 @@
 
 class CTMGTag;
 class CTMGPersonLoader;
-class ITMGWitnessList;
+class CTMGWitnessList;
+// Handlers written against the witness list's interface name keep compiling.
+using ITMGWitnessList = CTMGWitnessList;
 
 // A sentence-variable handler: resolves the variables (and printer codes) of sentence
 // templates and TMG texts that it knows by name. The sentence engine talks only to a
@@ -32,5 +34,5 @@ public:
     // Forgets what is remembered across sentences (a new person or page starts).
     virtual void Reset() = 0;
     virtual void SetContext(const CTMGTag* tag, CTMGPersonLoader* person,
-                            ITMGWitnessList* witnesses) = 0;
+                            CTMGWitnessList* witnesses) = 0;
 };

@@ -1,9 +1,6 @@
 #pragma once
 
-// The witness list of the tag being formatted, as the sentence engine sees it: reset before
-// every sentence and handed to the handlers with the tag's context.
-class ITMGWitnessList {
-public:
-    virtual ~ITMGWitnessList() = default;
-    virtual void Reset() = 0;
-};
+#include "narrative/CTMGWitnessList.h"
+
+// Handlers written against the witness list's interface name keep compiling.
+using ITMGWitnessList = CTMGWitnessList;

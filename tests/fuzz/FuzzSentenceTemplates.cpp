@@ -29,7 +29,7 @@ public:
     std::string Name() const override { return "Echo"; }
     bool NeedsContext() const override { return false; }
     void Reset() override {}
-    void SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) override {}
+    void SetContext(const CTMGTag*, CTMGPersonLoader*, CTMGWitnessList*) override {}
 };
 
 class Host : public ITMGSentenceHost {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "narrative/CTMGWitnessList.h"
 #include "narrative/ITMGSV.h"
 #include "narrative/ITMGSentenceHooks.h"
 #include "narrative/ITMGSentenceHost.h"
-#include "narrative/ITMGWitnessList.h"
 
 #include <map>
 #include <string>
@@ -61,7 +61,7 @@ public:
     std::string Name() const override { return "Fake"; }
     bool NeedsContext() const override { return WantsContext; }
     void Reset() override { ++Resets; }
-    void SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) override { ++Contexts; }
+    void SetContext(const CTMGTag*, CTMGPersonLoader*, CTMGWitnessList*) override { ++Contexts; }
 
 private:
     std::vector<std::pair<std::string, std::string>> m_values;
@@ -96,10 +96,4 @@ public:
     bool MemoPending() const override { return Pending; }
     void PreparePlace(const std::vector<Token>&, int32_t, int32_t) override { ++Prepared; }
     void FinishPlace() override { ++Finished; }
-};
-
-class FakeWitnesses : public ITMGWitnessList {
-public:
-    int32_t Resets = 0;
-    void Reset() override { ++Resets; }
 };

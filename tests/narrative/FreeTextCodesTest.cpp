@@ -97,10 +97,11 @@ TEST_F(FreeTextTest, CodesAndLineBreaks) {
 }
 
 TEST_F(FreeTextTest, TextForATagGivesTheHandlersItsContext) {
-    FakeWitnesses witnesses;
+    CTMGWitnessList witnesses;
+    witnesses.AddPerson(7, "Witness", true); // left from an earlier tag
     engine.SetWitnessList(&witnesses);
     EXPECT_EQ(engine.FormatTextForTag(nullptr, nullptr, "[P] wrote"), "John wrote");
-    EXPECT_EQ(witnesses.Resets, 1);
+    EXPECT_EQ(witnesses.Count(), 0);
     EXPECT_EQ(values->Contexts, 1);
 }
 

@@ -49,7 +49,7 @@ protected:
     std::shared_ptr<FakeHandler> values;
     FakeHost host;
     FakeHooks hooks;
-    FakeWitnesses witnesses;
+    CTMGWitnessList witnesses;
     CTMGSentenceFormat engine;
 };
 
@@ -140,10 +140,11 @@ TEST_F(SentenceTest, PeriodBeforeAClosingParenthesis) {
 
 TEST_F(SentenceTest, PendingMemoIsAppendedAndHooksAreCalled) {
     hooks.Pending = true;
+    witnesses.AddPerson(7, "Witness", true); // left from an earlier tag
     EXPECT_EQ(Say("[P] lived"), "John Smith lived; a note.^");
     EXPECT_EQ(hooks.Prepared, 1);
     EXPECT_EQ(hooks.Finished, 1);
-    EXPECT_EQ(witnesses.Resets, 1);
+    EXPECT_EQ(witnesses.Count(), 0);
     EXPECT_EQ(values->Contexts, 1);
     EXPECT_TRUE(values->Calls.back().Conditional);
 }

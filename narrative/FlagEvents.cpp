@@ -1,0 +1,52 @@
+#include "narrative/FlagEvents.h"
+
+#include "foundation/XML_Utilities.h"
+#include "platform/xml/XmlNode.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSiteDocuments.h"
+#include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGTagTypes.h"
+
+namespace {
+
+const char* const ItemsPath = "//s[n='Flags']/p[n='Flag Events']/item[enabled='1']";
+
+} // namespace
+
+namespace FlagEvents {
+
+void Flags_AddVirtualTagTypes(CQVDFile& sdf, CTMGTagTypes& tagTypes) {
+    tagTypes.RemoveVirtualTagTypes();
+    for (const XmlNode& item : sdf.Documents().Values().Select(XmlNode(), ItemsPath)) {
+        const std::string label = XML_Utilities::XML_GetText(item, "label", "");
+        tagTypes.AddVirtualTagType(CTMGTagTypes::GroupOther, label, label);
+    }
+}
+
+std::vector<std::unique_ptr<CQVFlagEvent>> Flags_LoadEvents(CQVDFile& sdf, CTMGDB& db,
+                                                            CTMGPersonLoader& persons,
+                                                            const CTMGTagTypes& tagTypes) {
+    std::vector<std::unique_ptr<CQVFlagEvent>> events;
+    for (const XmlNode& item : sdf.Documents().Values().Select(XmlNode(), ItemsPath)) {
+        auto event = std::make_unique<CQVFlagEvent>(db);
+        event->Load(item, persons, tagTypes);
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+int Flags_AddTags(const std::vector<std::unique_ptr<CQVFlagEvent>>& events,
+                  CTMGPersonLoader& persons, int32_t person, std::vector<CTMGTag>& tags) {
+    if (events.empty() || !persons.LoadPerson(person))
+        return 0;
+    int added = 0;
+    for (const auto& event : events) {
+        if (!event->Evaluate())
+            continue;
+        tags.emplace_back().FieldsFromFlagEvent(event->TagFields(), person);
+        ++added;
+    }
+    return added;
+}
+
+} // namespace FlagEvents

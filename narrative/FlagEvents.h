@@ -1,0 +1,30 @@
+#pragma once
+
+#include "narrative/CQVFlagEvent.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CQVDFile;
+class CTMGDB;
+class CTMGPersonLoader;
+class CTMGTagTypes;
+
+// The flag events of a build (the site-build code calls these while it sets up its shared
+// objects and while it gathers each person's events).
+namespace FlagEvents {
+
+// Replaces the virtual tag types by one per label of the enabled "Flag Event" items (group
+// Other; items with the same label share a type).
+void Flags_AddVirtualTagTypes(CQVDFile& sdf, CTMGTagTypes& tagTypes);
+// One loaded event per enabled item, in document order.
+std::vector<std::unique_ptr<CQVFlagEvent>> Flags_LoadEvents(CQVDFile& sdf, CTMGDB& db,
+                                                            CTMGPersonLoader& persons,
+                                                            const CTMGTagTypes& tagTypes);
+// Makes the person current in the loader and appends a tag for each event whose flag test
+// the person passes; gives the number of tags added.
+int Flags_AddTags(const std::vector<std::unique_ptr<CQVFlagEvent>>& events,
+                  CTMGPersonLoader& persons, int32_t person, std::vector<CTMGTag>& tags);
+
+} // namespace FlagEvents

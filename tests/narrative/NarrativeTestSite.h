@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSiteDocuments.h"
+#include "sitedef/IChoiceLists.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// A site document over the program's property definitions, every value at its default.
+class NarrativeTestSite {
+public:
+    NarrativeTestSite() {
+        NoChoiceLists lists;
+        m_documents.Properties_Load(std::filesystem::path(QV_SOURCE_DIR) / "data" / "pd.xml",
+                                    lists);
+        m_documents.Values_Create();
+    }
+    CQVDFile& Sdf() { return m_sdf; }
+
+private:
+    class NoChoiceLists : public IChoiceLists {
+    public:
+        std::string IniList(const std::string&) override { return {}; }
+        std::string FileList(const std::string&) override { return {}; }
+        std::string FolderList(const std::string&) override { return {}; }
+    };
+    CQVSiteDocuments m_documents;
+    CQVDFile m_sdf{m_documents};
+};
