@@ -132,7 +132,9 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
         if (m_s.Filter->ShowName(subject.Per_No, IPersonPageFilter::ChildName) &&
             m_options.PsSectionOn)
             WriteParents();
-        WriteEvents();
+        // The events of people whose details are limited are not shown.
+        if (m_s.Filter->HasFullDetails(subject.Per_No))
+            WriteEvents();
         if (m_options.PedigreeEnabled && m_options.OutputFormat == 0) {
             ElementGuard dp(page, "dp", Attribute("ext", m_options.PageSuffix));
             if (m_options.PedigreeShowIcon)

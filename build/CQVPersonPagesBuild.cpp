@@ -1,8 +1,8 @@
 #include "build/CQVPersonPagesBuild.h"
 
-#include "build/CQVAllPeopleFilter.h"
 #include "build/CQVBasicSentenceValues.h"
 #include "build/CQVBuild.h"
+#include "build/CQVPeopleFilterPages.h"
 #include "build/CQVPersonEntryWriter.h"
 #include "build/CQVPersonPageLinks.h"
 #include "build/CQVPersonPages.h"
@@ -10,6 +10,7 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CLogHTML.h"
 #include "foundation/CStringBuilder.h"
+#include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSentenceFormat.h"
@@ -43,7 +44,9 @@ struct CQVPersonPagesBuild::Objects {
     CQVPersonEntryFormat& Format;
     std::shared_ptr<CQVDFile> Site;
 
-    CQVAllPeopleFilter Filter;
+    std::shared_ptr<CQVPeopleFilter> People;
+    std::unique_ptr<CQVPeopleFilterPages> FilterPages;
+    IPersonPageFilter* Filter = nullptr;
     CTMGPersonNumbers PersonNumbers;
     std::shared_ptr<CTMGStyleFormatter> Styles = std::make_shared<CTMGStyleFormatter>();
     CTMGPersonLoader LinkPersons, EntryPerson, OtherPersons, SearchPersons;
@@ -95,7 +98,15 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     CQVDFile& site = *o.Site;
     const BuildSettings& s = build.Settings();
 
-    o.Filter.Number(db, site.GetValue("Page Sizes.Person Page Sequence"), s.PeoplePerPage);
+    // The build's people filter: who is on the site, with which details, on which page.
+    o.People = build.Factory().Get<CQVPeopleFilter>();
+    if (o.People->HighValue == 0) {
+        o.People->PageSize = s.PeoplePerPage;
+        o.People->LoadPeople(site, db);
+        o.People->NumberPages(site, db);
+    }
+    o.FilterPages = std::make_unique<CQVPeopleFilterPages>(*o.People);
+    o.Filter = o.FilterPages.get();
     o.PersonNumbers.OpenTable(db);
     o.Styles->LoadStyles(db);
     for (CTMGPersonLoader* loader :
@@ -125,7 +136,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     linkSettings.URLPrefix = build.Env().URLPrefix;
     linkSettings.PageSuffix = build.Env().PageSuffix;
     linkSettings.NamePartTemplates = s.NamePartTemplates;
-    o.Links = std::make_unique<CQVPersonPageLinks>(linkSettings, o.Filter, o.PersonNumbers,
+    o.Links = std::make_unique<CQVPersonPageLinks>(linkSettings, *o.Filter, o.PersonNumbers,
                                                    o.LinkPersons, o.LinkNames);
     o.Links->LogError = [&build](const std::string& text) {
         if (CLogHTML* log = build.Log_Get())
@@ -151,7 +162,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
         const XmlDoc& values = site.Documents().Values();
         XmlNode settings = values.SelectFirst(values.Root(), "/values/misc/search-index");
         CQVSiteSearch::Services services;
-        services.Filter = &o.Filter;
+        services.Filter = o.Filter;
         services.PersonNumbers = &o.PersonNumbers;
         services.PersonLoader = &o.SearchPersons;
         services.NameLoader = &o.SearchNames;
@@ -169,11 +180,11 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
 CQVPersonPagesBuild::~CQVPersonPagesBuild() = default;
 
 int32_t CQVPersonPagesBuild::People() const {
-    return m_o->Filter.People();
+    return m_o->Filter->People();
 }
 
 int32_t CQVPersonPagesBuild::Pages() const {
-    return m_o->Filter.Pages();
+    return m_o->Filter->Pages();
 }
 
 CQVPersonPageLinks& CQVPersonPagesBuild::Links() {
@@ -181,7 +192,7 @@ CQVPersonPageLinks& CQVPersonPagesBuild::Links() {
 }
 
 const IPersonPageFilter& CQVPersonPagesBuild::Filter() const {
-    return m_o->Filter;
+    return *m_o->Filter;
 }
 
 void CQVPersonPagesBuild::PersonPages_Make() {
@@ -237,7 +248,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     sources.Sentences = &o.Sentences;
     sources.BasicValues = o.BasicValues.get();
     sources.Links = o.Links.get();
-    sources.Filter = &o.Filter;
+    sources.Filter = o.Filter;
     sources.Search = &o.Search;
     sources.SubjectDate = &o.SubjectDate;
     sources.ParentDate = &o.ParentDate;
@@ -279,7 +290,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     settings.NextTitle = site.GetValue("Page Strings.Next Page Link Text");
     CQVPersonPages::Parts parts;
     parts.Db = &o.Db;
-    parts.Filter = &o.Filter;
+    parts.Filter = o.Filter;
     parts.Links = o.Links.get();
     parts.Writer = o.Writer.get();
     parts.EntryPerson = &o.EntryPerson;

@@ -30,6 +30,8 @@ public:
     // The highest person number of the project.
     virtual int32_t HighValue() const = 0;
     virtual bool ShowName(int32_t perNo, int32_t context) const = 0;
+    // Dates, places, memos and events of the person may be shown.
+    virtual bool HasFullDetails(int32_t perNo) const = 0;
     // People given a page.
     virtual int32_t People() const = 0;
 };

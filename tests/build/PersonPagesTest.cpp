@@ -59,6 +59,7 @@ public:
     int32_t Pages() const override { return 200; }
     int32_t HighValue() const override { return 40; }
     bool ShowName(int32_t, int32_t) const override { return true; }
+    bool HasFullDetails(int32_t) const override { return true; }
     int32_t People() const override { return static_cast<int32_t>(PageOf.size()); }
 };
 
