@@ -1,12 +1,14 @@
 #include "build/CQVBuild.h"
 
 #include "build/CQVHelperObjects.h"
+#include "build/CQVPersonPagesBuild.h"
 #include "build/IBuildHost.h"
 #include "build/SentenceHandlerFactories.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
+#include "templating/CQVPersonEntryFormat.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
 
@@ -68,6 +70,11 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
         SubComponent_Error(level, text);
     };
     m_helpers->Handlers.SetErrorHandlers(logVariableError, logVariableError);
+    m_format = std::make_unique<CQVPersonEntryFormat>(m_env.ProgramFolder);
+    SetStep("Person pages", [](CQVBuild& build) {
+        if (build.m_personPages)
+            build.m_personPages->PersonPages_Make();
+    });
     m_removeFolder = [](const fs::path& folder) {
         std::error_code error;
         fs::remove_all(folder, error);
@@ -103,6 +110,12 @@ void CQVBuild::Status_Show(const std::string& text, bool logIt) {
     m_host->Status_Show(text);
     if (logIt && m_log)
         m_log->LogLine(text);
+}
+
+bool CQVBuild::PumpEvents() {
+    if (m_host->PumpEvents())
+        m_stopRequested = true;
+    return m_stopRequested;
 }
 
 void CQVBuild::CheckStop() {

@@ -18,6 +18,8 @@
 #include <vector>
 
 class CQVDFile;
+class CQVPersonEntryFormat;
+class CQVPersonPagesBuild;
 class CQVFactory;
 class CQVHelperObjects;
 class CQVScriptHost;
@@ -105,6 +107,8 @@ public:
     // Called by page writers between pages: a pass of the event pump, then error 1 when a
     // stop was requested.
     void CheckStop();
+    // A pass of the event pump; true when a stop was requested (now or before).
+    bool PumpEvents();
     // The stop request of the Escape key (or of Ctrl-C in a terminal build).
     void RequestStop() { m_stopRequested = true; }
     // True (and "Error limit exceeded." logged once) when the log holds too many errors.
@@ -116,6 +120,11 @@ public:
     void HTMLFormat_Set();
     std::string MobileSiteFolder() const;
     const BuildSettings& Settings() const { return m_settings; }
+    const Environment& Env() const { return m_env; }
+    // The person-entry format of the build (loaded with the build settings).
+    CQVPersonEntryFormat& PersonEntryFormat() { return *m_format; }
+    // The person pages of the build under way (made when the project opens), or none.
+    CQVPersonPagesBuild* PersonPages() { return m_personPages.get(); }
 
     // ---- build log ----
     void Log_Open();
@@ -205,4 +214,6 @@ private:
     bool m_siteNeedsBuild = true;
     bool m_errorLimitLogged = false;
     FolderRemover m_removeFolder;
+    std::unique_ptr<CQVPersonEntryFormat> m_format;
+    std::unique_ptr<CQVPersonPagesBuild> m_personPages;
 };
