@@ -17,7 +17,7 @@ std::vector<std::string> CQVBasicSentenceValues::GetVariables() const {
     return {"P", "P1", "P2", "PO", "W", "D", "L"};
 }
 
-void CQVBasicSentenceValues::SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) {}
+void CQVBasicSentenceValues::SetContext(const CTMGTag*, CTMGPersonLoader*, CTMGWitnessList*) {}
 
 std::string CQVBasicSentenceValues::PersonName(int32_t perNo) {
     if (perNo <= 0 || !m_names.LoadPrimaryName(perNo))

@@ -31,7 +31,7 @@ public:
     bool NeedsContext() const override { return true; }
     void Reset() override {}
     void SetContext(const CTMGTag* tag, CTMGPersonLoader* person,
-                    ITMGWitnessList* witnesses) override;
+                    CTMGWitnessList* witnesses) override;
 
     // The subject of the entry being written.
     int32_t Subject = 0;
