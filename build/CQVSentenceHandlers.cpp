@@ -91,9 +91,10 @@ std::shared_ptr<ITMGSV> CQVSentenceHandlers::Make(Kind kind, Setup& setup) {
 void CQVSentenceHandlers::HelperObjects_SentenceHandlers(
     CQVDFile& site, const BuildSettings& settings, CQVFactory& factory, CTMGSentenceFormat& format,
     std::shared_ptr<CTMGDate> personDate, CTMGPlaceLoader* placeLoader) {
-    Setup setup{site, settings, factory, format, placeLoader, nullptr, {}};
+    Setup setup{site, settings, factory, format, placeLoader, nullptr, {}, nullptr};
     Texts.Load(site);
     PrepareDates(site, settings, std::move(personDate));
+    setup.PersonDate = Dates.Person;
 
     // Slot: the virtual-witness roles of the locator (CQVVirtualWitnesses) join here when the
     // class exists; the witness list comes from its factory.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "build/BuildSettings.h"
+#include "narrative/ITMGWitnessList.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,6 @@ class CTMGSVD;
 class CTMGSVHPrinterCodes;
 class CTMGTag;
 class ITMGSV;
-class ITMGWitnessList;
 
 // The person, gender, index and exhibit texts of the site's language that page writers read,
 // as one build read them. They stay until the next build reads them again.
@@ -82,6 +82,8 @@ public:
         std::shared_ptr<ITMGSV> AgeHandler;
         // Filled in by the principal handler's factory: switches its pronoun substitution.
         std::function<void(int16_t)> SetPronouns;
+        // The build's person-date formatter, prepared with the site's words and template.
+        std::shared_ptr<CTMGDate> PersonDate;
     };
     using Factory = std::function<std::shared_ptr<ITMGSV>(Setup&)>;
     using WitnessListFactory = std::function<std::shared_ptr<ITMGWitnessList>(Setup&)>;

@@ -1,0 +1,56 @@
+#include "build/HelperObjectSlots.h"
+
+#include "build/CQVHelperObjects.h"
+#include "narrative/CQVCitationStack.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSVD.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVFactory.h"
+#include "tmg/CTMGDB.h"
+
+namespace HelperObjectSlots {
+
+namespace {
+
+void PeopleFilter(CQVHelperObjects& helpers) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    auto filter = std::make_shared<CQVPeopleFilter>();
+    if (context.Settings->PeoplePerPage > 0)
+        filter->PageSize = context.Settings->PeoplePerPage;
+    filter->MaxPages = context.PersonPageLimit;
+    filter->LoadPeople(*context.Site, *context.DB);
+    filter->NumberPages(*context.Site, *context.DB);
+    helpers.PeopleRecords = filter->Records;
+    context.Factory->Set(filter);
+}
+
+void CitationStack(CQVHelperObjects& helpers) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    // A table asks for its collaborators when its level is first used, after the set-up has
+    // made them all.
+    auto services = [&helpers] {
+        CQVCitations::Services services;
+        services.Citations = helpers.CitationLoader;
+        services.Exhibits = helpers.ExhibitLoader;
+        services.Formatter = helpers.SentenceFormat.get();
+        services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
+        if (helpers.Ctx().DB)
+            services.MemoMode = helpers.Ctx().DB->Text.MemoMode;
+        return services;
+    };
+    auto stack = std::make_shared<CQVCitationStack>(
+        CQVCitationStack::CitationSentenceChoice(*context.Site), services);
+    stack->SetShowCitations(context.Site->GetValue("Sources.Show Citations") == "1");
+    stack->SetScriptEMail(context.Site->GetValue("Sources.Script EMail Addresses") == "1");
+    context.Factory->Set(stack);
+}
+
+} // namespace
+
+void Install(CQVHelperObjects& helpers) {
+    using Slot = CQVHelperObjects::Slot;
+    helpers.SetSlot(Slot::PeopleFilter, PeopleFilter);
+    helpers.SetSlot(Slot::CitationStack, CitationStack);
+}
+
+} // namespace HelperObjectSlots
