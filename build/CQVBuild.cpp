@@ -1,6 +1,7 @@
 #include "build/CQVBuild.h"
 
 #include "build/CQVHelperObjects.h"
+#include "build/CQVPersonPagesBuild.h"
 #include "build/HelperObjectSlots.h"
 #include "build/IBuildHost.h"
 #include "build/SentenceHandlerFactories.h"
@@ -8,6 +9,7 @@
 #include "foundation/Preferences.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
+#include "templating/CQVPersonEntryFormat.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
 
@@ -70,6 +72,11 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
         SubComponent_Error(level, text);
     };
     m_helpers->Handlers.SetErrorHandlers(logVariableError, logVariableError);
+    m_format = std::make_unique<CQVPersonEntryFormat>(m_env.ProgramFolder);
+    SetStep("Person pages", [](CQVBuild& build) {
+        if (build.m_personPages)
+            build.m_personPages->PersonPages_Make();
+    });
     m_removeFolder = [](const fs::path& folder) {
         std::error_code error;
         fs::remove_all(folder, error);
@@ -105,6 +112,12 @@ void CQVBuild::Status_Show(const std::string& text, bool logIt) {
     m_host->Status_Show(text);
     if (logIt && m_log)
         m_log->LogLine(text);
+}
+
+bool CQVBuild::PumpEvents() {
+    if (m_host->PumpEvents())
+        m_stopRequested = true;
+    return m_stopRequested;
 }
 
 void CQVBuild::CheckStop() {

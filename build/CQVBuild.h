@@ -18,9 +18,12 @@
 #include <vector>
 
 class CQVDFile;
+class CQVPersonEntryFormat;
+class CQVPersonPagesBuild;
 class CQVFactory;
 class CQVHelperObjects;
 class CQVScriptHost;
+class CQVStyles;
 class CTMGDate;
 class CTMGDB;
 class IBuildHost;
@@ -98,9 +101,14 @@ public:
     // Plugs in the writer of a step (names as StepNames lists them).
     void SetStep(const std::string& name, Step step) { m_steps[name] = std::move(step); }
     static const std::vector<std::string>& StepNames();
+    // The "Style sheets" step: the site's CSS made by the program's style sheets, with status
+    // lines, script errors and the theme's copied files going to this build's log.
+    void Stylesheets_Make(CQVStyles& styles);
     // Called by page writers between pages: a pass of the event pump, then error 1 when a
     // stop was requested.
     void CheckStop();
+    // A pass of the event pump; true when a stop was requested (now or before).
+    bool PumpEvents();
     // The stop request of the Escape key (or of Ctrl-C in a terminal build).
     void RequestStop() { m_stopRequested = true; }
     // True (and "Error limit exceeded." logged once) when the log holds too many errors.
@@ -112,6 +120,11 @@ public:
     void HTMLFormat_Set();
     std::string MobileSiteFolder() const;
     const BuildSettings& Settings() const { return m_settings; }
+    const Environment& Env() const { return m_env; }
+    // The person-entry format of the build (loaded with the build settings).
+    CQVPersonEntryFormat& PersonEntryFormat() { return *m_format; }
+    // The person pages of the build under way (made when the project opens), or none.
+    CQVPersonPagesBuild* PersonPages() { return m_personPages.get(); }
 
     // ---- build log ----
     void Log_Open();
@@ -201,4 +214,6 @@ private:
     bool m_siteNeedsBuild = true;
     bool m_errorLimitLogged = false;
     FolderRemover m_removeFolder;
+    std::unique_ptr<CQVPersonEntryFormat> m_format;
+    std::unique_ptr<CQVPersonPagesBuild> m_personPages;
 };

@@ -1,5 +1,8 @@
 #include "build/CQVBuild.h"
 
+#include "templating/CQVPersonEntryFormat.h"
+#include "templating/CQVProgramFiles.h"
+
 #include "foundation/CStrings.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
@@ -116,8 +119,24 @@ bool CQVBuild::Options_Load() {
 
         s.PeSectionOff = m_sdf->GetPEValue("pe.enabled", "") != "1";
         HTMLFormat_Set();
-        // The person-entry format (and its processing instructions) is loaded by the
-        // templating side when it is plugged in; until then the reset values hold.
+        {
+            PersonEntryFormatSettings format;
+            format.ParentDepth = s.ParentDepth;
+            format.DetailFormat = s.DetailFormat;
+            format.OutputFormat = s.OutputFormat;
+            format.ExhibitFormat = s.ExhibitFormat;
+            format.RemovePrefix = s.RemovePrefix;
+            format.Narrative = s.Narrative;
+            CQVProgramFiles files(m_env.ProgramFolder.string(), m_env.UserDataFolder);
+            m_format->XML_SetFormat(files.Formats, m_sdf->GetValue("Person Entry.Format"),
+                                    s.IsXHTML, format);
+            s.ParentDepth = format.ParentDepth;
+            s.DetailFormat = format.DetailFormat;
+            s.OutputFormat = format.OutputFormat;
+            s.ExhibitFormat = format.ExhibitFormat;
+            s.RemovePrefix = format.RemovePrefix;
+            s.Narrative = format.Narrative;
+        }
         if (s.DetailFormat == 2)
             s.DetailFormat =
                 static_cast<int16_t>(m_sdf->GetChoiceIndex("Body Tags.Detail Format", 0));
@@ -258,6 +277,14 @@ bool CQVBuild::Options_Load() {
         s.NameIndexSurnameRepeat = Long("Page Sizes.Name Index Surname Repeat");
         s.SourceTable.assign(20000, 0);
         s.UsePersonPageGroups = TextIsOne("Page Sizes.Use Person Page Groups");
+        // Pages are divided among the group folders by this number.
+        if (s.UsePersonPageGroups && s.PersonPagesPerGroup < 1)
+            throw QVError(-1,
+                          "Page Sizes.Person Pages per Group is " +
+                              std::to_string(s.PersonPagesPerGroup) +
+                              ": it must be 1 or more while person pages are kept in group "
+                              "folders.",
+                          "Options_Load");
 
         s.ExhibitOptions.assign(42, 0);
         if (!textOutput) {

@@ -1,6 +1,8 @@
 #include "build/CQVBuild.h"
 #include "build/CQVHelperObjects.h"
 
+#include "build/CQVPersonPagesBuild.h"
+
 #include "foundation/Preferences.h"
 #include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
@@ -115,6 +117,8 @@ bool CQVBuild::Project_Open(bool buildMode) {
         m_factory = CQVFactory::Factory_Create(m_factory->SDF());
         m_factory->Set<CTMGDB>(db);
         HelperObjects_Create();
+        // The people who get a page decide whether the person pages are written at all.
+        m_personPages = std::make_unique<CQVPersonPagesBuild>(*this, *m_db, *m_format);
     }
     return true;
 }
@@ -138,9 +142,11 @@ void CQVBuild::HelperObjects_Create() {
         SubComponent_Error(level, text);
     };
     m_helpers->HelperObjects_Create(context);
+    PeopleRecords = m_helpers->PeopleRecords;
 }
 
 void CQVBuild::Project_Close() {
+    m_personPages.reset();
     // Loaders close their tables on the database when they go, so it outlives them all.
     const std::shared_ptr<CTMGDB> keepAlive = m_db;
     // The per-build objects go while the project they read is still open.

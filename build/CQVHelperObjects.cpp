@@ -8,8 +8,11 @@
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "foundation/FindAndReplace.h"
+#include "narrative/CQVFlagEvent.h"
+#include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSentenceFormat.h"
+#include "narrative/FlagEvents.h"
 #include "platform/base/Utf8.h"
 #include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
@@ -182,8 +185,12 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     CopiedExhibits = std::make_shared<CSetLong>();
 
     Status("Setting people groups...");
-    PeopleRecords = 0;
-    RunSlot(Slot::PeopleFilter);
+    PeopleFilter = factory.Get<CQVPeopleFilter>();
+    PeopleFilter->PageSize = settings.PeoplePerPage;
+    PeopleFilter->MaxPages = m_context.PersonPageLimit;
+    PeopleFilter->LoadPeople(site, db);
+    PeopleFilter->NumberPages(site, db);
+    PeopleRecords = PeopleFilter->Records;
 
     URLFinder = std::make_shared<FindAndReplace>();
     URLFinder->SetPattern(
@@ -374,8 +381,9 @@ void CQVHelperObjects::SetUpPersonEntry() {
     } else {
         UseHeadingSentence = false;
     }
-    RunSlot(Slot::FlagEventTagTypes);
-    RunSlot(Slot::FlagEvents);
+    ::FlagEvents::Flags_AddVirtualTagTypes(site, *UserTagTypes);
+    FlagEvents =
+        ::FlagEvents::Flags_LoadEvents(site, *m_context.DB, *EntryPersonLoader, *UserTagTypes);
     RunSlot(Slot::TagGroups);
     RunSlot(Slot::MapLinks);
     if (!site.SelectUserItems("Search", true, false, "").empty() || settings.PedigreePageNeeded) {
@@ -451,6 +459,8 @@ void CQVHelperObjects::HelperObjects_Release() {
         DNALoader.reset();
         SiteIndex.reset();
         CopiedExhibits.reset();
+        FlagEvents.clear();
+        PeopleFilter.reset();
         SharedEvent.reset();
     });
     // Kept until the next build replaces them: TagTypes, UserTagTypes, SearchText,

@@ -15,7 +15,9 @@ class CGroupFile;
 class CQVDFile;
 class CQVFactory;
 class CQVMemoFormatter;
+class CQVFlagEvent;
 class CQVPageObjects;
+class CQVPeopleFilter;
 class CQVScriptHost;
 class CQVSharedEvent;
 class CSameFile;
@@ -55,20 +57,17 @@ public:
 
     // Places in the set-up where objects of other parts of the program are made.
     enum class Slot {
-        TagSentences,      // the tag types' sentences of the site language
-        Thumbnail,         // the thumbnail maker and the image helper's settings
-        CitationStack,     // the citation stack
-        PeopleFilter,      // the people filter, its loading and page numbering
-        ChartTable,        // the chart work table
-        NameLifespan,      // the chart name and lifespan helper
-        FlagIcons,         // the flag icons of person names
-        Relationships,     // the relationship subjects and sentences
-        ExhibitList,       // the exhibit gallery builder
-        FlagEventTagTypes, // flag events as tag types
-        FlagEvents,        // the flag events
-        TagGroups,         // the tag groups of person entries
-        MapLinks,          // the map links after place names
-        SiteSearch,        // the search data writer
+        TagSentences,  // the tag types' sentences of the site language
+        Thumbnail,     // the thumbnail maker and the image helper's settings
+        CitationStack, // the citation stack
+        ChartTable,    // the chart work table
+        NameLifespan,  // the chart name and lifespan helper
+        FlagIcons,     // the flag icons of person names
+        Relationships, // the relationship subjects and sentences
+        ExhibitList,   // the exhibit gallery builder
+        TagGroups,     // the tag groups of person entries
+        MapLinks,      // the map links after place names
+        SiteSearch,    // the search data writer
     };
     using SlotStep = std::function<void(CQVHelperObjects&)>;
 
@@ -134,6 +133,7 @@ public:
     std::shared_ptr<CTMGExtExhibitLoader> ExhibitLoader;
     std::shared_ptr<CTMGSiteIndex> SiteIndex;
     std::shared_ptr<CSetLong> CopiedExhibits;
+    std::shared_ptr<CQVPeopleFilter> PeopleFilter;
     int32_t PeopleRecords = 0;
     std::shared_ptr<FindAndReplace> URLFinder;
     std::shared_ptr<FindAndReplace> EMailFinder;
@@ -151,6 +151,7 @@ public:
     std::shared_ptr<CQVSharedEvent> SharedEvent;
     bool UseHeadingSentence = false;
     std::string HeadingSentence;
+    std::vector<std::unique_ptr<CQVFlagEvent>> FlagEvents;
     std::shared_ptr<CStringBuilder> SearchText;
     std::shared_ptr<CSetString> IndexGroups;
 

@@ -5,8 +5,8 @@
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSentenceFormat.h"
+#include "narrative/CTMGWitnessList.h"
 #include "narrative/ITMGSentenceHooks.h"
-#include "narrative/ITMGWitnessList.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDate.h"
@@ -91,13 +91,11 @@ std::shared_ptr<ITMGSV> CQVSentenceHandlers::Make(Kind kind, Setup& setup) {
 void CQVSentenceHandlers::HelperObjects_SentenceHandlers(
     CQVDFile& site, const BuildSettings& settings, CQVFactory& factory, CTMGSentenceFormat& format,
     std::shared_ptr<CTMGDate> personDate, CTMGPlaceLoader* placeLoader) {
-    Setup setup{site, settings, factory, format, placeLoader, nullptr, {}, nullptr};
     Texts.Load(site);
     PrepareDates(site, settings, std::move(personDate));
-    setup.PersonDate = Dates.Person;
+    Setup setup{site, settings, factory, format, placeLoader, Dates.Person, nullptr, {}};
 
-    // Slot: the virtual-witness roles of the locator (CQVVirtualWitnesses) join here when the
-    // class exists; the witness list comes from its factory.
+    // The witness list takes the virtual-witness roles from the locator.
     if (m_witnessListFactory) {
         WitnessList = m_witnessListFactory(setup);
         format.SetWitnessList(WitnessList.get());

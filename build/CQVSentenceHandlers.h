@@ -1,7 +1,6 @@
 #pragma once
 
 #include "build/BuildSettings.h"
-#include "narrative/ITMGWitnessList.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +18,7 @@ class CTMGSVD;
 class CTMGSVHPrinterCodes;
 class CTMGTag;
 class ITMGSV;
+class CTMGWitnessList;
 
 // The person, gender, index and exhibit texts of the site's language that page writers read,
 // as one build read them. They stay until the next build reads them again.
@@ -78,15 +78,15 @@ public:
         CQVFactory& Factory;
         CTMGSentenceFormat& Format;
         CTMGPlaceLoader* PlaceLoader = nullptr;
+        // The build's person date formatter, lifespan layout set.
+        std::shared_ptr<CTMGDate> PersonDate;
         // The age handler once made, for the principal handler's ages and lifespans.
         std::shared_ptr<ITMGSV> AgeHandler;
         // Filled in by the principal handler's factory: switches its pronoun substitution.
         std::function<void(int16_t)> SetPronouns;
-        // The build's person-date formatter, prepared with the site's words and template.
-        std::shared_ptr<CTMGDate> PersonDate;
     };
     using Factory = std::function<std::shared_ptr<ITMGSV>(Setup&)>;
-    using WitnessListFactory = std::function<std::shared_ptr<ITMGWitnessList>(Setup&)>;
+    using WitnessListFactory = std::function<std::shared_ptr<CTMGWitnessList>(Setup&)>;
     using ErrorHandler =
         std::function<void(const CTMGTag* tag, int32_t level, const std::string& description)>;
 
@@ -124,7 +124,7 @@ public:
     std::shared_ptr<ITMGSV> PlaceHandler;
     std::shared_ptr<ITMGSV> SourceHandler;
     std::shared_ptr<CTMGSVHPrinterCodes> PrinterCodes;
-    std::shared_ptr<ITMGWitnessList> WitnessList;
+    std::shared_ptr<CTMGWitnessList> WitnessList;
     // Switches the principal handler's pronoun substitution (nothing without that handler).
     std::function<void(int16_t)> SetPronouns;
 

@@ -11,8 +11,12 @@
 #include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
+#include "templating/CQVProgramFiles.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CQVStyles.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -68,8 +72,16 @@ public:
         Build->SetDatasetID(dataSetId);
         return Build->Project_LoadTagList(projectPath, info);
     }
+    // The theme and menu style checked, and the style definitions loaded into the file.
+    void StylesAndFormat(CQVDFile&) override {
+        if (!Styles)
+            return;
+        Styles->Styles_Validate();
+        Styles->Styles_LoadAll();
+    }
 
     CQVBuild* Build = nullptr;
+    CQVStyles* Styles = nullptr;
 
 private:
     std::ostream& m_out;
@@ -101,8 +113,28 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
     CQVBuild build(sdf, buildHost, messages, environment);
     build.StartupStage = -1;
 
+    // The program's data files and the style sheets live for the whole run, as in the window.
+    CQVScriptHost scriptHost;
+    std::unique_ptr<CQVProgramFiles> programFiles;
+    try {
+        programFiles =
+            std::make_unique<CQVProgramFiles>(m_programFolder.string(), environment.UserDataFolder);
+    } catch (const QVError& error) {
+        m_out << error.Description() << std::endl;
+        return CannotStart;
+    }
+    CQVStyles styles(*programFiles, sdf, scriptHost);
+    CQVStyles::Host stylesHost;
+    stylesHost.ShowMessage = [&messages](const std::string& text) {
+        Preferences::ShowMessage(messages, text);
+    };
+    styles.SetHost(stylesHost);
+    build.SetStep("Style sheets",
+                  [&styles](CQVBuild& running) { running.Stylesheets_Make(styles); });
+
     UnattendedSdfHost sdfHost(messages, m_out);
     sdfHost.Build = &build;
+    sdfHost.Styles = &styles;
     ProgramFolderLists lists(m_programFolder);
     CQVSdfCommands::Settings settings;
     settings.ProgramFolder = m_programFolder;

@@ -2,7 +2,6 @@
 
 #include "build/CQVHelperObjects.h"
 #include "narrative/CQVCitationStack.h"
-#include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSVD.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
@@ -11,18 +10,6 @@
 namespace HelperObjectSlots {
 
 namespace {
-
-void PeopleFilter(CQVHelperObjects& helpers) {
-    const CQVHelperObjects::Context& context = helpers.Ctx();
-    auto filter = std::make_shared<CQVPeopleFilter>();
-    if (context.Settings->PeoplePerPage > 0)
-        filter->PageSize = context.Settings->PeoplePerPage;
-    filter->MaxPages = context.PersonPageLimit;
-    filter->LoadPeople(*context.Site, *context.DB);
-    filter->NumberPages(*context.Site, *context.DB);
-    helpers.PeopleRecords = filter->Records;
-    context.Factory->Set(filter);
-}
 
 void CitationStack(CQVHelperObjects& helpers) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
@@ -49,7 +36,6 @@ void CitationStack(CQVHelperObjects& helpers) {
 
 void Install(CQVHelperObjects& helpers) {
     using Slot = CQVHelperObjects::Slot;
-    helpers.SetSlot(Slot::PeopleFilter, PeopleFilter);
     helpers.SetSlot(Slot::CitationStack, CitationStack);
 }
 

@@ -17,88 +17,78 @@
 #include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGRepositoryLoader.h"
 
-#include <tuple>
-
 namespace SentenceHandlerFactories {
 
 namespace {
 
+using Kind = CQVSentenceHandlers::Kind;
 using Setup = CQVSentenceHandlers::Setup;
 
-// A handler that holds references to shared objects keeps them alive as long as itself.
-template <typename Handler, typename... Kept>
-std::shared_ptr<ITMGSV> Keeping(std::shared_ptr<Handler> handler, std::shared_ptr<Kept>... kept) {
-    auto all = std::make_shared<std::tuple<std::shared_ptr<Handler>, std::shared_ptr<Kept>...>>(
-        handler, std::move(kept)...);
-    return std::shared_ptr<ITMGSV>(all, handler.get());
-}
-
 std::shared_ptr<ITMGSV> MakeAge(Setup& setup) {
-    // A limited person's ages and lifespans are withheld; without a filter nobody is limited.
+    auto people = setup.Factory.Peek<CTMGPersonLoader>();
+    if (!people || !setup.PersonDate) {
+        return nullptr;
+    }
     std::shared_ptr<const CQVPeopleFilter> filter = setup.Factory.Peek<CQVPeopleFilter>();
-    CTMGSVAge::LimitTest isLimited;
-    if (filter)
-        isLimited = [filter](int32_t person) { return filter->IsLimited(person); };
-    // The handler keeps references: the date and the loader stay alive with the handler.
-    auto date = setup.PersonDate;
-    auto people = setup.Factory.Get<CTMGPersonLoader>();
-    return Keeping(std::make_shared<CTMGSVAge>(setup.Site, *date, *people, std::move(isLimited)),
-                   date, people);
+    return std::make_shared<CTMGSVAge>(
+        setup.Site, *setup.PersonDate, *people,
+        [filter](int32_t person) { return filter && filter->IsLimited(person); });
 }
 
 std::shared_ptr<ITMGSV> MakeDate(Setup& setup) {
-    auto date = setup.PersonDate;
-    return Keeping(std::make_shared<CTMGSVDate>(setup.Site, *date), date);
+    if (!setup.PersonDate) {
+        return nullptr;
+    }
+    return std::make_shared<CTMGSVDate>(setup.Site, *setup.PersonDate);
 }
 
 std::shared_ptr<ITMGSV> MakeMemo(Setup& setup) {
-    auto db = setup.Factory.Get<CTMGDB>();
-    return std::make_shared<CTMGSVHMemo>(CTMGSVHMemo::ReadSettings(setup.Site), db->Text.MemoMode);
+    auto db = setup.Factory.Peek<CTMGDB>();
+    return std::make_shared<CTMGSVHMemo>(CTMGSVHMemo::ReadSettings(setup.Site),
+                                         db ? db->Text.MemoMode : 0);
 }
 
 std::shared_ptr<ITMGSV> MakePlace(Setup& setup) {
-    if (!setup.Factory.Peek<CTMGPlaceLoader>())
+    auto db = setup.Factory.Peek<CTMGDB>();
+    auto places = setup.Factory.Peek<CTMGPlaceLoader>();
+    if (!db || !places) {
         return nullptr;
-    return std::make_shared<CTMGSVPlace>(setup.Factory.Get<CTMGDB>(),
-                                         setup.Factory.Peek<CTMGPlaceLoader>(),
-                                         CTMGSVPlace::ReadSettings(setup.Site));
+    }
+    return std::make_shared<CTMGSVPlace>(db, places, CTMGSVPlace::ReadSettings(setup.Site));
 }
 
+// The locator's source handler: the source pages and footnotes ask it for the same object.
 std::shared_ptr<ITMGSV> MakeSource(Setup& setup) {
-    auto db = setup.Factory.Get<CTMGDB>();
+    if (auto held = setup.Factory.Peek<CTMGSVSource>()) {
+        return held;
+    }
+    auto db = setup.Factory.Peek<CTMGDB>();
     auto names = setup.Factory.Peek<CTMGNameLoader>();
     auto places = setup.Factory.Peek<CTMGPlaceLoader>();
-    auto repositories = setup.Factory.Get<CTMGRepositoryLoader>();
-    if (!names || !places)
+    auto repositories = setup.Factory.Peek<CTMGRepositoryLoader>();
+    if (!db || !names || !places || !repositories) {
         return nullptr;
-    std::shared_ptr<CTMGSVSource> handler;
+    }
+    std::shared_ptr<CTMGSVSource> source;
     try {
-        handler = std::make_shared<CTMGSVSource>(setup.Site, *db, *names, *places, *repositories,
-                                                 CTMGSVSource::PersonLink{});
+        source = std::make_shared<CTMGSVSource>(setup.Site, *db, *names, *places, *repositories,
+                                                CTMGSVSource::PersonLink());
     } catch (const QVError&) {
         // A data set that defines no source elements has no source variables to expand; its
         // people and events are still written.
         return nullptr;
     }
-    setup.Factory.Set(handler);
-    return Keeping(handler, db, names, places, repositories);
+    setup.Factory.Set(source);
+    return source;
 }
 
 } // namespace
 
-// What each factory is expected to do besides making its handler:
-//  - Age: nothing more; the set-up hands it to the principal handler (Setup::AgeHandler).
-//  - Principal: take Setup::AgeHandler as its age handler, Settings.NamePartTemplates as its
-//    name templates, and fill Setup::SetPronouns with the switch of its pronoun substitution.
-//  - Date: nothing more.
-//  - Memo and Place: also implement ITMGSentenceHooks; the set-up makes them the sentence
-//    formatter's memo and place hooks (and chooses the place parts of Setup::PlaceLoader).
-//  - QV: nothing more.
-//  - Source: the locator's source-variable handler (Setup::Factory).
-// The printer-code handler is always there and serves both dispatchers. The loaders and the
-// people filter come from the build's locator, where the per-build set-up has put them.
+// Each handler class has its factory here; a kind without one is simply not registered.
+// The principal handler, when it joins, takes Setup::AgeHandler as its age handler and
+// Settings.NamePartTemplates as its name templates, and fills Setup::SetPronouns. The
+// printer-code handler is always there and serves both dispatchers.
 void Install(CQVSentenceHandlers& handlers) {
-    using Kind = CQVSentenceHandlers::Kind;
     handlers.SetFactory(Kind::Age, MakeAge);
     handlers.SetFactory(Kind::Date, MakeDate);
     handlers.SetFactory(Kind::Memo, MakeMemo);

@@ -1,5 +1,6 @@
 #include "foundation/Preferences.h"
 
+#include "foundation/CStrings.h"
 #include "foundation/ProgramInfo.h"
 
 namespace Preferences {
@@ -44,6 +45,33 @@ int16_t AskMessage(IMessageSink& sink, const std::string& text,
     if (captions.empty())
         return sink.ShowMessage(ProgramInfo::Title, text, {OkCaption}, 0);
     return sink.ShowMessage(ProgramInfo::Title, text, captions, defaultIndex);
+}
+
+std::string ResolveChildrenText(const std::string& text, int32_t childCount) {
+    const CStrings strings;
+    const std::string lower = strings.LowerCase(text);
+    // Lower-casing keeps the byte length of the ASCII markers, and positions found in the
+    // lower-cased copy are used on the text only when both texts have the same length.
+    if (lower.size() != text.size())
+        return text;
+    const std::string open = "[children:]";
+    const std::string close = "[:children]";
+    const std::size_t start = lower.find(open);
+    if (start == std::string::npos)
+        return text;
+    const std::size_t end = lower.find(close, start);
+    if (end == std::string::npos)
+        return text;
+    const std::string head = text.substr(0, start);
+    const std::string tail = text.substr(end + close.size());
+    const std::size_t middleStart = start + open.size();
+    const std::string middle =
+        end > middleStart ? text.substr(middleStart, end - middleStart) : std::string();
+    std::vector<std::string> parts(3);
+    std::string choice = middle;
+    if (strings.SplitUnescaped(middle, parts, ";", 3) == 3)
+        choice = parts[childCount == 0 ? 0 : childCount == 1 ? 1 : 2];
+    return head + choice + tail;
 }
 
 } // namespace Preferences

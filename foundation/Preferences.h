@@ -31,4 +31,9 @@ void ShowMessage(IMessageSink& sink, const std::string& text);
 int16_t AskMessage(IMessageSink& sink, const std::string& text,
                    const std::vector<std::string>& captions, int16_t defaultIndex);
 
+// The family section's children phrase: "[CHILDREN:]none;one;many[:CHILDREN]" becomes the
+// part for childCount (0, 1, more); a phrase without exactly three parts stays whole. Markers
+// are found ignoring case; a text without both markers is returned unchanged.
+std::string ResolveChildrenText(const std::string& text, int32_t childCount);
+
 } // namespace Preferences

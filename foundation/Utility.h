@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/CSetLong.h"
+#include "foundation/XML_Utilities.h"
 #include "platform/base/QVError.h"
 
 #include <cstdint>
@@ -106,5 +108,78 @@ std::string GetFileContents(const std::string& path);
 // Writes text as a Windows-1252 file, replacing an existing one; no line end is added.
 // A character that Windows-1252 cannot hold is an error; nothing is written then.
 void PutFileContents(const std::string& path, std::string_view text);
+
+// --- Site items and legends ---------------------------------------------------------------
+
+// "clear:" and the item's "clear" value lower-cased and ";", or "" when it is "none" (the
+// default) in any letter case.
+std::string ClearStyle(XmlNode itemNode);
+// The part of path after inputFolder when path begins with it (letter case ignored), else "".
+// An empty input folder (no site open) gives the whole path.
+std::string PathBelowInputFolder(std::string_view path, std::string_view inputFolder);
+// The site address of a file of the input folder: its path below that folder with forward
+// slashes, or the bare file name of a file elsewhere.
+std::string RelativeURL(std::string_view path, std::string_view inputFolder);
+// A readable name of a settings node for messages: the enclosing property's name, then
+// " entry " and the item's title (or " property " when it has none).
+std::string DescribePropertyNode(XmlNode node);
+// The legend of a chart: one box per label with its class (boxPrefix + class), in a div of
+// classes "legend legend" + legendClass, followed by a stretch div and CR LF.
+std::string LegendHTML(std::string_view legendClass, std::span<const std::string> labels,
+                       std::span<const std::string> classes, std::string_view boxPrefix);
+
+// The legend of a chart item's named accents; "" when it has none. AccentClass offers
+// Load(node), NamedCount(), AccentName(i) and AccentNumber(i) for i from 1.
+template <typename AccentClass>
+std::string AccentLegendHTML(XmlNode accentNode, std::string_view accentPrefix,
+                             std::string_view legendClass) {
+    AccentClass accents;
+    accents.Load(accentNode);
+    std::vector<std::string> labels;
+    std::vector<std::string> classes;
+    for (int32_t i = 1; i <= accents.NamedCount(); ++i) {
+        labels.push_back(accents.AccentName(i));
+        classes.push_back(std::string(accentPrefix) + std::to_string(accents.AccentNumber(i)));
+    }
+    if (labels.empty())
+        return {};
+    return LegendHTML(legendClass, labels, classes, {});
+}
+
+// The tag-type numbers an item's "event-filter" asks for: "selected" (the default) gives the
+// types named by its "event-types/v" elements (a name no type has adds 0, which matches
+// nothing); "bmdb only" gives every type of the groups birth, death, marriage, divorce and
+// burial; anything else ("all") gives an empty set, which callers read as every type.
+// TagTypes offers FindTypeByName, GetCount, GetTypeByIndex and GetGroup (the tag-type list of
+// the TMG layer, which this layer cannot link).
+std::string EventFilterMode(XmlNode itemNode);
+template <typename TagTypes>
+CSetLong GetEventTypeFilter(XmlNode itemNode, const TagTypes& tagTypes) {
+    CSetLong types;
+    const std::string mode = EventFilterMode(itemNode);
+    if (mode == "selected") {
+        for (XmlNode value : itemNode.SelectNodes("event-types/v")) {
+            std::string name = value.Text();
+            if (!name.empty())
+                types.Add(tagTypes.FindTypeByName(name));
+        }
+    } else if (mode == "bmdb only") {
+        for (int slot = 0; slot < tagTypes.GetCount(); ++slot) {
+            const int32_t type = tagTypes.GetTypeByIndex(slot);
+            switch (tagTypes.GetGroup(type)) {
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+            case 9:
+                types.Add(type);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return types;
+}
 
 } // namespace Utility

@@ -1,8 +1,8 @@
 #include "narrative/CQVCitations.h"
 
+#include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/ICitationHost.h"
-#include "narrative/ICitationSourceHandler.h"
 #include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGCitationLoader.h"

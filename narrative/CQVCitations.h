@@ -12,8 +12,8 @@
 class CTMGCitationLoader;
 class CTMGExtExhibitLoader;
 class CTMGSentenceFormat;
+class CTMGSVSource;
 class ICitationHost;
-class ICitationSourceHandler;
 class ITMGSV;
 
 // The footnote table of one page (or page part): turns the TMG citations of events, names and
@@ -30,7 +30,7 @@ public:
         // Footnote texts: the engine, the source-template dispatcher and the source handler.
         CTMGSentenceFormat* Formatter = nullptr;
         ITMGSV* SourceDispatcher = nullptr;
-        ICitationSourceHandler* SourceHandler = nullptr;
+        CTMGSVSource* SourceHandler = nullptr;
         int16_t MemoMode = 0; // the project's memo clean-up mode for templates
     };
 

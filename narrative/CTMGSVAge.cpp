@@ -39,7 +39,7 @@ std::vector<std::string> CTMGSVAge::GetVariables() const {
 }
 
 void CTMGSVAge::SetContext(const CTMGTag* tag, CTMGPersonLoader* person,
-                           ITMGWitnessList* /*witnesses*/) {
+                           CTMGWitnessList* /*witnesses*/) {
     m_subject = person ? person->Per_No : 0;
     m_subjectBirth = person ? person->PBirth : std::string();
     m_subjectDeath = person ? person->PDeath : std::string();

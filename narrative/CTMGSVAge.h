@@ -36,7 +36,7 @@ public:
     bool NeedsContext() const override { return true; }
     void Reset() override {}
     void SetContext(const CTMGTag* tag, CTMGPersonLoader* person,
-                    ITMGWitnessList* witnesses) override;
+                    CTMGWitnessList* witnesses) override;
 
     // The person's age at the date: whole years ("" below 1), or with exact the years,
     // months and days in words. "" when the age cannot be given or the person is limited.

@@ -27,7 +27,7 @@ public:
     std::string Name() const override { return "Date Handler"; }
     bool NeedsContext() const override { return false; }
     void Reset() override {}
-    void SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) override {}
+    void SetContext(const CTMGTag*, CTMGPersonLoader*, CTMGWitnessList*) override {}
 
 private:
     std::string Missing(bool conditional) const;

@@ -82,7 +82,7 @@ std::string CTMGSVHMemo::Clean(const std::string& text) const {
     return TMG_Utilities::CleanMemoText(copy, m_memoMode);
 }
 
-void CTMGSVHMemo::SetContext(const CTMGTag* tag, CTMGPersonLoader*, ITMGWitnessList*) {
+void CTMGSVHMemo::SetContext(const CTMGTag* tag, CTMGPersonLoader*, CTMGWitnessList*) {
     Split(tag ? tag->Memo : std::string(), m_memo);
     m_witnessSentence = tag && tag->Witness;
     m_memoPending = !m_settings.AddingOff && !m_settings.Suppressed && !Clean(m_memo[0]).empty();

@@ -40,7 +40,7 @@ public:
     bool NeedsContext() const override { return true; }
     void Reset() override {}
     void SetContext(const CTMGTag* tag, CTMGPersonLoader* person,
-                    ITMGWitnessList* witnesses) override;
+                    CTMGWitnessList* witnesses) override;
 
 private:
     using Slots = std::array<std::string, SlotCount>;

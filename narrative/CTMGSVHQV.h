@@ -19,7 +19,7 @@ public:
     std::string Name() const override { return "QV Variable Handler"; }
     bool NeedsContext() const override { return false; }
     void Reset() override {}
-    void SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) override {}
+    void SetContext(const CTMGTag*, CTMGPersonLoader*, CTMGWitnessList*) override {}
 
 private:
     int32_t m_errorCount = 0;

@@ -132,7 +132,7 @@ void CTMGSVPlace::Reset() {
     m_placeLoaded = false;
 }
 
-void CTMGSVPlace::SetContext(const CTMGTag*, CTMGPersonLoader* person, ITMGWitnessList*) {
+void CTMGSVPlace::SetContext(const CTMGTag*, CTMGPersonLoader* person, CTMGWitnessList*) {
     const int32_t perNo = person ? person->Per_No : 0;
     if (perNo != m_person) {
         m_person = perNo;

@@ -56,7 +56,7 @@ public:
     bool NeedsContext() const override { return true; }
     void Reset() override;
     void SetContext(const CTMGTag* tag, CTMGPersonLoader* person,
-                    ITMGWitnessList* witnesses) override;
+                    CTMGWitnessList* witnesses) override;
 
     // ITMGSentenceHooks: parts named by the template leave the whole place until FinishPlace.
     void PreparePlace(const std::vector<Token>& tokens, int32_t first, int32_t last) override;

@@ -1,6 +1,7 @@
 #include "narrative/CTMGSVSource.h"
 
 #include "foundation/CStrings.h"
+#include "narrative/CitationEntry.h"
 #include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
@@ -129,7 +130,7 @@ std::string CTMGSVSource::Link(int32_t person, const std::string& caption) const
     return m_personLink ? m_personLink(person, caption) : caption;
 }
 
-void CTMGSVSource::SetSource(const SourceEntry& entry) {
+void CTMGSVSource::SetSource(const CitationEntry& entry) {
     // Angle brackets in the data groups are text, never markup.
     std::string info = ReplaceAll(entry.Info, "<<", "&lt;");
     info = ReplaceAll(info, "<", "&lt;");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct CitationEntry;
 class CQVDFile;
 class CTMGDB;
 class CTMGNameLoader;
@@ -22,20 +23,6 @@ public:
     static constexpr int GroupCount = 48;
     static constexpr int PeopleCount = 5;
 
-    // What a footnote or source page knows of one source and citation.
-    struct SourceEntry {
-        int32_t SourceNumber = 0; // the source's MajNum
-        int16_t Kind = 0;         // template kind: 0 footnote, 1 short footnote, 2 bibliography
-        std::string Title;
-        std::string Text;
-        std::string Info; // the data groups, separated by "$!&"
-        std::string Detail;
-        std::string Reference;
-        std::string Memo;
-        // Source person, subject, compiler, editor, second source person (0 for none).
-        std::array<int32_t, PeopleCount> People{};
-    };
-
     // Link markup to a person's page around the caption; an empty function gives the caption.
     using PersonLink = std::function<std::string(int32_t person, const std::string& caption)>;
 
@@ -48,7 +35,8 @@ public:
     void LoadElements();
     // 0 given names first, 1 "surname, given names", 2 surname only, from the setting's text.
     void SetNameFormat(int16_t kind, const std::string& setting);
-    void SetSource(const SourceEntry& entry);
+    // Prepares the group values of the entry's source and citation.
+    void SetSource(const CitationEntry& entry);
 
     int32_t ErrorCount() const override { return m_errorCount; }
     void SetErrorCount(int32_t count) override { m_errorCount = count; }
@@ -60,7 +48,7 @@ public:
     std::string Name() const override { return "Source Variable Handler"; }
     bool NeedsContext() const override { return false; }
     void Reset() override {}
-    void SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) override {}
+    void SetContext(const CTMGTag*, CTMGPersonLoader*, CTMGWitnessList*) override {}
 
     // The people of a group (6 to 10): the source's person when set, else the names of the
     // text ("surname, given names" separated by ";") in the current kind's name format.

@@ -7,8 +7,6 @@
 class CTMGTag;
 class CTMGPersonLoader;
 class CTMGWitnessList;
-// Handlers written against the witness list's interface name keep compiling.
-using ITMGWitnessList = CTMGWitnessList;
 
 // A sentence-variable handler: resolves the variables (and printer codes) of sentence
 // templates and TMG texts that it knows by name. The sentence engine talks only to a

@@ -114,6 +114,7 @@ void CQVStyleSheet::Reset() {
     m_kind.clear();
     m_sheetName.clear();
     m_sheetContext.clear();
+    m_context.clear();
     m_ruleBuffer.clear();
     m_loading = false;
 }
@@ -247,6 +248,13 @@ const std::string& CQVStyleSheet::SheetContext() {
     return m_sheetContext;
 }
 
+// The context the host reports now: each expansion starts it afresh, so a selector outside
+// any rule names the sheet.
+std::string CQVStyleSheet::CurrentContext() {
+    std::string context = m_host ? m_host->ScriptContext() : m_context;
+    return context.empty() ? SheetContext() : context;
+}
+
 void CQVStyleSheet::SetContext(std::string context) {
     m_context = std::move(context);
     if (m_host)
@@ -334,7 +342,7 @@ void CQVStyleSheet::StyleSection(const std::string& text) {
 }
 
 void CQVStyleSheet::StyleSelector(const std::string& text) {
-    SetContext((m_context.empty() ? SheetContext() : m_context) + " in selector " + text);
+    SetContext(CurrentContext() + " in selector " + text);
     if (m_loading) {
         if (m_section)
             AddComment("Selector", text);
@@ -444,7 +452,7 @@ void CQVStyleSheet::StyleOther(const std::string& value) {
 }
 
 void CQVStyleSheet::StyleUserSelector(const std::string& name, const std::string& text) {
-    SetContext((m_context.empty() ? SheetContext() : m_context) + " in selector " + text);
+    SetContext(CurrentContext() + " in selector " + text);
     if (m_loading)
         AddText(name, text);
     else

@@ -129,6 +129,7 @@ private:
     std::string ReadResolved(const std::string& sectionName, const std::string& property);
     std::string GraphicFile(const std::string& name) const;
     const std::string& SheetContext();
+    std::string CurrentContext();
     void SetContext(std::string context);
     void RequireSection() const;
     std::string SectionName(const std::string& code) const;

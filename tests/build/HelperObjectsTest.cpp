@@ -221,7 +221,7 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
     std::vector<std::string> slots;
     using Slot = CQVHelperObjects::Slot;
     for (auto [slot, name] :
-         {std::pair{Slot::TagSentences, "sentences"}, std::pair{Slot::PeopleFilter, "people"},
+         {std::pair{Slot::TagSentences, "sentences"}, std::pair{Slot::ChartTable, "charts"},
           std::pair{Slot::TagGroups, "groups"}, std::pair{Slot::SiteSearch, "search"}})
         helpers.SetSlot(
             slot, [&slots, name = std::string(name)](CQVHelperObjects&) { slots.push_back(name); });
@@ -238,6 +238,9 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
         checked = true;
         ASSERT_TRUE(h.PersonLoader && h.EntryPersonLoader && h.NameLoader && h.PlaceLoader);
         EXPECT_EQ(h.EventTags.size(), 128u);
+        ASSERT_TRUE(h.PeopleFilter);
+        EXPECT_GT(h.PeopleRecords, 0);
+        EXPECT_EQ(b.PeopleRecords, h.PeopleRecords);
         EXPECT_TRUE(h.PersonLoader->LoadPerson(3));
         // Flag labels of person entries are proper-cased.
         int flags = 0;
@@ -272,7 +275,7 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
     });
     build.MakeSite(true, true);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(slots, (std::vector<std::string>{"sentences", "people", "groups", "search"}));
+    EXPECT_EQ(slots, (std::vector<std::string>{"sentences", "charts", "groups", "search"}));
 
     const std::string log = site.Log();
     for (const char* status :

@@ -1,14 +1,17 @@
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/ICitationHost.h"
-#include "narrative/ICitationSourceHandler.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGCitationLoader.h"
 #include "tmg/CTMGExtExhibitLoader.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGRepositoryLoader.h"
 
 #include "NarrativeProject.h"
+#include "NarrativeTestSite.h"
 
 #include <gtest/gtest.h>
 
@@ -39,34 +42,6 @@ private:
     }
 };
 
-// Answers the source-template variables from the entry it was given.
-class FakeSourceHandler : public ITMGSV, public ICitationSourceHandler {
-public:
-    void SetSource(const CitationEntry& entry) override { m_entry = entry; }
-    int32_t ErrorCount() const override { return 0; }
-    void SetErrorCount(int32_t) override {}
-    std::string GetPrefix() const override { return " "; }
-    void SetPrefix(const std::string&) override {}
-    std::string GetValue(const CTMGTag*, const std::string& variable, int16_t, bool,
-                         bool) override {
-        if (variable == "TITLE")
-            return m_entry.Title;
-        if (variable == "CD")
-            return m_entry.Detail;
-        if (variable == "CM")
-            return m_entry.Memo;
-        return m_entry.Reference;
-    }
-    std::vector<std::string> GetVariables() const override { return {"TITLE", "CD", "CM", "CREF"}; }
-    std::string Name() const override { return "Fake Source"; }
-    bool NeedsContext() const override { return false; }
-    void Reset() override {}
-    void SetContext(const CTMGTag*, CTMGPersonLoader*, ITMGWitnessList*) override {}
-
-private:
-    CitationEntry m_entry;
-};
-
 std::vector<std::pair<int32_t, int32_t>> Pairs(const CSetLongSequence* set) {
     std::vector<std::pair<int32_t, int32_t>> pairs;
     for (int32_t i = 0; set && i < set->Count(); ++i)
@@ -79,7 +54,10 @@ protected:
     void SetUp() override {
         citations->OpenTable(*project.db);
         exhibits->OpenTable(*project.db);
-        source = std::make_shared<FakeSourceHandler>();
+        names.OpenTable(*project.db, false);
+        repositories.OpenTable(*project.db);
+        source = std::make_shared<CTMGSVSource>(site.Sdf(), *project.db, names, *project.places,
+                                                repositories, nullptr);
         sourceDispatcher.AddHandler(source);
     }
     CQVCitations::Services Services() {
@@ -96,7 +74,10 @@ protected:
     std::shared_ptr<CTMGCitationLoader> citations = std::make_shared<CTMGCitationLoader>();
     std::shared_ptr<CTMGExtExhibitLoader> exhibits = std::make_shared<CTMGExtExhibitLoader>();
     FakeCitationHost host;
-    std::shared_ptr<FakeSourceHandler> source;
+    NarrativeTestSite site;
+    CTMGNameLoader names{project.styles};
+    CTMGRepositoryLoader repositories;
+    std::shared_ptr<CTMGSVSource> source;
     CTMGSVD sourceDispatcher;
     CTMGSentenceFormat engine;
 };

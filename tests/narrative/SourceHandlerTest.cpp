@@ -1,9 +1,13 @@
+#include "narrative/CQVCitations.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
+#include "narrative/CitationEntry.h"
+#include "narrative/ICitationHost.h"
 #include "platform/base/QVError.h"
 #include "tests/tmg/TestProject.h"
+#include "tmg/CTMGCitationLoader.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGRepositoryLoader.h"
@@ -71,8 +75,8 @@ protected:
     std::string Value(const std::string& variable, bool conditional = false) {
         return handler->GetValue(nullptr, variable, -1, conditional, false);
     }
-    static CTMGSVSource::SourceEntry Entry(int32_t sourceNumber, const std::string& info = "") {
-        CTMGSVSource::SourceEntry entry;
+    static CitationEntry Entry(int32_t sourceNumber, const std::string& info = "") {
+        CitationEntry entry;
         entry.SourceNumber = sourceNumber;
         entry.Title = "Parish book";
         entry.Info = info;
@@ -147,7 +151,7 @@ TEST_F(SourceHandlerTest, EmptyGroupsTakeTheirDefaultsOutsideConditionalGroups) 
         EXPECT_EQ(Value(c.variable, true), c.conditional);
     }
     // A default never outlives the value it stands for.
-    CTMGSVSource::SourceEntry next = Entry(7, "$!&Short$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&Pub");
+    CitationEntry next = Entry(7, "$!&Short$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&$!&Pub");
     handler->SetSource(next);
     EXPECT_EQ(Value("SHORT TITLE"), "Short");
     EXPECT_EQ(Value("PUBLISHER"), "Pub");
@@ -155,7 +159,7 @@ TEST_F(SourceHandlerTest, EmptyGroupsTakeTheirDefaultsOutsideConditionalGroups) 
 }
 
 TEST_F(SourceHandlerTest, AlternativesOfDetailTextAndMemo) {
-    CTMGSVSource::SourceEntry entry = Entry(7);
+    CitationEntry entry = Entry(7);
     entry.Detail = " p. 1 || p. 2 ||p. 3";
     entry.Text = "only text";
     entry.Memo = "first||second";
@@ -189,7 +193,7 @@ TEST_F(SourceHandlerTest, AlternativesOfDetailTextAndMemo) {
 }
 
 TEST_F(SourceHandlerTest, PeopleGroupsInTheNameFormatOfEachKind) {
-    CTMGSVSource::SourceEntry entry =
+    CitationEntry entry =
         Entry(7, "$!&$!&$!&$!&$!&Smith, John; Doe, Jane;Roe ,Richard$!&$!&Committee");
     struct Case {
         int16_t kind;
@@ -265,7 +269,7 @@ TEST_F(SourceHandlerTest, FootnotesThroughTheSourceDispatcher) {
     dispatcher.AddHandler(codes);
     CTMGSentenceFormat engine;
 
-    CTMGSVSource::SourceEntry entry = Entry(5, "$!&$!&$!&$!&$!&Smith, John; Doe, Jane");
+    CitationEntry entry = Entry(5, "$!&$!&$!&$!&$!&Smith, John; Doe, Jane");
     entry.Detail = "p. 4||p. 5";
     entry.Kind = 2;
     shared->SetSource(entry);
@@ -279,6 +283,32 @@ TEST_F(SourceHandlerTest, FootnotesThroughTheSourceDispatcher) {
     shared->SetSource(entry);
     EXPECT_EQ(engine.FormatSourceTemplate(dispatcher, "[TITLE]<, [CD2]><, [CD]>"),
               "Parish book, folio 9.");
+}
+
+// The footnote table hands each entry to the real handler before its template is expanded.
+TEST_F(SourceHandlerTest, FootnoteTextsOfAPage) {
+    class Host : public ICitationHost {
+    public:
+        void LogError(const std::string& text) override { ADD_FAILURE() << text; }
+        std::string Source_FixURL(const std::string& text) override { return text; }
+        std::string Source_Link(int32_t) override { return {}; }
+        std::string Source_SuppressEMail(const std::string& text) override { return text; }
+        std::string FormatMemo(const std::string& text) override { return text; }
+    } host;
+    CTMGSVD dispatcher;
+    std::shared_ptr<CTMGSVSource> shared(handler.release());
+    dispatcher.AddHandler(shared);
+    CTMGSentenceFormat engine;
+    auto citations = std::make_shared<CTMGCitationLoader>();
+    citations->OpenTable(p.db);
+    CQVCitations table({citations, nullptr, &host, &engine, &dispatcher, shared.get(), 0});
+    table.SetShowCitations(true);
+    table.AddCitations("E", 1);
+    ASSERT_EQ(table.Count(), 1);
+    const std::string footnote = table.CitationText(0);
+    EXPECT_NE(footnote.find("Malmö S:t Petri parish register, births 1840-1900"), std::string::npos)
+        << footnote;
+    EXPECT_NE(footnote.find("folio 12"), std::string::npos) << footnote;
 }
 
 } // namespace

@@ -11,8 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <set>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace TemplatingTest;
 namespace fs = std::filesystem;
@@ -86,58 +92,174 @@ struct StyleSite {
     std::vector<std::string> messages;
 };
 
-// A small sanity check of CSS text: balanced braces, no text outside a block but at-rule
-// heads and comments, and every declaration a non-empty property and value.
-std::string CssProblem(const std::string& css) {
+// The parts of CSS text: the selectors, the media queries and the declarations, and the
+// first problem a small sanity check finds (balanced braces, no text outside a block but
+// at-rule heads and comments, every declaration a non-empty property and value).
+struct CssParts {
+    std::vector<std::string> selectors;
+    std::vector<std::string> mediaQueries;
+    std::vector<std::pair<std::string, std::string>> declarations;
+    std::string problem;
+};
+
+std::string TrimBlanks(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \r\n") - first + 1);
+}
+
+CssParts ParseCss(const std::string& css) {
+    CssParts parts;
     std::string text;
     for (std::size_t at = 0; at < css.size();) {
         if (css.compare(at, 2, "/*") == 0) {
             std::size_t end = css.find("*/", at + 2);
-            if (end == std::string::npos)
-                return "unclosed comment";
+            if (end == std::string::npos) {
+                parts.problem = "unclosed comment";
+                return parts;
+            }
             at = end + 2;
             continue;
         }
         text += css[at++];
     }
-    int depth = 0;
     std::string piece;
     std::vector<bool> atRule;
+    // Quoted text may hold braces and semicolons.
+    char quote = 0;
     for (char c : text) {
-        if (c == '{') {
-            std::string head = piece.substr(piece.find_first_not_of(" \r\n") == std::string::npos
-                                                ? 0
-                                                : piece.find_first_not_of(" \r\n"));
-            if (head.empty())
-                return "a block without a selector";
+        if (quote) {
+            piece += c;
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            piece += c;
+        } else if (c == '{') {
+            std::string head = TrimBlanks(piece);
+            if (head.empty()) {
+                parts.problem = "a block without a selector";
+                return parts;
+            }
             atRule.push_back(head[0] == '@');
-            ++depth;
+            if (head.rfind("@media ", 0) == 0)
+                parts.mediaQueries.push_back(head.substr(7));
+            else if (head[0] != '@')
+                parts.selectors.push_back(head);
             piece.clear();
         } else if (c == '}' || c == ';') {
-            if (depth == 0 || (c == ';' && atRule.back()))
-                return "text outside a rule: " + piece;
-            std::size_t first = piece.find_first_not_of(" \r\n");
-            if (first != std::string::npos) {
-                std::string declaration = piece.substr(first);
+            std::string declaration = TrimBlanks(piece);
+            if (atRule.empty() || (c == ';' && atRule.back()) ||
+                (atRule.back() && !declaration.empty())) {
+                parts.problem = "text outside a rule: " + piece;
+                return parts;
+            }
+            if (!declaration.empty()) {
                 std::size_t colon = declaration.find(':');
-                if (atRule.back() || colon == 0 || colon == std::string::npos ||
-                    declaration.find_first_not_of(" ", colon + 1) == std::string::npos)
-                    return "bad declaration: " + declaration;
+                std::string property = colon == std::string::npos
+                                           ? std::string()
+                                           : TrimBlanks(declaration.substr(0, colon));
+                std::string value = colon == std::string::npos
+                                        ? std::string()
+                                        : TrimBlanks(declaration.substr(colon + 1));
+                if (property.empty() || value.empty()) {
+                    parts.problem = "bad declaration: " + declaration;
+                    return parts;
+                }
+                parts.declarations.emplace_back(property, value);
             }
             piece.clear();
-            if (c == '}') {
+            if (c == '}')
                 atRule.pop_back();
-                --depth;
-            }
         } else {
             piece += c;
         }
     }
-    if (depth != 0)
-        return "unbalanced braces";
-    if (piece.find_first_not_of(" \r\n") != std::string::npos)
-        return "trailing text: " + piece;
+    if (!atRule.empty())
+        parts.problem = "unbalanced braces";
+    else if (!TrimBlanks(piece).empty())
+        parts.problem = "trailing text: " + piece;
+    return parts;
+}
+
+std::string CssProblem(const std::string& css) {
+    return ParseCss(css).problem;
+}
+
+// The CSS files that each of the program's themes makes for a site whose main page uses the
+// side-bar layout, by theme name.
+std::map<std::string, std::map<std::string, std::string>>
+ProgramThemeCss(std::vector<std::string>& scriptErrors) {
+    std::map<std::string, std::map<std::string, std::string>> result;
+    CQVProgramFiles dataFiles(DataFolder().string(), "");
+    const std::string themes = dataFiles.Theme.GetThemes();
+    for (std::size_t start = 0; start <= themes.size();) {
+        std::size_t end = themes.find("||", start);
+        std::string theme = themes.substr(start, end == std::string::npos ? end : end - start);
+        start = end == std::string::npos ? themes.size() + 1 : end + 2;
+        StyleSite s(DataFolder().string());
+        s.site->SetValue("Styles.Theme", theme);
+        s.site->SetValue("Main Page.Layout", "Sidebar");
+        s.styles.Styles_Validate();
+        s.styles.Styles_LoadAll();
+        s.styles.Stylesheets_Make();
+        for (const std::string& error : s.errors)
+            scriptErrors.push_back(theme + ": " + error);
+        for (const auto& entry : fs::directory_iterator(s.output.Path()))
+            if (entry.path().extension() == ".css")
+                result[theme][entry.path().filename().string()] = Read(entry.path());
+    }
+    return result;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '<')
+            out += "\\u003c";
+        else if (static_cast<unsigned char>(c) < 0x20)
+            out += ' ';
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+// The first chromium on the PATH, or "".
+std::string FindChromium() {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        for (const char* name : {"chromium", "chromium-browser"})
+            if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
+                return folder + "/" + name;
     return {};
+}
+
+// Runs the program with its standard output going to a file; its exit status.
+int RunToFile(const std::vector<std::string>& arguments, const fs::path& outputFile) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -341,7 +463,7 @@ TEST(StyleSheetMaking, SiteCssMatchesGoldenFile) {
     EXPECT_TRUE(s.errors.empty());
 
     const fs::path golden = fs::path(QV_SOURCE_DIR) / "tests/templating/golden/site.css";
-    if (std::getenv("QUORVEL_UPDATE_GOLDEN"))
+    if (std::getenv("QV_UPDATE_GOLDEN"))
         WriteFile(golden, s.Css("site.css"));
     EXPECT_EQ(s.Css("site.css"), Read(golden));
     EXPECT_EQ(s.Css("layout1.css"), "#content{max-width:60em}\r\n");
@@ -455,35 +577,59 @@ TEST(StyleLoading, ValidateAndThemeChange) {
 // ---- the program's own themes ----
 
 TEST(ProgramThemes, EveryThemeMakesSoundCss) {
-    CQVProgramFiles dataFiles(DataFolder().string(), "");
-    const std::string themes = dataFiles.Theme.GetThemes();
-    int count = 0;
-    for (std::size_t start = 0; start <= themes.size();) {
-        std::size_t end = themes.find("||", start);
-        std::string theme = themes.substr(start, end == std::string::npos ? end : end - start);
-        start = end == std::string::npos ? themes.size() + 1 : end + 2;
-        ++count;
-        StyleSite s(DataFolder().string());
-        CQVStyles& styles = s.styles;
-        s.site->SetValue("Styles.Theme", theme);
-        s.site->SetValue("Main Page.Layout", "Sidebar");
-        styles.Styles_Validate();
-        styles.Styles_LoadAll();
-        styles.Stylesheets_Make();
-        EXPECT_TRUE(s.errors.empty()) << theme << ": " << s.errors.front();
-        for (const auto& entry : fs::directory_iterator(s.output.Path())) {
-            if (entry.path().extension() != ".css")
-                continue;
-            std::string css = Read(entry.path());
-            EXPECT_EQ(CssProblem(css), "") << theme << " " << entry.path().filename();
-        }
-        std::string site = s.Css("site.css");
+    std::vector<std::string> errors;
+    const auto themes = ProgramThemeCss(errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_GE(themes.size(), 3u);
+    for (const auto& [theme, files] : themes) {
+        for (const auto& [name, css] : files)
+            EXPECT_EQ(CssProblem(css), "") << theme << " " << name;
+        const std::string& site = files.at("site.css");
         EXPECT_NE(site.find("/* Theme: " + theme + " */"), std::string::npos) << theme;
         EXPECT_NE(site.find("@media only screen and (min-width:768px){"), std::string::npos);
         EXPECT_NE(site.find("#menu a{display:block;"), std::string::npos) << theme;
-        EXPECT_NE(s.Css("layout1.css").find("#columns{display:flex;"), std::string::npos);
+        EXPECT_NE(files.at("layout1.css").find("#columns{display:flex;"), std::string::npos);
     }
-    EXPECT_GE(count, 3);
+}
+
+// A browser's own parser: every selector, media query and declaration of every theme's CSS
+// must be one it accepts. Runs only where chromium is installed.
+TEST(ProgramThemes, ChromiumAcceptsEveryRule) {
+    const std::string chromium = FindChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "chromium is not installed";
+    std::vector<std::string> errors;
+    std::set<std::string> selectors, media;
+    std::set<std::pair<std::string, std::string>> declarations;
+    for (const auto& [theme, files] : ProgramThemeCss(errors))
+        for (const auto& [name, css] : files) {
+            CssParts parts = ParseCss(css);
+            selectors.insert(parts.selectors.begin(), parts.selectors.end());
+            media.insert(parts.mediaQueries.begin(), parts.mediaQueries.end());
+            declarations.insert(parts.declarations.begin(), parts.declarations.end());
+        }
+    ASSERT_FALSE(declarations.empty());
+    std::string script = "const bad=[];\n";
+    for (const auto& [property, value] : declarations)
+        script += "if(!CSS.supports(" + JsonString(property) + "," + JsonString(value) +
+                  "))bad.push(" + JsonString(property + ":" + value) + ");\n";
+    for (const std::string& selector : selectors)
+        script += "try{document.querySelector(" + JsonString(selector) + ");}catch(e){bad.push(" +
+                  JsonString(selector) + ");}\n";
+    for (const std::string& query : media)
+        script += "if(matchMedia(" + JsonString(query) + ").media==='not all')bad.push(" +
+                  JsonString(query) + ");\n";
+    script += "document.body.textContent='RESULT:'+JSON.stringify(bad);\n";
+    TempFolder folder;
+    WriteFile(folder / "check.html",
+              "<!DOCTYPE html><html><body><script>\n" + script + "</script></body></html>\n");
+    int status = RunToFile({chromium, "--headless", "--disable-gpu", "--no-sandbox", "--dump-dom",
+                            "file://" + (folder / "check.html").string()},
+                           folder / "dom.txt");
+    const std::string dom = Read(folder / "dom.txt");
+    if (status != 0 || dom.find("RESULT:") == std::string::npos)
+        GTEST_SKIP() << "chromium did not run here (status " << status << ")";
+    EXPECT_NE(dom.find("RESULT:[]"), std::string::npos) << dom;
 }
 
 TEST(ProgramThemes, SanityCheckCatchesBrokenCss) {

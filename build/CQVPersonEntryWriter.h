@@ -1,0 +1,100 @@
+#pragma once
+
+#include "foundation/CStringBuilder.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQVBasicSentenceValues;
+class CQVPersonPageLinks;
+class CQVSiteSearch;
+class CTMGDate;
+class CTMGEventLoader;
+class CTMGNameLoader;
+class CTMGPersonLoader;
+class CTMGSentenceFormat;
+class CTMGTag;
+class CTMGTagTypes;
+class IPersonPageFilter;
+
+// Writes the person entry of the current person into the person-entry XML of the open page:
+// the "ppe" element with the subject's name, lifespan, parents, events as narrative sentences
+// and the entry's buttons, and, alongside, the person's record of the site search data. An
+// error inside one entry closes the elements it opened, is logged, and the next person
+// follows.
+class CQVPersonEntryWriter {
+public:
+    // The site's words the entry shows.
+    struct Words {
+        std::string Male = "Male", Female = "Female", Unknown = "Unknown";
+        std::string Born = "b. ", Died = "d. ";
+        std::string Father = "Father", Mother = "Mother";
+        std::string Principal = "Principal", Witness = "Witness";
+        std::string PedigreeButtonText;
+    };
+    struct Options {
+        bool PsSectionOn = true;
+        int16_t OutputFormat = 0;
+        bool PedigreeEnabled = false;
+        bool PedigreeShowIcon = false;
+        bool PedigreeShowText = false;
+        std::string PageSuffix = ".htm";
+        std::string SentenceLanguage = "ENGLISH";
+        // Body tag group of the site ("tg1" unless the site names another).
+        std::string BodyGroupId = "tg1";
+    };
+    // The objects an entry is made from; all borrowed.
+    struct Sources {
+        CStringBuilder* Page = nullptr;      // the page's person-entry XML
+        CTMGPersonLoader* Subject = nullptr; // the person being written
+        CTMGPersonLoader* Others = nullptr;  // parents and other people named
+        CTMGNameLoader* Names = nullptr;
+        CTMGEventLoader* Events = nullptr;
+        CTMGTagTypes* TagTypes = nullptr;
+        CTMGSentenceFormat* Sentences = nullptr;
+        CQVBasicSentenceValues* BasicValues = nullptr; // told the subject of each entry
+        CQVPersonPageLinks* Links = nullptr;
+        const IPersonPageFilter* Filter = nullptr;
+        CQVSiteSearch* Search = nullptr; // the site search writer (may be disabled)
+        const CTMGDate* SubjectDate = nullptr;
+        const CTMGDate* ParentDate = nullptr;
+    };
+
+    CQVPersonEntryWriter(Sources sources, Words words, Options options);
+    ~CQVPersonEntryWriter();
+
+    // Build log errors, and where the search writer's text goes after each person.
+    std::function<void(const std::string&)> LogError;
+    std::function<void(const std::string&)> WriteSearchText;
+
+    // Writes the current person's entry (the subject loader's person); never raises.
+    void XML_WritePersonEntry();
+    // The same, raising what its parts raise once "ppe" is closed.
+    void XML_WritePersonElement();
+    void XML_WriteLifespan(CTMGPersonLoader& person, const CTMGDate& date, int32_t nameContext);
+
+    // A name="value" attribute with the value escaped for XML.
+    static std::string Attribute(const std::string& name, const std::string& value);
+    // The tag group word of a TMG tag group ("birth", "marriage", ... "other").
+    static std::string TagGroupWord(int32_t group);
+
+private:
+    void WriteSubjectName();
+    void WriteParents();
+    void WriteParent(int32_t perNo, const char* ahnentafel, const std::string& label);
+    void WriteEvents();
+    std::string SentenceOf(CTMGTag& tag);
+    std::string Gender(const std::string& sex) const;
+    std::string FormattedName(int32_t perNo);
+
+    Sources m_s;
+    Words m_words;
+    Options m_options;
+    // Parsed sentences of each tag type: role (upper case) and sentence.
+    std::map<int32_t, std::vector<std::pair<std::string, std::string>>> m_sentences;
+    std::vector<std::unique_ptr<CTMGTag>> m_tags; // reused from person to person
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "foundation/CStringBuilder.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CGroupFile;
+class CQVPersonEntryFormat;
+class CQVPersonEntryWriter;
+class CQVPersonPageLinks;
+class CQVSiteSearch;
+class CScriptPage;
+class CTMGDB;
+class CTMGNameLoader;
+class CTMGPersonLoader;
+class IPersonPageFilter;
+class XsltExtensionObject;
+
+// Writes every person page of a build: walks the people in the page sequence, opens one file
+// per page (in group folders when asked), lets the entry writer add each person to the page's
+// person-entry XML, transforms the page with the person-entry format, places the result into
+// the person pages' layout and writes the file. Alongside, the site search data.
+//
+// A page is written under a temporary name and renamed when it is complete, so a page that an
+// error or a stop interrupts leaves no half-written file behind.
+class CQVPersonPages {
+public:
+    struct Settings {
+        int32_t PeoplePerPage = 1;
+        bool UsePersonPageGroups = false;
+        int32_t PersonPagesPerGroup = 100;
+        bool TitleIsPersonName = false;
+        bool OnePersonScript = false;
+        int16_t OutputFormat = 0;
+        std::string Sequence = "By TMG ID";
+        bool IncludePrevNextLinks = true;
+        std::string PersonPageName = "Person Page";
+        std::string OpenImageTooltip, GoToPageTooltip;
+        std::string PreviousTitle = "Previous", NextTitle = "Next";
+        std::string PageSuffix = ".htm";
+        int32_t PersonPageLimit = 2147483646;
+    };
+    // The objects a run uses; all borrowed.
+    struct Parts {
+        CTMGDB* Db = nullptr;
+        const IPersonPageFilter* Filter = nullptr;
+        CQVPersonPageLinks* Links = nullptr;
+        CQVPersonEntryWriter* Writer = nullptr;
+        CTMGPersonLoader* EntryPerson = nullptr; // the loader the entry writer reads
+        CTMGNameLoader* Names = nullptr;
+        CStringBuilder* PageText = nullptr; // the page's person-entry XML
+        CGroupFile* PageFile = nullptr;
+        CQVPersonEntryFormat* Format = nullptr;
+        const XsltExtensionObject* Site = nullptr;
+        CQVSiteSearch* Search = nullptr;
+        std::shared_ptr<CScriptPage> PageContext;
+    };
+
+    CQVPersonPages(Settings settings, Parts parts, std::filesystem::path outputFolder,
+                   std::filesystem::path groupFolderIndex);
+    ~CQVPersonPages();
+
+    // The build's services: status line, event pump with the stop test (true to stop), the
+    // error limit test (true, and the limit logged, past 100 errors), the log's errors, and the
+    // expanded layout of person pages for the page context as it stands ("" for none).
+    std::function<void(const std::string& text, bool logIt)> Status;
+    std::function<bool()> PumpEvents;
+    std::function<bool()> ErrorLimitExceeded;
+    std::function<void(const std::string&)> LogError;
+    std::function<std::string(CScriptPage& page)> ExpandLayout;
+    // Text that page titles pass through (memo formatting); unchanged when not set.
+    std::function<std::string(const std::string&)> FormatMemo;
+
+    void PersonPages_Make();
+    void PersonPage_Open(int32_t page, int32_t previous, int32_t next);
+    void PersonPage_Close(int32_t page, int32_t previous, int32_t next);
+    void PersonPage_CreateGroupFolder(const std::filesystem::path& path);
+    void PersonPage_AddReadyScript(const std::string& code) { m_readyScript += code; }
+    std::string PersonPage_GetReadyScript();
+
+    // Where the search data text of each person goes while the pages are written.
+    void WriteSearchText(const std::string& text);
+
+    bool ImageBoxNeeded = false;
+    bool WritingPersonPages() const { return m_writing; }
+    int32_t PagesWritten() const { return m_pagesWritten; }
+
+private:
+    std::string PageFileName(int32_t page) const;
+    void AbandonPage();
+
+    Settings m_settings;
+    Parts m_p;
+    std::filesystem::path m_outputFolder;
+    std::filesystem::path m_groupFolderIndex;
+    bool m_writing = false;
+    int32_t m_peopleOnPage = 0;
+    int32_t m_openPage = 0, m_openPrevious = 0, m_openNext = 0;
+    std::string m_headText;
+    std::string m_readyScript;
+    std::string m_pagePath;      // final path of the open page, relative to the output folder
+    std::string m_temporaryPath; // where it is being written
+    int32_t m_pagesWritten = 0;
+    std::unique_ptr<struct SearchFile> m_searchFile;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+class CQVBuild;
+class CQVPersonEntryFormat;
+class CQVPersonPageLinks;
+class IPersonPageFilter;
+class CTMGDB;
+
+// The person pages of one build with the objects they need: the people filter's page
+// numbers, the loaders, the sentence engine, the links, the search data writer, the page
+// context and layout, the entry writer and the pages writer. Made when the build opens its
+// project (the page numbers decide whether people are included), used by the build's
+// "Person pages" step, released with the project.
+class CQVPersonPagesBuild {
+public:
+    CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format);
+    ~CQVPersonPagesBuild();
+    CQVPersonPagesBuild(const CQVPersonPagesBuild&) = delete;
+    CQVPersonPagesBuild& operator=(const CQVPersonPagesBuild&) = delete;
+
+    // People given a page.
+    int32_t People() const;
+    int32_t Pages() const;
+    // Writes the person pages (and the search data).
+    void PersonPages_Make();
+
+    CQVPersonPageLinks& Links();
+    const IPersonPageFilter& Filter() const;
+
+private:
+    struct Objects;
+    std::unique_ptr<Objects> m_o;
+};

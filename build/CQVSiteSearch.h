@@ -1,0 +1,106 @@
+#pragma once
+
+#include "foundation/CStringBuilder.h"
+#include "foundation/CStrings.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CTMGNameLoader;
+class CTMGPersonLoader;
+class CTMGPersonNumbers;
+class CTMGPlaceLoader;
+class IPersonPageFilter;
+class XmlNode;
+
+// Writes person records as JavaScript object literals: the site search data
+// ("qvsearch_data.js": one record per person with a page and per relative without one, then
+// the table of name strings and, when asked, of places) and the family-explorer block of a
+// person page. Name parts and places are numbered in the order they first occur, so records
+// carry only numbers.
+class CQVSiteSearch {
+public:
+    // What the writer asks of the build.
+    struct Services {
+        const IPersonPageFilter* Filter = nullptr;
+        CTMGPersonNumbers* PersonNumbers = nullptr;
+        // Loaders for the relatives without a page (not the loaders of the entry under way).
+        CTMGPersonLoader* PersonLoader = nullptr;
+        CTMGNameLoader* NameLoader = nullptr;
+        // Group, page and reference ID of a person ("" when he has no page).
+        std::function<std::string(int32_t refId)> UrlParameters;
+        // Page text of a name part (memo formatting); unchanged when not set.
+        std::function<std::string(const std::string&)> FormatMemo;
+    };
+
+    // settings: the search-index element of the site (or none).
+    void Init(const std::optional<XmlNode>& settings, const std::string& variableName,
+              CStringBuilder& output, Services services);
+
+    void BeginData();
+    void EndPeople();
+    void StartPerson(int32_t refId);
+    void Sex(const std::string& code);
+    void AddName(CTMGNameLoader& names, int32_t maxLength, bool first);
+    void AddSpouse(int32_t perNo);
+    void AddChild(int32_t perNo);
+    void AddParent(bool isMother, int32_t perNo);
+    void AddPlace(CTMGPlaceLoader& places);
+    void AddPlaceText(const std::string& place);
+    void AddRelative(int32_t perNo);
+    void LinkRelatives();
+    void WriteRelativeRecords();
+    void PartnersAndChildren(const std::string& text) { m_partnersAndChildren = text; }
+    void Siblings(const std::string& text) { m_siblings = text; }
+    void WriteRecord(CTMGPersonLoader& person, int32_t nameContext);
+    void WriteStrings();
+    void WritePlaces();
+
+    bool Enabled() const { return m_enabled; }
+    CStringBuilder& Output() { return *m_output; }
+    bool NonPrimaryNames() const { return m_enabled && m_nonPrimary; }
+    bool Spouses() const { return m_enabled && m_spouses; }
+    bool Parents() const { return m_enabled && m_parents; }
+    void SetParents(bool on) { m_parents = on; }
+    bool Places() const { return m_enabled && m_places; }
+    bool ShowExcludedPlaces() const { return m_enabled && m_showExcludedPlaces; }
+
+private:
+    using Table = std::pair<std::unordered_map<std::string, int32_t>, std::vector<std::string>>;
+
+    int32_t RefID(int32_t perNo) const;
+    bool HasPage(int32_t perNo) const;
+    static int32_t Number(Table& table, const std::string& key);
+    void WriteTable(const Table& table, const std::string& name);
+    std::string ListMember(const std::string& key, const std::vector<int32_t>& values) const;
+    static void AddUnique(std::vector<int32_t>& set, int32_t value);
+
+    Services m_services;
+    CStrings m_strings;
+    CStringBuilder* m_output = nullptr;
+    std::string m_variableName;
+    int32_t m_recordCount = 0;
+    std::string m_names;
+    int32_t m_nameCount = 0;
+    Table m_stringTable;
+    bool m_collectRelatives = false;
+    std::unordered_map<int32_t, std::vector<int32_t>> m_links;
+    std::vector<int32_t> m_linkOrder;
+    std::vector<int32_t> m_relatives;
+    std::vector<int32_t> m_spouseList;
+    Table m_placeTable;
+    std::vector<int32_t> m_personPlaces;
+    bool m_nonPrimary = true, m_parents = true, m_spouses = true, m_places = false,
+         m_showExcludedPlaces = false;
+    bool m_enabled = false;
+    int32_t m_refId = 0;
+    std::string m_related;
+    int32_t m_father = 0, m_mother = 0;
+    std::string m_sex;
+    std::string m_partnersAndChildren;
+    std::string m_siblings;
+};
