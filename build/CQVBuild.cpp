@@ -2,6 +2,7 @@
 
 #include "build/CQVHelperObjects.h"
 #include "build/CQVPersonPagesBuild.h"
+#include "build/HelperObjectSlots.h"
 #include "build/IBuildHost.h"
 #include "build/SentenceHandlerFactories.h"
 #include "foundation/IMessageSink.h"
@@ -59,6 +60,7 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     m_factory =
         CQVFactory::Factory_Create(std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, &sdf));
     SentenceHandlerFactories::Install(m_helpers->Handlers);
+    HelperObjectSlots::Install(*m_helpers);
     // Variables the dispatchers cannot format go to the build log; while index entries are
     // formatted (context 4) notes are left out.
     auto logVariableError = [this](const CTMGTag*, int32_t level, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "narrative/CTMGSVPlace.h"
 #include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGWitnessList.h"
+#include "platform/base/QVError.h"
 #include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGNameLoader.h"
@@ -68,8 +69,15 @@ std::shared_ptr<ITMGSV> MakeSource(Setup& setup) {
     if (!db || !names || !places || !repositories) {
         return nullptr;
     }
-    auto source = std::make_shared<CTMGSVSource>(setup.Site, *db, *names, *places, *repositories,
-                                                 CTMGSVSource::PersonLink());
+    std::shared_ptr<CTMGSVSource> source;
+    try {
+        source = std::make_shared<CTMGSVSource>(setup.Site, *db, *names, *places, *repositories,
+                                                CTMGSVSource::PersonLink());
+    } catch (const QVError&) {
+        // A data set that defines no source elements has no source variables to expand; its
+        // people and events are still written.
+        return nullptr;
+    }
     setup.Factory.Set(source);
     return source;
 }
