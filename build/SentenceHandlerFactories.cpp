@@ -5,6 +5,7 @@
 #include "narrative/CTMGSVAge.h"
 #include "narrative/CTMGSVDate.h"
 #include "narrative/CTMGSVHMemo.h"
+#include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSVHQV.h"
 #include "narrative/CTMGSVPlace.h"
 #include "narrative/CTMGSVSource.h"
@@ -57,6 +58,34 @@ std::shared_ptr<ITMGSV> MakePlace(Setup& setup) {
     return std::make_shared<CTMGSVPlace>(db, places, CTMGSVPlace::ReadSettings(setup.Site));
 }
 
+// The person handler answers names, pronouns, relatives and roles; it asks the people filter
+// what may be shown of each person and takes its ages from the age handler.
+std::shared_ptr<ITMGSV> MakePrincipal(Setup& setup) {
+    auto db = setup.Factory.Peek<CTMGDB>();
+    auto names = setup.Factory.Peek<CTMGNameLoader>();
+    auto people = setup.Factory.Peek<CTMGPersonLoader>();
+    if (!db || !names || !people) {
+        return nullptr;
+    }
+    std::shared_ptr<const CQVPeopleFilter> filter = setup.Factory.Peek<CQVPeopleFilter>();
+    auto principal =
+        std::make_shared<CTMGSVHPrincipal>(setup.Site, db->VersionMajor, names, people, filter);
+    if (auto age = std::dynamic_pointer_cast<CTMGSVAge>(setup.AgeHandler)) {
+        principal->SetAgeHandler(age);
+    }
+    std::array<std::string, CTMGSVHPrincipal::NameTemplateCount> templates;
+    for (size_t i = 0; i < templates.size() && i < setup.Settings.NamePartTemplates.size(); ++i) {
+        templates[i] = setup.Settings.NamePartTemplates[i];
+    }
+    principal->SetNameTemplates(templates);
+    setup.SetPronouns = [weak = std::weak_ptr<CTMGSVHPrincipal>(principal)](int16_t rule) {
+        if (auto handler = weak.lock()) {
+            handler->SetPronounSubstitution(rule);
+        }
+    };
+    return principal;
+}
+
 // The locator's source handler: the source pages and footnotes ask it for the same object.
 std::shared_ptr<ITMGSV> MakeSource(Setup& setup) {
     if (auto held = setup.Factory.Peek<CTMGSVSource>()) {
@@ -85,11 +114,10 @@ std::shared_ptr<ITMGSV> MakeSource(Setup& setup) {
 } // namespace
 
 // Each handler class has its factory here; a kind without one is simply not registered.
-// The principal handler, when it joins, takes Setup::AgeHandler as its age handler and
-// Settings.NamePartTemplates as its name templates, and fills Setup::SetPronouns. The
-// printer-code handler is always there and serves both dispatchers.
+// The printer-code handler is always there and serves both dispatchers.
 void Install(CQVSentenceHandlers& handlers) {
     handlers.SetFactory(Kind::Age, MakeAge);
+    handlers.SetFactory(Kind::Principal, MakePrincipal);
     handlers.SetFactory(Kind::Date, MakeDate);
     handlers.SetFactory(Kind::Memo, MakeMemo);
     handlers.SetFactory(Kind::Place, MakePlace);
