@@ -8,6 +8,7 @@
 #include "tmg/CTMGDB.h"
 
 #include "bench/BenchProject.h"
+#include "sitedef/CQVNoChoiceLists.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,17 +17,10 @@
 
 namespace {
 
-class NoLists : public IChoiceLists {
-public:
-    std::string IniList(const std::string&) override { return {}; }
-    std::string FileList(const std::string&) override { return {}; }
-    std::string FolderList(const std::string&) override { return {}; }
-};
-
 void ClassifyAndNumberEveryPerson(benchmark::State& state) {
     const std::string folder = BenchProject::ProjectFolder();
     CQVSiteDocuments docs;
-    NoLists lists;
+    CQVNoChoiceLists lists;
     docs.Properties_Load(std::filesystem::path(QV_SOURCE_DIR) / "data" / "pd.xml", lists);
     docs.Values_Create();
     CQVDFile sdf(docs);

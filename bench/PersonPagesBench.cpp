@@ -3,10 +3,12 @@
 // peak memory of the process. People per page comes from the benchmark's argument.
 #include "bench/BenchProject.h"
 #include "build/CQVBuild.h"
+#include "build/CQVBuildSdfHost.h"
 #include "build/CQVPersonPagesBuild.h"
 #include "build/IBuildHost.h"
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -27,26 +29,6 @@ class QuietHost : public IBuildHost {
 public:
     void Status_Show(const std::string&) override {}
     bool PumpEvents() override { return false; }
-};
-
-class NoLists : public IChoiceLists {
-public:
-    std::string IniList(const std::string&) override { return {}; }
-    std::string FileList(const std::string&) override { return {}; }
-    std::string FolderList(const std::string&) override { return {}; }
-};
-
-class TagListHost : public CQVSdfHost {
-public:
-    TagListHost(IMessageSink& sink, CQVBuild& build) : CQVSdfHost(sink), m_build(build) {}
-    bool Project_LoadTagList(const std::string& path, int dataSetId,
-                             CQVProjectInfo& info) override {
-        m_build.SetDatasetID(dataSetId);
-        return m_build.Project_LoadTagList(path, info);
-    }
-
-private:
-    CQVBuild& m_build;
 };
 
 std::string SiteFile(const std::string& projectFolder, int peoplePerPage) {
@@ -84,8 +66,8 @@ void PersonPages(benchmark::State& state) {
         CQVBuild::Environment environment;
         environment.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
         CQVBuild build(sdf, host, messages, environment);
-        TagListHost sdfHost(messages, build);
-        NoLists lists;
+        CQVBuildSdfHost sdfHost(messages, &build);
+        CQVNoChoiceLists lists;
         CQVSdfCommands::Settings settings;
         settings.ProgramFolder = environment.ProgramFolder;
         CQVSdfCommands commands(docs, sdf, sdfHost, lists, settings);

@@ -2,6 +2,7 @@
 // with its own page context values, as the person pages of a large site are written. Every
 // block's text is compiled once for the whole run.
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
 #include "templating/CQVScriptHost.h"
@@ -16,13 +17,6 @@
 #include <string>
 
 namespace {
-
-class NoChoiceLists : public IChoiceLists {
-public:
-    std::string IniList(const std::string&) override { return {}; }
-    std::string FileList(const std::string&) override { return {}; }
-    std::string FolderList(const std::string&) override { return {}; }
-};
 
 std::string Layout() {
     std::string text = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n";
@@ -56,7 +50,7 @@ std::string Layout() {
 
 void BM_ExpandLayoutForPages(benchmark::State& state) {
     CQVSiteDocuments docs;
-    NoChoiceLists lists;
+    CQVNoChoiceLists lists;
     docs.Properties_Load(std::filesystem::path(QV_SOURCE_DIR) / "data" / "pd.xml", lists);
     docs.Values_Create();
     auto owned = std::make_shared<CQVDFile>(docs);

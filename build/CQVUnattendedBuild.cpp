@@ -1,6 +1,7 @@
 #include "build/CQVUnattendedBuild.h"
 
 #include "build/CQVBuild.h"
+#include "build/CQVBuildSdfHost.h"
 #include "build/CQVTerminalBuildHost.h"
 #include "build/StartupChecks.h"
 #include "foundation/CUnattendedMessageSink.h"
@@ -57,20 +58,13 @@ private:
 };
 
 // The file commands' window side, with the build answering for the TMG project.
-class UnattendedSdfHost : public CQVSdfHost {
+class UnattendedSdfHost : public CQVBuildSdfHost {
 public:
-    UnattendedSdfHost(IMessageSink& sink, std::ostream& out) : CQVSdfHost(sink), m_out(out) {}
+    UnattendedSdfHost(IMessageSink& sink, std::ostream& out) : CQVBuildSdfHost(sink), m_out(out) {}
 
     void Status(const std::string& text) override {
         if (!text.empty())
             m_out << text << std::endl;
-    }
-    bool Project_LoadTagList(const std::string& projectPath, int dataSetId,
-                             CQVProjectInfo& info) override {
-        if (!Build)
-            return false;
-        Build->SetDatasetID(dataSetId);
-        return Build->Project_LoadTagList(projectPath, info);
     }
     // The theme and menu style checked, and the style definitions loaded into the file.
     void StylesAndFormat(CQVDFile&) override {
@@ -80,7 +74,6 @@ public:
         Styles->Styles_LoadAll();
     }
 
-    CQVBuild* Build = nullptr;
     CQVStyles* Styles = nullptr;
 
 private:

@@ -1,5 +1,7 @@
 #include "tests/build/BuildFixture.h"
 
+#include "build/CQVBuildSdfHost.h"
+#include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/IChoiceLists.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
@@ -9,26 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class NoLists : public IChoiceLists {
-public:
-    std::string IniList(const std::string&) override { return {}; }
-    std::string FileList(const std::string&) override { return {}; }
-    std::string FolderList(const std::string&) override { return {}; }
-};
-
-class TagListHost : public CQVSdfHost {
-public:
-    TagListHost(IMessageSink& sink, CQVBuild& build) : CQVSdfHost(sink), m_build(build) {}
-    bool Project_LoadTagList(const std::string& path, int dataSetId,
-                             CQVProjectInfo& info) override {
-        m_build.SetDatasetID(dataSetId);
-        return m_build.Project_LoadTagList(path, info);
-    }
-
-private:
-    CQVBuild& m_build;
-};
 
 std::string ReplaceValue(std::string text, const std::string& property, const std::string& value) {
     const std::string open = "<p><n>" + property + "</n>";
@@ -61,8 +43,8 @@ bool BuildSite::Open(IBuildHost* host) {
     CQVBuild::Environment environment;
     environment.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
     m_build = std::make_unique<CQVBuild>(m_sdf, host ? *host : m_host, m_messages, environment);
-    m_sdfHost = std::make_unique<TagListHost>(m_messages, *m_build);
-    m_lists = std::make_unique<NoLists>();
+    m_sdfHost = std::make_unique<CQVBuildSdfHost>(m_messages, m_build.get());
+    m_lists = std::make_unique<CQVNoChoiceLists>();
     CQVSdfCommands::Settings settings;
     settings.ProgramFolder = environment.ProgramFolder;
     m_commands = std::make_unique<CQVSdfCommands>(m_docs, m_sdf, *m_sdfHost, *m_lists, settings);

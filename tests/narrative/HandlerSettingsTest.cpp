@@ -2,6 +2,7 @@
 #include "narrative/CTMGSVHMemo.h"
 #include "narrative/CTMGSVPlace.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
 
@@ -11,18 +12,11 @@
 
 namespace {
 
-class NoLists : public IChoiceLists {
-public:
-    std::string IniList(const std::string&) override { return {}; }
-    std::string FileList(const std::string&) override { return {}; }
-    std::string FolderList(const std::string&) override { return {}; }
-};
-
 // A Site Definition document holding the program's defaults.
 class HandlerSettingsTest : public testing::Test {
 protected:
     void SetUp() override {
-        NoLists lists;
+        CQVNoChoiceLists lists;
         docs.Properties_Load(std::filesystem::path(QV_SOURCE_DIR) / "data" / "pd.xml", lists);
         docs.Values_Create();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
 
@@ -12,7 +13,7 @@
 class NarrativeTestSite {
 public:
     NarrativeTestSite() {
-        NoChoiceLists lists;
+        CQVNoChoiceLists lists;
         m_documents.Properties_Load(std::filesystem::path(QV_SOURCE_DIR) / "data" / "pd.xml",
                                     lists);
         m_documents.Values_Create();
@@ -20,12 +21,6 @@ public:
     CQVDFile& Sdf() { return m_sdf; }
 
 private:
-    class NoChoiceLists : public IChoiceLists {
-    public:
-        std::string IniList(const std::string&) override { return {}; }
-        std::string FileList(const std::string&) override { return {}; }
-        std::string FolderList(const std::string&) override { return {}; }
-    };
     CQVSiteDocuments m_documents;
     CQVDFile m_sdf{m_documents};
 };

@@ -18,6 +18,7 @@
 #include "tmg/CTMGTagTypes.h"
 
 #include "FakeHandlers.h"
+#include "sitedef/CQVNoChoiceLists.h"
 
 #include <gtest/gtest.h>
 
@@ -89,13 +90,6 @@ TMGFixture::Project FamilyWithExtras() {
     return TMGFixture::ParseDescription(text.str(), "family + extras");
 }
 
-class NoChoiceLists : public IChoiceLists {
-public:
-    std::string IniList(const std::string&) override { return ""; }
-    std::string FileList(const std::string&) override { return ""; }
-    std::string FolderList(const std::string&) override { return ""; }
-};
-
 // Person pages "p<number>.htm", or none at all.
 class PagesHost : public FakeHost {
 public:
@@ -131,7 +125,7 @@ protected:
         names->OpenTable(db, false);
         persons->OpenTable(db);
         subject.OpenTable(db);
-        NoChoiceLists lists;
+        CQVNoChoiceLists lists;
         docs.Properties_Load(std::string(QV_SOURCE_DIR) + "/data/pd.xml", lists);
         docs.Values_Create();
         sdf.SetValue("People Strings.Multiple People Conjunction", ", and");

@@ -2,6 +2,7 @@
 #include "narrative/CQVPersonSectionSettings.h"
 #include "narrative/CQVUPersonSection.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
 #include "sitedef/XmlDoc.h"
@@ -16,17 +17,10 @@ namespace {
 
 using Values = std::map<std::string, std::string>;
 
-class NoChoices : public IChoiceLists {
-public:
-    std::string IniList(const std::string&) override { return {}; }
-    std::string FileList(const std::string&) override { return {}; }
-    std::string FolderList(const std::string&) override { return {}; }
-};
-
 // A site document whose "Person Entry.Sections" holds the given items.
 struct Site {
     explicit Site(const std::string& items) {
-        NoChoices lists;
+        CQVNoChoiceLists lists;
         docs.Properties_Load(std::filesystem::path(QV_SOURCE_DIR) / "data" / "pd.xml", lists);
         docs.Values_Create();
         XmlNode sections = docs.FindValueNode("Person Entry.Sections");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
 #include "tests/support/ScratchFolder.h"
@@ -28,7 +29,7 @@ public:
         Db.IndexSurnames = true;
         Db.OpenDataset();
         Db.DSID = 1;
-        NoLists lists;
+        CQVNoChoiceLists lists;
         m_docs.Properties_Load(std::filesystem::path(QV_SOURCE_DIR) / "data" / "pd.xml", lists);
         m_docs.Values_Create();
     }
@@ -42,13 +43,6 @@ public:
     CTMGDB Db;
 
 private:
-    class NoLists : public IChoiceLists {
-    public:
-        std::string IniList(const std::string&) override { return {}; }
-        std::string FileList(const std::string&) override { return {}; }
-        std::string FolderList(const std::string&) override { return {}; }
-    };
-
     CQVSiteDocuments m_docs;
 
 public:

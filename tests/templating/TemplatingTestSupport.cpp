@@ -1,5 +1,6 @@
 #include "TemplatingTestSupport.h"
 
+#include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/IChoiceLists.h"
 
 #include <fstream>
@@ -34,13 +35,6 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 namespace {
-class NoChoiceLists : public IChoiceLists {
-public:
-    std::string IniList(const std::string&) override { return {}; }
-    std::string FileList(const std::string&) override { return {}; }
-    std::string FolderList(const std::string&) override { return {}; }
-};
-
 struct SiteHolder {
     CQVSiteDocuments Docs;
     CQVDFile Sdf{Docs};
@@ -49,7 +43,7 @@ struct SiteHolder {
 
 std::shared_ptr<CQVDFile> NewSite() {
     auto holder = std::make_shared<SiteHolder>();
-    NoChoiceLists lists;
+    CQVNoChoiceLists lists;
     holder->Docs.Properties_Load(DataFolder() / "pd.xml", lists);
     holder->Docs.Values_Create();
     return std::shared_ptr<CQVDFile>(holder, &holder->Sdf);

@@ -1,6 +1,7 @@
 #include "tools/narrate/CQVNarrator.h"
 
 #include "build/CQVBuild.h"
+#include "build/CQVBuildSdfHost.h"
 #include "build/CQVHelperObjects.h"
 #include "build/IBuildHost.h"
 #include "foundation/CStrings.h"
@@ -13,6 +14,7 @@
 #include "narrative/CTMGSentences.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
+#include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -40,26 +42,6 @@ class QuietBuildHost : public IBuildHost {
 public:
     void Status_Show(const std::string&) override {}
     bool PumpEvents() override { return false; }
-};
-
-// The choice lists only matter to the site file's dialogs.
-class NoLists : public IChoiceLists {
-public:
-    std::string IniList(const std::string&) override { return {}; }
-    std::string FileList(const std::string&) override { return {}; }
-    std::string FolderList(const std::string&) override { return {}; }
-};
-
-// The file commands' window side, with the build answering for the TMG project.
-class SdfHost : public CQVSdfHost {
-public:
-    explicit SdfHost(IMessageSink& sink) : CQVSdfHost(sink) {}
-    bool Project_LoadTagList(const std::string& projectPath, int dataSetId,
-                             CQVProjectInfo& info) override {
-        Build->SetDatasetID(dataSetId);
-        return Build->Project_LoadTagList(projectPath, info);
-    }
-    CQVBuild* Build = nullptr;
 };
 
 std::string ReplaceAll(std::string text, std::string_view find, std::string_view with) {
@@ -98,8 +80,8 @@ struct CQVNarrator::Impl {
     CQVSiteDocuments documents;
     CQVDFile sdf{documents};
     std::unique_ptr<CQVBuild> build;
-    std::unique_ptr<SdfHost> sdfHost;
-    NoLists lists;
+    std::unique_ptr<CQVBuildSdfHost> sdfHost;
+    CQVNoChoiceLists lists;
     std::unique_ptr<CQVSdfCommands> commands;
     bool projectOpen = false;
     int64_t sentences = 0;
@@ -262,7 +244,7 @@ bool CQVNarrator::OpenSite(const fs::path& sdfPath) {
     CQVBuild::Environment environment;
     environment.ProgramFolder = d.programFolder;
     d.build = std::make_unique<CQVBuild>(d.sdf, d.buildHost, d.sink, environment);
-    d.sdfHost = std::make_unique<SdfHost>(d.sink);
+    d.sdfHost = std::make_unique<CQVBuildSdfHost>(d.sink);
     d.sdfHost->Build = d.build.get();
     CQVSdfCommands::Settings settings;
     settings.ProgramFolder = d.programFolder;
