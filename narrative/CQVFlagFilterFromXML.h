@@ -1,6 +1,7 @@
 #pragma once
 
 #include "narrative/CTMGFlagFilter.h"
+#include "narrative/ITagGroupServices.h"
 #include "platform/xbase/DbfField.h"
 
 #include <string>
@@ -8,20 +9,19 @@
 
 class CTMGDB;
 class CTMGPersonLoader;
-class XmlNode;
 
 // The flag test of a user item: its children "flag-label", "flag-include" ("1" Include,
 // "2" accept everybody, anything else Exclude) and "flag-values", applied to the current
-// person of a person loader.
-class CQVFlagFilterFromXML {
+// person of a person loader. Tag groups use it as their person-flag test.
+class CQVFlagFilterFromXML : public ITagGroupFlagFilter {
 public:
     explicit CQVFlagFilterFromXML(CTMGDB& db) : m_db(&db) {}
 
     // Reads the item's filter; false when the item names no flag (then nothing else may be
     // used). A label that is neither a flag label nor a person-table field raises -210.
-    bool GetFlagFilter(XmlNode item, CTMGPersonLoader& persons);
+    bool GetFlagFilter(XmlNode item, CTMGPersonLoader& persons) override;
     // Tests the flag of the loader's current person (its stored text at full width).
-    bool TestCurrentPerson();
+    bool TestCurrentPerson() override;
     bool TestValue(std::string_view value);
     // The value of the last test.
     const std::string& FlagValue() const { return m_flagValue; }
