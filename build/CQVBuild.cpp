@@ -7,6 +7,7 @@
 #include "build/SentenceHandlerFactories.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
+#include "platform/base/Ascii.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "templating/CQVPersonEntryFormat.h"
@@ -25,12 +26,6 @@ std::string WithoutSlash(const fs::path& folder) {
     std::string text = folder.string();
     while (text.size() > 1 && (text.back() == '/' || text.back() == '\\'))
         text.pop_back();
-    return text;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -142,7 +137,7 @@ std::string CQVBuild::ReportError(const QVError& error) {
 }
 
 bool CQVBuild::MakeSite_PreCheck() {
-    if (Lower(m_outputFolder.string()) == Lower(m_inputFolder.string())) {
+    if (Ascii::Lower(m_outputFolder.string()) == Ascii::Lower(m_inputFolder.string())) {
         Preferences::ShowMessage(*m_messages, std::string("The input folder and output folder "
                                                           "are the same. ") +
                                                   "Please use different folders.");

@@ -1,6 +1,7 @@
 #include "templating/CQVPageSetLoader.h"
 
 #include "foundation/Utility.h"
+#include "platform/base/Ascii.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CFileChoice.h"
 #include "templating/CQVProgramFiles.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr const char* Sections[] = {"Head",    "META Description", "META Keywords", "Header",
                                     "Content", "SideBar",          "Footer",        "Section"};
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 bool IsInherit(const std::string& value) {
     return strcasecmp(value.c_str(), "Inherit") == 0;
@@ -85,9 +80,9 @@ void CQVPageSetLoader::PageSets_PrepareSection(int pageSet, const std::string& s
     bool own = pageSet == 0 || m_site.GetValue(name + " Override") == "1";
     if (!own) {
         auto inherited =
-            m_static.find(Lower(CQVScriptHost::PageSets_GetName(0) + ".Extra " + section));
+            m_static.find(Ascii::Lower(CQVScriptHost::PageSets_GetName(0) + ".Extra " + section));
         if (inherited != m_static.end()) {
-            m_static[Lower(name)] = inherited->second;
+            m_static[Ascii::Lower(name)] = inherited->second;
         }
         return;
     }
@@ -101,7 +96,7 @@ void CQVPageSetLoader::PageSets_PrepareSection(int pageSet, const std::string& s
         text = m_host.Script_RunPageFully(m_pageContext, text);
     }
     if (!text.empty()) {
-        m_static[Lower(name)] = text;
+        m_static[Ascii::Lower(name)] = text;
     }
     m_host.ClearScriptOutput();
 }

@@ -1,6 +1,7 @@
 #include "templating/CQVPersonEntryFormat.h"
 
 #include "foundation/Utility.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
@@ -18,16 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // Replaces the first occurrence of find (ASCII case ignored); false when there is none.
 bool ReplaceFirstNoCase(std::string& text, std::string_view find, std::string_view replacement) {
-    const std::size_t at = Lower(text).find(Lower(find));
+    const std::size_t at = Ascii::Lower(text).find(Ascii::Lower(find));
     if (at == std::string::npos)
         return false;
     text.replace(at, find.size(), replacement);

@@ -2,6 +2,7 @@
 
 #include "foundation/Colours.h"
 #include "foundation/Preferences.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Windows1252.h"
 #include "platform/script/ScriptError.h"
 #include "platform/script/ScriptMemberTable.h"
@@ -28,12 +29,6 @@ constexpr std::array<const char*, 15> ChoiceListNames = {
     "FontStyle",      "FontVariant",    "FontWeight",    "ListStyleType", "Overflow",
     "TextAlign",      "TextDecoration", "TextTransform", "VerticalAlign", "WhiteSpace"};
 constexpr std::size_t FontFamilyList = 4;
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string Trim(const std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
@@ -172,7 +167,7 @@ std::string CQVStyleSheet::NormalizeColor(const std::string& text) {
     std::string hex = modQuorvel::ColorNameToHex(text);
     if (!hex.empty())
         return "#" + hex;
-    std::string rest = Trim(RemoveAll(Lower(text), "\""));
+    std::string rest = Trim(RemoveAll(Ascii::Lower(text), "\""));
     rest = Trim(RemoveAll(rest, "#"));
     if ((rest.size() == 3 || rest.size() == 6) && IsHexDigits(rest))
         return "#" + rest;
@@ -202,7 +197,7 @@ std::string CQVStyleSheet::GetSpacingValue(const std::string& value) {
     std::string text = ResolveValue(value);
     if (text.empty())
         return {};
-    text = RemoveAll(CollapseBlanks(Lower(text)), "px");
+    text = RemoveAll(CollapseBlanks(Ascii::Lower(text)), "px");
     double number = 0;
     if (!ScriptText::ParseNumber(text, number) || !std::isfinite(number))
         return text;
@@ -294,8 +289,8 @@ void CQVStyleSheet::StyleRule(const std::string& ruleName, const std::string& ru
 
 void CQVStyleSheet::StyleRuleUser(const std::string& userStyleType, int32_t ruleNumber) {
     const std::string number = std::to_string(ruleNumber);
-    StyleRule("Style " + number, Lower(userStyleType) + number, "rules specified by the user",
-              true);
+    StyleRule("Style " + number, Ascii::Lower(userStyleType) + number,
+              "rules specified by the user", true);
 }
 
 void CQVStyleSheet::StyleEnd(bool userRule) {
@@ -378,7 +373,7 @@ void CQVStyleSheet::StylePlain(const std::string& cssProperty, const std::string
     else if (cssProperty == "font-weight" && ScriptText::EqualsIgnoreCase(value, "normal"))
         m_ruleBuffer += "font-weight:400" + unit + ";";
     else
-        m_ruleBuffer += cssProperty + ":" + Lower(value) + unit + ";";
+        m_ruleBuffer += cssProperty + ":" + Ascii::Lower(value) + unit + ";";
 }
 
 void CQVStyleSheet::StyleColor(const std::string& name, const std::string& defaultValue) {
@@ -389,7 +384,7 @@ void CQVStyleSheet::StyleColor(const std::string& name, const std::string& defau
     RequireSection();
     std::string value = ReadResolved(*m_section, name);
     if (!value.empty())
-        m_ruleBuffer += name + ":" + NormalizeColor(Lower(value)) + ";";
+        m_ruleBuffer += name + ":" + NormalizeColor(Ascii::Lower(value)) + ";";
 }
 
 void CQVStyleSheet::StyleImage(const std::string& name, const std::string& value,
@@ -448,7 +443,7 @@ void CQVStyleSheet::StyleOther(const std::string& value) {
     std::string other = Trim(RuleValue("other"));
     if (other.empty())
         return;
-    m_ruleBuffer += " " + Lower(other) + (other.back() == ';' ? "" : ";");
+    m_ruleBuffer += " " + Ascii::Lower(other) + (other.back() == ';' ? "" : ";");
 }
 
 void CQVStyleSheet::StyleUserSelector(const std::string& name, const std::string& text) {
@@ -470,8 +465,8 @@ void CQVStyleSheet::StyleUserParameters(const std::string& name, const std::stri
         if (section.rfind("User-user-", 0) == 0)
             section.erase(0, 10);
         std::string property = name.size() > 10 ? name.substr(10) : std::string();
-        m_ruleBuffer +=
-            "/* " + section + property + " */ " + m_selector + "{" + Lower(parameters) + "}" + CrLf;
+        m_ruleBuffer += "/* " + section + property + " */ " + m_selector + "{" +
+                        Ascii::Lower(parameters) + "}" + CrLf;
     }
     m_selector.clear();
 }
@@ -547,14 +542,14 @@ void CQVStyleSheet::CopyProperty(const std::string& name, const std::string& new
         property = dot == std::string::npos ? std::string() : name.substr(dot + 1);
     }
     if (EndsWithNoCase(property, "color")) {
-        m_ruleBuffer += property + ":" + NormalizeColor(Lower(value));
+        m_ruleBuffer += property + ":" + NormalizeColor(Ascii::Lower(value));
     } else if (EndsWithNoCase(property, "image")) {
         std::string file = GraphicFile(value);
         if (file.empty())
             return;
         m_ruleBuffer += property + ":url(\"" + file + "\")";
     } else {
-        m_ruleBuffer += property + ":" + Lower(value);
+        m_ruleBuffer += property + ":" + Ascii::Lower(value);
     }
     m_ruleBuffer += suffix + ";";
 }

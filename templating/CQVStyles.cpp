@@ -3,6 +3,7 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/FileFunctions.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/QVError.h"
 #include "platform/script/ScriptVariant.h"
 #include "sitedef/CQVDFile.h"
@@ -21,12 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string WithoutDots(std::string name) {
     std::erase(name, '.');
@@ -289,7 +284,7 @@ void CQVStyles::Stylesheet_Make(const std::string& kind, const std::string& name
     // build (a page script, the sort table) belong to their own files.
     const int32_t errorsBefore = m_scriptHost.ScriptErrorCount;
     try {
-        const std::string output = Lower(outputName);
+        const std::string output = Ascii::Lower(outputName);
         if (!output.empty()) {
             std::error_code error;
             fs::remove(CGroupFile(m_outputFolder).ConfinedPath(output), error);

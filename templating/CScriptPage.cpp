@@ -1,5 +1,6 @@
 #include "templating/CScriptPage.h"
 
+#include "platform/base/Ascii.h"
 #include "platform/script/ScriptMemberTable.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -13,12 +14,6 @@ namespace {
 
 std::string Attribute(const std::string& name, const std::string& value) {
     return " " + name + "=\"" + value + "\"";
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string FileNameOnly(const std::string& path) {
@@ -244,8 +239,9 @@ std::string CScriptPage::GetFeedEx(const std::string& title, const std::string& 
         SetBooleanProperty("HasGoogleFeeds", true);
     }
     std::string n = std::to_string(m_feedCount);
-    AddReadyScript("qv.getFeed({target:'#feed" + n + "',format:'" + Lower(format) + "',url:'" +
-                   url + "',max:" + std::to_string(maximum) + ",userClass:'" + userClass + "'});");
+    AddReadyScript("qv.getFeed({target:'#feed" + n + "',format:'" + Ascii::Lower(format) +
+                   "',url:'" + url + "',max:" + std::to_string(maximum) + ",userClass:'" +
+                   userClass + "'});");
     std::string cls = userClass.empty() ? "feed" : "feed " + userClass;
     ++m_feedCount;
     return "<div" + Attribute("class", cls) + Attribute("id", "feed" + n) + ">" + prefix + "<a" +
@@ -388,7 +384,7 @@ std::string CScriptPage::FileExtension() const {
     if (dot == std::string::npos || dot == 0) {
         return {};
     }
-    return Lower(m_fileSpec.substr(dot + 1));
+    return Ascii::Lower(m_fileSpec.substr(dot + 1));
 }
 
 bool CScriptPage::BooleanProperty(const std::string& name) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 // Small character tests on ASCII that must not depend on the C library's locale.
 namespace Ascii {
 
@@ -12,6 +15,17 @@ constexpr int HexDigitValue(char32_t c) {
     if (c >= 'A' && c <= 'F')
         return static_cast<int>(c - 'A' + 10);
     return -1;
+}
+
+// The text with A-Z lower-cased and every other byte unchanged: for names, keywords and file
+// extensions compared without case.
+inline std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
 }
 
 } // namespace Ascii
