@@ -12,6 +12,7 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/CTMGSentences.h"
+#include "narrative/NarrativeText.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVNoChoiceLists.h"
@@ -43,22 +44,6 @@ public:
     void Status_Show(const std::string&) override {}
     bool PumpEvents() override { return false; }
 };
-
-std::string ReplaceAll(std::string text, std::string_view find, std::string_view with) {
-    for (std::size_t at = text.find(find); at != std::string::npos;
-         at = text.find(find, at + with.size()))
-        text.replace(at, find.size(), with);
-    return text;
-}
-
-std::string ReplaceNoCase(std::string text, const std::string& find, const std::string& with) {
-    const std::string lowerFind = CaseMap::Instance().LowerSameLength(find);
-    for (std::size_t at = CaseMap::Instance().LowerSameLength(text).find(lowerFind);
-         at != std::string::npos;
-         at = CaseMap::Instance().LowerSameLength(text).find(lowerFind, at + with.size()))
-        text.replace(at, find.size(), with);
-    return text;
-}
 
 // One person's row of an event, as it stood when the event's rows were read.
 struct Row {
@@ -215,14 +200,14 @@ std::string CQVNarrator::Impl::FormatSentence(const CTMGTag& tag, CTMGPersonLoad
         text = std::string(CStrings::Trim(text));
     citations.AddCitations("E", tag.RecNo);
     const std::string group = citations.MarkerGroup(pageID);
-    text = text.empty() ? group : ReplaceAll(text, "\x02", group);
+    text = text.empty() ? group : NarrativeText::ReplaceAll(text, "\x02", group);
     if (CaseMap::Instance().LowerSameLength(text).find("<sup>") != std::string::npos) {
-        text = ReplaceNoCase(text, "</sup><sup>", ",");
-        text = ReplaceNoCase(text, "</sup> <sup>", ",");
+        text = NarrativeText::ReplaceAllNoCase(text, "</sup><sup>", ",");
+        text = NarrativeText::ReplaceAllNoCase(text, "</sup> <sup>", ",");
     }
     if (settings.OutputFormat == 1) {
-        text = ReplaceNoCase(text, "<sup>", "<");
-        text = ReplaceNoCase(text, "</sup>", ">");
+        text = NarrativeText::ReplaceAllNoCase(text, "<sup>", "<");
+        text = NarrativeText::ReplaceAllNoCase(text, "</sup>", ">");
     }
     if (!text.empty()) {
         text = CStrings().RemoveCodesUpTo(text, 6);
