@@ -1,4 +1,5 @@
 #include "build/CQVPersonPagesBuild.h"
+#include "build/CQVHelperObjects.h"
 
 #include "build/CQVBasicSentenceValues.h"
 #include "build/CQVBuild.h"
@@ -47,8 +48,9 @@ struct CQVPersonPagesBuild::Objects {
     std::shared_ptr<CQVPeopleFilter> People;
     std::unique_ptr<CQVPeopleFilterPages> FilterPages;
     IPersonPageFilter* Filter = nullptr;
-    CTMGPersonNumbers PersonNumbers;
-    std::shared_ptr<CTMGStyleFormatter> Styles = std::make_shared<CTMGStyleFormatter>();
+    // Read once per build by the helper objects; the pages share them.
+    std::shared_ptr<CTMGPersonNumbers> PersonNumbers;
+    std::shared_ptr<CTMGStyleFormatter> Styles;
     CTMGPersonLoader LinkPersons, EntryPerson, OtherPersons, SearchPersons;
     CTMGNameLoader LinkNames{Styles}, EntryNames{Styles}, SentenceNames{Styles},
         SearchNames{Styles};
@@ -75,7 +77,9 @@ struct CQVPersonPagesBuild::Objects {
     std::unique_ptr<CQVTemplate> Layouts;
 
     Objects(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
-        : Build(build), Db(db), Format(format), Site(build.Factory().SDF()) {}
+        : Build(build), Db(db), Format(format), Site(build.Factory().SDF()),
+          PersonNumbers(build.HelperObjects().PersonNumbers),
+          Styles(build.HelperObjects().StyleFormatter) {}
 };
 
 namespace {
@@ -107,8 +111,6 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     }
     o.FilterPages = std::make_unique<CQVPeopleFilterPages>(*o.People);
     o.Filter = o.FilterPages.get();
-    o.PersonNumbers.OpenTable(db);
-    o.Styles->LoadStyles(db);
     for (CTMGPersonLoader* loader :
          {&o.LinkPersons, &o.EntryPerson, &o.OtherPersons, &o.SearchPersons})
         loader->OpenTable(db);
@@ -136,7 +138,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     linkSettings.URLPrefix = build.Env().URLPrefix;
     linkSettings.PageSuffix = build.Env().PageSuffix;
     linkSettings.NamePartTemplates = s.NamePartTemplates;
-    o.Links = std::make_unique<CQVPersonPageLinks>(linkSettings, *o.Filter, o.PersonNumbers,
+    o.Links = std::make_unique<CQVPersonPageLinks>(linkSettings, *o.Filter, *o.PersonNumbers,
                                                    o.LinkPersons, o.LinkNames);
     o.Links->LogError = [&build](const std::string& text) {
         if (CLogHTML* log = build.Log_Get())
@@ -163,7 +165,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
         XmlNode settings = values.SelectFirst(values.Root(), "/values/misc/search-index");
         CQVSiteSearch::Services services;
         services.Filter = o.Filter;
-        services.PersonNumbers = &o.PersonNumbers;
+        services.PersonNumbers = o.PersonNumbers.get();
         services.PersonLoader = &o.SearchPersons;
         services.NameLoader = &o.SearchNames;
         services.UrlParameters = [links = o.Links.get()](int32_t refId) {
