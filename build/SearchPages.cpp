@@ -150,6 +150,10 @@ struct CustomPages {
         const std::string suffix = Build.Env().PageSuffix;
         const std::string url = XmlDoc::ChildText(subPage, "url");
         const std::string title = XmlDoc::ChildText(subPage, "title");
+        if (url.empty()) {
+            Build.SubComponent_Error(2, "Custom page " + title + " has no file name (url).");
+            return;
+        }
         const std::string pageSet = XmlDoc::ChildText(subPage, "page-set", "List Pages");
         const int32_t pageSetNumber = PageSetNumber(pageSet);
         const std::string fileSpec = PageFileSpec(url, suffix);

@@ -317,4 +317,19 @@ TEST(SearchPages, SampleSiteWritesTheSearchAndLookupPages) {
     EXPECT_FALSE(Contains(log, "Skipped: Custom pages")) << log;
 }
 
+TEST(SearchPages, ACustomPageWithoutAFileNameIsLoggedAndLeftOut) {
+    BuildSite site;
+    std::string sdf = ReadText(site.Sdf());
+    const std::string url = "<url>search</url>";
+    ASSERT_NE(sdf.find(url), std::string::npos);
+    sdf.replace(sdf.find(url), url.size(), "<url/>");
+    std::ofstream(site.Sdf(), std::ios::binary) << sdf;
+    ASSERT_TRUE(site.Open()) << site.Out();
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
+    EXPECT_EQ(site.Build().LogErrors(), 1);
+    EXPECT_TRUE(Contains(site.Log(), "Custom page Search has no file name (url).")) << site.Log();
+    EXPECT_FALSE(fs::exists(site.Output() / ".htm"));
+    EXPECT_TRUE(fs::exists(site.Output() / "idlookup.htm"));
+}
+
 } // namespace
