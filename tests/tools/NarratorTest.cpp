@@ -128,12 +128,12 @@ TEST(Narrator, GroupsPlaceEachTagByTheirRules) {
     // The table shows the title and one row per primary birth, death, marriage and burial.
     EXPECT_NE(johan.find("  == Vital records ==\n  | Date | Place | Event |\n"), std::string::npos)
         << johan;
-    // Karl witnessed his parents' marriage: that tag is in the witnessed group, whose
-    // sentences go on with the paragraph of the body group before it.
+    // Karl witnessed his parents' marriage: that tag, with his own sentence for it, is in
+    // the witnessed group, whose sentences go on with the paragraph of the body group before
+    // it (so he is "He" there).
     const std::string karl = site.Narrator.PersonNarrative(3);
-    const std::size_t witnessed = karl.find("\"Witnessed\" (body)\n  ...");
-    ASSERT_NE(witnessed, std::string::npos) << karl;
-    EXPECT_NE(karl.find("witnessed the marriage", witnessed), std::string::npos) << karl;
+    EXPECT_NE(karl.find("\"Witnessed\" (body)\n  ... He was the best man."), std::string::npos)
+        << karl;
 }
 
 TEST(Narrator, UnusableGroupSettingsAreReportedAndReplacedByDefaults) {
