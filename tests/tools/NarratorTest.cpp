@@ -40,6 +40,13 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 fs::path Fixture(const std::string& name) {
     return fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / (name + ".tmgdesc");
 }
@@ -51,17 +58,17 @@ std::string SampleSite() {
     return sdf;
 }
 
-// The sample site with the tag groups of tag-groups.xml in place of its own: a body group,
-// a second body group sharing its paragraphs, a disabled group, a list panel and a table
-// panel.
-std::string TagGroupSite() {
+// The sample site with the tag groups of a fragment of tests/tools in place of its own
+// (tag-groups.xml: a body group, a second body group sharing its paragraphs, a disabled
+// group, a list panel and a table panel).
+std::string TagGroupSite(const std::string& fragment = "tag-groups.xml") {
     std::string sdf = SampleSite();
     const std::size_t first = sdf.find("<item t=\"Tag Group\"");
     const std::size_t last = sdf.rfind("<item t=\"Tag Group\"");
     const std::size_t end = sdf.find("</item>", last) + 7;
     EXPECT_NE(first, std::string::npos);
     sdf.replace(first, end - first,
-                ReadText(fs::path(QV_SOURCE_DIR) / "tests" / "tools" / "tag-groups.xml"));
+                ReadText(fs::path(QV_SOURCE_DIR) / "tests" / "tools" / fragment));
     return sdf;
 }
 
@@ -134,6 +141,27 @@ TEST(Narrator, GroupsPlaceEachTagByTheirRules) {
     const std::string karl = site.Narrator.PersonNarrative(3);
     EXPECT_NE(karl.find("\"Witnessed\" (body)\n  ... He was the best man."), std::string::npos)
         << karl;
+}
+
+TEST(Narrator, PanelsOfEveryForm) {
+    NarratedSite site({"family"}, TagGroupSite("tag-group-panels.xml"));
+    ASSERT_TRUE(site.Opened) << site.Messages.str();
+    // The narrative panel takes Johan's marriage away from the body text and the group that
+    // is not written his birth, death and burial: the body keeps his occupation.
+    const std::string johan = site.Narrator.PersonNarrative(1);
+    ExpectGolden(johan, "panels-1.txt");
+    EXPECT_NE(johan.find("\"Hidden\" (no output)\n  (not written)\n"), std::string::npos) << johan;
+    const std::size_t story = johan.find("\"Story\" (body)\n");
+    ASSERT_NE(story, std::string::npos) << johan;
+    EXPECT_EQ(johan.find("married", story), std::string::npos) << johan;
+    EXPECT_NE(johan.find("worked", story), std::string::npos) << johan;
+    // Born 1850, buried 1920: eight decade cells, the five without a tag marked empty.
+    const std::size_t decades = johan.find("\"Decades\" (block)\n");
+    ASSERT_NE(decades, std::string::npos) << johan;
+    const std::string cells = johan.substr(decades, johan.find("\nTag group", decades) - decades);
+    EXPECT_EQ(Count(cells, "<div class=\"bpdc\">") + Count(cells, "<div class=\"bpdc bpdce\">"), 8u)
+        << cells;
+    EXPECT_EQ(Count(cells, "<div class=\"bpdc bpdce\">"), 5u) << cells;
 }
 
 TEST(Narrator, UnusableGroupSettingsAreReportedAndReplacedByDefaults) {
