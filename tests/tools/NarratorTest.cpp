@@ -107,12 +107,16 @@ void ExpectGolden(const std::string& text, const std::string& name) {
     EXPECT_EQ(text, ReadText(golden)) << name;
 }
 
+// The family project with the source elements of sources.tmgdesc, whose groups are TMG's,
+// so that the footnotes' templates are filled.
 TEST(Narrator, FamilyEntriesAsTheTagGroupsArrangeThem) {
-    NarratedSite site({"family"}, TagGroupSite());
+    NarratedSite site({"family", "sources"}, TagGroupSite());
     ASSERT_TRUE(site.Opened) << site.Messages.str();
-    for (int32_t person : {1, 2, 3, 5, 7})
-        ExpectGolden(site.Narrator.PersonNarrative(person),
-                     "family-" + std::to_string(person) + ".txt");
+    for (int32_t person : {1, 2, 3, 5, 7}) {
+        const std::string entry = site.Narrator.PersonNarrative(person);
+        ExpectGolden(entry, "family-" + std::to_string(person) + ".txt");
+        EXPECT_EQ(entry.find("(source unknown)"), std::string::npos) << entry;
+    }
     EXPECT_GT(site.Narrator.SentenceCount(), 0);
     // Good settings draw no reports.
     EXPECT_EQ(site.Messages.str().find("Tag group setting"), std::string::npos)
@@ -123,7 +127,7 @@ TEST(Narrator, FamilyEntriesAsTheTagGroupsArrangeThem) {
 }
 
 TEST(Narrator, GroupsPlaceEachTagByTheirRules) {
-    NarratedSite site({"family"}, TagGroupSite());
+    NarratedSite site({"family", "sources"}, TagGroupSite());
     ASSERT_TRUE(site.Opened) << site.Messages.str();
     const std::string johan = site.Narrator.PersonNarrative(1);
     // The list panel selects before the body groups, so its exclusion keeps the occupation
@@ -144,7 +148,7 @@ TEST(Narrator, GroupsPlaceEachTagByTheirRules) {
 }
 
 TEST(Narrator, PanelsOfEveryForm) {
-    NarratedSite site({"family"}, TagGroupSite("tag-group-panels.xml"));
+    NarratedSite site({"family", "sources"}, TagGroupSite("tag-group-panels.xml"));
     ASSERT_TRUE(site.Opened) << site.Messages.str();
     // The narrative panel takes Johan's marriage away from the body text and the group that
     // is not written his birth, death and burial: the body keeps his occupation.
@@ -171,7 +175,7 @@ TEST(Narrator, UnusableGroupSettingsAreReportedAndReplacedByDefaults) {
                   "<title>Life</title><min-tags></min-tags><max-tags>-3</max-tags>");
     sdf = Replace(sdf, "<group-type>Table Panel</group-type>",
                   "<group-type>Sideways Panel</group-type>");
-    NarratedSite site({"family"}, sdf);
+    NarratedSite site({"family", "sources"}, sdf);
     ASSERT_TRUE(site.Opened) << site.Messages.str();
     const std::string messages = site.Messages.str();
     for (const char* expected :
