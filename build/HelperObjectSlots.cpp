@@ -1,6 +1,7 @@
 #include "build/HelperObjectSlots.h"
 
 #include "build/CQVHelperObjects.h"
+#include "build/CQVRelationshipSubjects.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CTMGSVD.h"
 #include "sitedef/CQVDFile.h"
@@ -37,6 +38,7 @@ void CitationStack(CQVHelperObjects& helpers) {
 void Install(CQVHelperObjects& helpers) {
     using Slot = CQVHelperObjects::Slot;
     helpers.SetSlot(Slot::CitationStack, CitationStack);
+    helpers.SetSlot(Slot::Relationships, CQVRelationshipSubjects::HelperObjects_Slot);
 }
 
 } // namespace HelperObjectSlots
