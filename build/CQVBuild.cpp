@@ -4,6 +4,7 @@
 #include "build/CQVPersonPagesBuild.h"
 #include "build/HelperObjectSlots.h"
 #include "build/IBuildHost.h"
+#include "build/SearchPages.h"
 #include "build/SentenceHandlerFactories.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
@@ -72,6 +73,7 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
         if (build.m_personPages)
             build.m_personPages->PersonPages_Make();
     });
+    SearchPages::Install(*this);
     m_removeFolder = [](const fs::path& folder) {
         std::error_code error;
         fs::remove_all(folder, error);

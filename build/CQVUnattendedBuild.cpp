@@ -3,6 +3,7 @@
 #include "build/CQVBuild.h"
 #include "build/CQVBuildSdfHost.h"
 #include "build/CQVTerminalBuildHost.h"
+#include "build/SearchPages.h"
 #include "build/StartupChecks.h"
 #include "foundation/CUnattendedMessageSink.h"
 #include "foundation/FileFunctions.h"
@@ -124,6 +125,9 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
     styles.SetHost(stylesHost);
     build.SetStep("Style sheets",
                   [&styles](CQVBuild& running) { running.Stylesheets_Make(styles); });
+    build.SetStep("Support files", [&styles](CQVBuild& running) {
+        SearchPages::SupportFiles_Copy(running, styles);
+    });
 
     UnattendedSdfHost sdfHost(messages, m_out);
     sdfHost.Build = &build;
