@@ -1,6 +1,7 @@
 #pragma once
 
-#include "build/IUserItem.h"
+#include "build/UserItemServices.h"
+#include "sitedef/IUserItem.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,11 +28,13 @@ public:
 
     CQVUIdLookup(UserItemServices services, People people);
 
-    int32_t ContentType(XmlNode) const override { return FreeHtml; }
+    int32_t ContentType(XmlNode) override { return FreeHtml; }
     std::string GetContent(XmlNode, CScriptPage&) override { return {}; }
     std::string GetSubPageContent(XmlNode item, CScriptPage& page,
                                   const std::string& enclosureTag) override;
-    bool IgnoreEmptyContent() const override { return true; }
+    bool IgnoreEmptyContent() override { return true; }
+    // The dialog comes with the window; without one, editing is cancelled.
+    int32_t ShowDialog(XmlNode) override { return DialogCancel; }
     int32_t PreAddDialog(XmlNode) override { return 0; }
 
     // Links the search style sheet (once per page) and adds the item's ready script.

@@ -13,6 +13,8 @@ class IUserItem {
 public:
     // What ContentType answers for an item that only holds settings (nothing on a page).
     static constexpr int32_t SettingsOnly = 0;
+    // What ContentType answers for an item whose part of a page is free HTML.
+    static constexpr int32_t FreeHtml = 15;
     // What ShowDialog answers.
     static constexpr int32_t DialogOK = 1;
     static constexpr int32_t DialogCancel = 2;
