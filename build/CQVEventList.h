@@ -76,6 +76,8 @@ public:
     CQVEventList(Sources sources, Settings settings);
 
     NameIndexHook NameIndex_AddName;
+    // The search data writer that receives the names (may be none).
+    void SetSearch(CQVSiteSearch* search) { m_s.Search = search; }
 
     // ---- the list
     int32_t Count() const { return m_count; }
