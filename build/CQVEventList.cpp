@@ -268,6 +268,9 @@ void CQVEventList::Events_AddFlagEvents() {
     if (!m_s.FlagEvents)
         return;
     const int32_t person = m_s.EntryPersonLoader->Per_No;
+    // A flag event is a fact about the person like any event: not for limited people.
+    if (!m_s.PeopleFilter->HasFullDetails(person))
+        return;
     for (const auto& flagEvent : *m_s.FlagEvents) {
         if (!flagEvent->Evaluate())
             continue;

@@ -2,10 +2,15 @@
 
 #include "build/CQVEventList.h"
 #include "build/CQVEventSentences.h"
+#include "build/CQVFlagTable.h"
 #include "build/CQVHelperObjects.h"
+#include "build/CQVPlaceLinks.h"
 #include "narrative/CQVPeopleFilter.h"
+#include "tmg/CTMGDB.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceIndex.h"
+#include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
@@ -252,4 +257,49 @@ TEST_F(EventListSite, VirtualWitnessEventsOfRelatives) {
     // Deaths of spouses: Elsa outlived Karl; Karl did not outlive Elsa.
     EXPECT_EQ(run(witnessed, 4, 6), (Added{{6, 3}}));
     EXPECT_EQ(run(witnessed, 4, 3), Added{});
+}
+
+TEST_F(EventListSite, PlacesWithLinksMarkersAndCommas) {
+    CQVPlaceLinks links({"", ".htm"});
+    links.Formatter = Helpers().SentenceFormat.get();
+    CTMGPlaceLoader& places = *Helpers().PlaceLoader;
+    ASSERT_TRUE(places.LoadPlace(2)); // Lund, in several parts
+    const std::string plain = links.PlaceFormatWithLink(places, false, false);
+    EXPECT_NE(plain.find("Lund"), std::string::npos) << plain;
+    EXPECT_NE(plain.back(), ',');
+    EXPECT_EQ(links.PlaceFormatWithLink(places, false, true), plain + "\x01");
+    EXPECT_EQ(links.PlaceFormatWithLink(places, true, true), plain + "\x01,");
+    // A one-part place never gets the comma.
+    places.UseShortPlace = true;
+    EXPECT_EQ(links.PlaceFormatWithLink(places, true, true), "Lund\x01");
+    places.UseShortPlace = false;
+
+    // With place index pages, a selected place links to its entry; map links follow.
+    CTMGPlaceIndex index;
+    ASSERT_TRUE(index.Create(*Helpers().Ctx().DB, "placeindex"));
+    index.AddPlace(2, false, 7, true, "Lund");
+    index.AddPlace(3, false, 8, false, "Minneapolis");
+    index.CreateIndex();
+    links.PlaceIndex = &index;
+    links.MapLinks = [](CTMGPlaceLoader&) { return std::string("<i>map</i>"); };
+    EXPECT_EQ(links.PlaceFormatWithLink(places, false, false),
+              "<a href=\"pd0.htm#i7\">" + plain + "</a><i>map</i>");
+    ASSERT_TRUE(places.LoadPlace(3)); // not selected: no link, still its map links
+    const std::string minneapolis = links.PlaceFormatWithLink(places, false, false);
+    EXPECT_EQ(minneapolis.find("<a "), std::string::npos) << minneapolis;
+    EXPECT_TRUE(minneapolis.ends_with("<i>map</i>")) << minneapolis;
+}
+
+TEST(FlagTable, LabelsToFields) {
+    CQVFlagTable flags;
+    flags.Set({"Emigrant", "Research status"}, {"EMIGRANT", "RESEARCH"}, {"?NY", "?,Open,Done"});
+    EXPECT_EQ(flags.Flags_GetCount(), 2);
+    EXPECT_EQ(flags.Flag_ConvertLabelToField("research STATUS", false), "RESEARCH");
+    EXPECT_EQ(flags.Flag_ConvertLabelToField("Unknown", true), "Unknown");
+    EXPECT_EQ(flags.Flag_ConvertLabelToField("Unknown", false), "");
+    std::string label = "x", field = "y", values = "z";
+    flags.Flags_GetFlagFields(2, label, field, values);
+    EXPECT_EQ(label + field + values, "xyz");
+    flags.Flags_GetFlagFields(1, label, field, values);
+    EXPECT_EQ(label + "|" + field + "|" + values, "Research status|RESEARCH|?,Open,Done");
 }
