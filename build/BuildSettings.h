@@ -17,6 +17,8 @@ struct BuildSettings {
     bool RemovePrefix = true;
     bool Narrative = false;
     int32_t ExhibitFormat = 0;
+    // Field and list sections are grouped by kind (the format's "qv-fields-lists").
+    bool FieldsListsByKind = true;
 
     // Person entry, names and events.
     bool PeSectionOff = false;

@@ -137,6 +137,7 @@ bool CQVBuild::Options_Load() {
             s.ExhibitFormat = format.ExhibitFormat;
             s.RemovePrefix = format.RemovePrefix;
             s.Narrative = format.Narrative;
+            s.FieldsListsByKind = format.GroupByKind;
         }
         if (s.DetailFormat == 2)
             s.DetailFormat =

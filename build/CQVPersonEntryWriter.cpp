@@ -121,6 +121,8 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
     page.Append("\r\n");
     {
         ElementGuard ppe(page, "ppe");
+        if (WriteSections)
+            WriteSections();
         WriteSubjectName();
         if (m_s.SubjectDate && m_s.SubjectDate->LifespanOption() != 0)
             XML_WriteLifespan(subject, *m_s.SubjectDate, IPersonPageFilter::PrincipalBdb);

@@ -67,6 +67,8 @@ public:
     // Build log errors, and where the search writer's text goes after each person.
     std::function<void(const std::string&)> LogError;
     std::function<void(const std::string&)> WriteSearchText;
+    // The person-entry sections, written first inside "ppe" (PersonEntry_WriteSections).
+    std::function<void()> WriteSections;
 
     // Writes the current person's entry (the subject loader's person); never raises.
     void XML_WritePersonEntry();

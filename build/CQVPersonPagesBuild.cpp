@@ -8,9 +8,12 @@
 #include "build/CQVPersonEntryWriter.h"
 #include "build/CQVPersonPageLinks.h"
 #include "build/CQVPersonPages.h"
+#include "build/CQVPersonSections.h"
 #include "build/CQVPlaceLinks.h"
+#include "build/CQVRelationshipSubjects.h"
 #include "build/CQVSiteSearch.h"
 #include "build/CQVTagGroupWriter.h"
+#include "build/IPersonSectionMembership.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/CLogHTML.h"
 #include "foundation/CSetLong.h"
@@ -65,6 +68,9 @@ struct CQVPersonPagesBuild::Objects {
     std::unique_ptr<CQVTagGroupWriter> TagGroups;
     std::unique_ptr<CQVPersonEntryWriter> Writer;
     std::unique_ptr<CGroupFile> PageFile;
+    // Custom indexes and charts are not part of a build yet: no entry lists any.
+    IPersonSectionMembership NoMembership;
+    std::unique_ptr<CQVPersonSections> Sections;
     std::unique_ptr<CQVPersonPages> Pages;
 
     // The page context and layout of person pages.
@@ -78,6 +84,32 @@ struct CQVPersonPagesBuild::Objects {
         : Build(build), Db(db), Format(format), Site(build.Factory().SDF()),
           Helpers(build.HelperObjects()) {}
 };
+
+std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o, CQVBuild& build) {
+    const BuildSettings& s = build.Settings();
+    CQVHelperObjects& helpers = build.HelperObjects();
+    CQVPersonSections::Sources sources;
+    sources.Site = o.Site.get();
+    sources.Page = helpers.PageText.get();
+    sources.Person = helpers.EntryPersonLoader.get();
+    sources.Filter = o.Filter;
+    sources.Sentences = helpers.SentenceFormat.get();
+    sources.ScriptHost = &o.Host;
+    sources.PageContext = o.PageContext;
+    sources.Relationships = build.Factory().Peek<CQVRelationshipSubjects>().get();
+    sources.IndexGroups = helpers.IndexGroups.get();
+    sources.Membership = &o.NoMembership;
+    sources.SiteActivityDate = helpers.Handlers.Dates.SiteActivity.get();
+    CQVPersonSections::Options options;
+    options.LastEditedLabel = helpers.Handlers.Texts.LastEditedLabel;
+    options.ReferenceLabel = helpers.Handlers.Texts.ReferenceLabel;
+    options.SiteIsFramed = s.SiteIsFramed;
+    options.GroupByKind = s.FieldsListsByKind;
+    options.Links.tagClose = s.TagClose;
+    options.Links.urlPrefix = build.Env().URLPrefix;
+    options.Links.pageSuffix = build.Env().PageSuffix;
+    return std::make_unique<CQVPersonSections>(sources, options);
+}
 
 CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
     : m_o(std::make_unique<Objects>(build, db, format)) {
@@ -288,6 +320,10 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     options.PageSuffix = env.PageSuffix;
     o.Writer = std::make_unique<CQVPersonEntryWriter>(sources, words, options);
     o.Writer->LogError = o.Links->LogError;
+    o.Sections = MakeSections(o, build);
+    o.Writer->WriteSections = [sections = o.Sections.get()] {
+        sections->PersonEntry_WriteSections();
+    };
 
     CQVPersonPages::Settings settings;
     settings.PeoplePerPage = s.PeoplePerPage;

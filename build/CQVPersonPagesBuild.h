@@ -5,6 +5,7 @@
 class CQVBuild;
 class CQVPersonEntryFormat;
 class CQVPersonPageLinks;
+class CQVPersonSections;
 class IPersonPageFilter;
 class CTMGDB;
 
@@ -31,5 +32,6 @@ public:
 
 private:
     struct Objects;
+    static std::unique_ptr<CQVPersonSections> MakeSections(Objects& o, CQVBuild& build);
     std::unique_ptr<Objects> m_o;
 };

@@ -2,6 +2,7 @@
 
 #include "build/CQVEventSentences.h"
 #include "build/CQVHelperObjects.h"
+#include "build/CQVRelationshipSubjects.h"
 #include "foundation/CaseMap.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVFlagFilterFromXML.h"
@@ -94,6 +95,7 @@ void Install(CQVHelperObjects& helpers) {
     helpers.SetSlot(Slot::TagSentences, TagSentences);
     helpers.SetSlot(Slot::CitationStack, CitationStack);
     helpers.SetSlot(Slot::TagGroups, TagGroups);
+    helpers.SetSlot(Slot::Relationships, CQVRelationshipSubjects::HelperObjects_Slot);
 }
 
 } // namespace HelperObjectSlots

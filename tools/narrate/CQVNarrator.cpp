@@ -5,14 +5,23 @@
 #include "build/CQVEventSentences.h"
 #include "build/CQVHelperObjects.h"
 #include "build/IBuildHost.h"
+#include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/CUnattendedMessageSink.h"
 #include "foundation/CaseMap.h"
 #include "foundation/HtmlLinks.h"
+#include "foundation/IniSettings.h"
 #include "narrative/CQVCitationStack.h"
+#include "narrative/CQVFlagFilterFromXML.h"
 #include "narrative/CQVPeopleFilter.h"
+#include "narrative/CQVTagGroups.h"
+#include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVHPrincipal.h"
+#include "narrative/CTMGSVPlace.h"
+#include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/CTMGSentences.h"
+#include "narrative/ICitationHost.h"
 #include "narrative/NarrativeText.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
@@ -24,6 +33,7 @@
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
@@ -31,7 +41,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -46,17 +58,89 @@ public:
     bool PumpEvents() override { return false; }
 };
 
-// One person's row of an event, as it stood when the event's rows were read.
-struct Row {
-    int32_t Person = 0;
-    std::string RoleName;
-    CTMGTag Tag;
-    bool Shown = false;
+// What the footnote table asks of the build. The narrative makes no source pages, so a source
+// has no page to link to, and its texts are shown as the template gives them: addresses are
+// neither made links nor hidden, which keeps them readable here.
+class NarrateCitationHost : public ICitationHost {
+public:
+    NarrateCitationHost(std::ostream& messages, CTMGSentenceFormat* format)
+        : m_messages(messages), m_format(format) {}
+    void LogError(const std::string& text) override { m_messages << "Error: " << text << "\n"; }
+    std::string Source_FixURL(const std::string& text) override { return text; }
+    std::string Source_Link(int32_t) override { return {}; }
+    std::string Source_SuppressEMail(const std::string& text) override { return text; }
+    std::string FormatMemo(const std::string& text) override {
+        return m_format ? m_format->FormatText(text) : NarrativeText::EscapeText(text);
+    }
+
+private:
+    std::ostream& m_messages;
+    CTMGSentenceFormat* m_format;
 };
+
+// The word a group is listed with, by group type.
+const char* KindWord(int32_t type) {
+    static constexpr const char* words[] = {"body",  "narrative", "list",
+                                            "table", "block",     "no output"};
+    return type >= 0 && type <= CQVTagGroup::NoOutput ? words[type] : "body";
+}
+
+// The column headings of a group's heading row ("" cells kept, so columns stay aligned).
+std::vector<std::string> Headings(const std::string& headingRow) {
+    static const std::string open = "<th class=\"tphc\">";
+    std::vector<std::string> headings;
+    for (std::size_t at = headingRow.find(open); at != std::string::npos;
+         at = headingRow.find(open, at)) {
+        at += open.size();
+        const std::size_t end = headingRow.find("</th>", at);
+        if (end == std::string::npos)
+            break;
+        headings.push_back(headingRow.substr(at, end - at));
+        at = end;
+    }
+    return headings;
+}
+
+// The indexes of the tags the group chose, in its order.
+std::vector<int32_t> Selection(const CQVTagGroup& group) {
+    std::vector<int32_t> indexes;
+    for (int32_t i = 0; i < group.Events().Count(); ++i)
+        indexes.push_back(group.Events().Item(i));
+    return indexes;
+}
+
+// The site languages of the program folder's quorvel.ini as "||" lists: the names the site
+// file holds, the TMG language keys the sentence memos use and the pages' culture codes.
+struct LanguageLists {
+    std::string Names, Keys, Codes;
+};
+LanguageLists ReadLanguages(const fs::path& programFolder) {
+    IniSettings ini;
+    const IniSource file(programFolder / "quorvel.ini");
+    LanguageLists lists;
+    for (int number = 1;; ++number) {
+        const std::string key = "Language" + std::to_string(number);
+        const std::string language = ini.IniString(file, "LanguageChoices", key, "");
+        if (language.empty())
+            break;
+        const std::string separator = number > 1 ? "||" : "";
+        lists.Keys += separator + language;
+        lists.Names += separator + ini.IniString(file, "LanguageChoices", key + "Name", language);
+        lists.Codes += separator + ini.IniString(file, "LanguageChoices", key + "Code", "");
+    }
+    return lists;
+}
+
+std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        joined += (i > 0 ? separator : "") + parts[i];
+    return joined;
+}
 
 } // namespace
 
-struct CQVNarrator::Impl {
+struct CQVNarrator::Impl : ITagSentenceFormatter {
     Impl(fs::path folder, std::ostream& out) : programFolder(std::move(folder)), messages(out) {}
 
     fs::path programFolder;
@@ -71,6 +155,15 @@ struct CQVNarrator::Impl {
     std::unique_ptr<CQVSdfCommands> commands;
     bool projectOpen = false;
     int64_t sentences = 0;
+    std::unique_ptr<NarrateCitationHost> citationHost;
+    std::unique_ptr<CQVCitationStack> citationStack;
+    CQVTagGroups tagGroups;
+
+    // The entry being written: its person, the ID its citation markers link with and its
+    // footnote table.
+    int32_t subject = 0;
+    int32_t pageID = 0;
+    CQVCitations* citations = nullptr;
 
     CQVHelperObjects& Helpers() { return build->HelperObjects(); }
     CQVPeopleFilter& Filter() { return *Helpers().Ctx().Factory->Peek<CQVPeopleFilter>(); }
@@ -79,9 +172,27 @@ struct CQVNarrator::Impl {
     std::string SentenceForEvent(CTMGEventLoader& events, CTMGPersonLoader& person);
     bool IncludeEvent(CTMGEventLoader& events, int32_t person);
     bool RowShown(CTMGEventLoader& events, int32_t person);
-    std::string FormatSentence(const CTMGTag& tag, CTMGPersonLoader& person,
-                               CQVCitations& citations, int32_t pageID);
-    std::vector<Row> EventRows(int32_t event);
+
+    void SetUpCitations();
+    void SetUpTagGroups();
+    std::vector<CTMGTag> PersonTags(int32_t person);
+    std::string FormatSentence(CTMGTag& tag, bool continued, bool isNarrative, bool isFirstTag,
+                               int32_t addCitations, int32_t addExhibits) override;
+    void ResetSentenceVariables();
+
+    // Paragraphs of the tag-groups element being written.
+    struct Paragraphs {
+        bool Open = false;        // a paragraph is open (it may have begun in an earlier group)
+        bool TagsWritten = false; // tags were written in this element
+    };
+    void WriteGroups(std::ostream& out, std::vector<CTMGTag>& tags);
+    void WriteNarrative(std::ostream& out, CQVTagGroup& group, std::vector<CTMGTag>& tags,
+                        Paragraphs& paragraphs);
+    void WriteCells(std::ostream& out, CQVTagGroup& group, std::vector<CTMGTag>& tags);
+    void WriteEntryList(std::ostream& out, CQVTagGroup& group, std::vector<CTMGTag>& tags);
+    void WriteBlock(std::ostream& out, CQVTagGroup& group, std::vector<CTMGTag>& tags);
+    std::string CellSentence(const CTMGTag& tag, const std::string& cellTemplate,
+                             int32_t addCitations);
 };
 
 // The template of the current row for the person: the row's own sentence in the sentence
@@ -146,39 +257,109 @@ bool CQVNarrator::Impl::RowShown(CTMGEventLoader& events, int32_t person) {
     return IncludeEvent(events, person);
 }
 
-std::vector<Row> CQVNarrator::Impl::EventRows(int32_t event) {
-    CTMGEventLoader& events = *Helpers().EventLoader;
-    CTMGPersonLoader& person = *Helpers().PersonLoader;
-    const CTMGDB& db = DB();
-    std::vector<Row> rows;
-    events.SeekWitnesses("ByGNum", event);
-    while (events.NextWitness()) {
-        Row row;
-        row.Person = events.EPer;
-        row.Tag.FieldsFromEventXML(events, *Helpers().TagTypes, db.Text.RoleWordPrincipal,
-                                   db.Text.RoleWordWitness);
-        row.RoleName = row.Tag.RoleLabel.empty() ? events.Role : row.Tag.RoleLabel;
-        row.Shown = RowShown(events, row.Person) && person.LoadPerson(row.Person);
-        if (row.Shown) {
-            row.Tag.Sentence = SentenceForEvent(events, person);
-            row.Shown = !row.Tag.Sentence.empty();
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+// The entry's footnote tables get the build's loaders and source formatting, the source
+// variable handler the footnotes' source templates are filled by, and this tool's host.
+void CQVNarrator::Impl::SetUpCitations() {
+    CQVHelperObjects& helpers = Helpers();
+    citationHost = std::make_unique<NarrateCitationHost>(messages, helpers.SentenceFormat.get());
+    auto services = [this] {
+        CQVHelperObjects& h = Helpers();
+        CQVCitations::Services s;
+        s.Citations = h.CitationLoader;
+        s.Exhibits = h.ExhibitLoader;
+        s.Host = citationHost.get();
+        s.Formatter = h.SentenceFormat.get();
+        s.SourceDispatcher = h.Handlers.SourceDispatcher.get();
+        s.SourceHandler = h.Ctx().Factory->Peek<CTMGSVSource>().get();
+        s.MemoMode = DB().Text.MemoMode;
+        return s;
+    };
+    citationStack =
+        std::make_unique<CQVCitationStack>(CQVCitationStack::CitationSentenceChoice(sdf), services);
+    citationStack->SetShowCitations(sdf.GetValue("Sources.Show Citations") == "1");
+    citationStack->SetScriptEMail(sdf.GetValue("Sources.Script EMail Addresses") == "1");
+    if (!helpers.Ctx().Factory->Peek<CTMGSVSource>())
+        messages << "The data set defines no source elements; footnotes show their templates "
+                    "unfilled.\n";
 }
 
-// The finished sentence of a tag with its citation markers, as a person entry shows it.
-std::string CQVNarrator::Impl::FormatSentence(const CTMGTag& tag, CTMGPersonLoader& person,
-                                              CQVCitations& citations, int32_t pageID) {
+void CQVNarrator::Impl::SetUpTagGroups() {
+    CQVHelperObjects& helpers = Helpers();
     const BuildSettings& settings = build->Settings();
-    citations.ClearMarkers();
+    CQVTagGroups::Settings groupSettings;
+    groupSettings.OutputFormat = settings.OutputFormat;
+    groupSettings.NarrativeFormat = settings.Narrative;
+    groupSettings.SitePlaceFormat = settings.PlaceFormat;
+    groupSettings.SitePlaceStyle = helpers.PlaceLoader && helpers.PlaceLoader->UsePlaceStyles;
+    groupSettings.ParagraphIndent = settings.ParagraphIndent;
+    groupSettings.ParagraphTwoIndent = settings.ParagraphTwoIndent;
+    TagGroupContext context;
+    context.Sdf = &sdf;
+    context.TagTypes = helpers.UserTagTypes.get();
+    context.Formatter = this;
+    context.Report = [this](int32_t level, const std::string& text) {
+        messages << (level == 2 ? "Error: " : "Warning: ") << text << "\n";
+    };
+    XmlNode sections = documents.FindValueNode("Person Entry.Sections");
+    if (!sections) {
+        messages << "The site has no Person Entry.Sections; entries show no tag groups.\n";
+        tagGroups = CQVTagGroups();
+        return;
+    }
+    std::shared_ptr<CTMGDB> db = helpers.Ctx().DB;
+    tagGroups.Load(sections, helpers.PersonLoader.get(), groupSettings, context,
+                   [db] { return std::make_unique<CQVFlagFilterFromXML>(*db); });
+    if (tagGroups.Count() == 0)
+        messages << "Person Entry.Sections holds no enabled tag group; entries show no events.\n";
+}
+
+// The tags of the person's entry: one per event the person's page shows (the person's first
+// row of it), with the row's sentence, parents first and then by sort date.
+std::vector<CTMGTag> CQVNarrator::Impl::PersonTags(int32_t person) {
+    CQVHelperObjects& helpers = Helpers();
+    CTMGEventLoader& events = *helpers.EventLoader;
+    CTMGPersonLoader& people = *helpers.PersonLoader;
+    const CTMGDB& db = DB();
+    std::vector<CTMGTag> tags;
+    std::set<int32_t> seen;
+    if (!people.LoadPerson(person))
+        return tags;
+    events.SeekWitnesses("EvByPer", person);
+    while (events.NextWitness()) {
+        if (!RowShown(events, person) || !seen.insert(events.GNum).second)
+            continue;
+        CTMGTag tag;
+        tag.FieldsFromEventXML(events, *helpers.TagTypes, db.Text.RoleWordPrincipal,
+                               db.Text.RoleWordWitness);
+        tag.Sentence = SentenceForEvent(events, people);
+        if (!tag.Sentence.empty())
+            tags.push_back(std::move(tag));
+    }
+    std::stable_sort(tags.begin(), tags.end(), [](const CTMGTag& a, const CTMGTag& b) {
+        return a.SortKeyByRelation() < b.SortKeyByRelation();
+    });
+    return tags;
+}
+
+// The finished sentence of a tag of the entry with its citation markers, as the entry shows
+// it. Exhibits are not shown here.
+std::string CQVNarrator::Impl::FormatSentence(CTMGTag& tag, bool, bool isNarrative, bool isFirstTag,
+                                              int32_t addCitations, int32_t) {
+    const BuildSettings& settings = build->Settings();
+    CTMGPersonLoader& person = *Helpers().PersonLoader;
+    person.LoadPerson(subject);
+    if (citations)
+        citations->ClearMarkers();
     std::string text = Helpers().SentenceFormat->FormatTag(tag, &person, false);
     ++sentences;
-    if (!tag.Sentence.starts_with("[+]"))
+    const bool continues = tag.Sentence.starts_with("[+]");
+    if (!continues)
         text = std::string(CStrings::Trim(text));
-    citations.AddCitations("E", tag.RecNo);
-    const std::string group = citations.MarkerGroup(pageID);
+    std::string group;
+    if (addCitations == 1 && citations) {
+        citations->AddCitations("E", tag.RecNo);
+        group = citations->MarkerGroup(pageID);
+    }
     text = text.empty() ? group : NarrativeText::ReplaceAll(text, "\x02", group);
     if (CaseMap::Instance().LowerSameLength(text).find("<sup>") != std::string::npos) {
         text = NarrativeText::ReplaceAllNoCase(text, "</sup><sup>", ",");
@@ -193,7 +374,186 @@ std::string CQVNarrator::Impl::FormatSentence(const CTMGTag& tag, CTMGPersonLoad
         if (settings.RemovePrefix)
             text = Preferences::TrimLeadingSpace(text);
     }
+    if (isNarrative && !isFirstTag && !continues && !text.empty())
+        text = " " + text;
     return text;
+}
+
+// The next sentence names the person again instead of a pronoun.
+void CQVNarrator::Impl::ResetSentenceVariables() {
+    if (auto dispatcher = Helpers().Handlers.Dispatcher)
+        dispatcher->Reset();
+}
+
+void CQVNarrator::Impl::WriteGroups(std::ostream& out, std::vector<CTMGTag>& tags) {
+    CQVHelperObjects& helpers = Helpers();
+    auto place = std::dynamic_pointer_cast<CTMGSVPlace>(helpers.Handlers.PlaceHandler);
+    CTMGPlaceLoader* placeLoader = helpers.PlaceLoader.get();
+    Paragraphs paragraphs;
+    for (int32_t i = 0; i < tagGroups.Count(); ++i) {
+        CQVTagGroup& group = tagGroups.Item(i);
+        const int32_t type = group.TagGroupType();
+        out << "Tag group " << group.ID() << " \"" << group.Title() << "\" (" << KindWord(type)
+            << (group.ListOutputType() == 1 ? ", entry list" : "") << ")\n";
+        if (type == CQVTagGroup::NoOutput) {
+            out << "  (not written)\n";
+            continue;
+        }
+        if (group.Enabled()) {
+            paragraphs = Paragraphs();
+            ResetSentenceVariables();
+        }
+        if (group.Events().Count() == 0) {
+            out << "  (no events)\n";
+            continue;
+        }
+        if (!group.IsBody() || group.ShowTitle())
+            ResetSentenceVariables();
+        if (group.ShowTitle())
+            out << "  == " << group.Title() << " ==\n";
+
+        // The group's place format and style, and the site's again afterwards.
+        const int16_t sitePlaceFormat = place ? place->PlaceFormat() : 0;
+        const bool sitePlaceStyle = placeLoader ? placeLoader->UsePlaceStyles : false;
+        if (place)
+            place->SetPlaceFormat(group.PlaceFormat());
+        if (placeLoader)
+            placeLoader->UsePlaceStyles = group.UsePlaceStyle();
+        auto restore = [&] {
+            if (place)
+                place->SetPlaceFormat(sitePlaceFormat);
+            if (placeLoader)
+                placeLoader->UsePlaceStyles = sitePlaceStyle;
+        };
+        try {
+            if (type == CQVTagGroup::Body || type == CQVTagGroup::NarrativePanel)
+                WriteNarrative(out, group, tags, paragraphs);
+            else if (type == CQVTagGroup::ListPanel && group.ListOutputType() == 1)
+                WriteEntryList(out, group, tags);
+            else if (type == CQVTagGroup::ListPanel || type == CQVTagGroup::TablePanel)
+                WriteCells(out, group, tags);
+            else
+                WriteBlock(out, group, tags);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+    }
+}
+
+// Body text and narrative panels: paragraphs of sentences, one line each. A line that goes on
+// with a paragraph an earlier group of the same element began starts with "...".
+void CQVNarrator::Impl::WriteNarrative(std::ostream& out, CQVTagGroup& group,
+                                       std::vector<CTMGTag>& tags, Paragraphs& paragraphs) {
+    const bool narrativePanel = group.TagGroupType() == CQVTagGroup::NarrativePanel;
+    std::string line;
+    bool first = true;
+    bool afterTitle = group.ShowTitle();
+    auto flush = [&] {
+        if (!line.empty())
+            out << "  " << line << "\n";
+        line.clear();
+    };
+    for (int32_t index : Selection(group)) {
+        CTMGTag& tag = tags.at(static_cast<std::size_t>(index));
+        if (tag.IsHeading) {
+            flush();
+            const std::string title = FormatSentence(tag, false, true, true, 0, 0);
+            if (!title.empty())
+                out << "  == " << title << " ==\n";
+            ResetSentenceVariables();
+            paragraphs.Open = false;
+            first = true;
+            afterTitle = true;
+            continue;
+        }
+        const bool starts = !paragraphs.Open || (first && (narrativePanel || group.NewParagraph()));
+        std::string text = FormatSentence(tag, false, true, starts, 1, 0);
+        if (starts) {
+            flush();
+            std::string indent;
+            if (narrativePanel)
+                indent = group.NewParagraph() && !build->Settings().RemovePrefix
+                             ? group.ParagraphIndent()
+                             : std::string();
+            else
+                indent = paragraphs.TagsWritten && !afterTitle ? group.ParagraphTwoIndent()
+                                                               : group.ParagraphIndent();
+            if (!indent.empty())
+                indent = Helpers().SentenceFormat->FormatText(indent);
+            line = indent + Preferences::TrimLeadingSpace(text);
+        } else {
+            if (line.empty())
+                line = "...";
+            line += text;
+        }
+        paragraphs.Open = true;
+        paragraphs.TagsWritten = true;
+        first = false;
+        afterTitle = false;
+    }
+    flush();
+}
+
+// The text of one cell: the tag's sentence replaced by the column's template.
+std::string CQVNarrator::Impl::CellSentence(const CTMGTag& tag, const std::string& cellTemplate,
+                                            int32_t addCitations) {
+    CTMGTag cell = tag;
+    cell.Sentence = cellTemplate;
+    return Preferences::TrimLeadingSpace(
+        CStrings::Trim(FormatSentence(cell, false, false, false, addCitations, 0)));
+}
+
+// Simple lists and tables: one line per tag, its cells in the group's columns (citations
+// after the last); a table's headings first.
+void CQVNarrator::Impl::WriteCells(std::ostream& out, CQVTagGroup& group,
+                                   std::vector<CTMGTag>& tags) {
+    const bool table = group.TagGroupType() == CQVTagGroup::TablePanel;
+    const std::vector<std::string> headings = Headings(group.ListTemplate());
+    if (!headings.empty())
+        out << "  " << (table ? "| " : "") << Join(headings, " | ") << (table ? " |" : "") << "\n";
+    if (group.Columns() == 0) {
+        out << "  (no columns)\n";
+        return;
+    }
+    for (int32_t index : Selection(group)) {
+        const CTMGTag& tag = tags.at(static_cast<std::size_t>(index));
+        std::vector<std::string> cells;
+        for (int32_t column = 0; column < group.Columns(); ++column)
+            cells.push_back(CellSentence(tag, group.CellText(column, tag.Sentence),
+                                         column == group.Columns() - 1 ? 1 : 0));
+        if (table)
+            out << "  | " << Join(cells, " | ") << " |\n";
+        else
+            out << "  - " << Join(cells, " | ") << "\n";
+    }
+}
+
+// A list in the person entry's own form: one item per tag, with citations.
+void CQVNarrator::Impl::WriteEntryList(std::ostream& out, CQVTagGroup& group,
+                                       std::vector<CTMGTag>& tags) {
+    for (int32_t index : Selection(group)) {
+        const CTMGTag& tag = tags.at(static_cast<std::size_t>(index));
+        CTMGTag item = tag;
+        item.Sentence = group.CellText(0, tag.Sentence);
+        std::string text =
+            std::string(CStrings::Trim(FormatSentence(item, false, false, false, 1, 0)));
+        if (group.RemoveWhiteSpace())
+            text = Preferences::TrimLeadingSpace(text);
+        out << "  - " << text << "\n";
+    }
+}
+
+// A block panel: its cells as the page gets them, on one line.
+void CQVNarrator::Impl::WriteBlock(std::ostream& out, CQVTagGroup& group,
+                                   std::vector<CTMGTag>& tags) {
+    CStringBuilder unused;
+    group.BeginPanel(unused, subject);
+    int32_t position = 0;
+    for (int32_t index : Selection(group))
+        group.AddBlockCell(tags.at(static_cast<std::size_t>(index)), position++);
+    out << "  " << group.WriteCells() << "\n";
 }
 
 CQVNarrator::CQVNarrator(fs::path programFolder, std::ostream& messages)
@@ -207,11 +567,19 @@ bool CQVNarrator::OpenSite(const fs::path& sdfPath) {
     Impl& d = *m_impl;
     CQVBuild::Environment environment;
     environment.ProgramFolder = d.programFolder;
+    // The sentence language must be the TMG key ("ENGLISH"), or witnesses' own sentences,
+    // which name their language that way, are not found.
+    const LanguageLists languages = ReadLanguages(d.programFolder);
+    environment.LanguageNames = languages.Names;
+    environment.LanguageKeys = languages.Keys;
+    environment.LanguageCodes = languages.Codes;
     d.build = std::make_unique<CQVBuild>(d.sdf, d.buildHost, d.sink, environment);
     d.sdfHost = std::make_unique<CQVBuildSdfHost>(d.sink);
     d.sdfHost->Build = d.build.get();
     CQVSdfCommands::Settings settings;
     settings.ProgramFolder = d.programFolder;
+    settings.LanguageKeys = languages.Keys;
+    settings.LanguageNames = languages.Names;
     d.commands =
         std::make_unique<CQVSdfCommands>(d.documents, d.sdf, *d.sdfHost, d.lists, settings);
     if (!d.commands->SDF_File_Open(fs::absolute(sdfPath).string()))
@@ -235,18 +603,27 @@ bool CQVNarrator::OpenProject() {
             d.messages << "The TMG project of the site could not be opened.\n";
             return false;
         }
+        d.projectOpen = true;
+        d.sentences = 0;
+        d.SetUpCitations();
+        d.SetUpTagGroups();
     } catch (const QVError& error) {
         d.messages << error.Description() << " (" << error.Source() << ")\n";
-        d.build->Project_Close();
+        const bool opened = d.projectOpen;
+        CloseProject();
+        if (!opened)
+            d.build->Project_Close();
         return false;
     }
-    d.projectOpen = true;
-    d.sentences = 0;
     return true;
 }
 
 void CQVNarrator::CloseProject() {
     Impl& d = *m_impl;
+    // The groups, tables and host hold the build's loaders: they go first.
+    d.tagGroups = CQVTagGroups();
+    d.citationStack.reset();
+    d.citationHost.reset();
     if (d.build && d.projectOpen)
         d.build->Project_Close();
     d.projectOpen = false;
@@ -281,40 +658,31 @@ std::string CQVNarrator::PersonNarrative(int32_t person) {
     }
     out << "\n";
 
-    // The events the person's page shows, in the order of the person's rows.
-    CTMGEventLoader& events = *helpers.EventLoader;
-    std::vector<int32_t> shownEvents;
-    events.SeekWitnesses("EvByPer", person);
-    while (events.NextWitness())
-        if (d.RowShown(events, person) &&
-            std::find(shownEvents.begin(), shownEvents.end(), events.GNum) == shownEvents.end())
-            shownEvents.push_back(events.GNum);
-
-    auto stack = helpers.Ctx().Factory->Peek<CQVCitationStack>();
-    CQVCitations& citations = stack->GetContext();
+    std::vector<CTMGTag> tags = d.PersonTags(person);
+    std::vector<int32_t> order(tags.size());
+    std::iota(order.begin(), order.end(), 0);
+    CQVCitations& citations = d.citationStack->GetContext();
+    d.subject = person;
+    d.pageID = pageID;
+    d.citations = &citations;
     try {
-        for (int32_t event : shownEvents) {
-            std::vector<Row> rows = d.EventRows(event);
-            if (rows.empty())
-                continue;
-            out << "Event " << event << ": " << rows.front().Tag.Label << "\n";
-            for (Row& row : rows) {
-                out << "  " << row.RoleName << " " << row.Person << ": ";
-                if (row.Shown && people.LoadPerson(row.Person))
-                    out << d.FormatSentence(row.Tag, people, citations, pageID) << "\n";
-                else
-                    out << "-\n";
-            }
-        }
+        people.LoadPerson(person);
+        d.tagGroups.SelectEvents(tags, order, static_cast<int32_t>(order.size()), people);
+        if (auto principal =
+                std::dynamic_pointer_cast<CTMGSVHPrincipal>(helpers.Handlers.PrincipalHandler))
+            principal->ResetNamedPeople();
+        d.WriteGroups(out, tags);
         if (citations.Count() > 0) {
             out << "Footnotes\n";
             for (int32_t i = 0; i < citations.Count(); ++i)
                 out << "  " << i + 1 << ". " << citations.CitationText(i) << "\n";
         }
     } catch (...) {
-        stack->ReleaseContext();
+        d.citations = nullptr;
+        d.citationStack->ReleaseContext();
         throw;
     }
-    stack->ReleaseContext();
+    d.citations = nullptr;
+    d.citationStack->ReleaseContext();
     return out.str();
 }

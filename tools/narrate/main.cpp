@@ -1,4 +1,5 @@
-// narrate: the narrative of people's events as a build of the site would write it.
+// narrate: people's entries as a build of the site would write them: the events each tag
+// group of the site chooses, in the group's form, and the entry's footnotes.
 //   narrate SITE.sdf [--person N]... [--set "Section.Property=value"]... [--program FOLDER]
 // Without --person, every person of the data set. --set changes a site setting for this run
 // only (the site file is not written). The program folder defaults to the source tree's data.

@@ -1,0 +1,252 @@
+#include "build/CQVPersonSections.h"
+
+#include "build/CQVRelationshipSubjects.h"
+#include "build/CScriptPerson.h"
+#include "build/IPersonPageFilter.h"
+#include "build/IPersonSectionMembership.h"
+#include "foundation/CSetString.h"
+#include "narrative/CTMGSentenceFormat.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSiteDocuments.h"
+#include "templating/CQVScriptHost.h"
+#include "tmg/CTMGDate.h"
+#include "tmg/CTMGPersonLoader.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+const char* const PersonSection = "Person Section";
+
+// name="value", the value escaped: kinds, ids and targets come from the site file, and one
+// quote must not break the page document.
+std::string Attr(const std::string& name, const std::string& value) {
+    return name + "=\"" + CStrings().XMLEncode(value, true) + "\"";
+}
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string AsciiUpper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The build's index groups spell double quotes as apostrophes.
+std::string GroupKey(std::string group) {
+    std::replace(group.begin(), group.end(), '"', '\'');
+    return group;
+}
+
+} // namespace
+
+CQVPersonSections::CQVPersonSections(Sources sources, Options options)
+    : m_s(std::move(sources)), m_options(std::move(options)) {
+    m_groups.SetGroupByKind(m_options.GroupByKind);
+    if (m_s.Person)
+        m_scriptPerson = std::make_shared<CScriptPerson>(*m_s.Person);
+    if (!m_s.Site)
+        return;
+    const XmlDoc& values = m_s.Site->Documents().Values();
+    for (const XmlNode& item :
+         values.Select(values.Root(), "/*/s[n='Person Entry']/p[n='Sections']/item[enabled='1']")) {
+        m_sections.push_back(Section{XmlDoc::Attr(item, "t"), XmlDoc::Attr(item, "st"),
+                                     XmlDoc::Attr(item, "id"), item});
+    }
+    for (const XmlNode& item :
+         values.Select(values.Root(), "/*/s[n='User Items']/p[n='Items']//item[@t='Custom Index' "
+                                      "and flag-label!='' and enabled='1']")) {
+        m_customIndexes.push_back(CustomIndex{GroupKey(XmlDoc::ChildText(item, "group")), item});
+    }
+}
+
+CQVPersonSections::~CQVPersonSections() = default;
+
+void CQVPersonSections::PersonEntry_WriteSections() {
+    CStringBuilder& page = *m_s.Page;
+    CStringBuilder scratch;
+    try {
+        for (const Section& section : m_sections) {
+            if (!m_groups.IsGroupable(section.Type, section.Kind)) {
+                m_groups.Close(page);
+                WriteDirect(section);
+                continue;
+            }
+            WriteFieldOrList(section, scratch);
+            // A section that has nothing to say leaves the open group open.
+            if (scratch.Length() == 0)
+                continue;
+            if (m_groups.NeedsNewGroup(section.Kind)) {
+                m_groups.Close(page);
+                m_groups.StartGroup(section.Kind);
+            }
+            m_groups.Append(scratch);
+            scratch.Clear();
+        }
+        m_groups.Close(page);
+    } catch (...) {
+        // The half-made group belongs to this entry only; the next one starts clean.
+        CStringBuilder discarded;
+        m_groups.Close(discarded);
+        throw;
+    }
+}
+
+void CQVPersonSections::WriteDirect(const Section& section) {
+    CStringBuilder& page = *m_s.Page;
+    if (section.Type != PersonSection)
+        page.Element("s", "", Attr("t", "tg") + " " + Attr("ref", section.Id));
+    else if (section.Kind == "lit")
+        page.Element("s", PersonSection_RunText(section.Item), Attr("t", "lit"));
+    else if (section.Kind == "clr")
+        page.Element("s", PersonSection_Clear(section.Item), Attr("t", "lit"));
+    else
+        page.Element("s", "", Attr("t", section.Kind));
+}
+
+void CQVPersonSections::WriteFieldOrList(const Section& section, CStringBuilder& scratch) {
+    CTMGPersonLoader& person = *m_s.Person;
+    const std::string& kind = section.Kind;
+    if (kind == "rl") {
+        if (m_s.Relationships && m_s.Relationships->RelationshipSubjects().Count() > 0 &&
+            m_s.Sentences)
+            m_s.Relationships->PersonSection_WriteRelationships(scratch, person, *m_s.Sentences);
+    } else if (kind == "im") {
+        if (m_s.IndexGroups && m_s.IndexGroups->Count() > 0)
+            PersonSection_WriteCustomIndexes(scratch);
+    } else if (kind == "cm") {
+        if (m_s.Membership)
+            m_s.Membership->Charts_WriteMembership(scratch, person.Per_No, "");
+    } else if (kind == "le") {
+        if (m_s.SiteActivityDate) {
+            const std::string date = Date_FormatLastEdited(*m_s.SiteActivityDate, person.Last_Edit);
+            if (!date.empty())
+                PersonSection_WriteField(scratch, "le", m_options.LastEditedLabel, date, "");
+        }
+    } else if (kind == "rf") {
+        if (!person.Reference.empty())
+            PersonSection_WriteField(scratch, "rf", m_options.ReferenceLabel, "", person.Reference);
+    } else if (kind == "fl") {
+        if (m_s.Filter && m_s.Filter->HasFullDetails(person.Per_No))
+            WriteFlags(scratch);
+    }
+}
+
+// TMG's own flags come first in the person table, up to the descendant interest flag; the
+// flags after it are the user's. Flag fields are padded with blanks: a blank flag is unset.
+void CQVPersonSections::WriteFlags(CStringBuilder& scratch) {
+    CTMGPersonLoader& person = *m_s.Person;
+    int count = 0;
+    person.FlagCount(count);
+    bool userFlags = false;
+    for (int i = 0; i < count; ++i) {
+        if (userFlags)
+            PersonSection_WriteField(scratch, "fl", person.FlagLabel(i), "",
+                                     std::string(CStrings::Trim(person.FlagValue(i))));
+        else if (AsciiUpper(person.FlagFieldName(i)) == "DESC_INT")
+            userFlags = true;
+    }
+}
+
+std::string CQVPersonSections::PersonSection_RunText(XmlNode item) {
+    std::string text = XmlDoc::ChildText(item, "text");
+    if (text.find("<%") == std::string::npos || !m_s.ScriptHost || !m_s.PageContext)
+        return text;
+    return m_s.ScriptHost->Script_RunPageFully(m_s.PageContext, std::move(text), m_scriptPerson,
+                                               "Person");
+}
+
+std::string CQVPersonSections::PersonSection_Clear(XmlNode item) {
+    return "<div class=\"pe-clear-" + AsciiLower(XmlDoc::ChildText(item, "clear")) + "\"></div>";
+}
+
+void CQVPersonSections::PersonSection_WriteField(CStringBuilder& builder, const std::string& kind,
+                                                 const std::string& label, const std::string& date,
+                                                 const std::string& memo) {
+    const std::string joined = date + memo;
+    if (joined.empty() || joined == "?")
+        return;
+    builder.OpenElement("field", Attr("t", kind));
+    try {
+        if (!label.empty())
+            builder.Element("v", label, Attr("t", "label"));
+        if (!date.empty())
+            builder.Element("v", date, Attr("t", "date"));
+        if (!memo.empty())
+            builder.Element("v", memo, Attr("t", "memo"));
+    } catch (...) {
+        builder.CloseElement("field");
+        throw;
+    }
+    builder.CloseElement("field");
+}
+
+void CQVPersonSections::PersonSection_WriteCustomIndexes(CStringBuilder& builder) {
+    for (int32_t g = 0; g < m_s.IndexGroups->Count(); ++g) {
+        const std::string& group = m_s.IndexGroups->Item(g);
+        bool listed = false;
+        for (const CustomIndex& index : m_customIndexes) {
+            if (index.Group != group || !m_s.Membership ||
+                !m_s.Membership->CustomIndex_PassesFlagFilter(index.Item, *m_s.Person))
+                continue;
+            if (!listed) {
+                builder.OpenElement("list", Attr("t", "im"));
+                builder.Element("v", XmlDoc::ChildText(index.Item, "group"), Attr("t", "label"));
+                listed = true;
+            }
+            std::string target = XmlDoc::ChildText(index.Item, "target");
+            const std::string href = CustomIndexHRef(index.Item, target);
+            std::string text = XmlDoc::ChildText(index.Item, "link-text");
+            if (text.empty())
+                text = XmlDoc::ChildText(index.Item, "title");
+            std::string attributes = "href=\"" + href + "\"";
+            if (!target.empty())
+                attributes += " " + Attr("target", target);
+            builder.Element("item", text, attributes);
+        }
+        if (listed)
+            builder.CloseElement("list");
+    }
+}
+
+std::string CQVPersonSections::CustomIndexHRef(XmlNode item, std::string& target) const {
+    std::string link = XmlDoc::ChildText(item, "link-url");
+    if (link.empty()) {
+        // The index's own page opens in the index frame of a framed site.
+        if (target.empty() && m_options.SiteIsFramed)
+            target = "qvindex";
+        link = XmlDoc::ChildText(item, "url");
+        if (link.empty())
+            link = XmlDoc::ChildText(XmlDoc::Parent(item), "url");
+    }
+    if (m_s.Sentences)
+        link = m_s.Sentences->FormatText(link);
+    return CStrings().XMLEncode(modQuorvel::SiteHRef(link, m_options.Links), true);
+}
+
+std::string CQVPersonSections::Date_FormatLastEdited(const CTMGDate& dateFormat,
+                                                     std::string_view value) {
+    if (value.size() < 8 ||
+        !std::all_of(value.begin(), value.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    auto number = [&](std::size_t at, std::size_t length) {
+        return std::stoi(std::string(value.substr(at, length)));
+    };
+    const std::chrono::year_month_day day{std::chrono::year(number(0, 4)),
+                                          std::chrono::month(static_cast<unsigned>(number(4, 2))),
+                                          std::chrono::day(static_cast<unsigned>(number(6, 2)))};
+    if (!day.ok())
+        return {};
+    try {
+        return dateFormat.FormatTemplate(CTMGDate::TMGValue("3", day, day));
+    } catch (...) {
+        return {};
+    }
+}

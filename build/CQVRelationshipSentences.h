@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+// The relationship sentences of one language: sentence templates keyed by the generations
+// from each of two people up to their common ancestor and the sex of the second. A key is the
+// two counts as two digits each joined by "-" and followed by a sex letter or "X" for any sex,
+// e.g. "00-01M" (the first person is the second's father or mother, the second a son).
+class CQVRelationshipSentences {
+public:
+    // Reads the lines "key = template" of a sentences file (UTF-8, or Windows-1252 without a
+    // byte-order mark); a line is split at its first "=", both sides trimmed, lines with a
+    // blank key left out. A file that cannot be read raises an error naming it.
+    void Load(const std::string& path);
+
+    const std::string& DefaultSentence() const { return m_default; }
+    void SetDefaultSentence(std::string sentence) { m_default = std::move(sentence); }
+
+    // The template for the key of the two counts and the sex letter, else the key with "X",
+    // else the default sentence.
+    std::string GetSentence(int32_t targetGenerations, int32_t subjectGenerations,
+                            const std::string& sex) const;
+
+private:
+    std::unordered_map<std::string, std::string> m_sentences;
+    std::string m_default;
+};
