@@ -1,23 +1,20 @@
 #include "build/CQVPersonEntryWriter.h"
 
-#include "build/CQVBasicSentenceValues.h"
+#include "build/CQVEventList.h"
+#include "build/CQVEventSentences.h"
 #include "build/CQVPersonPageLinks.h"
 #include "build/CQVSiteSearch.h"
+#include "build/CQVTagGroupWriter.h"
 #include "build/IPersonPageFilter.h"
+#include "foundation/CSetLong.h"
 #include "foundation/Utility.h"
-#include "narrative/CTMGSentenceFormat.h"
-#include "narrative/CTMGSentences.h"
+#include "narrative/CQVCitations.h"
 #include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGDate.h"
-#include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
-#include "tmg/CTMGTag.h"
-#include "tmg/CTMGTagTypes.h"
-
-#include <algorithm>
-#include <numeric>
+#include "tmg/CTMGPlaceLoader.h"
 
 namespace {
 
@@ -36,14 +33,6 @@ private:
     CStringBuilder& m_page;
     std::string m_name;
 };
-
-// Markers the sentence engine leaves (citation points and the like) are not page text.
-std::string WithoutMarkers(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(),
-                              [](char c) { return static_cast<unsigned char>(c) <= 6; }),
-               text.end());
-    return text;
-}
 
 } // namespace
 
@@ -77,15 +66,6 @@ std::string CQVPersonEntryWriter::Attribute(const std::string& name, const std::
     return text + "\"";
 }
 
-std::string CQVPersonEntryWriter::TagGroupWord(int32_t group) {
-    static const char* const words[] = {"",         "name",     "father",  "mother",  "birth",
-                                        "death",    "marriage", "divorce", "history", "burial",
-                                        "location", "other",    "parent"};
-    if (group >= 1 && group <= 12)
-        return words[group];
-    return "other";
-}
-
 std::string CQVPersonEntryWriter::Gender(const std::string& sex) const {
     if (sex == "M")
         return m_words.Male;
@@ -103,6 +83,23 @@ std::string CQVPersonEntryWriter::FormattedName(int32_t perNo) {
 void CQVPersonEntryWriter::XML_WritePersonEntry() {
     const int32_t refId = m_s.Subject->Ref_ID;
     try {
+        // Footnotes number from 1 in each entry and link to anchors of this person.
+        if (m_s.Citations)
+            m_s.Citations->ResetForID(refId);
+        if (m_s.EventList)
+            m_s.EventList->Events_Clear();
+        if (m_s.PlacesShown)
+            *m_s.PlacesShown = CSetLong();
+        FormatContext = 1;
+        if (m_s.Sentences) {
+            m_s.Sentences->Citations = m_s.Citations;
+            m_s.Sentences->CurrentPerson = m_s.Subject->Per_No;
+            m_s.Sentences->CurrentRefID = refId;
+        }
+        if (m_s.TagGroups) {
+            m_s.TagGroups->Citations = m_s.Citations;
+            m_s.TagGroups->CurrentRefID = refId;
+        }
         XML_WritePersonElement();
     } catch (const QVError& error) {
         if (LogError)
@@ -121,8 +118,6 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
     const bool searching = m_s.Search && m_s.Search->Enabled();
     if (searching)
         m_s.Search->StartPerson(subject.Ref_ID);
-    if (m_s.BasicValues)
-        m_s.BasicValues->Subject = subject.Per_No;
     page.Append("\r\n");
     {
         ElementGuard ppe(page, "ppe");
@@ -134,9 +129,8 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
         if (m_s.Filter->ShowName(subject.Per_No, IPersonPageFilter::ChildName) &&
             m_options.PsSectionOn)
             WriteParents();
-        // The events of people whose details are limited are not shown.
-        if (m_s.Filter->HasFullDetails(subject.Per_No))
-            WriteEvents();
+        if (m_s.TagGroups)
+            m_s.TagGroups->XML_WriteTagGroups();
         if (m_options.PedigreeEnabled && m_options.OutputFormat == 0) {
             ElementGuard dp(page, "dp", Attribute("ext", m_options.PageSuffix));
             if (m_options.PedigreeShowIcon)
@@ -144,6 +138,7 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
             if (m_options.PedigreeShowText && !m_words.PedigreeButtonText.empty())
                 page.Element("dp-text", m_words.PedigreeButtonText);
         }
+        XML_WriteCitations();
     }
     if (!searching)
         return;
@@ -170,17 +165,6 @@ void CQVPersonEntryWriter::WriteSubjectName() {
     ElementGuard pref(page, "pref", attributes);
     page.Element("n", FormattedName(subject.Per_No));
     page.Element("gender", Gender(subject.Sex));
-    // The names of the person feed the search data: the primary name first.
-    if (m_s.Search && m_s.Search->Enabled()) {
-        CTMGNameLoader& names = *m_s.Names;
-        names.SeekPerson(subject.Per_No);
-        while (names.NextForPerson()) {
-            if (names.Primary)
-                m_s.Search->AddName(names, 0, true);
-            else if (m_s.Search->NonPrimaryNames())
-                m_s.Search->AddName(names, 0, false);
-        }
-    }
 }
 
 void CQVPersonEntryWriter::XML_WriteLifespan(CTMGPersonLoader& person, const CTMGDate& date,
@@ -225,79 +209,37 @@ void CQVPersonEntryWriter::WriteParent(int32_t perNo, const char* ahnentafel,
         XML_WriteLifespan(other, *m_s.ParentDate, IPersonPageFilter::ParentLife);
 }
 
-std::string CQVPersonEntryWriter::SentenceOf(CTMGTag& tag) {
-    if (tag.Sentence.find("[L=") != std::string::npos) {
-        // A witness's own sentence memo: the site's language, else its first language.
-        CTMGSentences memo;
-        memo.LoadSentences(tag.Sentence, "", "");
-        auto byRole = memo.GetSentencesByRole(m_options.SentenceLanguage);
-        if (byRole.empty() && !memo.Languages.empty())
-            byRole = memo.GetSentencesByRole(memo.Languages.front().Language);
-        tag.Sentence = byRole.empty() ? std::string() : byRole.front().second;
-    }
-    if (tag.Sentence.empty()) {
-        auto found = m_sentences.find(tag.TagTType);
-        if (found == m_sentences.end()) {
-            CTMGSentences memo;
-            memo.LoadSentences(m_s.TagTypes->GetSentence(tag.TagTType), "", "");
-            auto byRole = memo.GetSentencesByRole(m_options.SentenceLanguage);
-            if (byRole.empty() && !memo.Languages.empty())
-                byRole = memo.GetSentencesByRole(memo.Languages.front().Language);
-            found = m_sentences.emplace(tag.TagTType, std::move(byRole)).first;
-        }
-        const auto& byRole = found->second;
-        const std::string role = NarrativeText::AsciiUpper(tag.Role);
-        auto match = std::find_if(byRole.begin(), byRole.end(),
-                                  [&](const auto& entry) { return entry.first == role; });
-        if (match != byRole.end())
-            tag.Sentence = match->second;
-        else if (!byRole.empty())
-            tag.Sentence = tag.Witness && byRole.size() > 1 ? byRole[1].second : byRole[0].second;
-    }
-    if (tag.Sentence.empty())
-        return {};
-    return WithoutMarkers(m_s.Sentences->FormatTag(tag, m_s.Subject, false));
-}
-
-void CQVPersonEntryWriter::WriteEvents() {
-    CTMGEventLoader& events = *m_s.Events;
-    const int32_t perNo = m_s.Subject->Per_No;
-    std::size_t count = 0;
-    events.SeekWitnesses("EvByPer", perNo);
-    while (events.NextWitness()) {
-        if (m_s.TagTypes->IsExcluded(events.EType))
-            continue;
-        if (count == m_tags.size())
-            m_tags.push_back(std::make_unique<CTMGTag>());
-        CTMGTag& tag = *m_tags[count++];
-        tag.FieldsFromEventXML(events, *m_s.TagTypes, m_words.Principal, m_words.Witness);
-        tag.Sentence = events.WSentence;
-    }
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::string> keys(count);
-    for (std::size_t i = 0; i < count; ++i)
-        keys[i] = m_tags[i]->SortKeyByGroup();
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-
-    CStringBuilder& page = *m_s.Page;
-    const std::string groupId = m_options.BodyGroupId;
-    ElementGuard groups(page, "tag-groups",
-                        Attribute("t", "body") + " " + Attribute("id", groupId) + " " +
-                            Attribute("pe", count == 0 ? "1" : "0"));
-    if (count == 0)
+void CQVPersonEntryWriter::XML_WriteCitations() {
+    if (!m_s.Citations)
         return;
-    ElementGuard group(page, "tag-group", Attribute("t", "body") + " " + Attribute("gid", groupId));
-    for (std::size_t index : order) {
-        CTMGTag& tag = *m_tags[index];
-        const std::string sentence = SentenceOf(tag);
-        if (sentence.empty())
+    CQVCitations& citations = *m_s.Citations;
+    CStringBuilder& page = *m_s.Page;
+    const int32_t refId = m_s.Subject->Ref_ID;
+    const std::string person = refId >= 1 ? " " + Attribute("p", std::to_string(refId)) : "";
+    // Places inside footnotes are written in full.
+    const int16_t savedContext = FormatContext;
+    const bool savedOmitted = m_s.Places && m_s.Places->PartsOmitted();
+    struct Restore {
+        CQVPersonEntryWriter& writer;
+        CTMGPlaceLoader* places;
+        int16_t context;
+        bool omitted;
+        ~Restore() {
+            writer.FormatContext = context;
+            if (places)
+                places->SetPartsOmitted(omitted);
+        }
+    } restore{*this, m_s.Places, savedContext, savedOmitted};
+    FormatContext = 2;
+    if (m_s.Places)
+        m_s.Places->SetPartsOmitted(false);
+    for (int32_t k = 0; k < citations.Count(); ++k) {
+        const std::string number = Attribute("n", std::to_string(k + 1));
+        if (m_options.OutputFormat == 1) {
+            page.Element("cit", citations.CitationText(k), number);
             continue;
-        ElementGuard element(page, "tag",
-                             Attribute("t", TagGroupWord(tag.TagGroup)) + " " +
-                                 Attribute("p", tag.Primary ? "1" : "0") + " " +
-                                 Attribute("w", tag.Witness ? "1" : "0"));
-        page.Element("v", sentence, Attribute("t", "sentence"));
+        }
+        // The footnote text is the element's whole content.
+        page.Element("cit", citations.CitationText(k), number + person);
     }
 }

@@ -4,28 +4,26 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
-class CQVBasicSentenceValues;
+class CQVCitations;
+class CQVEventList;
+class CQVEventSentences;
+class CQVTagGroupWriter;
+class CSetLong;
 class CQVPersonPageLinks;
 class CQVSiteSearch;
 class CTMGDate;
-class CTMGEventLoader;
 class CTMGNameLoader;
 class CTMGPersonLoader;
-class CTMGSentenceFormat;
-class CTMGTag;
-class CTMGTagTypes;
+class CTMGPlaceLoader;
 class IPersonPageFilter;
 
 // Writes the person entry of the current person into the person-entry XML of the open page:
-// the "ppe" element with the subject's name, lifespan, parents, events as narrative sentences
-// and the entry's buttons, and, alongside, the person's record of the site search data. An
-// error inside one entry closes the elements it opened, is logged, and the next person
-// follows.
+// the "ppe" element with the subject's name, lifespan, parents, the events in the site's tag
+// groups, the entry's buttons and footnotes, and, alongside, the person's record of the site
+// search data. An error inside one entry closes the elements it opened, is logged, and the
+// next person follows.
 class CQVPersonEntryWriter {
 public:
     // The site's words the entry shows.
@@ -33,7 +31,6 @@ public:
         std::string Male = "Male", Female = "Female", Unknown = "Unknown";
         std::string Born = "b. ", Died = "d. ";
         std::string Father = "Father", Mother = "Mother";
-        std::string Principal = "Principal", Witness = "Witness";
         std::string PedigreeButtonText;
     };
     struct Options {
@@ -43,9 +40,6 @@ public:
         bool PedigreeShowIcon = false;
         bool PedigreeShowText = false;
         std::string PageSuffix = ".htm";
-        std::string SentenceLanguage = "ENGLISH";
-        // Body tag group of the site ("tg1" unless the site names another).
-        std::string BodyGroupId = "tg1";
     };
     // The objects an entry is made from; all borrowed.
     struct Sources {
@@ -53,10 +47,13 @@ public:
         CTMGPersonLoader* Subject = nullptr; // the person being written
         CTMGPersonLoader* Others = nullptr;  // parents and other people named
         CTMGNameLoader* Names = nullptr;
-        CTMGEventLoader* Events = nullptr;
-        CTMGTagTypes* TagTypes = nullptr;
-        CTMGSentenceFormat* Sentences = nullptr;
-        CQVBasicSentenceValues* BasicValues = nullptr; // told the subject of each entry
+        CTMGPlaceLoader* Places = nullptr;
+        CQVEventList* EventList = nullptr;
+        CQVEventSentences* Sentences = nullptr;
+        CQVTagGroupWriter* TagGroups = nullptr;
+        CSetLong* PlacesShown = nullptr;
+        // The page's footnote table; reset for each person.
+        CQVCitations* Citations = nullptr;
         CQVPersonPageLinks* Links = nullptr;
         const IPersonPageFilter* Filter = nullptr;
         CQVSiteSearch* Search = nullptr; // the site search writer (may be disabled)
@@ -78,25 +75,23 @@ public:
     // The same, raising what its parts raise once "ppe" is closed.
     void XML_WritePersonElement();
     void XML_WriteLifespan(CTMGPersonLoader& person, const CTMGDate& date, int32_t nameContext);
+    // The footnotes of the entry.
+    void XML_WriteCitations();
 
     // A name="value" attribute with the value escaped for XML.
     static std::string Attribute(const std::string& name, const std::string& value);
-    // The tag group word of a TMG tag group ("birth", "marriage", ... "other").
-    static std::string TagGroupWord(int32_t group);
+
+    // What is being formatted (1 an entry, 2 its footnotes), for formatter error texts.
+    int16_t FormatContext = 0;
 
 private:
     void WriteSubjectName();
     void WriteParents();
     void WriteParent(int32_t perNo, const char* ahnentafel, const std::string& label);
-    void WriteEvents();
-    std::string SentenceOf(CTMGTag& tag);
     std::string Gender(const std::string& sex) const;
     std::string FormattedName(int32_t perNo);
 
     Sources m_s;
     Words m_words;
     Options m_options;
-    // Parsed sentences of each tag type: role (upper case) and sentence.
-    std::map<int32_t, std::vector<std::pair<std::string, std::string>>> m_sentences;
-    std::vector<std::unique_ptr<CTMGTag>> m_tags; // reused from person to person
 };

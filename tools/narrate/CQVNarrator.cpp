@@ -2,6 +2,7 @@
 
 #include "build/CQVBuild.h"
 #include "build/CQVBuildSdfHost.h"
+#include "build/CQVEventSentences.h"
 #include "build/CQVHelperObjects.h"
 #include "build/IBuildHost.h"
 #include "foundation/CStringBuilder.h"
@@ -154,8 +155,6 @@ struct CQVNarrator::Impl : ITagSentenceFormatter {
     std::unique_ptr<CQVSdfCommands> commands;
     bool projectOpen = false;
     int64_t sentences = 0;
-    // The parsed sentences of each tag type for the sentence language, by upper-case role.
-    std::map<int32_t, std::map<std::string, std::string>> typeSentences;
     std::unique_ptr<NarrateCitationHost> citationHost;
     std::unique_ptr<CQVCitationStack> citationStack;
     CQVTagGroups tagGroups;
@@ -170,7 +169,6 @@ struct CQVNarrator::Impl : ITagSentenceFormatter {
     CQVPeopleFilter& Filter() { return *Helpers().Ctx().Factory->Peek<CQVPeopleFilter>(); }
     CTMGDB& DB() { return *Helpers().Ctx().DB; }
 
-    const std::map<std::string, std::string>& SentencesOfType(int32_t type);
     std::string SentenceForEvent(CTMGEventLoader& events, CTMGPersonLoader& person);
     bool IncludeEvent(CTMGEventLoader& events, int32_t person);
     bool RowShown(CTMGEventLoader& events, int32_t person);
@@ -197,24 +195,6 @@ struct CQVNarrator::Impl : ITagSentenceFormatter {
                              int32_t addCitations);
 };
 
-const std::map<std::string, std::string>& CQVNarrator::Impl::SentencesOfType(int32_t type) {
-    auto found = typeSentences.find(type);
-    if (found != typeSentences.end())
-        return found->second;
-    const BuildSettings& settings = build->Settings();
-    const std::string& language = settings.SentenceLanguage;
-    CTMGSentences parsed;
-    parsed.LoadSentences(Helpers().TagTypes->GetSentence(type), "", "");
-    parsed.SetDefaultToEnglish(
-        std::atoi(sdf.GetValue("Language.Default to English (U.S.)").c_str()) == 1 &&
-        CaseMap::Instance().Upper(language) != "ENGLISH");
-    parsed.EnsureLanguage(language);
-    std::map<std::string, std::string>& byRole = typeSentences[type];
-    for (const auto& [role, text] : parsed.GetSentencesByRole(language))
-        byRole.emplace(CaseMap::Instance().Upper(role), text);
-    return byRole;
-}
-
 // The template of the current row for the person: the row's own sentence in the sentence
 // language, else the tag type's sentence of the row's role; then the person's gender and
 // living alternatives.
@@ -227,16 +207,15 @@ std::string CQVNarrator::Impl::SentenceForEvent(CTMGEventLoader& events, CTMGPer
         text = own.GetRolesText(language);
     }
     if (text.empty()) {
-        const auto& byRole = SentencesOfType(events.EType);
-        auto entry = byRole.find(CaseMap::Instance().Upper(events.Role));
-        if (entry == byRole.end()) {
+        // The build parsed the tag types' sentences for the sentence language.
+        if (!CQVEventSentences::RoleSentence(*Helpers().TagTypes, events.EType, events.Role,
+                                             text)) {
             const CTMGTagTypes& types = *Helpers().TagTypes;
             messages << "Role " << types.GetRoleName(events.EType, events.Role) << "/"
                      << events.Role << " not found for event " << types.GetName(events.EType)
                      << " and person " << person.Ref_ID << "\n";
             return {};
         }
-        text = entry->second;
         if (std::size_t women = text.find("$!&"); women != std::string::npos)
             text = person.Sex == "F" ? text.substr(women + 3) : text.substr(0, women);
     }
@@ -626,7 +605,6 @@ bool CQVNarrator::OpenProject() {
         }
         d.projectOpen = true;
         d.sentences = 0;
-        d.typeSentences.clear();
         d.SetUpCitations();
         d.SetUpTagGroups();
     } catch (const QVError& error) {
