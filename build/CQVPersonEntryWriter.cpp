@@ -1,14 +1,20 @@
 #include "build/CQVPersonEntryWriter.h"
 
+#include "build/CQVBasicEntryEvents.h"
 #include "build/CQVBasicSentenceValues.h"
+#include "build/CQVFamilyExplorerData.h"
+#include "build/CQVFamilyGroups.h"
+#include "build/CQVNamesAndParents.h"
 #include "build/CQVPersonPageLinks.h"
 #include "build/CQVSiteSearch.h"
 #include "build/IPersonPageFilter.h"
 #include "foundation/Utility.h"
+#include "narrative/CQVCitations.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/CTMGSentences.h"
 #include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
+#include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
@@ -48,7 +54,106 @@ std::string WithoutMarkers(std::string text) {
 } // namespace
 
 CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options options)
-    : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {}
+    : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {
+    CQVBasicEntryEvents::Sources list;
+    list.Subject = m_s.Subject;
+    list.Relatives = m_s.Others;
+    list.Names = m_s.Names;
+    list.Events = m_s.Events;
+    list.ParentChild = m_s.ParentChild;
+    list.TagTypes = m_s.TagTypes;
+    list.Filter = m_s.Filter;
+    list.PrincipalWord = m_words.Principal;
+    list.WitnessWord = m_words.Witness;
+    m_eventList = std::make_unique<CQVBasicEntryEvents>(list);
+    m_eventList->Sentence = [this](CTMGTag& tag, bool, bool, bool) { return SentenceOf(tag); };
+    m_eventList->WriteTag = [this](CTMGTag& tag, bool, bool) { WriteTag(tag); };
+    m_eventList->WriteLifespan = [this](CTMGPersonLoader& person, const CTMGDate& date,
+                                        int32_t context) {
+        XML_WriteLifespan(person, date, context);
+    };
+    m_eventList->WriteCitationRefs = [this] {
+        if (!m_s.Citations)
+            return;
+        const int32_t refId = m_s.Subject->Ref_ID;
+        const CSetLong& marked = m_s.Citations->MarkerNumbers();
+        for (int32_t i = 0; i < marked.Count(); ++i)
+            m_s.Page->Element("cref", "",
+                              Attribute("n", std::to_string(marked.Item(i) + 1)) +
+                                  (refId >= 1 ? " " + Attribute("p", std::to_string(refId)) : ""));
+    };
+
+    CQVNamesAndParents::Services names;
+    names.Page = m_s.Page;
+    names.Subject = m_s.Subject;
+    names.Relatives = m_s.Others;
+    names.Names = m_s.Names;
+    names.Sentences = m_s.Sentences;
+    names.PersonNumbers = m_s.PersonNumbers;
+    names.TagTypes = m_s.TagTypes;
+    names.ParentChild = m_s.ParentChild;
+    names.Filter = m_s.Filter;
+    names.Events = m_eventList.get();
+    names.Citations = m_s.Citations;
+    names.FlagIcons = m_s.FlagIcons;
+    names.ParentDate = m_s.ParentDate;
+    names.PersonHref = [links = m_s.Links](int32_t perNo) {
+        return links ? links->PersonPage_HREF(perNo) : std::string();
+    };
+    CQVNamesAndParents::Settings nameSettings;
+    nameSettings.SnSectionOn = m_options.SnSectionOn;
+    nameSettings.ShowPrimaryNameMemo = m_options.ShowPrimaryNameMemo;
+    nameSettings.NamePartTemplates = m_options.NamePartTemplates;
+    nameSettings.OmitNonPrimaryParents = m_options.OmitNonPrimaryParents;
+    nameSettings.ShowRelationshipMemo = m_options.ShowRelationshipMemo;
+    nameSettings.PrimaryTagMarker = m_words.PrimaryTagMarker;
+    nameSettings.Male = m_words.Male;
+    nameSettings.Female = m_words.Female;
+    nameSettings.Unknown = m_words.Unknown;
+    nameSettings.ChildrenIndicator = m_words.ChildrenIndicator;
+    nameSettings.PrincipalWord = m_words.Principal;
+    nameSettings.WitnessWord = m_words.Witness;
+    nameSettings.MemoMode = m_options.MemoMode;
+    m_names = std::make_unique<CQVNamesAndParents>(names, nameSettings);
+
+    if (m_options.FamExpEnabled && m_s.FamilyExplorer) {
+        CQVFamilyExplorerData::Services famExp;
+        famExp.Writer = m_s.FamilyExplorer;
+        famExp.Relatives = m_s.Others;
+        famExp.Names = m_s.Names;
+        famExp.Events = m_s.Events;
+        famExp.TagTypes = m_s.TagTypes;
+        famExp.PersonNumbers = m_s.PersonNumbers;
+        famExp.Filter = m_s.Filter;
+        famExp.PageBeingWritten = m_s.PageBeingWritten;
+        m_famExp = std::make_unique<CQVFamilyExplorerData>(famExp);
+    }
+
+    CQVFamilyGroups::Services families;
+    families.Page = m_s.Page;
+    families.Subject = m_s.Subject;
+    families.Relatives = m_s.Others;
+    families.EventLoader = m_s.Events;
+    families.PersonNumbers = m_s.PersonNumbers;
+    families.Sentences = m_s.Sentences;
+    families.Filter = m_s.Filter;
+    families.Events = m_eventList.get();
+    families.Names = m_names.get();
+    families.SharedEvent = m_s.SharedEvent;
+    families.Search = m_s.Search;
+    families.FamilyExplorer = m_famExp.get();
+    families.Citations = m_s.Citations;
+    families.SpouseDate = m_s.SpouseDate;
+    families.ChildDate = m_s.ChildDate;
+    CQVFamilyGroups::Settings familySettings;
+    familySettings.AllSpouses = m_options.AllSpouses;
+    familySettings.MarriageTagThreshold = m_options.MarriageTagThreshold;
+    familySettings.ShowRelationshipMemo = m_options.ShowRelationshipMemo;
+    familySettings.UseHeadingSentence = m_options.UseHeadingSentence;
+    familySettings.HeadingSentence = m_options.HeadingSentence;
+    familySettings.MemoMode = m_options.MemoMode;
+    m_families = std::make_unique<CQVFamilyGroups>(families, familySettings);
+}
 
 CQVPersonEntryWriter::~CQVPersonEntryWriter() = default;
 
@@ -86,20 +191,6 @@ std::string CQVPersonEntryWriter::TagGroupWord(int32_t group) {
     return "other";
 }
 
-std::string CQVPersonEntryWriter::Gender(const std::string& sex) const {
-    if (sex == "M")
-        return m_words.Male;
-    if (sex == "F")
-        return m_words.Female;
-    return m_words.Unknown;
-}
-
-std::string CQVPersonEntryWriter::FormattedName(int32_t perNo) {
-    if (!m_s.Names->LoadPrimaryName(perNo))
-        return {};
-    return NarrativeText::EscapeText(m_s.Names->FormatName(0));
-}
-
 void CQVPersonEntryWriter::XML_WritePersonEntry() {
     const int32_t refId = m_s.Subject->Ref_ID;
     try {
@@ -135,6 +226,8 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
         // The events of people whose details are limited are not shown.
         if (m_s.Filter->HasFullDetails(subject.Per_No))
             WriteEvents();
+        WriteFamilies();
+        WriteFamilyExplorerButton();
         if (m_options.PedigreeEnabled && m_options.OutputFormat == 0) {
             ElementGuard dp(page, "dp", Attribute("ext", m_options.PageSuffix));
             if (m_options.PedigreeShowIcon)
@@ -161,13 +254,9 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
 }
 
 void CQVPersonEntryWriter::WriteSubjectName() {
-    CStringBuilder& page = *m_s.Page;
     CTMGPersonLoader& subject = *m_s.Subject;
-    const std::string attributes = Attribute("id", std::to_string(subject.Ref_ID)) + " " +
-                                   Attribute("g", Utility::NormalizeSex(subject.Sex));
-    ElementGuard pref(page, "pref", attributes);
-    page.Element("n", FormattedName(subject.Per_No));
-    page.Element("gender", Gender(subject.Sex));
+    m_eventList->Events_Clear();
+    m_names->XML_WriteSubjectName();
     // The names of the person feed the search data: the primary name first.
     if (m_s.Search && m_s.Search->Enabled()) {
         CTMGNameLoader& names = *m_s.Names;
@@ -192,35 +281,47 @@ void CQVPersonEntryWriter::XML_WriteLifespan(CTMGPersonLoader& person, const CTM
 }
 
 void CQVPersonEntryWriter::WriteParents() {
-    const int32_t father = m_s.Subject->Father;
-    const int32_t mother = m_s.Subject->Mother;
-    if (father > 0 && m_s.Filter->ShowName(father, IPersonPageFilter::ParentName))
-        WriteParent(father, "00002", m_words.Father);
-    if (mother > 0 && m_s.Filter->ShowName(mother, IPersonPageFilter::ParentName))
-        WriteParent(mother, "00003", m_words.Mother);
+    m_names->XML_WriteParents(m_s.Subject->Per_No, m_options.ParentDepth, 1);
 }
 
-void CQVPersonEntryWriter::WriteParent(int32_t perNo, const char* ahnentafel,
-                                       const std::string& label) {
-    CStringBuilder& page = *m_s.Page;
-    ElementGuard parent(page, "parent", Attribute("ahn", ahnentafel) + " " + Attribute("p", "1"));
-    page.Element("v", label, Attribute("t", "label"));
-    CTMGPersonLoader& other = *m_s.Others;
-    if (!other.LoadPerson(perNo))
+void CQVPersonEntryWriter::WriteFamilies() {
+    // Relatives and families are collected afresh for every subject, also when the family
+    // section is off, so that one person's siblings never reach the next one's data.
+    if (m_famExp)
+        m_famExp->StartSubject();
+    if (!m_options.FsSectionOn)
         return;
-    const std::string name = FormattedName(perNo);
-    if (!name.empty()) {
-        ElementGuard pref(page, "pref",
-                          Attribute("p", "0") + " " +
-                              Attribute("id", std::to_string(other.Ref_ID)));
-        page.Element("n", name);
-        const std::string href = m_s.Links->PersonPage_HREF(perNo);
-        if (!href.empty())
-            page.Element("href", href);
-        page.Element("gender", Gender(other.Sex));
-    }
-    if (m_s.ParentDate)
-        XML_WriteLifespan(other, *m_s.ParentDate, IPersonPageFilter::ParentLife);
+    CTMGPersonLoader& subject = *m_s.Subject;
+    m_eventList->Events_Clear();
+    const CSetLong coParents = subject.GetCoParents(
+        *m_s.Events, *m_s.TagTypes, true,
+        static_cast<int16_t>(m_s.SharedEvent ? m_s.SharedEvent->EventType : -1));
+    m_families->XML_WriteFamilies(coParents);
+}
+
+void CQVPersonEntryWriter::WriteFamilyExplorerButton() {
+    if (!m_famExp)
+        return;
+    const int32_t count = m_famExp->FamExp_CountPeople(0, m_s.Subject->Per_No);
+    if (count <= 1)
+        return;
+    CStringBuilder& page = *m_s.Page;
+    ElementGuard fex(page, "fex", Attribute("id", "fex" + std::to_string(m_s.Subject->Ref_ID)));
+    if (m_options.FamExpShowIcon)
+        page.Element("fex-icon", "");
+    if (m_options.FamExpShowText)
+        page.Element("fex-text", m_words.FamExpButtonText);
+}
+
+void CQVPersonEntryWriter::WriteTag(CTMGTag& tag) {
+    const std::string sentence = SentenceOf(tag);
+    if (sentence.empty())
+        return;
+    ElementGuard element(*m_s.Page, "tag",
+                         Attribute("t", tag.IsFSN ? "fsn" : TagGroupWord(tag.TagGroup)) + " " +
+                             Attribute("p", tag.Primary ? "1" : "0") + " " +
+                             Attribute("w", tag.Witness ? "1" : "0"));
+    m_s.Page->Element("v", sentence, Attribute("t", "sentence"));
 }
 
 std::string CQVPersonEntryWriter::SentenceOf(CTMGTag& tag) {
@@ -271,6 +372,7 @@ void CQVPersonEntryWriter::WriteEvents() {
         tag.FieldsFromEventXML(events, *m_s.TagTypes, m_words.Principal, m_words.Witness);
         tag.Sentence = events.WSentence;
     }
+    m_eventList->EventCount = static_cast<int32_t>(count);
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), 0);
     std::vector<std::string> keys(count);

@@ -9,13 +9,22 @@
 #include <string>
 #include <vector>
 
+class CQVBasicEntryEvents;
 class CQVBasicSentenceValues;
+class CQVCitations;
+class CQVFamilyExplorerData;
+class CQVFamilyGroups;
+class CQVFlagIcons;
+class CQVNamesAndParents;
+class CQVSharedEvent;
 class CQVPersonPageLinks;
 class CQVSiteSearch;
 class CTMGDate;
 class CTMGEventLoader;
 class CTMGNameLoader;
+class CTMGParentChildLoader;
 class CTMGPersonLoader;
+class CTMGPersonNumbers;
 class CTMGSentenceFormat;
 class CTMGTag;
 class CTMGTagTypes;
@@ -35,6 +44,7 @@ public:
         std::string Father = "Father", Mother = "Mother";
         std::string Principal = "Principal", Witness = "Witness";
         std::string PedigreeButtonText;
+        std::string ChildrenIndicator, PrimaryTagMarker, FamExpButtonText;
     };
     struct Options {
         bool PsSectionOn = true;
@@ -46,6 +56,22 @@ public:
         std::string SentenceLanguage = "ENGLISH";
         // Body tag group of the site ("tg1" unless the site names another).
         std::string BodyGroupId = "tg1";
+        // Names, parents and families.
+        int32_t ParentDepth = 1;
+        bool SnSectionOn = false;
+        bool ShowPrimaryNameMemo = false;
+        std::vector<std::string> NamePartTemplates;
+        bool OmitNonPrimaryParents = false;
+        bool ShowRelationshipMemo = false;
+        int16_t MemoMode = 0;
+        bool FsSectionOn = false;
+        bool AllSpouses = false;
+        int32_t MarriageTagThreshold = 0;
+        bool UseHeadingSentence = false;
+        std::string HeadingSentence;
+        bool FamExpEnabled = false;
+        bool FamExpShowIcon = false;
+        bool FamExpShowText = false;
     };
     // The objects an entry is made from; all borrowed.
     struct Sources {
@@ -62,6 +88,15 @@ public:
         CQVSiteSearch* Search = nullptr; // the site search writer (may be disabled)
         const CTMGDate* SubjectDate = nullptr;
         const CTMGDate* ParentDate = nullptr;
+        const CTMGDate* SpouseDate = nullptr;
+        const CTMGDate* ChildDate = nullptr;
+        CTMGPersonNumbers* PersonNumbers = nullptr;
+        CTMGParentChildLoader* ParentChild = nullptr;
+        const CQVFlagIcons* FlagIcons = nullptr;     // none: no flag icons
+        CQVCitations* Citations = nullptr;           // none: no citations
+        const CQVSharedEvent* SharedEvent = nullptr; // the family-note event type
+        CQVSiteSearch* FamilyExplorer = nullptr;     // the page's family-explorer records
+        std::function<int32_t()> PageBeingWritten;   // the person page being written
     };
 
     CQVPersonEntryWriter(Sources sources, Words words, Options options);
@@ -79,17 +114,20 @@ public:
 
     // A name="value" attribute with the value escaped for XML.
     static std::string Attribute(const std::string& name, const std::string& value);
+    // The family explorer data of the page's people (null when the family explorer is off).
+    CQVFamilyExplorerData* FamilyExplorerData() { return m_famExp.get(); }
+
     // The tag group word of a TMG tag group ("birth", "marriage", ... "other").
     static std::string TagGroupWord(int32_t group);
 
 private:
     void WriteSubjectName();
     void WriteParents();
-    void WriteParent(int32_t perNo, const char* ahnentafel, const std::string& label);
     void WriteEvents();
+    void WriteFamilies();
+    void WriteFamilyExplorerButton();
+    void WriteTag(CTMGTag& tag);
     std::string SentenceOf(CTMGTag& tag);
-    std::string Gender(const std::string& sex) const;
-    std::string FormattedName(int32_t perNo);
 
     Sources m_s;
     Words m_words;
@@ -97,4 +135,8 @@ private:
     // Parsed sentences of each tag type: role (upper case) and sentence.
     std::map<int32_t, std::vector<std::pair<std::string, std::string>>> m_sentences;
     std::vector<std::unique_ptr<CTMGTag>> m_tags; // reused from person to person
+    std::unique_ptr<CQVBasicEntryEvents> m_eventList;
+    std::unique_ptr<CQVNamesAndParents> m_names;
+    std::unique_ptr<CQVFamilyExplorerData> m_famExp;
+    std::unique_ptr<CQVFamilyGroups> m_families;
 };

@@ -3,6 +3,8 @@
 
 #include "build/CQVBasicSentenceValues.h"
 #include "build/CQVBuild.h"
+#include "build/CQVFamilyExplorerData.h"
+#include "build/CQVFlagIcons.h"
 #include "build/CQVPeopleFilterPages.h"
 #include "build/CQVPersonEntryWriter.h"
 #include "build/CQVPersonPageLinks.h"
@@ -27,10 +29,12 @@
 #include "templating/CScriptDatabase.h"
 #include "templating/CScriptPage.h"
 #include "templating/PageServices.h"
+#include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGParentChildLoader.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPersonNumbers.h"
 #include "tmg/CTMGPlaceLoader.h"
@@ -57,7 +61,11 @@ struct CQVPersonPagesBuild::Objects {
     CTMGEventLoader Events;
     CTMGTagTypes TagTypes;
     CTMGPlaceLoader Places{Styles};
-    CTMGDate Dates, SubjectDate, ParentDate;
+    CTMGDate Dates, SubjectDate, ParentDate, SpouseDate, ChildDate;
+    CTMGParentChildLoader ParentChild;
+    // The family explorer records of the open page.
+    CStringBuilder FamExpText;
+    CQVSiteSearch FamExp;
     CTMGSVD Dispatcher;
     CTMGSentenceFormat Sentences;
     std::shared_ptr<CQVBasicSentenceValues> BasicValues;
@@ -128,6 +136,9 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     o.Dates.CompileDateTemplate(site.GetValue("Dates.Person Date Format"));
     SetUpDate(o.SubjectDate, site, "Subject");
     SetUpDate(o.ParentDate, site, "Parent");
+    SetUpDate(o.SpouseDate, site, "Spouse");
+    SetUpDate(o.ChildDate, site, "Child");
+    o.ParentChild.OpenTable(db);
 
     CQVPersonPageLinks::Settings linkSettings;
     linkSettings.PeoplePerPage = s.PeoplePerPage;
@@ -254,6 +265,31 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     sources.Search = &o.Search;
     sources.SubjectDate = &o.SubjectDate;
     sources.ParentDate = &o.ParentDate;
+    sources.SpouseDate = &o.SpouseDate;
+    sources.ChildDate = &o.ChildDate;
+    sources.PersonNumbers = o.PersonNumbers.get();
+    sources.ParentChild = &o.ParentChild;
+    CQVHelperObjects& helpers = build.HelperObjects();
+    if (auto icons = build.Factory().Peek<CQVFlagIcons>()) {
+        icons->UseLoaders(&o.EntryPerson, &o.OtherPersons);
+        sources.FlagIcons = icons.get();
+    }
+    sources.SharedEvent = helpers.SharedEvent.get();
+    if (s.FamExpEnabled) {
+        CQVSiteSearch::Services famExp;
+        famExp.Filter = o.Filter;
+        famExp.PersonNumbers = o.PersonNumbers.get();
+        famExp.PersonLoader = &o.SearchPersons;
+        famExp.NameLoader = &o.SearchNames;
+        famExp.UrlParameters = [links = o.Links.get()](int32_t refId) {
+            return links->PersonPage_GetUrlParametersForSearch(refId, false);
+        };
+        o.FamExpText.ChunkSize(20480);
+        o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, famExp);
+        o.FamExp.SetParents(true);
+        sources.FamilyExplorer = &o.FamExp;
+    }
+    sources.PageBeingWritten = [links = o.Links.get()] { return links->PageBeingWritten; };
     CQVPersonEntryWriter::Words words;
     words.Male = site.GetValue("Gender Strings.Male");
     words.Female = site.GetValue("Gender Strings.Female");
@@ -265,6 +301,9 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     words.Principal = site.GetValue("Tag Strings.Principal");
     words.Witness = site.GetValue("Tag Strings.Witness");
     words.PedigreeButtonText = s.PedigreeButtonText;
+    words.ChildrenIndicator = site.GetValue("People Strings.Children Indicator");
+    words.PrimaryTagMarker = s.PrimaryTagMarker;
+    words.FamExpButtonText = s.FamExpButtonText;
     CQVPersonEntryWriter::Options options;
     options.PsSectionOn = s.PsSectionOn;
     options.OutputFormat = s.OutputFormat;
@@ -272,6 +311,21 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     options.PedigreeShowIcon = s.PedigreeShowIcon;
     options.PedigreeShowText = s.PedigreeShowText;
     options.PageSuffix = env.PageSuffix;
+    options.ParentDepth = s.ParentDepth;
+    options.SnSectionOn = s.SnSectionOn;
+    options.ShowPrimaryNameMemo = s.ShowPrimaryNameMemo;
+    options.NamePartTemplates = s.NamePartTemplates;
+    options.OmitNonPrimaryParents = s.OmitNonPrimaryParents;
+    options.ShowRelationshipMemo = s.ShowRelationshipMemo;
+    options.MemoMode = o.Db.Text.MemoMode;
+    options.FsSectionOn = s.FsSectionOn;
+    options.AllSpouses = s.AllSpouses;
+    options.MarriageTagThreshold = s.MarriageTagThreshold;
+    options.UseHeadingSentence = helpers.UseHeadingSentence;
+    options.HeadingSentence = helpers.HeadingSentence;
+    options.FamExpEnabled = s.FamExpEnabled;
+    options.FamExpShowIcon = s.FamExpShowIcon;
+    options.FamExpShowText = s.FamExpShowText;
     o.Writer = std::make_unique<CQVPersonEntryWriter>(sources, words, options);
     o.Writer->LogError = o.Links->LogError;
 
@@ -324,6 +378,18 @@ void CQVPersonPagesBuild::PersonPages_Make() {
         return o.Host.Script_RunPageFully(o.PageContext, layout);
         (void)page;
     };
+    if (CQVFamilyExplorerData* famExp = o.Writer->FamilyExplorerData()) {
+        o.Pages->FamExpPageOpened = [&o] { o.FamExp.BeginData(); };
+        o.Pages->FamExpPageBlock = [&o, famExp, options = s.FamExpOptions] {
+            o.FamExp.EndPeople();
+            o.FamExp.WriteStrings();
+            std::string block = "<script>\r\nvar famexp_data = new QVSearchData();" + options +
+                                o.FamExpText.Text() + "\r\n</script>";
+            o.FamExpText.Clear();
+            famExp->PageClosed();
+            return block;
+        };
+    }
     o.Writer->WriteSearchText = [pages = o.Pages.get()](const std::string& text) {
         pages->WriteSearchText(text);
     };

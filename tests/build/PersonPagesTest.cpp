@@ -282,7 +282,8 @@ TEST_F(PersonPagesSite, WritesWellFormedPagesWithWorkingLinks) {
     // Names, lifespans, parents and events in sentences.
     EXPECT_TRUE(Contains(first, "id=\"i3\"")) << first;
     EXPECT_TRUE(Contains(first, "born")) << first;
-    EXPECT_TRUE(Contains(first, "Father: <a href=\"../g0/p1.htm#i1\">")) << first;
+    // Parents are labelled with their relationship's tag label and the primary marker.
+    EXPECT_TRUE(Contains(first, "Father-Biological*: <a href=\"../g0/p1.htm#i1\">")) << first;
     // A person on the same page is linked by an anchor; sentences read with their blanks.
     EXPECT_TRUE(Contains(first, "Johan &#214;berg and <a href=\"#i2\">Maria")) << first;
     EXPECT_TRUE(Contains(first, "married on 1 June 1877 in Malm")) << first;
