@@ -106,17 +106,6 @@ void CQVFlagIcons::FlagIcons_SetIcons() {
     }
 }
 
-void CQVFlagIcons::UseLoaders(CTMGPersonLoader* entry, CTMGPersonLoader* person) {
-    for (Rule& rule : m_rules) {
-        if (rule.Location == NoLocation || !rule.Loader)
-            continue;
-        const std::string field =
-            rule.FlagIndex >= 0 ? rule.Loader->FlagFieldName(rule.FlagIndex) : std::string();
-        rule.Loader = rule.Location == PersonName ? entry : person;
-        rule.FlagIndex = field.empty() ? -1 : FlagIndexOf(*rule.Loader, field);
-    }
-}
-
 bool CQVFlagIcons::FlagIcons_GetIcons(std::array<std::string, 2>& parts, int16_t location) const {
     const std::string linkAttributes =
         m_s.SiteIsFramed && IndexFrameLinkMode ? " target=\"qvmain\"" : "";

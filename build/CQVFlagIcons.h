@@ -54,10 +54,6 @@ public:
     // goes before the name, parts[1] after it. True when an icon was added.
     bool FlagIcons_GetIcons(std::array<std::string, 2>& parts, int16_t location) const;
 
-    // Reads the person-name icons from entry and the index and child icons from person
-    // instead of the loaders the rules were made with.
-    void UseLoaders(CTMGPersonLoader* entry, CTMGPersonLoader* person);
-
     int16_t FlagIconRuleCount() const { return static_cast<int16_t>(m_rules.size()); }
     // On while index pages of a framed site are written: icon links then open in the main
     // frame.

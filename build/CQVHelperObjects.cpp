@@ -1,5 +1,8 @@
 #include "build/CQVHelperObjects.h"
 
+#include "build/CQVEventList.h"
+#include "build/CQVEventSentences.h"
+#include "build/CQVPlaceLinks.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/CSameFile.h"
 #include "foundation/CSetLong.h"
@@ -10,6 +13,8 @@
 #include "foundation/FindAndReplace.h"
 #include "narrative/CQVFlagEvent.h"
 #include "narrative/CQVPeopleFilter.h"
+#include "narrative/CQVTagGroups.h"
+#include "narrative/CQVVirtualWitnesses.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/FlagEvents.h"
@@ -155,9 +160,6 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     }
     Status("Starting helper object initialization...");
 
-    EventTags.assign(EventListSize, nullptr);
-    EventTexts.assign(EventListSize, std::string());
-    EventNumbers.assign(EventListSize, 0);
     TMG_Utilities::SetWitnessWord(db, site.GetValue("Tag Strings.Witness"));
     TMG_Utilities::SetPrincipalWord(db, site.GetValue("Tag Strings.Principal"));
 
@@ -210,8 +212,14 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     if (m_context.StartupStage) {
         *m_context.StartupStage = 14;
     }
+    CQVPlaceLinks::Settings placeSettings;
+    placeSettings.URLPrefix = m_context.URLPrefix;
+    placeSettings.PageSuffix = m_context.PageSuffix;
+    PlaceLinks = std::make_shared<CQVPlaceLinks>(placeSettings);
+    PlaceLinks->Formatter = SentenceFormat.get();
     Handlers.HelperObjects_SentenceHandlers(site, settings, factory, *SentenceFormat,
-                                            m_context.PersonDate, PlaceLoader.get());
+                                            m_context.PersonDate, PlaceLoader.get(),
+                                            PlaceLinks.get());
     MemoFormatter = std::make_shared<CQVMemoFormatter>();
     MemoFormatter->SetSentenceFormat(SentenceFormat.get());
     MemoFormatter->SetDispatcher(Handlers.Dispatcher.get());
@@ -286,6 +294,7 @@ void CQVHelperObjects::OpenLoaders() {
     }
     NameLoader->OpenTable(db, false);
     NameLoader->SetDecodeCharRefs(true);
+    NameLoader->MissingName = site.GetValue("Name Strings.Missing");
     CitationLoader = factory.Get<CTMGCitationLoader>();
     CitationLoader->OpenTable(db);
     CitationLoader->SkipExcluded = true;
@@ -384,6 +393,7 @@ void CQVHelperObjects::SetUpPersonEntry() {
     ::FlagEvents::Flags_AddVirtualTagTypes(site, *UserTagTypes);
     FlagEvents =
         ::FlagEvents::Flags_LoadEvents(site, *m_context.DB, *EntryPersonLoader, *UserTagTypes);
+    SetUpEventList();
     RunSlot(Slot::TagGroups);
     RunSlot(Slot::MapLinks);
     if (!site.SelectUserItems("Search", true, false, "").empty() || settings.PedigreePageNeeded) {
@@ -391,6 +401,64 @@ void CQVHelperObjects::SetUpPersonEntry() {
         SearchText->ChunkSize(20480);
     }
     RunSlot(Slot::SiteSearch);
+}
+
+void CQVHelperObjects::SetUpEventList() {
+    CQVDFile& site = *m_context.Site;
+    const BuildSettings& settings = *m_context.Settings;
+    const CTMGDB& db = *m_context.DB;
+    CQVEventSentences::Sources sentenceSources;
+    sentenceSources.TagTypes = TagTypes.get();
+    sentenceSources.EventLoader = EventLoader.get();
+    sentenceSources.NameLoader = NameLoader.get();
+    sentenceSources.ParentChildLoader = ParentChildLoader.get();
+    sentenceSources.Format = SentenceFormat.get();
+    sentenceSources.EntryPersonLoader = EntryPersonLoader.get();
+    CQVEventSentences::Settings sentenceSettings;
+    sentenceSettings.SentenceLanguage = settings.SentenceLanguage;
+    sentenceSettings.MemoMode = db.Text.MemoMode;
+    sentenceSettings.OutputFormat = settings.OutputFormat;
+    sentenceSettings.RemovePrefix = settings.RemovePrefix;
+    sentenceSettings.PrincipalRole = db.Text.RoleWordPrincipal;
+    EventSentences = std::make_shared<CQVEventSentences>(sentenceSources, sentenceSettings);
+    EventSentences->LogError = [log = m_context.Log](const std::string& text) {
+        if (log)
+            log(2, text);
+    };
+
+    CQVEventList::Sources sources;
+    sources.EventLoader = EventLoader.get();
+    sources.EntryPersonLoader = EntryPersonLoader.get();
+    sources.PersonLoader = PersonLoader.get();
+    sources.NameLoader = NameLoader.get();
+    sources.ParentChildLoader = ParentChildLoader.get();
+    sources.PlaceLoader = PlaceLoader.get();
+    sources.PeopleFilter = PeopleFilter.get();
+    sources.TagTypes = TagTypes.get();
+    sources.UserTagTypes = UserTagTypes.get();
+    sources.Sentences = EventSentences.get();
+    sources.FlagEvents = &FlagEvents;
+    CQVEventList::Settings listSettings;
+    listSettings.PrimaryTagsOnly = settings.PrimaryTagsOnly;
+    listSettings.IncludeWitnessedEvents = settings.IncludeWitnessedEvents;
+    listSettings.OmitSortDateOnlyBirths = settings.OmitSortDateOnlyBirths;
+    listSettings.ParentSentence = Handlers.Texts.ParentSentence;
+    listSettings.WomanParentSentence = Handlers.Texts.WomanParentSentence;
+    listSettings.PrincipalWord = site.GetValue("Tag Strings.Principal");
+    listSettings.WitnessWord = site.GetValue("Tag Strings.Witness");
+    listSettings.MemoMode = db.Text.MemoMode;
+    EventList = std::make_shared<CQVEventList>(sources, listSettings);
+    if (MemoFormatter)
+        MemoFormatter->SetEventList(EventList.get());
+    VirtualWitnesses = m_context.Factory->Get<CQVVirtualWitnesses>();
+    auto virtualWitnesses = VirtualWitnesses;
+    EventList->Virtual.KindEnabled = [virtualWitnesses](int32_t kind) {
+        return virtualWitnesses->KindEnabled(kind);
+    };
+    EventList->Virtual.RoleLabel = [virtualWitnesses](int32_t kind, const std::string& personSex,
+                                                      const std::string& relativeSex) {
+        return virtualWitnesses->RoleLabel(kind, personSex, relativeSex);
+    };
 }
 
 void CQVHelperObjects::HelperObjects_IndexGroups() {
@@ -420,9 +488,13 @@ void CQVHelperObjects::HelperObjects_Release() {
         }
     });
     Quietly([&] {
-        EventTags.clear();
-        EventTexts.clear();
-        EventNumbers.clear();
+        if (MemoFormatter)
+            MemoFormatter->SetEventList(nullptr);
+        TagGroups.reset();
+        EventList.reset();
+        EventSentences.reset();
+        VirtualWitnesses.reset();
+        PlaceLinks.reset();
     });
     Quietly([&] {
         PageText.reset();

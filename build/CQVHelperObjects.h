@@ -12,6 +12,11 @@
 #include <vector>
 
 class CGroupFile;
+class CQVEventList;
+class CQVEventSentences;
+class CQVPlaceLinks;
+class CQVTagGroups;
+class CQVVirtualWitnesses;
 class CQVDFile;
 class CQVFactory;
 class CQVMemoFormatter;
@@ -53,8 +58,6 @@ struct PageServices;
 // fills is passed over.
 class CQVHelperObjects {
 public:
-    static constexpr int EventListSize = 128;
-
     // Places in the set-up where objects of other parts of the program are made.
     enum class Slot {
         TagSentences,  // the tag types' sentences of the site language
@@ -113,9 +116,6 @@ public:
     const Context& Ctx() const { return m_context; }
 
     // ---- the set, in the order it is made
-    std::vector<std::shared_ptr<CTMGTag>> EventTags;
-    std::vector<std::string> EventTexts;
-    std::vector<int32_t> EventNumbers;
     std::shared_ptr<CTMGTagTypes> TagTypes;
     std::shared_ptr<CTMGTagTypes> UserTagTypes;
     std::shared_ptr<CTMGPersonNumbers> PersonNumbers;
@@ -137,6 +137,8 @@ public:
     int32_t PeopleRecords = 0;
     std::shared_ptr<FindAndReplace> URLFinder;
     std::shared_ptr<FindAndReplace> EMailFinder;
+    // Place links of sentences and entries (made before the sentence handlers, which use it).
+    std::shared_ptr<CQVPlaceLinks> PlaceLinks;
     std::shared_ptr<CTMGSentenceFormat> SentenceFormat;
     CQVSentenceHandlers Handlers;
     std::shared_ptr<CQVMemoFormatter> MemoFormatter;
@@ -152,6 +154,12 @@ public:
     bool UseHeadingSentence = false;
     std::string HeadingSentence;
     std::vector<std::unique_ptr<CQVFlagEvent>> FlagEvents;
+    // The sentences of events and names, and the event list of the person being written.
+    std::shared_ptr<CQVEventSentences> EventSentences;
+    std::shared_ptr<CQVEventList> EventList;
+    std::shared_ptr<CQVVirtualWitnesses> VirtualWitnesses;
+    // The tag groups of person entries (made by the TagGroups slot).
+    std::shared_ptr<CQVTagGroups> TagGroups;
     std::shared_ptr<CStringBuilder> SearchText;
     std::shared_ptr<CSetString> IndexGroups;
 
@@ -162,6 +170,7 @@ private:
     void SetUpExhibitLoader();
     void SetUpPages();
     void SetUpPersonEntry();
+    void SetUpEventList();
 
     Context m_context;
     std::map<Slot, SlotStep> m_slots;

@@ -33,7 +33,7 @@ public:
         CTMGNameLoader* Names = nullptr;
         CTMGSentenceFormat* Sentences = nullptr;
         CTMGPersonNumbers* PersonNumbers = nullptr;
-        CTMGTagTypes* TagTypes = nullptr;
+        const CTMGTagTypes* TagTypes = nullptr;
         CTMGParentChildLoader* ParentChild = nullptr;
         const IPersonPageFilter* Filter = nullptr;
         IPersonEntryEvents* Events = nullptr;

@@ -4,19 +4,21 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CQVBasicEntryEvents;
-class CQVBasicSentenceValues;
 class CQVCitations;
+class CQVEventList;
+class CQVEventSentences;
 class CQVFamilyExplorerData;
 class CQVFamilyGroups;
 class CQVFlagIcons;
 class CQVNamesAndParents;
+class CQVPersonEntryEvents;
 class CQVSharedEvent;
+class CQVTagGroupWriter;
+class CSetLong;
 class CQVPersonPageLinks;
 class CQVSiteSearch;
 class CTMGDate;
@@ -25,16 +27,17 @@ class CTMGNameLoader;
 class CTMGParentChildLoader;
 class CTMGPersonLoader;
 class CTMGPersonNumbers;
+class CTMGPlaceLoader;
 class CTMGSentenceFormat;
-class CTMGTag;
+class CTMGSVHPrincipal;
 class CTMGTagTypes;
 class IPersonPageFilter;
 
 // Writes the person entry of the current person into the person-entry XML of the open page:
-// the "ppe" element with the subject's name, lifespan, parents, events as narrative sentences
-// and the entry's buttons, and, alongside, the person's record of the site search data. An
-// error inside one entry closes the elements it opened, is logged, and the next person
-// follows.
+// the "ppe" element with the subject's name, lifespan, parents, the events in the site's tag
+// groups, the entry's buttons and footnotes, and, alongside, the person's record of the site
+// search data. An error inside one entry closes the elements it opened, is logged, and the
+// next person follows.
 class CQVPersonEntryWriter {
 public:
     // The site's words the entry shows.
@@ -42,9 +45,10 @@ public:
         std::string Male = "Male", Female = "Female", Unknown = "Unknown";
         std::string Born = "b. ", Died = "d. ";
         std::string Father = "Father", Mother = "Mother";
-        std::string Principal = "Principal", Witness = "Witness";
         std::string PedigreeButtonText;
         std::string ChildrenIndicator, PrimaryTagMarker, FamExpButtonText;
+        // The site's words for TMG's roles "Principal" and "Witness".
+        std::string Principal = "Principal", Witness = "Witness";
     };
     struct Options {
         bool PsSectionOn = true;
@@ -53,9 +57,6 @@ public:
         bool PedigreeShowIcon = false;
         bool PedigreeShowText = false;
         std::string PageSuffix = ".htm";
-        std::string SentenceLanguage = "ENGLISH";
-        // Body tag group of the site ("tg1" unless the site names another).
-        std::string BodyGroupId = "tg1";
         // Names, parents and families.
         int32_t ParentDepth = 1;
         bool SnSectionOn = false;
@@ -79,10 +80,13 @@ public:
         CTMGPersonLoader* Subject = nullptr; // the person being written
         CTMGPersonLoader* Others = nullptr;  // parents and other people named
         CTMGNameLoader* Names = nullptr;
-        CTMGEventLoader* Events = nullptr;
-        CTMGTagTypes* TagTypes = nullptr;
-        CTMGSentenceFormat* Sentences = nullptr;
-        CQVBasicSentenceValues* BasicValues = nullptr; // told the subject of each entry
+        CTMGPlaceLoader* Places = nullptr;
+        CQVEventList* EventList = nullptr;
+        CQVEventSentences* Sentences = nullptr;
+        CQVTagGroupWriter* TagGroups = nullptr;
+        CSetLong* PlacesShown = nullptr;
+        // The page's footnote table; reset for each person.
+        CQVCitations* Citations = nullptr;
         CQVPersonPageLinks* Links = nullptr;
         const IPersonPageFilter* Filter = nullptr;
         CQVSiteSearch* Search = nullptr; // the site search writer (may be disabled)
@@ -90,10 +94,13 @@ public:
         const CTMGDate* ParentDate = nullptr;
         const CTMGDate* SpouseDate = nullptr;
         const CTMGDate* ChildDate = nullptr;
+        CTMGEventLoader* EventLoader = nullptr;
+        const CTMGTagTypes* TagTypes = nullptr; // the build's
+        CTMGSentenceFormat* Format = nullptr;
         CTMGPersonNumbers* PersonNumbers = nullptr;
         CTMGParentChildLoader* ParentChild = nullptr;
+        CTMGSVHPrincipal* Principal = nullptr;       // the person-variable handler
         const CQVFlagIcons* FlagIcons = nullptr;     // none: no flag icons
-        CQVCitations* Citations = nullptr;           // none: no citations
         const CQVSharedEvent* SharedEvent = nullptr; // the family-note event type
         CQVSiteSearch* FamilyExplorer = nullptr;     // the page's family-explorer records
         std::function<int32_t()> PageBeingWritten;   // the person page being written
@@ -111,31 +118,28 @@ public:
     // The same, raising what its parts raise once "ppe" is closed.
     void XML_WritePersonElement();
     void XML_WriteLifespan(CTMGPersonLoader& person, const CTMGDate& date, int32_t nameContext);
+    // The footnotes of the entry.
+    void XML_WriteCitations();
 
-    // A name="value" attribute with the value escaped for XML.
-    static std::string Attribute(const std::string& name, const std::string& value);
     // The family explorer data of the page's people (null when the family explorer is off).
     CQVFamilyExplorerData* FamilyExplorerData() { return m_famExp.get(); }
 
-    // The tag group word of a TMG tag group ("birth", "marriage", ... "other").
-    static std::string TagGroupWord(int32_t group);
+    // A name="value" attribute with the value escaped for XML.
+    static std::string Attribute(const std::string& name, const std::string& value);
+
+    // What is being formatted (1 an entry, 2 its footnotes), for formatter error texts.
+    int16_t FormatContext = 0;
 
 private:
     void WriteSubjectName();
     void WriteParents();
-    void WriteEvents();
     void WriteFamilies();
     void WriteFamilyExplorerButton();
-    void WriteTag(CTMGTag& tag);
-    std::string SentenceOf(CTMGTag& tag);
 
     Sources m_s;
     Words m_words;
     Options m_options;
-    // Parsed sentences of each tag type: role (upper case) and sentence.
-    std::map<int32_t, std::vector<std::pair<std::string, std::string>>> m_sentences;
-    std::vector<std::unique_ptr<CTMGTag>> m_tags; // reused from person to person
-    std::unique_ptr<CQVBasicEntryEvents> m_eventList;
+    std::unique_ptr<CQVPersonEntryEvents> m_events;
     std::unique_ptr<CQVNamesAndParents> m_names;
     std::unique_ptr<CQVFamilyExplorerData> m_famExp;
     std::unique_ptr<CQVFamilyGroups> m_families;

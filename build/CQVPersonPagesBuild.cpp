@@ -1,26 +1,34 @@
 #include "build/CQVPersonPagesBuild.h"
 #include "build/CQVHelperObjects.h"
 
-#include "build/CQVBasicSentenceValues.h"
 #include "build/CQVBuild.h"
+#include "build/CQVEventList.h"
+#include "build/CQVEventSentences.h"
 #include "build/CQVFamilyExplorerData.h"
 #include "build/CQVFlagIcons.h"
 #include "build/CQVPeopleFilterPages.h"
 #include "build/CQVPersonEntryWriter.h"
 #include "build/CQVPersonPageLinks.h"
 #include "build/CQVPersonPages.h"
+#include "build/CQVPlaceLinks.h"
 #include "build/CQVSiteSearch.h"
+#include "build/CQVTagGroupWriter.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/CLogHTML.h"
+#include "foundation/CSetLong.h"
 #include "foundation/CStringBuilder.h"
+#include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
+#include "narrative/CQVVirtualWitnesses.h"
 #include "narrative/CTMGSVD.h"
-#include "narrative/CTMGSVHPrinterCodes.h"
+#include "narrative/CTMGSVHPrincipal.h"
+#include "narrative/CTMGSVPlace.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
+#include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageSetLoader.h"
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVProgramFiles.h"
@@ -29,17 +37,13 @@
 #include "templating/CScriptDatabase.h"
 #include "templating/CScriptPage.h"
 #include "templating/PageServices.h"
-#include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
-#include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
-#include "tmg/CTMGParentChildLoader.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPersonNumbers.h"
 #include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGStyleFormatter.h"
-#include "tmg/CTMGTagTypes.h"
 
 namespace fs = std::filesystem;
 
@@ -48,33 +52,24 @@ struct CQVPersonPagesBuild::Objects {
     CTMGDB& Db;
     CQVPersonEntryFormat& Format;
     std::shared_ptr<CQVDFile> Site;
+    // The build's shared objects: loaders, people filter, sentences, event list, tag groups.
+    CQVHelperObjects& Helpers;
 
-    std::shared_ptr<CQVPeopleFilter> People;
     std::unique_ptr<CQVPeopleFilterPages> FilterPages;
     IPersonPageFilter* Filter = nullptr;
-    // Read once per build by the helper objects; the pages share them.
-    std::shared_ptr<CTMGPersonNumbers> PersonNumbers;
-    std::shared_ptr<CTMGStyleFormatter> Styles;
-    CTMGPersonLoader LinkPersons, EntryPerson, OtherPersons, SearchPersons;
-    CTMGNameLoader LinkNames{Styles}, EntryNames{Styles}, SentenceNames{Styles},
-        SearchNames{Styles};
-    CTMGEventLoader Events;
-    CTMGTagTypes TagTypes;
-    CTMGPlaceLoader Places{Styles};
-    CTMGDate Dates, SubjectDate, ParentDate, SpouseDate, ChildDate;
-    CTMGParentChildLoader ParentChild;
+    // Links and the search data read people and names in the middle of other work, so they
+    // have loaders of their own.
+    CTMGPersonLoader LinkPersons, SearchPersons;
+    CTMGNameLoader LinkNames{Helpers.StyleFormatter}, SearchNames{Helpers.StyleFormatter};
+    CTMGPlaceLoader SearchPlaces{Helpers.StyleFormatter};
+    std::unique_ptr<CQVPersonPageLinks> Links;
+    CQVSiteSearch Search;
     // The family explorer records of the open page.
     CStringBuilder FamExpText;
     CQVSiteSearch FamExp;
-    CTMGSVD Dispatcher;
-    CTMGSentenceFormat Sentences;
-    std::shared_ptr<CQVBasicSentenceValues> BasicValues;
-    std::unique_ptr<CQVPersonPageLinks> Links;
-    CStringBuilder SearchText;
-    CQVSiteSearch Search;
-    CStringBuilder PageText;
-    std::unique_ptr<CGroupFile> PageFile;
+    std::unique_ptr<CQVTagGroupWriter> TagGroups;
     std::unique_ptr<CQVPersonEntryWriter> Writer;
+    std::unique_ptr<CGroupFile> PageFile;
     std::unique_ptr<CQVPersonPages> Pages;
 
     // The page context and layout of person pages.
@@ -86,23 +81,8 @@ struct CQVPersonPagesBuild::Objects {
 
     Objects(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
         : Build(build), Db(db), Format(format), Site(build.Factory().SDF()),
-          PersonNumbers(build.HelperObjects().PersonNumbers),
-          Styles(build.HelperObjects().StyleFormatter) {}
+          Helpers(build.HelperObjects()) {}
 };
-
-namespace {
-
-int Choice(const CQVDFile& site, const std::string& name) {
-    return site.GetChoiceIndex(name, 0);
-}
-
-void SetUpDate(CTMGDate& date, const CQVDFile& site, const std::string& role) {
-    date.CompileDateTemplate(site.GetValue("Dates." + role + " Date Format"));
-    date.SetLifespanFormat(Choice(site, "Dates." + role + " Lifespan Format"));
-    date.SetLifespanOption(Choice(site, "Dates." + role + " Lifespan Option"));
-}
-
-} // namespace
 
 CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
     : m_o(std::make_unique<Objects>(build, db, format)) {
@@ -110,35 +90,19 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     CQVDFile& site = *o.Site;
     const BuildSettings& s = build.Settings();
 
-    // The build's people filter: who is on the site, with which details, on which page.
-    o.People = build.Factory().Get<CQVPeopleFilter>();
-    if (o.People->HighValue == 0) {
-        o.People->PageSize = s.PeoplePerPage;
-        o.People->LoadPeople(site, db);
-        o.People->NumberPages(site, db);
-    }
-    o.FilterPages = std::make_unique<CQVPeopleFilterPages>(*o.People);
+    CQVHelperObjects& h = o.Helpers;
+    o.FilterPages = std::make_unique<CQVPeopleFilterPages>(*h.PeopleFilter);
     o.Filter = o.FilterPages.get();
-    for (CTMGPersonLoader* loader :
-         {&o.LinkPersons, &o.EntryPerson, &o.OtherPersons, &o.SearchPersons})
+    for (CTMGPersonLoader* loader : {&o.LinkPersons, &o.SearchPersons})
         loader->OpenTable(db);
-    for (CTMGNameLoader* loader : {&o.LinkNames, &o.EntryNames, &o.SentenceNames, &o.SearchNames}) {
+    for (CTMGNameLoader* loader : {&o.LinkNames, &o.SearchNames}) {
         loader->OpenTable(db);
         loader->SetDecodeCharRefs(true);
         loader->MissingName = site.GetValue("Name Strings.Missing");
     }
-    o.Events.OpenTable(db);
-    o.TagTypes.LoadTags(db, nullptr, "ENGLISH");
-    o.Places.OpenTable(db);
-    o.Places.SetDecodeCharRefs(true);
-    for (int part = 0; part < CTMGPlaceLoader::PartCount; ++part)
-        o.Places.SetPartWanted(part, 1);
-    o.Dates.CompileDateTemplate(site.GetValue("Dates.Person Date Format"));
-    SetUpDate(o.SubjectDate, site, "Subject");
-    SetUpDate(o.ParentDate, site, "Parent");
-    SetUpDate(o.SpouseDate, site, "Spouse");
-    SetUpDate(o.ChildDate, site, "Child");
-    o.ParentChild.OpenTable(db);
+    o.SearchPlaces.OpenTable(db);
+    o.SearchPlaces.SetDecodeCharRefs(true);
+    CQVSentenceHandlers::HelperObjects_PlaceParts(site, o.SearchPlaces);
 
     CQVPersonPageLinks::Settings linkSettings;
     linkSettings.PeoplePerPage = s.PeoplePerPage;
@@ -149,26 +113,13 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     linkSettings.URLPrefix = build.Env().URLPrefix;
     linkSettings.PageSuffix = build.Env().PageSuffix;
     linkSettings.NamePartTemplates = s.NamePartTemplates;
-    o.Links = std::make_unique<CQVPersonPageLinks>(linkSettings, *o.Filter, *o.PersonNumbers,
+    o.Links = std::make_unique<CQVPersonPageLinks>(linkSettings, *o.Filter, *h.PersonNumbers,
                                                    o.LinkPersons, o.LinkNames);
     o.Links->LogError = [&build](const std::string& text) {
         if (CLogHTML* log = build.Log_Get())
             log->LogError(text);
     };
-    o.Links->SentenceFormat = &o.Sentences;
-
-    // The sentence engine with the build's handlers; the basic values answer what no other
-    // handler knows.
-    o.BasicValues = std::make_shared<CQVBasicSentenceValues>(
-        o.SentenceNames, o.Places, o.Dates,
-        [links = o.Links.get()](int32_t perNo, const std::string& name) {
-            return links->PersonPage_Link(perNo, name);
-        });
-    o.Dispatcher.AddHandler(std::make_shared<CTMGSVHPrinterCodes>());
-    o.Dispatcher.AddHandler(o.BasicValues);
-    o.Sentences.SetDispatcher(&o.Dispatcher);
-    o.Sentences.SetHost(o.Links.get());
-    o.Sentences.SetXHTML(s.IsXHTML);
+    o.Links->SentenceFormat = h.SentenceFormat.get();
 
     // The site search data, when a search form uses it.
     if (!site.SelectUserItems("Search", true, false, "").empty() || s.PedigreePageNeeded) {
@@ -176,15 +127,18 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
         XmlNode settings = values.SelectFirst(values.Root(), "/values/misc/search-index");
         CQVSiteSearch::Services services;
         services.Filter = o.Filter;
-        services.PersonNumbers = o.PersonNumbers.get();
+        services.PersonNumbers = h.PersonNumbers.get();
         services.PersonLoader = &o.SearchPersons;
         services.NameLoader = &o.SearchNames;
         services.UrlParameters = [links = o.Links.get()](int32_t refId) {
             return links->PersonPage_GetUrlParametersForSearch(refId, false);
         };
-        o.SearchText.ChunkSize(20480);
+        if (!h.SearchText) {
+            h.SearchText = std::make_shared<CStringBuilder>();
+            h.SearchText->ChunkSize(20480);
+        }
         o.Search.Init(settings ? std::optional<XmlNode>(settings) : std::nullopt, "qv_search_data",
-                      o.SearchText, services);
+                      *h.SearchText, services);
         if (s.PedigreePageNeeded)
             o.Search.SetParents(true);
     }
@@ -251,34 +205,90 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     o.PageFile->SetUTF8(true);
     o.Format.SetDumpFolder(build.InputFolder());
 
+    CQVHelperObjects& h = o.Helpers;
+    // The page's footnote table, for the length of the person pages.
+    std::shared_ptr<CQVCitationStack> citationStack = build.Factory().Peek<CQVCitationStack>();
+    CQVCitations* citations = citationStack ? &citationStack->GetContext() : nullptr;
+    struct ReleaseCitations {
+        CQVCitationStack* stack;
+        ~ReleaseCitations() {
+            if (stack)
+                stack->ReleaseContext();
+        }
+    } releaseCitations{citationStack.get()};
+
+    h.EventSentences->Citations = citations;
+
+    CQVTagGroupWriter::Sources groupSources;
+    groupSources.Page = h.PageText.get();
+    groupSources.Events = h.EventList.get();
+    groupSources.Sentences = h.EventSentences.get();
+    groupSources.TagGroups = h.TagGroups.get();
+    groupSources.Dispatcher = h.Handlers.Dispatcher.get();
+    groupSources.Format = h.SentenceFormat.get();
+    groupSources.EntryPersonLoader = h.EntryPersonLoader.get();
+    groupSources.EventLoader = h.EventLoader.get();
+    groupSources.NameLoader = h.NameLoader.get();
+    groupSources.PlaceLoader = h.PlaceLoader.get();
+    groupSources.PlaceHandler = dynamic_cast<CTMGSVPlace*>(h.Handlers.PlaceHandler.get());
+    groupSources.PlaceLinks = h.PlaceLinks.get();
+    groupSources.PlacesShown = h.PlacesShown.get();
+    groupSources.PeopleFilter = h.PeopleFilter.get();
+    groupSources.PersonDate = h.Handlers.Dates.Person.get();
+    CQVTagGroupWriter::Settings groupSettings;
+    groupSettings.Narrative = s.Narrative;
+    groupSettings.RemovePrefix = s.RemovePrefix;
+    groupSettings.DetailFormat = s.DetailFormat;
+    groupSettings.PlaceFormat = s.PlaceFormat;
+    groupSettings.PeSectionOff = s.PeSectionOff;
+    groupSettings.AddParentSentence = s.AddParentSentence;
+    groupSettings.ShowTagLabel = s.ShowTagLabel;
+    groupSettings.ShowRoleOfPrincipal = s.ShowRoleOfPrincipal;
+    groupSettings.ShowRoleOfWitness = s.ShowRoleOfWitness;
+    groupSettings.PrimaryTagMarker = s.PrimaryTagMarker;
+    groupSettings.HideMemos = s.HideMemos;
+    groupSettings.OutputFormat = s.OutputFormat;
+    groupSettings.NamePartTemplates = s.NamePartTemplates;
+    groupSettings.CoParentLabel = h.Handlers.Texts.CoParentTag;
+    groupSettings.MemoMode = o.Db.Text.MemoMode;
+    o.TagGroups = std::make_unique<CQVTagGroupWriter>(groupSources, groupSettings);
+    o.TagGroups->VirtualWitnessesActive = h.VirtualWitnesses && h.VirtualWitnesses->Active();
+    o.TagGroups->FlagEventCount = static_cast<int32_t>(h.FlagEvents.size());
+    if (h.MemoFormatter)
+        o.TagGroups->FormatMemo = [memo = h.MemoFormatter](const std::string& text) {
+            return memo->FormatMemo(text);
+        };
+
     CQVPersonEntryWriter::Sources sources;
-    sources.Page = &o.PageText;
-    sources.Subject = &o.EntryPerson;
-    sources.Others = &o.OtherPersons;
-    sources.Names = &o.EntryNames;
-    sources.Events = &o.Events;
-    sources.TagTypes = &o.TagTypes;
-    sources.Sentences = &o.Sentences;
-    sources.BasicValues = o.BasicValues.get();
+    sources.Page = h.PageText.get();
+    sources.Subject = h.EntryPersonLoader.get();
+    sources.Others = h.PersonLoader.get();
+    sources.Names = h.NameLoader.get();
+    sources.Places = h.PlaceLoader.get();
+    sources.EventList = h.EventList.get();
+    sources.Sentences = h.EventSentences.get();
+    sources.TagGroups = o.TagGroups.get();
+    sources.PlacesShown = h.PlacesShown.get();
+    sources.Citations = citations;
     sources.Links = o.Links.get();
     sources.Filter = o.Filter;
     sources.Search = &o.Search;
-    sources.SubjectDate = &o.SubjectDate;
-    sources.ParentDate = &o.ParentDate;
-    sources.SpouseDate = &o.SpouseDate;
-    sources.ChildDate = &o.ChildDate;
-    sources.PersonNumbers = o.PersonNumbers.get();
-    sources.ParentChild = &o.ParentChild;
-    CQVHelperObjects& helpers = build.HelperObjects();
-    if (auto icons = build.Factory().Peek<CQVFlagIcons>()) {
-        icons->UseLoaders(&o.EntryPerson, &o.OtherPersons);
-        sources.FlagIcons = icons.get();
-    }
-    sources.SharedEvent = helpers.SharedEvent.get();
+    sources.SubjectDate = h.Handlers.Dates.Subject.get();
+    sources.ParentDate = h.Handlers.Dates.Parent.get();
+    sources.SpouseDate = h.Handlers.Dates.Spouse.get();
+    sources.ChildDate = h.Handlers.Dates.Child.get();
+    sources.EventLoader = h.EventLoader.get();
+    sources.TagTypes = h.TagTypes.get();
+    sources.Format = h.SentenceFormat.get();
+    sources.PersonNumbers = h.PersonNumbers.get();
+    sources.ParentChild = h.ParentChildLoader.get();
+    sources.Principal = dynamic_cast<CTMGSVHPrincipal*>(h.Handlers.PrincipalHandler.get());
+    sources.FlagIcons = build.Factory().Peek<CQVFlagIcons>().get();
+    sources.SharedEvent = h.SharedEvent.get();
     if (s.FamExpEnabled) {
         CQVSiteSearch::Services famExp;
         famExp.Filter = o.Filter;
-        famExp.PersonNumbers = o.PersonNumbers.get();
+        famExp.PersonNumbers = h.PersonNumbers.get();
         famExp.PersonLoader = &o.SearchPersons;
         famExp.NameLoader = &o.SearchNames;
         famExp.UrlParameters = [links = o.Links.get()](int32_t refId) {
@@ -298,12 +308,12 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     words.Died = site.GetValue("Date Strings 1.Died Abbreviation") + " ";
     words.Father = site.GetValue("Chart Strings.Father");
     words.Mother = site.GetValue("Chart Strings.Mother");
-    words.Principal = site.GetValue("Tag Strings.Principal");
-    words.Witness = site.GetValue("Tag Strings.Witness");
     words.PedigreeButtonText = s.PedigreeButtonText;
-    words.ChildrenIndicator = site.GetValue("People Strings.Children Indicator");
+    words.ChildrenIndicator = h.Handlers.Texts.ChildrenIndicator;
     words.PrimaryTagMarker = s.PrimaryTagMarker;
     words.FamExpButtonText = s.FamExpButtonText;
+    words.Principal = site.GetValue("Tag Strings.Principal");
+    words.Witness = site.GetValue("Tag Strings.Witness");
     CQVPersonEntryWriter::Options options;
     options.PsSectionOn = s.PsSectionOn;
     options.OutputFormat = s.OutputFormat;
@@ -321,8 +331,8 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     options.FsSectionOn = s.FsSectionOn;
     options.AllSpouses = s.AllSpouses;
     options.MarriageTagThreshold = s.MarriageTagThreshold;
-    options.UseHeadingSentence = helpers.UseHeadingSentence;
-    options.HeadingSentence = helpers.HeadingSentence;
+    options.UseHeadingSentence = h.UseHeadingSentence;
+    options.HeadingSentence = h.HeadingSentence;
     options.FamExpEnabled = s.FamExpEnabled;
     options.FamExpShowIcon = s.FamExpShowIcon;
     options.FamExpShowText = s.FamExpShowText;
@@ -349,9 +359,9 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     parts.Filter = o.Filter;
     parts.Links = o.Links.get();
     parts.Writer = o.Writer.get();
-    parts.EntryPerson = &o.EntryPerson;
-    parts.Names = &o.EntryNames;
-    parts.PageText = &o.PageText;
+    parts.EntryPerson = h.EntryPersonLoader.get();
+    parts.Names = h.NameLoader.get();
+    parts.PageText = h.PageText.get();
     parts.PageFile = o.PageFile.get();
     parts.Format = &o.Format;
     parts.Site = o.Site.get();
@@ -384,7 +394,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
             o.FamExp.EndPeople();
             o.FamExp.WriteStrings();
             std::string block = "<script>\r\nvar famexp_data = new QVSearchData();" + options +
-                                o.FamExpText.Text() + "\r\n</script>";
+                                std::string(o.FamExpText.Text()) + "\r\n</script>";
             o.FamExpText.Clear();
             famExp->PageClosed();
             return block;
@@ -393,6 +403,35 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     o.Writer->WriteSearchText = [pages = o.Pages.get()](const std::string& text) {
         pages->WriteSearchText(text);
     };
+    // While the person pages are written, the build's sentence engine links names through
+    // them and the place links feed the search data; afterwards neither points at them.
+    struct WritingPages {
+        CQVHelperObjects& h;
+        CQVPersonPageLinks& links;
+        WritingPages(CQVHelperObjects& helpers, CQVPersonPageLinks& pageLinks,
+                     CQVSiteSearch& search, CTMGPlaceLoader& searchPlaces)
+            : h(helpers), links(pageLinks) {
+            SetHosts(&links);
+            h.PlaceLinks->Search = &search;
+            h.PlaceLinks->SearchPlaceLoader = &searchPlaces;
+            h.PlaceLinks->WritingPersonPages = true;
+            h.EventList->SetSearch(&search);
+        }
+        ~WritingPages() {
+            SetHosts(nullptr);
+            h.PlaceLinks->Search = nullptr;
+            h.PlaceLinks->SearchPlaceLoader = nullptr;
+            h.PlaceLinks->WritingPersonPages = false;
+            h.EventList->SetSearch(nullptr);
+            h.EventSentences->Citations = nullptr;
+        }
+        void SetHosts(CQVPersonPageLinks* host) {
+            h.SentenceFormat->SetHost(host);
+            if (auto principal =
+                    std::dynamic_pointer_cast<CTMGSVHPrincipal>(h.Handlers.PrincipalHandler))
+                principal->SetHost(host);
+        }
+    } writingPages(h, *o.Links, o.Search, o.SearchPlaces);
     o.Pages->PersonPages_Make();
     build.PeoplePages = o.Pages->PagesWritten();
 }

@@ -90,10 +90,10 @@ std::shared_ptr<ITMGSV> CQVSentenceHandlers::Make(Kind kind, Setup& setup) {
 
 void CQVSentenceHandlers::HelperObjects_SentenceHandlers(
     CQVDFile& site, const BuildSettings& settings, CQVFactory& factory, CTMGSentenceFormat& format,
-    std::shared_ptr<CTMGDate> personDate, CTMGPlaceLoader* placeLoader) {
+    std::shared_ptr<CTMGDate> personDate, CTMGPlaceLoader* placeLoader, ITMGPlaceHost* placeHost) {
     Texts.Load(site);
     PrepareDates(site, settings, std::move(personDate));
-    Setup setup{site, settings, factory, format, placeLoader, Dates.Person, nullptr, {}};
+    Setup setup{site, settings, factory, format, placeLoader, placeHost, Dates.Person, nullptr, {}};
 
     // The witness list takes the virtual-witness roles from the locator.
     if (m_witnessListFactory) {

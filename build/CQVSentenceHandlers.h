@@ -17,6 +17,7 @@ class CTMGSentenceFormat;
 class CTMGSVD;
 class CTMGSVHPrinterCodes;
 class CTMGTag;
+class ITMGPlaceHost;
 class ITMGSV;
 class CTMGWitnessList;
 
@@ -78,6 +79,8 @@ public:
         CQVFactory& Factory;
         CTMGSentenceFormat& Format;
         CTMGPlaceLoader* PlaceLoader = nullptr;
+        // Links, map links and search data of places; may be null.
+        ITMGPlaceHost* PlaceHost = nullptr;
         // The build's person date formatter, lifespan layout set.
         std::shared_ptr<CTMGDate> PersonDate;
         // The age handler once made, for the principal handler's ages and lifespans.
@@ -103,11 +106,12 @@ public:
 
     // The set-up of a build: texts, date formatters, dispatchers and handlers. personDate is
     // the program-wide date formatter; it is kept and given the person settings. placeLoader
-    // gets the place parts the site asks for.
+    // gets the place parts the site asks for; placeHost (may be null) links places.
     void HelperObjects_SentenceHandlers(CQVDFile& site, const BuildSettings& settings,
                                         CQVFactory& factory, CTMGSentenceFormat& format,
                                         std::shared_ptr<CTMGDate> personDate,
-                                        CTMGPlaceLoader* placeLoader);
+                                        CTMGPlaceLoader* placeLoader,
+                                        ITMGPlaceHost* placeHost = nullptr);
     // Takes the handlers off both dispatchers and lets go of them and of the build's date
     // formatters (the subject's and the person's stay). Never fails.
     void Release();

@@ -1,13 +1,22 @@
 #include "build/HelperObjectSlots.h"
 
+#include "build/CQVEventSentences.h"
 #include "build/CQVFlagIcons.h"
 #include "build/CQVHelperObjects.h"
 #include "foundation/CLogHTML.h"
+#include "foundation/CaseMap.h"
 #include "narrative/CQVCitationStack.h"
+#include "narrative/CQVFlagFilterFromXML.h"
+#include "narrative/CQVTagGroups.h"
 #include "narrative/CTMGSVD.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
+#include "sitedef/CQVSiteDocuments.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGTagTypes.h"
+
+#include <cstdlib>
 
 namespace HelperObjectSlots {
 
@@ -32,6 +41,52 @@ void CitationStack(CQVHelperObjects& helpers) {
     stack->SetShowCitations(context.Site->GetValue("Sources.Show Citations") == "1");
     stack->SetScriptEMail(context.Site->GetValue("Sources.Script EMail Addresses") == "1");
     context.Factory->Set(stack);
+}
+
+// The sentences of every tag type, parsed once for the site's sentence language.
+void TagSentences(CQVHelperObjects& helpers) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    const std::string& language = context.Settings->SentenceLanguage;
+    if (context.Status)
+        context.Status("Loading sentences", true);
+    const bool defaultToEnglish =
+        std::atoi(context.Site->GetValue("Language.Default to English (U.S.)").c_str()) == 1 &&
+        CaseMap::Instance().Upper(language) != "ENGLISH";
+    if (context.StartupStage)
+        *context.StartupStage = 15;
+    CQVEventSentences::Tags_GetSentences(*helpers.TagTypes, language, defaultToEnglish);
+}
+
+// The "Tag Group" items of the person entry's sections, each with the site's flag test.
+void TagGroups(CQVHelperObjects& helpers) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    CQVDFile& site = *context.Site;
+    const BuildSettings& settings = *context.Settings;
+    auto groups = std::make_shared<CQVTagGroups>();
+    const XmlDoc& values = site.Documents().Values();
+    XmlNode sections =
+        values.SelectFirst(values.Root(), "/values/s[n='Person Entry']/p[n='Sections']");
+    if (sections) {
+        CQVTagGroups::Settings groupSettings;
+        groupSettings.OutputFormat = settings.OutputFormat;
+        groupSettings.NarrativeFormat = settings.Narrative;
+        groupSettings.SitePlaceFormat = settings.PlaceFormat;
+        groupSettings.SitePlaceStyle = helpers.PlaceLoader && helpers.PlaceLoader->UsePlaceStyles;
+        groupSettings.ParagraphIndent = settings.ParagraphIndent;
+        groupSettings.ParagraphTwoIndent = settings.ParagraphTwoIndent;
+        TagGroupContext groupContext;
+        groupContext.Sdf = &site;
+        groupContext.TagTypes = helpers.UserTagTypes.get();
+        groupContext.Formatter = helpers.EventSentences.get();
+        groupContext.Report = [log = context.Log](int32_t level, const std::string& text) {
+            if (log)
+                log(level, text);
+        };
+        std::shared_ptr<CTMGDB> db = context.DB;
+        groups->Load(sections, helpers.EntryPersonLoader.get(), groupSettings, groupContext,
+                     [db] { return std::make_unique<CQVFlagFilterFromXML>(*db); });
+    }
+    helpers.TagGroups = std::move(groups);
 }
 
 } // namespace
@@ -63,7 +118,9 @@ void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
 
 void Install(CQVHelperObjects& helpers) {
     using Slot = CQVHelperObjects::Slot;
+    helpers.SetSlot(Slot::TagSentences, TagSentences);
     helpers.SetSlot(Slot::CitationStack, CitationStack);
+    helpers.SetSlot(Slot::TagGroups, TagGroups);
 }
 
 } // namespace HelperObjectSlots

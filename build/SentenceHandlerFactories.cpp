@@ -55,7 +55,8 @@ std::shared_ptr<ITMGSV> MakePlace(Setup& setup) {
     if (!db || !places) {
         return nullptr;
     }
-    return std::make_shared<CTMGSVPlace>(db, places, CTMGSVPlace::ReadSettings(setup.Site));
+    return std::make_shared<CTMGSVPlace>(db, places, CTMGSVPlace::ReadSettings(setup.Site),
+                                         setup.PlaceHost);
 }
 
 // The person handler answers names, pronouns, relatives and roles; it asks the people filter

@@ -1,6 +1,5 @@
 #include "tests/build/BuildFixture.h"
 
-#include "build/CQVBasicEntryEvents.h"
 #include "build/CQVFamilyExplorerData.h"
 #include "build/CQVFamilyGroups.h"
 #include "build/CQVFlagIcons.h"
@@ -11,6 +10,7 @@
 #include "foundation/CStringBuilder.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "platform/base/QVError.h"
+#include "tests/build/FakeEntryEvents.h"
 #include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
@@ -167,7 +167,7 @@ struct EntryProject {
         tagTypes.LoadTags(db, nullptr, "ENGLISH");
         date.SetLifespanOption(1);
 
-        CQVBasicEntryEvents::Sources sources;
+        FakeEntryEvents::Sources sources;
         sources.Subject = &subject;
         sources.Relatives = &relatives;
         sources.Names = &names;
@@ -175,7 +175,7 @@ struct EntryProject {
         sources.ParentChild = &links;
         sources.TagTypes = &tagTypes;
         sources.Filter = &pages;
-        list = std::make_unique<CQVBasicEntryEvents>(sources);
+        list = std::make_unique<FakeEntryEvents>(sources);
         list->Sentence = [](CTMGTag& tag, bool, bool, bool) { return tag.Sentence; };
         list->WriteTag = [this](CTMGTag& tag, bool, bool) {
             page.OpenElement("tag", "t=\"" + std::string(tag.IsFSN ? "fsn" : tag.Label) + "\"");
@@ -230,7 +230,7 @@ struct EntryProject {
     CTMGDate date;
     TablePages pages;
     CStringBuilder page;
-    std::unique_ptr<CQVBasicEntryEvents> list;
+    std::unique_ptr<FakeEntryEvents> list;
     std::unique_ptr<CQVNamesAndParents> nameWriter;
 };
 

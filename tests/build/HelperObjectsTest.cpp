@@ -1,4 +1,5 @@
 #include "build/BuildSettings.h"
+#include "build/CQVEventList.h"
 #include "build/CQVHelperObjects.h"
 #include "build/CQVSentenceHandlers.h"
 #include "build/DateWords.h"
@@ -237,7 +238,8 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
         CQVHelperObjects& h = b.HelperObjects();
         checked = true;
         ASSERT_TRUE(h.PersonLoader && h.EntryPersonLoader && h.NameLoader && h.PlaceLoader);
-        EXPECT_EQ(h.EventTags.size(), 128u);
+        ASSERT_TRUE(h.EventList && h.EventSentences && h.PlaceLinks);
+        EXPECT_EQ(h.EventList->Count(), 0);
         ASSERT_TRUE(h.PeopleFilter);
         EXPECT_GT(h.PeopleRecords, 0);
         EXPECT_EQ(b.PeopleRecords, h.PeopleRecords);

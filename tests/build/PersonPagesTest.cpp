@@ -3,6 +3,7 @@
 #include "build/CQVPersonEntryWriter.h"
 #include "build/CQVPersonPageLinks.h"
 #include "build/CQVPersonPagesBuild.h"
+#include "build/CQVTagGroupWriter.h"
 #include "build/IPersonPageFilter.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGNameLoader.h"
@@ -232,9 +233,9 @@ TEST(PersonPageLinks, PeopleWithoutPagesAndBadNumbers) {
 TEST(PersonEntryXml, AttributesAreEscaped) {
     EXPECT_EQ(CQVPersonEntryWriter::Attribute("class", "a\"b&c<d>"),
               "class=\"a&quot;b&amp;c&lt;d&gt;\"");
-    EXPECT_EQ(CQVPersonEntryWriter::TagGroupWord(4), "birth");
-    EXPECT_EQ(CQVPersonEntryWriter::TagGroupWord(11), "other");
-    EXPECT_EQ(CQVPersonEntryWriter::TagGroupWord(12), "parent");
+    EXPECT_EQ(CQVTagGroupWriter::TagGroupWord(4), "birth");
+    EXPECT_EQ(CQVTagGroupWriter::TagGroupWord(11), "other");
+    EXPECT_EQ(CQVTagGroupWriter::TagGroupWord(12), "parent");
 }
 
 // The sample site on the family project: person pages in group folders, ten people a page.
@@ -284,9 +285,14 @@ TEST_F(PersonPagesSite, WritesWellFormedPagesWithWorkingLinks) {
     EXPECT_TRUE(Contains(first, "born")) << first;
     // Parents are labelled with their relationship's tag label and the primary marker.
     EXPECT_TRUE(Contains(first, "Father-Biological*: <a href=\"../g0/p1.htm#i1\">")) << first;
-    // A person on the same page is linked by an anchor; sentences read with their blanks.
-    EXPECT_TRUE(Contains(first, "Johan &#214;berg and <a href=\"#i2\">Maria")) << first;
-    EXPECT_TRUE(Contains(first, "married on 1 June 1877 in Malm")) << first;
+    // A person on the same page is linked by an anchor; sentences read with their blanks and
+    // their citation marks, and the second mention of the subject is a pronoun.
+    EXPECT_TRUE(Contains(first, "He and <a href=\"#i2\"><span class=\"ng\">Maria</span>")) << first;
+    // (Footnote 1 is the citation of the subject's name.)
+    EXPECT_TRUE(Contains(first, "were married on 1 June 1877.<sup><a href=\"#c1.3\">3</a>"))
+        << first;
+    // The events stand in the site's body tag group, one paragraph per tag group word.
+    EXPECT_TRUE(Contains(first, "<p class=\"qv-marriage\"> He and")) << first;
     EXPECT_FALSE(fs::exists(site.Output() / "g0" / "p1.htm.part"));
 }
 

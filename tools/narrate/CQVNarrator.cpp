@@ -2,6 +2,7 @@
 
 #include "build/CQVBuild.h"
 #include "build/CQVBuildSdfHost.h"
+#include "build/CQVEventSentences.h"
 #include "build/CQVHelperObjects.h"
 #include "build/IBuildHost.h"
 #include "foundation/CStrings.h"
@@ -70,14 +71,11 @@ struct CQVNarrator::Impl {
     std::unique_ptr<CQVSdfCommands> commands;
     bool projectOpen = false;
     int64_t sentences = 0;
-    // The parsed sentences of each tag type for the sentence language, by upper-case role.
-    std::map<int32_t, std::map<std::string, std::string>> typeSentences;
 
     CQVHelperObjects& Helpers() { return build->HelperObjects(); }
     CQVPeopleFilter& Filter() { return *Helpers().Ctx().Factory->Peek<CQVPeopleFilter>(); }
     CTMGDB& DB() { return *Helpers().Ctx().DB; }
 
-    const std::map<std::string, std::string>& SentencesOfType(int32_t type);
     std::string SentenceForEvent(CTMGEventLoader& events, CTMGPersonLoader& person);
     bool IncludeEvent(CTMGEventLoader& events, int32_t person);
     bool RowShown(CTMGEventLoader& events, int32_t person);
@@ -85,24 +83,6 @@ struct CQVNarrator::Impl {
                                CQVCitations& citations, int32_t pageID);
     std::vector<Row> EventRows(int32_t event);
 };
-
-const std::map<std::string, std::string>& CQVNarrator::Impl::SentencesOfType(int32_t type) {
-    auto found = typeSentences.find(type);
-    if (found != typeSentences.end())
-        return found->second;
-    const BuildSettings& settings = build->Settings();
-    const std::string& language = settings.SentenceLanguage;
-    CTMGSentences parsed;
-    parsed.LoadSentences(Helpers().TagTypes->GetSentence(type), "", "");
-    parsed.SetDefaultToEnglish(
-        std::atoi(sdf.GetValue("Language.Default to English (U.S.)").c_str()) == 1 &&
-        CaseMap::Instance().Upper(language) != "ENGLISH");
-    parsed.EnsureLanguage(language);
-    std::map<std::string, std::string>& byRole = typeSentences[type];
-    for (const auto& [role, text] : parsed.GetSentencesByRole(language))
-        byRole.emplace(CaseMap::Instance().Upper(role), text);
-    return byRole;
-}
 
 // The template of the current row for the person: the row's own sentence in the sentence
 // language, else the tag type's sentence of the row's role; then the person's gender and
@@ -116,16 +96,15 @@ std::string CQVNarrator::Impl::SentenceForEvent(CTMGEventLoader& events, CTMGPer
         text = own.GetRolesText(language);
     }
     if (text.empty()) {
-        const auto& byRole = SentencesOfType(events.EType);
-        auto entry = byRole.find(CaseMap::Instance().Upper(events.Role));
-        if (entry == byRole.end()) {
+        // The build parsed the tag types' sentences for the sentence language.
+        if (!CQVEventSentences::RoleSentence(*Helpers().TagTypes, events.EType, events.Role,
+                                             text)) {
             const CTMGTagTypes& types = *Helpers().TagTypes;
             messages << "Role " << types.GetRoleName(events.EType, events.Role) << "/"
                      << events.Role << " not found for event " << types.GetName(events.EType)
                      << " and person " << person.Ref_ID << "\n";
             return {};
         }
-        text = entry->second;
         if (std::size_t women = text.find("$!&"); women != std::string::npos)
             text = person.Sex == "F" ? text.substr(women + 3) : text.substr(0, women);
     }
@@ -263,7 +242,6 @@ bool CQVNarrator::OpenProject() {
     }
     d.projectOpen = true;
     d.sentences = 0;
-    d.typeSentences.clear();
     return true;
 }
 

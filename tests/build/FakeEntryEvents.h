@@ -13,11 +13,10 @@ class CTMGParentChildLoader;
 class CTMGTagTypes;
 class IPersonPageFilter;
 
-// A STAND-IN for the entry's real event list, until the events of person entries (acceptance
-// rules, sentences, the tag writer) take its place: a pool of tags reused from person to
-// person with the adders the name, parent and family writers need. Sentences, the tag writer,
-// lifespans and citation references come from the entry writer.
-class CQVBasicEntryEvents : public IPersonEntryEvents {
+// A small event list for the tests of the name, parent and family writers: a pool of tags
+// with the adders they need and no acceptance rules. Sentences, tags, lifespans and citation
+// references are whatever the test makes of them.
+class FakeEntryEvents : public IPersonEntryEvents {
 public:
     struct Sources {
         CTMGPersonLoader* Subject = nullptr;
@@ -29,8 +28,8 @@ public:
         const IPersonPageFilter* Filter = nullptr;
         std::string PrincipalWord = "Principal", WitnessWord = "Witness";
     };
-    explicit CQVBasicEntryEvents(Sources sources);
-    ~CQVBasicEntryEvents() override;
+    explicit FakeEntryEvents(Sources sources);
+    ~FakeEntryEvents() override;
 
     std::function<std::string(CTMGTag& tag, bool continued, bool narrative, bool firstTag)>
         Sentence;

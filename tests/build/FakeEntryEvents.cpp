@@ -1,4 +1,4 @@
-#include "build/CQVBasicEntryEvents.h"
+#include "tests/build/FakeEntryEvents.h"
 
 #include "build/IPersonPageFilter.h"
 #include "foundation/CSetLong.h"
@@ -12,31 +12,31 @@
 #include <algorithm>
 #include <numeric>
 
-CQVBasicEntryEvents::CQVBasicEntryEvents(Sources sources) : m_s(std::move(sources)) {}
+FakeEntryEvents::FakeEntryEvents(Sources sources) : m_s(std::move(sources)) {}
 
-CQVBasicEntryEvents::~CQVBasicEntryEvents() = default;
+FakeEntryEvents::~FakeEntryEvents() = default;
 
-CTMGTag& CQVBasicEntryEvents::NextSlot() {
+CTMGTag& FakeEntryEvents::NextSlot() {
     if (m_count == static_cast<int32_t>(m_tags.size()))
         m_tags.push_back(std::make_unique<CTMGTag>());
     return *m_tags[static_cast<std::size_t>(m_count++)];
 }
 
-CTMGTag& CQVBasicEntryEvents::Events_Tag(int32_t position) {
+CTMGTag& FakeEntryEvents::Events_Tag(int32_t position) {
     return *m_tags.at(static_cast<std::size_t>(position));
 }
 
-int32_t CQVBasicEntryEvents::Events_SortedPosition(int32_t sorted) const {
+int32_t FakeEntryEvents::Events_SortedPosition(int32_t sorted) const {
     return m_order.at(static_cast<std::size_t>(sorted));
 }
 
-CTMGTag& CQVBasicEntryEvents::Events_ScratchTag() {
+CTMGTag& FakeEntryEvents::Events_ScratchTag() {
     if (m_tags.empty())
         m_tags.push_back(std::make_unique<CTMGTag>());
     return *m_tags.front();
 }
 
-void CQVBasicEntryEvents::Events_Sort() {
+void FakeEntryEvents::Events_Sort() {
     std::vector<std::string> keys(static_cast<std::size_t>(m_count));
     for (int32_t i = 0; i < m_count; ++i)
         keys[static_cast<std::size_t>(i)] =
@@ -48,7 +48,7 @@ void CQVBasicEntryEvents::Events_Sort() {
     });
 }
 
-bool CQVBasicEntryEvents::Events_AddName(CTMGPersonLoader&) {
+bool FakeEntryEvents::Events_AddName(CTMGPersonLoader&) {
     CTMGNameLoader& names = *m_s.Names;
     std::string sentence = names.Sentence;
     if (sentence.empty())
@@ -61,7 +61,7 @@ bool CQVBasicEntryEvents::Events_AddName(CTMGPersonLoader&) {
     return true;
 }
 
-int32_t CQVBasicEntryEvents::Events_AddParents(int32_t perNo) {
+int32_t FakeEntryEvents::Events_AddParents(int32_t perNo) {
     CTMGParentChildLoader& links = *m_s.ParentChild;
     links.SelectTag("ByChild");
     bool found = false;
@@ -81,12 +81,12 @@ int32_t CQVBasicEntryEvents::Events_AddParents(int32_t perNo) {
     return added;
 }
 
-void CQVBasicEntryEvents::Events_AddCoParent(int32_t perNo) {
+void FakeEntryEvents::Events_AddCoParent(int32_t perNo) {
     const int32_t shown = m_s.Filter->ShowName(perNo, IPersonPageFilter::ParentName) ? perNo : 0;
     NextSlot().FieldsFromCoParent(shown, *m_s.Relatives);
 }
 
-int32_t CQVBasicEntryEvents::Events_AddChildren(const CSetLong& children, bool restrict) {
+int32_t FakeEntryEvents::Events_AddChildren(const CSetLong& children, bool restrict) {
     CTMGParentChildLoader& links = *m_s.ParentChild;
     links.SelectTag("ByParent");
     bool found = false;
@@ -106,8 +106,8 @@ int32_t CQVBasicEntryEvents::Events_AddChildren(const CSetLong& children, bool r
     return added;
 }
 
-int32_t CQVBasicEntryEvents::Events_LoadForPerson(CTMGPersonLoader& person, int32_t mode,
-                                                  int32_t perNo, int32_t subject) {
+int32_t FakeEntryEvents::Events_LoadForPerson(CTMGPersonLoader& person, int32_t mode, int32_t perNo,
+                                              int32_t subject) {
     CTMGEventLoader& events = *m_s.Events;
     int32_t added = 0;
     events.SeekWitnesses("EvByPer", perNo);
@@ -125,30 +125,30 @@ int32_t CQVBasicEntryEvents::Events_LoadForPerson(CTMGPersonLoader& person, int3
     return added;
 }
 
-int32_t CQVBasicEntryEvents::Events_AddCurrent(CTMGPersonLoader&) {
+int32_t FakeEntryEvents::Events_AddCurrent(CTMGPersonLoader&) {
     CTMGTag& tag = NextSlot();
     tag.FieldsFromEventXML(*m_s.Events, *m_s.TagTypes, m_s.PrincipalWord, m_s.WitnessWord);
     tag.Sentence = m_s.Events->WSentence;
     return 1;
 }
 
-std::string CQVBasicEntryEvents::FormatSentence(CTMGTag& tag, bool continued, bool narrative,
-                                                bool firstTag, bool, bool) {
+std::string FakeEntryEvents::FormatSentence(CTMGTag& tag, bool continued, bool narrative,
+                                            bool firstTag, bool, bool) {
     return Sentence ? Sentence(tag, continued, narrative, firstTag) : std::string();
 }
 
-void CQVBasicEntryEvents::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag) {
+void FakeEntryEvents::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag) {
     if (WriteTag)
         WriteTag(tag, continued, firstTag);
 }
 
-void CQVBasicEntryEvents::XML_WriteCitationRefs() {
+void FakeEntryEvents::XML_WriteCitationRefs() {
     if (WriteCitationRefs)
         WriteCitationRefs();
 }
 
-void CQVBasicEntryEvents::XML_WriteLifespan(CTMGPersonLoader& person, const CTMGDate& date,
-                                            int32_t nameContext) {
+void FakeEntryEvents::XML_WriteLifespan(CTMGPersonLoader& person, const CTMGDate& date,
+                                        int32_t nameContext) {
     if (WriteLifespan)
         WriteLifespan(person, date, nameContext);
 }

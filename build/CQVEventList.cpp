@@ -1,0 +1,297 @@
+#include "build/CQVEventList.h"
+
+#include "build/CQVEventSentences.h"
+#include "build/CQVSiteSearch.h"
+#include "foundation/CSetLong.h"
+#include "foundation/CStrings.h"
+#include "narrative/CQVFlagEvent.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "platform/base/QVError.h"
+#include "platform/base/Utf8.h"
+#include "tmg/CTMGDate.h"
+#include "tmg/CTMGEventLoader.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGParentChildLoader.h"
+#include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGTagTypes.h"
+#include "tmg/TMG_Utilities.h"
+
+#include <algorithm>
+#include <numeric>
+
+CQVEventList::CQVEventList(Sources sources, Settings settings)
+    : m_s(sources), m_settings(std::move(settings)) {
+    m_tags.reserve(GrowBy);
+    m_keys.resize(GrowBy);
+    m_order.resize(GrowBy);
+}
+
+void CQVEventList::SetCount(int32_t count) {
+    m_count = std::clamp(count, 0, m_count);
+}
+
+CTMGTag& CQVEventList::Events_NextSlot() {
+    const auto at = static_cast<std::size_t>(m_count);
+    if (at == m_tags.size()) {
+        if (m_tags.size() == m_tags.capacity())
+            m_tags.reserve(m_tags.capacity() + GrowBy);
+        m_tags.emplace_back();
+    }
+    return m_tags[at];
+}
+
+void CQVEventList::Release() {
+    m_tags.clear();
+    m_tags.shrink_to_fit();
+    m_keys.clear();
+    m_order.clear();
+    m_count = 0;
+}
+
+void CQVEventList::Events_Sort() {
+    const auto count = static_cast<std::size_t>(m_count);
+    if (m_keys.size() < count) {
+        m_keys.resize(m_tags.capacity());
+        m_order.resize(m_tags.capacity());
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        m_keys[i] = m_tags[i].SortKeyByRelation();
+    std::iota(m_order.begin(), m_order.begin() + static_cast<std::ptrdiff_t>(count), 0);
+    // Plain byte order is code-point order for UTF-8 keys.
+    std::sort(m_order.begin(), m_order.begin() + static_cast<std::ptrdiff_t>(count),
+              [&](int32_t a, int32_t b) {
+                  const std::string& keyA = m_keys[static_cast<std::size_t>(a)];
+                  const std::string& keyB = m_keys[static_cast<std::size_t>(b)];
+                  return keyA != keyB ? keyA < keyB : a < b;
+              });
+}
+
+bool CQVEventList::ShowName(int32_t person, int32_t context) const {
+    return m_s.PeopleFilter->ShowName(person, context);
+}
+
+// ---- events
+
+int32_t CQVEventList::Events_LoadForPerson(CTMGPersonLoader& person, int32_t mode,
+                                           int32_t personNumber, int32_t subject) {
+    CTMGEventLoader& events = *m_s.EventLoader;
+    int32_t added = 0;
+    events.SeekWitnesses("EvByPer", personNumber);
+    while (events.NextWitness())
+        added += Events_AddIfAccepted(person, events, mode, personNumber, subject);
+    return added;
+}
+
+bool CQVEventList::OmittedBirth(CTMGEventLoader& events) const {
+    const bool noDate = events.EDate.empty() || events.EDate == CTMGEventLoader::EmptyDate;
+    if (!noDate || !events.EFoot.empty() || !events.WSentence.empty())
+        return false;
+    if (events.PlaceNum <= 1)
+        return true;
+    // A place number that does not exist keeps the event.
+    CTMGPlaceLoader& places = *m_s.PlaceLoader;
+    return places.LoadPlace(events.PlaceNum) && places.FormatPlace().empty();
+}
+
+int32_t CQVEventList::Events_AddIfAccepted(CTMGPersonLoader& person, CTMGEventLoader& events,
+                                           int32_t mode, int32_t personNumber, int32_t subject) {
+    if (mode == MarriagesWith) {
+        if (events.Witness || (events.Per1 != subject && events.Per2 != subject))
+            return 0;
+        const int16_t group = m_s.UserTagTypes->GetGroup(events.EType);
+        if (group != CTMGTagTypes::GroupMarriage && group != CTMGTagTypes::GroupDivorce)
+            return 0;
+    }
+    if (m_s.UserTagTypes->IsExcluded(events.EType))
+        return 0;
+    if (m_settings.PrimaryTagsOnly && !events.Primary)
+        return 0;
+    if (!IncludeEvent(personNumber))
+        return 0;
+    if (m_settings.OmitSortDateOnlyBirths &&
+        m_s.TagTypes->GetGroup(events.EType) == CTMGTagTypes::GroupBirth && OmittedBirth(events))
+        return 0;
+    return Events_AddCurrent(person);
+}
+
+int32_t CQVEventList::Events_AddCurrent(CTMGPersonLoader& person) {
+    const std::string sentence = m_s.Sentences->GetSentenceForEvent(person);
+    if (sentence.empty())
+        return 0;
+    CTMGTag& tag = Events_NextSlot();
+    tag.FieldsFromEventXML(*m_s.EventLoader, *m_s.TagTypes, m_settings.PrincipalWord,
+                           m_settings.WitnessWord);
+    tag.Sentence = sentence;
+    ++m_count;
+    return 1;
+}
+
+const CTMGTag* CQVEventList::Events_AddCurrent(CTMGEventLoader& events) {
+    if (&events != m_s.EventLoader)
+        throw QVError(-1, "The event list reads the build's event loader only",
+                      "CQVEventList.Events_AddCurrent");
+    return Events_AddCurrent(*m_s.PersonLoader) == 1 ? &Tag(m_count - 1) : nullptr;
+}
+
+bool CQVEventList::IncludeEvent(int32_t person) const {
+    const CTMGEventLoader& events = *m_s.EventLoader;
+    const CQVPeopleFilter& filter = *m_s.PeopleFilter;
+    const int32_t group = m_s.UserTagTypes->GetGroup(events.EType);
+    bool include = true;
+    if (events.Per1 != 0)
+        include = filter.ShowNameForGroup(events.Per1, group);
+    if (include && events.Per2 != 0)
+        include = filter.ShowNameForGroup(events.Per2, group);
+    if (person == 0)
+        return include && (filter.IsIncluded(events.Per1) || filter.IsIncluded(events.Per2));
+    if (!include)
+        return false;
+    if (person == events.Per1 || person == events.Per2)
+        return true;
+    return m_settings.IncludeWitnessedEvents && filter.ShowName(person, CQVPeopleFilter::Witness);
+}
+
+// ---- names
+
+void CQVEventList::Names_AddForPerson(CTMGPersonLoader& person) {
+    CTMGNameLoader& names = *m_s.NameLoader;
+    const bool searching = m_s.Search && m_s.Search->Enabled();
+    // Equal names sort by birth in the name index.
+    const std::string sortSuffix(Utf8::Substr(m_s.EntryPersonLoader->PBirth, 0, 14));
+    names.SeekPerson(person.Per_No);
+    while (names.NextForPerson()) {
+        if (names.Primary) {
+            if (NameIndex_AddName)
+                NameIndex_AddName(person.Per_No, sortSuffix);
+            if (searching)
+                m_s.Search->AddName(names, -1, true);
+            continue;
+        }
+        if (m_s.PeopleFilter->IsLimited(person.Per_No) || m_settings.PrimaryTagsOnly ||
+            m_s.UserTagTypes->IsExcluded(names.ALType))
+            continue;
+        if (CStrings::Trim(m_s.Sentences->GetSentenceForName(person)).starts_with("--"))
+            continue;
+        if (NameIndex_AddName)
+            NameIndex_AddName(person.Per_No, sortSuffix);
+        if (m_s.Search && m_s.Search->NonPrimaryNames())
+            m_s.Search->AddName(names, -1, false);
+        Events_AddName(person);
+    }
+}
+
+bool CQVEventList::Events_AddName(CTMGPersonLoader& person) {
+    std::string sentence = m_s.Sentences->GetSentenceForName(person);
+    sentence = TMG_Utilities::CleanMemoText(sentence, m_settings.MemoMode);
+    if (sentence.empty())
+        return false;
+    CTMGTag& tag = Events_NextSlot();
+    tag.FieldsFromName(*m_s.NameLoader, *m_s.TagTypes);
+    tag.Sentence = sentence;
+    ++m_count;
+    return true;
+}
+
+// ---- relationships and pseudo tags
+
+int32_t CQVEventList::Events_AddParents(int32_t person) {
+    CTMGParentChildLoader& links = *m_s.ParentChildLoader;
+    links.SelectTag("ByChild");
+    bool found = false;
+    links.SeekKey(person, found);
+    int32_t added = 0;
+    for (links.NextRow(found); found; links.NextRow(found)) {
+        links.ShowParent = true;
+        // A row that names no parent has nobody to show.
+        if (links.Parent == 0 || !ShowName(links.Parent, CQVPeopleFilter::ParentName))
+            continue;
+        CTMGTag& tag = Events_NextSlot();
+        tag.FieldsFromParentChild(links, *m_s.PersonLoader, *m_s.EventLoader, *m_s.TagTypes);
+        ++m_count;
+        ++added;
+    }
+    return added;
+}
+
+int32_t CQVEventList::Events_AddChildren(const CSetLong* children, bool restrict) {
+    CTMGParentChildLoader& links = *m_s.ParentChildLoader;
+    links.SelectTag("ByParent");
+    bool found = false;
+    links.SeekKey(m_s.EntryPersonLoader->Per_No, found);
+    int32_t added = 0;
+    for (links.NextRow(found); found; links.NextRow(found)) {
+        links.ShowParent = false;
+        if (links.Child == 0 || !ShowName(links.Child, CQVPeopleFilter::ChildName))
+            continue;
+        if (restrict && (!children || !children->Contains(links.Child)))
+            continue;
+        CTMGTag& tag = Events_NextSlot();
+        tag.FieldsFromParentChild(links, *m_s.PersonLoader, *m_s.EventLoader, *m_s.TagTypes);
+        ++m_count;
+        ++added;
+    }
+    return added;
+}
+
+void CQVEventList::Events_AddCoParent(int32_t person) {
+    const int32_t coParent =
+        person > 0 && ShowName(person, CQVPeopleFilter::ParentName) ? person : 0;
+    CTMGTag& tag = Events_NextSlot();
+    tag.FieldsFromCoParent(coParent, *m_s.PersonLoader);
+    ++m_count;
+}
+
+int32_t CQVEventList::Events_AddParentSentence() {
+    CTMGPersonLoader& subject = *m_s.EntryPersonLoader;
+    auto shown = [&](int32_t parent) {
+        return parent != 0 && ShowName(parent, CQVPeopleFilter::ParentName);
+    };
+    if (!shown(subject.Father) && !shown(subject.Mother))
+        return 0;
+    CTMGTag& tag = Events_NextSlot();
+    tag.ClearForPerson(subject.Per_No);
+    // The day after the birth, so the sentence follows the birth.
+    tag.SortDate =
+        CTMGDate::NextDayValue(m_s.EventLoader->GetBirthSortDate(subject.Per_No, *m_s.TagTypes));
+    tag.TagGroup = CTMGTagTypes::GroupBirth;
+    tag.TagTType = m_s.TagTypes->GetFirstBirthType();
+    tag.Sentence = CQVEventSentences::Sentence_ChooseLiving(
+        subject.Sex == "F" ? m_settings.WomanParentSentence : m_settings.ParentSentence,
+        subject.Living);
+    tag.RecNo = -1;
+    ++m_count;
+    return 1;
+}
+
+void CQVEventList::Events_AddFlagEvents() {
+    if (!m_s.FlagEvents)
+        return;
+    const int32_t person = m_s.EntryPersonLoader->Per_No;
+    for (const auto& flagEvent : *m_s.FlagEvents) {
+        if (!flagEvent->Evaluate())
+            continue;
+        CTMGTag& tag = Events_NextSlot();
+        tag.FieldsFromFlagEvent(flagEvent->TagFields(), person);
+        ++m_count;
+    }
+}
+
+// ---- virtual witness events
+
+int32_t CQVEventList::Events_AddVirtualWitnesses(int32_t) {
+    return 0;
+}
+
+int32_t CQVEventList::Events_AddSpouseDeaths(int32_t) {
+    return 0;
+}
+
+int32_t CQVEventList::Events_AddVirtualEvent(CTMGPersonLoader&, CTMGEventLoader&, int32_t, int32_t,
+                                             int32_t) {
+    return 0;
+}
+
+int32_t CQVEventList::AddVirtual(int32_t, int32_t, int32_t, const std::string&) {
+    return 0;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "narrative/ITagGroupServices.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CQVCitations;
+class CTMGEventLoader;
+class CTMGNameLoader;
+class CTMGParentChildLoader;
+class CTMGPersonLoader;
+class CTMGSentenceFormat;
+class CTMGTag;
+class CTMGTagTypes;
+
+// The sentences of person entries: which TMG sentence template an event or a name gets for
+// the person being written (the person's own sentence of the event first, else the tag type's
+// sentence of the person's role in the site's sentence language), the gender and living
+// alternatives a template may hold, and a tag's finished sentence with its citation marks.
+// The tag types' sentence memos are parsed once per build (Tags_GetSentences).
+class CQVEventSentences : public ITagSentenceFormatter {
+public:
+    struct Settings {
+        std::string SentenceLanguage;
+        int16_t MemoMode = 0;     // the project's memo clean-up mode
+        int16_t OutputFormat = 0; // 1: citation marks as "<" and ">" in plain text
+        bool RemovePrefix = false;
+        // The project's word for the principal role ("Principal", or "00001" from TMG 10 on);
+        // names take its sentence.
+        std::string PrincipalRole = "Principal";
+    };
+    // What the sentences are made from; all borrowed.
+    struct Sources {
+        CTMGTagTypes* TagTypes = nullptr; // the build's, with parsed sentences
+        CTMGEventLoader* EventLoader = nullptr;
+        CTMGNameLoader* NameLoader = nullptr;
+        CTMGParentChildLoader* ParentChildLoader = nullptr;
+        CTMGSentenceFormat* Format = nullptr;
+        CTMGPersonLoader* EntryPersonLoader = nullptr; // the person being written
+    };
+
+    CQVEventSentences(Sources sources, Settings settings);
+
+    // Parses the sentence memo of every tag type for the language and stores the sentences
+    // by upper-case role with the type; the memo itself is emptied. With defaultToEnglish a
+    // role without a sentence in the language takes the English one. An error names the
+    // type being parsed.
+    static void Tags_GetSentences(CTMGTagTypes& tagTypes, const std::string& language,
+                                  bool defaultToEnglish);
+    // The parsed sentence of a role of a type, or none (false).
+    static bool RoleSentence(const CTMGTagTypes& tagTypes, int32_t type, const std::string& role,
+                             std::string& sentence);
+
+    // The template of the event loader's current row for the person the loader holds;
+    // "" when there is none (then the event is not listed).
+    std::string GetSentenceForEvent(CTMGPersonLoader& person);
+    // The template of the name loader's current name for the person the loader holds.
+    std::string GetSentenceForName(CTMGPersonLoader& person);
+    // "||" separates the text for the dead from the text for the living.
+    static std::string Sentence_ChooseLiving(const std::string& sentenceTemplate,
+                                             const std::string& living);
+    // "$!&" separates the text for men and others from the text for women.
+    static std::string ChooseGender(const std::string& sentenceTemplate, const std::string& sex);
+
+    // The finished sentence (HTML) of a tag: citation mode 1 adds the tag's citation marks;
+    // addExhibits appends the event's exhibits.
+    std::string FormatSentence(CTMGTag& tag, CTMGPersonLoader* person, bool continued,
+                               bool narrative, bool firstTag, int32_t citationMode,
+                               bool addExhibits);
+    // ITagSentenceFormatter: the same for the person being written.
+    std::string FormatSentence(CTMGTag& tag, bool continued, bool isNarrative, bool isFirstTag,
+                               int32_t addCitations, int32_t addExhibits) override;
+    // The citations of the current person's primary parent links.
+    void Citations_AddParentLinks();
+    // A sentence's citation point replaced by the marks of the citations marked since the
+    // last ClearMarkers, neighbouring marks merged, marker codes removed.
+    std::string PlaceCitationMarks(const std::string& text, const CTMGTag& tag) const;
+
+    // ---- state of the entry being written
+    CQVCitations* Citations = nullptr; // the page's footnote table; none: no marks
+    int32_t CurrentPerson = 0;
+    int32_t CurrentRefID = 0;
+    // Set while virtual witness events are gathered: a role without a sentence is then no
+    // error.
+    bool VirtualWitnesses = false;
+    // Build log errors.
+    std::function<void(const std::string&)> LogError;
+    // The exhibit markup of an event (record number, whether the subject is a witness).
+    std::function<std::string(int32_t recNo, bool witness)> EventExhibits;
+
+private:
+    Sources m_s;
+    Settings m_settings;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "narrative/ITMGPlaceHost.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CQVSiteSearch;
+class CTMGPlaceIndex;
+class CTMGPlaceLoader;
+class CTMGSentenceFormat;
+
+// The text of a place as person entries show it: linked to its entry on the place index pages
+// when the site has them and the index selected the place, followed by the place's map links.
+// While person pages are written it also feeds the places the entries mention into the site
+// search data. The place variables of sentences and the entry writer's place values share it.
+class CQVPlaceLinks : public ITMGPlaceHost {
+public:
+    // How the place index link is written.
+    struct Settings {
+        std::string URLPrefix;
+        std::string PageSuffix = ".htm";
+    };
+
+    explicit CQVPlaceLinks(Settings settings) : m_settings(std::move(settings)) {}
+
+    // ---- late-bound parts (all borrowed; any may be absent)
+    // Formats the place text (printer codes to HTML, text escaped).
+    CTMGSentenceFormat* Formatter = nullptr;
+    // The place index of the build's place pages; none: places are not linked.
+    CTMGPlaceIndex* PlaceIndex = nullptr;
+    // The map-link markup of a place for person entries.
+    std::function<std::string(CTMGPlaceLoader&)> MapLinks;
+    // The search data writer and the place loader it is given places with; while
+    // WritingPersonPages is set, places are added when the search data lists places.
+    CQVSiteSearch* Search = nullptr;
+    CTMGPlaceLoader* SearchPlaceLoader = nullptr;
+    bool WritingPersonPages = false;
+
+    // ITMGPlaceHost
+    std::string PlaceFormatWithLink(CTMGPlaceLoader& places, bool addComma,
+                                    bool addMarker) override;
+    std::string GetPersonEntryMapLinks(CTMGPlaceLoader& places) override;
+    void PlaceReference(int32_t placeNumber) override;
+
+private:
+    Settings m_settings;
+};
