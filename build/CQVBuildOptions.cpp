@@ -1,4 +1,5 @@
 #include "build/CQVBuild.h"
+#include "narrative/CQVPersonSectionSettings.h"
 
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVProgramFiles.h"
@@ -200,8 +201,8 @@ bool CQVBuild::Options_Load() {
         CStrings strings;
         s.FamExpButtonText = m_sdf->GetValue("Family Explorer Strings.Button Text");
         std::string fexFormat = m_sdf->GetPEValue("fex.fex-format", "Icon");
-        s.FamExpShowIcon = ContainsNoCase(fexFormat, "icon");
-        s.FamExpShowText = ContainsNoCase(fexFormat, "text") && !s.FamExpButtonText.empty();
+        s.FamExpShowIcon = CQVPersonSectionSettings::ButtonShowsIcon(fexFormat);
+        s.FamExpShowText = CQVPersonSectionSettings::ButtonShowsText(fexFormat, s.FamExpButtonText);
         s.FamExpEnabled = ToNumber(m_sdf->GetPEValue("fex.enabled", ""), "fex.enabled") == 1 &&
                           !textOutput && (s.FamExpShowIcon || s.FamExpShowText);
         std::string suffix = m_env.PageSuffix.size() > 1 ? m_env.PageSuffix.substr(1) : "";
@@ -218,23 +219,17 @@ bool CQVBuild::Options_Load() {
             "groupPrefix:\"../\",filetype:'" + suffix + "'};";
         s.PedigreeButtonText = m_sdf->GetValue("Interactive Pedigree Strings.Button Text");
         std::string dpFormat = m_sdf->GetPEValue("dp.fex-format", "Icon");
-        s.PedigreeShowIcon = ContainsNoCase(dpFormat, "icon");
-        s.PedigreeShowText = ContainsNoCase(dpFormat, "text") && !s.PedigreeButtonText.empty();
+        s.PedigreeShowIcon = CQVPersonSectionSettings::ButtonShowsIcon(dpFormat);
+        s.PedigreeShowText =
+            CQVPersonSectionSettings::ButtonShowsText(dpFormat, s.PedigreeButtonText);
         s.PedigreeEnabled = ToNumber(m_sdf->GetPEValue("dp.enabled", ""), "dp.enabled") == 1 &&
                             !textOutput && (s.PedigreeShowIcon || s.PedigreeShowText);
         s.PedigreePageNeeded =
             s.PedigreeEnabled || !m_sdf->SelectUserItems("Pedigree Link", true, false, "").empty();
 
         s.ImSectionOn = m_sdf->GetPEValue("im.enabled", "") == "1";
-        std::string spouses = m_sdf->GetPEValue("fs.spouses", "");
-        s.AllSpouses = spouses == "All Spouses";
-        std::string marriageTags = m_sdf->GetPEValue("fs.marriage-tags", "");
-        s.MarriageTagThreshold =
-            marriageTags == "Never"
-                ? 2147483647
-                : strings.ListIndex("Always||More than 6 tags||More than 12 tags||Never",
-                                    marriageTags, 0) *
-                      6;
+        s.AllSpouses = CQVPersonSectionSettings::AllSpouses(*m_sdf);
+        s.MarriageTagThreshold = CQVPersonSectionSettings::MarriageTagThreshold(*m_sdf);
 
         s.PlaceIndexEnabled = false;
         s.ExhibitGalleryEnabled = false;

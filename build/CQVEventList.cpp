@@ -279,19 +279,209 @@ void CQVEventList::Events_AddFlagEvents() {
 
 // ---- virtual witness events
 
-int32_t CQVEventList::Events_AddVirtualWitnesses(int32_t) {
-    return 0;
+namespace {
+
+// The date test of virtual witness events: the person's death is not surely before the event.
+bool CouldWitness(const std::string& personDeath, const std::string& eventDate) {
+    return CTMGDate::CompareApprox(personDeath, eventDate) >= 0;
 }
 
-int32_t CQVEventList::Events_AddSpouseDeaths(int32_t) {
-    return 0;
+} // namespace
+
+int32_t CQVEventList::AddVirtual(int32_t kind, int32_t person, int32_t relative,
+                                 const std::string& personSex) {
+    CTMGEventLoader& events = *m_s.EventLoader;
+    if (events.EventHasPerson(events.GNum, person))
+        return 0;
+    return AddVirtualAs(kind, person, relative, personSex);
 }
 
-int32_t CQVEventList::Events_AddVirtualEvent(CTMGPersonLoader&, CTMGEventLoader&, int32_t, int32_t,
-                                             int32_t) {
-    return 0;
+int32_t CQVEventList::AddVirtualAs(int32_t kind, int32_t person, int32_t relative,
+                                   const std::string& personSex) {
+    CTMGEventLoader& events = *m_s.EventLoader;
+    CTMGPersonLoader& relatives = *m_s.PersonLoader;
+    if (!relatives.LoadPerson(relative))
+        return 0;
+    const std::string label = Virtual.RoleLabel(kind, personSex, relatives.Sex);
+    if (label.empty())
+        return 0;
+    events.Role = m_s.TagTypes->GetRoleID(events.EType, label);
+    return Events_AddVirtualEvent(*m_s.EntryPersonLoader, events, AllEvents, person, 0);
 }
 
-int32_t CQVEventList::AddVirtual(int32_t, int32_t, int32_t, const std::string&) {
-    return 0;
+int32_t CQVEventList::Events_AddVirtualWitnesses(int32_t person) {
+    // While the flag is up, a role the tag type lacks is no error: the entry is just not made.
+    struct VirtualFlag {
+        CQVEventSentences& sentences;
+        explicit VirtualFlag(CQVEventSentences& s) : sentences(s) {
+            sentences.VirtualWitnesses = true;
+        }
+        ~VirtualFlag() { sentences.VirtualWitnesses = false; }
+    } flag(*m_s.Sentences);
+    if (!Virtual.KindEnabled || !Virtual.RoleLabel)
+        return 0;
+    CTMGEventLoader& events = *m_s.EventLoader;
+    CTMGParentChildLoader& links = *m_s.ParentChildLoader;
+    const std::string sex = m_s.EntryPersonLoader->Sex;
+    const std::string death = m_s.EntryPersonLoader->PDeath;
+    int32_t added = 0;
+
+    if (Virtual.KindEnabled(5)) {
+        std::vector<int32_t> children;
+        links.SelectTag("ByParent");
+        bool found = false;
+        links.SeekKey(person, found);
+        for (links.NextRow(found); found; links.NextRow(found)) {
+            links.ShowParent = false;
+            if (links.Primary && links.Child != 0 &&
+                ShowName(links.Child, CQVPeopleFilter::ChildName))
+                children.push_back(links.Child);
+        }
+        for (int32_t child : children) {
+            if (Virtual.KindEnabled(0) &&
+                events.FindEventByGroup(child, *m_s.TagTypes, CTMGTagTypes::GroupBirth))
+                added += AddVirtual(0, person, child, sex);
+            if (Virtual.KindEnabled(1)) {
+                // The child's marriages, told with the child named first.
+                std::vector<std::pair<int32_t, int32_t>> marriages; // event, spouse
+                events.SeekWitnesses("EvByPer", child);
+                while (events.NextWitness()) {
+                    if (m_s.UserTagTypes->GetGroup(events.EType) != CTMGTagTypes::GroupMarriage ||
+                        !events.Primary || events.Witness)
+                        continue;
+                    const int32_t spouse = events.Per1 == child ? events.Per2 : events.Per1;
+                    if (spouse <= 0 || !ShowName(spouse, CQVPeopleFilter::PrincipalMarr))
+                        continue;
+                    marriages.emplace_back(events.GNum, spouse);
+                }
+                for (const auto& [event, spouse] : marriages) {
+                    if (!events.LoadEvent(event) || events.EventHasPerson(event, person) ||
+                        !CouldWitness(death, events.EDate))
+                        continue;
+                    events.GNum = event;
+                    events.Per1 = child;
+                    events.Per2 = spouse;
+                    added += AddVirtualAs(1, person, child, sex);
+                }
+            }
+            if (Virtual.KindEnabled(2) &&
+                events.FindEventByGroup(child, *m_s.TagTypes, CTMGTagTypes::GroupDeath) &&
+                CouldWitness(death, events.EDate))
+                added += AddVirtual(2, person, child, sex);
+        }
+    }
+
+    if (Virtual.KindEnabled(3)) {
+        std::vector<int32_t> parents;
+        links.SelectTag("ByChild");
+        bool found = false;
+        links.SeekKey(person, found);
+        for (links.NextRow(found); found; links.NextRow(found)) {
+            links.ShowParent = true;
+            if (links.Primary && links.Parent != 0 &&
+                ShowName(links.Parent, CQVPeopleFilter::ParentName))
+                parents.push_back(links.Parent);
+        }
+        for (int32_t parent : parents)
+            if (events.FindEventByGroup(parent, *m_s.TagTypes, CTMGTagTypes::GroupDeath) &&
+                CouldWitness(death, events.EDate))
+                added += AddVirtual(3, person, parent, sex);
+    }
+
+    if (Virtual.KindEnabled(4))
+        added += Events_AddSpouseDeaths(person);
+    return added;
+}
+
+int32_t CQVEventList::Events_AddSpouseDeaths(int32_t person) {
+    CTMGEventLoader& events = *m_s.EventLoader;
+    CTMGPersonLoader& spouses = *m_s.PersonLoader;
+    const CTMGTagTypes& userTypes = *m_s.UserTagTypes;
+    const std::string sex = m_s.EntryPersonLoader->Sex;
+    const std::string death = m_s.EntryPersonLoader->PDeath;
+
+    // The spouses of the person's primary marriages, with the marriage dates, in order met.
+    std::vector<std::pair<int32_t, std::string>> married;
+    married.reserve(8);
+    events.SeekWitnesses("EvByPer", person);
+    while (events.NextWitness()) {
+        if (userTypes.GetGroup(events.EType) != CTMGTagTypes::GroupMarriage || !events.Primary ||
+            events.Witness)
+            continue;
+        const int32_t spouse = events.Per1 == person ? events.Per2 : events.Per1;
+        if (spouse <= 0 || !ShowName(spouse, CQVPeopleFilter::PrincipalMarr))
+            continue;
+        married.emplace_back(spouse, events.EDate);
+    }
+
+    int32_t added = 0;
+    for (const auto& [spouse, marriageDate] : married) {
+        if (!spouses.LoadPerson(spouse))
+            continue;
+        const std::string spouseSex = spouses.Sex;
+        // The spouse died first.
+        if (CTMGDate::CompareApprox(death, spouses.PDeath) < 0)
+            continue;
+        if (!events.FindEventByGroup(spouse, userTypes, CTMGTagTypes::GroupDeath) ||
+            events.EventHasPerson(events.GNum, person))
+            continue;
+        // Divorced from the person: no entry.
+        bool passOver = false;
+        events.SeekWitnesses("EvByPer", person);
+        while (events.NextWitness())
+            if (!events.Witness && userTypes.GetGroup(events.EType) == CTMGTagTypes::GroupDivorce &&
+                (events.Per1 == spouse || events.Per2 == spouse))
+                passOver = true;
+        // Married to someone else after the couple's marriage and before the person died, or at
+        // an undated marriage: no entry either. The first other marriage that may fall in
+        // between decides.
+        if (!passOver) {
+            events.SeekWitnesses("EvByPer", spouse);
+            while (events.NextWitness()) {
+                if (events.Witness ||
+                    userTypes.GetGroup(events.EType) != CTMGTagTypes::GroupMarriage ||
+                    events.Per1 == person || events.Per2 == person)
+                    continue;
+                if (CTMGDate::IsEmpty(events.EDate)) {
+                    passOver = true;
+                    break;
+                }
+                if (CTMGDate::CompareApprox(events.EDate, marriageDate) == -1)
+                    continue;
+                if (CTMGDate::CompareApprox(death, events.EDate) == -1)
+                    continue;
+                passOver = true;
+                break;
+            }
+        }
+        if (passOver)
+            continue;
+        if (!events.FindEventByGroup(spouse, userTypes, CTMGTagTypes::GroupDeath))
+            continue;
+        const std::string label = Virtual.RoleLabel(4, sex, spouseSex);
+        if (label.empty())
+            continue;
+        events.Role = m_s.TagTypes->GetRoleID(events.EType, label);
+        added += Events_AddVirtualEvent(*m_s.EntryPersonLoader, events, AllEvents, person, 0);
+    }
+    return added;
+}
+
+int32_t CQVEventList::Events_AddVirtualEvent(CTMGPersonLoader& person, CTMGEventLoader& events,
+                                             int32_t mode, int32_t personNumber, int32_t subject) {
+    // The tag type's sentence for the role is used, and the person counts as a witness.
+    events.WSentence.clear();
+    events.Witness = true;
+    events.Primary = false;
+    if (Events_AddIfAccepted(person, events, mode, personNumber, subject) != 1)
+        return 0;
+    CTMGTag& tag = Tag(m_count - 1);
+    tag.IsVirtual = true;
+    const std::string label = m_s.TagTypes->GetRoleName(events.EType, events.Role);
+    if (!label.empty()) {
+        tag.Label = label;
+        tag.Role.clear();
+        tag.RoleLabel.clear();
+    }
+    return 1;
 }

@@ -152,8 +152,13 @@ public:
 private:
     bool ShowName(int32_t person, int32_t context) const;
     bool OmittedBirth(CTMGEventLoader& events) const;
+    // The event loader's current event as a virtual entry of kind for the person, the
+    // relative's sex choosing the role label; AddVirtual first makes sure the event does not
+    // already link the person.
     int32_t AddVirtual(int32_t kind, int32_t person, int32_t relative,
                        const std::string& personSex);
+    int32_t AddVirtualAs(int32_t kind, int32_t person, int32_t relative,
+                         const std::string& personSex);
 
     Sources m_s;
     Settings m_settings;

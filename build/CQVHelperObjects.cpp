@@ -13,6 +13,7 @@
 #include "foundation/FindAndReplace.h"
 #include "narrative/CQVFlagEvent.h"
 #include "narrative/CQVPeopleFilter.h"
+#include "narrative/CQVPersonSectionSettings.h"
 #include "narrative/CQVTagGroups.h"
 #include "narrative/CQVVirtualWitnesses.h"
 #include "narrative/CTMGSVD.h"
@@ -379,17 +380,9 @@ void CQVHelperObjects::SetUpPersonEntry() {
     ExhibitFileNames = std::make_shared<CSameFile>();
     RunSlot(Slot::ExhibitList);
     SharedEvent = std::make_shared<CQVSharedEvent>();
-    const std::string noteEvent = site.GetPEValue("fs.note-event", "");
-    if (CaseMap::Instance().Upper(noteEvent) != "IGNORE") {
-        SharedEvent->EventType = UserTagTypes->FindTypeByLabel(noteEvent);
-    }
-    if (site.GetPEValue("fs.use-heading-sentence", "0") == "1") {
-        const std::string sentence = site.GetPEValue("fs.sentence", "");
-        HeadingSentence = sentence + "<[M0]>[:NP:]";
-        UseHeadingSentence = !sentence.empty();
-    } else {
-        UseHeadingSentence = false;
-    }
+    SharedEvent->EventType = CQVPersonSectionSettings::NoteEventType(site, *UserTagTypes);
+    HeadingSentence = CQVPersonSectionSettings::HeadingSentence(site);
+    UseHeadingSentence = !HeadingSentence.empty();
     ::FlagEvents::Flags_AddVirtualTagTypes(site, *UserTagTypes);
     FlagEvents =
         ::FlagEvents::Flags_LoadEvents(site, *m_context.DB, *EntryPersonLoader, *UserTagTypes);

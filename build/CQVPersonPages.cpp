@@ -7,6 +7,7 @@
 #include "build/IPersonPageFilter.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
+#include "foundation/HtmlLinks.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVConvertRelativeURLs.h"
 #include "templating/CQVPersonEntryFormat.h"
@@ -28,20 +29,6 @@ struct SearchFile {
 namespace {
 
 constexpr const char* PartSuffix = ".part";
-
-std::string ScriptString(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'' || c == '\\')
-            out += '\\';
-        if (c == '\r' || c == '\n') {
-            out += c == '\r' ? "\\r" : "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + "'";
-}
 
 } // namespace
 
@@ -262,8 +249,9 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
                 links.PersonPage_GroupFolder(page) + fileBase + m_settings.PageSuffix;
         if (ImageBoxNeeded) {
             context.AddScriptFile("imagebox.js", false);
-            const std::string tooltips = ScriptString(m_settings.OpenImageTooltip) + "," +
-                                         ScriptString(m_settings.GoToPageTooltip) + ");";
+            const std::string tooltips =
+                modQuorvel::ScriptString(m_settings.OpenImageTooltip) + "," +
+                modQuorvel::ScriptString(m_settings.GoToPageTooltip) + ");";
             PersonPage_AddReadyScript("qv.addExhibitLights('pid'," + tooltips);
             PersonPage_AddReadyScript("qv.addExhibitLights('sed'," + tooltips);
             ImageBoxNeeded = false;

@@ -207,3 +207,49 @@ TEST(EventSentences, GenderAndLivingAlternatives) {
                   c.expected)
             << c.sentence << " " << c.sex << c.living;
 }
+
+TEST_F(EventListSite, VirtualWitnessEventsOfRelatives) {
+    // Every kind in turn, each relative shown under the tag types' witness role (the family
+    // project's types have role ids without names, so the label is the id).
+    auto run = [&](CQVEventList::Settings settings, int32_t kind, int32_t person) {
+        CQVEventList list = List(settings);
+        list.Virtual.KindEnabled = [kind](int32_t k) { return k == kind || (k == 5 && kind <= 2); };
+        list.Virtual.RoleLabel = [](int32_t, const std::string&, const std::string&) {
+            return std::string("00002");
+        };
+        EXPECT_TRUE(Helpers().EntryPersonLoader->LoadPerson(person));
+        list.Events_Clear();
+        list.Events_AddVirtualWitnesses(person);
+        std::vector<std::pair<int32_t, int32_t>> added; // event, first principal
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            EXPECT_TRUE(list.Tag(i).IsVirtual);
+            EXPECT_TRUE(list.Tag(i).Witness);
+            EXPECT_FALSE(list.Tag(i).Primary);
+            added.emplace_back(list.Tag(i).RecNo, list.Tag(i).Per1);
+        }
+        std::sort(added.begin(), added.end());
+        EXPECT_FALSE(Helpers().EventSentences->VirtualWitnesses);
+        return added;
+    };
+    using Added = std::vector<std::pair<int32_t, int32_t>>;
+    CQVEventList::Settings witnessed;
+    witnessed.IncludeWitnessedEvents = true;
+    CQVEventList::Settings primaryOnly = witnessed;
+    primaryOnly.PrimaryTagsOnly = true;
+    // Births of Johan's children; none without witnessed events or with primary tags only.
+    EXPECT_EQ(run(witnessed, 0, 1), (Added{{5, 3}, {7, 4}, {9, 5}}));
+    EXPECT_EQ(run({}, 0, 1), Added{});
+    EXPECT_EQ(run(primaryOnly, 0, 1), Added{});
+    // Marriages of his children before his death in 1920; Erik's wife Ingrid is not shown.
+    // Karl is the witness of his parents' marriage, not a principal: no entry for it.
+    EXPECT_EQ(run(witnessed, 1, 1), (Added{{46, 3}, {47, 4}, {49, 5}}));
+    // Deaths of children after the father's own death are not told.
+    EXPECT_EQ(run(witnessed, 2, 1), Added{});
+    EXPECT_EQ(run(witnessed, 2, 3), Added{}); // Nils and Greta outlived Karl
+    // Deaths of parents: Karl saw both; Bo, living, has no death date to test against.
+    EXPECT_EQ(run(witnessed, 3, 3), (Added{{2, 1}, {4, 2}}));
+    EXPECT_EQ(run(witnessed, 3, 19), Added{});
+    // Deaths of spouses: Elsa outlived Karl; Karl did not outlive Elsa.
+    EXPECT_EQ(run(witnessed, 4, 6), (Added{{6, 3}}));
+    EXPECT_EQ(run(witnessed, 4, 3), Added{});
+}
