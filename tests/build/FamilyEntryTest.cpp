@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 
@@ -308,6 +309,44 @@ TEST_F(FlagIconNames, RulesComeFromEnabledItemsWhoseFlagExists) {
     text.FlagIcons_SetIcons();
     EXPECT_EQ(text.FlagIconRuleCount(), 0);
     EXPECT_EQ(log, "");
+}
+
+TEST(FlagIcons, RulesOfOneLocationFollowEachOtherInRuleOrder) {
+    BuildSite site;
+    std::string sdf = ReadText(site.Sdf());
+    sdf = ReplaceOnce(sdf, "<n>Icon Flags</n><v/>",
+                      "<n>Icon Flags</n><v/>" + IconFlag("Emigrant", "Index", "After") +
+                          IconFlag("Emigrant", "Index entry", "after") +
+                          IconFlag("Emigrant", "Index page", "Before"));
+    std::ofstream(site.Sdf(), std::ios::binary) << sdf;
+    ASSERT_TRUE(site.Open()) << site.Out();
+    EntryProject project;
+    CQVFlagIcons::Services services;
+    services.Site = &site.Site();
+    services.DB = &project.db;
+    services.EntryPersonLoader = &project.subject;
+    services.PersonLoader = &project.relatives;
+    services.InputFolder = site.Input().string();
+    services.SiteIsFramed = true;
+    services.MakeRule = [] { return std::make_unique<OneIcon>(); };
+    CQVFlagIcons icons(services);
+    icons.FlagIcons_SetIcons();
+    ASSERT_TRUE(project.relatives.LoadPerson(5)); // emigrated
+    std::array<std::string, 2> parts;
+    EXPECT_TRUE(icons.FlagIcons_GetIcons(parts, CQVFlagIcons::IndexName));
+    EXPECT_EQ(parts[0], "<img src=\"emigranty.png\"> ");
+    EXPECT_EQ(parts[1], " <img src=\"emigranty.png\"> <img src=\"emigranty.png\">");
+    // Only while index pages of a framed site are written do icon links open in the main frame.
+    icons.IndexFrameLinkMode = true;
+    parts = {};
+    icons.FlagIcons_GetIcons(parts, CQVFlagIcons::IndexName);
+    EXPECT_EQ(parts[0], "<img src=\"emigranty.png\" target=\"qvmain\"> ");
+    // Other locations and people without the value get nothing.
+    parts = {};
+    EXPECT_FALSE(icons.FlagIcons_GetIcons(parts, CQVFlagIcons::PersonName));
+    ASSERT_TRUE(project.relatives.LoadPerson(3));
+    EXPECT_FALSE(icons.FlagIcons_GetIcons(parts, CQVFlagIcons::IndexName));
+    EXPECT_EQ(parts, (std::array<std::string, 2>{}));
 }
 
 TEST_F(FlagIconNames, SubjectAndChildNamesCarryGenderAndIcons) {
