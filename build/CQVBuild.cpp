@@ -57,6 +57,9 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
         CQVFactory::Factory_Create(std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, &sdf));
     SentenceHandlerFactories::Install(m_helpers->Handlers);
     HelperObjectSlots::Install(*m_helpers);
+    m_helpers->SetSlot(CQVHelperObjects::Slot::FlagIcons, [this](CQVHelperObjects& helpers) {
+        HelperObjectSlots::FlagIcons(helpers, Log_Get(), m_messages, InputFolder().string());
+    });
     // Variables the dispatchers cannot format go to the build log; while index entries are
     // formatted (context 4) notes are left out.
     auto logVariableError = [this](const CTMGTag*, int32_t level, const std::string& text) {

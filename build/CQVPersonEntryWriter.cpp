@@ -2,15 +2,18 @@
 
 #include "build/CQVEventList.h"
 #include "build/CQVEventSentences.h"
+#include "build/CQVFamilyExplorerData.h"
+#include "build/CQVFamilyGroups.h"
+#include "build/CQVNamesAndParents.h"
+#include "build/CQVPersonEntryEvents.h"
 #include "build/CQVPersonPageLinks.h"
 #include "build/CQVSiteSearch.h"
 #include "build/CQVTagGroupWriter.h"
 #include "build/IPersonPageFilter.h"
 #include "foundation/CSetLong.h"
-#include "foundation/Utility.h"
 #include "narrative/CQVCitations.h"
-#include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
+#include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -37,7 +40,93 @@ private:
 } // namespace
 
 CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options options)
-    : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {}
+    : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {
+    // Names, parents and families need the event list, its sentences and the tag writer.
+    if (!m_s.EventList || !m_s.Sentences || !m_s.TagGroups || !m_s.PersonNumbers ||
+        !m_s.ParentChild)
+        return;
+    m_events =
+        std::make_unique<CQVPersonEntryEvents>(*m_s.EventList, *m_s.Sentences, *m_s.TagGroups);
+    m_events->WriteLifespan = [this](CTMGPersonLoader& person, const CTMGDate& date,
+                                     int32_t context) { XML_WriteLifespan(person, date, context); };
+
+    CQVNamesAndParents::Services names;
+    names.Page = m_s.Page;
+    names.Subject = m_s.Subject;
+    names.Relatives = m_s.Others;
+    names.Names = m_s.Names;
+    names.Sentences = m_s.Format;
+    names.PersonNumbers = m_s.PersonNumbers;
+    names.TagTypes = m_s.TagTypes;
+    names.ParentChild = m_s.ParentChild;
+    names.Filter = m_s.Filter;
+    names.Events = m_events.get();
+    names.Citations = m_s.Citations;
+    names.FlagIcons = m_s.FlagIcons;
+    names.ParentDate = m_s.ParentDate;
+    names.PersonHref = [links = m_s.Links](int32_t perNo) {
+        return links ? links->PersonPage_HREF(perNo) : std::string();
+    };
+    CQVNamesAndParents::Settings nameSettings;
+    nameSettings.SnSectionOn = m_options.SnSectionOn;
+    nameSettings.ShowPrimaryNameMemo = m_options.ShowPrimaryNameMemo;
+    nameSettings.NamePartTemplates = m_options.NamePartTemplates;
+    nameSettings.OmitNonPrimaryParents = m_options.OmitNonPrimaryParents;
+    nameSettings.ShowRelationshipMemo = m_options.ShowRelationshipMemo;
+    nameSettings.PrimaryTagMarker = m_words.PrimaryTagMarker;
+    nameSettings.Male = m_words.Male;
+    nameSettings.Female = m_words.Female;
+    nameSettings.Unknown = m_words.Unknown;
+    nameSettings.ChildrenIndicator = m_words.ChildrenIndicator;
+    nameSettings.PrincipalWord = m_words.Principal;
+    nameSettings.WitnessWord = m_words.Witness;
+    nameSettings.MemoMode = m_options.MemoMode;
+    m_names = std::make_unique<CQVNamesAndParents>(names, nameSettings);
+    // Other principals and witnesses of the events are named the same way.
+    m_s.TagGroups->XML_WritePersonRef = [this](int32_t person, int32_t recNo, int32_t tagType,
+                                               bool primary) {
+        m_names->XML_WritePersonRef(person, recNo, tagType, primary, 0, false);
+    };
+
+    if (m_options.FamExpEnabled && m_s.FamilyExplorer) {
+        CQVFamilyExplorerData::Services famExp;
+        famExp.Writer = m_s.FamilyExplorer;
+        famExp.Relatives = m_s.Others;
+        famExp.Names = m_s.Names;
+        famExp.Events = m_s.EventLoader;
+        famExp.TagTypes = m_s.TagTypes;
+        famExp.PersonNumbers = m_s.PersonNumbers;
+        famExp.Filter = m_s.Filter;
+        famExp.PageBeingWritten = m_s.PageBeingWritten;
+        m_famExp = std::make_unique<CQVFamilyExplorerData>(famExp);
+    }
+
+    CQVFamilyGroups::Services families;
+    families.Page = m_s.Page;
+    families.Subject = m_s.Subject;
+    families.Relatives = m_s.Others;
+    families.EventLoader = m_s.EventLoader;
+    families.PersonNumbers = m_s.PersonNumbers;
+    families.Sentences = m_s.Format;
+    families.Filter = m_s.Filter;
+    families.Events = m_events.get();
+    families.Names = m_names.get();
+    families.SharedEvent = m_s.SharedEvent;
+    families.Search = m_s.Search;
+    families.FamilyExplorer = m_famExp.get();
+    families.Citations = m_s.Citations;
+    families.Principal = m_s.Principal;
+    families.SpouseDate = m_s.SpouseDate;
+    families.ChildDate = m_s.ChildDate;
+    CQVFamilyGroups::Settings familySettings;
+    familySettings.AllSpouses = m_options.AllSpouses;
+    familySettings.MarriageTagThreshold = m_options.MarriageTagThreshold;
+    familySettings.ShowRelationshipMemo = m_options.ShowRelationshipMemo;
+    familySettings.UseHeadingSentence = m_options.UseHeadingSentence;
+    familySettings.HeadingSentence = m_options.HeadingSentence;
+    familySettings.MemoMode = m_options.MemoMode;
+    m_families = std::make_unique<CQVFamilyGroups>(families, familySettings);
+}
 
 CQVPersonEntryWriter::~CQVPersonEntryWriter() = default;
 
@@ -64,20 +153,6 @@ std::string CQVPersonEntryWriter::Attribute(const std::string& name, const std::
         }
     }
     return text + "\"";
-}
-
-std::string CQVPersonEntryWriter::Gender(const std::string& sex) const {
-    if (sex == "M")
-        return m_words.Male;
-    if (sex == "F")
-        return m_words.Female;
-    return m_words.Unknown;
-}
-
-std::string CQVPersonEntryWriter::FormattedName(int32_t perNo) {
-    if (!m_s.Names->LoadPrimaryName(perNo))
-        return {};
-    return NarrativeText::EscapeText(m_s.Names->FormatName(0));
 }
 
 void CQVPersonEntryWriter::XML_WritePersonEntry() {
@@ -131,6 +206,8 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
             WriteParents();
         if (m_s.TagGroups)
             m_s.TagGroups->XML_WriteTagGroups();
+        WriteFamilies();
+        WriteFamilyExplorerButton();
         if (m_options.PedigreeEnabled && m_options.OutputFormat == 0) {
             ElementGuard dp(page, "dp", Attribute("ext", m_options.PageSuffix));
             if (m_options.PedigreeShowIcon)
@@ -158,13 +235,7 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
 }
 
 void CQVPersonEntryWriter::WriteSubjectName() {
-    CStringBuilder& page = *m_s.Page;
-    CTMGPersonLoader& subject = *m_s.Subject;
-    const std::string attributes = Attribute("id", std::to_string(subject.Ref_ID)) + " " +
-                                   Attribute("g", Utility::NormalizeSex(subject.Sex));
-    ElementGuard pref(page, "pref", attributes);
-    page.Element("n", FormattedName(subject.Per_No));
-    page.Element("gender", Gender(subject.Sex));
+    m_names->XML_WriteSubjectName();
 }
 
 void CQVPersonEntryWriter::XML_WriteLifespan(CTMGPersonLoader& person, const CTMGDate& date,
@@ -178,35 +249,36 @@ void CQVPersonEntryWriter::XML_WriteLifespan(CTMGPersonLoader& person, const CTM
 }
 
 void CQVPersonEntryWriter::WriteParents() {
-    const int32_t father = m_s.Subject->Father;
-    const int32_t mother = m_s.Subject->Mother;
-    if (father > 0 && m_s.Filter->ShowName(father, IPersonPageFilter::ParentName))
-        WriteParent(father, "00002", m_words.Father);
-    if (mother > 0 && m_s.Filter->ShowName(mother, IPersonPageFilter::ParentName))
-        WriteParent(mother, "00003", m_words.Mother);
+    m_names->XML_WriteParents(m_s.Subject->Per_No, m_options.ParentDepth, 1);
 }
 
-void CQVPersonEntryWriter::WriteParent(int32_t perNo, const char* ahnentafel,
-                                       const std::string& label) {
-    CStringBuilder& page = *m_s.Page;
-    ElementGuard parent(page, "parent", Attribute("ahn", ahnentafel) + " " + Attribute("p", "1"));
-    page.Element("v", label, Attribute("t", "label"));
-    CTMGPersonLoader& other = *m_s.Others;
-    if (!other.LoadPerson(perNo))
+void CQVPersonEntryWriter::WriteFamilies() {
+    // Relatives and families are collected afresh for every subject, also when the family
+    // section is off, so that one person's siblings never reach the next one's data.
+    if (m_famExp)
+        m_famExp->StartSubject();
+    if (!m_options.FsSectionOn || !m_families)
         return;
-    const std::string name = FormattedName(perNo);
-    if (!name.empty()) {
-        ElementGuard pref(page, "pref",
-                          Attribute("p", "0") + " " +
-                              Attribute("id", std::to_string(other.Ref_ID)));
-        page.Element("n", name);
-        const std::string href = m_s.Links->PersonPage_HREF(perNo);
-        if (!href.empty())
-            page.Element("href", href);
-        page.Element("gender", Gender(other.Sex));
-    }
-    if (m_s.ParentDate)
-        XML_WriteLifespan(other, *m_s.ParentDate, IPersonPageFilter::ParentLife);
+    CTMGPersonLoader& subject = *m_s.Subject;
+    m_events->Events_Clear();
+    const CSetLong coParents = subject.GetCoParents(
+        *m_s.EventLoader, *m_s.TagTypes, true,
+        static_cast<int16_t>(m_s.SharedEvent ? m_s.SharedEvent->EventType : -1));
+    m_families->XML_WriteFamilies(coParents);
+}
+
+void CQVPersonEntryWriter::WriteFamilyExplorerButton() {
+    if (!m_famExp)
+        return;
+    const int32_t count = m_famExp->FamExp_CountPeople(0, m_s.Subject->Per_No);
+    if (count <= 1)
+        return;
+    CStringBuilder& page = *m_s.Page;
+    ElementGuard fex(page, "fex", Attribute("id", "fex" + std::to_string(m_s.Subject->Ref_ID)));
+    if (m_options.FamExpShowIcon)
+        page.Element("fex-icon", "");
+    if (m_options.FamExpShowText)
+        page.Element("fex-text", m_words.FamExpButtonText);
 }
 
 void CQVPersonEntryWriter::XML_WriteCitations() {

@@ -4,19 +4,33 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CQVCitations;
 class CQVEventList;
 class CQVEventSentences;
+class CQVFamilyExplorerData;
+class CQVFamilyGroups;
+class CQVFlagIcons;
+class CQVNamesAndParents;
+class CQVPersonEntryEvents;
+class CQVSharedEvent;
 class CQVTagGroupWriter;
 class CSetLong;
 class CQVPersonPageLinks;
 class CQVSiteSearch;
 class CTMGDate;
+class CTMGEventLoader;
 class CTMGNameLoader;
+class CTMGParentChildLoader;
 class CTMGPersonLoader;
+class CTMGPersonNumbers;
 class CTMGPlaceLoader;
+class CTMGSentenceFormat;
+class CTMGSVHPrincipal;
+class CTMGTagTypes;
 class IPersonPageFilter;
 
 // Writes the person entry of the current person into the person-entry XML of the open page:
@@ -32,6 +46,9 @@ public:
         std::string Born = "b. ", Died = "d. ";
         std::string Father = "Father", Mother = "Mother";
         std::string PedigreeButtonText;
+        std::string ChildrenIndicator, PrimaryTagMarker, FamExpButtonText;
+        // The site's words for TMG's roles "Principal" and "Witness".
+        std::string Principal = "Principal", Witness = "Witness";
     };
     struct Options {
         bool PsSectionOn = true;
@@ -40,6 +57,22 @@ public:
         bool PedigreeShowIcon = false;
         bool PedigreeShowText = false;
         std::string PageSuffix = ".htm";
+        // Names, parents and families.
+        int32_t ParentDepth = 1;
+        bool SnSectionOn = false;
+        bool ShowPrimaryNameMemo = false;
+        std::vector<std::string> NamePartTemplates;
+        bool OmitNonPrimaryParents = false;
+        bool ShowRelationshipMemo = false;
+        int16_t MemoMode = 0;
+        bool FsSectionOn = false;
+        bool AllSpouses = false;
+        int32_t MarriageTagThreshold = 0;
+        bool UseHeadingSentence = false;
+        std::string HeadingSentence;
+        bool FamExpEnabled = false;
+        bool FamExpShowIcon = false;
+        bool FamExpShowText = false;
     };
     // The objects an entry is made from; all borrowed.
     struct Sources {
@@ -59,6 +92,18 @@ public:
         CQVSiteSearch* Search = nullptr; // the site search writer (may be disabled)
         const CTMGDate* SubjectDate = nullptr;
         const CTMGDate* ParentDate = nullptr;
+        const CTMGDate* SpouseDate = nullptr;
+        const CTMGDate* ChildDate = nullptr;
+        CTMGEventLoader* EventLoader = nullptr;
+        const CTMGTagTypes* TagTypes = nullptr; // the build's
+        CTMGSentenceFormat* Format = nullptr;
+        CTMGPersonNumbers* PersonNumbers = nullptr;
+        CTMGParentChildLoader* ParentChild = nullptr;
+        CTMGSVHPrincipal* Principal = nullptr;       // the person-variable handler
+        const CQVFlagIcons* FlagIcons = nullptr;     // none: no flag icons
+        const CQVSharedEvent* SharedEvent = nullptr; // the family-note event type
+        CQVSiteSearch* FamilyExplorer = nullptr;     // the page's family-explorer records
+        std::function<int32_t()> PageBeingWritten;   // the person page being written
     };
 
     CQVPersonEntryWriter(Sources sources, Words words, Options options);
@@ -78,6 +123,9 @@ public:
     // The footnotes of the entry.
     void XML_WriteCitations();
 
+    // The family explorer data of the page's people (null when the family explorer is off).
+    CQVFamilyExplorerData* FamilyExplorerData() { return m_famExp.get(); }
+
     // A name="value" attribute with the value escaped for XML.
     static std::string Attribute(const std::string& name, const std::string& value);
 
@@ -87,11 +135,14 @@ public:
 private:
     void WriteSubjectName();
     void WriteParents();
-    void WriteParent(int32_t perNo, const char* ahnentafel, const std::string& label);
-    std::string Gender(const std::string& sex) const;
-    std::string FormattedName(int32_t perNo);
+    void WriteFamilies();
+    void WriteFamilyExplorerButton();
 
     Sources m_s;
     Words m_words;
     Options m_options;
+    std::unique_ptr<CQVPersonEntryEvents> m_events;
+    std::unique_ptr<CQVNamesAndParents> m_names;
+    std::unique_ptr<CQVFamilyExplorerData> m_famExp;
+    std::unique_ptr<CQVFamilyGroups> m_families;
 };

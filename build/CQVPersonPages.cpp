@@ -208,6 +208,8 @@ void CQVPersonPages::PersonPage_Open(int32_t page, int32_t previous, int32_t nex
         if (!fs::is_directory(folder, error))
             PersonPage_CreateGroupFolder(folder);
     }
+    if (m_settings.OutputFormat == 0 && FamExpPageOpened)
+        FamExpPageOpened();
     m_pagePath = PageFileName(page);
     m_temporaryPath = m_pagePath + PartSuffix;
     m_p.PageFile->FileOpen(m_temporaryPath);
@@ -290,6 +292,8 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
     if (html && m_settings.UsePersonPageGroups)
         body = CQVConvertRelativeURLs::Convert(body);
     file.TextOut(body);
+    if (html && FamExpPageBlock)
+        file.TextOut(FamExpPageBlock());
     text.Clear();
     if (html && !tail.empty())
         file.TextOut(tail);

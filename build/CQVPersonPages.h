@@ -74,6 +74,10 @@ public:
     std::function<std::string(CScriptPage& page)> ExpandLayout;
     // Text that page titles pass through (memo formatting); unchanged when not set.
     std::function<std::string(const std::string&)> FormatMemo;
+    // The family explorer records of a page: started when an HTML page opens, and the script
+    // block that carries them, written after the page's entries.
+    std::function<void()> FamExpPageOpened;
+    std::function<std::string()> FamExpPageBlock;
 
     void PersonPages_Make();
     void PersonPage_Open(int32_t page, int32_t previous, int32_t next);

@@ -4,6 +4,8 @@
 #include "build/CQVBuild.h"
 #include "build/CQVEventList.h"
 #include "build/CQVEventSentences.h"
+#include "build/CQVFamilyExplorerData.h"
+#include "build/CQVFlagIcons.h"
 #include "build/CQVPeopleFilterPages.h"
 #include "build/CQVPersonEntryWriter.h"
 #include "build/CQVPersonPageLinks.h"
@@ -65,6 +67,9 @@ struct CQVPersonPagesBuild::Objects {
     CTMGPlaceLoader SearchPlaces{Helpers.StyleFormatter};
     std::unique_ptr<CQVPersonPageLinks> Links;
     CQVSiteSearch Search;
+    // The family explorer records of the open page.
+    CStringBuilder FamExpText;
+    CQVSiteSearch FamExp;
     std::unique_ptr<CQVTagGroupWriter> TagGroups;
     std::unique_ptr<CQVPersonEntryWriter> Writer;
     std::unique_ptr<CGroupFile> PageFile;
@@ -302,6 +307,31 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     sources.Search = &o.Search;
     sources.SubjectDate = h.Handlers.Dates.Subject.get();
     sources.ParentDate = h.Handlers.Dates.Parent.get();
+    sources.SpouseDate = h.Handlers.Dates.Spouse.get();
+    sources.ChildDate = h.Handlers.Dates.Child.get();
+    sources.EventLoader = h.EventLoader.get();
+    sources.TagTypes = h.TagTypes.get();
+    sources.Format = h.SentenceFormat.get();
+    sources.PersonNumbers = h.PersonNumbers.get();
+    sources.ParentChild = h.ParentChildLoader.get();
+    sources.Principal = dynamic_cast<CTMGSVHPrincipal*>(h.Handlers.PrincipalHandler.get());
+    sources.FlagIcons = build.Factory().Peek<CQVFlagIcons>().get();
+    sources.SharedEvent = h.SharedEvent.get();
+    if (s.FamExpEnabled) {
+        CQVSiteSearch::Services famExp;
+        famExp.Filter = o.Filter;
+        famExp.PersonNumbers = h.PersonNumbers.get();
+        famExp.PersonLoader = &o.SearchPersons;
+        famExp.NameLoader = &o.SearchNames;
+        famExp.UrlParameters = [links = o.Links.get()](int32_t refId) {
+            return links->PersonPage_GetUrlParametersForSearch(refId, false);
+        };
+        o.FamExpText.ChunkSize(20480);
+        o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, famExp);
+        o.FamExp.SetParents(true);
+        sources.FamilyExplorer = &o.FamExp;
+    }
+    sources.PageBeingWritten = [links = o.Links.get()] { return links->PageBeingWritten; };
     CQVPersonEntryWriter::Words words;
     words.Male = site.GetValue("Gender Strings.Male");
     words.Female = site.GetValue("Gender Strings.Female");
@@ -311,6 +341,11 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     words.Father = site.GetValue("Chart Strings.Father");
     words.Mother = site.GetValue("Chart Strings.Mother");
     words.PedigreeButtonText = s.PedigreeButtonText;
+    words.ChildrenIndicator = h.Handlers.Texts.ChildrenIndicator;
+    words.PrimaryTagMarker = s.PrimaryTagMarker;
+    words.FamExpButtonText = s.FamExpButtonText;
+    words.Principal = site.GetValue("Tag Strings.Principal");
+    words.Witness = site.GetValue("Tag Strings.Witness");
     CQVPersonEntryWriter::Options options;
     options.PsSectionOn = s.PsSectionOn;
     options.OutputFormat = s.OutputFormat;
@@ -318,6 +353,21 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     options.PedigreeShowIcon = s.PedigreeShowIcon;
     options.PedigreeShowText = s.PedigreeShowText;
     options.PageSuffix = env.PageSuffix;
+    options.ParentDepth = s.ParentDepth;
+    options.SnSectionOn = s.SnSectionOn;
+    options.ShowPrimaryNameMemo = s.ShowPrimaryNameMemo;
+    options.NamePartTemplates = s.NamePartTemplates;
+    options.OmitNonPrimaryParents = s.OmitNonPrimaryParents;
+    options.ShowRelationshipMemo = s.ShowRelationshipMemo;
+    options.MemoMode = o.Db.Text.MemoMode;
+    options.FsSectionOn = s.FsSectionOn;
+    options.AllSpouses = s.AllSpouses;
+    options.MarriageTagThreshold = s.MarriageTagThreshold;
+    options.UseHeadingSentence = h.UseHeadingSentence;
+    options.HeadingSentence = h.HeadingSentence;
+    options.FamExpEnabled = s.FamExpEnabled;
+    options.FamExpShowIcon = s.FamExpShowIcon;
+    options.FamExpShowText = s.FamExpShowText;
     o.Writer = std::make_unique<CQVPersonEntryWriter>(sources, words, options);
     o.Writer->LogError = o.Links->LogError;
     o.Sections = MakeSections(o, build);
@@ -374,6 +424,18 @@ void CQVPersonPagesBuild::PersonPages_Make() {
         return o.Host.Script_RunPageFully(o.PageContext, layout);
         (void)page;
     };
+    if (CQVFamilyExplorerData* famExp = o.Writer->FamilyExplorerData()) {
+        o.Pages->FamExpPageOpened = [&o] { o.FamExp.BeginData(); };
+        o.Pages->FamExpPageBlock = [&o, famExp, options = s.FamExpOptions] {
+            o.FamExp.EndPeople();
+            o.FamExp.WriteStrings();
+            std::string block = "<script>\r\nvar famexp_data = new QVSearchData();" + options +
+                                std::string(o.FamExpText.Text()) + "\r\n</script>";
+            o.FamExpText.Clear();
+            famExp->PageClosed();
+            return block;
+        };
+    }
     o.Writer->WriteSearchText = [pages = o.Pages.get()](const std::string& text) {
         pages->WriteSearchText(text);
     };

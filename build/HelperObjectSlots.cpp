@@ -1,8 +1,10 @@
 #include "build/HelperObjectSlots.h"
 
 #include "build/CQVEventSentences.h"
+#include "build/CQVFlagIcons.h"
 #include "build/CQVHelperObjects.h"
 #include "build/CQVRelationshipSubjects.h"
+#include "foundation/CLogHTML.h"
 #include "foundation/CaseMap.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVFlagFilterFromXML.h"
@@ -89,6 +91,31 @@ void TagGroups(CQVHelperObjects& helpers) {
 }
 
 } // namespace
+
+void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
+               const std::string& inputFolder) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    CQVFlagIcons::Services services;
+    services.Site = context.Site.get();
+    services.DB = context.DB.get();
+    services.EntryPersonLoader = helpers.EntryPersonLoader.get();
+    services.PersonLoader = helpers.PersonLoader.get();
+    services.InputFolder = inputFolder;
+    if (context.Settings) {
+        services.OutputFormat = context.Settings->OutputFormat;
+        services.SiteIsFramed = context.Settings->SiteIsFramed;
+    }
+    if (log) {
+        services.LogLine = [log](const std::string& text) { log->LogLine(text); };
+        services.LogWrite = [log](const std::string& text) { log->Write(text); };
+        services.LogWarning = [log](const std::string& text) { log->LogWarning(text); };
+        services.BlankLine = [log] { log->BlankLine(); };
+    }
+    services.Messages = messages;
+    auto icons = std::make_shared<CQVFlagIcons>(std::move(services));
+    icons->FlagIcons_SetIcons();
+    context.Factory->Set(icons);
+}
 
 void Install(CQVHelperObjects& helpers) {
     using Slot = CQVHelperObjects::Slot;

@@ -283,11 +283,13 @@ TEST_F(PersonPagesSite, WritesWellFormedPagesWithWorkingLinks) {
     // Names, lifespans, parents and events in sentences.
     EXPECT_TRUE(Contains(first, "id=\"i3\"")) << first;
     EXPECT_TRUE(Contains(first, "born")) << first;
-    EXPECT_TRUE(Contains(first, "Father: <a href=\"../g0/p1.htm#i1\">")) << first;
+    // Parents are labelled with their relationship's tag label and the primary marker.
+    EXPECT_TRUE(Contains(first, "Father-Biological*: <a href=\"../g0/p1.htm#i1\">")) << first;
     // A person on the same page is linked by an anchor; sentences read with their blanks and
     // their citation marks, and the second mention of the subject is a pronoun.
     EXPECT_TRUE(Contains(first, "He and <a href=\"#i2\"><span class=\"ng\">Maria</span>")) << first;
-    EXPECT_TRUE(Contains(first, "were married on 1 June 1877.<sup><a href=\"#c1.2\">2</a>"))
+    // (Footnote 1 is the citation of the subject's name.)
+    EXPECT_TRUE(Contains(first, "were married on 1 June 1877.<sup><a href=\"#c1.3\">3</a>"))
         << first;
     // The events stand in the site's body tag group, one paragraph per tag group word.
     EXPECT_TRUE(Contains(first, "<p class=\"qv-marriage\"> He and")) << first;

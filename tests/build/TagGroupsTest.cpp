@@ -143,7 +143,8 @@ TEST_F(TagGroupsSite, TablePanelListPanelAndNarrativeBody) {
     EXPECT_NE(rows[0].find("<td"), std::string::npos) << rows[0];
     EXPECT_NE(rows[0].find("12 March 1850"), std::string::npos) << rows[0];
     EXPECT_NE(rows[1].find("1 June 1877"), std::string::npos) << rows[1];
-    EXPECT_NE(rows[1].find("<sup><a href=\"#c1.2\">2</a>"), std::string::npos) << rows[1];
+    // Footnote 1 is the citation of the subject's name.
+    EXPECT_NE(rows[1].find("<sup><a href=\"#c1.3\">3</a>"), std::string::npos) << rows[1];
     EXPECT_EQ(xml.Texts(johan + "/tag-groups/tag-group[@t='table']/tag/@t"),
               (std::vector<std::string>{"birth", "marriage", "death", "burial"}));
     EXPECT_EQ(xml.Texts(johan + "/tag-groups/tag-group[@t='list']/list/v[@t='label']"),
@@ -179,11 +180,12 @@ TEST_F(TagGroupsSite, FieldFormWritesPlacesOnceInFullAndCitationRefs) {
     const auto karl = xml.Texts("/page/ppe[3]//tag/v[@t='place']");
     ASSERT_EQ(karl.size(), 1u);
     EXPECT_EQ(karl[0], places[2]);
-    // A tag's citations are marks of the entry's footnotes, with the subject's ID.
+    // A tag's citations are marks of the entry's footnotes, with the subject's ID. The census
+    // was cited first by the subject's name, and its short form has no template.
     EXPECT_EQ(xml.Texts("/page/ppe[1]//tag[@t='marriage']/cref/@n"),
-              (std::vector<std::string>{"2", "3", "4"}));
+              (std::vector<std::string>{"3", "4"}));
     EXPECT_EQ(xml.Texts("/page/ppe[1]//tag[@t='marriage']/cref/@p"),
-              (std::vector<std::string>{"1", "1", "1"}));
+              (std::vector<std::string>{"1", "1"}));
     EXPECT_EQ(xml.Texts("/page/ppe[1]/cit/@n").size(), 4u);
     // Dates stand in their own values.
     EXPECT_EQ(xml.Texts("/page/ppe[1]//tag[@t='birth']/v[@t='date']"),

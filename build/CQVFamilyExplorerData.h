@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/CSetLong.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CQVSiteSearch;
+class CTMGEventLoader;
+class CTMGNameLoader;
+class CTMGPersonLoader;
+class CTMGPersonNumbers;
+class CTMGTagTypes;
+class IPersonPageFilter;
+
+// The family explorer data of the people of a person page: for each subject one record of
+// himself with his parents, partners and children, and siblings, records of his ancestors up to
+// the great-grandparents, and records of his partners, children and siblings. Records go to
+// the page's family-explorer writer; a person gets one record per page (a relative with his
+// own entry on the page gets none from another subject).
+class CQVFamilyExplorerData {
+public:
+    struct Services {
+        CQVSiteSearch* Writer = nullptr; // the page's family-explorer records
+        CTMGPersonLoader* Relatives = nullptr;
+        CTMGNameLoader* Names = nullptr;
+        CTMGEventLoader* Events = nullptr;
+        const CTMGTagTypes* TagTypes = nullptr;
+        CTMGPersonNumbers* PersonNumbers = nullptr;
+        const IPersonPageFilter* Filter = nullptr;
+        // The number of the person page being written.
+        std::function<int32_t()> PageBeingWritten;
+    };
+
+    explicit CQVFamilyExplorerData(Services services);
+
+    // Starts a subject: his relatives and families are collected afresh. Called for every
+    // subject, so that relatives of one person never reach the next one's data.
+    void StartSubject();
+    // The people recorded on the page are forgotten when the page closes.
+    void PageClosed() { m_peopleSet = CSetLong(); }
+
+    // Collected while the subject's families are written.
+    void AddRelative(int32_t perNo) { m_relatives.AddUnique(perNo); }
+    void AddFamily(const std::string& group);
+
+    // Records the person (depth 0: the subject) and his ancestors to the great-grandparents;
+    // the number of people his family explorer covers.
+    int32_t FamExp_CountPeople(int32_t depth, int32_t perNo);
+    int32_t FamExp_AddPerson(int32_t perNo, int32_t nameContext, bool subject);
+    // The Ref_IDs of the person's full and half siblings by birth, joined by ",", who also
+    // join the relatives.
+    std::string FamExp_Siblings(int32_t perNo);
+
+    const CSetLong& Relatives() const { return m_relatives; }
+    const std::string& FamiliesText() const { return m_families; }
+
+private:
+    bool ShowName(int32_t perNo, int32_t context) const;
+
+    Services m_s;
+    CSetLong m_peopleSet;
+    CSetLong m_relatives;
+    std::string m_families;
+};

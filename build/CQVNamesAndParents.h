@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CQVCitations;
+class CQVFlagIcons;
+class CStringBuilder;
+class CTMGDate;
+class CTMGNameLoader;
+class CTMGParentChildLoader;
+class CTMGPersonLoader;
+class CTMGPersonNumbers;
+class CTMGSentenceFormat;
+class CTMGTagTypes;
+class IPersonEntryEvents;
+class IPersonPageFilter;
+
+// The name elements of a person entry: the subject's own "pref" with his name's citations,
+// the "pref" of any other person the entry names (parent, partner, child, other principal,
+// witness) with name, link, role, gender, flag icons and children indicator, and the "parent"
+// elements of the subject and, generation after generation, of his primary ancestors,
+// numbered as in an Ahnentafel (the subject 1, the father of n 2n, the mother 2n + 1).
+class CQVNamesAndParents {
+public:
+    struct Services {
+        CStringBuilder* Page = nullptr;
+        CTMGPersonLoader* Subject = nullptr;   // the person whose entry is written
+        CTMGPersonLoader* Relatives = nullptr; // whoever else is being written
+        CTMGNameLoader* Names = nullptr;
+        CTMGSentenceFormat* Sentences = nullptr;
+        CTMGPersonNumbers* PersonNumbers = nullptr;
+        const CTMGTagTypes* TagTypes = nullptr;
+        CTMGParentChildLoader* ParentChild = nullptr;
+        const IPersonPageFilter* Filter = nullptr;
+        IPersonEntryEvents* Events = nullptr;
+        CQVCitations* Citations = nullptr;       // none: no citations
+        const CQVFlagIcons* FlagIcons = nullptr; // none: no icons
+        const CTMGDate* ParentDate = nullptr;
+        // The link to a person's entry ("" for none).
+        std::function<std::string(int32_t perNo)> PersonHref;
+    };
+    struct Settings {
+        bool SnSectionOn = false;
+        bool ShowPrimaryNameMemo = false;
+        std::vector<std::string> NamePartTemplates;
+        bool OmitNonPrimaryParents = false;
+        bool ShowRelationshipMemo = false;
+        std::string PrimaryTagMarker;
+        std::string Male = "Male", Female = "Female", Unknown = "Unknown";
+        std::string ChildrenIndicator;
+        // The site's words for TMG's roles "Principal" and "Witness".
+        std::string PrincipalWord = "Principal", WitnessWord = "Witness";
+        int16_t MemoMode = 0;
+    };
+
+    CQVNamesAndParents(Services services, Settings settings);
+
+    void XML_WriteSubjectName();
+    // A "pref" for the person; nothing when his name cannot be loaded. eventRecNo above 0
+    // takes the name he bears in that event and his role in it.
+    void XML_WritePersonRef(int32_t perNo, int32_t eventRecNo, int32_t tagType, bool primary,
+                            int16_t flagIconLocation, bool showChildren);
+    void XML_WriteGender(const std::string& sex);
+    void XML_WriteFlagIcons(int16_t location);
+    // The parent elements of the person and, for generations above 1, of his primary
+    // parents' ancestors. More than two primary parents is error -1.
+    void XML_WriteParents(int32_t perNo, int32_t generations, int32_t ahnentafel);
+    bool Person_HasChildren(int32_t perNo);
+
+private:
+    std::string RoleText(int32_t tagType) const;
+    std::string FormattedName(bool withWraps);
+    bool IsIncluded(int32_t perNo) const;
+
+    Services m_s;
+    Settings m_settings;
+};
