@@ -1,26 +1,11 @@
 #include "build/ScriptLiteral.h"
 
-#include "foundation/CStrings.h"
+#include "foundation/HtmlLinks.h"
 
 namespace ScriptLiteral {
 
-std::string Escape(std::string_view text) {
-    // The site's string escaper leaves the single quote alone, since its data files quote with
-    // double quotes; page scripts quote with both.
-    const std::string escaped = CStrings().JSEscape(text);
-    std::string out;
-    out.reserve(escaped.size());
-    for (char c : escaped) {
-        if (c == '\'')
-            out += "\\x27";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string Quoted(std::string_view text) {
-    return "'" + Escape(text) + "'";
+    return modQuorvel::ScriptString(text);
 }
 
 bool IsIdentifier(std::string_view text) {

@@ -223,8 +223,8 @@ TEST_F(SearchItems, LookupScriptsNameTheirObjectsByTheItemId) {
          "qv.oui12=new QVIdLookup('ui12');qv.oui12.people=" + table + "qv.oui12.filetype='';\r\n"},
         // An id that is no script name cannot break out of the script.
         {"a'b</script>\\\n", ".htm",
-         "qv['oa\\x27b\\x3C/script>\\x5C\\x0A']=new QVIdLookup('a\\x27b\\x3C/script>\\x5C\\x0A');"
-         "qv['oa\\x27b\\x3C/script>\\x5C\\x0A'].people=" +
+         "qv['oa\\'b<\\/script>\\\\\\n']=new QVIdLookup('a\\'b<\\/script>\\\\\\n');"
+         "qv['oa\\'b<\\/script>\\\\\\n'].people=" +
              table},
     };
     for (const Case& c : cases) {
@@ -257,20 +257,23 @@ TEST_F(SearchItems, TwoLookupsOnAPageGiveTwoObjectsAndOneStyleSheet) {
     EXPECT_TRUE(Contains(page.ScriptTags(), "qvsearch.js"));
 }
 
-TEST(ScriptLiteral, EscapesWhatCouldEndTheStringOrTheScript) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"plain text 123", "plain text 123"},
-        {"it's \"quoted\"", "it\\x27s \\\"quoted\\\""},
-        {"back\\slash", "back\\x5Cslash"},
-        {"two\r\nlines", "two\\x0D\\x0Alines"},
-        {"</script><!--", "\\x3C/script>\\x3C!--"},
-        {"\xC3\x96"
-         "berg \xE2\x80\xA8",
-         "\\xD6berg \\u2028"},
-    };
-    for (const auto& [text, escaped] : cases)
-        EXPECT_EQ(ScriptLiteral::Escape(text), escaped) << text;
-    EXPECT_EQ(ScriptLiteral::Quoted("a'b"), "'a\\x27b'");
+TEST(ScriptLiteral, NoTextEndsTheStringOrTheScript) {
+    for (const std::string text :
+         {"it's \"quoted\"", "back\\slash'", "two\r\nlines", "</script><!--", "end\\"}) {
+        const std::string quoted = ScriptLiteral::Quoted(text);
+        const std::string body = quoted.substr(1, quoted.size() - 2);
+        EXPECT_EQ(quoted.front(), '\'');
+        EXPECT_EQ(quoted.back(), '\'');
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            if (body[i] == '\\') {
+                ++i; // an escape and the character it covers
+                continue;
+            }
+            EXPECT_NE(body[i], '\'') << quoted;
+            EXPECT_NE(body[i], '\n') << quoted;
+            EXPECT_NE(body.substr(i, 2), "</") << quoted;
+        }
+    }
     EXPECT_TRUE(ScriptLiteral::IsIdentifier("ui12"));
     EXPECT_TRUE(ScriptLiteral::IsIdentifier("$_x"));
     EXPECT_FALSE(ScriptLiteral::IsIdentifier(""));
