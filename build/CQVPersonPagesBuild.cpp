@@ -26,6 +26,7 @@
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSVPlace.h"
+#include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
@@ -466,6 +467,13 @@ void CQVPersonPagesBuild::PersonPages_Make() {
             if (auto principal =
                     std::dynamic_pointer_cast<CTMGSVHPrincipal>(h.Handlers.PrincipalHandler))
                 principal->SetHost(host);
+            if (auto source = std::dynamic_pointer_cast<CTMGSVSource>(h.Handlers.SourceHandler))
+                source->SetPersonLink(host
+                                          ? CTMGSVSource::PersonLink(
+                                                [host](int32_t person, const std::string& caption) {
+                                                    return host->PersonPage_Link(person, caption);
+                                                })
+                                          : CTMGSVSource::PersonLink());
         }
     } writingPages(h, *o.Links, o.Search, o.SearchPlaces);
     o.Pages->PersonPages_Make();

@@ -33,6 +33,9 @@ public:
                  CTMGRepositoryLoader& repositories, PersonLink personLink);
 
     void LoadElements();
+    // The person pages' links, while they are being written; an empty function gives names
+    // without links.
+    void SetPersonLink(PersonLink personLink) { m_personLink = std::move(personLink); }
     // 0 given names first, 1 "surname, given names", 2 surname only, from the setting's text.
     void SetNameFormat(int16_t kind, const std::string& setting);
     // Prepares the group values of the entry's source and citation.
