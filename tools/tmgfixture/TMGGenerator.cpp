@@ -121,15 +121,17 @@ private:
         m_project.Tables["D"].Columns = {"DSID", "DSNAME", "DSLOCATION", "DSLOCKED", "DCOMMENT"};
         m_project.Tables["T"].Columns = {"ETYPENUM",  "ADMIN", "ETYPENAME", "ABBREV",
                                          "PASTTENSE", "DSID",  "TSENTENCE"};
-        const char* tags[][4] = {{"1", "4", "Birth", "born"},
-                                 {"2", "5", "Death", "died"},
-                                 {"3", "6", "Marriage", "married"},
-                                 {"5", "9", "Burial", "buried"},
-                                 {"6", "2", "Father-Biological", "father"},
-                                 {"7", "3", "Mother-Biological", "mother"}};
+        // Number, group, name, past tense and the principals' sentence.
+        const char* tags[][5] = {
+            {"1", "4", "Birth", "born", "[P] <was|and [PO] were> born <[D]> <[L]>"},
+            {"2", "5", "Death", "died", "[P] died <[D]> <[L]>"},
+            {"3", "6", "Marriage", "married", "[P] married [PO] <[D]> <[L]>"},
+            {"5", "9", "Burial", "buried", "[P] <was|and [PO] were> buried <[D]> <[L]>"},
+            {"6", "2", "Father-Biological", "father", "[P] father <[D]> <[L]>"},
+            {"7", "3", "Mother-Biological", "mother", "[P] mother <[D]> <[L]>"}};
         for (auto& t : tags)
-            Row("T", {t[0], t[1], t[2], t[2], t[3], "0",
-                      std::string("[L=ENGLISH][R=00001][P] ") + t[3] + " <[D]> <[L]>"});
+            Row("T",
+                {t[0], t[1], t[2], t[2], t[3], "0", std::string("[L=ENGLISH][R=00001]") + t[4]});
         m_project.Tables["ST"].Columns = {"STYLEID",    "STYLENAME",  "ST_TYPE",    "ST_OUTPUT",
                                           "SRNAMESORT", "SRNAMEDISP", "GVNAMESORT", "GVNAMEDISP",
                                           "DSID",       "GROUP",      "ST_DISPLAY"};
