@@ -7,6 +7,7 @@
 #include "build/CQVSiteSearch.h"
 #include "build/IPersonEntryEvents.h"
 #include "build/IPersonPageFilter.h"
+#include "build/XmlElementGuard.h"
 #include "foundation/CSetLong.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
@@ -22,21 +23,6 @@
 #include "tmg/TMG_Utilities.h"
 
 namespace {
-
-// Closes an element when an error passes, so the page document stays well-formed.
-class OpenElement {
-public:
-    OpenElement(CStringBuilder& page, std::string name) : m_page(page), m_name(std::move(name)) {
-        m_page.OpenElement(m_name);
-    }
-    ~OpenElement() { m_page.CloseElement(m_name); }
-    OpenElement(const OpenElement&) = delete;
-    OpenElement& operator=(const OpenElement&) = delete;
-
-private:
-    CStringBuilder& m_page;
-    std::string m_name;
-};
 
 // The citation table of a tag's kind: names, events, relationships.
 const char* CitationTable(const CTMGTag& tag) {
@@ -98,7 +84,7 @@ void CQVFamilyGroups::WriteMember(CTMGTag& tag, int32_t& partnerRefId, std::stri
     CStringBuilder& page = *m_s.Page;
     const int32_t person = tag.Per1;
     const bool isPartner = tag.Relation == CTMGTag::RelCoParent;
-    OpenElement element(page, isPartner ? "partner" : "child");
+    XmlElementGuard element(page, isPartner ? "partner" : "child");
     const bool included = IsIncluded(person);
     if (isPartner) {
         m_s.Names->XML_WritePersonRef(person, 0, 0, true, CQVFlagIcons::NoLocation, false);
@@ -139,7 +125,7 @@ void CQVFamilyGroups::XML_WriteFamily(int32_t partner) {
     IPersonEntryEvents& events = *m_s.Events;
     if (m_s.Principal)
         m_s.Principal->ResetNamedPeople();
-    OpenElement family(*m_s.Page, "family");
+    XmlElementGuard family(*m_s.Page, "family");
     int32_t partnerRefId = 0;
     int32_t childCount = 0;
     std::string childrenText;

@@ -4,6 +4,7 @@
 #include "build/CQVPersonEntryWriter.h"
 #include "build/IPersonEntryEvents.h"
 #include "build/IPersonPageFilter.h"
+#include "build/XmlElementGuard.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/Utility.h"
 #include "narrative/CQVCitations.h"
@@ -22,22 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-// Closes an element when an error passes, so the page document stays well-formed.
-class OpenElement {
-public:
-    OpenElement(CStringBuilder& page, std::string name, const std::string& attributes = {})
-        : m_page(page), m_name(std::move(name)) {
-        m_page.OpenElement(m_name, attributes);
-    }
-    ~OpenElement() { m_page.CloseElement(m_name); }
-    OpenElement(const OpenElement&) = delete;
-    OpenElement& operator=(const OpenElement&) = delete;
-
-private:
-    CStringBuilder& m_page;
-    std::string m_name;
-};
 
 std::string Attr(const std::string& name, const std::string& value) {
     return CQVPersonEntryWriter::Attribute(name, value);
@@ -71,9 +56,9 @@ std::string CQVNamesAndParents::FormattedName(bool withWraps) {
 void CQVNamesAndParents::XML_WriteSubjectName() {
     CStringBuilder& page = *m_s.Page;
     CTMGPersonLoader& subject = *m_s.Subject;
-    OpenElement pref(page, "pref",
-                     Attr("id", std::to_string(subject.Ref_ID)) + " " +
-                         Attr("g", Utility::NormalizeSex(subject.Sex)));
+    XmlElementGuard pref(page, "pref",
+                         Attr("id", std::to_string(subject.Ref_ID)) + " " +
+                             Attr("g", Utility::NormalizeSex(subject.Sex)));
     CTMGNameLoader& names = *m_s.Names;
     names.LoadPrimaryName(subject.Per_No);
     page.Element("n", FormattedName(false));
@@ -130,9 +115,9 @@ void CQVNamesAndParents::XML_WritePersonRef(int32_t perNo, int32_t eventRecNo, i
         role = RoleText(tagType);
     }
     CStringBuilder& page = *m_s.Page;
-    OpenElement pref(page, "pref",
-                     Attr("p", primary ? "1" : "0") + " " +
-                         Attr("id", std::to_string(m_s.PersonNumbers->RefIDFromPerNo(perNo))));
+    XmlElementGuard pref(page, "pref",
+                         Attr("p", primary ? "1" : "0") + " " +
+                             Attr("id", std::to_string(m_s.PersonNumbers->RefIDFromPerNo(perNo))));
     page.Element("n", FormattedName(true));
     const std::string href = m_s.PersonHref ? m_s.PersonHref(perNo) : std::string();
     if (!href.empty())
@@ -200,9 +185,9 @@ void CQVNamesAndParents::XML_WriteParents(int32_t perNo, int32_t generations, in
                     throw QVError(-1, "More than two primary parents", "XML_WriteParents");
                 primaryParents.emplace_back(parent, number);
             }
-            OpenElement element(page, "parent",
-                                Attr("ahn", FiveDigits(number)) + " " +
-                                    Attr("p", tag.Primary ? "1" : "0"));
+            XmlElementGuard element(page, "parent",
+                                    Attr("ahn", FiveDigits(number)) + " " +
+                                        Attr("p", tag.Primary ? "1" : "0"));
             std::string label = tag.Label;
             if (tag.Primary && !m_settings.OmitNonPrimaryParents)
                 label += m_settings.PrimaryTagMarker;

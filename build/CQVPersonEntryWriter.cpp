@@ -10,6 +10,7 @@
 #include "build/CQVSiteSearch.h"
 #include "build/CQVTagGroupWriter.h"
 #include "build/IPersonPageFilter.h"
+#include "build/XmlElementGuard.h"
 #include "foundation/CSetLong.h"
 #include "narrative/CQVCitations.h"
 #include "platform/base/QVError.h"
@@ -18,26 +19,6 @@
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPlaceLoader.h"
-
-namespace {
-
-// Closes an element when an error passes, so the page document stays well-formed.
-class ElementGuard {
-public:
-    ElementGuard(CStringBuilder& page, std::string name, const std::string& attributes = {})
-        : m_page(page), m_name(std::move(name)) {
-        m_page.OpenElement(m_name, attributes);
-    }
-    ~ElementGuard() { m_page.CloseElement(m_name); }
-    ElementGuard(const ElementGuard&) = delete;
-    ElementGuard& operator=(const ElementGuard&) = delete;
-
-private:
-    CStringBuilder& m_page;
-    std::string m_name;
-};
-
-} // namespace
 
 CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options options)
     : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {
@@ -195,7 +176,7 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
         m_s.Search->StartPerson(subject.Ref_ID);
     page.Append("\r\n");
     {
-        ElementGuard ppe(page, "ppe");
+        XmlElementGuard ppe(page, "ppe");
         if (WriteSections)
             WriteSections();
         WriteSubjectName();
@@ -209,7 +190,7 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
         WriteFamilies();
         WriteFamilyExplorerButton();
         if (m_options.PedigreeEnabled && m_options.OutputFormat == 0) {
-            ElementGuard dp(page, "dp", Attribute("ext", m_options.PageSuffix));
+            XmlElementGuard dp(page, "dp", Attribute("ext", m_options.PageSuffix));
             if (m_options.PedigreeShowIcon)
                 page.Element("dp-icon", "");
             if (m_options.PedigreeShowText && !m_words.PedigreeButtonText.empty())
@@ -274,7 +255,7 @@ void CQVPersonEntryWriter::WriteFamilyExplorerButton() {
     if (count <= 1)
         return;
     CStringBuilder& page = *m_s.Page;
-    ElementGuard fex(page, "fex", Attribute("id", "fex" + std::to_string(m_s.Subject->Ref_ID)));
+    XmlElementGuard fex(page, "fex", Attribute("id", "fex" + std::to_string(m_s.Subject->Ref_ID)));
     if (m_options.FamExpShowIcon)
         page.Element("fex-icon", "");
     if (m_options.FamExpShowText)

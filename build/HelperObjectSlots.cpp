@@ -68,13 +68,7 @@ void TagGroups(CQVHelperObjects& helpers) {
     XmlNode sections =
         values.SelectFirst(values.Root(), "/values/s[n='Person Entry']/p[n='Sections']");
     if (sections) {
-        CQVTagGroups::Settings groupSettings;
-        groupSettings.OutputFormat = settings.OutputFormat;
-        groupSettings.NarrativeFormat = settings.Narrative;
-        groupSettings.SitePlaceFormat = settings.PlaceFormat;
-        groupSettings.SitePlaceStyle = helpers.PlaceLoader && helpers.PlaceLoader->UsePlaceStyles;
-        groupSettings.ParagraphIndent = settings.ParagraphIndent;
-        groupSettings.ParagraphTwoIndent = settings.ParagraphTwoIndent;
+        const CQVTagGroups::Settings groupSettings = TagGroupSettings(helpers, settings);
         TagGroupContext groupContext;
         groupContext.Sdf = &site;
         groupContext.TagTypes = helpers.UserTagTypes.get();
@@ -91,6 +85,18 @@ void TagGroups(CQVHelperObjects& helpers) {
 }
 
 } // namespace
+
+CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
+                                        const BuildSettings& settings) {
+    CQVTagGroups::Settings groupSettings;
+    groupSettings.OutputFormat = settings.OutputFormat;
+    groupSettings.NarrativeFormat = settings.Narrative;
+    groupSettings.SitePlaceFormat = settings.PlaceFormat;
+    groupSettings.SitePlaceStyle = helpers.PlaceLoader && helpers.PlaceLoader->UsePlaceStyles;
+    groupSettings.ParagraphIndent = settings.ParagraphIndent;
+    groupSettings.ParagraphTwoIndent = settings.ParagraphTwoIndent;
+    return groupSettings;
+}
 
 void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
                const std::string& inputFolder) {

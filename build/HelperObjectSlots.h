@@ -1,7 +1,10 @@
 #pragma once
 
+#include "narrative/CQVTagGroups.h"
+
 #include <string>
 
+struct BuildSettings;
 class CLogHTML;
 class CQVHelperObjects;
 class IMessageSink;
@@ -11,6 +14,9 @@ class IMessageSink;
 namespace HelperObjectSlots {
 
 void Install(CQVHelperObjects& helpers);
+// The build's settings of the person entry's tag groups.
+CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
+                                        const BuildSettings& settings);
 // The flag icon rules of the site's Icon Flag items, put into the build's locator; unknown
 // flags are logged and asked about.
 void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,

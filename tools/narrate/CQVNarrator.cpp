@@ -4,6 +4,7 @@
 #include "build/CQVBuildSdfHost.h"
 #include "build/CQVEventSentences.h"
 #include "build/CQVHelperObjects.h"
+#include "build/HelperObjectSlots.h"
 #include "build/IBuildHost.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
@@ -286,13 +287,8 @@ void CQVNarrator::Impl::SetUpCitations() {
 void CQVNarrator::Impl::SetUpTagGroups() {
     CQVHelperObjects& helpers = Helpers();
     const BuildSettings& settings = build->Settings();
-    CQVTagGroups::Settings groupSettings;
-    groupSettings.OutputFormat = settings.OutputFormat;
-    groupSettings.NarrativeFormat = settings.Narrative;
-    groupSettings.SitePlaceFormat = settings.PlaceFormat;
-    groupSettings.SitePlaceStyle = helpers.PlaceLoader && helpers.PlaceLoader->UsePlaceStyles;
-    groupSettings.ParagraphIndent = settings.ParagraphIndent;
-    groupSettings.ParagraphTwoIndent = settings.ParagraphTwoIndent;
+    const CQVTagGroups::Settings groupSettings =
+        HelperObjectSlots::TagGroupSettings(helpers, settings);
     TagGroupContext context;
     context.Sdf = &sdf;
     context.TagTypes = helpers.UserTagTypes.get();
