@@ -7,6 +7,7 @@
 #include "build/SearchPages.h"
 #include "build/SentenceHandlerFactories.h"
 #include "foundation/IMessageSink.h"
+#include "foundation/IniSettings.h"
 #include "foundation/Preferences.h"
 #include "platform/base/Ascii.h"
 #include "sitedef/CQVDFile.h"
@@ -434,4 +435,22 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     m_sdf->ReleaseUserItems();
     m_buildInProgress = false;
     m_host->Commands_Refresh();
+}
+
+void CQVBuild::Environment::ReadLanguages() {
+    IniSettings ini;
+    const IniSource file(ProgramFolder / "quorvel.ini");
+    LanguageNames.clear();
+    LanguageKeys.clear();
+    LanguageCodes.clear();
+    for (int number = 1;; ++number) {
+        const std::string key = "Language" + std::to_string(number);
+        const std::string language = ini.IniString(file, "LanguageChoices", key, "");
+        if (language.empty())
+            break;
+        const std::string separator = number > 1 ? "||" : "";
+        LanguageKeys += separator + language;
+        LanguageNames += separator + ini.IniString(file, "LanguageChoices", key + "Name", language);
+        LanguageCodes += separator + ini.IniString(file, "LanguageChoices", key + "Code", "");
+    }
 }

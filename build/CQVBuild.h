@@ -51,6 +51,10 @@ public:
         std::string LanguageNames;  // "||" lists of quorvel.ini's languages
         std::string LanguageKeys;
         std::string LanguageCodes;
+        // Fills the three language lists from ProgramFolder's quorvel.ini. Without them the
+        // sentence language stays the site file's name of it ("English (U.S.)") and never
+        // matches the TMG key ("ENGLISH") that witnesses' own sentences are stored under.
+        void ReadLanguages();
         std::string PageSuffix = ".htm"; // "" when quorvel.ini asks for none
         std::string URLPrefix;
         int32_t SourceCategory = 3;

@@ -104,6 +104,7 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
     CQVTerminalBuildHost buildHost(m_out);
     CQVBuild::Environment environment;
     environment.ProgramFolder = m_programFolder;
+    environment.ReadLanguages();
     CQVBuild build(sdf, buildHost, messages, environment);
     build.StartupStage = -1;
 
@@ -135,6 +136,8 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
     ProgramFolderLists lists(m_programFolder);
     CQVSdfCommands::Settings settings;
     settings.ProgramFolder = m_programFolder;
+    settings.LanguageKeys = environment.LanguageKeys;
+    settings.LanguageNames = environment.LanguageNames;
     CQVSdfCommands commands(documents, sdf, sdfHost, lists, settings);
     if (!commands.SDF_File_Open(fs::absolute(commandLine.Path).string()))
         return CannotStart;

@@ -5,6 +5,8 @@
 #include "sitedef/IChoiceLists.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +31,16 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
+std::string AddRows(std::string text, const std::string& table, const std::string& rows) {
+    const size_t start = text.find("\ntable " + table + "\n");
+    EXPECT_NE(start, std::string::npos) << table;
+    if (start == std::string::npos)
+        return text;
+    const size_t columns = text.find('\n', text.find("columns", start));
+    text.insert(columns + 1, rows);
+    return text;
+}
+
 BuildSite::BuildSite(const std::string& databaseValue, const std::string& dsid) {
     TMGFixture::WriteProject(
         TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) + "/tests/fixtures/family.tmgdesc"),
@@ -42,11 +54,14 @@ BuildSite::BuildSite(const std::string& databaseValue, const std::string& dsid) 
 bool BuildSite::Open(IBuildHost* host) {
     CQVBuild::Environment environment;
     environment.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
+    environment.ReadLanguages();
     m_build = std::make_unique<CQVBuild>(m_sdf, host ? *host : m_host, m_messages, environment);
     m_sdfHost = std::make_unique<CQVBuildSdfHost>(m_messages, m_build.get());
     m_lists = std::make_unique<CQVNoChoiceLists>();
     CQVSdfCommands::Settings settings;
     settings.ProgramFolder = environment.ProgramFolder;
+    settings.LanguageKeys = environment.LanguageKeys;
+    settings.LanguageNames = environment.LanguageNames;
     m_commands = std::make_unique<CQVSdfCommands>(m_docs, m_sdf, *m_sdfHost, *m_lists, settings);
     if (!m_commands->SDF_File_Open(Sdf().string()))
         return false;

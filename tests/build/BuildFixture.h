@@ -65,3 +65,6 @@ private:
 };
 
 std::string ReadText(const std::filesystem::path& path);
+
+// Adds rows to a table of a project description, right after the table's column line.
+std::string AddRows(std::string text, const std::string& table, const std::string& rows);

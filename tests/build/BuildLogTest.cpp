@@ -79,6 +79,10 @@ TEST(BuildLog, UnattendedBuildPrintsWhereTheSiteAndTheLogAre) {
     EXPECT_NE(out.str().find("Log: " + (site.Folder() / "site-log.htm").string()),
               std::string::npos);
     EXPECT_NE(out.str().find("Opening database..."), std::string::npos);
+    // The sentence language is taken as the TMG key of the program's language list.
+    EXPECT_NE(site.Log().find("Language.Sentence Language=English (U.S.) (ENGLISH)"),
+              std::string::npos)
+        << site.Log();
 }
 
 TEST(BuildLog, UnattendedBuildFailsWithoutItsProject) {

@@ -72,15 +72,6 @@ std::string ReplaceOnce(std::string text, const std::string& find, const std::st
     return text;
 }
 
-// Adds rows to a table of the description, right after its column line.
-std::string AddRows(std::string text, const std::string& table, const std::string& rows) {
-    const size_t start = text.find("\ntable " + table + "\n");
-    EXPECT_NE(start, std::string::npos) << table;
-    const size_t columns = text.find('\n', text.find("columns", start));
-    text.insert(columns + 1, rows);
-    return text;
-}
-
 // The family project with a few more rows: a third primary parent of Britt (13); a family
 // note event shared by Erik (5) and Hanna (9) whose sentence holds a heading; and person 30,
 // child of Karl and Elsa, whose given name holds a quote, a backslash and "</script>".
