@@ -11,7 +11,6 @@
 #include "foundation/CUnattendedMessageSink.h"
 #include "foundation/CaseMap.h"
 #include "foundation/HtmlLinks.h"
-#include "foundation/IniSettings.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVFlagFilterFromXML.h"
 #include "narrative/CQVPeopleFilter.h"
@@ -108,28 +107,6 @@ std::vector<int32_t> Selection(const CQVTagGroup& group) {
     for (int32_t i = 0; i < group.Events().Count(); ++i)
         indexes.push_back(group.Events().Item(i));
     return indexes;
-}
-
-// The site languages of the program folder's quorvel.ini as "||" lists: the names the site
-// file holds, the TMG language keys the sentence memos use and the pages' culture codes.
-struct LanguageLists {
-    std::string Names, Keys, Codes;
-};
-LanguageLists ReadLanguages(const fs::path& programFolder) {
-    IniSettings ini;
-    const IniSource file(programFolder / "quorvel.ini");
-    LanguageLists lists;
-    for (int number = 1;; ++number) {
-        const std::string key = "Language" + std::to_string(number);
-        const std::string language = ini.IniString(file, "LanguageChoices", key, "");
-        if (language.empty())
-            break;
-        const std::string separator = number > 1 ? "||" : "";
-        lists.Keys += separator + language;
-        lists.Names += separator + ini.IniString(file, "LanguageChoices", key + "Name", language);
-        lists.Codes += separator + ini.IniString(file, "LanguageChoices", key + "Code", "");
-    }
-    return lists;
 }
 
 std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
@@ -565,17 +542,14 @@ bool CQVNarrator::OpenSite(const fs::path& sdfPath) {
     environment.ProgramFolder = d.programFolder;
     // The sentence language must be the TMG key ("ENGLISH"), or witnesses' own sentences,
     // which name their language that way, are not found.
-    const LanguageLists languages = ReadLanguages(d.programFolder);
-    environment.LanguageNames = languages.Names;
-    environment.LanguageKeys = languages.Keys;
-    environment.LanguageCodes = languages.Codes;
+    environment.ReadLanguages();
     d.build = std::make_unique<CQVBuild>(d.sdf, d.buildHost, d.sink, environment);
     d.sdfHost = std::make_unique<CQVBuildSdfHost>(d.sink);
     d.sdfHost->Build = d.build.get();
     CQVSdfCommands::Settings settings;
     settings.ProgramFolder = d.programFolder;
-    settings.LanguageKeys = languages.Keys;
-    settings.LanguageNames = languages.Names;
+    settings.LanguageKeys = environment.LanguageKeys;
+    settings.LanguageNames = environment.LanguageNames;
     d.commands =
         std::make_unique<CQVSdfCommands>(d.documents, d.sdf, *d.sdfHost, d.lists, settings);
     if (!d.commands->SDF_File_Open(fs::absolute(sdfPath).string()))
