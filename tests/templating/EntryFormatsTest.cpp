@@ -154,6 +154,12 @@ const std::vector<Case>& Cases() {
           "alt=\"Karl\"></div></div>",
           "<ol class=\"qv-citations\"><li id=\"c7.1\">Parish book, p. 3 &amp; 4.",
           "<div class=\"qv-exhibit qv-text\">Page 3</div></div></li></ol>"}},
+        {"person exhibits with the body group that carries them when no section places them",
+         "<s t=\"sn\"/><s t=\"tg\" ref=\"ui1\"/>" + Subject +
+             "<exhibit type=\"image\" pos=\"link\" p=\"1\" id=\"5\" isalt=\"0\" "
+             "isdoc=\"0\"><v t=\"caption\">Portrait</v></exhibit>"
+             "<tag-groups t=\"body\" id=\"ui1\" pe=\"1\"/>",
+         {"</h", "<div class=\"qv-exhibits\"><div class=\"qv-exhibit qv-image\">Portrait</div>"}},
         {"text, clear and field group sections",
          "<s t=\"lit\"><![CDATA[<p class=\"mine\">Hello &amp; welcome</p>]]></s><s "
          "t=\"lit\"><![CDATA[<div class=\"pe-clear-both\"></div>]]></s><s t=\"flg\"><field "
