@@ -296,6 +296,38 @@ TEST_F(PersonPagesSite, WritesWellFormedPagesWithWorkingLinks) {
     EXPECT_FALSE(fs::exists(site.Output() / "g0" / "p1.htm.part"));
 }
 
+TEST_F(PersonPagesSite, PersonPageShowsTheEntryInTheOrderOfItsSections) {
+    // The family section moved before the body tag group.
+    const std::string families =
+        "<item t=\"Person Section\" st=\"fs\" id=\"ps15\"><title>Family Sections</title>"
+        "<enabled>1</enabled><spouses>All Spouses</spouses><note-event>Ignore</note-event>"
+        "<marriage-tags>Never</marriage-tags><heading-format>Family N: ...</heading-format></item>";
+    const std::string body = "<item t=\"Tag Group\" id=\"tg1\">";
+    Build({{families, ""}, {body, families + body}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    const std::string page = ReadText(site.Output() / "g0" / "p1.htm");
+    const size_t start = page.find("id=\"i1\"");
+    ASSERT_NE(start, std::string::npos) << page;
+    const std::string entry = page.substr(start, page.find("id=\"i2\"", start) - start);
+    // Name, then the family (partner and children), then the life story, then the footnotes.
+    const std::vector<std::string> parts = {
+        "<span class=\"qv-lifespan\">(12 March 1850 - 5 January 1920)</span>",
+        "<section class=\"qv-family\">",
+        "<p class=\"qv-partner\"><a href=\"../g0/p1.htm#i2\"><span class=\"ng\">Maria</span>",
+        "<ol class=\"qv-children\"><li><a href=\"../g0/p1.htm#i3\"><span class=\"ng\">Karl</span>",
+        "<a href=\"../g0/p1.htm#i4\"><span class=\"ng\">Anna</span>",
+        "<span class=\"ng\">Erik</span>",
+        "<p class=\"qv-birth\"> He was born on 12 March 1850.<sup><a href=\"#c1.2\">2</a>",
+        "<ol class=\"qv-citations\"><li id=\"c1.1\">Custom census:",
+        "<li id=\"c1.2\">Standard:"};
+    size_t from = 0;
+    for (const std::string& part : parts) {
+        const size_t at = entry.find(part, from);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << part << "\n" << entry;
+        from = at + part.size();
+    }
+}
+
 TEST_F(PersonPagesSite, SearchDataMatchesTheGoldenFile) {
     Build({{"<p><n>Items</n><v/>",
             "<p><n>Items</n><v/><item t=\"Search\" id=\"ui90\"><title>Search</title>"

@@ -2,8 +2,9 @@
 <?qv-fields-lists value="0"?>
 <?qv-parent-depth value="1"?>
 <?qv-narrative value="0"?>
-<!-- Compact: each person as a short card: the name with the lifespan, the parents on one line
-     and the events as a list, one line each. Suits pages with many people per page. -->
+<!-- Compact: each person as a short card: the name with the lifespan, the parents, the events
+     as a list, one line each, the panels and the families, in the order of the entry's
+     sections. Suits pages with many people per page. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:site" exclude-result-prefixes="site">
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
@@ -18,6 +19,13 @@
           .ppe-card .qv-parents { margin: .2em 0; font-size: .9em; }
           .ppe-card ul { margin: .3em 0 0; padding-left: 1.2em; }
           .ppe-card li { margin: .15em 0; }
+          .ppe-card .qv-lifespan { font-weight: normal; font-size: .8em; }
+          .ppe-card .qv-gender, .ppe-card .qv-partner, .ppe-card p { margin: .2em 0; }
+          .ppe-card h3 + .qv-gender { font-size: .9em; color: #555; }
+          .ppe-card .qv-tg-title, .ppe-card .qv-fsh { font-size: 1em; margin: .4em 0 .1em; }
+          .ppe-card .qv-table { overflow-x: auto; }
+          .ppe-card .qv-fex, .ppe-card .qv-dp { font: inherit; margin: .2em .4em .2em 0; }
+          .ppe-card .qv-citations { font-size: .85em; }
         </style>
       </xsl:when>
       <xsl:otherwise>
@@ -26,46 +34,25 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The entry's parts follow its sections (common.xsl); the name is a smaller heading and
+       the events of each body group a list, one line each. -->
   <xsl:template match="ppe">
     <section class="ppe-card" id="i{pref/@id}">
-      <h3>
-        <xsl:call-template name="qv-html">
-          <xsl:with-param name="value" select="pref/n"/>
-        </xsl:call-template>
-        <xsl:if test="lifespan">
-          <xsl:text> </xsl:text>
-          <small>
-            <xsl:call-template name="qv-html">
-              <xsl:with-param name="value" select="lifespan"/>
-            </xsl:call-template>
-          </small>
-        </xsl:if>
-      </h3>
-      <xsl:if test="parent">
-        <p class="qv-parents">
-          <xsl:for-each select="parent">
-            <xsl:if test="position() &gt; 1">; </xsl:if>
-            <xsl:value-of select="v[@t='label']"/>
-            <xsl:text>: </xsl:text>
-            <xsl:call-template name="qv-person">
-              <xsl:with-param name="pref" select="pref"/>
-            </xsl:call-template>
-          </xsl:for-each>
-        </p>
-      </xsl:if>
-      <xsl:if test="tag-groups/tag-group/tag">
-        <ul>
-          <xsl:for-each select="tag-groups/tag-group/tag">
-            <li>
-              <xsl:call-template name="qv-html">
-                <xsl:with-param name="value" select="v[@t='sentence']"/>
-              </xsl:call-template>
-              <xsl:apply-templates select="cref"/>
-            </li>
-          </xsl:for-each>
-        </ul>
-      </xsl:if>
-      <xsl:call-template name="qv-citations"/>
+      <xsl:call-template name="qv-entry-parts"/>
     </section>
+  </xsl:template>
+
+  <xsl:template name="qv-subject-name">
+    <h3><xsl:call-template name="qv-subject-heading"/></h3>
+  </xsl:template>
+
+  <xsl:template name="qv-body-tags">
+    <xsl:if test="tag">
+      <ul>
+        <xsl:for-each select="tag">
+          <li class="qv-{@t}"><xsl:apply-templates select="."/></li>
+        </xsl:for-each>
+      </ul>
+    </xsl:if>
   </xsl:template>
 </xsl:stylesheet>

@@ -3,8 +3,9 @@
 <?qv-parent-depth value="1"?>
 <?qv-narrative value="1"?>
 <!-- Standard: one article per person with the name as a heading, the lifespan beside it, the
-     parents, the life story as paragraphs of sentences, and the footnotes. Single column, so it
-     reads the same on a phone and on a wide screen. -->
+     parents, the life story as paragraphs of sentences, the panels, the families and the
+     footnotes, in the order of the entry's sections. Single column, so it reads the same on a
+     phone and on a wide screen. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:site" exclude-result-prefixes="site">
   <xsl:output method="html" encoding="UTF-8" indent="no"/>
@@ -21,6 +22,16 @@
           .ppe .qv-story p { margin: 0 0 .6em; line-height: 1.5; }
           .ppe .qv-citations { font-size: .85em; }
           .ppe .qv-gender { color: #555; font-size: .9em; margin: 0; }
+          .ppe h3 { margin: 1em 0 .3em; font-size: 1.1em; }
+          .ppe .qv-family, .ppe .qv-panel, .ppe .qv-fields { margin: 0 0 1em; }
+          .ppe .qv-family ol, .ppe .qv-panel ul, .ppe .qv-list ul { margin: .2em 0; padding-left: 1.4em; }
+          .ppe .qv-label { font-weight: bold; margin: .5em 0 .2em; }
+          .ppe .qv-table { overflow-x: auto; }
+          .ppe .qv-table table { border-collapse: collapse; }
+          .ppe .qv-table td, .ppe .qv-table th { padding: .2em .5em; border-bottom: 1px solid #ddd; text-align: left; }
+          .ppe .qv-panel { max-width: 100%; box-sizing: border-box; }
+          .ppe .qv-fex, .ppe .qv-dp { display: inline-block; margin: 0 .5em .5em 0; padding: .3em .7em; font: inherit; }
+          .ppe .qv-exhibits img { max-width: 100%; height: auto; }
         </style>
       </xsl:when>
       <xsl:otherwise>
@@ -29,57 +40,10 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The entry's parts follow its sections (common.xsl). -->
   <xsl:template match="ppe">
     <article class="ppe" id="i{pref/@id}">
-      <h2>
-        <xsl:call-template name="qv-html">
-          <xsl:with-param name="value" select="pref/n"/>
-        </xsl:call-template>
-        <xsl:if test="lifespan">
-          <xsl:text> </xsl:text>
-          <span class="qv-lifespan">
-            <xsl:call-template name="qv-html">
-              <xsl:with-param name="value" select="lifespan"/>
-            </xsl:call-template>
-          </span>
-        </xsl:if>
-      </h2>
-      <xsl:if test="pref/gender">
-        <p class="qv-gender"><xsl:value-of select="pref/gender"/></p>
-      </xsl:if>
-      <xsl:if test="parent">
-        <ul class="qv-parents">
-          <xsl:for-each select="parent">
-            <li>
-              <xsl:value-of select="v[@t='label']"/>
-              <xsl:text>: </xsl:text>
-              <xsl:call-template name="qv-person">
-                <xsl:with-param name="pref" select="pref"/>
-              </xsl:call-template>
-              <xsl:if test="lifespan">
-                <xsl:text> </xsl:text>
-                <xsl:call-template name="qv-html">
-                  <xsl:with-param name="value" select="lifespan"/>
-                </xsl:call-template>
-              </xsl:if>
-              <xsl:apply-templates select="cref"/>
-            </li>
-          </xsl:for-each>
-        </ul>
-      </xsl:if>
-      <xsl:for-each select="tag-groups/tag-group[tag]">
-        <div class="qv-story">
-          <xsl:for-each select="tag">
-            <p class="qv-{@t}">
-              <xsl:call-template name="qv-html">
-                <xsl:with-param name="value" select="v[@t='sentence']"/>
-              </xsl:call-template>
-              <xsl:apply-templates select="cref"/>
-            </p>
-          </xsl:for-each>
-        </div>
-      </xsl:for-each>
-      <xsl:call-template name="qv-citations"/>
+      <xsl:call-template name="qv-entry-parts"/>
     </article>
   </xsl:template>
 </xsl:stylesheet>

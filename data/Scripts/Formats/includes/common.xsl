@@ -2,8 +2,9 @@
 <!-- Shared parts of the person-entry formats. Every format imports this file, so its templates
      have the lowest import precedence: a format overrides any of them by defining a template of
      the same name or match. Values in the person-entry XML are HTML fragments; they are copied
-     into the page as they are. -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+     into the page as they are. Attribute values are plain text and are escaped as usual. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:site" exclude-result-prefixes="site">
 
   <!-- An HTML value of the entry, copied as markup. -->
   <xsl:template name="qv-html">
@@ -11,9 +12,26 @@
     <xsl:value-of select="$value" disable-output-escaping="yes"/>
   </xsl:template>
 
+  <!-- Flag icons of a pref at one location: "b" before the name, "a" after it. -->
+  <xsl:template name="qv-flag-icons">
+    <xsl:param name="pref" select="."/>
+    <xsl:param name="loc"/>
+    <xsl:for-each select="$pref/flagicon[@loc = $loc]">
+      <xsl:if test="$loc = 'a'"><xsl:text> </xsl:text></xsl:if>
+      <span class="qv-flag">
+        <xsl:call-template name="qv-html"/>
+      </span>
+      <xsl:if test="$loc = 'b'"><xsl:text> </xsl:text></xsl:if>
+    </xsl:for-each>
+  </xsl:template>
+
   <!-- A person named by a reference-form pref: the name linked to the entry when it has one. -->
   <xsl:template name="qv-person">
     <xsl:param name="pref" select="."/>
+    <xsl:call-template name="qv-flag-icons">
+      <xsl:with-param name="pref" select="$pref"/>
+      <xsl:with-param name="loc" select="'b'"/>
+    </xsl:call-template>
     <xsl:choose>
       <xsl:when test="$pref/href">
         <a href="{$pref/href}">
@@ -28,17 +46,52 @@
         </xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
+    <xsl:if test="$pref/role">
+      <xsl:text> (</xsl:text>
+      <xsl:value-of select="$pref/role"/>
+      <xsl:text>)</xsl:text>
+    </xsl:if>
+    <xsl:call-template name="qv-flag-icons">
+      <xsl:with-param name="pref" select="$pref"/>
+      <xsl:with-param name="loc" select="'a'"/>
+    </xsl:call-template>
     <xsl:if test="$pref/children">
       <xsl:text> </xsl:text>
       <span class="qv-children"><xsl:value-of select="$pref/children"/></span>
     </xsl:if>
   </xsl:template>
 
-  <!-- Footnote references and footnotes; anchors carry the subject's ID when there is one. -->
+  <!-- A relative (parent, partner, child): the person, the lifespan, the memo and the
+       footnote references. -->
+  <xsl:template name="qv-relative">
+    <xsl:call-template name="qv-person">
+      <xsl:with-param name="pref" select="pref"/>
+    </xsl:call-template>
+    <xsl:if test="lifespan">
+      <xsl:text> </xsl:text>
+      <span class="qv-lifespan">
+        <xsl:call-template name="qv-html">
+          <xsl:with-param name="value" select="lifespan"/>
+        </xsl:call-template>
+      </span>
+    </xsl:if>
+    <xsl:apply-templates select="cref"/>
+    <xsl:if test="v[@t='memo']">
+      <xsl:text> </xsl:text>
+      <span class="qv-memo">
+        <xsl:call-template name="qv-html">
+          <xsl:with-param name="value" select="v[@t='memo']"/>
+        </xsl:call-template>
+      </span>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Footnote references and footnotes; anchors carry the subject's ID when there is one,
+       as "c7.2", the form the citation marks inside sentences link to. -->
   <xsl:template name="qv-footnote-id">
     <xsl:param name="cite" select="."/>
     <xsl:text>c</xsl:text>
-    <xsl:if test="$cite/@p"><xsl:value-of select="$cite/@p"/>-</xsl:if>
+    <xsl:if test="$cite/@p"><xsl:value-of select="$cite/@p"/>.</xsl:if>
     <xsl:value-of select="$cite/@n"/>
   </xsl:template>
 
@@ -63,12 +116,430 @@
               <xsl:call-template name="qv-footnote-id"/>
             </xsl:attribute>
             <xsl:call-template name="qv-html">
-              <xsl:with-param name="value" select="text()"/>
+              <xsl:with-param name="value" select="text()[1]"/>
             </xsl:call-template>
+            <xsl:call-template name="qv-exhibits"/>
           </li>
         </xsl:for-each>
       </ol>
     </xsl:if>
+  </xsl:template>
+
+  <!-- Exhibits: the finished markup when the entry carries it, else the caption or name. -->
+  <xsl:template name="qv-exhibits">
+    <xsl:if test="exhibit">
+      <div class="qv-exhibits">
+        <xsl:apply-templates select="exhibit"/>
+      </div>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template match="exhibit">
+    <div class="qv-exhibit qv-{@type}">
+      <xsl:choose>
+        <xsl:when test="normalize-space(text()[normalize-space()])">
+          <xsl:call-template name="qv-html">
+            <xsl:with-param name="value" select="text()[normalize-space()][1]"/>
+          </xsl:call-template>
+        </xsl:when>
+        <xsl:when test="v[@t='caption']">
+          <xsl:call-template name="qv-html">
+            <xsl:with-param name="value" select="v[@t='caption']"/>
+          </xsl:call-template>
+        </xsl:when>
+        <xsl:otherwise><xsl:value-of select="v[@t='name']"/></xsl:otherwise>
+      </xsl:choose>
+    </div>
+  </xsl:template>
+
+  <!-- The entry's parts in the order of its sections; an entry without sections (older or
+       text output) keeps the fixed order. The context is the ppe element. -->
+  <xsl:template name="qv-entry-parts">
+    <xsl:choose>
+      <xsl:when test="s">
+        <xsl:apply-templates select="s" mode="qv-section"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="qv-subject-name"/>
+        <xsl:call-template name="qv-subject-line"/>
+        <xsl:call-template name="qv-exhibits"/>
+        <xsl:call-template name="qv-parents"/>
+        <xsl:apply-templates select="tag-groups/tag-group"/>
+        <xsl:apply-templates select="family"/>
+        <xsl:apply-templates select="fex | dp"/>
+        <xsl:call-template name="qv-citations"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template match="s[@t='sn']" mode="qv-section">
+    <xsl:for-each select="..">
+      <xsl:call-template name="qv-subject-name"/>
+    </xsl:for-each>
+  </xsl:template>
+
+  <xsl:template match="s[@t='ls']" mode="qv-section">
+    <xsl:for-each select="..">
+      <xsl:call-template name="qv-subject-line"/>
+    </xsl:for-each>
+  </xsl:template>
+
+  <xsl:template match="s[@t='pe']" mode="qv-section">
+    <xsl:for-each select="..">
+      <xsl:call-template name="qv-exhibits"/>
+    </xsl:for-each>
+  </xsl:template>
+
+  <xsl:template match="s[@t='ps']" mode="qv-section">
+    <xsl:for-each select="..">
+      <xsl:call-template name="qv-parents"/>
+    </xsl:for-each>
+  </xsl:template>
+
+  <!-- A tag group item: its tag-group elements, wherever its run of groups put them. The
+       person exhibits go with the group that carries them when no section places them. -->
+  <xsl:template match="s[@t='tg']" mode="qv-section">
+    <xsl:variable name="ref" select="@ref"/>
+    <xsl:if test="not(../s[@t='pe']) and ../tag-groups[@pe='1' and @id=$ref]">
+      <xsl:for-each select="..">
+        <xsl:call-template name="qv-exhibits"/>
+      </xsl:for-each>
+    </xsl:if>
+    <xsl:apply-templates select="../tag-groups/tag-group[@gid=$ref]"/>
+  </xsl:template>
+
+  <xsl:template match="s[@t='fs']" mode="qv-section">
+    <xsl:apply-templates select="../family"/>
+  </xsl:template>
+
+  <xsl:template match="s[@t='fex']" mode="qv-section">
+    <xsl:apply-templates select="../fex"/>
+  </xsl:template>
+
+  <xsl:template match="s[@t='dp']" mode="qv-section">
+    <xsl:apply-templates select="../dp"/>
+  </xsl:template>
+
+  <xsl:template match="s[@t='cs']" mode="qv-section">
+    <xsl:for-each select="..">
+      <xsl:call-template name="qv-citations"/>
+    </xsl:for-each>
+  </xsl:template>
+
+  <!-- Text and clear sections hold their finished HTML. -->
+  <xsl:template match="s[@t='lit' or @t='clr']" mode="qv-section">
+    <xsl:call-template name="qv-html"/>
+  </xsl:template>
+
+  <!-- A group of field and list sections. -->
+  <xsl:template match="s[@t='flg']" mode="qv-section">
+    <div class="qv-fields">
+      <xsl:apply-templates select="field | list" mode="qv-section"/>
+    </div>
+  </xsl:template>
+
+  <xsl:template match="field" mode="qv-section">
+    <p class="qv-field qv-{@t}">
+      <xsl:if test="v[@t='label']">
+        <span class="qv-label"><xsl:value-of select="v[@t='label']"/></span>
+        <xsl:text>: </xsl:text>
+      </xsl:if>
+      <xsl:value-of select="v[@t='date']"/>
+      <xsl:if test="v[@t='date'] and v[@t='memo']"><xsl:text> </xsl:text></xsl:if>
+      <xsl:call-template name="qv-html">
+        <xsl:with-param name="value" select="v[@t='memo']"/>
+      </xsl:call-template>
+    </p>
+  </xsl:template>
+
+  <xsl:template match="list" mode="qv-section">
+    <div class="qv-list qv-{@t}">
+      <xsl:if test="v[@t='label']">
+        <p class="qv-label"><xsl:value-of select="v[@t='label']"/></p>
+      </xsl:if>
+      <ul>
+        <xsl:for-each select="item">
+          <li>
+            <xsl:choose>
+              <xsl:when test="@href">
+                <a href="{@href}">
+                  <xsl:if test="@target">
+                    <xsl:attribute name="target"><xsl:value-of select="@target"/></xsl:attribute>
+                  </xsl:if>
+                  <xsl:call-template name="qv-html"/>
+                </a>
+              </xsl:when>
+              <xsl:otherwise><xsl:call-template name="qv-html"/></xsl:otherwise>
+            </xsl:choose>
+          </li>
+        </xsl:for-each>
+      </ul>
+    </div>
+  </xsl:template>
+
+  <!-- Markers of parts this program does not write, and unknown sections, leave nothing. -->
+  <xsl:template match="s" mode="qv-section"/>
+
+  <!-- The subject's name as the entry's heading, with the lifespan beside it. Formats override
+       this to choose the heading level. -->
+  <xsl:template name="qv-subject-name">
+    <h2><xsl:call-template name="qv-subject-heading"/></h2>
+  </xsl:template>
+
+  <xsl:template name="qv-subject-heading">
+    <xsl:call-template name="qv-flag-icons">
+      <xsl:with-param name="pref" select="pref"/>
+      <xsl:with-param name="loc" select="'b'"/>
+    </xsl:call-template>
+    <xsl:call-template name="qv-html">
+      <xsl:with-param name="value" select="pref/n"/>
+    </xsl:call-template>
+    <xsl:apply-templates select="pref/cref"/>
+    <xsl:call-template name="qv-flag-icons">
+      <xsl:with-param name="pref" select="pref"/>
+      <xsl:with-param name="loc" select="'a'"/>
+    </xsl:call-template>
+    <xsl:if test="lifespan and (not(s) or s[@t='ls'])">
+      <xsl:text> </xsl:text>
+      <span class="qv-lifespan">
+        <xsl:call-template name="qv-html">
+          <xsl:with-param name="value" select="lifespan"/>
+        </xsl:call-template>
+      </span>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Gender (and the lifespan when no name heading carries it). -->
+  <xsl:template name="qv-subject-line">
+    <xsl:if test="pref/gender or (lifespan and s and not(s[@t='sn']))">
+      <p class="qv-gender">
+        <xsl:value-of select="pref/gender"/>
+        <xsl:if test="lifespan and s and not(s[@t='sn'])">
+          <xsl:if test="pref/gender"><xsl:text> </xsl:text></xsl:if>
+          <xsl:call-template name="qv-html">
+            <xsl:with-param name="value" select="lifespan"/>
+          </xsl:call-template>
+        </xsl:if>
+      </p>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template name="qv-parents">
+    <xsl:if test="parent">
+      <ul class="qv-parents">
+        <xsl:for-each select="parent">
+          <li>
+            <xsl:value-of select="v[@t='label']"/>
+            <xsl:if test="v[@t='label'] != ''">: </xsl:if>
+            <xsl:call-template name="qv-relative"/>
+          </li>
+        </xsl:for-each>
+      </ul>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Tag groups. Body groups and narrative panels read as paragraphs; list, table and block
+       panels are laid out from the cells the entry writer made. -->
+  <xsl:template match="tag-group">
+    <div class="qv-story">
+      <xsl:apply-templates select="title"/>
+      <xsl:call-template name="qv-body-tags"/>
+    </div>
+  </xsl:template>
+
+  <!-- The tags of a body group, one paragraph each. Formats may lay them out otherwise. -->
+  <xsl:template name="qv-body-tags">
+    <xsl:for-each select="tag">
+      <p class="qv-{@t}"><xsl:apply-templates select="."/></p>
+    </xsl:for-each>
+  </xsl:template>
+
+  <xsl:template match="tag-group[@t!='body']">
+    <section>
+      <xsl:attribute name="class">
+        <xsl:value-of select="concat('qv-panel qv-', @t)"/>
+        <xsl:if test="@class != ''"><xsl:value-of select="concat(' ', @class)"/></xsl:if>
+      </xsl:attribute>
+      <xsl:if test="@style">
+        <xsl:attribute name="style"><xsl:value-of select="@style"/></xsl:attribute>
+      </xsl:if>
+      <xsl:apply-templates select="title"/>
+      <xsl:apply-templates select="." mode="qv-panel"/>
+    </section>
+  </xsl:template>
+
+  <xsl:template match="title">
+    <h3 class="qv-tg-title"><xsl:call-template name="qv-html"/></h3>
+  </xsl:template>
+
+  <!-- A narrative panel: its sentences run on in one paragraph. -->
+  <xsl:template match="tag-group[@t='narrative']" mode="qv-panel">
+    <xsl:if test="tag">
+      <p>
+        <xsl:apply-templates select="tag"/>
+      </p>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- A list panel: items of an entry list, or tags whose sentences are list items. -->
+  <xsl:template match="tag-group[@t='list']" mode="qv-panel">
+    <xsl:for-each select="list">
+      <xsl:if test="not(../title) and v[@t='label'] != ''">
+        <h3 class="qv-tg-title"><xsl:value-of select="v[@t='label']"/></h3>
+      </xsl:if>
+      <ul>
+        <xsl:for-each select="item">
+          <li><xsl:call-template name="qv-html"/></li>
+        </xsl:for-each>
+      </ul>
+    </xsl:for-each>
+    <xsl:if test="item">
+      <ul>
+        <xsl:for-each select="item">
+          <li><xsl:call-template name="qv-html"/></li>
+        </xsl:for-each>
+      </ul>
+    </xsl:if>
+    <xsl:if test="tag">
+      <ul>
+        <xsl:for-each select="tag">
+          <xsl:call-template name="qv-html">
+            <xsl:with-param name="value" select="v[@t='sentence']"/>
+          </xsl:call-template>
+        </xsl:for-each>
+      </ul>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- A table panel: the heading row, then one row per tag. -->
+  <xsl:template match="tag-group[@t='table']" mode="qv-panel">
+    <xsl:if test="tag">
+      <div class="qv-table">
+        <table>
+          <xsl:call-template name="qv-html">
+            <xsl:with-param name="value" select="headings[1]"/>
+          </xsl:call-template>
+          <tbody>
+            <xsl:for-each select="tag">
+              <xsl:call-template name="qv-html">
+                <xsl:with-param name="value" select="v[@t='sentence']"/>
+              </xsl:call-template>
+            </xsl:for-each>
+          </tbody>
+        </table>
+      </div>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Block panels and anything else: the tags' finished markup. -->
+  <xsl:template match="tag-group" mode="qv-panel">
+    <xsl:for-each select="tag">
+      <xsl:call-template name="qv-html">
+        <xsl:with-param name="value" select="v[@t='sentence']"/>
+      </xsl:call-template>
+    </xsl:for-each>
+  </xsl:template>
+
+  <!-- One tag: its sentence, or its fields when the entry holds them. -->
+  <xsl:template match="tag">
+    <xsl:if test="role">
+      <span class="qv-role"><xsl:value-of select="role"/></span>
+      <xsl:text>: </xsl:text>
+    </xsl:if>
+    <xsl:if test="v[@t='label'] != ''">
+      <span class="qv-label"><xsl:value-of select="v[@t='label']"/></span>
+      <xsl:text> </xsl:text>
+    </xsl:if>
+    <!-- A sentence carries its date; the fields are listed when there is no sentence. -->
+    <xsl:call-template name="qv-html">
+      <xsl:with-param name="value" select="v[@t='sentence']"/>
+    </xsl:call-template>
+    <xsl:if test="not(v[@t='sentence'])">
+      <xsl:for-each select="v[@t='date' or @t='name' or @t='place'] | pref">
+        <xsl:if test="position() &gt; 1"><xsl:text>, </xsl:text></xsl:if>
+        <xsl:choose>
+          <xsl:when test="self::pref">
+            <xsl:call-template name="qv-person"/>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:call-template name="qv-html"/>
+          </xsl:otherwise>
+        </xsl:choose>
+      </xsl:for-each>
+    </xsl:if>
+    <xsl:apply-templates select="cref"/>
+    <xsl:if test="v[@t='memo']">
+      <xsl:text> </xsl:text>
+      <span class="qv-memo">
+        <xsl:call-template name="qv-html">
+          <xsl:with-param name="value" select="v[@t='memo']"/>
+        </xsl:call-template>
+      </span>
+    </xsl:if>
+    <xsl:call-template name="qv-exhibits"/>
+  </xsl:template>
+
+  <!-- A family: its heading sentence, the partner, the children and the family's tags. -->
+  <xsl:template match="family">
+    <section class="qv-family">
+      <xsl:for-each select="fsh[normalize-space()]">
+        <h3 class="qv-fsh"><xsl:call-template name="qv-html"/></h3>
+      </xsl:for-each>
+      <xsl:for-each select="partner">
+        <p class="qv-partner"><xsl:call-template name="qv-relative"/></p>
+      </xsl:for-each>
+      <xsl:if test="child">
+        <xsl:if test="function-available('site:GetValue')">
+          <xsl:variable name="label" select="site:GetValue('People Strings.Children')"/>
+          <xsl:if test="$label != ''">
+            <p class="qv-label"><xsl:value-of select="$label"/></p>
+          </xsl:if>
+        </xsl:if>
+        <ol class="qv-children">
+          <xsl:for-each select="child">
+            <li><xsl:call-template name="qv-relative"/></li>
+          </xsl:for-each>
+        </ol>
+      </xsl:if>
+      <xsl:for-each select="tag">
+        <p class="qv-{@t}"><xsl:apply-templates select="."/></p>
+      </xsl:for-each>
+    </section>
+  </xsl:template>
+
+  <!-- The family explorer and interactive pedigree buttons. -->
+  <xsl:template match="fex">
+    <button type="button" class="qv-fex" id="{@id}">
+      <xsl:if test="not(fex-text) and function-available('site:GetValue')">
+        <xsl:attribute name="aria-label">
+          <xsl:value-of select="site:GetValue('Family Explorer Strings.Button Text')"/>
+        </xsl:attribute>
+      </xsl:if>
+      <xsl:if test="fex-icon">
+        <span class="qv-icon" aria-hidden="true">
+          <xsl:text disable-output-escaping="yes">&amp;#x1F46A;</xsl:text>
+        </span>
+      </xsl:if>
+      <xsl:if test="fex-icon and fex-text"><xsl:text> </xsl:text></xsl:if>
+      <xsl:value-of select="fex-text"/>
+    </button>
+  </xsl:template>
+
+  <xsl:template match="dp">
+    <a class="qv-dp" href="i-p{@ext}?p={../pref/@id}">
+      <xsl:if test="not(dp-text) and function-available('site:GetValue')">
+        <xsl:attribute name="aria-label">
+          <xsl:value-of select="site:GetValue('Interactive Pedigree Strings.Button Text')"/>
+        </xsl:attribute>
+      </xsl:if>
+      <xsl:if test="dp-icon">
+        <span class="qv-icon" aria-hidden="true">
+          <xsl:text disable-output-escaping="yes">&amp;#x1F333;</xsl:text>
+        </span>
+      </xsl:if>
+      <xsl:if test="dp-icon and dp-text"><xsl:text> </xsl:text></xsl:if>
+      <xsl:value-of select="dp-text"/>
+    </a>
   </xsl:template>
 
   <!-- The styles document: the head text of every person page. -->
