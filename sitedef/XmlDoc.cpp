@@ -82,12 +82,7 @@ std::string XmlDoc::InnerXml(XmlNode node) {
 }
 
 XmlNode XmlDoc::FirstChild(XmlNode parent, std::string_view name) {
-    for (XmlNode child : ChildNodes(parent)) {
-        if (child.NodeType() == XmlNode::ElementNode && (name.empty() || child.Name() == name)) {
-            return child;
-        }
-    }
-    return {};
+    return parent ? parent.FirstChildElement(name) : XmlNode();
 }
 
 std::vector<XmlNode> XmlDoc::Children(XmlNode parent, std::string_view name) {

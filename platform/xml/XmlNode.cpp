@@ -127,6 +127,21 @@ std::vector<XmlNode> XmlNode::Children() const {
     return children;
 }
 
+XmlNode XmlNode::FirstChildElement(std::string_view name) const {
+    if (!m_node || m_node->type == XML_ATTRIBUTE_NODE)
+        return {};
+    for (xmlNodePtr child = m_node->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        // Names with a namespace prefix take the slow way, which spells them "prefix:name".
+        if (name.empty() || (child->ns == nullptr || child->ns->prefix == nullptr
+                                 ? name == reinterpret_cast<const char*>(child->name)
+                                 : XmlNode(child, m_state).Name() == name))
+            return XmlNode(child, m_state);
+    }
+    return {};
+}
+
 std::size_t XmlNode::ChildCount() const {
     std::size_t count = 0;
     if (m_node->type != XML_ATTRIBUTE_NODE)

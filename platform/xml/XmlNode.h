@@ -52,6 +52,9 @@ public:
 
     XmlNode Parent() const;
     std::vector<XmlNode> Children() const;
+    // The first child element with the name (any element when name is empty), found without
+    // copying the child list: site-file lookups run for every page.
+    XmlNode FirstChildElement(std::string_view name = {}) const;
     std::size_t ChildCount() const;
 
     // Creates an element in this node's document, gives it text when text is not empty, and
