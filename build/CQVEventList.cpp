@@ -324,23 +324,12 @@ int32_t CQVEventList::Events_AddVirtualWitnesses(int32_t person) {
     if (!Virtual.KindEnabled || !Virtual.RoleLabel)
         return 0;
     CTMGEventLoader& events = *m_s.EventLoader;
-    CTMGParentChildLoader& links = *m_s.ParentChildLoader;
     const std::string sex = m_s.EntryPersonLoader->Sex;
     const std::string death = m_s.EntryPersonLoader->PDeath;
     int32_t added = 0;
 
     if (Virtual.KindEnabled(5)) {
-        std::vector<int32_t> children;
-        links.SelectTag("ByParent");
-        bool found = false;
-        links.SeekKey(person, found);
-        for (links.NextRow(found); found; links.NextRow(found)) {
-            links.ShowParent = false;
-            if (links.Primary && links.Child != 0 &&
-                ShowName(links.Child, CQVPeopleFilter::ChildName))
-                children.push_back(links.Child);
-        }
-        for (int32_t child : children) {
+        for (int32_t child : PrimaryRelatives(person, false)) {
             if (Virtual.KindEnabled(0) &&
                 events.FindEventByGroup(child, *m_s.TagTypes, CTMGTagTypes::GroupBirth))
                 added += AddVirtual(0, person, child, sex);
@@ -375,17 +364,7 @@ int32_t CQVEventList::Events_AddVirtualWitnesses(int32_t person) {
     }
 
     if (Virtual.KindEnabled(3)) {
-        std::vector<int32_t> parents;
-        links.SelectTag("ByChild");
-        bool found = false;
-        links.SeekKey(person, found);
-        for (links.NextRow(found); found; links.NextRow(found)) {
-            links.ShowParent = true;
-            if (links.Primary && links.Parent != 0 &&
-                ShowName(links.Parent, CQVPeopleFilter::ParentName))
-                parents.push_back(links.Parent);
-        }
-        for (int32_t parent : parents)
+        for (int32_t parent : PrimaryRelatives(person, true))
             if (events.FindEventByGroup(parent, *m_s.TagTypes, CTMGTagTypes::GroupDeath) &&
                 CouldWitness(death, events.EDate))
                 added += AddVirtual(3, person, parent, sex);
@@ -394,6 +373,22 @@ int32_t CQVEventList::Events_AddVirtualWitnesses(int32_t person) {
     if (Virtual.KindEnabled(4))
         added += Events_AddSpouseDeaths(person);
     return added;
+}
+
+std::vector<int32_t> CQVEventList::PrimaryRelatives(int32_t person, bool parents) {
+    CTMGParentChildLoader& links = *m_s.ParentChildLoader;
+    std::vector<int32_t> relatives;
+    links.SelectTag(parents ? "ByChild" : "ByParent");
+    bool found = false;
+    links.SeekKey(person, found);
+    for (links.NextRow(found); found; links.NextRow(found)) {
+        links.ShowParent = parents;
+        const int32_t relative = parents ? links.Parent : links.Child;
+        if (links.Primary && relative != 0 &&
+            ShowName(relative, parents ? CQVPeopleFilter::ParentName : CQVPeopleFilter::ChildName))
+            relatives.push_back(relative);
+    }
+    return relatives;
 }
 
 int32_t CQVEventList::Events_AddSpouseDeaths(int32_t person) {

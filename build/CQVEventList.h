@@ -152,6 +152,8 @@ public:
 private:
     bool ShowName(int32_t person, int32_t context) const;
     bool OmittedBirth(CTMGEventLoader& events) const;
+    // The person's primary parents (or children) whose names may show in that role.
+    std::vector<int32_t> PrimaryRelatives(int32_t person, bool parents);
     // The event loader's current event as a virtual entry of kind for the person, the
     // relative's sex choosing the role label; AddVirtual first makes sure the event does not
     // already link the person.

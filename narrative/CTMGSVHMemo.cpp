@@ -1,5 +1,6 @@
 #include "narrative/CTMGSVHMemo.h"
 
+#include "foundation/CStrings.h"
 #include "narrative/NarrativeText.h"
 #include "sitedef/CQVDFile.h"
 #include "tmg/CTMGTag.h"
@@ -13,17 +14,9 @@ namespace {
 constexpr int16_t FirstWitnessVariable = 22;
 constexpr int16_t MemoOrWitnessMemo = 33;
 
-std::string TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 // A setting read as a number: text that is not a number reads as 0.
 double NumberValue(const std::string& text) {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed(CStrings::Trim(text));
     double value = 0;
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
@@ -67,7 +60,7 @@ void CTMGSVHMemo::Split(const std::string& memo, Slots& slots) {
     std::size_t start = 0;
     for (std::size_t part = 0; part < 9; ++part) {
         const std::size_t bars = memo.find("||", start);
-        slots[part] = TrimBlanks(std::string_view(memo).substr(
+        slots[part] = CStrings::Trim(std::string_view(memo).substr(
             start, bars == std::string::npos ? std::string::npos : bars - start));
         if (bars == std::string::npos)
             break;

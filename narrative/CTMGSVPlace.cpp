@@ -1,5 +1,6 @@
 #include "narrative/CTMGSVPlace.h"
 
+#include "foundation/CStrings.h"
 #include "narrative/ITMGPlaceHost.h"
 #include "narrative/NarrativeText.h"
 #include "sitedef/CQVDFile.h"
@@ -19,15 +20,6 @@ namespace {
 constexpr int32_t VariableToken = 5;
 constexpr int32_t GroupVariableToken = 6;
 
-// Blanks only, as the detail parts are trimmed.
-std::string TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 // The sub-part (1-9) of a Detail whose sub-parts are separated by "||"; text after the ninth
 // separator is not part of any.
 std::string DetailPart(const std::string& detail, int32_t number) {
@@ -35,8 +27,8 @@ std::string DetailPart(const std::string& detail, int32_t number) {
     for (int32_t part = 1; part <= 9; ++part) {
         const std::size_t bars = detail.find("||", start);
         if (part == number)
-            return TrimBlanks(std::string_view(detail).substr(
-                start, bars == std::string::npos ? std::string::npos : bars - start));
+            return std::string(CStrings::Trim(std::string_view(detail).substr(
+                start, bars == std::string::npos ? std::string::npos : bars - start)));
         if (bars == std::string::npos)
             return {};
         start = bars + 2;

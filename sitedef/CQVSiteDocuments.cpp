@@ -11,7 +11,8 @@ namespace {
 constexpr size_t MaxIniChoices = 64;
 
 XmlNode FindSectionIn(XmlNode parent, std::string_view name) {
-    for (XmlNode s : XmlDoc::Children(parent, "s")) {
+    // Looked up for every value a page asks for, so the sections are walked in place.
+    for (XmlNode s = parent.FirstChildElement("s"); s; s = s.NextSiblingElement("s")) {
         if (XmlDoc::ChildText(s, "n") == name) {
             return s;
         }
@@ -159,7 +160,9 @@ XmlNode CQVSiteDocuments::FindSection(XmlNode root, std::string_view name) {
 }
 
 XmlNode CQVSiteDocuments::FindProperty(XmlNode section, std::string_view name) {
-    for (XmlNode p : XmlDoc::Children(section, "p")) {
+    if (!section)
+        return {};
+    for (XmlNode p = section.FirstChildElement("p"); p; p = p.NextSiblingElement("p")) {
         if (XmlDoc::ChildText(p, "n") == name) {
             return p;
         }

@@ -1,5 +1,6 @@
 #include "tmg/CTMGPlaceIndex.h"
 
+#include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
@@ -14,13 +15,6 @@ namespace {
 constexpr int PlaceIdField = 0, IndexIdField = 1, HasExhField = 2, SelectedField = 3, PageField = 4,
               PlaceField = 5;
 constexpr char PlaceEnd = '\x01';
-
-std::string TrimBlanks(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 } // namespace
 
@@ -116,7 +110,7 @@ void CTMGPlaceIndex::LoadRow() {
     PlaceID = static_cast<int32_t>(m_placeId.Long());
     Page = static_cast<int32_t>(m_page.Long());
     HasExhibits = m_hasExh.Long() != 0;
-    Place = TrimBlanks(m_place.Memo());
+    Place = CStrings::Trim(m_place.Memo());
     m_selected = m_selectedField.Long() > 0;
 }
 
@@ -193,7 +187,7 @@ void CTMGPlaceIndex::NumberIndexEntries() {
     int32_t entries = 0;
     std::string previous = " ";
     for (bool ok = m_cursor->Top(); ok; ok = m_cursor->Skip()) {
-        std::string text = TrimBlanks(m_place.Memo());
+        std::string text(CStrings::Trim(m_place.Memo()));
         if (!cases.EqualsIgnoreCase(text, previous)) {
             ++entries;
             previous = std::move(text);

@@ -127,19 +127,36 @@ std::vector<XmlNode> XmlNode::Children() const {
     return children;
 }
 
+namespace {
+
+// The first element from node on (node itself included) with the name, any when name is empty.
+xmlNodePtr ElementFrom(xmlNodePtr node, std::string_view name, XmlDetail::DocumentState* state) {
+    for (; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        // Names with a namespace prefix take the slow way, which spells them "prefix:name".
+        if (name.empty() || (node->ns == nullptr || node->ns->prefix == nullptr
+                                 ? name == reinterpret_cast<const char*>(node->name)
+                                 : XmlNode(node, state).Name() == name))
+            return node;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 XmlNode XmlNode::FirstChildElement(std::string_view name) const {
     if (!m_node || m_node->type == XML_ATTRIBUTE_NODE)
         return {};
-    for (xmlNodePtr child = m_node->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE)
-            continue;
-        // Names with a namespace prefix take the slow way, which spells them "prefix:name".
-        if (name.empty() || (child->ns == nullptr || child->ns->prefix == nullptr
-                                 ? name == reinterpret_cast<const char*>(child->name)
-                                 : XmlNode(child, m_state).Name() == name))
-            return XmlNode(child, m_state);
-    }
-    return {};
+    xmlNodePtr found = ElementFrom(m_node->children, name, m_state);
+    return found ? XmlNode(found, m_state) : XmlNode();
+}
+
+XmlNode XmlNode::NextSiblingElement(std::string_view name) const {
+    if (!m_node || m_node->type == XML_ATTRIBUTE_NODE)
+        return {};
+    xmlNodePtr found = ElementFrom(m_node->next, name, m_state);
+    return found ? XmlNode(found, m_state) : XmlNode();
 }
 
 std::size_t XmlNode::ChildCount() const {

@@ -55,6 +55,8 @@ public:
     // The first child element with the name (any element when name is empty), found without
     // copying the child list: site-file lookups run for every page.
     XmlNode FirstChildElement(std::string_view name = {}) const;
+    // The next sibling element with the name (any element when name is empty).
+    XmlNode NextSiblingElement(std::string_view name = {}) const;
     std::size_t ChildCount() const;
 
     // Creates an element in this node's document, gives it text when text is not empty, and
