@@ -53,13 +53,43 @@ fs::path CGroupFile::ConfinedPath(const std::string& path) const {
             throw Refused(path);
 
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(fs::absolute(m_outputFolder, ec), ec);
+    const fs::path& root = RealOutputFolder();
     fs::path full = relative.is_absolute() ? relative : m_outputFolder / relative;
-    // Resolving links catches a link inside the folder that points out of it.
-    fs::path real = fs::weakly_canonical(fs::absolute(full, ec), ec);
+    // Resolving links catches a link inside the folder that points out of it. Without a link
+    // below the folder the real path follows from the folder's, which saves a look at every
+    // folder above it for each of many thousand pages.
+    fs::path real = relative.is_absolute() || HasLinkBelowFolder(relative)
+                        ? fs::weakly_canonical(fs::absolute(full, ec), ec)
+                        : (root / relative).lexically_normal();
     if (ec || root.empty() || !IsInside(real, root) || real == root)
         throw Refused(path);
     return full;
+}
+
+const fs::path& CGroupFile::RealOutputFolder() const {
+    if (m_realOutputFolder.empty()) {
+        std::error_code ec;
+        m_realOutputFolder = fs::weakly_canonical(fs::absolute(m_outputFolder, ec), ec);
+        if (ec)
+            m_realOutputFolder.clear();
+    }
+    return m_realOutputFolder;
+}
+
+bool CGroupFile::HasLinkBelowFolder(const fs::path& relative) const {
+    fs::path at = m_outputFolder;
+    for (const auto& part : relative) {
+        if (part.empty() || part == ".")
+            continue;
+        at /= part;
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(at, ec);
+        if (status.type() == fs::file_type::not_found)
+            return false; // nothing exists below a missing part
+        if (ec || fs::is_symlink(status))
+            return true;
+    }
+    return false;
 }
 
 void CGroupFile::FileOpen(const std::string& path) {

@@ -59,8 +59,11 @@ private:
     };
 
     void WriteBytes(std::string_view bytes);
+    const std::filesystem::path& RealOutputFolder() const;
+    bool HasLinkBelowFolder(const std::filesystem::path& relative) const;
 
     std::filesystem::path m_outputFolder;
+    mutable std::filesystem::path m_realOutputFolder; // found at the first file
     std::unique_ptr<std::FILE, FileCloser> m_file;
     std::string m_fileSpec;
     int64_t m_count = 0;

@@ -176,8 +176,12 @@ XmlNode CQVSiteDocuments::FindPropertyByFullName(const XmlDoc& doc, std::string_
     if (doc.IsEmpty() || !SdfText::SplitAtDot(fullName, section, property)) {
         return {};
     }
-    XmlNode s = FindSection(doc.Root(), section);
-    return s ? FindProperty(s, property) : XmlNode();
+    // Asked for every value a page or style sheet reads; the walk is remembered until the
+    // document changes.
+    return doc.Document().Remembered(fullName, [&] {
+        XmlNode s = FindSection(doc.Root(), section);
+        return s ? FindProperty(s, property) : XmlNode();
+    });
 }
 
 XmlNode CQVSiteDocuments::FindDefinition(std::string_view fullName) const {

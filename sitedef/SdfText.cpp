@@ -2,7 +2,9 @@
 
 #include "foundation/CStrings.h"
 #include "foundation/Utility.h"
+#include "platform/base/Utf8.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace SdfText {
@@ -22,6 +24,13 @@ std::string UpperAscii(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
+    // Plain ASCII, the usual case, compares in place; other text goes through the full case map.
+    if (Utf8::IsAscii(a) && Utf8::IsAscii(b)) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [&](char x, char y) { return lower(x) == lower(y); });
+    }
     const CStrings strings;
     return strings.LowerCase(a) == strings.LowerCase(b);
 }

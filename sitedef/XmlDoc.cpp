@@ -147,7 +147,5 @@ void XmlDoc::Remove(XmlNode node) {
 }
 
 XmlNode XmlDoc::AppendCopy(XmlNode parent, XmlNode node) {
-    // The document model has no import; the copy is made by the XML library itself.
-    xmlNodePtr copy = xmlDocCopyNode(node.Raw(), parent.Raw()->doc, 1);
-    return XmlNode(xmlAddChild(parent.Raw(), copy));
+    return parent.AppendCopy(node);
 }

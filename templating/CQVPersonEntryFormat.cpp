@@ -74,6 +74,7 @@ CQVPersonEntryFormat::CQVPersonEntryFormat(fs::path programFolder)
 void CQVPersonEntryFormat::XML_SetFormat(CFileChoice& formats, const std::string& formatName,
                                          bool isXHTML, PersonEntryFormatSettings& settings) {
     m_style.reset();
+    m_extensions.reset();
     // A format name is a file name in the formats folder, never a path.
     if (formatName.find_first_of("/\\") != std::string::npos || formatName.find("..") == 0)
         throw QVError(-1, "Person Entry.Format '" + formatName + "' is not a format name.",
@@ -183,10 +184,13 @@ std::string CQVPersonEntryFormat::XML_Transform_Page(const std::string& pageXml,
                       source);
     }
     try {
-        XsltExtensions extensions;
-        if (site)
-            site->RegisterMembers(extensions, "urn:site");
-        return m_style->Transform(*input, &extensions);
+        if (!m_extensions || m_extensionsSite != site) {
+            m_extensions.emplace();
+            m_extensionsSite = site;
+            if (site)
+                site->RegisterMembers(*m_extensions, "urn:site");
+        }
+        return m_style->Transform(*input, &*m_extensions);
     } catch (const std::exception& error) {
         XML_DumpPage("error", pageXml);
         throw QVError(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XsltExtensions.h"
 #include "platform/xml/XsltStylesheet.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <string_view>
 
 class CFileChoice;
-class XsltExtensionObject;
 
 // The settings a person-entry format steers through its "qv-" processing instructions. The
 // caller fills the values a format without the instruction keeps before the load.
@@ -60,4 +60,7 @@ private:
     std::filesystem::path m_dumpFolder;
     std::optional<XsltStylesheet> m_style;
     std::string m_dataText = "\r\n";
+    // The site's extension functions, registered at the first page rather than at every page.
+    mutable std::optional<XsltExtensions> m_extensions;
+    mutable const XsltExtensionObject* m_extensionsSite = nullptr;
 };

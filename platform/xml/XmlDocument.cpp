@@ -301,3 +301,16 @@ void XmlDocument::Save(const std::filesystem::path& path) const {
 XmlDocument XmlDocument::Clone() const {
     return XmlDocument(xmlCopyDoc(m_doc.get(), 1));
 }
+
+XmlNode XmlDocument::Remembered(std::string_view key, const std::function<XmlNode()>& find) const {
+    // Bounded like the compiled expressions: a caller with endless keys only loses speed.
+    constexpr size_t MaxRemembered = 4096;
+    auto& remembered = m_state->remembered;
+    if (auto it = remembered.find(key); it != remembered.end())
+        return XmlNode(it->second, m_state.get());
+    XmlNode found = find();
+    if (remembered.size() >= MaxRemembered)
+        remembered.clear();
+    remembered.emplace(std::string(key), found.Raw());
+    return found;
+}

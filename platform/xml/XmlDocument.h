@@ -3,6 +3,7 @@
 #include "platform/xml/XmlNode.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,10 @@ public:
     // Writes ToText() to path, replacing the file in one step.
     void Save(const std::filesystem::path& path) const;
     XmlDocument Clone() const;
+
+    // The node `find` gives for the key, remembered until the document next changes through
+    // any of its nodes: for lookups asked over and over of a document that seldom changes.
+    XmlNode Remembered(std::string_view key, const std::function<XmlNode()>& find) const;
 
     _xmlDoc* Raw() const { return m_doc.get(); }
 

@@ -5,6 +5,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +22,14 @@ inline const xmlChar* Chars(const std::string& text) {
     return reinterpret_cast<const xmlChar*>(text.c_str());
 }
 
-// Per document: one XPath context and the expressions compiled for it.
+// Hashes std::string keys and looks them up by string_view without copying.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// Per document: one XPath context, the expressions compiled for it, and the nodes that
+// remembered lookups found (forgotten whenever the document changes).
 struct DocumentState {
     explicit DocumentState(xmlDocPtr doc);
     ~DocumentState();
@@ -29,9 +37,12 @@ struct DocumentState {
     DocumentState& operator=(const DocumentState&) = delete;
 
     xmlXPathCompExprPtr Compile(const std::string& expression);
+    // Called by every change made through the document's nodes.
+    void Changed() { remembered.clear(); }
 
     xmlXPathContextPtr context;
     std::unordered_map<std::string, xmlXPathCompExprPtr> compiled;
+    std::unordered_map<std::string, xmlNodePtr, KeyHash, std::equal_to<>> remembered;
 };
 
 // While alive, catches what the libraries report through their global handlers (instead of

@@ -69,7 +69,13 @@ std::string XmlNode::Text() const {
     return Owned(xmlNodeGetContent(m_node));
 }
 
+void XmlNode::NoteChange() const {
+    if (m_state != nullptr)
+        m_state->Changed();
+}
+
 void XmlNode::SetText(std::string_view text) {
+    NoteChange();
     if (m_node->type == XML_ELEMENT_NODE) {
         xmlNodeSetContent(m_node, nullptr);
         if (!text.empty())
@@ -101,6 +107,7 @@ std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
 void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
     if (m_node->type != XML_ELEMENT_NODE)
         Fail("Attributes can only be set on elements.");
+    NoteChange();
     std::string attributeName(name);
     CheckName(attributeName);
     for (xmlAttrPtr attribute = m_node->properties; attribute != nullptr;
@@ -177,6 +184,7 @@ XmlNode XmlNode::AddElement(std::string_view name, std::string_view text, XmlNod
         Fail("Only one top level element is allowed in an XML document.");
     if (before && before.m_node->parent != m_node)
         Fail("The reference node is not a child of this node.");
+    NoteChange();
     xmlNodePtr element =
         xmlNewDocNode(DocumentOf(m_node), nullptr, XmlDetail::Chars(elementName), nullptr);
     if (!text.empty())
@@ -196,8 +204,17 @@ XmlNode XmlNode::AddElement(std::string_view name, std::string_view text) {
 void XmlNode::RemoveChild(XmlNode child) {
     if (!child || child.m_node->parent != m_node || child.m_node->type == XML_ATTRIBUTE_NODE)
         Fail("The node to remove is not a child of this node.");
+    NoteChange();
     xmlUnlinkNode(child.m_node);
     xmlFreeNode(child.m_node);
+}
+
+XmlNode XmlNode::AppendCopy(XmlNode node) {
+    if (m_node->type != XML_ELEMENT_NODE || !node)
+        Fail("Only elements can hold a copied node.");
+    NoteChange();
+    xmlNodePtr copy = xmlDocCopyNode(node.m_node, DocumentOf(m_node), 1);
+    return XmlNode(xmlAddChild(m_node, copy), m_state);
 }
 
 std::vector<XmlNode> XmlNode::SelectNodes(std::string_view xpath) const {

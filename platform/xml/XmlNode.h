@@ -66,6 +66,8 @@ public:
     XmlNode AddElement(std::string_view name, std::string_view text = {});
     // Removes a child of this node from the document and frees it (and its handles).
     void RemoveChild(XmlNode child);
+    // Appends a deep copy of node (from any document) as this element's last child.
+    XmlNode AppendCopy(XmlNode node);
 
     // XPath 1.0 from this node. An expression that does not compile raises XmlDomError.
     std::vector<XmlNode> SelectNodes(std::string_view xpath) const;
@@ -74,6 +76,9 @@ public:
     _xmlNode* Raw() const { return m_node; }
 
 private:
+    // Forgets what the document's remembered lookups found: every change comes through here.
+    void NoteChange() const;
+
     _xmlNode* m_node = nullptr;
     XmlDetail::DocumentState* m_state = nullptr; // compiled XPath cache of the document
 };

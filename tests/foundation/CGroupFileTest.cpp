@@ -2,6 +2,7 @@
 #include "platform/base/QVError.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,9 @@ TEST(CGroupFile, WritesNothingOutsideItsOutputFolder) {
     ScratchFolder outside;
     fs::create_directories(outside.Path() / "site" / "sub");
     fs::create_directory_symlink(outside.Path(), outside.Path() / "site" / "escape");
+    fs::create_directory_symlink(outside.Path(), outside.Path() / "site" / "sub" / "deeper");
+    std::ofstream(outside.Path() / "target.htm") << "kept";
+    fs::create_symlink(outside.Path() / "target.htm", outside.Path() / "site" / "sub" / "p.htm");
     const fs::path site = outside.Path() / "site";
     CGroupFile writer(site);
 
@@ -137,12 +141,15 @@ TEST(CGroupFile, WritesNothingOutsideItsOutputFolder) {
                                    (outside.Path() / "evil.htm").string(),
                                    "C:\\evil.htm",
                                    "escape/evil.htm",
+                                   "sub/deeper/evil.htm",
+                                   "sub/p.htm",
                                    ""};
     for (const auto& name : refused) {
         EXPECT_EQ(ErrorNumber([&] { writer.FileOut(name, "x"); }), -1) << name;
         EXPECT_FALSE(writer.FileIsOpen());
     }
     EXPECT_FALSE(fs::exists(outside.Path() / "evil.htm"));
+    EXPECT_EQ(ScratchFolder::Read(outside.Path() / "target.htm"), "kept");
 
     writer.FileOut("sub\\page.htm", "a");
     writer.FileOut((site / "index.htm").string(), "b");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -139,6 +140,42 @@ TEST_F(XmlTest, XPathSelectsFromAnyNode) {
             EXPECT_EQ(e.Number(), XmlDomError) << bad;
         }
     }
+}
+
+// A remembered lookup must never hand back a node that a change moved, renamed or freed.
+TEST_F(XmlTest, RememberedLookupsAreForgottenAtEveryChange) {
+    XmlDocument document =
+        XmlDocument::LoadText("<site><item><n>a</n></item><item><n>b</n></item></site>");
+    XmlDocument other = XmlDocument::LoadText("<item><n>a</n></item>");
+    int walks = 0;
+    auto findA = [&] {
+        return document.Remembered("a", [&] {
+            ++walks;
+            return document.Root().SelectSingleNode("item[n='a']");
+        });
+    };
+    XmlNode first = findA();
+    EXPECT_EQ(first.SelectSingleNode("n").Text(), "a");
+    EXPECT_EQ(findA(), first);
+    EXPECT_EQ(walks, 1);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"attribute", [&] { document.Root().SetAttribute("v", "1"); }},
+        {"element", [&] { document.Root().AddElement("item", "x"); }},
+        {"copy", [&] { document.Root().AppendCopy(other.Root()); }},
+        {"text", [&] { findA().SelectSingleNode("n").SetText("renamed"); }},
+        {"removal", [&] { document.Root().RemoveChild(findA()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        findA();
+        const int before = walks;
+        change();
+        XmlNode found = findA();
+        EXPECT_EQ(walks, before + 1) << what;
+        if (found)
+            EXPECT_EQ(found.SelectSingleNode("n").Text(), "a") << what;
+    }
+    EXPECT_FALSE(findA()) << "the copied item was removed last";
 }
 
 TEST_F(XmlTest, SaveWritesTheTreeAsItIs) {

@@ -172,70 +172,68 @@
     </xsl:choose>
   </xsl:template>
 
-  <xsl:template match="s[@t='sn']" mode="qv-section">
-    <xsl:for-each select="..">
-      <xsl:call-template name="qv-subject-name"/>
-    </xsl:for-each>
-  </xsl:template>
-
-  <xsl:template match="s[@t='ls']" mode="qv-section">
-    <xsl:for-each select="..">
-      <xsl:call-template name="qv-subject-line"/>
-    </xsl:for-each>
-  </xsl:template>
-
-  <xsl:template match="s[@t='pe']" mode="qv-section">
-    <xsl:for-each select="..">
-      <xsl:call-template name="qv-exhibits"/>
-    </xsl:for-each>
-  </xsl:template>
-
-  <xsl:template match="s[@t='ps']" mode="qv-section">
-    <xsl:for-each select="..">
-      <xsl:call-template name="qv-parents"/>
-    </xsl:for-each>
-  </xsl:template>
-
-  <!-- A tag group item: its tag-group elements, wherever its run of groups put them. The
-       person exhibits go with the group that carries them when no section places them. -->
-  <xsl:template match="s[@t='tg']" mode="qv-section">
-    <xsl:variable name="ref" select="@ref"/>
-    <xsl:if test="not(../s[@t='pe']) and ../tag-groups[@pe='1' and @id=$ref]">
-      <xsl:for-each select="..">
-        <xsl:call-template name="qv-exhibits"/>
-      </xsl:for-each>
-    </xsl:if>
-    <xsl:apply-templates select="../tag-groups/tag-group[@gid=$ref]"/>
-  </xsl:template>
-
-  <xsl:template match="s[@t='fs']" mode="qv-section">
-    <xsl:apply-templates select="../family"/>
-  </xsl:template>
-
-  <xsl:template match="s[@t='fex']" mode="qv-section">
-    <xsl:apply-templates select="../fex"/>
-  </xsl:template>
-
-  <xsl:template match="s[@t='dp']" mode="qv-section">
-    <xsl:apply-templates select="../dp"/>
-  </xsl:template>
-
-  <xsl:template match="s[@t='cs']" mode="qv-section">
-    <xsl:for-each select="..">
-      <xsl:call-template name="qv-citations"/>
-    </xsl:for-each>
-  </xsl:template>
-
-  <!-- Text and clear sections hold their finished HTML. -->
-  <xsl:template match="s[@t='lit' or @t='clr']" mode="qv-section">
-    <xsl:call-template name="qv-html"/>
-  </xsl:template>
-
-  <!-- A group of field and list sections. -->
-  <xsl:template match="s[@t='flg']" mode="qv-section">
-    <div class="qv-fields">
-      <xsl:apply-templates select="field | list" mode="qv-section"/>
-    </div>
+  <!-- One section by its type, chosen in one template: a pattern per type would test every
+       type's predicate for every section of every page. Markers of parts this program does
+       not write, and unknown sections, leave nothing. Formats may still override a type with
+       a template of their own, such as match="s[@t='fs']" mode="qv-section". -->
+  <xsl:template match="s" mode="qv-section">
+    <xsl:choose>
+      <xsl:when test="@t='sn'">
+        <xsl:for-each select="..">
+          <xsl:call-template name="qv-subject-name"/>
+        </xsl:for-each>
+      </xsl:when>
+      <xsl:when test="@t='ls'">
+        <xsl:for-each select="..">
+          <xsl:call-template name="qv-subject-line"/>
+        </xsl:for-each>
+      </xsl:when>
+      <xsl:when test="@t='pe'">
+        <xsl:for-each select="..">
+          <xsl:call-template name="qv-exhibits"/>
+        </xsl:for-each>
+      </xsl:when>
+      <xsl:when test="@t='ps'">
+        <xsl:for-each select="..">
+          <xsl:call-template name="qv-parents"/>
+        </xsl:for-each>
+      </xsl:when>
+      <!-- A tag group item: its tag-group elements, wherever its run of groups put them. The
+           person exhibits go with the group that carries them when no section places them. -->
+      <xsl:when test="@t='tg'">
+        <xsl:variable name="ref" select="@ref"/>
+        <xsl:if test="not(../s[@t='pe']) and ../tag-groups[@pe='1' and @id=$ref]">
+          <xsl:for-each select="..">
+            <xsl:call-template name="qv-exhibits"/>
+          </xsl:for-each>
+        </xsl:if>
+        <xsl:apply-templates select="../tag-groups/tag-group[@gid=$ref]"/>
+      </xsl:when>
+      <xsl:when test="@t='fs'">
+        <xsl:apply-templates select="../family"/>
+      </xsl:when>
+      <xsl:when test="@t='fex'">
+        <xsl:apply-templates select="../fex"/>
+      </xsl:when>
+      <xsl:when test="@t='dp'">
+        <xsl:apply-templates select="../dp"/>
+      </xsl:when>
+      <xsl:when test="@t='cs'">
+        <xsl:for-each select="..">
+          <xsl:call-template name="qv-citations"/>
+        </xsl:for-each>
+      </xsl:when>
+      <!-- Text and clear sections hold their finished HTML. -->
+      <xsl:when test="@t='lit' or @t='clr'">
+        <xsl:call-template name="qv-html"/>
+      </xsl:when>
+      <!-- A group of field and list sections. -->
+      <xsl:when test="@t='flg'">
+        <div class="qv-fields">
+          <xsl:apply-templates select="field | list" mode="qv-section"/>
+        </div>
+      </xsl:when>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template match="field" mode="qv-section">
@@ -277,8 +275,6 @@
     </div>
   </xsl:template>
 
-  <!-- Markers of parts this program does not write, and unknown sections, leave nothing. -->
-  <xsl:template match="s" mode="qv-section"/>
 
   <!-- The subject's name as the entry's heading, with the lifespan beside it. Formats override
        this to choose the heading level. -->
