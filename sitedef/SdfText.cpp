@@ -2,9 +2,9 @@
 
 #include "foundation/CStrings.h"
 #include "foundation/Utility.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf8.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace SdfText {
@@ -25,12 +25,8 @@ std::string UpperAscii(std::string_view text) {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     // Plain ASCII, the usual case, compares in place; other text goes through the full case map.
-    if (Utf8::IsAscii(a) && Utf8::IsAscii(b)) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [&](char x, char y) { return lower(x) == lower(y); });
-    }
+    if (Utf8::IsAscii(a) && Utf8::IsAscii(b))
+        return Ascii::EqualsNoCase(a, b);
     const CStrings strings;
     return strings.LowerCase(a) == strings.LowerCase(b);
 }

@@ -17,15 +17,27 @@ constexpr int HexDigitValue(char32_t c) {
     return -1;
 }
 
+constexpr char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The text with A-Z lower-cased and every other byte unchanged: for names, keywords and file
 // extensions compared without case.
 inline std::string Lower(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : lower)
+        c = Lower(c);
     return lower;
+}
+
+// Equal when A-Z are taken as a-z, without making lower-case copies.
+constexpr bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
 }
 
 } // namespace Ascii
