@@ -1,5 +1,6 @@
 #include "foundation/CaseMap.h"
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf8.h"
 
 #include <locale.h>
@@ -145,19 +146,7 @@ std::u32string CaseMap::Folded(std::string_view text) const {
 }
 
 bool CaseMap::EqualsIgnoreCase(std::string_view a, std::string_view b) const {
-    if (Utf8::IsAscii(a) && Utf8::IsAscii(b)) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            char x = a[i], y = b[i];
-            if (x >= 'A' && x <= 'Z')
-                x = static_cast<char>(x + 32);
-            if (y >= 'A' && y <= 'Z')
-                y = static_cast<char>(y + 32);
-            if (x != y)
-                return false;
-        }
-        return true;
-    }
+    if (Utf8::IsAscii(a) && Utf8::IsAscii(b))
+        return Ascii::EqualsNoCase(a, b);
     return Folded(a) == Folded(b);
 }

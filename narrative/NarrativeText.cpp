@@ -58,20 +58,7 @@ std::string AsciiUpper(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    auto ascii = [](std::string_view text) {
-        for (char c : text)
-            if (static_cast<unsigned char>(c) >= 0x80)
-                return false;
-        return true;
-    };
-    if (!ascii(a) || !ascii(b))
-        return CaseMap::Instance().EqualsIgnoreCase(a, b);
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
+    return CaseMap::Instance().EqualsIgnoreCase(a, b);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

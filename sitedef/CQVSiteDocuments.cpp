@@ -160,8 +160,6 @@ XmlNode CQVSiteDocuments::FindSection(XmlNode root, std::string_view name) {
 }
 
 XmlNode CQVSiteDocuments::FindProperty(XmlNode section, std::string_view name) {
-    if (!section)
-        return {};
     for (XmlNode p = section.FirstChildElement("p"); p; p = p.NextSiblingElement("p")) {
         if (XmlDoc::ChildText(p, "n") == name) {
             return p;
@@ -171,16 +169,18 @@ XmlNode CQVSiteDocuments::FindProperty(XmlNode section, std::string_view name) {
 }
 
 XmlNode CQVSiteDocuments::FindPropertyByFullName(const XmlDoc& doc, std::string_view fullName) {
-    std::string section;
-    std::string property;
-    if (doc.IsEmpty() || !SdfText::SplitAtDot(fullName, section, property)) {
+    if (doc.IsEmpty()) {
         return {};
     }
-    // Asked for every value a page or style sheet reads; the walk is remembered until the
-    // document changes.
+    // Asked for every value a page or style sheet reads; the walk (and a malformed name's
+    // miss) is remembered until the document changes.
     return doc.Document().Remembered(fullName, [&] {
-        XmlNode s = FindSection(doc.Root(), section);
-        return s ? FindProperty(s, property) : XmlNode();
+        std::string section;
+        std::string property;
+        if (!SdfText::SplitAtDot(fullName, section, property)) {
+            return XmlNode();
+        }
+        return FindProperty(FindSection(doc.Root(), section), property);
     });
 }
 

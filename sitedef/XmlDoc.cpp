@@ -82,15 +82,14 @@ std::string XmlDoc::InnerXml(XmlNode node) {
 }
 
 XmlNode XmlDoc::FirstChild(XmlNode parent, std::string_view name) {
-    return parent ? parent.FirstChildElement(name) : XmlNode();
+    return parent.FirstChildElement(name);
 }
 
 std::vector<XmlNode> XmlDoc::Children(XmlNode parent, std::string_view name) {
     std::vector<XmlNode> elements;
-    for (XmlNode child : ChildNodes(parent)) {
-        if (child.NodeType() == XmlNode::ElementNode && (name.empty() || child.Name() == name)) {
-            elements.push_back(child);
-        }
+    for (XmlNode child = parent.FirstChildElement(name); child;
+         child = child.NextSiblingElement(name)) {
+        elements.push_back(child);
     }
     return elements;
 }

@@ -1,5 +1,6 @@
 #include "templating/CQVStyleSheet.h"
 
+#include "foundation/CStrings.h"
 #include "foundation/Colours.h"
 #include "foundation/Preferences.h"
 #include "platform/base/Ascii.h"
@@ -30,11 +31,8 @@ constexpr std::array<const char*, 15> ChoiceListNames = {
     "TextAlign",      "TextDecoration", "TextTransform", "VerticalAlign", "WhiteSpace"};
 constexpr std::size_t FontFamilyList = 4;
 
-std::string Trim(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+std::string Trim(std::string_view text) {
+    return std::string(CStrings::Trim(text));
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

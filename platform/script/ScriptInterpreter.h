@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/TextHash.h"
 #include "platform/script/IScriptObject.h"
 #include "platform/script/ScriptAst.h"
 
@@ -146,12 +147,6 @@ private:
     std::vector<std::weak_ptr<ScriptDictionary>> m_dictionaries;
     std::shared_ptr<ScriptErrObject> m_err;
     // Looked up by string_view, so a cache hit allocates nothing.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
-    };
     using UnitCache = std::unordered_map<std::string, std::shared_ptr<const ScriptUnit>, TextHash,
                                          std::equal_to<>>;
     UnitCache m_programCache;

@@ -2,6 +2,8 @@
 
 // Internal to platform/xml: library set-up and error collection.
 
+#include "platform/base/TextHash.h"
+
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
 
@@ -22,12 +24,6 @@ inline const xmlChar* Chars(const std::string& text) {
     return reinterpret_cast<const xmlChar*>(text.c_str());
 }
 
-// Hashes std::string keys and looks them up by string_view without copying.
-struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-};
-
 // Per document: one XPath context, the expressions compiled for it, and the nodes that
 // remembered lookups found (forgotten whenever the document changes).
 struct DocumentState {
@@ -42,7 +38,7 @@ struct DocumentState {
 
     xmlXPathContextPtr context;
     std::unordered_map<std::string, xmlXPathCompExprPtr> compiled;
-    std::unordered_map<std::string, xmlNodePtr, KeyHash, std::equal_to<>> remembered;
+    std::unordered_map<std::string, xmlNodePtr, TextHash, std::equal_to<>> remembered;
 };
 
 // While alive, catches what the libraries report through their global handlers (instead of
