@@ -152,6 +152,15 @@ class Browser:
                       % json.dumps(selector))
         self.call("Input.insertText", text=text)
 
+    def click(self, selector):
+        self.evaluate("document.querySelector(%s).click()" % json.dumps(selector))
+
+    def click_to_load(self, selector):
+        """Clicks a link or button that opens another page and waits until it has loaded."""
+        self.events.clear()
+        self.click(selector)
+        self.wait_for_load()
+
     def wait_until(self, expression, what, timeout=5):
         deadline = time.time() + timeout
         while time.time() < deadline:
@@ -177,10 +186,17 @@ RESULTS = """Array.from(document.querySelectorAll('.search-results li')).map(li 
 })"""
 
 
+def search(browser, surname, given=None):
+    """Types the surname (and the given name) into the search form and submits it."""
+    browser.type_into(".search-form input[name=surname]", surname)
+    if given is not None:
+        browser.type_into(".search-form input[name=given]", given)
+    browser.click(".search-form button[type=submit]")
+
+
 def check_search(browser, base):
     browser.open(base + "/search.htm")
-    browser.type_into(".search-form input[name=surname]", "Öberg")
-    browser.evaluate("document.querySelector('.search-form button[type=submit]').click()")
+    search(browser, "Öberg")
     results = browser.wait_until(RESULTS + ".length ? " + RESULTS + " : null", "search results")
     texts = [text for text, _ in results]
     for expected in ("Öberg, Johan", "Öberg, Karl", "Öberg, Anna", "also known as Öberg, Hanna"):
@@ -192,21 +208,16 @@ def check_search(browser, base):
         raise Failure("a result without a link: %s" % results)
 
     # Surnames match without their accents and in any case on this site.
-    browser.type_into(".search-form input[name=surname]", "strom")
-    browser.evaluate("document.querySelector('.search-form button[type=submit]').click()")
+    search(browser, "strom")
     browser.wait_until(RESULTS + ".some(r => r[0].includes('Ström, Maria'))", "Maria Ström")
 
     # Back to Karl Öberg, and on to his person page.
-    browser.type_into(".search-form input[name=surname]", "Öberg")
-    browser.type_into(".search-form input[name=given]", "Karl")
-    browser.evaluate("document.querySelector('.search-form button[type=submit]').click()")
+    search(browser, "Öberg", "Karl")
     href = browser.wait_until(
         "(() => { const a = document.querySelector('.search-results li a');"
         " return a && a.textContent === 'Öberg, Karl' ? a.getAttribute('href') : null; })()",
         "Karl's result")
-    browser.events.clear()
-    browser.evaluate("document.querySelector('.search-results li a').click()")
-    browser.wait_for_load()
+    browser.click_to_load(".search-results li a")
     check_person(browser, href.split("#")[0], "3", "Karl")
 
 
@@ -223,13 +234,11 @@ def check_person(browser, page, ref_id, given):
 def check_lookup(browser, base):
     browser.open(base + "/idlookup.htm")
     browser.type_into(".idlookup-form input[name=refid]", "999")
-    browser.evaluate("document.querySelector('.idlookup-form button').click()")
+    browser.click(".idlookup-form button")
     browser.wait_until("!document.querySelector('.idlookup-message').hidden",
                        "the message for an unknown ID")
     browser.type_into(".idlookup-form input[name=refid]", "12")
-    browser.events.clear()
-    browser.evaluate("document.querySelector('.idlookup-form button').click()")
-    browser.wait_for_load()
+    browser.click_to_load(".idlookup-form button")
     check_person(browser, "g0/p2.htm", "12", "Lars")
 
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -24,11 +24,12 @@ std::string ReplaceValue(std::string text, const std::string& property, const st
 
 } // namespace
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+std::string Setting(const std::string& property, const std::string& value) {
+    return "<p><n>" + property + "</n><v>" + value + "</v></p>";
+}
+
+std::string FamilyDescriptionText() {
+    return ReadText(fs::path(QV_SOURCE_DIR) / "tests/fixtures/family.tmgdesc");
 }
 
 std::string AddRows(std::string text, const std::string& table, const std::string& rows) {
@@ -39,6 +40,21 @@ std::string AddRows(std::string text, const std::string& table, const std::strin
     const size_t columns = text.find('\n', text.find("columns", start));
     text.insert(columns + 1, rows);
     return text;
+}
+
+std::string InsertBefore(std::string text, const std::string& marker, const std::string& rows) {
+    const size_t at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return text.insert(at, rows);
+}
+
+void ExpectGolden(const std::string& text, const fs::path& name) {
+    const fs::path golden = fs::path(QV_SOURCE_DIR) / "tests/build/golden" / name;
+    if (std::getenv("QV_UPDATE_GOLDEN")) {
+        fs::create_directories(golden.parent_path());
+        std::ofstream(golden, std::ios::binary) << text;
+    }
+    EXPECT_EQ(text, ReadText(golden));
 }
 
 BuildSite::BuildSite(const std::string& databaseValue, const std::string& dsid) {
@@ -69,6 +85,13 @@ bool BuildSite::Open(IBuildHost* host) {
     m_build->SetProjectPath(m_sdf.GetValue("Database.Database"));
     m_build->SetDatasetID(m_commands->DataSetId());
     return true;
+}
+
+void BuildSite::EditSdf(const std::map<std::string, std::string>& edits) const {
+    std::string text = ReadText(Sdf());
+    for (const auto& [find, with] : edits)
+        text = ReplaceOnce(text, find, with);
+    std::ofstream(Sdf(), std::ios::binary) << text;
 }
 
 std::string BuildSite::Log() const {

@@ -2,6 +2,7 @@
 
 #include "build/CQVBuild.h"
 #include "build/IBuildHost.h"
+#include "build/IPersonPageFilter.h"
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
@@ -9,8 +10,11 @@
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestText.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -43,6 +47,9 @@ public:
     std::string Log() const;
     std::string Out() const { return m_out.str(); }
 
+    // Rewrites the site file with each text found in it replaced once, in the map's order.
+    void EditSdf(const std::map<std::string, std::string>& edits) const;
+
     // Opens the site file (built with host, or the recording host); false when it cannot be
     // opened.
     bool Open(IBuildHost* host = nullptr);
@@ -64,7 +71,43 @@ private:
     std::unique_ptr<CQVSdfCommands> m_commands;
 };
 
-std::string ReadText(const std::filesystem::path& path);
+// A people filter whose pages the test sets in PageOf; every name may show and everyone has
+// full details.
+class TablePages : public IPersonPageFilter {
+public:
+    // People missing from PageOf are on unlistedPage; Pages() answers pages.
+    TablePages(int32_t unlistedPage, int32_t pages)
+        : m_unlistedPage(unlistedPage), m_pages(pages) {}
+
+    std::map<int32_t, int32_t> PageOf;
+    int32_t PersonPage(int32_t perNo) const override {
+        auto it = PageOf.find(perNo);
+        return it == PageOf.end() ? m_unlistedPage : it->second;
+    }
+    int32_t NextPage(int32_t page) const override { return page + 1; }
+    int32_t FirstPage() const override { return 1; }
+    int32_t Pages() const override { return m_pages; }
+    int32_t HighValue() const override { return 40; }
+    bool ShowName(int32_t, int32_t) const override { return true; }
+    bool HasFullDetails(int32_t) const override { return true; }
+    int32_t People() const override { return static_cast<int32_t>(PageOf.size()); }
+
+private:
+    int32_t m_unlistedPage;
+    int32_t m_pages;
+};
+
+// A site-file property with its value, as the sample site file writes it.
+std::string Setting(const std::string& property, const std::string& value);
+
+// The family project's description, tests/fixtures/family.tmgdesc.
+std::string FamilyDescriptionText();
 
 // Adds rows to a table of a project description, right after the table's column line.
 std::string AddRows(std::string text, const std::string& table, const std::string& rows);
+// Inserts rows just before marker, for rows that must come last in their table.
+std::string InsertBefore(std::string text, const std::string& marker, const std::string& rows);
+
+// Compares text with the golden file tests/build/golden/name, first rewriting the golden file
+// when QV_UPDATE_GOLDEN is set.
+void ExpectGolden(const std::string& text, const std::filesystem::path& name);

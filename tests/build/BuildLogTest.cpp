@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -61,11 +60,7 @@ TEST(BuildLog, HeaderOptionsAndClosingBlockMatchTheGoldenFile) {
     BuildSite site;
     ASSERT_TRUE(site.Open());
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
-    const std::string actual = Masked(site.Log(), site.Folder());
-    const fs::path golden = fs::path(QV_SOURCE_DIR) / "tests/build/golden/build-log.htm";
-    if (std::getenv("QV_UPDATE_GOLDEN"))
-        std::ofstream(golden, std::ios::binary) << actual;
-    EXPECT_EQ(actual, ReadText(golden));
+    ExpectGolden(Masked(site.Log(), site.Folder()), "build-log.htm");
 }
 
 TEST(BuildLog, UnattendedBuildPrintsWhereTheSiteAndTheLogAre) {

@@ -23,23 +23,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string InsertBefore(std::string text, const std::string& marker, const std::string& rows) {
-    const size_t at = text.find(marker);
-    EXPECT_NE(at, std::string::npos) << marker;
-    return text.insert(at, rows);
-}
-
 // The sample site on the family project with two more birth events of person 26: one with only
 // a place number 1, one in Lund (place 2), both without a date, memo or own sentence.
 class EventListSite : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string text = ReadText(fs::path(QV_SOURCE_DIR) / "tests/fixtures/family.tmgdesc");
-        text = InsertBefore(text, "\ntable E\n",
-                            "59 | 1 | 26 | 0 | 100000000030000000000 | 100000000030000000000 | "
-                            "1 | 1 | \n"
-                            "60 | 1 | 26 | 0 | 100000000030000000000 | 100000000030000000000 | "
-                            "2 | 1 | \n");
+        std::string text =
+            InsertBefore(FamilyDescriptionText(), "\ntable E\n",
+                         "59 | 1 | 26 | 0 | 100000000030000000000 | 100000000030000000000 | "
+                         "1 | 1 | \n"
+                         "60 | 1 | 26 | 0 | 100000000030000000000 | 100000000030000000000 | "
+                         "2 | 1 | \n");
         text = InsertBefore(text, "\ntable F\n",
                             "26 | 59 | 00001 | T | 2 | 0 | 1 | \n"
                             "26 | 60 | 00001 | T | 3 | 0 | 1 | \n");

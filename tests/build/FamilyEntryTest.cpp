@@ -5,7 +5,6 @@
 #include "build/CQVFlagIcons.h"
 #include "build/CQVNamesAndParents.h"
 #include "build/CQVSiteSearch.h"
-#include "build/IPersonPageFilter.h"
 #include "foundation/CSetLong.h"
 #include "foundation/CStringBuilder.h"
 #include "narrative/CTMGSentenceFormat.h"
@@ -28,23 +27,9 @@
 #include <libxml/parser.h>
 
 #include <array>
-#include <fstream>
 #include <map>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // Every value of the attribute in the text, in order.
 std::vector<std::string> AttributeValues(const std::string& text, const std::string& attribute) {
@@ -64,20 +49,12 @@ bool WellFormed(const std::string& xml) {
     return doc != nullptr;
 }
 
-std::string ReplaceOnce(std::string text, const std::string& find, const std::string& with) {
-    const size_t at = text.find(find);
-    EXPECT_NE(at, std::string::npos) << find;
-    if (at != std::string::npos)
-        text.replace(at, find.size(), with);
-    return text;
-}
-
 // The family project with a few more rows: a third primary parent of Britt (13); a family
 // note event shared by Erik (5) and Hanna (9) whose sentence holds a heading; and person 30,
 // child of Karl and Elsa, whose given name holds a quote, a backslash and "</script>".
 std::string FamilyDescription() {
-    std::string text = ReadText(fs::path(QV_SOURCE_DIR) / "tests/fixtures/family.tmgdesc");
-    text = AddRows(text, "F", "33 | 13 | 17 | 6 | T | 1 | \n34 | 30 | 3 | 6 | T | 1 | \n");
+    std::string text = AddRows(FamilyDescriptionText(), "F",
+                               "33 | 13 | 17 | 6 | T | 1 | \n34 | 30 | 3 | 6 | T | 1 | \n");
     text = AddRows(text, "T",
                    "10 | 99 | Family note | Note | noted | 0 | [L=ENGLISH][R=00001][P] noted\n");
     text = AddRows(text, "G",
@@ -94,23 +71,6 @@ std::string FamilyDescription() {
     text = AddRows(text, "NPV", "31 | 40 | 3 | 0\n31 | 2 | 5 | 0\n");
     return text;
 }
-
-// A people filter whose pages the test sets (page 1 unless told); every name may show.
-class TablePages : public IPersonPageFilter {
-public:
-    std::map<int32_t, int32_t> PageOf;
-    int32_t PersonPage(int32_t perNo) const override {
-        auto it = PageOf.find(perNo);
-        return it == PageOf.end() ? 1 : it->second;
-    }
-    int32_t NextPage(int32_t page) const override { return page + 1; }
-    int32_t FirstPage() const override { return 1; }
-    int32_t Pages() const override { return 10; }
-    int32_t HighValue() const override { return 40; }
-    bool ShowName(int32_t, int32_t) const override { return true; }
-    bool HasFullDetails(int32_t) const override { return true; }
-    int32_t People() const override { return static_cast<int32_t>(PageOf.size()); }
-};
 
 // An icon table that knows one picture: the value "y" of the flag.
 class OneIcon : public IFlagIconRule {
@@ -203,6 +163,21 @@ struct EntryProject {
         return *nameWriter;
     }
 
+    // The family writer's services over the project, with names as its names writer.
+    CQVFamilyGroups::Services FamilyServices(CQVNamesAndParents& names) {
+        CQVFamilyGroups::Services services;
+        services.Page = &page;
+        services.Subject = &subject;
+        services.Relatives = &relatives;
+        services.EventLoader = &events;
+        services.PersonNumbers = &numbers;
+        services.Sentences = &sentences;
+        services.Filter = &pages;
+        services.Events = list.get();
+        services.Names = &names;
+        return services;
+    }
+
     std::string Take() {
         std::string text(page.Text());
         page.Clear();
@@ -220,7 +195,7 @@ struct EntryProject {
     CTMGTagTypes tagTypes;
     CTMGSentenceFormat sentences;
     CTMGDate date;
-    TablePages pages;
+    TablePages pages{1, 10}; // page 1 unless told
     CStringBuilder page;
     std::unique_ptr<FakeEntryEvents> list;
     std::unique_ptr<CQVNamesAndParents> nameWriter;
@@ -234,6 +209,18 @@ std::string IconFlag(const std::string& label, const std::string& location,
            "</position></item>";
 }
 
+// The icon services of every flag icon test: the site, the project's people and OneIcon.
+CQVFlagIcons::Services IconServices(BuildSite& site, EntryProject& project) {
+    CQVFlagIcons::Services services;
+    services.Site = &site.Site();
+    services.DB = &project.db;
+    services.EntryPersonLoader = &project.subject;
+    services.PersonLoader = &project.relatives;
+    services.InputFolder = site.Input().string();
+    services.MakeRule = [] { return std::make_unique<OneIcon>(); };
+    return services;
+}
+
 } // namespace
 
 // ---- flag icons and names
@@ -245,20 +232,12 @@ protected:
                                   IconFlag("emigrant", "Child's Name", "Before") +
                                   IconFlag("Nobody", "Person Name", "After") +
                                   IconFlag("Emigrant", "Index Name", "After", "0");
-        std::string sdf = ReadText(site.Sdf());
-        sdf = ReplaceOnce(sdf, "<n>Icon Flags</n><v/>", "<n>Icon Flags</n><v/>" + items);
-        std::ofstream(site.Sdf(), std::ios::binary) << sdf;
+        site.EditSdf({{"<n>Icon Flags</n><v/>", "<n>Icon Flags</n><v/>" + items}});
         ASSERT_TRUE(site.Open()) << site.Out();
     }
 
     CQVFlagIcons::Services Services(EntryProject& project) {
-        CQVFlagIcons::Services services;
-        services.Site = &site.Site();
-        services.DB = &project.db;
-        services.EntryPersonLoader = &project.subject;
-        services.PersonLoader = &project.relatives;
-        services.InputFolder = site.Input().string();
-        services.MakeRule = [] { return std::make_unique<OneIcon>(); };
+        CQVFlagIcons::Services services = IconServices(site, project);
         services.LogLine = [this](const std::string& text) { log += text + "\n"; };
         services.LogWrite = [this](const std::string& text) { log += text; };
         services.LogWarning = [this](const std::string& text) { log += "W:" + text + "\n"; };
@@ -304,22 +283,14 @@ TEST_F(FlagIconNames, RulesComeFromEnabledItemsWhoseFlagExists) {
 
 TEST(FlagIcons, RulesOfOneLocationFollowEachOtherInRuleOrder) {
     BuildSite site;
-    std::string sdf = ReadText(site.Sdf());
-    sdf = ReplaceOnce(sdf, "<n>Icon Flags</n><v/>",
-                      "<n>Icon Flags</n><v/>" + IconFlag("Emigrant", "Index", "After") +
-                          IconFlag("Emigrant", "Index entry", "after") +
-                          IconFlag("Emigrant", "Index page", "Before"));
-    std::ofstream(site.Sdf(), std::ios::binary) << sdf;
+    const std::string items = IconFlag("Emigrant", "Index", "After") +
+                              IconFlag("Emigrant", "Index entry", "after") +
+                              IconFlag("Emigrant", "Index page", "Before");
+    site.EditSdf({{"<n>Icon Flags</n><v/>", "<n>Icon Flags</n><v/>" + items}});
     ASSERT_TRUE(site.Open()) << site.Out();
     EntryProject project;
-    CQVFlagIcons::Services services;
-    services.Site = &site.Site();
-    services.DB = &project.db;
-    services.EntryPersonLoader = &project.subject;
-    services.PersonLoader = &project.relatives;
-    services.InputFolder = site.Input().string();
+    CQVFlagIcons::Services services = IconServices(site, project);
     services.SiteIsFramed = true;
-    services.MakeRule = [] { return std::make_unique<OneIcon>(); };
     CQVFlagIcons icons(services);
     icons.FlagIcons_SetIcons();
     ASSERT_TRUE(project.relatives.LoadPerson(5)); // emigrated
@@ -463,16 +434,7 @@ TEST(EntryFamilies, DivorcedAndRemarriedPersonHasTwoFamilies) {
     famExpServices.Writer = &famExpWriter;
     CQVFamilyExplorerData famExp(famExpServices);
 
-    CQVFamilyGroups::Services services;
-    services.Page = &project.page;
-    services.Subject = &project.subject;
-    services.Relatives = &project.relatives;
-    services.EventLoader = &project.events;
-    services.PersonNumbers = &project.numbers;
-    services.Sentences = &project.sentences;
-    services.Filter = &project.pages;
-    services.Events = project.list.get();
-    services.Names = &names;
+    CQVFamilyGroups::Services services = project.FamilyServices(names);
     services.SharedEvent = &note;
     services.FamilyExplorer = &famExp;
     services.SpouseDate = &project.date;
@@ -525,16 +487,7 @@ TEST(EntryFamilies, DivorcedAndRemarriedPersonHasTwoFamilies) {
 TEST(EntryFamilies, NoteWithoutSeparatorIsAnOrdinaryTagAndTheSentenceCountsChildren) {
     EntryProject project;
     CQVNamesAndParents& names = project.Names();
-    CQVFamilyGroups::Services services;
-    services.Page = &project.page;
-    services.Subject = &project.subject;
-    services.Relatives = &project.relatives;
-    services.EventLoader = &project.events;
-    services.PersonNumbers = &project.numbers;
-    services.Sentences = &project.sentences;
-    services.Filter = &project.pages;
-    services.Events = project.list.get();
-    services.Names = &names;
+    CQVFamilyGroups::Services services = project.FamilyServices(names);
     CQVFamilyGroups::Settings settings;
     settings.MarriageTagThreshold = 2147483647; // "Never"
     settings.UseHeadingSentence = true;
@@ -621,10 +574,7 @@ protected:
     void Build(const std::map<std::string, std::string>& edits = {}) {
         TMGFixture::WriteProject(TMGFixture::ParseDescription(FamilyDescription(), "family"),
                                  (site.Folder() / "proj2").string());
-        std::string sdf = ReadText(site.Sdf());
-        for (const auto& [find, with] : edits)
-            sdf = ReplaceOnce(sdf, find, with);
-        std::ofstream(site.Sdf(), std::ios::binary) << sdf;
+        site.EditSdf(edits);
         ASSERT_TRUE(site.Open()) << site.Out();
         outcome = site.Build().MakeSite(true, true);
         log = site.Log();

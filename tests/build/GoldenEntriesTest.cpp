@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <vector>
 
@@ -14,19 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReplaceOnce(std::string text, const std::string& find, const std::string& with) {
-    const size_t at = text.find(find);
-    EXPECT_NE(at, std::string::npos) << find;
-    if (at != std::string::npos)
-        text.replace(at, find.size(), with);
-    return text;
-}
-
 // The family project with birth, marriage and death roles for parents, children and spouses,
 // and with Tora (30), daughter of Nils and Märta: born "between 1940 and 1941", a teacher
 // "circa 1960", married to Per Ek (21) in 1962 and dead in 1975, before her father.
 std::string GoldenDescription() {
-    std::string text = ReadText(fs::path(QV_SOURCE_DIR) / "tests/fixtures/family.tmgdesc");
+    std::string text = FamilyDescriptionText();
     // Roles named as the site's virtual witness events name them, with their sentences. The
     // role names lead the tag type's memo.
     const std::string parents = "[LABELS:][RL=00001][L=ENGLISH]Principal[RL=00002][L=ENGLISH]"
@@ -129,10 +120,7 @@ TEST(GoldenEntries, ChosenPeopleMatchTheirReviewedEntries) {
     BuildSite site("proj2\\family__.pjc");
     TMGFixture::WriteProject(TMGFixture::ParseDescription(GoldenDescription(), "golden"),
                              (site.Folder() / "proj2").string());
-    std::string sdf = ReadText(site.Sdf());
-    for (const auto& [find, with] : GoldenSiteEdits())
-        sdf = ReplaceOnce(sdf, find, with);
-    std::ofstream(site.Sdf(), std::ios::binary) << sdf;
+    site.EditSdf(GoldenSiteEdits());
     ASSERT_TRUE(site.Open()) << site.Out();
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed)
         << site.Out() << site.Log();
@@ -163,7 +151,6 @@ TEST(GoldenEntries, ChosenPeopleMatchTheirReviewedEntries) {
          {"became the father of", "marry", "lost a child"},
          {"1935", "1938"}},
     };
-    const bool update = std::getenv("QV_UPDATE_GOLDEN") != nullptr;
     for (const auto& person : people) {
         SCOPED_TRACE(person.file);
         auto found = entries.find(person.perNo);
@@ -174,12 +161,6 @@ TEST(GoldenEntries, ChosenPeopleMatchTheirReviewedEntries) {
             EXPECT_NE(entry.find(part), std::string::npos) << part;
         for (const std::string& part : person.hides)
             EXPECT_EQ(entry.find(part), std::string::npos) << part;
-        const fs::path golden =
-            fs::path(QV_SOURCE_DIR) / "tests/build/golden/entries" / person.file;
-        if (update) {
-            fs::create_directories(golden.parent_path());
-            std::ofstream(golden, std::ios::binary) << entry;
-        }
-        EXPECT_EQ(entry, ReadText(golden));
+        ExpectGolden(entry, fs::path("entries") / person.file);
     }
 }

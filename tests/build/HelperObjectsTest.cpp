@@ -31,10 +31,6 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 TEST(ExhibitOptions, EntryOfReferrerAndExhibitType) {
     BuildSettings settings;
     for (int i = 0; i < 42; ++i)

@@ -12,14 +12,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-} // namespace
-
 TEST(MakeSite, DeletesAndRecreatesTheOutputFolder) {
     BuildSite site;
     ASSERT_TRUE(site.Open()) << site.Out();

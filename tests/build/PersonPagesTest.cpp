@@ -1,10 +1,10 @@
 #include "tests/build/BuildFixture.h"
+#include "tests/build/PersonEntrySchema.h"
 
 #include "build/CQVPersonEntryWriter.h"
 #include "build/CQVPersonPageLinks.h"
 #include "build/CQVPersonPagesBuild.h"
 #include "build/CQVTagGroupWriter.h"
-#include "build/IPersonPageFilter.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -14,60 +14,20 @@
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
-#include <libxml/relaxng.h>
 #include <libxml/xmlerror.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string ReplaceOnce(std::string text, const std::string& find, const std::string& with) {
-    size_t at = text.find(find);
-    if (at != std::string::npos)
-        text.replace(at, find.size(), with);
-    return text;
-}
-
-// Rewrites the site file with edits applied to its text.
-void EditSdf(const BuildSite& site, const std::map<std::string, std::string>& edits) {
-    std::string text = ReadText(site.Sdf());
-    for (const auto& [find, with] : edits)
-        text = ReplaceOnce(text, find, with);
-    std::ofstream(site.Sdf(), std::ios::binary) << text;
-}
-
-std::string Setting(const std::string& property, const std::string& value) {
-    return "<p><n>" + property + "</n><v>" + value + "</v></p>";
-}
-
-// A people filter with pages set by the test.
-class TablePages : public IPersonPageFilter {
-public:
-    std::map<int32_t, int32_t> PageOf;
-    int32_t PersonPage(int32_t perNo) const override {
-        auto it = PageOf.find(perNo);
-        return it == PageOf.end() ? 0 : it->second;
-    }
-    int32_t NextPage(int32_t page) const override { return page + 1; }
-    int32_t FirstPage() const override { return 1; }
-    int32_t Pages() const override { return 200; }
-    int32_t HighValue() const override { return 40; }
-    bool ShowName(int32_t, int32_t) const override { return true; }
-    bool HasFullDetails(int32_t) const override { return true; }
-    int32_t People() const override { return static_cast<int32_t>(PageOf.size()); }
-};
-
 // The family project with one more person: number 30, reference ID 120, child of 3 and 6.
 struct LinkProject {
     LinkProject() {
-        std::string text = ReadText(fs::path(QV_SOURCE_DIR) / "tests/fixtures/family.tmgdesc");
+        std::string text = FamilyDescriptionText();
         const std::string last = "* 29 | 29 | 0 | 0 | M | N | 100000000030000000000 | "
                                  "100000000030000000000 | 1 | N | | 0 | 0 | 20240101\n";
         text = ReplaceOnce(text, last,
@@ -94,7 +54,7 @@ struct LinkProject {
     CTMGPersonNumbers numbers;
     CTMGPersonLoader persons;
     CTMGNameLoader names{std::make_shared<CTMGStyleFormatter>()};
-    TablePages pages;
+    TablePages pages{0, 200};
 };
 
 CQVPersonPageLinks::Settings LinkSettings(int32_t perPage, bool groups) {
@@ -242,7 +202,7 @@ TEST(PersonEntryXml, AttributesAreEscaped) {
 class PersonPagesSite : public ::testing::Test {
 protected:
     void Build(const std::map<std::string, std::string>& edits = {}) {
-        EditSdf(site, edits);
+        site.EditSdf(edits);
         ASSERT_TRUE(site.Open()) << site.Out();
         outcome = site.Build().MakeSite(true, true);
         log = site.Log();
@@ -333,11 +293,7 @@ TEST_F(PersonPagesSite, SearchDataMatchesTheGoldenFile) {
             "<p><n>Items</n><v/><item t=\"Search\" id=\"ui90\"><title>Search</title>"
             "<menu>MenuBar</menu><url>search</url><enabled>1</enabled></item>"}});
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
-    const std::string data = ReadText(site.Output() / "qvsearch_data.js");
-    const fs::path golden = fs::path(QV_SOURCE_DIR) / "tests/build/golden/qvsearch_data.js";
-    if (std::getenv("QV_UPDATE_GOLDEN"))
-        std::ofstream(golden, std::ios::binary) << data;
-    EXPECT_EQ(data, ReadText(golden));
+    ExpectGolden(ReadText(site.Output() / "qvsearch_data.js"), "qvsearch_data.js");
 }
 
 TEST_F(PersonPagesSite, PersonEntryXmlMatchesGoldenFilesAndTheSchema) {
@@ -345,23 +301,16 @@ TEST_F(PersonPagesSite, PersonEntryXmlMatchesGoldenFilesAndTheSchema) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
     // With three people a page, p1.xml holds the entries of the first three people.
     const std::string xml = ReadText(site.Input() / "p1.xml");
-    const fs::path schemaPath = fs::path(QV_SOURCE_DIR) / "tests/build/person-entry.rng";
-    xmlRelaxNGParserCtxtPtr parser = xmlRelaxNGNewParserCtxt(schemaPath.c_str());
-    xmlRelaxNGPtr schema = xmlRelaxNGParse(parser);
+    const PersonEntrySchema rng;
+    xmlRelaxNGPtr schema = rng.Schema();
     ASSERT_NE(schema, nullptr);
-    xmlRelaxNGValidCtxtPtr validator = xmlRelaxNGNewValidCtxt(schema);
+    xmlRelaxNGValidCtxtPtr validator = rng.Validator();
     xmlDocPtr doc =
         xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "p1.xml", nullptr, XML_PARSE_NONET);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(xmlRelaxNGValidateDoc(validator, doc), 0) << xml;
     xmlFreeDoc(doc);
-    xmlRelaxNGFreeValidCtxt(validator);
-    xmlRelaxNGFree(schema);
-    xmlRelaxNGFreeParserCtxt(parser);
-    const fs::path golden = fs::path(QV_SOURCE_DIR) / "tests/build/golden/ppe-first-page.xml";
-    if (std::getenv("QV_UPDATE_GOLDEN"))
-        std::ofstream(golden, std::ios::binary) << xml;
-    EXPECT_EQ(xml, ReadText(golden));
+    ExpectGolden(xml, "ppe-first-page.xml");
 }
 
 TEST_F(PersonPagesSite, RefusesZeroPagesPerGroup) {

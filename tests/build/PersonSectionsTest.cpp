@@ -1,3 +1,4 @@
+#include "tests/build/BuildFixture.h"
 #include "tests/build/SectionsTestSupport.h"
 
 #include "build/CQVPersonSections.h"
@@ -14,26 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // Everyone has full details except the people listed.
 class DetailFilter : public IPersonPageFilter {
@@ -180,10 +164,7 @@ TEST(PersonSections, EveryKindMatchesTheGoldenPageAndTheSchema) {
     page += "</page>\r\n";
     EXPECT_TRUE(writer.scriptErrors.empty());
     ExpectValidPersonEntry(page);
-    const fs::path golden = fs::path(QV_SOURCE_DIR) / "tests/build/golden/ppe-sections.xml";
-    if (std::getenv("QV_UPDATE_GOLDEN"))
-        std::ofstream(golden, std::ios::binary) << page;
-    EXPECT_EQ(page, ReadFile(golden));
+    ExpectGolden(page, "ppe-sections.xml");
 }
 
 TEST(PersonSections, FieldAndListSectionsAreGroupedByKind) {

@@ -29,8 +29,11 @@ std::vector<int32_t> SubjectIDs(const std::string& list) {
 // Parents by person number, for calculations without a project.
 using Tree = std::map<int32_t, std::pair<int32_t, int32_t>>;
 
-CQVRelationshipCalc CalcOver(const Tree& tree) {
-    return CQVRelationshipCalc([tree](int32_t perNo) {
+// Counts in calls, when given, how often the calculation asked for someone's parents.
+CQVRelationshipCalc CalcOver(const Tree& tree, int* calls = nullptr) {
+    return CQVRelationshipCalc([tree, calls](int32_t perNo) {
+        if (calls)
+            ++*calls;
         CQVRelationshipCalc::Parents parents;
         auto found = tree.find(perNo);
         if (found != tree.end())
@@ -130,14 +133,7 @@ TEST(RelationshipCalc, PedigreeCollapseIsClimbedOnce) {
     tree[2 * generations + 11] = {0, 0};
     tree[1] = {2 * generations + 10, 0}; // the target, a grandson of the top man
     tree[2] = {0, 0};                    // unrelated to everyone
-    CQVRelationshipCalc calc([&](int32_t perNo) {
-        ++parentCalls;
-        CQVRelationshipCalc::Parents parents;
-        auto found = tree.find(perNo);
-        if (found != tree.end())
-            parents = {true, found->second.first, found->second.second};
-        return parents;
-    });
+    CQVRelationshipCalc calc = CalcOver(tree, &parentCalls);
     calc.SetTarget(1);
     calc.SetTarget(2);
     ASSERT_TRUE(calc.FindRelationship(1, 10));

@@ -12,16 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -322,11 +318,10 @@ TEST(SearchPages, SampleSiteWritesTheSearchAndLookupPages) {
 
 TEST(SearchPages, ACustomPageWithoutAFileNameIsLoggedAndLeftOut) {
     BuildSite site;
-    std::string sdf = ReadText(site.Sdf());
+    const std::string sdf = ReadText(site.Sdf());
     const std::string url = "<url>search</url>";
     ASSERT_NE(sdf.find(url), std::string::npos);
-    sdf.replace(sdf.find(url), url.size(), "<url/>");
-    std::ofstream(site.Sdf(), std::ios::binary) << sdf;
+    site.EditSdf({{url, "<url/>"}});
     ASSERT_TRUE(site.Open()) << site.Out();
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
     EXPECT_EQ(site.Build().LogErrors(), 1);

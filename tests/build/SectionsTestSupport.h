@@ -5,6 +5,7 @@
 #include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
+#include "tests/build/PersonEntrySchema.h"
 #include "tests/support/ScratchFolder.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -13,7 +14,7 @@
 #include "tools/tmgfixture/TMGFixture.h"
 
 #include <gtest/gtest.h>
-#include <libxml/relaxng.h>
+#include <libxml/parser.h>
 
 #include <filesystem>
 #include <map>
@@ -107,11 +108,10 @@ public:
 
 // Checks one page of person-entry XML against tests/build/person-entry.rng.
 inline void ExpectValidPersonEntry(const std::string& xml) {
-    const auto schemaPath = std::filesystem::path(QV_SOURCE_DIR) / "tests/build/person-entry.rng";
-    xmlRelaxNGParserCtxtPtr parser = xmlRelaxNGNewParserCtxt(schemaPath.c_str());
-    xmlRelaxNGPtr schema = xmlRelaxNGParse(parser);
+    const PersonEntrySchema rng;
+    xmlRelaxNGPtr schema = rng.Schema();
     ASSERT_NE(schema, nullptr);
-    xmlRelaxNGValidCtxtPtr validator = xmlRelaxNGNewValidCtxt(schema);
+    xmlRelaxNGValidCtxtPtr validator = rng.Validator();
     xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "page.xml", nullptr,
                                   XML_PARSE_NONET);
     EXPECT_NE(doc, nullptr) << xml;
@@ -119,7 +119,4 @@ inline void ExpectValidPersonEntry(const std::string& xml) {
         EXPECT_EQ(xmlRelaxNGValidateDoc(validator, doc), 0) << xml;
     }
     xmlFreeDoc(doc);
-    xmlRelaxNGFreeValidCtxt(validator);
-    xmlRelaxNGFree(schema);
-    xmlRelaxNGFreeParserCtxt(parser);
 }

@@ -1,24 +1,18 @@
 #include "tests/build/BuildFixture.h"
+#include "tests/build/PersonEntrySchema.h"
 
 #include "build/CQVTagGroupWriter.h"
 #include "tmg/CTMGTag.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
 #include <gtest/gtest.h>
-#include <libxml/relaxng.h>
+#include <libxml/parser.h>
 #include <libxml/xpath.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string Setting(const std::string& property, const std::string& value) {
-    return "<p><n>" + property + "</n><v>" + value + "</v></p>";
-}
 
 // The sample site's Body tag group item.
 const std::string BodyGroup =
@@ -40,19 +34,7 @@ public:
     EntryXml(const EntryXml&) = delete;
     EntryXml& operator=(const EntryXml&) = delete;
 
-    bool Valid() const {
-        if (!m_doc)
-            return false;
-        const fs::path path = fs::path(QV_SOURCE_DIR) / "tests/build/person-entry.rng";
-        xmlRelaxNGParserCtxtPtr parser = xmlRelaxNGNewParserCtxt(path.c_str());
-        xmlRelaxNGPtr schema = xmlRelaxNGParse(parser);
-        xmlRelaxNGValidCtxtPtr validator = xmlRelaxNGNewValidCtxt(schema);
-        const bool valid = xmlRelaxNGValidateDoc(validator, m_doc) == 0;
-        xmlRelaxNGFreeValidCtxt(validator);
-        xmlRelaxNGFree(schema);
-        xmlRelaxNGFreeParserCtxt(parser);
-        return valid;
-    }
+    bool Valid() const { return PersonEntrySchema().Valid(m_doc); }
     // The text of each node the expression selects.
     std::vector<std::string> Texts(const std::string& expression) const {
         std::vector<std::string> texts;
@@ -77,21 +59,15 @@ private:
     xmlDocPtr m_doc = nullptr;
 };
 
-std::string InsertBefore(std::string text, const std::string& marker, const std::string& rows) {
-    const size_t at = text.find(marker);
-    EXPECT_NE(at, std::string::npos) << marker;
-    return text.insert(at, rows);
-}
-
 // The sample site on the family project; Nils (10) has one more event, an occupation in Lund,
 // where he was born.
 class TagGroupsSite : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string text = ReadText(fs::path(QV_SOURCE_DIR) / "tests/fixtures/family.tmgdesc");
-        text = InsertBefore(text, "\ntable E\n",
-                            "61 | 9 | 10 | 0 | 119300101030000000000 | 119300101030000000000 | "
-                            "2 | 1 | \n");
+        std::string text =
+            InsertBefore(FamilyDescriptionText(), "\ntable E\n",
+                         "61 | 9 | 10 | 0 | 119300101030000000000 | 119300101030000000000 | "
+                         "2 | 1 | \n");
         text = InsertBefore(text, "\ntable F\n", "10 | 61 | 00001 | T | 1 | 0 | 1 | \n");
         TMGFixture::WriteProject(TMGFixture::ParseDescription(text, "family+work"),
                                  (site.Folder() / "proj").string());
@@ -99,14 +75,7 @@ protected:
 
     // Builds the sample site with edits of its file; the first page's person-entry XML.
     std::string Build(const std::map<std::string, std::string>& edits) {
-        std::string text = ReadText(site.Sdf());
-        for (const auto& [find, with] : edits) {
-            const size_t at = text.find(find);
-            EXPECT_NE(at, std::string::npos) << find;
-            if (at != std::string::npos)
-                text.replace(at, find.size(), with);
-        }
-        std::ofstream(site.Sdf(), std::ios::binary) << text;
+        site.EditSdf(edits);
         EXPECT_TRUE(site.Open()) << site.Out();
         EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed)
             << site.Out() << site.Log();

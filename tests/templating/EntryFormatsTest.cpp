@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,14 +20,28 @@ namespace {
 const std::string Subject = "<pref id=\"7\" g=\"m\"><n><![CDATA[<b>Karl</b> &amp; Co]]></n>"
                             "<gender>Male</gender></pref><lifespan>(1800 - 1870)</lifespan>";
 
-std::string Transform(const std::string& format, const std::string& entry) {
-    CFileChoice choice;
-    choice.SetProgramFolder((DataFolder() / "Scripts/Formats").string());
-    CQVPersonEntryFormat formats(DataFolder());
-    PersonEntryFormatSettings settings;
-    formats.XML_SetFormat(choice, format, false, settings);
-    return formats.XML_Transform_Page("<page>\r\n<ppe>" + entry + "</ppe></page>", NewSite().get());
-}
+// The program's formats, each compiled once and run over one site document for all the cases.
+class EntryFormats : public ::testing::Test {
+protected:
+    EntryFormats() {
+        CFileChoice choice;
+        choice.SetProgramFolder((DataFolder() / "Scripts/Formats").string());
+        for (const char* name : {"Standard", "Compact"}) {
+            PersonEntryFormatSettings settings;
+            m_formats.try_emplace(name, DataFolder())
+                .first->second.XML_SetFormat(choice, name, false, settings);
+        }
+    }
+
+    std::string Transform(const std::string& format, const std::string& entry) const {
+        return m_formats.at(format).XML_Transform_Page("<page>\r\n<ppe>" + entry + "</ppe></page>",
+                                                       m_site.get());
+    }
+
+private:
+    std::map<std::string, CQVPersonEntryFormat> m_formats;
+    std::shared_ptr<CQVDFile> m_site = NewSite();
+};
 
 // Every part in the order given, each after the one before.
 void ExpectInOrder(const std::string& html, const std::vector<std::string>& parts,
@@ -184,14 +200,14 @@ const std::vector<Case>& Cases() {
 
 } // namespace
 
-TEST(EntryFormats, RenderEveryPartOfAnEntry) {
+TEST_F(EntryFormats, RenderEveryPartOfAnEntry) {
     for (const char* format : {"Standard", "Compact"})
         for (const Case& c : Cases())
             ExpectInOrder(Transform(format, c.entry), c.expected,
                           std::string(format) + ": " + c.what);
 }
 
-TEST(EntryFormats, PartsFollowTheSections) {
+TEST_F(EntryFormats, PartsFollowTheSections) {
     const std::string parts =
         Subject +
         "<parent ahn=\"00002\" p=\"1\"><v t=\"label\">Father</v><pref p=\"0\" id=\"3\"><n>Johan</n>"

@@ -1,5 +1,6 @@
 #include "sitedef/CQVDFile.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestText.h"
 #include "tools/narrate/CQVNarrator.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
@@ -17,26 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string ReplaceValue(std::string text, const std::string& property, const std::string& value) {
     const std::string open = "<p><n>" + property + "</n>";
     const std::size_t at = text.find(open);
     const std::size_t end = text.find("</p>", at);
     text.replace(at + open.size(), end - at - open.size(), "<v>" + value + "</v>");
-    return text;
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -171,10 +157,10 @@ TEST(Narrator, PanelsOfEveryForm) {
 TEST(Narrator, UnusableGroupSettingsAreReportedAndReplacedByDefaults) {
     std::string sdf = TagGroupSite();
     // An empty number, a type that is not one of the choices and a maximum below the minimum.
-    sdf = Replace(sdf, "<title>Life</title>",
-                  "<title>Life</title><min-tags></min-tags><max-tags>-3</max-tags>");
-    sdf = Replace(sdf, "<group-type>Table Panel</group-type>",
-                  "<group-type>Sideways Panel</group-type>");
+    sdf = ReplaceOnce(sdf, "<title>Life</title>",
+                      "<title>Life</title><min-tags></min-tags><max-tags>-3</max-tags>");
+    sdf = ReplaceOnce(sdf, "<group-type>Table Panel</group-type>",
+                      "<group-type>Sideways Panel</group-type>");
     NarratedSite site({"family", "sources"}, sdf);
     ASSERT_TRUE(site.Opened) << site.Messages.str();
     const std::string messages = site.Messages.str();
