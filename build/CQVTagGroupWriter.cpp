@@ -2,6 +2,7 @@
 
 #include "build/CQVEventList.h"
 #include "build/CQVEventSentences.h"
+#include "build/XmlElementGuard.h"
 #include "foundation/CSetLong.h"
 #include "foundation/CSetLongSequence.h"
 #include "foundation/CStringBuilder.h"
@@ -32,33 +33,6 @@ namespace {
 std::string Attr(const std::string& name, const std::string& value) {
     return name + "=\"" + NarrativeText::EscapeText(value) + "\"";
 }
-
-// Closes an element when an error passes, so the page document stays well-formed.
-class Element {
-public:
-    Element(CStringBuilder& page, std::string name, const std::string& attributes = {})
-        : m_page(page), m_name(std::move(name)) {
-        m_page.OpenElement(m_name, attributes);
-    }
-    ~Element() { Close(); }
-    Element(const Element&) = delete;
-    Element& operator=(const Element&) = delete;
-    void Close() {
-        if (m_open)
-            m_page.CloseElement(m_name);
-        m_open = false;
-    }
-    void Reopen(const std::string& attributes) {
-        Close();
-        m_page.OpenElement(m_name, attributes);
-        m_open = true;
-    }
-
-private:
-    CStringBuilder& m_page;
-    std::string m_name;
-    bool m_open = true;
-};
 
 // Shows a label or role by the site's choice: 0 always, 1 only for birth, death, marriage and
 // burial tags, 2 never.
@@ -130,18 +104,11 @@ void CQVTagGroupWriter::XML_WriteTagGroups() {
     TagGroups_SelectEvents();
     bool pendingExhibits = TagGroups_MarkPersonExhibits();
 
-    bool runOpen = false;
+    // The "tag-groups" element of the run of groups being written.
+    std::optional<XmlElementGuard> run;
     int32_t runCount = 0;
-    try {
-        for (int32_t i = 0; i < m_s.TagGroups->Count(); ++i)
-            WriteGroup(i, runOpen, runCount, pendingExhibits);
-    } catch (...) {
-        if (runOpen)
-            m_s.Page->CloseElement("tag-groups");
-        throw;
-    }
-    if (runOpen)
-        m_s.Page->CloseElement("tag-groups");
+    for (int32_t i = 0; i < m_s.TagGroups->Count(); ++i)
+        WriteGroup(i, run, runCount, pendingExhibits);
 }
 
 void CQVTagGroupWriter::TagGroups_SelectEvents() {
@@ -179,8 +146,8 @@ std::string CQVTagGroupWriter::Indent(const std::string& indent) const {
     return FormatMemo ? FormatMemo(indent) : indent;
 }
 
-void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCount,
-                                   bool& pendingExhibits) {
+void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>& run,
+                                   int32_t& runCount, bool& pendingExhibits) {
     CQVTagGroup& group = m_s.TagGroups->Item(index);
     CStringBuilder& page = *m_s.Page;
     CQVEventList& events = *m_s.Events;
@@ -190,9 +157,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCou
         return;
     const std::string runWord = kind == CQVTagGroup::Body ? "body" : "panel";
     if (group.Enabled()) {
-        if (runOpen)
-            page.CloseElement("tag-groups");
-        runOpen = false;
+        run.reset();
         runCount = 0;
     }
     if (pendingExhibits && kind == CQVTagGroup::Body) {
@@ -234,21 +199,20 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCou
     if (runCount == 0) {
         if (m_s.Dispatcher)
             m_s.Dispatcher->Reset();
-        if (!runOpen) {
-            page.OpenElement("tag-groups", Attr("t", runWord) + " " + Attr("id", group.ID()) + " " +
-                                               Attr("pe", group.AddExhibits() ? "1" : "0"));
-            runOpen = true;
-        }
+        if (!run)
+            run.emplace(page, "tag-groups",
+                        Attr("t", runWord) + " " + Attr("id", group.ID()) + " " +
+                            Attr("pe", group.AddExhibits() ? "1" : "0"));
     } else if ((kind != CQVTagGroup::Body || group.ShowTitle()) && m_s.Dispatcher) {
         m_s.Dispatcher->Reset();
     }
 
-    Element tagGroup(page, "tag-group", group.PanelAttributes());
+    XmlElementGuard tagGroup(page, "tag-group", group.PanelAttributes());
     bool titled = group.ShowTitle();
     if (titled)
         page.Element("title", group.Title());
     const bool entryList = kind == CQVTagGroup::ListPanel && group.ListOutputType() == 1;
-    std::optional<Element> list;
+    std::optional<XmlElementGuard> list;
     if (entryList) {
         list.emplace(page, "list", Attr("t", "ul"));
         page.Element("v", group.Title(), Attr("t", "label"));
@@ -367,7 +331,7 @@ std::string CQVTagGroupWriter::LabelOf(const CTMGTag& tag) const {
 
 void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag) {
     CStringBuilder& page = *m_s.Page;
-    Element element(page, "tag", TagAttributes(tag));
+    XmlElementGuard element(page, "tag", TagAttributes(tag));
     if (Citations)
         Citations->ClearMarkers();
     if (!tag.IsFSN) {
@@ -475,7 +439,7 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
 }
 
 void CQVTagGroupWriter::XML_WriteTagSentence(const CTMGTag& tag, const std::string& text) {
-    Element element(*m_s.Page, "tag", TagAttributes(tag));
+    XmlElementGuard element(*m_s.Page, "tag", TagAttributes(tag));
     m_s.Page->Element("v", text, Attr("t", "sentence"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class CTMGSVPlace;
 class CTMGTag;
 class ITMGPlaceHost;
 class ITMGSV;
+class XmlElementGuard;
 
 // Writes the events of a person entry into the person-entry XML: loads the subject's names,
 // events, virtual witness events and flag events into the event list, lets every tag group of
@@ -105,7 +107,8 @@ public:
     int32_t CurrentRefID = 0;
 
 private:
-    void WriteGroup(int32_t index, bool& runOpen, int32_t& runCount, bool& pendingExhibits);
+    void WriteGroup(int32_t index, std::optional<XmlElementGuard>& run, int32_t& runCount,
+                    bool& pendingExhibits);
     std::string TagAttributes(const CTMGTag& tag) const;
     bool RoleShown(const CTMGTag& tag) const;
     std::string LabelOf(const CTMGTag& tag) const;
