@@ -7,7 +7,6 @@
 #include "narrative/CQVFlagEvent.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "platform/base/QVError.h"
-#include "platform/base/Utf8.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
@@ -39,14 +38,6 @@ CTMGTag& CQVEventList::Events_NextSlot() {
         m_tags.emplace_back();
     }
     return m_tags[at];
-}
-
-void CQVEventList::Release() {
-    m_tags.clear();
-    m_tags.shrink_to_fit();
-    m_keys.clear();
-    m_order.clear();
-    m_count = 0;
 }
 
 void CQVEventList::Events_Sort() {
@@ -157,13 +148,9 @@ bool CQVEventList::IncludeEvent(int32_t person) const {
 void CQVEventList::Names_AddForPerson(CTMGPersonLoader& person) {
     CTMGNameLoader& names = *m_s.NameLoader;
     const bool searching = m_s.Search && m_s.Search->Enabled();
-    // Equal names sort by birth in the name index.
-    const std::string sortSuffix(Utf8::Substr(m_s.EntryPersonLoader->PBirth, 0, 14));
     names.SeekPerson(person.Per_No);
     while (names.NextForPerson()) {
         if (names.Primary) {
-            if (NameIndex_AddName)
-                NameIndex_AddName(person.Per_No, sortSuffix);
             if (searching)
                 m_s.Search->AddName(names, -1, true);
             continue;
@@ -173,8 +160,6 @@ void CQVEventList::Names_AddForPerson(CTMGPersonLoader& person) {
             continue;
         if (CStrings::Trim(m_s.Sentences->GetSentenceForName(person)).starts_with("--"))
             continue;
-        if (NameIndex_AddName)
-            NameIndex_AddName(person.Per_No, sortSuffix);
         if (m_s.Search && m_s.Search->NonPrimaryNames())
             m_s.Search->AddName(names, -1, false);
         Events_AddName(person);

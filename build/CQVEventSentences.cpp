@@ -149,9 +149,7 @@ std::string CQVEventSentences::GetSentenceForName(CTMGPersonLoader& person) {
     }
 }
 
-std::string CQVEventSentences::PlaceCitationMarks(const std::string& text,
-                                                  const CTMGTag& tag) const {
-    (void)tag;
+std::string CQVEventSentences::PlaceCitationMarks(const std::string& text) const {
     std::string result = text;
     const std::string group = Citations ? Citations->MarkerGroup(CurrentRefID) : std::string();
     result = result.empty() ? group : NarrativeText::ReplaceAll(result, "\x02", group);
@@ -168,7 +166,7 @@ std::string CQVEventSentences::PlaceCitationMarks(const std::string& text,
 
 std::string CQVEventSentences::FormatSentence(CTMGTag& tag, CTMGPersonLoader* person,
                                               bool continued, bool narrative, bool firstTag,
-                                              int32_t citationMode, bool addExhibits) {
+                                              int32_t citationMode) {
     if (Citations)
         Citations->ClearMarkers();
     std::string text;
@@ -186,23 +184,21 @@ std::string CQVEventSentences::FormatSentence(CTMGTag& tag, CTMGPersonLoader* pe
             else
                 Citations->AddCitations(std::string(1, "NEF"[(tag.TagType - 1) % 3]), tag.RecNo);
         }
-        text = PlaceCitationMarks(text, tag);
+        text = PlaceCitationMarks(text);
     }
     if (!text.empty()) {
         text = CStrings().RemoveCodesUpTo(text, 6);
         if (m_settings.RemovePrefix)
             text = Preferences::TrimLeadingSpace(text);
     }
-    if (tag.TagType == CTMGTag::KindEvent && addExhibits && tag.RecNo > 0 && EventExhibits)
-        text += EventExhibits(tag.RecNo, tag.Witness);
     return text;
 }
 
 std::string CQVEventSentences::FormatSentence(CTMGTag& tag, bool continued, bool isNarrative,
                                               bool isFirstTag, int32_t addCitations,
-                                              int32_t addExhibits) {
+                                              int32_t) {
     return FormatSentence(tag, m_s.EntryPersonLoader, continued, isNarrative, isFirstTag,
-                          addCitations, addExhibits != 0);
+                          addCitations);
 }
 
 void CQVEventSentences::Citations_AddParentLinks() {

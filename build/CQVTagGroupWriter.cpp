@@ -225,7 +225,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>
             if (titled || l > 0)
                 tagGroup.Reopen(group.PanelAttributes());
             const std::string title =
-                m_s.Sentences->FormatSentence(tag, &subject, false, true, true, 0, false);
+                m_s.Sentences->FormatSentence(tag, &subject, false, true, true, 0);
             if (!title.empty())
                 page.Element("title", title);
             titled = true;
@@ -249,7 +249,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>
                 XML_WriteTag(tag, continued, firstTag);
             } else {
                 std::string text = m_s.Sentences->FormatSentence(tag, &subject, continued, true,
-                                                                 firstTag, 1, true);
+                                                                 firstTag, 1);
                 if (items == 0 && group.NewParagraph()) {
                     const std::string& indent = runCount > 0 && !titled ? group.ParagraphTwoIndent()
                                                                         : group.ParagraphIndent();
@@ -260,7 +260,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>
             break;
         case CQVTagGroup::NarrativePanel: {
             std::string text = m_s.Sentences->FormatSentence(tag, &subject, continued, narrative,
-                                                             firstTag, 1, true);
+                                                             firstTag, 1);
             if (items == 0 && group.NewParagraph() && !m_settings.RemovePrefix)
                 text = Indent(group.ParagraphIndent()) + Preferences::TrimLeadingSpace(text);
             XML_WriteTagSentence(tag, text);
@@ -276,7 +276,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>
                 std::string text;
                 try {
                     text = Trimmed(m_s.Sentences->FormatSentence(tag, &subject, continued, false,
-                                                                 firstTag, 1, true));
+                                                                 firstTag, 1));
                 } catch (...) {
                     tag.Sentence = sentence;
                     throw;
@@ -294,7 +294,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>
                         const bool last = i == group.Columns() - 1;
                         tag.Sentence = group.CellText(i, sentence);
                         std::string text = Trimmed(m_s.Sentences->FormatSentence(
-                            tag, &subject, continued, false, firstTag, last ? 1 : 0, last));
+                            tag, &subject, continued, false, firstTag, last ? 1 : 0));
                         row += group.WrapCell(i, Preferences::TrimLeadingSpace(text));
                     }
                 } catch (...) {
@@ -347,8 +347,6 @@ void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag
         WriteSentenceForm(tag, date, firstTag, continued);
     else
         WriteFieldForm(tag, date);
-    if (tag.TagType == CTMGTag::KindEvent && tag.RecNo > 0 && WriteEventExhibits)
-        WriteEventExhibits(tag.RecNo, tag.Witness);
 }
 
 void CQVTagGroupWriter::AddTagCitations(const CTMGTag& tag) {
@@ -374,7 +372,7 @@ void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date,
         XML_WriteCitationRefs();
         return;
     }
-    sentence = CStrings().RemoveCodesUpTo(m_s.Sentences->PlaceCitationMarks(sentence, tag), 6);
+    sentence = CStrings().RemoveCodesUpTo(m_s.Sentences->PlaceCitationMarks(sentence), 6);
     if (m_settings.RemovePrefix)
         sentence = Preferences::TrimLeadingSpace(sentence);
     page.Element("v", sentence, Attr("t", "sentence"));

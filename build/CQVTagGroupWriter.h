@@ -47,7 +47,6 @@ public:
         int32_t ShowRoleOfWitness = 0;
         std::string PrimaryTagMarker;
         bool HideMemos = false;
-        int16_t OutputFormat = 0;
         std::vector<std::string> NamePartTemplates;
         std::string CoParentLabel; // "Tag Strings.CoParent Tag"
         int16_t MemoMode = 0;      // the project's memo clean-up mode
@@ -78,8 +77,6 @@ public:
     // tag type, primary).
     std::function<void(int32_t person, int32_t recNo, int32_t tagType, bool primary)>
         XML_WritePersonRef;
-    // Writes the exhibits of an event as "exhibit" elements (record number, witness).
-    std::function<void(int32_t recNo, bool witness)> WriteEventExhibits;
     // A memo or indent text formatted for the page.
     std::function<std::string(const std::string&)> FormatMemo;
     // Whether any virtual witness kind is on.
