@@ -178,12 +178,7 @@ std::string CQVEventSentences::FormatSentence(CTMGTag& tag, CTMGPersonLoader* pe
     if (narrative && !firstTag && !text.empty() && !StartsContinued(tag.Sentence))
         text = " " + text;
     if (citationMode == 1) {
-        if (Citations) {
-            if (tag.RecNo == -1)
-                Citations_AddParentLinks();
-            else
-                Citations->AddCitations(std::string(1, "NEF"[(tag.TagType - 1) % 3]), tag.RecNo);
-        }
+        Citations_AddForTag(tag);
         text = PlaceCitationMarks(text);
     }
     if (!text.empty()) {
@@ -199,6 +194,15 @@ std::string CQVEventSentences::FormatSentence(CTMGTag& tag, bool continued, bool
                                               int32_t) {
     return FormatSentence(tag, m_s.EntryPersonLoader, continued, isNarrative, isFirstTag,
                           addCitations);
+}
+
+void CQVEventSentences::Citations_AddForTag(const CTMGTag& tag) {
+    if (!Citations)
+        return;
+    if (tag.RecNo == -1)
+        Citations_AddParentLinks();
+    else if (tag.TagType >= CTMGTag::KindName && tag.TagType <= CTMGTag::KindRelationship)
+        Citations->AddCitations(std::string(1, "NEF"[tag.TagType - 1]), tag.RecNo);
 }
 
 void CQVEventSentences::Citations_AddParentLinks() {

@@ -73,12 +73,16 @@ public:
                                int32_t addCitations, int32_t addExhibits) override;
     // The citations of the current person's primary parent links.
     void Citations_AddParentLinks();
+    // The citations of a tag marked in the footnote table: the parent sentence's are those of
+    // the parent links, any other tag's those of its name, event or relationship record.
+    void Citations_AddForTag(const CTMGTag& tag);
     // A sentence's citation point replaced by the marks of the citations marked since the
     // last ClearMarkers, neighbouring marks merged, marker codes removed.
     std::string PlaceCitationMarks(const std::string& text) const;
 
     // ---- state of the entry being written
-    CQVCitations* Citations = nullptr; // the page's footnote table; none: no marks
+    // The person pages' footnote table, for the length of the pages; none: no marks.
+    CQVCitations* Citations = nullptr;
     int32_t CurrentPerson = 0;
     int32_t CurrentRefID = 0;
     // Set while virtual witness events are gathered: a role without a sentence is then no

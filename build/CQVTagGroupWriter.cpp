@@ -332,8 +332,8 @@ std::string CQVTagGroupWriter::LabelOf(const CTMGTag& tag) const {
 void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag) {
     CStringBuilder& page = *m_s.Page;
     XmlElementGuard element(page, "tag", TagAttributes(tag));
-    if (Citations)
-        Citations->ClearMarkers();
+    if (CQVCitations* citations = m_s.Sentences->Citations)
+        citations->ClearMarkers();
     if (!tag.IsFSN) {
         if (!tag.RoleLabel.empty() && RoleShown(tag) && tag.Label != tag.RoleLabel)
             page.Element("role", tag.RoleLabel);
@@ -349,16 +349,6 @@ void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag
         WriteFieldForm(tag, date);
 }
 
-void CQVTagGroupWriter::AddTagCitations(const CTMGTag& tag) {
-    if (!Citations)
-        return;
-    if (tag.RecNo == -1) {
-        m_s.Sentences->Citations_AddParentLinks();
-    } else if (tag.TagType >= CTMGTag::KindName && tag.TagType <= CTMGTag::KindRelationship) {
-        Citations->AddCitations(std::string(1, "NEF"[tag.TagType - 1]), tag.RecNo);
-    }
-}
-
 void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date, bool firstTag,
                                           bool continued) {
     CStringBuilder& page = *m_s.Page;
@@ -367,7 +357,7 @@ void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date,
     std::string sentence = m_s.Format->FormatTag(tag, m_s.EntryPersonLoader, continued);
     if (!sentence.empty() && m_settings.Narrative && !firstTag && !Continues(tag.Sentence))
         sentence = " " + sentence;
-    AddTagCitations(tag);
+    m_s.Sentences->Citations_AddForTag(tag);
     if (sentence.empty()) {
         XML_WriteCitationRefs();
         return;
@@ -432,7 +422,7 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
         if (!text.empty())
             page.Element("v", text, Attr("t", "memo"));
     }
-    AddTagCitations(tag);
+    m_s.Sentences->Citations_AddForTag(tag);
     XML_WriteCitationRefs();
 }
 
@@ -457,13 +447,15 @@ void CQVTagGroupWriter::XML_WriteWitnesses(int32_t recNo) {
 }
 
 void CQVTagGroupWriter::XML_WriteCitationRefs() {
-    if (!Citations)
+    const CQVCitations* citations = m_s.Sentences->Citations;
+    if (!citations)
         return;
-    const CSetLong& marked = Citations->MarkerNumbers();
+    const int32_t refId = m_s.Sentences->CurrentRefID;
+    const CSetLong& marked = citations->MarkerNumbers();
     for (int32_t i = 0; i < marked.Count(); ++i) {
         std::string attributes = Attr("n", std::to_string(marked.Item(i) + 1));
-        if (CurrentRefID >= 1)
-            attributes += " " + Attr("p", std::to_string(CurrentRefID));
+        if (refId >= 1)
+            attributes += " " + Attr("p", std::to_string(refId));
         m_s.Page->Element("cref", "", attributes);
     }
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-class CQVCitations;
 class CQVEventList;
 class CQVEventSentences;
 class CQVPeopleFilter;
@@ -96,12 +95,9 @@ public:
     // The word of a TMG tag group ("birth", "marriage", ... "other").
     static std::string TagGroupWord(int32_t group);
     void XML_WriteWitnesses(int32_t recNo);
-    // One empty "cref" per citation marked since the citations' last ClearMarkers.
+    // One empty "cref" per citation marked since the citations' last ClearMarkers; the
+    // footnote table and the subject's Ref_ID (the "p" of "cref") are the sentences'.
     void XML_WriteCitationRefs();
-
-    // The page's footnote table and the subject's Ref_ID (the "p" of "cref").
-    CQVCitations* Citations = nullptr;
-    int32_t CurrentRefID = 0;
 
 private:
     void WriteGroup(int32_t index, std::optional<XmlElementGuard>& run, int32_t& runCount,
@@ -111,7 +107,6 @@ private:
     std::string LabelOf(const CTMGTag& tag) const;
     void WriteSentenceForm(CTMGTag& tag, const std::string& date, bool firstTag, bool continued);
     void WriteFieldForm(CTMGTag& tag, const std::string& date);
-    void AddTagCitations(const CTMGTag& tag);
     std::string Indent(const std::string& indent) const;
 
     Sources m_s;
