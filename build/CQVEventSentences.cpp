@@ -150,14 +150,19 @@ std::string CQVEventSentences::GetSentenceForName(CTMGPersonLoader& person) {
 }
 
 std::string CQVEventSentences::PlaceCitationMarks(const std::string& text) const {
-    std::string result = text;
     const std::string group = Citations ? Citations->MarkerGroup(CurrentRefID) : std::string();
-    result = result.empty() ? group : NarrativeText::ReplaceAll(result, "\x02", group);
+    return MergeCitationMarks(text, group, m_settings.OutputFormat);
+}
+
+std::string CQVEventSentences::MergeCitationMarks(const std::string& text,
+                                                  const std::string& marks,
+                                                  int16_t outputFormat) {
+    std::string result = text.empty() ? marks : NarrativeText::ReplaceAll(text, "\x02", marks);
     if (CaseMap::Instance().LowerSameLength(result).find("<sup>") != std::string::npos) {
         result = NarrativeText::ReplaceAllNoCase(result, "</sup><sup>", ",");
         result = NarrativeText::ReplaceAllNoCase(result, "</sup> <sup>", ",");
     }
-    if (m_settings.OutputFormat == 1) {
+    if (outputFormat == 1) {
         result = NarrativeText::ReplaceAllNoCase(result, "<sup>", "<");
         result = NarrativeText::ReplaceAllNoCase(result, "</sup>", ">");
     }

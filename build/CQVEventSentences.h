@@ -79,6 +79,11 @@ public:
     // A sentence's citation point replaced by the marks of the citations marked since the
     // last ClearMarkers, neighbouring marks merged, marker codes removed.
     std::string PlaceCitationMarks(const std::string& text) const;
+    // A sentence's citation point replaced by marks (all of them when the sentence is empty),
+    // neighbouring superscript marks merged into one; output format 1 (plain text) shows
+    // them in angle brackets.
+    static std::string MergeCitationMarks(const std::string& text, const std::string& marks,
+                                          int16_t outputFormat);
 
     // ---- state of the entry being written
     // The person pages' footnote table, for the length of the pages; none: no marks.
