@@ -158,16 +158,20 @@ void CQVEventList::Names_AddForPerson(CTMGPersonLoader& person) {
         if (m_s.PeopleFilter->IsLimited(person.Per_No) || m_settings.PrimaryTagsOnly ||
             m_s.UserTagTypes->IsExcluded(names.ALType))
             continue;
-        if (CStrings::Trim(m_s.Sentences->GetSentenceForName(person)).starts_with("--"))
+        std::string sentence = m_s.Sentences->GetSentenceForName(person);
+        if (CStrings::Trim(sentence).starts_with("--"))
             continue;
         if (m_s.Search && m_s.Search->NonPrimaryNames())
             m_s.Search->AddName(names, -1, false);
-        Events_AddName(person);
+        AddName(std::move(sentence));
     }
 }
 
 bool CQVEventList::Events_AddName(CTMGPersonLoader& person) {
-    std::string sentence = m_s.Sentences->GetSentenceForName(person);
+    return AddName(m_s.Sentences->GetSentenceForName(person));
+}
+
+bool CQVEventList::AddName(std::string sentence) {
     sentence = TMG_Utilities::CleanMemoText(sentence, m_settings.MemoMode);
     if (sentence.empty())
         return false;

@@ -141,6 +141,9 @@ public:
 private:
     bool ShowName(int32_t person, int32_t context) const;
     bool OmittedBirth(CTMGEventLoader& events) const;
+    // The name loader's current name with its (uncleaned) sentence; false when the cleaned
+    // sentence is empty.
+    bool AddName(std::string sentence);
     // The person's primary parents (or children) whose names may show in that role.
     std::vector<int32_t> PrimaryRelatives(int32_t person, bool parents);
     // The event loader's current event as a virtual entry of kind for the person, the
