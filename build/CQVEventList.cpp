@@ -184,42 +184,46 @@ bool CQVEventList::AddName(std::string sentence) {
 
 // ---- relationships and pseudo tags
 
-int32_t CQVEventList::Events_AddParents(int32_t person) {
+void CQVEventList::WalkRelatives(int32_t person, bool parents,
+                                 const std::function<void(int32_t relative)>& visit) {
     CTMGParentChildLoader& links = *m_s.ParentChildLoader;
-    links.SelectTag("ByChild");
+    links.SelectTag(parents ? "ByChild" : "ByParent");
     bool found = false;
     links.SeekKey(person, found);
-    int32_t added = 0;
     for (links.NextRow(found); found; links.NextRow(found)) {
-        links.ShowParent = true;
-        // A row that names no parent has nobody to show.
-        if (links.Parent == 0 || !ShowName(links.Parent, CQVPeopleFilter::ParentName))
-            continue;
-        CTMGTag& tag = Events_NextSlot();
-        tag.FieldsFromParentChild(links, *m_s.PersonLoader, *m_s.EventLoader, *m_s.TagTypes);
-        ++m_count;
-        ++added;
+        links.ShowParent = parents;
+        const int32_t relative = parents ? links.Parent : links.Child;
+        // A row that names nobody has nobody to show.
+        if (relative != 0 &&
+            ShowName(relative, parents ? CQVPeopleFilter::ParentName : CQVPeopleFilter::ChildName))
+            visit(relative);
     }
+}
+
+void CQVEventList::AddCurrentLink() {
+    CTMGTag& tag = Events_NextSlot();
+    tag.FieldsFromParentChild(*m_s.ParentChildLoader, *m_s.PersonLoader, *m_s.EventLoader,
+                              *m_s.TagTypes);
+    ++m_count;
+}
+
+int32_t CQVEventList::Events_AddParents(int32_t person) {
+    int32_t added = 0;
+    WalkRelatives(person, true, [&](int32_t) {
+        AddCurrentLink();
+        ++added;
+    });
     return added;
 }
 
 int32_t CQVEventList::Events_AddChildren(const CSetLong* children, bool restrict) {
-    CTMGParentChildLoader& links = *m_s.ParentChildLoader;
-    links.SelectTag("ByParent");
-    bool found = false;
-    links.SeekKey(m_s.EntryPersonLoader->Per_No, found);
     int32_t added = 0;
-    for (links.NextRow(found); found; links.NextRow(found)) {
-        links.ShowParent = false;
-        if (links.Child == 0 || !ShowName(links.Child, CQVPeopleFilter::ChildName))
-            continue;
-        if (restrict && (!children || !children->Contains(links.Child)))
-            continue;
-        CTMGTag& tag = Events_NextSlot();
-        tag.FieldsFromParentChild(links, *m_s.PersonLoader, *m_s.EventLoader, *m_s.TagTypes);
-        ++m_count;
+    WalkRelatives(m_s.EntryPersonLoader->Per_No, false, [&](int32_t child) {
+        if (restrict && (!children || !children->Contains(child)))
+            return;
+        AddCurrentLink();
         ++added;
-    }
+    });
     return added;
 }
 
@@ -365,18 +369,11 @@ int32_t CQVEventList::Events_AddVirtualWitnesses(int32_t person) {
 }
 
 std::vector<int32_t> CQVEventList::PrimaryRelatives(int32_t person, bool parents) {
-    CTMGParentChildLoader& links = *m_s.ParentChildLoader;
     std::vector<int32_t> relatives;
-    links.SelectTag(parents ? "ByChild" : "ByParent");
-    bool found = false;
-    links.SeekKey(person, found);
-    for (links.NextRow(found); found; links.NextRow(found)) {
-        links.ShowParent = parents;
-        const int32_t relative = parents ? links.Parent : links.Child;
-        if (links.Primary && relative != 0 &&
-            ShowName(relative, parents ? CQVPeopleFilter::ParentName : CQVPeopleFilter::ChildName))
+    WalkRelatives(person, parents, [&](int32_t relative) {
+        if (m_s.ParentChildLoader->Primary)
             relatives.push_back(relative);
-    }
+    });
     return relatives;
 }
 

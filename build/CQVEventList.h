@@ -144,6 +144,13 @@ private:
     // The name loader's current name with its (uncleaned) sentence; false when the cleaned
     // sentence is empty.
     bool AddName(std::string sentence);
+    // Walks the parent links of the person (as the child when parents, else as the parent),
+    // each row left current in the parent/child loader while visit sees the relative it
+    // names; rows naming nobody, or someone whose name may not show in that role, are passed.
+    void WalkRelatives(int32_t person, bool parents,
+                       const std::function<void(int32_t relative)>& visit);
+    // The parent/child loader's current row as an entry.
+    void AddCurrentLink();
     // The person's primary parents (or children) whose names may show in that role.
     std::vector<int32_t> PrimaryRelatives(int32_t person, bool parents);
     // The event loader's current event as a virtual entry of kind for the person, the
