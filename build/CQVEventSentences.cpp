@@ -154,8 +154,7 @@ std::string CQVEventSentences::PlaceCitationMarks(const std::string& text) const
     return MergeCitationMarks(text, group, m_settings.OutputFormat);
 }
 
-std::string CQVEventSentences::MergeCitationMarks(const std::string& text,
-                                                  const std::string& marks,
+std::string CQVEventSentences::MergeCitationMarks(const std::string& text, const std::string& marks,
                                                   int16_t outputFormat) {
     std::string result = text.empty() ? marks : NarrativeText::ReplaceAll(text, "\x02", marks);
     if (CaseMap::Instance().LowerSameLength(result).find("<sup>") != std::string::npos) {
@@ -195,8 +194,7 @@ std::string CQVEventSentences::FormatSentence(CTMGTag& tag, CTMGPersonLoader* pe
 }
 
 std::string CQVEventSentences::FormatSentence(CTMGTag& tag, bool continued, bool isNarrative,
-                                              bool isFirstTag, int32_t addCitations,
-                                              int32_t) {
+                                              bool isFirstTag, int32_t addCitations, int32_t) {
     return FormatSentence(tag, m_s.EntryPersonLoader, continued, isNarrative, isFirstTag,
                           addCitations);
 }

@@ -248,8 +248,8 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>
             if (!narrative) {
                 XML_WriteTag(tag, continued, firstTag);
             } else {
-                std::string text = m_s.Sentences->FormatSentence(tag, &subject, continued, true,
-                                                                 firstTag, 1);
+                std::string text =
+                    m_s.Sentences->FormatSentence(tag, &subject, continued, true, firstTag, 1);
                 if (items == 0 && group.NewParagraph()) {
                     const std::string& indent = runCount > 0 && !titled ? group.ParagraphTwoIndent()
                                                                         : group.ParagraphIndent();
@@ -259,8 +259,8 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>
             }
             break;
         case CQVTagGroup::NarrativePanel: {
-            std::string text = m_s.Sentences->FormatSentence(tag, &subject, continued, narrative,
-                                                             firstTag, 1);
+            std::string text =
+                m_s.Sentences->FormatSentence(tag, &subject, continued, narrative, firstTag, 1);
             if (items == 0 && group.NewParagraph() && !m_settings.RemovePrefix)
                 text = Indent(group.ParagraphIndent()) + Preferences::TrimLeadingSpace(text);
             XML_WriteTagSentence(tag, text);
