@@ -7,7 +7,6 @@
 #include "narrative/CQVFlagEvent.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "platform/base/QVError.h"
-#include "platform/base/Utf8.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
@@ -39,14 +38,6 @@ CTMGTag& CQVEventList::Events_NextSlot() {
         m_tags.emplace_back();
     }
     return m_tags[at];
-}
-
-void CQVEventList::Release() {
-    m_tags.clear();
-    m_tags.shrink_to_fit();
-    m_keys.clear();
-    m_order.clear();
-    m_count = 0;
 }
 
 void CQVEventList::Events_Sort() {
@@ -157,13 +148,9 @@ bool CQVEventList::IncludeEvent(int32_t person) const {
 void CQVEventList::Names_AddForPerson(CTMGPersonLoader& person) {
     CTMGNameLoader& names = *m_s.NameLoader;
     const bool searching = m_s.Search && m_s.Search->Enabled();
-    // Equal names sort by birth in the name index.
-    const std::string sortSuffix(Utf8::Substr(m_s.EntryPersonLoader->PBirth, 0, 14));
     names.SeekPerson(person.Per_No);
     while (names.NextForPerson()) {
         if (names.Primary) {
-            if (NameIndex_AddName)
-                NameIndex_AddName(person.Per_No, sortSuffix);
             if (searching)
                 m_s.Search->AddName(names, -1, true);
             continue;
@@ -171,18 +158,20 @@ void CQVEventList::Names_AddForPerson(CTMGPersonLoader& person) {
         if (m_s.PeopleFilter->IsLimited(person.Per_No) || m_settings.PrimaryTagsOnly ||
             m_s.UserTagTypes->IsExcluded(names.ALType))
             continue;
-        if (CStrings::Trim(m_s.Sentences->GetSentenceForName(person)).starts_with("--"))
+        std::string sentence = m_s.Sentences->GetSentenceForName(person);
+        if (CStrings::Trim(sentence).starts_with("--"))
             continue;
-        if (NameIndex_AddName)
-            NameIndex_AddName(person.Per_No, sortSuffix);
         if (m_s.Search && m_s.Search->NonPrimaryNames())
             m_s.Search->AddName(names, -1, false);
-        Events_AddName(person);
+        AddName(std::move(sentence));
     }
 }
 
 bool CQVEventList::Events_AddName(CTMGPersonLoader& person) {
-    std::string sentence = m_s.Sentences->GetSentenceForName(person);
+    return AddName(m_s.Sentences->GetSentenceForName(person));
+}
+
+bool CQVEventList::AddName(std::string sentence) {
     sentence = TMG_Utilities::CleanMemoText(sentence, m_settings.MemoMode);
     if (sentence.empty())
         return false;
@@ -195,42 +184,46 @@ bool CQVEventList::Events_AddName(CTMGPersonLoader& person) {
 
 // ---- relationships and pseudo tags
 
-int32_t CQVEventList::Events_AddParents(int32_t person) {
+void CQVEventList::WalkRelatives(int32_t person, bool parents,
+                                 const std::function<void(int32_t relative)>& visit) {
     CTMGParentChildLoader& links = *m_s.ParentChildLoader;
-    links.SelectTag("ByChild");
+    links.SelectTag(parents ? "ByChild" : "ByParent");
     bool found = false;
     links.SeekKey(person, found);
-    int32_t added = 0;
     for (links.NextRow(found); found; links.NextRow(found)) {
-        links.ShowParent = true;
-        // A row that names no parent has nobody to show.
-        if (links.Parent == 0 || !ShowName(links.Parent, CQVPeopleFilter::ParentName))
-            continue;
-        CTMGTag& tag = Events_NextSlot();
-        tag.FieldsFromParentChild(links, *m_s.PersonLoader, *m_s.EventLoader, *m_s.TagTypes);
-        ++m_count;
-        ++added;
+        links.ShowParent = parents;
+        const int32_t relative = parents ? links.Parent : links.Child;
+        // A row that names nobody has nobody to show.
+        if (relative != 0 &&
+            ShowName(relative, parents ? CQVPeopleFilter::ParentName : CQVPeopleFilter::ChildName))
+            visit(relative);
     }
+}
+
+void CQVEventList::AddCurrentLink() {
+    CTMGTag& tag = Events_NextSlot();
+    tag.FieldsFromParentChild(*m_s.ParentChildLoader, *m_s.PersonLoader, *m_s.EventLoader,
+                              *m_s.TagTypes);
+    ++m_count;
+}
+
+int32_t CQVEventList::Events_AddParents(int32_t person) {
+    int32_t added = 0;
+    WalkRelatives(person, true, [&](int32_t) {
+        AddCurrentLink();
+        ++added;
+    });
     return added;
 }
 
 int32_t CQVEventList::Events_AddChildren(const CSetLong* children, bool restrict) {
-    CTMGParentChildLoader& links = *m_s.ParentChildLoader;
-    links.SelectTag("ByParent");
-    bool found = false;
-    links.SeekKey(m_s.EntryPersonLoader->Per_No, found);
     int32_t added = 0;
-    for (links.NextRow(found); found; links.NextRow(found)) {
-        links.ShowParent = false;
-        if (links.Child == 0 || !ShowName(links.Child, CQVPeopleFilter::ChildName))
-            continue;
-        if (restrict && (!children || !children->Contains(links.Child)))
-            continue;
-        CTMGTag& tag = Events_NextSlot();
-        tag.FieldsFromParentChild(links, *m_s.PersonLoader, *m_s.EventLoader, *m_s.TagTypes);
-        ++m_count;
+    WalkRelatives(m_s.EntryPersonLoader->Per_No, false, [&](int32_t child) {
+        if (restrict && (!children || !children->Contains(child)))
+            return;
+        AddCurrentLink();
         ++added;
-    }
+    });
     return added;
 }
 
@@ -376,18 +369,11 @@ int32_t CQVEventList::Events_AddVirtualWitnesses(int32_t person) {
 }
 
 std::vector<int32_t> CQVEventList::PrimaryRelatives(int32_t person, bool parents) {
-    CTMGParentChildLoader& links = *m_s.ParentChildLoader;
     std::vector<int32_t> relatives;
-    links.SelectTag(parents ? "ByChild" : "ByParent");
-    bool found = false;
-    links.SeekKey(person, found);
-    for (links.NextRow(found); found; links.NextRow(found)) {
-        links.ShowParent = parents;
-        const int32_t relative = parents ? links.Parent : links.Child;
-        if (links.Primary && relative != 0 &&
-            ShowName(relative, parents ? CQVPeopleFilter::ParentName : CQVPeopleFilter::ChildName))
+    WalkRelatives(person, parents, [&](int32_t relative) {
+        if (m_s.ParentChildLoader->Primary)
             relatives.push_back(relative);
-    }
+    });
     return relatives;
 }
 

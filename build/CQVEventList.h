@@ -53,8 +53,7 @@ public:
         std::string WitnessWord = "Witness";
         int16_t MemoMode = 0; // the project's memo clean-up mode (name sentences)
     };
-    // The build's objects the list reads; all borrowed. FlagEvents, Search and the name index
-    // hook may be absent.
+    // The build's objects the list reads; all borrowed. FlagEvents and Search may be absent.
     struct Sources {
         CTMGEventLoader* EventLoader = nullptr;
         CTMGPersonLoader* EntryPersonLoader = nullptr; // the person being written
@@ -69,13 +68,8 @@ public:
         const std::vector<std::unique_ptr<CQVFlagEvent>>* FlagEvents = nullptr;
         CQVSiteSearch* Search = nullptr;
     };
-    // Adds the name loader's current name of the person to the name index, with the sort-key
-    // suffix that orders equal names by birth.
-    using NameIndexHook = std::function<void(int32_t person, const std::string& sortSuffix)>;
-
     CQVEventList(Sources sources, Settings settings);
 
-    NameIndexHook NameIndex_AddName;
     // The search data writer that receives the names (may be none).
     void SetSearch(CQVSiteSearch* search) { m_s.Search = search; }
 
@@ -90,14 +84,11 @@ public:
     std::span<const int32_t> Order() const {
         return {m_order.data(), static_cast<std::size_t>(m_count)};
     }
-    const std::vector<std::string>& Keys() const { return m_keys; }
 
     void Events_Clear() { m_count = 0; }
     // The entry at Count, made ready for an adder (which then raises Count by 1).
     CTMGTag& Events_NextSlot();
     void Events_Sort();
-    // Lets go of the tag objects (end of a build).
-    void Release();
 
     // ---- events
     // The person's events in the witness table's person order, each through the acceptance
@@ -119,7 +110,7 @@ public:
     bool IncludeEvent(int32_t person) const;
 
     // ---- names
-    // The current person's names into the name index, the search data and the list.
+    // The current person's names into the search data and the list.
     void Names_AddForPerson(CTMGPersonLoader& person);
     bool Events_AddName(CTMGPersonLoader& person);
 
@@ -147,11 +138,19 @@ public:
     int32_t Events_AddVirtualEvent(CTMGPersonLoader& person, CTMGEventLoader& events, int32_t mode,
                                    int32_t personNumber, int32_t subject);
 
-    const Settings& GetSettings() const { return m_settings; }
-
 private:
     bool ShowName(int32_t person, int32_t context) const;
     bool OmittedBirth(CTMGEventLoader& events) const;
+    // The name loader's current name with its (uncleaned) sentence; false when the cleaned
+    // sentence is empty.
+    bool AddName(std::string sentence);
+    // Walks the parent links of the person (as the child when parents, else as the parent),
+    // each row left current in the parent/child loader while visit sees the relative it
+    // names; rows naming nobody, or someone whose name may not show in that role, are passed.
+    void WalkRelatives(int32_t person, bool parents,
+                       const std::function<void(int32_t relative)>& visit);
+    // The parent/child loader's current row as an entry.
+    void AddCurrentLink();
     // The person's primary parents (or children) whose names may show in that role.
     std::vector<int32_t> PrimaryRelatives(int32_t person, bool parents);
     // The event loader's current event as a virtual entry of kind for the person, the

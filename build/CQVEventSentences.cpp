@@ -149,17 +149,19 @@ std::string CQVEventSentences::GetSentenceForName(CTMGPersonLoader& person) {
     }
 }
 
-std::string CQVEventSentences::PlaceCitationMarks(const std::string& text,
-                                                  const CTMGTag& tag) const {
-    (void)tag;
-    std::string result = text;
+std::string CQVEventSentences::PlaceCitationMarks(const std::string& text) const {
     const std::string group = Citations ? Citations->MarkerGroup(CurrentRefID) : std::string();
-    result = result.empty() ? group : NarrativeText::ReplaceAll(result, "\x02", group);
+    return MergeCitationMarks(text, group, m_settings.OutputFormat);
+}
+
+std::string CQVEventSentences::MergeCitationMarks(const std::string& text, const std::string& marks,
+                                                  int16_t outputFormat) {
+    std::string result = text.empty() ? marks : NarrativeText::ReplaceAll(text, "\x02", marks);
     if (CaseMap::Instance().LowerSameLength(result).find("<sup>") != std::string::npos) {
         result = NarrativeText::ReplaceAllNoCase(result, "</sup><sup>", ",");
         result = NarrativeText::ReplaceAllNoCase(result, "</sup> <sup>", ",");
     }
-    if (m_settings.OutputFormat == 1) {
+    if (outputFormat == 1) {
         result = NarrativeText::ReplaceAllNoCase(result, "<sup>", "<");
         result = NarrativeText::ReplaceAllNoCase(result, "</sup>", ">");
     }
@@ -168,7 +170,7 @@ std::string CQVEventSentences::PlaceCitationMarks(const std::string& text,
 
 std::string CQVEventSentences::FormatSentence(CTMGTag& tag, CTMGPersonLoader* person,
                                               bool continued, bool narrative, bool firstTag,
-                                              int32_t citationMode, bool addExhibits) {
+                                              int32_t citationMode) {
     if (Citations)
         Citations->ClearMarkers();
     std::string text;
@@ -180,29 +182,30 @@ std::string CQVEventSentences::FormatSentence(CTMGTag& tag, CTMGPersonLoader* pe
     if (narrative && !firstTag && !text.empty() && !StartsContinued(tag.Sentence))
         text = " " + text;
     if (citationMode == 1) {
-        if (Citations) {
-            if (tag.RecNo == -1)
-                Citations_AddParentLinks();
-            else
-                Citations->AddCitations(std::string(1, "NEF"[(tag.TagType - 1) % 3]), tag.RecNo);
-        }
-        text = PlaceCitationMarks(text, tag);
+        Citations_AddForTag(tag);
+        text = PlaceCitationMarks(text);
     }
     if (!text.empty()) {
         text = CStrings().RemoveCodesUpTo(text, 6);
         if (m_settings.RemovePrefix)
             text = Preferences::TrimLeadingSpace(text);
     }
-    if (tag.TagType == CTMGTag::KindEvent && addExhibits && tag.RecNo > 0 && EventExhibits)
-        text += EventExhibits(tag.RecNo, tag.Witness);
     return text;
 }
 
 std::string CQVEventSentences::FormatSentence(CTMGTag& tag, bool continued, bool isNarrative,
-                                              bool isFirstTag, int32_t addCitations,
-                                              int32_t addExhibits) {
+                                              bool isFirstTag, int32_t addCitations, int32_t) {
     return FormatSentence(tag, m_s.EntryPersonLoader, continued, isNarrative, isFirstTag,
-                          addCitations, addExhibits != 0);
+                          addCitations);
+}
+
+void CQVEventSentences::Citations_AddForTag(const CTMGTag& tag) {
+    if (!Citations)
+        return;
+    if (tag.RecNo == -1)
+        Citations_AddParentLinks();
+    else if (tag.TagType >= CTMGTag::KindName && tag.TagType <= CTMGTag::KindRelationship)
+        Citations->AddCitations(std::string(1, "NEF"[tag.TagType - 1]), tag.RecNo);
 }
 
 void CQVEventSentences::Citations_AddParentLinks() {

@@ -64,22 +64,30 @@ public:
     // "$!&" separates the text for men and others from the text for women.
     static std::string ChooseGender(const std::string& sentenceTemplate, const std::string& sex);
 
-    // The finished sentence (HTML) of a tag: citation mode 1 adds the tag's citation marks;
-    // addExhibits appends the event's exhibits.
+    // The finished sentence (HTML) of a tag: citation mode 1 adds the tag's citation marks.
     std::string FormatSentence(CTMGTag& tag, CTMGPersonLoader* person, bool continued,
-                               bool narrative, bool firstTag, int32_t citationMode,
-                               bool addExhibits);
-    // ITagSentenceFormatter: the same for the person being written.
+                               bool narrative, bool firstTag, int32_t citationMode);
+    // ITagSentenceFormatter: the same for the person being written. Exhibits are the entry
+    // writer's, never part of a sentence.
     std::string FormatSentence(CTMGTag& tag, bool continued, bool isNarrative, bool isFirstTag,
                                int32_t addCitations, int32_t addExhibits) override;
     // The citations of the current person's primary parent links.
     void Citations_AddParentLinks();
+    // The citations of a tag marked in the footnote table: the parent sentence's are those of
+    // the parent links, any other tag's those of its name, event or relationship record.
+    void Citations_AddForTag(const CTMGTag& tag);
     // A sentence's citation point replaced by the marks of the citations marked since the
     // last ClearMarkers, neighbouring marks merged, marker codes removed.
-    std::string PlaceCitationMarks(const std::string& text, const CTMGTag& tag) const;
+    std::string PlaceCitationMarks(const std::string& text) const;
+    // A sentence's citation point replaced by marks (all of them when the sentence is empty),
+    // neighbouring superscript marks merged into one; output format 1 (plain text) shows
+    // them in angle brackets.
+    static std::string MergeCitationMarks(const std::string& text, const std::string& marks,
+                                          int16_t outputFormat);
 
     // ---- state of the entry being written
-    CQVCitations* Citations = nullptr; // the page's footnote table; none: no marks
+    // The person pages' footnote table, for the length of the pages; none: no marks.
+    CQVCitations* Citations = nullptr;
     int32_t CurrentPerson = 0;
     int32_t CurrentRefID = 0;
     // Set while virtual witness events are gathered: a role without a sentence is then no
@@ -87,8 +95,6 @@ public:
     bool VirtualWitnesses = false;
     // Build log errors.
     std::function<void(const std::string&)> LogError;
-    // The exhibit markup of an event (record number, whether the subject is a witness).
-    std::function<std::string(int32_t recNo, bool witness)> EventExhibits;
 
 private:
     Sources m_s;

@@ -397,7 +397,6 @@ void CQVHelperObjects::SetUpPersonEntry() {
 }
 
 void CQVHelperObjects::SetUpEventList() {
-    CQVDFile& site = *m_context.Site;
     const BuildSettings& settings = *m_context.Settings;
     const CTMGDB& db = *m_context.DB;
     CQVEventSentences::Sources sentenceSources;
@@ -437,8 +436,8 @@ void CQVHelperObjects::SetUpEventList() {
     listSettings.OmitSortDateOnlyBirths = settings.OmitSortDateOnlyBirths;
     listSettings.ParentSentence = Handlers.Texts.ParentSentence;
     listSettings.WomanParentSentence = Handlers.Texts.WomanParentSentence;
-    listSettings.PrincipalWord = site.GetValue("Tag Strings.Principal");
-    listSettings.WitnessWord = site.GetValue("Tag Strings.Witness");
+    listSettings.PrincipalWord = db.Text.RoleWordPrincipal;
+    listSettings.WitnessWord = db.Text.RoleWordWitness;
     listSettings.MemoMode = db.Text.MemoMode;
     EventList = std::make_shared<CQVEventList>(sources, listSettings);
     if (MemoFormatter)

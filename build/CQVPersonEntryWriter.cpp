@@ -148,13 +148,8 @@ void CQVPersonEntryWriter::XML_WritePersonEntry() {
             *m_s.PlacesShown = CSetLong();
         FormatContext = 1;
         if (m_s.Sentences) {
-            m_s.Sentences->Citations = m_s.Citations;
             m_s.Sentences->CurrentPerson = m_s.Subject->Per_No;
             m_s.Sentences->CurrentRefID = refId;
-        }
-        if (m_s.TagGroups) {
-            m_s.TagGroups->Citations = m_s.Citations;
-            m_s.TagGroups->CurrentRefID = refId;
         }
         XML_WritePersonElement();
     } catch (const QVError& error) {

@@ -280,7 +280,6 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     groupSettings.ShowRoleOfWitness = s.ShowRoleOfWitness;
     groupSettings.PrimaryTagMarker = s.PrimaryTagMarker;
     groupSettings.HideMemos = s.HideMemos;
-    groupSettings.OutputFormat = s.OutputFormat;
     groupSettings.NamePartTemplates = s.NamePartTemplates;
     groupSettings.CoParentLabel = h.Handlers.Texts.CoParentTag;
     groupSettings.MemoMode = o.Db.Text.MemoMode;

@@ -2,6 +2,7 @@
 
 #include "build/CQVEventList.h"
 #include "build/CQVEventSentences.h"
+#include "build/XmlElementGuard.h"
 #include "foundation/CSetLong.h"
 #include "foundation/CSetLongSequence.h"
 #include "foundation/CStringBuilder.h"
@@ -32,33 +33,6 @@ namespace {
 std::string Attr(const std::string& name, const std::string& value) {
     return name + "=\"" + NarrativeText::EscapeText(value) + "\"";
 }
-
-// Closes an element when an error passes, so the page document stays well-formed.
-class Element {
-public:
-    Element(CStringBuilder& page, std::string name, const std::string& attributes = {})
-        : m_page(page), m_name(std::move(name)) {
-        m_page.OpenElement(m_name, attributes);
-    }
-    ~Element() { Close(); }
-    Element(const Element&) = delete;
-    Element& operator=(const Element&) = delete;
-    void Close() {
-        if (m_open)
-            m_page.CloseElement(m_name);
-        m_open = false;
-    }
-    void Reopen(const std::string& attributes) {
-        Close();
-        m_page.OpenElement(m_name, attributes);
-        m_open = true;
-    }
-
-private:
-    CStringBuilder& m_page;
-    std::string m_name;
-    bool m_open = true;
-};
 
 // Shows a label or role by the site's choice: 0 always, 1 only for birth, death, marriage and
 // burial tags, 2 never.
@@ -130,18 +104,11 @@ void CQVTagGroupWriter::XML_WriteTagGroups() {
     TagGroups_SelectEvents();
     bool pendingExhibits = TagGroups_MarkPersonExhibits();
 
-    bool runOpen = false;
+    // The "tag-groups" element of the run of groups being written.
+    std::optional<XmlElementGuard> run;
     int32_t runCount = 0;
-    try {
-        for (int32_t i = 0; i < m_s.TagGroups->Count(); ++i)
-            WriteGroup(i, runOpen, runCount, pendingExhibits);
-    } catch (...) {
-        if (runOpen)
-            m_s.Page->CloseElement("tag-groups");
-        throw;
-    }
-    if (runOpen)
-        m_s.Page->CloseElement("tag-groups");
+    for (int32_t i = 0; i < m_s.TagGroups->Count(); ++i)
+        WriteGroup(i, run, runCount, pendingExhibits);
 }
 
 void CQVTagGroupWriter::TagGroups_SelectEvents() {
@@ -179,8 +146,8 @@ std::string CQVTagGroupWriter::Indent(const std::string& indent) const {
     return FormatMemo ? FormatMemo(indent) : indent;
 }
 
-void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCount,
-                                   bool& pendingExhibits) {
+void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>& run,
+                                   int32_t& runCount, bool& pendingExhibits) {
     CQVTagGroup& group = m_s.TagGroups->Item(index);
     CStringBuilder& page = *m_s.Page;
     CQVEventList& events = *m_s.Events;
@@ -190,9 +157,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCou
         return;
     const std::string runWord = kind == CQVTagGroup::Body ? "body" : "panel";
     if (group.Enabled()) {
-        if (runOpen)
-            page.CloseElement("tag-groups");
-        runOpen = false;
+        run.reset();
         runCount = 0;
     }
     if (pendingExhibits && kind == CQVTagGroup::Body) {
@@ -234,21 +199,20 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCou
     if (runCount == 0) {
         if (m_s.Dispatcher)
             m_s.Dispatcher->Reset();
-        if (!runOpen) {
-            page.OpenElement("tag-groups", Attr("t", runWord) + " " + Attr("id", group.ID()) + " " +
-                                               Attr("pe", group.AddExhibits() ? "1" : "0"));
-            runOpen = true;
-        }
+        if (!run)
+            run.emplace(page, "tag-groups",
+                        Attr("t", runWord) + " " + Attr("id", group.ID()) + " " +
+                            Attr("pe", group.AddExhibits() ? "1" : "0"));
     } else if ((kind != CQVTagGroup::Body || group.ShowTitle()) && m_s.Dispatcher) {
         m_s.Dispatcher->Reset();
     }
 
-    Element tagGroup(page, "tag-group", group.PanelAttributes());
+    XmlElementGuard tagGroup(page, "tag-group", group.PanelAttributes());
     bool titled = group.ShowTitle();
     if (titled)
         page.Element("title", group.Title());
     const bool entryList = kind == CQVTagGroup::ListPanel && group.ListOutputType() == 1;
-    std::optional<Element> list;
+    std::optional<XmlElementGuard> list;
     if (entryList) {
         list.emplace(page, "list", Attr("t", "ul"));
         page.Element("v", group.Title(), Attr("t", "label"));
@@ -261,7 +225,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCou
             if (titled || l > 0)
                 tagGroup.Reopen(group.PanelAttributes());
             const std::string title =
-                m_s.Sentences->FormatSentence(tag, &subject, false, true, true, 0, false);
+                m_s.Sentences->FormatSentence(tag, &subject, false, true, true, 0);
             if (!title.empty())
                 page.Element("title", title);
             titled = true;
@@ -284,8 +248,8 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCou
             if (!narrative) {
                 XML_WriteTag(tag, continued, firstTag);
             } else {
-                std::string text = m_s.Sentences->FormatSentence(tag, &subject, continued, true,
-                                                                 firstTag, 1, true);
+                std::string text =
+                    m_s.Sentences->FormatSentence(tag, &subject, continued, true, firstTag, 1);
                 if (items == 0 && group.NewParagraph()) {
                     const std::string& indent = runCount > 0 && !titled ? group.ParagraphTwoIndent()
                                                                         : group.ParagraphIndent();
@@ -295,8 +259,8 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCou
             }
             break;
         case CQVTagGroup::NarrativePanel: {
-            std::string text = m_s.Sentences->FormatSentence(tag, &subject, continued, narrative,
-                                                             firstTag, 1, true);
+            std::string text =
+                m_s.Sentences->FormatSentence(tag, &subject, continued, narrative, firstTag, 1);
             if (items == 0 && group.NewParagraph() && !m_settings.RemovePrefix)
                 text = Indent(group.ParagraphIndent()) + Preferences::TrimLeadingSpace(text);
             XML_WriteTagSentence(tag, text);
@@ -312,7 +276,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCou
                 std::string text;
                 try {
                     text = Trimmed(m_s.Sentences->FormatSentence(tag, &subject, continued, false,
-                                                                 firstTag, 1, true));
+                                                                 firstTag, 1));
                 } catch (...) {
                     tag.Sentence = sentence;
                     throw;
@@ -330,7 +294,7 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, bool& runOpen, int32_t& runCou
                         const bool last = i == group.Columns() - 1;
                         tag.Sentence = group.CellText(i, sentence);
                         std::string text = Trimmed(m_s.Sentences->FormatSentence(
-                            tag, &subject, continued, false, firstTag, last ? 1 : 0, last));
+                            tag, &subject, continued, false, firstTag, last ? 1 : 0));
                         row += group.WrapCell(i, Preferences::TrimLeadingSpace(text));
                     }
                 } catch (...) {
@@ -367,9 +331,9 @@ std::string CQVTagGroupWriter::LabelOf(const CTMGTag& tag) const {
 
 void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag) {
     CStringBuilder& page = *m_s.Page;
-    Element element(page, "tag", TagAttributes(tag));
-    if (Citations)
-        Citations->ClearMarkers();
+    XmlElementGuard element(page, "tag", TagAttributes(tag));
+    if (CQVCitations* citations = m_s.Sentences->Citations)
+        citations->ClearMarkers();
     if (!tag.IsFSN) {
         if (!tag.RoleLabel.empty() && RoleShown(tag) && tag.Label != tag.RoleLabel)
             page.Element("role", tag.RoleLabel);
@@ -383,18 +347,6 @@ void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag
         WriteSentenceForm(tag, date, firstTag, continued);
     else
         WriteFieldForm(tag, date);
-    if (tag.TagType == CTMGTag::KindEvent && tag.RecNo > 0 && WriteEventExhibits)
-        WriteEventExhibits(tag.RecNo, tag.Witness);
-}
-
-void CQVTagGroupWriter::AddTagCitations(const CTMGTag& tag) {
-    if (!Citations)
-        return;
-    if (tag.RecNo == -1) {
-        m_s.Sentences->Citations_AddParentLinks();
-    } else if (tag.TagType >= CTMGTag::KindName && tag.TagType <= CTMGTag::KindRelationship) {
-        Citations->AddCitations(std::string(1, "NEF"[tag.TagType - 1]), tag.RecNo);
-    }
 }
 
 void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date, bool firstTag,
@@ -405,12 +357,12 @@ void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date,
     std::string sentence = m_s.Format->FormatTag(tag, m_s.EntryPersonLoader, continued);
     if (!sentence.empty() && m_settings.Narrative && !firstTag && !Continues(tag.Sentence))
         sentence = " " + sentence;
-    AddTagCitations(tag);
+    m_s.Sentences->Citations_AddForTag(tag);
     if (sentence.empty()) {
         XML_WriteCitationRefs();
         return;
     }
-    sentence = CStrings().RemoveCodesUpTo(m_s.Sentences->PlaceCitationMarks(sentence, tag), 6);
+    sentence = CStrings().RemoveCodesUpTo(m_s.Sentences->PlaceCitationMarks(sentence), 6);
     if (m_settings.RemovePrefix)
         sentence = Preferences::TrimLeadingSpace(sentence);
     page.Element("v", sentence, Attr("t", "sentence"));
@@ -470,12 +422,12 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
         if (!text.empty())
             page.Element("v", text, Attr("t", "memo"));
     }
-    AddTagCitations(tag);
+    m_s.Sentences->Citations_AddForTag(tag);
     XML_WriteCitationRefs();
 }
 
 void CQVTagGroupWriter::XML_WriteTagSentence(const CTMGTag& tag, const std::string& text) {
-    Element element(*m_s.Page, "tag", TagAttributes(tag));
+    XmlElementGuard element(*m_s.Page, "tag", TagAttributes(tag));
     m_s.Page->Element("v", text, Attr("t", "sentence"));
 }
 
@@ -495,13 +447,15 @@ void CQVTagGroupWriter::XML_WriteWitnesses(int32_t recNo) {
 }
 
 void CQVTagGroupWriter::XML_WriteCitationRefs() {
-    if (!Citations)
+    const CQVCitations* citations = m_s.Sentences->Citations;
+    if (!citations)
         return;
-    const CSetLong& marked = Citations->MarkerNumbers();
+    const int32_t refId = m_s.Sentences->CurrentRefID;
+    const CSetLong& marked = citations->MarkerNumbers();
     for (int32_t i = 0; i < marked.Count(); ++i) {
         std::string attributes = Attr("n", std::to_string(marked.Item(i) + 1));
-        if (CurrentRefID >= 1)
-            attributes += " " + Attr("p", std::to_string(CurrentRefID));
+        if (refId >= 1)
+            attributes += " " + Attr("p", std::to_string(refId));
         m_s.Page->Element("cref", "", attributes);
     }
 }

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-class CQVCitations;
 class CQVEventList;
 class CQVEventSentences;
 class CQVPeopleFilter;
@@ -22,6 +22,7 @@ class CTMGSVPlace;
 class CTMGTag;
 class ITMGPlaceHost;
 class ITMGSV;
+class XmlElementGuard;
 
 // Writes the events of a person entry into the person-entry XML: loads the subject's names,
 // events, virtual witness events and flag events into the event list, lets every tag group of
@@ -45,7 +46,6 @@ public:
         int32_t ShowRoleOfWitness = 0;
         std::string PrimaryTagMarker;
         bool HideMemos = false;
-        int16_t OutputFormat = 0;
         std::vector<std::string> NamePartTemplates;
         std::string CoParentLabel; // "Tag Strings.CoParent Tag"
         int16_t MemoMode = 0;      // the project's memo clean-up mode
@@ -76,8 +76,6 @@ public:
     // tag type, primary).
     std::function<void(int32_t person, int32_t recNo, int32_t tagType, bool primary)>
         XML_WritePersonRef;
-    // Writes the exhibits of an event as "exhibit" elements (record number, witness).
-    std::function<void(int32_t recNo, bool witness)> WriteEventExhibits;
     // A memo or indent text formatted for the page.
     std::function<std::string(const std::string&)> FormatMemo;
     // Whether any virtual witness kind is on.
@@ -97,21 +95,18 @@ public:
     // The word of a TMG tag group ("birth", "marriage", ... "other").
     static std::string TagGroupWord(int32_t group);
     void XML_WriteWitnesses(int32_t recNo);
-    // One empty "cref" per citation marked since the citations' last ClearMarkers.
+    // One empty "cref" per citation marked since the citations' last ClearMarkers; the
+    // footnote table and the subject's Ref_ID (the "p" of "cref") are the sentences'.
     void XML_WriteCitationRefs();
 
-    // The page's footnote table and the subject's Ref_ID (the "p" of "cref").
-    CQVCitations* Citations = nullptr;
-    int32_t CurrentRefID = 0;
-
 private:
-    void WriteGroup(int32_t index, bool& runOpen, int32_t& runCount, bool& pendingExhibits);
+    void WriteGroup(int32_t index, std::optional<XmlElementGuard>& run, int32_t& runCount,
+                    bool& pendingExhibits);
     std::string TagAttributes(const CTMGTag& tag) const;
     bool RoleShown(const CTMGTag& tag) const;
     std::string LabelOf(const CTMGTag& tag) const;
     void WriteSentenceForm(CTMGTag& tag, const std::string& date, bool firstTag, bool continued);
     void WriteFieldForm(CTMGTag& tag, const std::string& date);
-    void AddTagCitations(const CTMGTag& tag);
     std::string Indent(const std::string& indent) const;
 
     Sources m_s;

@@ -64,10 +64,7 @@ void TagGroups(CQVHelperObjects& helpers) {
     CQVDFile& site = *context.Site;
     const BuildSettings& settings = *context.Settings;
     auto groups = std::make_shared<CQVTagGroups>();
-    const XmlDoc& values = site.Documents().Values();
-    XmlNode sections =
-        values.SelectFirst(values.Root(), "/values/s[n='Person Entry']/p[n='Sections']");
-    if (sections) {
+    if (XmlNode sections = site.Documents().FindValueNode("Person Entry.Sections")) {
         const CQVTagGroups::Settings groupSettings = TagGroupSettings(helpers, settings);
         TagGroupContext groupContext;
         groupContext.Sdf = &site;

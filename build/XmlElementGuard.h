@@ -12,11 +12,25 @@ public:
         : m_page(page), m_name(std::move(name)) {
         m_page.OpenElement(m_name, attributes);
     }
-    ~XmlElementGuard() { m_page.CloseElement(m_name); }
+    ~XmlElementGuard() { Close(); }
     XmlElementGuard(const XmlElementGuard&) = delete;
     XmlElementGuard& operator=(const XmlElementGuard&) = delete;
+
+    // Closes the element now; the end of the scope then closes nothing.
+    void Close() {
+        if (m_open)
+            m_page.CloseElement(m_name);
+        m_open = false;
+    }
+    // Closes the element (when open) and opens a new one of the same name.
+    void Reopen(const std::string& attributes) {
+        Close();
+        m_page.OpenElement(m_name, attributes);
+        m_open = true;
+    }
 
 private:
     CStringBuilder& m_page;
     std::string m_name;
+    bool m_open = true;
 };

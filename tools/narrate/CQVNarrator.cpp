@@ -2,6 +2,7 @@
 
 #include "build/CQVBuild.h"
 #include "build/CQVBuildSdfHost.h"
+#include "build/CQVEventList.h"
 #include "build/CQVEventSentences.h"
 #include "build/CQVHelperObjects.h"
 #include "build/HelperObjectSlots.h"
@@ -9,7 +10,6 @@
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/CUnattendedMessageSink.h"
-#include "foundation/CaseMap.h"
 #include "foundation/HtmlLinks.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVFlagFilterFromXML.h"
@@ -20,7 +20,6 @@
 #include "narrative/CTMGSVPlace.h"
 #include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
-#include "narrative/CTMGSentences.h"
 #include "narrative/ICitationHost.h"
 #include "narrative/NarrativeText.h"
 #include "sitedef/CQVDFile.h"
@@ -36,7 +35,6 @@
 #include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
-#include "tmg/TMG_Utilities.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -147,10 +145,9 @@ struct CQVNarrator::Impl : ITagSentenceFormatter {
     CQVPeopleFilter& Filter() { return *Helpers().Ctx().Factory->Peek<CQVPeopleFilter>(); }
     CTMGDB& DB() { return *Helpers().Ctx().DB; }
 
-    std::string SentenceForEvent(CTMGEventLoader& events, CTMGPersonLoader& person);
-    bool IncludeEvent(CTMGEventLoader& events, int32_t person);
     bool RowShown(CTMGEventLoader& events, int32_t person);
 
+    void SetUpSentences();
     void SetUpCitations();
     void SetUpTagGroups();
     std::vector<CTMGTag> PersonTags(int32_t person);
@@ -173,50 +170,6 @@ struct CQVNarrator::Impl : ITagSentenceFormatter {
                              int32_t addCitations);
 };
 
-// The template of the current row for the person: the row's own sentence in the sentence
-// language, else the tag type's sentence of the row's role; then the person's gender and
-// living alternatives.
-std::string CQVNarrator::Impl::SentenceForEvent(CTMGEventLoader& events, CTMGPersonLoader& person) {
-    const std::string& language = build->Settings().SentenceLanguage;
-    std::string text;
-    if (!events.WSentence.empty()) {
-        CTMGSentences own;
-        own.LoadSentences(events.WSentence, "", "");
-        text = own.GetRolesText(language);
-    }
-    if (text.empty()) {
-        // The build parsed the tag types' sentences for the sentence language.
-        if (!CQVEventSentences::RoleSentence(*Helpers().TagTypes, events.EType, events.Role,
-                                             text)) {
-            const CTMGTagTypes& types = *Helpers().TagTypes;
-            messages << "Role " << types.GetRoleName(events.EType, events.Role) << "/"
-                     << events.Role << " not found for event " << types.GetName(events.EType)
-                     << " and person " << person.Ref_ID << "\n";
-            return {};
-        }
-        if (std::size_t women = text.find("$!&"); women != std::string::npos)
-            text = person.Sex == "F" ? text.substr(women + 3) : text.substr(0, women);
-    }
-    if (std::size_t living = text.find("||"); living != std::string::npos && living > 0)
-        text = person.Living == "N" ? text.substr(0, living) : text.substr(living + 2);
-    return TMG_Utilities::CleanMemoText(text, DB().Text.MemoMode);
-}
-
-// Whether the current event may be shown in the entry of the person.
-bool CQVNarrator::Impl::IncludeEvent(CTMGEventLoader& events, int32_t person) {
-    CQVPeopleFilter& filter = Filter();
-    const int32_t group = Helpers().UserTagTypes->GetGroup(events.EType);
-    bool include = events.Per1 == 0 || filter.ShowNameForGroup(events.Per1, group);
-    if (include && events.Per2 != 0)
-        include = filter.ShowNameForGroup(events.Per2, group);
-    if (!include)
-        return false;
-    if (person == events.Per1 || person == events.Per2)
-        return true;
-    return build->Settings().IncludeWitnessedEvents &&
-           filter.ShowName(person, CQVPeopleFilter::Witness);
-}
-
 // Whether the person's page shows the current row: the person is on the site with full
 // details, the event's type is not left out, the event may be shown in the person's entry,
 // and every other principal of the event is shown with full details (the event's date and
@@ -232,7 +185,15 @@ bool CQVNarrator::Impl::RowShown(CTMGEventLoader& events, int32_t person) {
     for (int32_t principal : {events.Per1, events.Per2})
         if (principal != 0 && principal != person && !filter.HasFullDetails(principal))
             return false;
-    return IncludeEvent(events, person);
+    return Helpers().EventList->IncludeEvent(person);
+}
+
+// A role without a sentence is the data set's fault: this tool's reader is told, not the
+// build log.
+void CQVNarrator::Impl::SetUpSentences() {
+    Helpers().EventSentences->LogError = [this](const std::string& text) {
+        messages << text << "\n";
+    };
 }
 
 // The entry's footnote tables get the build's loaders and source formatting, the source
@@ -304,7 +265,7 @@ std::vector<CTMGTag> CQVNarrator::Impl::PersonTags(int32_t person) {
         CTMGTag tag;
         tag.FieldsFromEventXML(events, *helpers.TagTypes, db.Text.RoleWordPrincipal,
                                db.Text.RoleWordWitness);
-        tag.Sentence = SentenceForEvent(events, people);
+        tag.Sentence = helpers.EventSentences->GetSentenceForEvent(people);
         if (!tag.Sentence.empty())
             tags.push_back(std::move(tag));
     }
@@ -333,15 +294,7 @@ std::string CQVNarrator::Impl::FormatSentence(CTMGTag& tag, bool, bool isNarrati
         citations->AddCitations("E", tag.RecNo);
         group = citations->MarkerGroup(pageID);
     }
-    text = text.empty() ? group : NarrativeText::ReplaceAll(text, "\x02", group);
-    if (CaseMap::Instance().LowerSameLength(text).find("<sup>") != std::string::npos) {
-        text = NarrativeText::ReplaceAllNoCase(text, "</sup><sup>", ",");
-        text = NarrativeText::ReplaceAllNoCase(text, "</sup> <sup>", ",");
-    }
-    if (settings.OutputFormat == 1) {
-        text = NarrativeText::ReplaceAllNoCase(text, "<sup>", "<");
-        text = NarrativeText::ReplaceAllNoCase(text, "</sup>", ">");
-    }
+    text = CQVEventSentences::MergeCitationMarks(text, group, settings.OutputFormat);
     if (!text.empty()) {
         text = CStrings().RemoveCodesUpTo(text, 6);
         if (settings.RemovePrefix)
@@ -575,6 +528,7 @@ bool CQVNarrator::OpenProject() {
         }
         d.projectOpen = true;
         d.sentences = 0;
+        d.SetUpSentences();
         d.SetUpCitations();
         d.SetUpTagGroups();
     } catch (const QVError& error) {
