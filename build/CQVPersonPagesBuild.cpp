@@ -15,7 +15,6 @@
 #include "build/CQVRelationshipSubjects.h"
 #include "build/CQVSiteSearch.h"
 #include "build/CQVTagGroupWriter.h"
-#include "build/IPersonSectionMembership.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/CLogHTML.h"
 #include "foundation/CSetLong.h"
@@ -74,8 +73,6 @@ struct CQVPersonPagesBuild::Objects {
     std::unique_ptr<CQVTagGroupWriter> TagGroups;
     std::unique_ptr<CQVPersonEntryWriter> Writer;
     std::unique_ptr<CGroupFile> PageFile;
-    // Custom indexes and charts are not part of a build yet: no entry lists any.
-    IPersonSectionMembership NoMembership;
     std::unique_ptr<CQVPersonSections> Sections;
     std::unique_ptr<CQVPersonPages> Pages;
 
@@ -104,7 +101,8 @@ std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o,
     sources.PageContext = o.PageContext;
     sources.Relationships = build.Factory().Peek<CQVRelationshipSubjects>().get();
     sources.IndexGroups = helpers.IndexGroups.get();
-    sources.Membership = &o.NoMembership;
+    // Custom indexes and charts are not part of a build yet: no entry lists any.
+    sources.Membership = nullptr;
     sources.SiteActivityDate = helpers.Handlers.Dates.SiteActivity.get();
     CQVPersonSections::Options options;
     options.LastEditedLabel = helpers.Handlers.Texts.LastEditedLabel;

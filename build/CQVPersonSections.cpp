@@ -1,11 +1,15 @@
 #include "build/CQVPersonSections.h"
 
+#include "build/CQVPersonEntryWriter.h"
 #include "build/CQVRelationshipSubjects.h"
 #include "build/CScriptPerson.h"
 #include "build/IPersonPageFilter.h"
 #include "build/IPersonSectionMembership.h"
+#include "build/XmlElementGuard.h"
 #include "foundation/CSetString.h"
+#include "narrative/CQVPersonSectionSettings.h"
 #include "narrative/CTMGSentenceFormat.h"
+#include "platform/base/Ascii.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "templating/CQVScriptHost.h"
@@ -18,26 +22,6 @@
 namespace {
 
 const char* const PersonSection = "Person Section";
-
-// name="value", the value escaped: kinds, ids and targets come from the site file, and one
-// quote must not break the page document.
-std::string Attr(const std::string& name, const std::string& value) {
-    return name + "=\"" + CStrings().XMLEncode(value, true) + "\"";
-}
-
-std::string AsciiLower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string AsciiUpper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 // The build's index groups spell double quotes as apostrophes.
 std::string GroupKey(std::string group) {
@@ -63,7 +47,7 @@ CQVPersonSections::CQVPersonSections(Sources sources, Options options)
     for (const XmlNode& item :
          values.Select(values.Root(), "/*/s[n='User Items']/p[n='Items']//item[@t='Custom Index' "
                                       "and flag-label!='' and enabled='1']")) {
-        m_customIndexes.push_back(CustomIndex{GroupKey(XmlDoc::ChildText(item, "group")), item});
+        m_customIndexes.push_back(ReadCustomIndex(item));
     }
 }
 
@@ -102,13 +86,17 @@ void CQVPersonSections::PersonEntry_WriteSections() {
 void CQVPersonSections::WriteDirect(const Section& section) {
     CStringBuilder& page = *m_s.Page;
     if (section.Type != PersonSection)
-        page.Element("s", "", Attr("t", "tg") + " " + Attr("ref", section.Id));
+        page.Element("s", "",
+                     CQVPersonEntryWriter::Attribute("t", "tg") + " " +
+                         CQVPersonEntryWriter::Attribute("ref", section.Id));
     else if (section.Kind == "lit")
-        page.Element("s", PersonSection_RunText(section.Item), Attr("t", "lit"));
+        page.Element("s", PersonSection_RunText(section.Item),
+                     CQVPersonEntryWriter::Attribute("t", "lit"));
     else if (section.Kind == "clr")
-        page.Element("s", PersonSection_Clear(section.Item), Attr("t", "lit"));
+        page.Element("s", PersonSection_Clear(section.Item),
+                     CQVPersonEntryWriter::Attribute("t", "lit"));
     else
-        page.Element("s", "", Attr("t", section.Kind));
+        page.Element("s", "", CQVPersonEntryWriter::Attribute("t", section.Kind));
 }
 
 void CQVPersonSections::WriteFieldOrList(const Section& section, CStringBuilder& scratch) {
@@ -139,20 +127,29 @@ void CQVPersonSections::WriteFieldOrList(const Section& section, CStringBuilder&
     }
 }
 
-// TMG's own flags come first in the person table, up to the descendant interest flag; the
-// flags after it are the user's. Flag fields are padded with blanks: a blank flag is unset.
 void CQVPersonSections::WriteFlags(CStringBuilder& scratch) {
     CTMGPersonLoader& person = *m_s.Person;
     int count = 0;
     person.FlagCount(count);
-    bool userFlags = false;
-    for (int i = 0; i < count; ++i) {
-        if (userFlags)
-            PersonSection_WriteField(scratch, "fl", person.FlagLabel(i), "",
-                                     std::string(CStrings::Trim(person.FlagValue(i))));
-        else if (AsciiUpper(person.FlagFieldName(i)) == "DESC_INT")
-            userFlags = true;
+    for (int i = FirstUserFlag(count); i < count; ++i)
+        PersonSection_WriteField(scratch, "fl", person.FlagLabel(i), "",
+                                 std::string(CStrings::Trim(person.FlagValue(i))));
+}
+
+// TMG's own flags come first in the person table, up to the descendant interest flag; the
+// flags after it are the user's. Flag fields are padded with blanks: a blank flag is unset.
+// Every entry reads the same table, so the place is sought once.
+int CQVPersonSections::FirstUserFlag(int count) {
+    if (!m_firstUserFlag) {
+        m_firstUserFlag = count;
+        for (int i = 0; i < count; ++i) {
+            if (Ascii::EqualsNoCase(m_s.Person->FlagFieldName(i), "DESC_INT")) {
+                m_firstUserFlag = i + 1;
+                break;
+            }
+        }
     }
+    return *m_firstUserFlag;
 }
 
 std::string CQVPersonSections::PersonSection_RunText(XmlNode item) {
@@ -164,7 +161,7 @@ std::string CQVPersonSections::PersonSection_RunText(XmlNode item) {
 }
 
 std::string CQVPersonSections::PersonSection_Clear(XmlNode item) {
-    return "<div class=\"pe-clear-" + AsciiLower(XmlDoc::ChildText(item, "clear")) + "\"></div>";
+    return CQVPersonSectionSettings::ClearElement(XmlDoc::ChildText(item, "clear"));
 }
 
 void CQVPersonSections::PersonSection_WriteField(CStringBuilder& builder, const std::string& kind,
@@ -173,62 +170,69 @@ void CQVPersonSections::PersonSection_WriteField(CStringBuilder& builder, const 
     const std::string joined = date + memo;
     if (joined.empty() || joined == "?")
         return;
-    builder.OpenElement("field", Attr("t", kind));
-    try {
-        if (!label.empty())
-            builder.Element("v", label, Attr("t", "label"));
-        if (!date.empty())
-            builder.Element("v", date, Attr("t", "date"));
-        if (!memo.empty())
-            builder.Element("v", memo, Attr("t", "memo"));
-    } catch (...) {
-        builder.CloseElement("field");
-        throw;
-    }
-    builder.CloseElement("field");
+    XmlElementGuard field(builder, "field", CQVPersonEntryWriter::Attribute("t", kind));
+    if (!label.empty())
+        builder.Element("v", label, CQVPersonEntryWriter::Attribute("t", "label"));
+    if (!date.empty())
+        builder.Element("v", date, CQVPersonEntryWriter::Attribute("t", "date"));
+    if (!memo.empty())
+        builder.Element("v", memo, CQVPersonEntryWriter::Attribute("t", "memo"));
 }
 
 void CQVPersonSections::PersonSection_WriteCustomIndexes(CStringBuilder& builder) {
+    if (!m_s.Membership || !m_s.IndexGroups)
+        return;
     for (int32_t g = 0; g < m_s.IndexGroups->Count(); ++g) {
         const std::string& group = m_s.IndexGroups->Item(g);
         bool listed = false;
         for (const CustomIndex& index : m_customIndexes) {
-            if (index.Group != group || !m_s.Membership ||
+            if (index.Group != group ||
                 !m_s.Membership->CustomIndex_PassesFlagFilter(index.Item, *m_s.Person))
                 continue;
             if (!listed) {
-                builder.OpenElement("list", Attr("t", "im"));
-                builder.Element("v", XmlDoc::ChildText(index.Item, "group"), Attr("t", "label"));
+                builder.OpenElement("list", CQVPersonEntryWriter::Attribute("t", "im"));
+                builder.Element("v", index.Label, CQVPersonEntryWriter::Attribute("t", "label"));
                 listed = true;
             }
-            std::string target = XmlDoc::ChildText(index.Item, "target");
-            const std::string href = CustomIndexHRef(index.Item, target);
-            std::string text = XmlDoc::ChildText(index.Item, "link-text");
-            if (text.empty())
-                text = XmlDoc::ChildText(index.Item, "title");
-            std::string attributes = "href=\"" + href + "\"";
-            if (!target.empty())
-                attributes += " " + Attr("target", target);
-            builder.Element("item", text, attributes);
+            std::string attributes =
+                "href=\"" + (index.LinkHasCodes ? CustomIndexHRef(index.Link) : index.HRef) + "\"";
+            if (!index.Target.empty())
+                attributes += " " + CQVPersonEntryWriter::Attribute("target", index.Target);
+            builder.Element("item", index.Text, attributes);
         }
         if (listed)
             builder.CloseElement("list");
     }
 }
 
-std::string CQVPersonSections::CustomIndexHRef(XmlNode item, std::string& target) const {
-    std::string link = XmlDoc::ChildText(item, "link-url");
-    if (link.empty()) {
+// Nothing of an index depends on the person but a link that holds sentence codes.
+CQVPersonSections::CustomIndex CQVPersonSections::ReadCustomIndex(XmlNode item) const {
+    CustomIndex index;
+    index.Item = item;
+    index.Label = XmlDoc::ChildText(item, "group");
+    index.Group = GroupKey(index.Label);
+    index.Text = XmlDoc::ChildText(item, "link-text");
+    if (index.Text.empty())
+        index.Text = XmlDoc::ChildText(item, "title");
+    index.Target = XmlDoc::ChildText(item, "target");
+    index.Link = XmlDoc::ChildText(item, "link-url");
+    if (index.Link.empty()) {
         // The index's own page opens in the index frame of a framed site.
-        if (target.empty() && m_options.SiteIsFramed)
-            target = "qvindex";
-        link = XmlDoc::ChildText(item, "url");
-        if (link.empty())
-            link = XmlDoc::ChildText(XmlDoc::Parent(item), "url");
+        if (index.Target.empty() && m_options.SiteIsFramed)
+            index.Target = "qvindex";
+        index.Link = XmlDoc::ChildText(item, "url");
+        if (index.Link.empty())
+            index.Link = XmlDoc::ChildText(XmlDoc::Parent(item), "url");
     }
-    if (m_s.Sentences)
-        link = m_s.Sentences->FormatText(link);
-    return CStrings().XMLEncode(modQuorvel::SiteHRef(link, m_options.Links), true);
+    index.LinkHasCodes = index.Link.find('[') != std::string::npos;
+    if (!index.LinkHasCodes)
+        index.HRef = CustomIndexHRef(index.Link);
+    return index;
+}
+
+std::string CQVPersonSections::CustomIndexHRef(const std::string& link) const {
+    const std::string formatted = m_s.Sentences ? m_s.Sentences->FormatText(link) : link;
+    return CStrings().XMLEncode(modQuorvel::SiteHRef(formatted, m_options.Links), true);
 }
 
 std::string CQVPersonSections::Date_FormatLastEdited(const CTMGDate& dateFormat,

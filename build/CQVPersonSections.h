@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,13 +88,22 @@ private:
     };
     struct CustomIndex {
         std::string Group; // as the build's index groups spell it
+        std::string Label; // as the user spelt it
+        std::string Text;
+        std::string Target;
+        std::string Link;
+        // Sentence codes make the href the person's own; without them it is made once.
+        bool LinkHasCodes = false;
+        std::string HRef;
         XmlNode Item;
     };
 
     void WriteDirect(const Section& section);
     void WriteFieldOrList(const Section& section, CStringBuilder& scratch);
     void WriteFlags(CStringBuilder& scratch);
-    std::string CustomIndexHRef(XmlNode item, std::string& target) const;
+    int FirstUserFlag(int count);
+    CustomIndex ReadCustomIndex(XmlNode item) const;
+    std::string CustomIndexHRef(const std::string& link) const;
 
     Sources m_s;
     Options m_options;
@@ -101,4 +111,5 @@ private:
     std::vector<CustomIndex> m_customIndexes;
     CQVFieldListGroups m_groups;
     std::shared_ptr<CScriptPerson> m_scriptPerson;
+    std::optional<int> m_firstUserFlag;
 };

@@ -1,5 +1,6 @@
 #include "build/CQVRelationshipSentences.h"
 
+#include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
@@ -8,13 +9,6 @@
 #include <sstream>
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 // Blanks, tabs and the CR of CR LF line ends.
 std::string_view Trim(std::string_view text) {
@@ -56,7 +50,7 @@ void CQVRelationshipSentences::Load(const std::string& path) {
         const std::string_view line(text.data() + start, end - start);
         start = end + 1;
         const std::size_t equals = line.find('=');
-        const std::string key = Upper(std::string(Trim(line.substr(0, equals))));
+        const std::string key = NarrativeText::AsciiUpper(Trim(line.substr(0, equals)));
         if (key.empty())
             continue;
         const std::string_view value =
@@ -69,7 +63,7 @@ std::string CQVRelationshipSentences::GetSentence(int32_t targetGenerations,
                                                   int32_t subjectGenerations,
                                                   const std::string& sex) const {
     const std::string counts = TwoDigits(targetGenerations) + "-" + TwoDigits(subjectGenerations);
-    auto found = m_sentences.find(counts + Upper(sex));
+    auto found = m_sentences.find(counts + NarrativeText::AsciiUpper(sex));
     if (found == m_sentences.end())
         found = m_sentences.find(counts + "X");
     return found == m_sentences.end() ? m_default : found->second;

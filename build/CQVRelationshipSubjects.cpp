@@ -6,6 +6,7 @@
 #include "foundation/CStringBuilder.h"
 #include "foundation/XML_Utilities.h"
 #include "narrative/CTMGSentenceFormat.h"
+#include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
@@ -101,15 +102,11 @@ void CQVRelationshipSubjects::HelperObjects_ParseRelationships(const Services& s
 }
 
 void CQVRelationshipSubjects::PrepareFirstSubject(const Services& services) {
-    if (services.MakeCalc) {
-        m_calc = services.MakeCalc();
-    } else {
-        m_calc = std::make_unique<CQVRelationshipCalc>();
-        m_calc->Init(*services.DB);
-        m_calc->RefIDOf = [numbers = services.PersonNumbers](int32_t perNo) {
-            return numbers->RefIDFromPerNo(perNo);
-        };
-    }
+    auto calc = std::make_unique<CQVRelationshipCalc>();
+    calc->Init(*services.DB);
+    calc->RefIDOf = [numbers = services.PersonNumbers](int32_t perNo) {
+        return numbers->RefIDFromPerNo(perNo);
+    };
     const CQVDFile& site = *services.Site;
     CFileChoice defaults;
     defaults.SetProgramFolder(services.ProgramFolder + "Defaults");
@@ -123,13 +120,16 @@ void CQVRelationshipSubjects::PrepareFirstSubject(const Services& services) {
         defaults.SetBaseName("English (U.S.)-relations");
     if (services.Status)
         services.Status("Relationship sentences file=" + defaults.CurrentFilePath(), true);
-    m_sentences = std::make_unique<CQVRelationshipSentences>();
-    m_sentences->Load(defaults.CurrentFilePath());
-    m_sentences->SetDefaultSentence(site.GetValue("Relationship Strings.Default Sentence"));
+    auto sentences = std::make_unique<CQVRelationshipSentences>();
+    sentences->Load(defaults.CurrentFilePath());
+    sentences->SetDefaultSentence(site.GetValue("Relationship Strings.Default Sentence"));
     m_label = site.GetValue("Relationship Strings.Relationship Label");
     m_labels = site.GetValue("Relationship Strings.Relationships Label");
     m_tag = std::make_unique<CTMGTag>();
     m_tag->ClearForPerson(1);
+    // Last, so that a preparation that failed leaves no half-made calculation behind.
+    m_sentences = std::move(sentences);
+    m_calc = std::move(calc);
 }
 
 std::string CQVRelationshipSubjects::SubjectName(const Services& services, int32_t perNo,
@@ -167,7 +167,7 @@ void CQVRelationshipSubjects::HelperObjects_Slot(CQVHelperObjects& helpers) {
 void CQVRelationshipSubjects::PersonSection_WriteRelationships(CStringBuilder& builder,
                                                                CTMGPersonLoader& person,
                                                                CTMGSentenceFormat& format) {
-    if (!m_calc || !m_sentences || !m_tag)
+    if (!m_calc)
         return;
     std::vector<std::string> sentences;
     for (int32_t i = 0; i < m_subjects.Count(); ++i) {
@@ -182,7 +182,7 @@ void CQVRelationshipSubjects::PersonSection_WriteRelationships(CStringBuilder& b
         m_tag->Per2 = person.Per_No;
         m_tag->Sentence = sentence + "[:NP:]";
         std::string html = format.FormatTag(*m_tag, &person, false);
-        html.erase(std::remove(html.begin(), html.end(), '\x02'), html.end());
+        html.erase(std::remove(html.begin(), html.end(), NarrativeText::CitationPoint), html.end());
         sentences.push_back(std::move(html));
     }
     if (sentences.empty())

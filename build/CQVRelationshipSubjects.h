@@ -39,8 +39,6 @@ public:
         std::function<void(const std::string&)> LogError;
         // Status_Show(text, logIt).
         std::function<void(const std::string&, bool)> Status;
-        // Makes the relationship calculation; by default one over the database's person table.
-        std::function<std::unique_ptr<CQVRelationshipCalc>()> MakeCalc;
     };
 
     CQVRelationshipSubjects();
@@ -71,15 +69,13 @@ public:
     // Person numbers of the valid subjects, in list order.
     const CSetLong& RelationshipSubjects() const { return m_subjects; }
     CQVRelationshipCalc* RelationshipCalc() { return m_calc.get(); }
-    CQVRelationshipSentences* RelationshipSentences() { return m_sentences.get(); }
-    const std::string& RelationshipLabel() const { return m_label; }
-    const std::string& RelationshipsLabel() const { return m_labels; }
 
 private:
     void PrepareFirstSubject(const Services& services);
     std::string SubjectName(const Services& services, int32_t perNo, int32_t id) const;
 
     CSetLong m_subjects;
+    // Set together by the first subject's preparation, or not at all.
     std::unique_ptr<CQVRelationshipCalc> m_calc;
     std::unique_ptr<CQVRelationshipSentences> m_sentences;
     std::unique_ptr<CTMGTag> m_tag;

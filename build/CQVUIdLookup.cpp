@@ -1,57 +1,42 @@
 #include "build/CQVUIdLookup.h"
 
-#include "build/ScriptLiteral.h"
 #include "foundation/CStringBuilder.h"
-#include "foundation/CStrings.h"
+#include "foundation/HtmlLinks.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CScriptPage.h"
 
 #include <utility>
 
 CQVUIdLookup::CQVUIdLookup(UserItemServices services, People people)
-    : m_services(std::move(services)), m_people(std::move(people)) {}
+    : CQVUFormItem(std::move(services)), m_people(std::move(people)) {}
 
 std::string CQVUIdLookup::GetSubPageContent(XmlNode item, CScriptPage& page, const std::string&) {
-    const CStrings strings;
-    const std::string id = XmlDoc::Attr(item, "id");
-    const std::string userClass = XmlDoc::ChildText(item, "user-class");
-    std::string content = "<div id=\"" + strings.XMLEncode(id, true) + "\" class=\"idlookup-set";
-    if (!userClass.empty())
-        content += " " + strings.XMLEncode(userClass, true);
-    content += "\">\r\n";
-    if (m_services.ExpandTemplate)
-        content += m_services.ExpandTemplate(TemplatePath);
-    content += "</div>";
+    std::string content = OpenDivision(item, "idlookup-set", TemplatePath) + "</div>";
     AddLookupScript(item, page);
     return content;
 }
 
 void CQVUIdLookup::AddLookupScript(XmlNode item, CScriptPage& page) {
-    if (!page.BooleanProperty("HasSearchCss")) {
-        page.SetBooleanProperty("HasSearchCss", true);
-        page.AddStyleSheet("qvsearch.css");
-    }
+    AddSearchStyleSheet(page);
     page.AddReadyScript(LookupScript(item));
 }
 
 std::string CQVUIdLookup::LookupScript(XmlNode item) {
+    using modQuorvel::ScriptString;
     const std::string id = XmlDoc::Attr(item, "id");
     // An id that is no script name (the site file may hold anything) is used as a quoted key.
-    const std::string object = ScriptLiteral::IsIdentifier(id)
-                                   ? "qv.o" + id
-                                   : "qv[" + ScriptLiteral::Quoted("o" + id) + "]";
-    std::string script = object + "=new QVIdLookup(" + ScriptLiteral::Quoted(id) + ");" + object +
+    const std::string object =
+        IsIdentifier(id) ? "qv.o" + id : "qv[" + ScriptString("o" + id) + "]";
+    std::string script = object + "=new QVIdLookup(" + ScriptString(id) + ");" + object +
                          ".people={" + LookupTable() + "};\r\n";
-    if (m_services.PageSuffix != ".htm") {
-        std::string suffix = m_services.PageSuffix;
-        if (!suffix.empty() && suffix[0] == '.')
-            suffix.erase(0, 1);
-        script += object + ".filetype=" + ScriptLiteral::Quoted(suffix) + ";\r\n";
-    }
+    if (const std::optional<std::string> fileType = FileType())
+        script += object + ".filetype=" + ScriptString(*fileType) + ";\r\n";
     return script;
 }
 
-std::string CQVUIdLookup::LookupTable() const {
+const std::string& CQVUIdLookup::LookupTable() {
+    if (m_table)
+        return *m_table;
     CStringBuilder table;
     table.ChunkSize(20480);
     bool first = true;
@@ -66,5 +51,17 @@ std::string CQVUIdLookup::LookupTable() const {
         first = false;
         table.Append("\"" + std::to_string(refId) + "\":[" + m_people.PageParameters(perNo) + "]");
     }
-    return table.Text();
+    m_table = table.Text();
+    return *m_table;
+}
+
+bool CQVUIdLookup::IsIdentifier(std::string_view text) {
+    if (text.empty() || (text[0] >= '0' && text[0] <= '9'))
+        return false;
+    for (char c : text) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '_' && c != '$')
+            return false;
+    }
+    return true;
 }

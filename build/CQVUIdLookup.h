@@ -1,18 +1,19 @@
 #pragma once
 
-#include "build/UserItemServices.h"
-#include "sitedef/IUserItem.h"
+#include "build/CQVUFormItem.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The "ID Lookup" user item: a form on a custom page that leads from a person's reference ID
 // to the person's page. Its part of the page is the form from the program folder's
 // "Scripts/Search/idlookup.htm" in a division named by the item's id; each item adds a ready
 // script that makes its lookup object ("qv.o" + id) with the table from reference ID to
 // person page of everyone on the site. The table travels inside the page.
-class CQVUIdLookup : public IUserItem {
+class CQVUIdLookup : public CQVUFormItem {
 public:
     static constexpr const char* TemplatePath = "Scripts/Search/idlookup.htm";
 
@@ -28,23 +29,21 @@ public:
 
     CQVUIdLookup(UserItemServices services, People people);
 
-    int32_t ContentType(XmlNode) override { return FreeHtml; }
-    std::string GetContent(XmlNode, CScriptPage&) override { return {}; }
     std::string GetSubPageContent(XmlNode item, CScriptPage& page,
                                   const std::string& enclosureTag) override;
-    bool IgnoreEmptyContent() override { return true; }
-    // The dialog comes with the window; without one, editing is cancelled.
-    int32_t ShowDialog(XmlNode) override { return DialogCancel; }
-    int32_t PreAddDialog(XmlNode) override { return 0; }
 
     // Links the search style sheet (once per page) and adds the item's ready script.
     void AddLookupScript(XmlNode item, CScriptPage& page);
     // The ready script of the item: its object with its table.
     std::string LookupScript(XmlNode item);
-    // "\"refId\":[group,page]" for every person on the site, separated by ",".
-    std::string LookupTable() const;
+    // "\"refId\":[group,page]" for every person on the site, separated by ","; made on first
+    // use, as every item of every page carries the same table.
+    const std::string& LookupTable();
+    // True for a name that may follow "." in a script (letters, digits, "_" and "$", not first
+    // a digit).
+    static bool IsIdentifier(std::string_view text);
 
 private:
-    UserItemServices m_services;
     People m_people;
+    std::optional<std::string> m_table;
 };

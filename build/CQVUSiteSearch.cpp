@@ -1,7 +1,7 @@
 #include "build/CQVUSiteSearch.h"
 
-#include "build/ScriptLiteral.h"
 #include "foundation/CStrings.h"
+#include "foundation/HtmlLinks.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
@@ -40,23 +40,15 @@ std::string CountOption(XmlNode item, const char* child, const char* fallback) {
 
 } // namespace
 
-CQVUSiteSearch::CQVUSiteSearch(UserItemServices services) : m_services(std::move(services)) {}
+CQVUSiteSearch::CQVUSiteSearch(UserItemServices services) : CQVUFormItem(std::move(services)) {}
 
 XmlDoc& CQVUSiteSearch::Values() const {
-    return m_services.Site->Documents().Values();
+    return Services().Site->Documents().Values();
 }
 
 std::string CQVUSiteSearch::GetSubPageContent(XmlNode item, CScriptPage& page, const std::string&) {
-    const CStrings strings;
-    const std::string id = XmlDoc::Attr(item, "id");
-    const std::string userClass = XmlDoc::ChildText(item, "user-class");
-    std::string content = "<div id=\"" + strings.XMLEncode(id, true) + "\" class=\"search-set";
-    if (!userClass.empty())
-        content += " " + strings.XMLEncode(userClass, true);
-    content += "\">\r\n";
     // The template closes the division.
-    if (m_services.ExpandTemplate)
-        content += m_services.ExpandTemplate(TemplatePath);
+    std::string content = OpenDivision(item, "search-set", TemplatePath);
     AddSearchScripts(item, page);
     return content;
 }
@@ -66,16 +58,13 @@ void CQVUSiteSearch::AddSearchScripts(XmlNode item, CScriptPage& page) {
         return;
     page.SetBooleanProperty("HasSearch", true);
     page.AddScriptFile("qvsearch.js", false);
-    if (!page.BooleanProperty("HasSearchCss")) {
-        page.SetBooleanProperty("HasSearchCss", true);
-        page.AddStyleSheet("qvsearch.css");
-    }
+    AddSearchStyleSheet(page);
     page.AddReadyScript("oSearch = new QVSearch(" + OptionsText(item) + ");");
 }
 
 std::string CQVUSiteSearch::OptionsText(XmlNode item) {
     const CStrings strings;
-    const CQVDFile& site = *m_services.Site;
+    const CQVDFile& site = *Services().Site;
     auto flag = [&](const char* child, const char* fallback) {
         return XmlDoc::ChildText(item, child, fallback) == "1" ? "true," : "false,";
     };
@@ -86,12 +75,8 @@ std::string CQVUSiteSearch::OptionsText(XmlNode item) {
     for (const auto& [key, property] : PageStrings)
         text += std::string("string") + key + ":\"" +
                 strings.JSEscape(site.GetValue(std::string("Search Strings.") + property)) + "\",";
-    if (m_services.PageSuffix != ".htm") {
-        std::string suffix = m_services.PageSuffix;
-        if (!suffix.empty() && suffix[0] == '.')
-            suffix.erase(0, 1);
-        text += "filetype:" + ScriptLiteral::Quoted(suffix) + ",";
-    }
+    if (const std::optional<std::string> fileType = FileType())
+        text += "filetype:" + modQuorvel::ScriptString(*fileType) + ",";
     XmlNode shared = SearchSettingsElement();
     auto on = [&](const char* name) { return XmlDoc::Attr(shared, name, "0") == "1"; };
     if (!on("spouses"))

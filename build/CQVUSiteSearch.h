@@ -1,7 +1,6 @@
 #pragma once
 
-#include "build/UserItemServices.h"
-#include "sitedef/IUserItem.h"
+#include "build/CQVUFormItem.h"
 
 #include <string>
 
@@ -13,20 +12,14 @@ class XmlDoc;
 // the search object with the item's options. The form searches the build's search data
 // (qvsearch_data.js). The options shared by all search forms live in the site file's
 // "/values/misc/search-index" element.
-class CQVUSiteSearch : public IUserItem {
+class CQVUSiteSearch : public CQVUFormItem {
 public:
     static constexpr const char* TemplatePath = "Scripts/Search/search.htm";
 
     explicit CQVUSiteSearch(UserItemServices services);
 
-    int32_t ContentType(XmlNode) override { return FreeHtml; }
-    std::string GetContent(XmlNode, CScriptPage&) override { return {}; }
     std::string GetSubPageContent(XmlNode item, CScriptPage& page,
                                   const std::string& enclosureTag) override;
-    bool IgnoreEmptyContent() override { return true; }
-    // The dialog comes with the window; without one, editing is cancelled.
-    int32_t ShowDialog(XmlNode) override { return DialogCancel; }
-    int32_t PreAddDialog(XmlNode) override { return 0; }
 
     // Adds the page's scripts and style sheet, once per page.
     void AddSearchScripts(XmlNode item, CScriptPage& page);
@@ -37,6 +30,4 @@ public:
 
 private:
     XmlDoc& Values() const;
-
-    UserItemServices m_services;
 };

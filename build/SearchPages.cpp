@@ -27,6 +27,7 @@
 #include "tmg/CTMGPersonNumbers.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -76,6 +77,8 @@ struct CustomPages {
     std::unique_ptr<CQVTemplate> Layouts;
     std::unique_ptr<CQVUSiteSearch> Search;
     std::unique_ptr<CQVUIdLookup> Lookup;
+    // Every form of every page expands the same few templates: each is read once.
+    std::map<std::string, std::string> TemplateTexts;
 
     explicit CustomPages(CQVBuild& build)
         : Build(build), Site(build.Factory().SDF()), Helpers(build.HelperObjects()) {
@@ -131,11 +134,7 @@ struct CustomPages {
 
     // A program-folder template through the page-script host, without a Page object.
     std::string Expand(const std::string& path) {
-        auto file = ProgramFile(Build, path);
-        if (!file)
-            return {};
-        std::string text =
-            FileFunctions::ReadTextFileBom(file->string(), FileFunctions::TextFormat::Ansi);
+        const std::string& text = TemplateText(path);
         if (text.find("<%") == std::string::npos)
             return text;
         Host.ClearScriptOutput();
@@ -143,6 +142,17 @@ struct CustomPages {
         std::string expanded = Host.ScriptOutput();
         Host.ClearScriptOutput();
         return expanded;
+    }
+
+    // The template's text; "" when it is missing.
+    const std::string& TemplateText(const std::string& path) {
+        auto found = TemplateTexts.find(path);
+        if (found != TemplateTexts.end())
+            return found->second;
+        std::string text;
+        if (auto file = ProgramFile(Build, path))
+            text = FileFunctions::ReadTextFileBom(file->string(), FileFunctions::TextFormat::Ansi);
+        return TemplateTexts.emplace(path, std::move(text)).first->second;
     }
 
     void Write(XmlNode subPage) {

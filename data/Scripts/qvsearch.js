@@ -113,6 +113,7 @@ QVSearch.prototype.find = function (surname, given, place) {
     var found = [];
     var people = this.data.people;
     var places = this.data.places || [];
+    var anyPlace = place('');
     for (var refId in people) {
         if (!Object.prototype.hasOwnProperty.call(people, refId)) {
             continue;
@@ -129,16 +130,15 @@ QVSearch.prototype.find = function (surname, given, place) {
             continue;
         }
         var placeList = person.p || [];
-        if (!place('') && !placeList.some(function (number) { return place(places[number]); })) {
+        if (!anyPlace && !placeList.some(function (number) { return place(places[number]); })) {
             continue;
         }
-        found.push({ refId: refId, person: person, nameIndex: nameIndex });
+        // The sort key is made once here, not in every comparison.
+        found.push({ refId: refId, person: person, nameIndex: nameIndex,
+                     key: this.fold(this.displayName(person.n[0])) });
     }
-    var search = this;
     found.sort(function (a, b) {
-        var x = search.fold(search.displayName(a.person.n[0]));
-        var y = search.fold(search.displayName(b.person.n[0]));
-        return x < y ? -1 : x > y ? 1 : Number(a.refId) - Number(b.refId);
+        return a.key < b.key ? -1 : a.key > b.key ? 1 : Number(a.refId) - Number(b.refId);
     });
     return found;
 };

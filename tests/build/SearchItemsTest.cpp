@@ -4,7 +4,7 @@
 #include "build/CQVUSiteSearch.h"
 #include "build/CQVUnattendedBuild.h"
 #include "build/CommandLineSwitches.h"
-#include "build/ScriptLiteral.h"
+#include "foundation/HtmlLinks.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CScriptPage.h"
@@ -253,10 +253,10 @@ TEST_F(SearchItems, TwoLookupsOnAPageGiveTwoObjectsAndOneStyleSheet) {
     EXPECT_TRUE(Contains(page.ScriptTags(), "qvsearch.js"));
 }
 
-TEST(ScriptLiteral, NoTextEndsTheStringOrTheScript) {
+TEST(ItemScripts, NoTextEndsTheStringOrTheScript) {
     for (const std::string text :
          {"it's \"quoted\"", "back\\slash'", "two\r\nlines", "</script><!--", "end\\"}) {
-        const std::string quoted = ScriptLiteral::Quoted(text);
+        const std::string quoted = modQuorvel::ScriptString(text);
         const std::string body = quoted.substr(1, quoted.size() - 2);
         EXPECT_EQ(quoted.front(), '\'');
         EXPECT_EQ(quoted.back(), '\'');
@@ -270,11 +270,11 @@ TEST(ScriptLiteral, NoTextEndsTheStringOrTheScript) {
             EXPECT_NE(body.substr(i, 2), "</") << quoted;
         }
     }
-    EXPECT_TRUE(ScriptLiteral::IsIdentifier("ui12"));
-    EXPECT_TRUE(ScriptLiteral::IsIdentifier("$_x"));
-    EXPECT_FALSE(ScriptLiteral::IsIdentifier(""));
-    EXPECT_FALSE(ScriptLiteral::IsIdentifier("12ui"));
-    EXPECT_FALSE(ScriptLiteral::IsIdentifier("ui-12"));
+    EXPECT_TRUE(CQVUIdLookup::IsIdentifier("ui12"));
+    EXPECT_TRUE(CQVUIdLookup::IsIdentifier("$_x"));
+    EXPECT_FALSE(CQVUIdLookup::IsIdentifier(""));
+    EXPECT_FALSE(CQVUIdLookup::IsIdentifier("12ui"));
+    EXPECT_FALSE(CQVUIdLookup::IsIdentifier("ui-12"));
 }
 
 // The sample site's own Search and ID Lookup pages through the unattended build.
