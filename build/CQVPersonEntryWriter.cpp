@@ -146,7 +146,6 @@ void CQVPersonEntryWriter::XML_WritePersonEntry() {
             m_s.EventList->Events_Clear();
         if (m_s.PlacesShown)
             *m_s.PlacesShown = CSetLong();
-        FormatContext = 1;
         if (m_s.Sentences) {
             m_s.Sentences->Citations = m_s.Citations;
             m_s.Sentences->CurrentPerson = m_s.Subject->Per_No;
@@ -270,20 +269,15 @@ void CQVPersonEntryWriter::XML_WriteCitations() {
     const int32_t refId = m_s.Subject->Ref_ID;
     const std::string person = refId >= 1 ? " " + Attribute("p", std::to_string(refId)) : "";
     // Places inside footnotes are written in full.
-    const int16_t savedContext = FormatContext;
     const bool savedOmitted = m_s.Places && m_s.Places->PartsOmitted();
     struct Restore {
-        CQVPersonEntryWriter& writer;
         CTMGPlaceLoader* places;
-        int16_t context;
         bool omitted;
         ~Restore() {
-            writer.FormatContext = context;
             if (places)
                 places->SetPartsOmitted(omitted);
         }
-    } restore{*this, m_s.Places, savedContext, savedOmitted};
-    FormatContext = 2;
+    } restore{m_s.Places, savedOmitted};
     if (m_s.Places)
         m_s.Places->SetPartsOmitted(false);
     for (int32_t k = 0; k < citations.Count(); ++k) {

@@ -129,9 +129,6 @@ public:
     // A name="value" attribute with the value escaped for XML.
     static std::string Attribute(const std::string& name, const std::string& value);
 
-    // What is being formatted (1 an entry, 2 its footnotes), for formatter error texts.
-    int16_t FormatContext = 0;
-
 private:
     void WriteSubjectName();
     void WriteParents();
