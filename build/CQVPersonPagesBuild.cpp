@@ -451,14 +451,12 @@ void CQVPersonPagesBuild::PersonPages_Make() {
             SetHosts(&links);
             h.PlaceLinks->Search = &search;
             h.PlaceLinks->SearchPlaceLoader = &searchPlaces;
-            h.PlaceLinks->WritingPersonPages = true;
             h.EventList->SetSearch(&search);
         }
         ~WritingPages() {
             SetHosts(nullptr);
             h.PlaceLinks->Search = nullptr;
             h.PlaceLinks->SearchPlaceLoader = nullptr;
-            h.PlaceLinks->WritingPersonPages = false;
             h.EventList->SetSearch(nullptr);
             h.EventSentences->Citations = nullptr;
         }
