@@ -89,6 +89,19 @@ struct CQVPersonPagesBuild::Objects {
     Objects(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
         : Build(build), Db(db), Format(format), Site(build.Factory().SDF()),
           Helpers(build.HelperObjects()) {}
+
+    // The search data and the family explorer records read people with the same loaders.
+    CQVSiteSearch::Services SearchServices() {
+        CQVSiteSearch::Services services;
+        services.Filter = Filter;
+        services.PersonNumbers = Helpers.PersonNumbers.get();
+        services.PersonLoader = &SearchPersons;
+        services.NameLoader = &SearchNames;
+        services.UrlParameters = [links = Links.get()](int32_t refId) {
+            return links->PersonPage_GetUrlParametersForSearch(refId, false);
+        };
+        return services;
+    }
 };
 
 std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o, CQVBuild& build) {
@@ -158,20 +171,9 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     if (!site.SelectUserItems("Search", true, false, "").empty() || s.PedigreePageNeeded) {
         const XmlDoc& values = site.Documents().Values();
         XmlNode settings = values.SelectFirst(values.Root(), "/values/misc/search-index");
-        CQVSiteSearch::Services services;
-        services.Filter = o.Filter;
-        services.PersonNumbers = h.PersonNumbers.get();
-        services.PersonLoader = &o.SearchPersons;
-        services.NameLoader = &o.SearchNames;
-        services.UrlParameters = [links = o.Links.get()](int32_t refId) {
-            return links->PersonPage_GetUrlParametersForSearch(refId, false);
-        };
-        if (!h.SearchText) {
-            h.SearchText = std::make_shared<CStringBuilder>();
-            h.SearchText->ChunkSize(20480);
-        }
+        // The helper objects made the search text under the same condition.
         o.Search.Init(settings ? std::optional<XmlNode>(settings) : std::nullopt, "qv_search_data",
-                      *h.SearchText, services);
+                      *h.SearchText, o.SearchServices());
         if (s.PedigreePageNeeded)
             o.Search.SetParents(true);
     }
@@ -319,16 +321,8 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     sources.FlagIcons = build.Factory().Peek<CQVFlagIcons>().get();
     sources.SharedEvent = h.SharedEvent.get();
     if (s.FamExpEnabled) {
-        CQVSiteSearch::Services famExp;
-        famExp.Filter = o.Filter;
-        famExp.PersonNumbers = h.PersonNumbers.get();
-        famExp.PersonLoader = &o.SearchPersons;
-        famExp.NameLoader = &o.SearchNames;
-        famExp.UrlParameters = [links = o.Links.get()](int32_t refId) {
-            return links->PersonPage_GetUrlParametersForSearch(refId, false);
-        };
         o.FamExpText.ChunkSize(20480);
-        o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, famExp);
+        o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, o.SearchServices());
         o.FamExp.SetParents(true);
         sources.FamilyExplorer = &o.FamExp;
     }
