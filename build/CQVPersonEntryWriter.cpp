@@ -69,7 +69,7 @@ CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options
         m_names->XML_WritePersonRef(person, recNo, tagType, primary, 0, false);
     };
 
-    if (m_options.FamExpEnabled && m_s.FamilyExplorer) {
+    if (m_s.FamilyExplorer) {
         CQVFamilyExplorerData::Services famExp;
         famExp.Writer = m_s.FamilyExplorer;
         famExp.Relatives = m_s.Others;

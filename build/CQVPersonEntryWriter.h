@@ -44,7 +44,6 @@ public:
     struct Words {
         std::string Male = "Male", Female = "Female", Unknown = "Unknown";
         std::string Born = "b. ", Died = "d. ";
-        std::string Father = "Father", Mother = "Mother";
         std::string PedigreeButtonText;
         std::string ChildrenIndicator, PrimaryTagMarker, FamExpButtonText;
         // The site's words for TMG's roles "Principal" and "Witness".
@@ -70,7 +69,6 @@ public:
         int32_t MarriageTagThreshold = 0;
         bool UseHeadingSentence = false;
         std::string HeadingSentence;
-        bool FamExpEnabled = false;
         bool FamExpShowIcon = false;
         bool FamExpShowText = false;
     };
@@ -102,8 +100,9 @@ public:
         CTMGSVHPrincipal* Principal = nullptr;       // the person-variable handler
         const CQVFlagIcons* FlagIcons = nullptr;     // none: no flag icons
         const CQVSharedEvent* SharedEvent = nullptr; // the family-note event type
-        CQVSiteSearch* FamilyExplorer = nullptr;     // the page's family-explorer records
-        std::function<int32_t()> PageBeingWritten;   // the person page being written
+        // The page's family-explorer records; none: the family explorer is off.
+        CQVSiteSearch* FamilyExplorer = nullptr;
+        std::function<int32_t()> PageBeingWritten; // the person page being written
     };
 
     CQVPersonEntryWriter(Sources sources, Words words, Options options);

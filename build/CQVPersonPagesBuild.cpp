@@ -333,8 +333,6 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     words.Unknown = site.GetValue("Gender Strings.Unknown");
     words.Born = site.GetValue("Date Strings 1.Born Abbreviation") + " ";
     words.Died = site.GetValue("Date Strings 1.Died Abbreviation") + " ";
-    words.Father = site.GetValue("Chart Strings.Father");
-    words.Mother = site.GetValue("Chart Strings.Mother");
     words.PedigreeButtonText = s.PedigreeButtonText;
     words.ChildrenIndicator = h.Handlers.Texts.ChildrenIndicator;
     words.PrimaryTagMarker = s.PrimaryTagMarker;
@@ -360,7 +358,6 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     options.MarriageTagThreshold = s.MarriageTagThreshold;
     options.UseHeadingSentence = h.UseHeadingSentence;
     options.HeadingSentence = h.HeadingSentence;
-    options.FamExpEnabled = s.FamExpEnabled;
     options.FamExpShowIcon = s.FamExpShowIcon;
     options.FamExpShowText = s.FamExpShowText;
     o.Writer = std::make_unique<CQVPersonEntryWriter>(sources, words, options);
