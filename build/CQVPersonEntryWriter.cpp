@@ -48,21 +48,7 @@ CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options
     names.PersonHref = [links = m_s.Links](int32_t perNo) {
         return links ? links->PersonPage_HREF(perNo) : std::string();
     };
-    CQVNamesAndParents::Settings nameSettings;
-    nameSettings.SnSectionOn = m_options.SnSectionOn;
-    nameSettings.ShowPrimaryNameMemo = m_options.ShowPrimaryNameMemo;
-    nameSettings.NamePartTemplates = m_options.NamePartTemplates;
-    nameSettings.OmitNonPrimaryParents = m_options.OmitNonPrimaryParents;
-    nameSettings.ShowRelationshipMemo = m_options.ShowRelationshipMemo;
-    nameSettings.PrimaryTagMarker = m_words.PrimaryTagMarker;
-    nameSettings.Male = m_words.Male;
-    nameSettings.Female = m_words.Female;
-    nameSettings.Unknown = m_words.Unknown;
-    nameSettings.ChildrenIndicator = m_words.ChildrenIndicator;
-    nameSettings.PrincipalWord = m_words.Principal;
-    nameSettings.WitnessWord = m_words.Witness;
-    nameSettings.MemoMode = m_options.MemoMode;
-    m_names = std::make_unique<CQVNamesAndParents>(names, nameSettings);
+    m_names = std::make_unique<CQVNamesAndParents>(names, m_options.Names);
     // Other principals and witnesses of the events are named the same way.
     m_s.TagGroups->XML_WritePersonRef = [this](int32_t person, int32_t recNo, int32_t tagType,
                                                bool primary) {
@@ -99,14 +85,7 @@ CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options
     families.Principal = m_s.Principal;
     families.SpouseDate = m_s.SpouseDate;
     families.ChildDate = m_s.ChildDate;
-    CQVFamilyGroups::Settings familySettings;
-    familySettings.AllSpouses = m_options.AllSpouses;
-    familySettings.MarriageTagThreshold = m_options.MarriageTagThreshold;
-    familySettings.ShowRelationshipMemo = m_options.ShowRelationshipMemo;
-    familySettings.UseHeadingSentence = m_options.UseHeadingSentence;
-    familySettings.HeadingSentence = m_options.HeadingSentence;
-    familySettings.MemoMode = m_options.MemoMode;
-    m_families = std::make_unique<CQVFamilyGroups>(families, familySettings);
+    m_families = std::make_unique<CQVFamilyGroups>(families, m_options.Families);
 }
 
 CQVPersonEntryWriter::~CQVPersonEntryWriter() = default;
