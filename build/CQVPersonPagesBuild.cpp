@@ -360,10 +360,8 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     CQVFamilyGroups::Settings& families = options.Families;
     families.AllSpouses = s.AllSpouses;
     families.MarriageTagThreshold = s.MarriageTagThreshold;
-    families.ShowRelationshipMemo = s.ShowRelationshipMemo;
     families.UseHeadingSentence = h.UseHeadingSentence;
     families.HeadingSentence = h.HeadingSentence;
-    families.MemoMode = o.Db.Text.MemoMode;
     o.Writer = std::make_unique<CQVPersonEntryWriter>(sources, words, options);
     o.Writer->LogError = o.Links->LogError;
     o.Sections = MakeSections(o, build);
