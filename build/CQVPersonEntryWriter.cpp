@@ -22,10 +22,6 @@
 
 CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options options)
     : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {
-    // Names, parents and families need the event list, its sentences and the tag writer.
-    if (!m_s.EventList || !m_s.Sentences || !m_s.TagGroups || !m_s.PersonNumbers ||
-        !m_s.ParentChild)
-        return;
     m_events =
         std::make_unique<CQVPersonEntryEvents>(*m_s.EventList, *m_s.Sentences, *m_s.TagGroups);
     m_events->WriteLifespan = [this](CTMGPersonLoader& person, const CTMGDate& date,
@@ -216,7 +212,7 @@ void CQVPersonEntryWriter::WriteFamilies() {
     // section is off, so that one person's siblings never reach the next one's data.
     if (m_famExp)
         m_famExp->StartSubject();
-    if (!m_options.FsSectionOn || !m_families)
+    if (!m_options.FsSectionOn)
         return;
     CTMGPersonLoader& subject = *m_s.Subject;
     m_events->Events_Clear();
