@@ -3,7 +3,6 @@
 #include "build/CQVFamilyExplorerData.h"
 #include "build/CQVFlagIcons.h"
 #include "build/CQVNamesAndParents.h"
-#include "build/CQVPersonEntryWriter.h"
 #include "build/CQVSiteSearch.h"
 #include "build/IPersonEntryEvents.h"
 #include "build/IPersonPageFilter.h"
@@ -20,7 +19,6 @@
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPersonNumbers.h"
 #include "tmg/CTMGTag.h"
-#include "tmg/TMG_Utilities.h"
 
 namespace {
 
@@ -43,10 +41,6 @@ CQVFamilyGroups::CQVFamilyGroups(Services services, Settings settings)
 
 bool CQVFamilyGroups::ShowName(int32_t perNo, int32_t context) const {
     return m_s.Filter->ShowName(perNo, context);
-}
-
-bool CQVFamilyGroups::IsIncluded(int32_t perNo) const {
-    return perNo > 0 && m_s.Filter->PersonPage(perNo) > 0;
 }
 
 void CQVFamilyGroups::XML_WriteFamilies(const CSetLong& coParents) {
@@ -85,7 +79,7 @@ void CQVFamilyGroups::WriteMember(CTMGTag& tag, int32_t& partnerRefId, std::stri
     const int32_t person = tag.Per1;
     const bool isPartner = tag.Relation == CTMGTag::RelCoParent;
     XmlElementGuard element(page, isPartner ? "partner" : "child");
-    const bool included = IsIncluded(person);
+    const bool included = m_s.Names->IsIncluded(person);
     if (isPartner) {
         m_s.Names->XML_WritePersonRef(person, 0, 0, true, CQVFlagIcons::NoLocation, false);
     } else {
@@ -108,12 +102,7 @@ void CQVFamilyGroups::WriteMember(CTMGTag& tag, int32_t& partnerRefId, std::stri
     }
     if (m_s.FamilyExplorer)
         m_s.FamilyExplorer->AddRelative(person);
-    if (!tag.Memo.empty() && m_settings.ShowRelationshipMemo && included) {
-        const std::string memo =
-            m_s.Sentences->FormatText(TMG_Utilities::CleanMemoParts(tag.Memo, m_settings.MemoMode));
-        if (!memo.empty())
-            page.Element("v", memo, CQVPersonEntryWriter::Attribute("t", "memo"));
-    }
+    m_s.Names->XML_WriteRelationshipMemo(tag.Memo, person);
     if (tag.RecNo != -1) {
         if (m_s.Citations)
             m_s.Citations->AddCitations(CitationTable(tag), tag.RecNo);

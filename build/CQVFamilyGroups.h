@@ -49,10 +49,8 @@ public:
         bool AllSpouses = false;
         // Marriage events are repeated in the family when the subject has more tags than this.
         int32_t MarriageTagThreshold = 0;
-        bool ShowRelationshipMemo = false;
         bool UseHeadingSentence = false;
         std::string HeadingSentence;
-        int16_t MemoMode = 0;
     };
 
     // What separates a family note's heading from its sentence.
@@ -69,7 +67,6 @@ public:
 
 private:
     bool ShowName(int32_t perNo, int32_t context) const;
-    bool IsIncluded(int32_t perNo) const;
     void WriteMember(CTMGTag& tag, int32_t& partnerRefId, std::string& childrenText,
                      int32_t& childCount);
 

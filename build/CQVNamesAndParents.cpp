@@ -37,7 +37,10 @@ std::string FiveDigits(int32_t number) {
 } // namespace
 
 CQVNamesAndParents::CQVNamesAndParents(Services services, Settings settings)
-    : m_s(std::move(services)), m_settings(std::move(settings)) {}
+    : m_s(std::move(services)), m_settings(std::move(settings)) {
+    for (std::size_t i = 0; i < m_nameWraps.size() && i < m_settings.NamePartTemplates.size(); ++i)
+        m_nameWraps[i] = m_settings.NamePartTemplates[i];
+}
 
 bool CQVNamesAndParents::IsIncluded(int32_t perNo) const {
     return perNo > 0 && m_s.Filter->PersonPage(perNo) > 0;
@@ -47,10 +50,7 @@ std::string CQVNamesAndParents::FormattedName(bool withWraps) {
     CTMGNameLoader& names = *m_s.Names;
     if (!withWraps)
         return m_s.Sentences->FormatText(names.FormatName(0));
-    CTMGNameLoader::Parts wraps;
-    for (std::size_t i = 0; i < wraps.size() && i < m_settings.NamePartTemplates.size(); ++i)
-        wraps[i] = m_settings.NamePartTemplates[i];
-    return m_s.Sentences->FormatText(names.FormatNameWraps(wraps, 0));
+    return m_s.Sentences->FormatText(names.FormatNameWraps(m_nameWraps, 0));
 }
 
 void CQVNamesAndParents::XML_WriteSubjectName() {
@@ -153,6 +153,15 @@ void CQVNamesAndParents::XML_WriteFlagIcons(int16_t location) {
         m_s.Page->Element("flagicon", parts[1], Attr("loc", "a"));
 }
 
+void CQVNamesAndParents::XML_WriteRelationshipMemo(const std::string& memo, int32_t person) {
+    if (memo.empty() || !m_settings.ShowRelationshipMemo || (person != 0 && !IsIncluded(person)))
+        return;
+    const std::string text =
+        m_s.Sentences->FormatText(TMG_Utilities::CleanMemoParts(memo, m_settings.MemoMode));
+    if (!text.empty())
+        m_s.Page->Element("v", text, Attr("t", "memo"));
+}
+
 bool CQVNamesAndParents::Person_HasChildren(int32_t perNo) {
     CTMGParentChildLoader& links = *m_s.ParentChild;
     links.SelectTag("ByParent");
@@ -195,13 +204,7 @@ void CQVNamesAndParents::XML_WriteParents(int32_t perNo, int32_t generations, in
             XML_WritePersonRef(parent, 0, 0, false, CQVFlagIcons::NoLocation, false);
             if (parent != 0 && m_s.ParentDate && relatives.LoadPerson(parent))
                 events.XML_WriteLifespan(relatives, *m_s.ParentDate, 5);
-            if (!tag.Memo.empty() && m_settings.ShowRelationshipMemo &&
-                (parent == 0 || IsIncluded(parent))) {
-                const std::string memo = m_s.Sentences->FormatText(
-                    TMG_Utilities::CleanMemoParts(tag.Memo, m_settings.MemoMode));
-                if (!memo.empty())
-                    page.Element("v", memo, Attr("t", "memo"));
-            }
+            XML_WriteRelationshipMemo(tag.Memo, parent);
             if (m_s.Citations) {
                 m_s.Citations->ClearMarkers();
                 m_s.Citations->AddCitations("F", tag.RecNo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tmg/CTMGNameLoader.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,7 +12,6 @@ class CQVCitations;
 class CQVFlagIcons;
 class CStringBuilder;
 class CTMGDate;
-class CTMGNameLoader;
 class CTMGParentChildLoader;
 class CTMGPersonLoader;
 class CTMGPersonNumbers;
@@ -70,12 +71,18 @@ public:
     // parents' ancestors. More than two primary parents is error -1.
     void XML_WriteParents(int32_t perNo, int32_t generations, int32_t ahnentafel);
     bool Person_HasChildren(int32_t perNo);
+    // The memo of the relationship to a parent or family member, when the site shows them;
+    // left out for a person without a page of his own (person 0: a tag that names nobody).
+    void XML_WriteRelationshipMemo(const std::string& memo, int32_t person);
+    // Whether the person has a page of his own.
+    bool IsIncluded(int32_t perNo) const;
 
 private:
     std::string RoleText(int32_t tagType) const;
     std::string FormattedName(bool withWraps);
-    bool IsIncluded(int32_t perNo) const;
 
     Services m_s;
     Settings m_settings;
+    // The name part templates as the name loader takes them.
+    CTMGNameLoader::Parts m_nameWraps;
 };

@@ -22,10 +22,6 @@
 
 CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options options)
     : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {
-    // Names, parents and families need the event list, its sentences and the tag writer.
-    if (!m_s.EventList || !m_s.Sentences || !m_s.TagGroups || !m_s.PersonNumbers ||
-        !m_s.ParentChild)
-        return;
     m_events =
         std::make_unique<CQVPersonEntryEvents>(*m_s.EventList, *m_s.Sentences, *m_s.TagGroups);
     m_events->WriteLifespan = [this](CTMGPersonLoader& person, const CTMGDate& date,
@@ -48,28 +44,14 @@ CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options
     names.PersonHref = [links = m_s.Links](int32_t perNo) {
         return links ? links->PersonPage_HREF(perNo) : std::string();
     };
-    CQVNamesAndParents::Settings nameSettings;
-    nameSettings.SnSectionOn = m_options.SnSectionOn;
-    nameSettings.ShowPrimaryNameMemo = m_options.ShowPrimaryNameMemo;
-    nameSettings.NamePartTemplates = m_options.NamePartTemplates;
-    nameSettings.OmitNonPrimaryParents = m_options.OmitNonPrimaryParents;
-    nameSettings.ShowRelationshipMemo = m_options.ShowRelationshipMemo;
-    nameSettings.PrimaryTagMarker = m_words.PrimaryTagMarker;
-    nameSettings.Male = m_words.Male;
-    nameSettings.Female = m_words.Female;
-    nameSettings.Unknown = m_words.Unknown;
-    nameSettings.ChildrenIndicator = m_words.ChildrenIndicator;
-    nameSettings.PrincipalWord = m_words.Principal;
-    nameSettings.WitnessWord = m_words.Witness;
-    nameSettings.MemoMode = m_options.MemoMode;
-    m_names = std::make_unique<CQVNamesAndParents>(names, nameSettings);
+    m_names = std::make_unique<CQVNamesAndParents>(names, m_options.Names);
     // Other principals and witnesses of the events are named the same way.
     m_s.TagGroups->XML_WritePersonRef = [this](int32_t person, int32_t recNo, int32_t tagType,
                                                bool primary) {
         m_names->XML_WritePersonRef(person, recNo, tagType, primary, 0, false);
     };
 
-    if (m_options.FamExpEnabled && m_s.FamilyExplorer) {
+    if (m_s.FamilyExplorer) {
         CQVFamilyExplorerData::Services famExp;
         famExp.Writer = m_s.FamilyExplorer;
         famExp.Relatives = m_s.Others;
@@ -99,14 +81,7 @@ CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options
     families.Principal = m_s.Principal;
     families.SpouseDate = m_s.SpouseDate;
     families.ChildDate = m_s.ChildDate;
-    CQVFamilyGroups::Settings familySettings;
-    familySettings.AllSpouses = m_options.AllSpouses;
-    familySettings.MarriageTagThreshold = m_options.MarriageTagThreshold;
-    familySettings.ShowRelationshipMemo = m_options.ShowRelationshipMemo;
-    familySettings.UseHeadingSentence = m_options.UseHeadingSentence;
-    familySettings.HeadingSentence = m_options.HeadingSentence;
-    familySettings.MemoMode = m_options.MemoMode;
-    m_families = std::make_unique<CQVFamilyGroups>(families, familySettings);
+    m_families = std::make_unique<CQVFamilyGroups>(families, m_options.Families);
 }
 
 CQVPersonEntryWriter::~CQVPersonEntryWriter() = default;
@@ -146,7 +121,6 @@ void CQVPersonEntryWriter::XML_WritePersonEntry() {
             m_s.EventList->Events_Clear();
         if (m_s.PlacesShown)
             *m_s.PlacesShown = CSetLong();
-        FormatContext = 1;
         if (m_s.Sentences) {
             m_s.Sentences->CurrentPerson = m_s.Subject->Per_No;
             m_s.Sentences->CurrentRefID = refId;
@@ -233,7 +207,7 @@ void CQVPersonEntryWriter::WriteFamilies() {
     // section is off, so that one person's siblings never reach the next one's data.
     if (m_famExp)
         m_famExp->StartSubject();
-    if (!m_options.FsSectionOn || !m_families)
+    if (!m_options.FsSectionOn)
         return;
     CTMGPersonLoader& subject = *m_s.Subject;
     m_events->Events_Clear();
@@ -265,20 +239,15 @@ void CQVPersonEntryWriter::XML_WriteCitations() {
     const int32_t refId = m_s.Subject->Ref_ID;
     const std::string person = refId >= 1 ? " " + Attribute("p", std::to_string(refId)) : "";
     // Places inside footnotes are written in full.
-    const int16_t savedContext = FormatContext;
     const bool savedOmitted = m_s.Places && m_s.Places->PartsOmitted();
     struct Restore {
-        CQVPersonEntryWriter& writer;
         CTMGPlaceLoader* places;
-        int16_t context;
         bool omitted;
         ~Restore() {
-            writer.FormatContext = context;
             if (places)
                 places->SetPartsOmitted(omitted);
         }
-    } restore{*this, m_s.Places, savedContext, savedOmitted};
-    FormatContext = 2;
+    } restore{m_s.Places, savedOmitted};
     if (m_s.Places)
         m_s.Places->SetPartsOmitted(false);
     for (int32_t k = 0; k < citations.Count(); ++k) {

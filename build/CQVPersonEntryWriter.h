@@ -1,20 +1,19 @@
 #pragma once
 
+#include "build/CQVFamilyGroups.h"
+#include "build/CQVNamesAndParents.h"
 #include "foundation/CStringBuilder.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class CQVCitations;
 class CQVEventList;
 class CQVEventSentences;
 class CQVFamilyExplorerData;
-class CQVFamilyGroups;
 class CQVFlagIcons;
-class CQVNamesAndParents;
 class CQVPersonEntryEvents;
 class CQVSharedEvent;
 class CQVTagGroupWriter;
@@ -40,15 +39,10 @@ class IPersonPageFilter;
 // next person follows.
 class CQVPersonEntryWriter {
 public:
-    // The site's words the entry shows.
+    // The site's words the entry shows besides those of names and families.
     struct Words {
-        std::string Male = "Male", Female = "Female", Unknown = "Unknown";
         std::string Born = "b. ", Died = "d. ";
-        std::string Father = "Father", Mother = "Mother";
-        std::string PedigreeButtonText;
-        std::string ChildrenIndicator, PrimaryTagMarker, FamExpButtonText;
-        // The site's words for TMG's roles "Principal" and "Witness".
-        std::string Principal = "Principal", Witness = "Witness";
+        std::string PedigreeButtonText, FamExpButtonText;
     };
     struct Options {
         bool PsSectionOn = true;
@@ -57,22 +51,13 @@ public:
         bool PedigreeShowIcon = false;
         bool PedigreeShowText = false;
         std::string PageSuffix = ".htm";
-        // Names, parents and families.
         int32_t ParentDepth = 1;
-        bool SnSectionOn = false;
-        bool ShowPrimaryNameMemo = false;
-        std::vector<std::string> NamePartTemplates;
-        bool OmitNonPrimaryParents = false;
-        bool ShowRelationshipMemo = false;
-        int16_t MemoMode = 0;
         bool FsSectionOn = false;
-        bool AllSpouses = false;
-        int32_t MarriageTagThreshold = 0;
-        bool UseHeadingSentence = false;
-        std::string HeadingSentence;
-        bool FamExpEnabled = false;
         bool FamExpShowIcon = false;
         bool FamExpShowText = false;
+        // Handed to the names and parents writer and the family groups writer as they are.
+        CQVNamesAndParents::Settings Names;
+        CQVFamilyGroups::Settings Families;
     };
     // The objects an entry is made from; all borrowed.
     struct Sources {
@@ -102,8 +87,9 @@ public:
         CTMGSVHPrincipal* Principal = nullptr;       // the person-variable handler
         const CQVFlagIcons* FlagIcons = nullptr;     // none: no flag icons
         const CQVSharedEvent* SharedEvent = nullptr; // the family-note event type
-        CQVSiteSearch* FamilyExplorer = nullptr;     // the page's family-explorer records
-        std::function<int32_t()> PageBeingWritten;   // the person page being written
+        // The page's family-explorer records; none: the family explorer is off.
+        CQVSiteSearch* FamilyExplorer = nullptr;
+        std::function<int32_t()> PageBeingWritten; // the person page being written
     };
 
     CQVPersonEntryWriter(Sources sources, Words words, Options options);
@@ -128,9 +114,6 @@ public:
 
     // A name="value" attribute with the value escaped for XML.
     static std::string Attribute(const std::string& name, const std::string& value);
-
-    // What is being formatted (1 an entry, 2 its footnotes), for formatter error texts.
-    int16_t FormatContext = 0;
 
 private:
     void WriteSubjectName();

@@ -86,6 +86,19 @@ struct CQVPersonPagesBuild::Objects {
     Objects(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
         : Build(build), Db(db), Format(format), Site(build.Factory().SDF()),
           Helpers(build.HelperObjects()) {}
+
+    // The search data and the family explorer records read people with the same loaders.
+    CQVSiteSearch::Services SearchServices() {
+        CQVSiteSearch::Services services;
+        services.Filter = Filter;
+        services.PersonNumbers = Helpers.PersonNumbers.get();
+        services.PersonLoader = &SearchPersons;
+        services.NameLoader = &SearchNames;
+        services.UrlParameters = [links = Links.get()](int32_t refId) {
+            return links->PersonPage_GetUrlParametersForSearch(refId, false);
+        };
+        return services;
+    }
 };
 
 std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o, CQVBuild& build) {
@@ -156,20 +169,9 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     if (!site.SelectUserItems("Search", true, false, "").empty() || s.PedigreePageNeeded) {
         const XmlDoc& values = site.Documents().Values();
         XmlNode settings = values.SelectFirst(values.Root(), "/values/misc/search-index");
-        CQVSiteSearch::Services services;
-        services.Filter = o.Filter;
-        services.PersonNumbers = h.PersonNumbers.get();
-        services.PersonLoader = &o.SearchPersons;
-        services.NameLoader = &o.SearchNames;
-        services.UrlParameters = [links = o.Links.get()](int32_t refId) {
-            return links->PersonPage_GetUrlParametersForSearch(refId, false);
-        };
-        if (!h.SearchText) {
-            h.SearchText = std::make_shared<CStringBuilder>();
-            h.SearchText->ChunkSize(20480);
-        }
+        // The helper objects made the search text under the same condition.
         o.Search.Init(settings ? std::optional<XmlNode>(settings) : std::nullopt, "qv_search_data",
-                      *h.SearchText, services);
+                      *h.SearchText, o.SearchServices());
         if (s.PedigreePageNeeded)
             o.Search.SetParents(true);
     }
@@ -316,34 +318,17 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     sources.FlagIcons = build.Factory().Peek<CQVFlagIcons>().get();
     sources.SharedEvent = h.SharedEvent.get();
     if (s.FamExpEnabled) {
-        CQVSiteSearch::Services famExp;
-        famExp.Filter = o.Filter;
-        famExp.PersonNumbers = h.PersonNumbers.get();
-        famExp.PersonLoader = &o.SearchPersons;
-        famExp.NameLoader = &o.SearchNames;
-        famExp.UrlParameters = [links = o.Links.get()](int32_t refId) {
-            return links->PersonPage_GetUrlParametersForSearch(refId, false);
-        };
         o.FamExpText.ChunkSize(20480);
-        o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, famExp);
+        o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, o.SearchServices());
         o.FamExp.SetParents(true);
         sources.FamilyExplorer = &o.FamExp;
     }
     sources.PageBeingWritten = [links = o.Links.get()] { return links->PageBeingWritten; };
     CQVPersonEntryWriter::Words words;
-    words.Male = site.GetValue("Gender Strings.Male");
-    words.Female = site.GetValue("Gender Strings.Female");
-    words.Unknown = site.GetValue("Gender Strings.Unknown");
     words.Born = site.GetValue("Date Strings 1.Born Abbreviation") + " ";
     words.Died = site.GetValue("Date Strings 1.Died Abbreviation") + " ";
-    words.Father = site.GetValue("Chart Strings.Father");
-    words.Mother = site.GetValue("Chart Strings.Mother");
     words.PedigreeButtonText = s.PedigreeButtonText;
-    words.ChildrenIndicator = h.Handlers.Texts.ChildrenIndicator;
-    words.PrimaryTagMarker = s.PrimaryTagMarker;
     words.FamExpButtonText = s.FamExpButtonText;
-    words.Principal = site.GetValue("Tag Strings.Principal");
-    words.Witness = site.GetValue("Tag Strings.Witness");
     CQVPersonEntryWriter::Options options;
     options.PsSectionOn = s.PsSectionOn;
     options.OutputFormat = s.OutputFormat;
@@ -352,20 +337,28 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     options.PedigreeShowText = s.PedigreeShowText;
     options.PageSuffix = env.PageSuffix;
     options.ParentDepth = s.ParentDepth;
-    options.SnSectionOn = s.SnSectionOn;
-    options.ShowPrimaryNameMemo = s.ShowPrimaryNameMemo;
-    options.NamePartTemplates = s.NamePartTemplates;
-    options.OmitNonPrimaryParents = s.OmitNonPrimaryParents;
-    options.ShowRelationshipMemo = s.ShowRelationshipMemo;
-    options.MemoMode = o.Db.Text.MemoMode;
     options.FsSectionOn = s.FsSectionOn;
-    options.AllSpouses = s.AllSpouses;
-    options.MarriageTagThreshold = s.MarriageTagThreshold;
-    options.UseHeadingSentence = h.UseHeadingSentence;
-    options.HeadingSentence = h.HeadingSentence;
-    options.FamExpEnabled = s.FamExpEnabled;
     options.FamExpShowIcon = s.FamExpShowIcon;
     options.FamExpShowText = s.FamExpShowText;
+    CQVNamesAndParents::Settings& names = options.Names;
+    names.SnSectionOn = s.SnSectionOn;
+    names.ShowPrimaryNameMemo = s.ShowPrimaryNameMemo;
+    names.NamePartTemplates = s.NamePartTemplates;
+    names.OmitNonPrimaryParents = s.OmitNonPrimaryParents;
+    names.ShowRelationshipMemo = s.ShowRelationshipMemo;
+    names.PrimaryTagMarker = s.PrimaryTagMarker;
+    names.Male = site.GetValue("Gender Strings.Male");
+    names.Female = site.GetValue("Gender Strings.Female");
+    names.Unknown = site.GetValue("Gender Strings.Unknown");
+    names.ChildrenIndicator = h.Handlers.Texts.ChildrenIndicator;
+    names.PrincipalWord = site.GetValue("Tag Strings.Principal");
+    names.WitnessWord = site.GetValue("Tag Strings.Witness");
+    names.MemoMode = o.Db.Text.MemoMode;
+    CQVFamilyGroups::Settings& families = options.Families;
+    families.AllSpouses = s.AllSpouses;
+    families.MarriageTagThreshold = s.MarriageTagThreshold;
+    families.UseHeadingSentence = h.UseHeadingSentence;
+    families.HeadingSentence = h.HeadingSentence;
     o.Writer = std::make_unique<CQVPersonEntryWriter>(sources, words, options);
     o.Writer->LogError = o.Links->LogError;
     o.Sections = MakeSections(o, build);
@@ -448,14 +441,12 @@ void CQVPersonPagesBuild::PersonPages_Make() {
             SetHosts(&links);
             h.PlaceLinks->Search = &search;
             h.PlaceLinks->SearchPlaceLoader = &searchPlaces;
-            h.PlaceLinks->WritingPersonPages = true;
             h.EventList->SetSearch(&search);
         }
         ~WritingPages() {
             SetHosts(nullptr);
             h.PlaceLinks->Search = nullptr;
             h.PlaceLinks->SearchPlaceLoader = nullptr;
-            h.PlaceLinks->WritingPersonPages = false;
             h.EventList->SetSearch(nullptr);
             h.EventSentences->Citations = nullptr;
         }

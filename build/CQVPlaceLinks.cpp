@@ -34,7 +34,7 @@ std::string CQVPlaceLinks::GetPersonEntryMapLinks(CTMGPlaceLoader& places) {
 }
 
 void CQVPlaceLinks::PlaceReference(int32_t placeNumber) {
-    if (!WritingPersonPages || !Search || !Search->Places() || !SearchPlaceLoader)
+    if (!Search || !Search->Places() || !SearchPlaceLoader)
         return;
     // The place loader shows every place of the data set, so the search data's choice of
     // excluded places needs no switch here.

@@ -32,11 +32,10 @@ public:
     CTMGPlaceIndex* PlaceIndex = nullptr;
     // The map-link markup of a place for person entries.
     std::function<std::string(CTMGPlaceLoader&)> MapLinks;
-    // The search data writer and the place loader it is given places with; while
-    // WritingPersonPages is set, places are added when the search data lists places.
+    // The search data writer and the place loader it is given places with; set only while
+    // person pages are written, and places are added when the search data lists places.
     CQVSiteSearch* Search = nullptr;
     CTMGPlaceLoader* SearchPlaceLoader = nullptr;
-    bool WritingPersonPages = false;
 
     // ITMGPlaceHost
     std::string PlaceFormatWithLink(CTMGPlaceLoader& places, bool addComma,

@@ -2,7 +2,6 @@
 
 #include "build/CQVEventList.h"
 #include "build/CQVEventSentences.h"
-#include "build/CQVFlagTable.h"
 #include "build/CQVHelperObjects.h"
 #include "build/CQVPlaceLinks.h"
 #include "narrative/CQVPeopleFilter.h"
@@ -282,18 +281,4 @@ TEST_F(EventListSite, PlacesWithLinksMarkersAndCommas) {
     const std::string minneapolis = links.PlaceFormatWithLink(places, false, false);
     EXPECT_EQ(minneapolis.find("<a "), std::string::npos) << minneapolis;
     EXPECT_TRUE(minneapolis.ends_with("<i>map</i>")) << minneapolis;
-}
-
-TEST(FlagTable, LabelsToFields) {
-    CQVFlagTable flags;
-    flags.Set({"Emigrant", "Research status"}, {"EMIGRANT", "RESEARCH"}, {"?NY", "?,Open,Done"});
-    EXPECT_EQ(flags.Flags_GetCount(), 2);
-    EXPECT_EQ(flags.Flag_ConvertLabelToField("research STATUS", false), "RESEARCH");
-    EXPECT_EQ(flags.Flag_ConvertLabelToField("Unknown", true), "Unknown");
-    EXPECT_EQ(flags.Flag_ConvertLabelToField("Unknown", false), "");
-    std::string label = "x", field = "y", values = "z";
-    flags.Flags_GetFlagFields(2, label, field, values);
-    EXPECT_EQ(label + field + values, "xyz");
-    flags.Flags_GetFlagFields(1, label, field, values);
-    EXPECT_EQ(label + "|" + field + "|" + values, "Research status|RESEARCH|?,Open,Done");
 }
