@@ -37,10 +37,8 @@ std::string FiveDigits(int32_t number) {
 } // namespace
 
 CQVNamesAndParents::CQVNamesAndParents(Services services, Settings settings)
-    : m_s(std::move(services)), m_settings(std::move(settings)) {
-    for (std::size_t i = 0; i < m_nameWraps.size() && i < m_settings.NamePartTemplates.size(); ++i)
-        m_nameWraps[i] = m_settings.NamePartTemplates[i];
-}
+    : m_s(std::move(services)), m_settings(std::move(settings)),
+      m_nameWraps(CTMGNameLoader::PartsFrom(m_settings.NamePartTemplates)) {}
 
 bool CQVNamesAndParents::IsIncluded(int32_t perNo) const {
     return perNo > 0 && m_s.Filter->PersonPage(perNo) > 0;

@@ -13,7 +13,8 @@ CQVPersonPageLinks::CQVPersonPageLinks(Settings settings, const IPersonPageFilte
                                        CTMGPersonNumbers& personNumbers, CTMGPersonLoader& persons,
                                        CTMGNameLoader& names)
     : m_settings(std::move(settings)), m_filter(filter), m_personNumbers(personNumbers),
-      m_persons(persons), m_names(names) {
+      m_persons(persons), m_names(names),
+      m_nameWraps(CTMGNameLoader::PartsFrom(m_settings.NamePartTemplates)) {
     // A group size of 0 would divide by zero for every page; the settings refuse it, and a
     // caller that bypasses them still gets one page per group rather than a crash.
     if (m_settings.PersonPagesPerGroup < 1)
@@ -82,12 +83,7 @@ std::string CQVPersonPageLinks::PersonPage_PageLink(int32_t refId, const std::st
             const int32_t perNo = m_persons.Per_No;
             std::string text = caption;
             if (text.empty() && m_names.LoadPrimaryName(perNo)) {
-                CTMGNameLoader::Parts wraps;
-                for (int i = 0; i < CTMGNameLoader::PartCount; ++i)
-                    wraps[i] = i < static_cast<int>(m_settings.NamePartTemplates.size())
-                                   ? m_settings.NamePartTemplates[i]
-                                   : std::string();
-                text = m_names.FormatNameWraps(wraps, 0);
+                text = m_names.FormatNameWraps(m_nameWraps, 0);
                 if (SentenceFormat)
                     text = SentenceFormat->FormatText(text);
             }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "narrative/ITMGSentenceHost.h"
+#include "tmg/CTMGNameLoader.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-class CTMGNameLoader;
 class CTMGPersonLoader;
 class CTMGPersonNumbers;
 class CTMGSentenceFormat;
@@ -75,4 +75,5 @@ private:
     CTMGPersonNumbers& m_personNumbers;
     CTMGPersonLoader& m_persons;
     CTMGNameLoader& m_names;
+    CTMGNameLoader::Parts m_nameWraps; // formed once from the settings' templates
 };

@@ -56,7 +56,8 @@ std::string Trimmed(const std::string& text) {
 } // namespace
 
 CQVTagGroupWriter::CQVTagGroupWriter(Sources sources, Settings settings)
-    : m_s(sources), m_settings(std::move(settings)), m_placeFormat(m_settings.PlaceFormat) {}
+    : m_s(sources), m_settings(std::move(settings)), m_placeFormat(m_settings.PlaceFormat),
+      m_nameWraps(CTMGNameLoader::PartsFrom(m_settings.NamePartTemplates)) {}
 
 std::string CQVTagGroupWriter::TagGroupWord(int32_t group) {
     static const char* const words[] = {"",         "name",     "father",  "mother",  "birth",
@@ -375,12 +376,8 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
         if (!date.empty())
             page.Element("v", date, Attr("t", "date"));
         if (m_s.NameLoader->LoadNameByRecNo(tag.RecNo)) {
-            CTMGNameLoader::Parts wraps;
-            for (std::size_t i = 0; i < wraps.size() && i < m_settings.NamePartTemplates.size();
-                 ++i)
-                wraps[i] = m_settings.NamePartTemplates[i];
             const std::string name =
-                m_s.Format->FormatText(m_s.NameLoader->FormatNameInferredWraps(wraps, 0));
+                m_s.Format->FormatText(m_s.NameLoader->FormatNameInferredWraps(m_nameWraps, 0));
             if (!name.empty())
                 page.Element("v", name, Attr("t", "name"));
         }

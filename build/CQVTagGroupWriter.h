@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tmg/CTMGNameLoader.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,7 +16,6 @@ class CSetLong;
 class CStringBuilder;
 class CTMGDate;
 class CTMGEventLoader;
-class CTMGNameLoader;
 class CTMGPersonLoader;
 class CTMGPlaceLoader;
 class CTMGSentenceFormat;
@@ -111,5 +112,6 @@ private:
 
     Sources m_s;
     Settings m_settings;
-    int16_t m_placeFormat = 0; // the place format of the group being written
+    int16_t m_placeFormat = 0;         // the place format of the group being written
+    CTMGNameLoader::Parts m_nameWraps; // formed once from the settings' templates
 };

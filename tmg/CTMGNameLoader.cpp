@@ -359,6 +359,13 @@ std::string CTMGNameLoader::FormatName(int32_t subStyle) {
     return Format(Parts{}, subStyle, false);
 }
 
+CTMGNameLoader::Parts CTMGNameLoader::PartsFrom(const std::vector<std::string>& templates) {
+    Parts parts;
+    for (std::size_t i = 0; i < parts.size() && i < templates.size(); ++i)
+        parts[i] = templates[i];
+    return parts;
+}
+
 std::string CTMGNameLoader::FormatNameWraps(const Parts& wraps, int32_t subStyle) {
     return Format(wraps, subStyle, false);
 }

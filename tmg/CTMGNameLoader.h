@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CTMGDB;
 class CTMGStyleFormatter;
@@ -31,6 +32,8 @@ public:
         PartSortGiven
     };
     using Parts = std::array<std::string, PartCount>;
+    // The first PartCount templates of a site's list (missing ones empty), as wraps.
+    static Parts PartsFrom(const std::vector<std::string>& templates);
     static constexpr const char* EmptyDate = "100000000030000000000";
 
     explicit CTMGNameLoader(std::shared_ptr<CTMGStyleFormatter> formatter);
