@@ -27,20 +27,8 @@ void CitationStack(CQVHelperObjects& helpers) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
     // A table asks for its collaborators when its level is first used, after the set-up has
     // made them all.
-    auto services = [&helpers] {
-        CQVCitations::Services services;
-        services.Citations = helpers.CitationLoader;
-        services.Exhibits = helpers.ExhibitLoader;
-        services.Formatter = helpers.SentenceFormat.get();
-        services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
-        if (helpers.Ctx().DB)
-            services.MemoMode = helpers.Ctx().DB->Text.MemoMode;
-        return services;
-    };
-    auto stack = std::make_shared<CQVCitationStack>(
-        CQVCitationStack::CitationSentenceChoice(*context.Site), services);
-    stack->SetShowCitations(context.Site->GetValue("Sources.Show Citations") == "1");
-    stack->SetScriptEMail(context.Site->GetValue("Sources.Script EMail Addresses") == "1");
+    std::shared_ptr<CQVCitationStack> stack =
+        NewCitationStack(*context.Site, [&helpers] { return CitationServices(helpers); });
     context.Factory->Set(stack);
 }
 
@@ -61,23 +49,14 @@ void TagSentences(CQVHelperObjects& helpers) {
 // The "Tag Group" items of the person entry's sections, each with the site's flag test.
 void TagGroups(CQVHelperObjects& helpers) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
-    CQVDFile& site = *context.Site;
-    const BuildSettings& settings = *context.Settings;
     auto groups = std::make_shared<CQVTagGroups>();
-    if (XmlNode sections = site.Documents().FindValueNode("Person Entry.Sections")) {
-        const CQVTagGroups::Settings groupSettings = TagGroupSettings(helpers, settings);
-        TagGroupContext groupContext;
-        groupContext.Sdf = &site;
-        groupContext.TagTypes = helpers.UserTagTypes.get();
-        groupContext.Formatter = helpers.EventSentences.get();
-        groupContext.Report = [log = context.Log](int32_t level, const std::string& text) {
-            if (log)
-                log(level, text);
-        };
-        std::shared_ptr<CTMGDB> db = context.DB;
-        groups->Load(sections, helpers.EntryPersonLoader.get(), groupSettings, groupContext,
-                     [db] { return std::make_unique<CQVFlagFilterFromXML>(*db); });
-    }
+    if (XmlNode sections = context.Site->Documents().FindValueNode("Person Entry.Sections"))
+        LoadTagGroups(*groups, sections, helpers, helpers.EntryPersonLoader.get(),
+                      helpers.EventSentences.get(),
+                      [log = context.Log](int32_t level, const std::string& text) {
+                          if (log)
+                              log(level, text);
+                      });
     helpers.TagGroups = std::move(groups);
 }
 
@@ -93,6 +72,40 @@ CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
     groupSettings.ParagraphIndent = settings.ParagraphIndent;
     groupSettings.ParagraphTwoIndent = settings.ParagraphTwoIndent;
     return groupSettings;
+}
+
+CQVCitations::Services CitationServices(const CQVHelperObjects& helpers) {
+    CQVCitations::Services services;
+    services.Citations = helpers.CitationLoader;
+    services.Exhibits = helpers.ExhibitLoader;
+    services.Formatter = helpers.SentenceFormat.get();
+    services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
+    if (helpers.Ctx().DB)
+        services.MemoMode = helpers.Ctx().DB->Text.MemoMode;
+    return services;
+}
+
+std::unique_ptr<CQVCitationStack> NewCitationStack(const CQVDFile& site,
+                                                   CQVCitationStack::ServiceSource services) {
+    auto stack = std::make_unique<CQVCitationStack>(CQVCitationStack::CitationSentenceChoice(site),
+                                                    std::move(services));
+    stack->SetShowCitations(site.GetValue("Sources.Show Citations") == "1");
+    stack->SetScriptEMail(site.GetValue("Sources.Script EMail Addresses") == "1");
+    return stack;
+}
+
+void LoadTagGroups(CQVTagGroups& groups, XmlNode sections, const CQVHelperObjects& helpers,
+                   CTMGPersonLoader* persons, ITagSentenceFormatter* formatter,
+                   TagGroupReport report) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    TagGroupContext groupContext;
+    groupContext.Sdf = context.Site.get();
+    groupContext.TagTypes = helpers.UserTagTypes.get();
+    groupContext.Formatter = formatter;
+    groupContext.Report = std::move(report);
+    std::shared_ptr<CTMGDB> db = context.DB;
+    groups.Load(sections, persons, TagGroupSettings(helpers, *context.Settings), groupContext,
+                [db] { return std::make_unique<CQVFlagFilterFromXML>(*db); });
 }
 
 void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,

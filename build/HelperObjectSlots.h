@@ -1,19 +1,36 @@
 #pragma once
 
+#include "narrative/CQVCitationStack.h"
 #include "narrative/CQVTagGroups.h"
 
+#include <memory>
 #include <string>
 
 struct BuildSettings;
 class CLogHTML;
+class CQVDFile;
 class CQVHelperObjects;
+class CTMGPersonLoader;
 class IMessageSink;
+class ITagSentenceFormatter;
 
 // The narrative objects that every build's set-up makes at their place in the order: the
 // citation stack, put into the build's locator for the page writers.
 namespace HelperObjectSlots {
 
 void Install(CQVHelperObjects& helpers);
+// What a footnote table takes from the build's helper objects; a caller with its own host or
+// source handler adds them.
+CQVCitations::Services CitationServices(const CQVHelperObjects& helpers);
+// A citation stack that shows citations and hides e-mail addresses as the site asks.
+std::unique_ptr<CQVCitationStack> NewCitationStack(const CQVDFile& site,
+                                                   CQVCitationStack::ServiceSource services);
+// The tag groups of the person entry's sections, read with the build's settings and the
+// site's flag test; the caller chooses whose tags they format, with what, and who hears of
+// bad settings.
+void LoadTagGroups(CQVTagGroups& groups, XmlNode sections, const CQVHelperObjects& helpers,
+                   CTMGPersonLoader* persons, ITagSentenceFormatter* formatter,
+                   TagGroupReport report);
 // The build's settings of the person entry's tag groups.
 CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
                                         const BuildSettings& settings);

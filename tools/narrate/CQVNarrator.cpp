@@ -12,7 +12,6 @@
 #include "foundation/CUnattendedMessageSink.h"
 #include "foundation/HtmlLinks.h"
 #include "narrative/CQVCitationStack.h"
-#include "narrative/CQVFlagFilterFromXML.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CQVTagGroups.h"
 #include "narrative/CTMGSVD.h"
@@ -201,48 +200,31 @@ void CQVNarrator::Impl::SetUpSentences() {
 void CQVNarrator::Impl::SetUpCitations() {
     CQVHelperObjects& helpers = Helpers();
     citationHost = std::make_unique<NarrateCitationHost>(messages, helpers.SentenceFormat.get());
-    auto services = [this] {
+    citationStack = HelperObjectSlots::NewCitationStack(sdf, [this] {
         CQVHelperObjects& h = Helpers();
-        CQVCitations::Services s;
-        s.Citations = h.CitationLoader;
-        s.Exhibits = h.ExhibitLoader;
+        CQVCitations::Services s = HelperObjectSlots::CitationServices(h);
         s.Host = citationHost.get();
-        s.Formatter = h.SentenceFormat.get();
-        s.SourceDispatcher = h.Handlers.SourceDispatcher.get();
         s.SourceHandler = h.Ctx().Factory->Peek<CTMGSVSource>().get();
-        s.MemoMode = DB().Text.MemoMode;
         return s;
-    };
-    citationStack =
-        std::make_unique<CQVCitationStack>(CQVCitationStack::CitationSentenceChoice(sdf), services);
-    citationStack->SetShowCitations(sdf.GetValue("Sources.Show Citations") == "1");
-    citationStack->SetScriptEMail(sdf.GetValue("Sources.Script EMail Addresses") == "1");
+    });
     if (!helpers.Ctx().Factory->Peek<CTMGSVSource>())
         messages << "The data set defines no source elements; footnotes show their templates "
                     "unfilled.\n";
 }
 
 void CQVNarrator::Impl::SetUpTagGroups() {
-    CQVHelperObjects& helpers = Helpers();
-    const BuildSettings& settings = build->Settings();
-    const CQVTagGroups::Settings groupSettings =
-        HelperObjectSlots::TagGroupSettings(helpers, settings);
-    TagGroupContext context;
-    context.Sdf = &sdf;
-    context.TagTypes = helpers.UserTagTypes.get();
-    context.Formatter = this;
-    context.Report = [this](int32_t level, const std::string& text) {
-        messages << (level == 2 ? "Error: " : "Warning: ") << text << "\n";
-    };
     XmlNode sections = documents.FindValueNode("Person Entry.Sections");
     if (!sections) {
         messages << "The site has no Person Entry.Sections; entries show no tag groups.\n";
         tagGroups = CQVTagGroups();
         return;
     }
-    std::shared_ptr<CTMGDB> db = helpers.Ctx().DB;
-    tagGroups.Load(sections, helpers.PersonLoader.get(), groupSettings, context,
-                   [db] { return std::make_unique<CQVFlagFilterFromXML>(*db); });
+    CQVHelperObjects& helpers = Helpers();
+    HelperObjectSlots::LoadTagGroups(tagGroups, sections, helpers, helpers.PersonLoader.get(), this,
+                                     [this](int32_t level, const std::string& text) {
+                                         messages << (level == 2 ? "Error: " : "Warning: ") << text
+                                                  << "\n";
+                                     });
     if (tagGroups.Count() == 0)
         messages << "Person Entry.Sections holds no enabled tag group; entries show no events.\n";
 }
