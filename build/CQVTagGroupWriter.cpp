@@ -2,6 +2,7 @@
 
 #include "build/CQVEventList.h"
 #include "build/CQVEventSentences.h"
+#include "build/TagGroupPlaceSettings.h"
 #include "build/XmlElementGuard.h"
 #include "foundation/CSetLong.h"
 #include "foundation/CSetLongSequence.h"
@@ -171,31 +172,8 @@ void CQVTagGroupWriter::WriteGroup(int32_t index, std::optional<XmlElementGuard>
     if (count == 0)
         return;
 
-    // The group's place settings hold while its tags are written.
-    struct PlaceSettings {
-        CQVTagGroupWriter& writer;
-        CTMGSVPlace* handler;
-        CTMGPlaceLoader* places;
-        int16_t format, handlerFormat;
-        bool styles;
-        ~PlaceSettings() {
-            writer.m_placeFormat = format;
-            if (handler)
-                handler->SetPlaceFormat(handlerFormat);
-            if (places)
-                places->UsePlaceStyles = styles;
-        }
-    } saved{*this,
-            m_s.PlaceHandler,
-            m_s.PlaceLoader,
-            m_placeFormat,
-            m_s.PlaceHandler ? m_s.PlaceHandler->PlaceFormat() : int16_t{0},
-            m_s.PlaceLoader && m_s.PlaceLoader->UsePlaceStyles};
-    m_placeFormat = group.PlaceFormat();
-    if (m_s.PlaceHandler)
-        m_s.PlaceHandler->SetPlaceFormat(group.PlaceFormat());
-    if (m_s.PlaceLoader)
-        m_s.PlaceLoader->UsePlaceStyles = group.UsePlaceStyle();
+    const TagGroupPlaceSettings placeSettings(group, m_s.PlaceHandler, m_s.PlaceLoader,
+                                              &m_placeFormat);
 
     if (runCount == 0) {
         if (m_s.Dispatcher)

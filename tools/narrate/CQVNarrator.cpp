@@ -7,6 +7,7 @@
 #include "build/CQVHelperObjects.h"
 #include "build/HelperObjectSlots.h"
 #include "build/IBuildHost.h"
+#include "build/TagGroupPlaceSettings.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/CUnattendedMessageSink.h"
@@ -320,33 +321,15 @@ void CQVNarrator::Impl::WriteGroups(std::ostream& out, std::vector<CTMGTag>& tag
         if (group.ShowTitle())
             out << "  == " << group.Title() << " ==\n";
 
-        // The group's place format and style, and the site's again afterwards.
-        const int16_t sitePlaceFormat = place ? place->PlaceFormat() : 0;
-        const bool sitePlaceStyle = placeLoader ? placeLoader->UsePlaceStyles : false;
-        if (place)
-            place->SetPlaceFormat(group.PlaceFormat());
-        if (placeLoader)
-            placeLoader->UsePlaceStyles = group.UsePlaceStyle();
-        auto restore = [&] {
-            if (place)
-                place->SetPlaceFormat(sitePlaceFormat);
-            if (placeLoader)
-                placeLoader->UsePlaceStyles = sitePlaceStyle;
-        };
-        try {
-            if (type == CQVTagGroup::Body || type == CQVTagGroup::NarrativePanel)
-                WriteNarrative(out, group, tags, paragraphs);
-            else if (type == CQVTagGroup::ListPanel && group.ListOutputType() == 1)
-                WriteEntryList(out, group, tags);
-            else if (type == CQVTagGroup::ListPanel || type == CQVTagGroup::TablePanel)
-                WriteCells(out, group, tags);
-            else
-                WriteBlock(out, group, tags);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        const TagGroupPlaceSettings placeSettings(group, place.get(), placeLoader);
+        if (type == CQVTagGroup::Body || type == CQVTagGroup::NarrativePanel)
+            WriteNarrative(out, group, tags, paragraphs);
+        else if (type == CQVTagGroup::ListPanel && group.ListOutputType() == 1)
+            WriteEntryList(out, group, tags);
+        else if (type == CQVTagGroup::ListPanel || type == CQVTagGroup::TablePanel)
+            WriteCells(out, group, tags);
+        else
+            WriteBlock(out, group, tags);
     }
 }
 
