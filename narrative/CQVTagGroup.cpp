@@ -82,8 +82,6 @@ std::string Attribute(std::string_view name, std::string_view value) {
     return XML_Utilities::XML_Attribute(name, Strings().XMLEncode(value, true));
 }
 
-constexpr const char* ClassWords[] = {"body", "narrative", "list", "table", "block", ""};
-
 } // namespace
 
 CQVTagGroup::CQVTagGroup(std::unique_ptr<ITagGroupFlagFilter> flagFilter)
@@ -300,10 +298,12 @@ void CQVTagGroup::BuildCellTemplates() {
     }
 
     m_headingRow.clear();
+    m_headings.clear();
     if (headingSeen && html) {
+        m_headings.assign(headings.begin(), headings.begin() + m_columns);
         m_headingRow = "<thead><tr>";
-        for (int32_t c = 0; c < m_columns; ++c)
-            m_headingRow += "<th class=\"tphc\">" + headings[static_cast<std::size_t>(c)] + "</th>";
+        for (const std::string& heading : m_headings)
+            m_headingRow += "<th class=\"tphc\">" + heading + "</th>";
         m_headingRow += "</tr></thead>";
     }
 }
@@ -369,7 +369,7 @@ std::string CQVTagGroup::CellContentChoices() {
 
 void CQVTagGroup::BuildPanelAttributes() {
     const std::string style = Style();
-    std::string attributes = Attribute("t", ClassWords[m_type]);
+    std::string attributes = Attribute("t", ClassWords[static_cast<std::size_t>(m_type)]);
     attributes += Attribute(" gid", m_id);
     attributes += Attribute(" align", m_alignment);
     if (!style.empty())

@@ -47,6 +47,9 @@ public:
     static constexpr const char* GroupTypeChoices =
         "Body||Narrative Panel||List Panel||Table Panel||Block Panel||No Output";
     static constexpr int32_t MaxColumns = 3;
+    // The word each group type is known by on the page, by type; a group not written has none.
+    static constexpr std::array<const char*, NoOutput + 1> ClassWords = {
+        "body", "narrative", "list", "table", "block", ""};
 
     // The flag filter is the object that tests the item's flag settings; without one an item
     // that asks for a flag test selects nothing (and says so).
@@ -118,6 +121,9 @@ public:
     bool RemoveWhiteSpace() const { return m_removeWhiteSpace; }
     int32_t Columns() const { return m_columns; }
     const std::string& ListTemplate() const { return m_headingRow; }
+    // The column headings of the heading row, one per column ("" kept, so columns stay
+    // aligned); none when the group has no heading row.
+    const std::vector<std::string>& Headings() const { return m_headings; }
     int32_t ListOutputType() const { return m_listOutputType; }
     const std::string& ID() const { return m_id; }
     bool ShowTitle() const { return m_showTitle; }
@@ -200,6 +206,7 @@ private:
     std::array<Column, MaxColumns> m_cells;
     int32_t m_columns = 0;
     std::string m_headingRow;
+    std::vector<std::string> m_headings;
     CTMGTag m_scratchTag;
     std::string m_cellHeadingTemplate;
     std::string m_emptyCellHeadingTemplate;

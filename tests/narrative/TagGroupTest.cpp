@@ -138,6 +138,7 @@ TEST(TagGroupSettings, TableColumnsHeadingsAndRows) {
     EXPECT_NE(g.PanelAttributes().find(" cols=\"2\""), std::string::npos);
     EXPECT_EQ(g.ListTemplate(),
               "<thead><tr><th class=\"tphc\">What</th><th class=\"tphc\">When</th></tr></thead>");
+    EXPECT_EQ(g.Headings(), (std::vector<std::string>{"What", "When"}));
     EXPECT_EQ(g.CellText(0, "ignored"), "[+]<[:QV-CS:][QV-TAGLABEL]><[M0]>[:NP:]");
     EXPECT_EQ(g.CellText(1, "ignored"),
               "[+]<[:QV-CS:][D]><[:QV-CS:][QV-L]><[:QV-CS:][M]><[M0]>[:NP:]");
@@ -147,6 +148,7 @@ TEST(TagGroupSettings, TableColumnsHeadingsAndRows) {
 
     LoadedGroup text(table, 1);
     EXPECT_EQ(text.group.ListTemplate(), "");
+    EXPECT_TRUE(text.group.Headings().empty());
     EXPECT_EQ(text.group.WrapCell(0, "Birth") + text.group.WrapCell(1, "1850"), "Birth; 1850");
     EXPECT_EQ(text.group.WrapRow("Birth; 1850"), "Birth; 1850");
 }

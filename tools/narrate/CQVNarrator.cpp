@@ -76,27 +76,14 @@ private:
     CTMGSentenceFormat* m_format;
 };
 
-// The word a group is listed with, by group type.
+// The word a group is listed with, by group type: the page's word, and one for a group not
+// written, which has none there.
 const char* KindWord(int32_t type) {
-    static constexpr const char* words[] = {"body",  "narrative", "list",
-                                            "table", "block",     "no output"};
-    return type >= 0 && type <= CQVTagGroup::NoOutput ? words[type] : "body";
-}
-
-// The column headings of a group's heading row ("" cells kept, so columns stay aligned).
-std::vector<std::string> Headings(const std::string& headingRow) {
-    static const std::string open = "<th class=\"tphc\">";
-    std::vector<std::string> headings;
-    for (std::size_t at = headingRow.find(open); at != std::string::npos;
-         at = headingRow.find(open, at)) {
-        at += open.size();
-        const std::size_t end = headingRow.find("</th>", at);
-        if (end == std::string::npos)
-            break;
-        headings.push_back(headingRow.substr(at, end - at));
-        at = end;
-    }
-    return headings;
+    if (type == CQVTagGroup::NoOutput)
+        return "no output";
+    return type >= 0 && type < CQVTagGroup::NoOutput
+               ? CQVTagGroup::ClassWords[static_cast<std::size_t>(type)]
+               : "body";
 }
 
 // The indexes of the tags the group chose, in its order.
@@ -401,7 +388,7 @@ std::string CQVNarrator::Impl::CellSentence(const CTMGTag& tag, const std::strin
 void CQVNarrator::Impl::WriteCells(std::ostream& out, CQVTagGroup& group,
                                    std::vector<CTMGTag>& tags) {
     const bool table = group.TagGroupType() == CQVTagGroup::TablePanel;
-    const std::vector<std::string> headings = Headings(group.ListTemplate());
+    const std::vector<std::string>& headings = group.Headings();
     if (!headings.empty())
         out << "  " << (table ? "| " : "") << Join(headings, " | ") << (table ? " |" : "") << "\n";
     if (group.Columns() == 0) {
