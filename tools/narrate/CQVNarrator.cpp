@@ -239,10 +239,22 @@ std::vector<CTMGTag> CQVNarrator::Impl::PersonTags(int32_t person) {
         if (!tag.Sentence.empty())
             tags.push_back(std::move(tag));
     }
-    std::stable_sort(tags.begin(), tags.end(), [](const CTMGTag& a, const CTMGTag& b) {
-        return a.SortKeyByRelation() < b.SortKeyByRelation();
+    // Each key is made once, not at every comparison; equal keys keep the order the rows were
+    // read in.
+    std::vector<std::string> keys;
+    keys.reserve(tags.size());
+    for (const CTMGTag& tag : tags)
+        keys.push_back(tag.SortKeyByRelation());
+    std::vector<std::size_t> order(tags.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+        return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
     });
-    return tags;
+    std::vector<CTMGTag> sorted;
+    sorted.reserve(tags.size());
+    for (std::size_t index : order)
+        sorted.push_back(std::move(tags[index]));
+    return sorted;
 }
 
 // The finished sentence of a tag of the entry with its citation markers, as the entry shows
