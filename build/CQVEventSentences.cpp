@@ -205,7 +205,18 @@ void CQVEventSentences::Citations_AddForTag(const CTMGTag& tag) {
     if (tag.RecNo == -1)
         Citations_AddParentLinks();
     else if (tag.TagType >= CTMGTag::KindName && tag.TagType <= CTMGTag::KindRelationship)
-        Citations->AddCitations(std::string(1, "NEF"[tag.TagType - 1]), tag.RecNo);
+        Citations->AddCitations(CitationTable(tag), tag.RecNo);
+}
+
+const char* CQVEventSentences::CitationTable(const CTMGTag& tag) {
+    switch (tag.TagType) {
+    case CTMGTag::KindName:
+        return "N";
+    case CTMGTag::KindRelationship:
+        return "F";
+    default:
+        return "E";
+    }
 }
 
 void CQVEventSentences::Citations_AddParentLinks() {

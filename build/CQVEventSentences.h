@@ -76,6 +76,9 @@ public:
     // The citations of a tag marked in the footnote table: the parent sentence's are those of
     // the parent links, any other tag's those of its name, event or relationship record.
     void Citations_AddForTag(const CTMGTag& tag);
+    // The footnote table's owner type of a tag's record: "N" names, "F" relationships, "E"
+    // events.
+    static const char* CitationTable(const CTMGTag& tag);
     // A sentence's citation point replaced by the marks of the citations marked since the
     // last ClearMarkers, neighbouring marks merged, marker codes removed.
     std::string PlaceCitationMarks(const std::string& text) const;
