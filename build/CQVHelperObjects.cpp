@@ -164,13 +164,7 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     TMG_Utilities::SetWitnessWord(db, site.GetValue("Tag Strings.Witness"));
     TMG_Utilities::SetPrincipalWord(db, site.GetValue("Tag Strings.Principal"));
 
-    CFileChoice languageChoice;
-    languageChoice.SetProgramFolder(m_context.ProgramFolder + "Defaults");
-    if (!m_context.UserDataFolder.empty()) {
-        languageChoice.SetUserFolder(m_context.UserDataFolder + "Defaults");
-    }
-    languageChoice.SetExtension("ini");
-    languageChoice.SetRequired(false);
+    CFileChoice languageChoice = DefaultsIni(m_context.ProgramFolder, m_context.UserDataFolder);
     languageChoice.SetBaseName(site.GetValue("Language.Site Language"));
     LanguageFile languageFile(languageChoice);
     TagTypes = factory.Get<CTMGTagTypes>();
@@ -451,6 +445,17 @@ void CQVHelperObjects::SetUpEventList() {
                                                       const std::string& relativeSex) {
         return virtualWitnesses->RoleLabel(kind, personSex, relativeSex);
     };
+}
+
+CFileChoice CQVHelperObjects::DefaultsIni(const std::string& programFolder,
+                                          const std::string& userDataFolder) {
+    CFileChoice choice;
+    choice.SetProgramFolder(programFolder + "Defaults");
+    if (!userDataFolder.empty())
+        choice.SetUserFolder(userDataFolder + "Defaults");
+    choice.SetExtension("ini");
+    choice.SetRequired(false);
+    return choice;
 }
 
 void CQVHelperObjects::HelperObjects_IndexGroups() {

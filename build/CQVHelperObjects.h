@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CFileChoice;
 class CGroupFile;
 class CQVEventList;
 class CQVEventSentences;
@@ -112,6 +113,9 @@ public:
     // Lets go of the set, each step on its own so that one failure does not keep the others.
     void HelperObjects_Release();
     void HelperObjects_IndexGroups();
+    // The INI files of the program's Defaults folder, the user's copies winning; not required.
+    static CFileChoice DefaultsIni(const std::string& programFolder,
+                                   const std::string& userDataFolder);
 
     const Context& Ctx() const { return m_context; }
 
