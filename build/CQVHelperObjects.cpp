@@ -24,6 +24,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
+#include "sitedef/XmlDoc.h"
 #include "templating/CFileChoice.h"
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageObjects.h"
@@ -50,6 +51,7 @@
 #include "tmg/IFileChoice.h"
 #include "tmg/TMG_Utilities.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -463,18 +465,19 @@ void CQVHelperObjects::HelperObjects_IndexGroups() {
     if (!m_context.Settings || !m_context.Settings->ImSectionOn || !m_context.Site) {
         return;
     }
-    const XmlDoc& values = m_context.Site->Documents().Values();
-    for (const XmlNode& item :
-         values.Select(values.Root(), "/*/s[n='User Items']/p[n='Items']//item[@t='Custom Index' "
-                                      "and flag-label!='' and group!='' and enabled='1']")) {
-        std::string group = XmlDoc::ChildText(item, "group");
-        for (char& c : group) {
-            if (c == '"') {
-                c = '\'';
-            }
-        }
-        IndexGroups->AddUnique(group);
+    for (const XmlNode& item : CustomIndexItems(m_context.Site->Documents().Values())) {
+        IndexGroups->AddUnique(IndexGroupKey(XmlDoc::ChildText(item, "group")));
     }
+}
+
+std::vector<XmlNode> CQVHelperObjects::CustomIndexItems(const XmlDoc& values) {
+    return values.Select(values.Root(), "/*/s[n='User Items']/p[n='Items']//item[@t='Custom Index' "
+                                        "and flag-label!='' and group!='' and enabled='1']");
+}
+
+std::string CQVHelperObjects::IndexGroupKey(std::string group) {
+    std::replace(group.begin(), group.end(), '"', '\'');
+    return group;
 }
 
 void CQVHelperObjects::HelperObjects_Release() {
