@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 
 CQVEventList::CQVEventList(Sources sources, Settings settings)
     : m_s(sources), m_settings(std::move(settings)) {
@@ -384,13 +385,19 @@ int32_t CQVEventList::Events_AddSpouseDeaths(int32_t person) {
     const std::string sex = m_s.EntryPersonLoader->Sex;
     const std::string death = m_s.EntryPersonLoader->PDeath;
 
-    // The spouses of the person's primary marriages, with the marriage dates, in order met.
+    // The spouses of the person's primary marriages, with the marriage dates, in order met, and
+    // the people the person divorced.
     std::vector<std::pair<int32_t, std::string>> married;
     married.reserve(8);
+    std::unordered_set<int32_t> divorced;
     events.SeekWitnesses("EvByPer", person);
     while (events.NextWitness()) {
-        if (userTypes.GetGroup(events.EType) != CTMGTagTypes::GroupMarriage || !events.Primary ||
-            events.Witness)
+        const auto group = userTypes.GetGroup(events.EType);
+        if (group == CTMGTagTypes::GroupDivorce && !events.Witness) {
+            divorced.insert(events.Per1);
+            divorced.insert(events.Per2);
+        }
+        if (group != CTMGTagTypes::GroupMarriage || !events.Primary || events.Witness)
             continue;
         const int32_t spouse = events.Per1 == person ? events.Per2 : events.Per1;
         if (spouse <= 0 || !ShowName(spouse, CQVPeopleFilter::PrincipalMarr))
@@ -406,16 +413,8 @@ int32_t CQVEventList::Events_AddSpouseDeaths(int32_t person) {
         // The spouse died first.
         if (CTMGDate::CompareApprox(death, spouses.PDeath) < 0)
             continue;
-        if (!events.FindEventByGroup(spouse, userTypes, CTMGTagTypes::GroupDeath) ||
-            events.EventHasPerson(events.GNum, person))
-            continue;
         // Divorced from the person: no entry.
-        bool passOver = false;
-        events.SeekWitnesses("EvByPer", person);
-        while (events.NextWitness())
-            if (!events.Witness && userTypes.GetGroup(events.EType) == CTMGTagTypes::GroupDivorce &&
-                (events.Per1 == spouse || events.Per2 == spouse))
-                passOver = true;
+        bool passOver = divorced.contains(spouse);
         // Married to someone else after the couple's marriage and before the person died, or at
         // an undated marriage: no entry either. The first other marriage that may fall in
         // between decides.
@@ -440,7 +439,10 @@ int32_t CQVEventList::Events_AddSpouseDeaths(int32_t person) {
         }
         if (passOver)
             continue;
-        if (!events.FindEventByGroup(spouse, userTypes, CTMGTagTypes::GroupDeath))
+        // The spouse's death comes last, as the walks above load other events; a death the
+        // person takes part in is already listed.
+        if (!events.FindEventByGroup(spouse, userTypes, CTMGTagTypes::GroupDeath) ||
+            events.EventHasPerson(events.GNum, person))
             continue;
         const std::string label = Virtual.RoleLabel(4, sex, spouseSex);
         if (label.empty())

@@ -16,6 +16,7 @@
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -91,62 +92,51 @@ std::string CQVEventSentences::ChooseGender(const std::string& sentenceTemplate,
     return sex == "F" ? sentenceTemplate.substr(at + 3) : sentenceTemplate.substr(0, at);
 }
 
-std::string CQVEventSentences::GetSentenceForEvent(CTMGPersonLoader& person) {
-    CTMGEventLoader& events = *m_s.EventLoader;
+std::optional<std::string> CQVEventSentences::ChooseSentence(const SentenceRow& row,
+                                                             const CTMGPersonLoader& person) {
     const CTMGTagTypes& types = *m_s.TagTypes;
     try {
         std::string text;
-        if (!events.WSentence.empty()) {
+        if (!row.Own.empty()) {
             CTMGSentences own;
-            own.LoadSentences(events.WSentence, "", "");
+            own.LoadSentences(row.Own, "", "");
             text = own.GetRolesText(m_settings.SentenceLanguage);
         }
         if (text.empty()) {
-            if (!RoleSentence(types, events.EType, events.Role, text)) {
+            if (!RoleSentence(types, row.Type, row.Role, text) && row.IsEvent) {
                 if (VirtualWitnesses)
-                    return {};
+                    return std::nullopt;
                 if (LogError)
-                    LogError("Role " + types.GetRoleName(events.EType, events.Role) + "/" +
-                             events.Role + " not found for event " + types.GetName(events.EType) +
-                             " and person " + std::to_string(person.Ref_ID));
-                text.clear();
+                    LogError("Role " + types.GetRoleName(row.Type, row.Role) + "/" + row.Role +
+                             " not found for event " + types.GetName(row.Type) + " and person " +
+                             std::to_string(person.Ref_ID));
             }
             text = ChooseGender(text, person.Sex);
         }
         text = Sentence_ChooseLiving(text, person.Living);
-        return TMG_Utilities::CleanMemoText(text, m_settings.MemoMode);
+        if (row.IsEvent)
+            return TMG_Utilities::CleanMemoText(text, m_settings.MemoMode);
+        return text;
     } catch (const QVError& error) {
         throw QVError(error.Number(),
-                      "Error getting sentence for event " + types.GetName(events.EType) +
+                      std::string("Error getting sentence for ") +
+                          (row.IsEvent ? "event " : "name ") + types.GetName(row.Type) +
                           " and person " + std::to_string(person.Ref_ID) + "\r\n" +
                           error.Description(),
                       error.Source());
     }
 }
 
+std::string CQVEventSentences::GetSentenceForEvent(CTMGPersonLoader& person) {
+    const CTMGEventLoader& events = *m_s.EventLoader;
+    return ChooseSentence(SentenceRow{true, events.WSentence, events.EType, events.Role}, person)
+        .value_or(std::string());
+}
+
 std::string CQVEventSentences::GetSentenceForName(CTMGPersonLoader& person) {
-    CTMGNameLoader& names = *m_s.NameLoader;
-    const CTMGTagTypes& types = *m_s.TagTypes;
-    try {
-        std::string text;
-        if (!names.Sentence.empty()) {
-            CTMGSentences own;
-            own.LoadSentences(names.Sentence, "", "");
-            text = own.GetRolesText(m_settings.SentenceLanguage);
-        }
-        if (text.empty()) {
-            if (!RoleSentence(types, names.ALType, m_settings.PrincipalRole, text))
-                text.clear();
-            text = ChooseGender(text, person.Sex);
-        }
-        return Sentence_ChooseLiving(text, person.Living);
-    } catch (const QVError& error) {
-        throw QVError(error.Number(),
-                      "Error getting sentence for name " + types.GetName(names.ALType) +
-                          " and person " + std::to_string(person.Ref_ID) + "\r\n" +
-                          error.Description(),
-                      error.Source());
-    }
+    const CTMGNameLoader& names = *m_s.NameLoader;
+    return *ChooseSentence(
+        SentenceRow{false, names.Sentence, names.ALType, m_settings.PrincipalRole}, person);
 }
 
 std::string CQVEventSentences::PlaceCitationMarks(const std::string& text) const {
@@ -205,7 +195,18 @@ void CQVEventSentences::Citations_AddForTag(const CTMGTag& tag) {
     if (tag.RecNo == -1)
         Citations_AddParentLinks();
     else if (tag.TagType >= CTMGTag::KindName && tag.TagType <= CTMGTag::KindRelationship)
-        Citations->AddCitations(std::string(1, "NEF"[tag.TagType - 1]), tag.RecNo);
+        Citations->AddCitations(CitationTable(tag), tag.RecNo);
+}
+
+const char* CQVEventSentences::CitationTable(const CTMGTag& tag) {
+    switch (tag.TagType) {
+    case CTMGTag::KindName:
+        return "N";
+    case CTMGTag::KindRelationship:
+        return "F";
+    default:
+        return "E";
+    }
 }
 
 void CQVEventSentences::Citations_AddParentLinks() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CQVCitations;
@@ -76,6 +77,9 @@ public:
     // The citations of a tag marked in the footnote table: the parent sentence's are those of
     // the parent links, any other tag's those of its name, event or relationship record.
     void Citations_AddForTag(const CTMGTag& tag);
+    // The footnote table's owner type of a tag's record: "N" names, "F" relationships, "E"
+    // events.
+    static const char* CitationTable(const CTMGTag& tag);
     // A sentence's citation point replaced by the marks of the citations marked since the
     // last ClearMarkers, neighbouring marks merged, marker codes removed.
     std::string PlaceCitationMarks(const std::string& text) const;
@@ -97,6 +101,20 @@ public:
     std::function<void(const std::string&)> LogError;
 
 private:
+    // The row whose template is chosen: a name or an event of the person.
+    struct SentenceRow {
+        bool IsEvent;
+        const std::string& Own; // the row's own sentence memo
+        int32_t Type;
+        const std::string& Role;
+    };
+    // The row's own sentence in the sentence language, else the type's sentence of the role
+    // with its gender alternative; then the living alternative. An event's role without a
+    // sentence is logged, or leaves no template (none) while virtual witnesses are gathered;
+    // an event's template has its memo codes cleaned. An error names the row.
+    std::optional<std::string> ChooseSentence(const SentenceRow& row,
+                                              const CTMGPersonLoader& person);
+
     Sources m_s;
     Settings m_settings;
 };

@@ -1,5 +1,6 @@
 #include "build/CQVFamilyGroups.h"
 
+#include "build/CQVEventSentences.h"
 #include "build/CQVFamilyExplorerData.h"
 #include "build/CQVFlagIcons.h"
 #include "build/CQVNamesAndParents.h"
@@ -19,22 +20,6 @@
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPersonNumbers.h"
 #include "tmg/CTMGTag.h"
-
-namespace {
-
-// The citation table of a tag's kind: names, events, relationships.
-const char* CitationTable(const CTMGTag& tag) {
-    switch (tag.TagType) {
-    case CTMGTag::KindName:
-        return "N";
-    case CTMGTag::KindRelationship:
-        return "F";
-    default:
-        return "E";
-    }
-}
-
-} // namespace
 
 CQVFamilyGroups::CQVFamilyGroups(Services services, Settings settings)
     : m_s(std::move(services)), m_settings(std::move(settings)) {}
@@ -105,7 +90,7 @@ void CQVFamilyGroups::WriteMember(CTMGTag& tag, int32_t& partnerRefId, std::stri
     m_s.Names->XML_WriteRelationshipMemo(tag.Memo, person);
     if (tag.RecNo != -1) {
         if (m_s.Citations)
-            m_s.Citations->AddCitations(CitationTable(tag), tag.RecNo);
+            m_s.Citations->AddCitations(CQVEventSentences::CitationTable(tag), tag.RecNo);
         m_s.Events->XML_WriteCitationRefs();
     }
 }

@@ -15,24 +15,11 @@ namespace {
 
 const char* const IconFlagItems = "/*/s[n='Icons']/p[n='Icon Flags']/item[enabled='1']";
 
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
 } // namespace
 
 CQVFlagIcons::CQVFlagIcons(Services services) : m_s(std::move(services)) {}
 
 CQVFlagIcons::~CQVFlagIcons() = default;
-
-int CQVFlagIcons::FlagIndexOf(const CTMGPersonLoader& loader, const std::string& field) {
-    int count = 0;
-    loader.FlagCount(count);
-    for (int i = 0; i < count; ++i)
-        if (CaseMap::Instance().EqualsIgnoreCase(loader.FlagFieldName(i), field))
-            return i;
-    return -1;
-}
 
 bool CQVFlagIcons::AskToContinue(const std::string& label) const {
     if (!m_s.Messages)
@@ -69,19 +56,19 @@ void CQVFlagIcons::FlagIcons_SetIcons() {
         if (m_s.LogWrite)
             m_s.LogWrite("Icon: " + title + ":");
         const std::string location = XML_Utilities::XML_GetText(item, "location", "");
-        if (StartsWith(location, "Index")) {
+        if (location.starts_with("Index")) {
             rule.Location = IndexName;
             rule.Loader = m_s.PersonLoader;
-        } else if (StartsWith(location, "Child")) {
+        } else if (location.starts_with("Child")) {
             rule.Location = ChildName;
             rule.Loader = m_s.PersonLoader;
-        } else if (StartsWith(location, "Person")) {
+        } else if (location.starts_with("Person")) {
             rule.Location = PersonName;
             rule.Loader = m_s.EntryPersonLoader;
         }
         int16_t width = 1;
         if (rule.Loader) {
-            rule.FlagIndex = FlagIndexOf(*rule.Loader, field);
+            rule.FlagIndex = rule.Loader->FlagIndex(field);
             width =
                 static_cast<int16_t>(m_s.DB->GetField(rule.Loader->TableAlias() + field).Length());
         }

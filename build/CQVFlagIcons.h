@@ -70,7 +70,6 @@ private:
     };
 
     bool AskToContinue(const std::string& label) const;
-    static int FlagIndexOf(const CTMGPersonLoader& loader, const std::string& field);
 
     Services m_s;
     std::vector<Rule> m_rules;

@@ -24,6 +24,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
+#include "sitedef/XmlDoc.h"
 #include "templating/CFileChoice.h"
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageObjects.h"
@@ -50,6 +51,7 @@
 #include "tmg/IFileChoice.h"
 #include "tmg/TMG_Utilities.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -164,13 +166,7 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     TMG_Utilities::SetWitnessWord(db, site.GetValue("Tag Strings.Witness"));
     TMG_Utilities::SetPrincipalWord(db, site.GetValue("Tag Strings.Principal"));
 
-    CFileChoice languageChoice;
-    languageChoice.SetProgramFolder(m_context.ProgramFolder + "Defaults");
-    if (!m_context.UserDataFolder.empty()) {
-        languageChoice.SetUserFolder(m_context.UserDataFolder + "Defaults");
-    }
-    languageChoice.SetExtension("ini");
-    languageChoice.SetRequired(false);
+    CFileChoice languageChoice = DefaultsIni(m_context.ProgramFolder, m_context.UserDataFolder);
     languageChoice.SetBaseName(site.GetValue("Language.Site Language"));
     LanguageFile languageFile(languageChoice);
     TagTypes = factory.Get<CTMGTagTypes>();
@@ -453,23 +449,35 @@ void CQVHelperObjects::SetUpEventList() {
     };
 }
 
+CFileChoice CQVHelperObjects::DefaultsIni(const std::string& programFolder,
+                                          const std::string& userDataFolder) {
+    CFileChoice choice;
+    choice.SetProgramFolder(programFolder + "Defaults");
+    if (!userDataFolder.empty())
+        choice.SetUserFolder(userDataFolder + "Defaults");
+    choice.SetExtension("ini");
+    choice.SetRequired(false);
+    return choice;
+}
+
 void CQVHelperObjects::HelperObjects_IndexGroups() {
     IndexGroups = std::make_shared<CSetString>();
     if (!m_context.Settings || !m_context.Settings->ImSectionOn || !m_context.Site) {
         return;
     }
-    const XmlDoc& values = m_context.Site->Documents().Values();
-    for (const XmlNode& item :
-         values.Select(values.Root(), "/*/s[n='User Items']/p[n='Items']//item[@t='Custom Index' "
-                                      "and flag-label!='' and group!='' and enabled='1']")) {
-        std::string group = XmlDoc::ChildText(item, "group");
-        for (char& c : group) {
-            if (c == '"') {
-                c = '\'';
-            }
-        }
-        IndexGroups->AddUnique(group);
+    for (const XmlNode& item : CustomIndexItems(m_context.Site->Documents().Values())) {
+        IndexGroups->AddUnique(IndexGroupKey(XmlDoc::ChildText(item, "group")));
     }
+}
+
+std::vector<XmlNode> CQVHelperObjects::CustomIndexItems(const XmlDoc& values) {
+    return values.Select(values.Root(), "/*/s[n='User Items']/p[n='Items']//item[@t='Custom Index' "
+                                        "and flag-label!='' and group!='' and enabled='1']");
+}
+
+std::string CQVHelperObjects::IndexGroupKey(std::string group) {
+    std::replace(group.begin(), group.end(), '"', '\'');
+    return group;
 }
 
 void CQVHelperObjects::HelperObjects_Release() {

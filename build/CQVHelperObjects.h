@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CFileChoice;
 class CGroupFile;
 class CQVEventList;
 class CQVEventSentences;
@@ -48,6 +49,8 @@ class CTMGStyleFormatter;
 class CTMGTag;
 class CTMGTagTypes;
 class FindAndReplace;
+class XmlDoc;
+class XmlNode;
 struct PageServices;
 
 // The loaders, formatters, writers, page contexts and work tables that all page writers of one
@@ -112,6 +115,13 @@ public:
     // Lets go of the set, each step on its own so that one failure does not keep the others.
     void HelperObjects_Release();
     void HelperObjects_IndexGroups();
+    // The site's enabled custom indexes of flagged people that name their group.
+    static std::vector<XmlNode> CustomIndexItems(const XmlDoc& values);
+    // The key of an index group: the build's index groups spell double quotes as apostrophes.
+    static std::string IndexGroupKey(std::string group);
+    // The INI files of the program's Defaults folder, the user's copies winning; not required.
+    static CFileChoice DefaultsIni(const std::string& programFolder,
+                                   const std::string& userDataFolder);
 
     const Context& Ctx() const { return m_context; }
 

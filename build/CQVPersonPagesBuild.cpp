@@ -27,7 +27,6 @@
 #include "narrative/CTMGSVPlace.h"
 #include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
-#include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -395,12 +394,9 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     parts.Search = &o.Search;
     parts.PageContext = o.PageContext;
 
-    PathResolver resolver;
-    fs::path groupIndex;
-    if (!env.UserDataFolder.empty())
-        groupIndex = resolver.Resolve("groupfolderindex.htm", env.UserDataFolder).value_or("");
-    if (groupIndex.empty())
-        groupIndex = resolver.Resolve("groupfolderindex.htm", env.ProgramFolder).value_or("");
+    const fs::path groupIndex = CQVProgramFiles::FindProgramFile(
+                                    env.ProgramFolder, env.UserDataFolder, "groupfolderindex.htm")
+                                    .value_or("");
     o.Pages = std::make_unique<CQVPersonPages>(settings, parts, output, groupIndex);
     o.Pages->Status = [&build](const std::string& text, bool logIt) {
         build.Status_Show(text, logIt);

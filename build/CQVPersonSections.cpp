@@ -1,5 +1,6 @@
 #include "build/CQVPersonSections.h"
 
+#include "build/CQVHelperObjects.h"
 #include "build/CQVPersonEntryWriter.h"
 #include "build/CQVRelationshipSubjects.h"
 #include "build/CScriptPerson.h"
@@ -23,12 +24,6 @@ namespace {
 
 const char* const PersonSection = "Person Section";
 
-// The build's index groups spell double quotes as apostrophes.
-std::string GroupKey(std::string group) {
-    std::replace(group.begin(), group.end(), '"', '\'');
-    return group;
-}
-
 } // namespace
 
 CQVPersonSections::CQVPersonSections(Sources sources, Options options)
@@ -44,11 +39,8 @@ CQVPersonSections::CQVPersonSections(Sources sources, Options options)
         m_sections.push_back(Section{XmlDoc::Attr(item, "t"), XmlDoc::Attr(item, "st"),
                                      XmlDoc::Attr(item, "id"), item});
     }
-    for (const XmlNode& item :
-         values.Select(values.Root(), "/*/s[n='User Items']/p[n='Items']//item[@t='Custom Index' "
-                                      "and flag-label!='' and enabled='1']")) {
+    for (const XmlNode& item : CQVHelperObjects::CustomIndexItems(values))
         m_customIndexes.push_back(ReadCustomIndex(item));
-    }
 }
 
 CQVPersonSections::~CQVPersonSections() = default;
@@ -210,7 +202,7 @@ CQVPersonSections::CustomIndex CQVPersonSections::ReadCustomIndex(XmlNode item) 
     CustomIndex index;
     index.Item = item;
     index.Label = XmlDoc::ChildText(item, "group");
-    index.Group = GroupKey(index.Label);
+    index.Group = CQVHelperObjects::IndexGroupKey(index.Label);
     index.Text = XmlDoc::ChildText(item, "link-text");
     if (index.Text.empty())
         index.Text = XmlDoc::ChildText(item, "title");

@@ -108,12 +108,8 @@ void CQVRelationshipSubjects::PrepareFirstSubject(const Services& services) {
         return numbers->RefIDFromPerNo(perNo);
     };
     const CQVDFile& site = *services.Site;
-    CFileChoice defaults;
-    defaults.SetProgramFolder(services.ProgramFolder + "Defaults");
-    if (!services.UserDataFolder.empty())
-        defaults.SetUserFolder(services.UserDataFolder + "Defaults");
-    defaults.SetRequired(false);
-    defaults.SetExtension("ini");
+    CFileChoice defaults =
+        CQVHelperObjects::DefaultsIni(services.ProgramFolder, services.UserDataFolder);
     defaults.SetBaseName(site.GetValue("Language.Site Language") + "-relations");
     defaults.SetRequired(true);
     if (!defaults.Found(0) && !defaults.Found(1))

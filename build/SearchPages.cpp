@@ -11,7 +11,6 @@
 #include "foundation/FileFunctions.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "platform/base/QVError.h"
-#include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/XmlDoc.h"
@@ -37,14 +36,9 @@ namespace {
 constexpr const char* FormCondition = "(@t='Search' or @t='ID Lookup') and enabled='1'";
 constexpr int32_t ListPages = 7;
 
-// The file of the program folder, the user data folder's copy winning; none when missing.
 std::optional<fs::path> ProgramFile(const CQVBuild& build, const std::string& path) {
-    PathResolver resolver;
     const CQVBuild::Environment& env = build.Env();
-    if (!env.UserDataFolder.empty())
-        if (auto found = resolver.Resolve(path, env.UserDataFolder))
-            return found;
-    return resolver.Resolve(path, env.ProgramFolder);
+    return CQVProgramFiles::FindProgramFile(env.ProgramFolder, env.UserDataFolder, path);
 }
 
 bool HasSearchItems(const CQVDFile& site) {

@@ -1,6 +1,5 @@
 #include "narrative/CQVFlagFilterFromXML.h"
 
-#include "foundation/CaseMap.h"
 #include "foundation/XML_Utilities.h"
 #include "narrative/FlagLabels.h"
 #include "platform/base/QVError.h"
@@ -38,12 +37,7 @@ bool CQVFlagFilterFromXML::GetFlagFilter(XmlNode item, CTMGPersonLoader& persons
     m_persons = &persons;
     // The loader keeps the values of the project's flags with each person it loads; reading
     // them there keeps the test on the loaded person even after the loader's cursor moved.
-    int count = 0;
-    persons.FlagCount(count);
-    m_flagIndex = -1;
-    for (int i = 0; i < count && m_flagIndex < 0; ++i)
-        if (CaseMap::Instance().EqualsIgnoreCase(persons.FlagFieldName(i), fieldName))
-            m_flagIndex = i;
+    m_flagIndex = persons.FlagIndex(fieldName);
     const std::string include = XML_Utilities::XML_GetText(item, "flag-include", "");
     if (include == "2") {
         m_acceptAll = true;

@@ -1,6 +1,7 @@
 #include "templating/CQVProgramFiles.h"
 
 #include "platform/base/QVError.h"
+#include "platform/files/PathResolver.h"
 #include "templating/ProgramFolders.h"
 
 namespace {
@@ -67,4 +68,14 @@ std::vector<std::filesystem::path> CQVProgramFiles::DataFolders() const {
         folders.emplace_back(m_userDataFolder);
     }
     return folders;
+}
+
+std::optional<std::filesystem::path>
+CQVProgramFiles::FindProgramFile(const std::filesystem::path& programFolder,
+                                 const std::string& userDataFolder, std::string_view path) {
+    PathResolver resolver;
+    if (!userDataFolder.empty())
+        if (auto found = resolver.Resolve(path, userDataFolder))
+            return found;
+    return resolver.Resolve(path, programFolder);
 }

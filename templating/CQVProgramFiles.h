@@ -7,7 +7,9 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The program folder's data files as the rest of the program finds them: one file choice or
@@ -30,6 +32,11 @@ public:
     // The program folder and, when set, the user data folder: what style sheets may read
     // besides the site's own files (CQVDFile::SetDataFolders).
     std::vector<std::filesystem::path> DataFolders() const;
+    // A file (or folder) of the program folder by its relative path, the user data folder's
+    // copy winning; none when neither holds it. Path components match without regard to case.
+    static std::optional<std::filesystem::path>
+    FindProgramFile(const std::filesystem::path& programFolder, const std::string& userDataFolder,
+                    std::string_view path);
 
     CFileChoice IniChoice;   // quorvel.ini
     CFileChoice LanguageIni; // Defaults, *.ini, not required

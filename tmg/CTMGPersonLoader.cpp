@@ -88,6 +88,13 @@ std::string CTMGPersonLoader::flag(std::string_view label) const {
     return value;
 }
 
+int CTMGPersonLoader::FlagIndex(std::string_view field) const {
+    for (int i = 0; i < m_flagCount; ++i)
+        if (CaseMap::Instance().EqualsIgnoreCase(m_flagNames[Slot(i)], field))
+            return i;
+    return -1;
+}
+
 void CTMGPersonLoader::LoadFields() {
     Per_No = Whole(m_perNo);
     Ref_ID = m_refId.IsValid() ? Whole(m_refId) : Per_No;

@@ -77,6 +77,9 @@ public:
     const std::string& FlagFieldName(int index) const { return m_flagNames.at(Slot(index)); }
     const std::string& FlagValue(int index) const { return m_flagValues.at(Slot(index)); }
     void FlagCount(int& count) const { count = m_flagCount; }
+    // The place of the flag with that field name in the flag list (names compared without
+    // regard to case), or -1.
+    int FlagIndex(std::string_view field) const;
     const std::string& TableAlias() const { return m_alias; }
 
 private:
