@@ -235,7 +235,7 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
         context.HeadTags = m_headText;
         if (m_settings.PeoplePerPage == 1 && m_settings.TitleIsPersonName &&
             m_p.Names->LoadPrimaryName(m_p.EntryPerson->Per_No)) {
-            context.Title = m_p.Names->FormatName(0);
+            context.Title = CStrings().HTMLText(m_p.Names->FormatName(0));
             context.PageNumber = 0;
         }
         if (context.Title.empty())

@@ -1,5 +1,6 @@
 #include "sitebuild/CQVBuild.h"
 
+#include "foundation/CStrings.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/IniSettings.h"
 #include "foundation/Preferences.h"
@@ -108,8 +109,9 @@ const std::vector<std::string>& CQVBuild::StepNames() {
 
 void CQVBuild::Status_Show(const std::string& text, bool logIt) {
     m_host->Status_Show(text);
+    // Status texts are text, and some name people of the project.
     if (logIt && m_log)
-        m_log->LogLine(text);
+        m_log->LogLine(CStrings().HTMLText(text));
 }
 
 bool CQVBuild::PumpEvents() {
@@ -284,7 +286,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
 
 void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point start,
                         std::string& summary) {
-    m_log->LogLine("Database version " + m_db->VersionString);
+    m_log->LogLine("Database version " + CStrings().HTMLText(m_db->VersionString));
     StartupStage = 16;
     m_stopRequested = false;
     if (!keepPeople)
@@ -405,8 +407,9 @@ void CQVBuild::RunStep(const std::string& name) {
 }
 
 void CQVBuild::LogLine(const std::string& text) {
+    // The writers' messages are text: titles and file names show as written.
     if (m_log)
-        m_log->LogLine(text);
+        m_log->LogLine(CStrings().HTMLText(text));
 }
 
 CQVScriptHost& CQVBuild::PageScriptHost() {
