@@ -3,6 +3,7 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
+#include "narrative/CQVPeopleFilter.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVPersonEntryWriter.h"
 #include "pages/CQVPersonPageLinks.h"
@@ -100,6 +101,12 @@ void CQVPersonPages::PersonPages_Make() {
         bool stopped = false;
         {
             CQVPersonWalk walk(*m_p.Db, m_settings.Sequence);
+            if (!walk.Known())
+                m_build.SubComponent_Error(
+                    1, "Page Sizes.Person Page Sequence \"" + m_settings.Sequence +
+                           "\" is not a sequence of this program: the person pages follow the "
+                           "default sequence, \"" +
+                           CQVPeopleFilter::PageSequence(m_settings.Sequence) + "\".");
             while (walk.Next()) {
                 const int32_t person = walk.PerNo();
                 links.CurrentPerson = person;
