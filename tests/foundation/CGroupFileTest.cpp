@@ -196,6 +196,12 @@ TEST(CGroupFile, ReplacesALinkInsteadOfWritingThroughIt) {
     EXPECT_EQ(ScratchFolder::Read(elsewhere.Path() / "precious.txt"), "keep me");
     EXPECT_FALSE(fs::is_symlink(site.Path() / "log.htm"));
     EXPECT_EQ(ScratchFolder::Read(site.Path() / "log.htm"), "log");
+
+    // So is a link to a folder outside that stands where the file goes.
+    fs::create_directory_symlink(elsewhere.Path(), site.Path() / "up");
+    writer.FileOut("up", "page");
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "up"), "page");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.Path()), fs::directory_iterator()), 1);
 }
 
 namespace {

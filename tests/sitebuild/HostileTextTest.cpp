@@ -98,9 +98,10 @@ TEST_P(HostileText, NoPageAndNotTheLogShowsTheProjectsMarkup) {
         EXPECT_TRUE(Contains(pages, shown)) << shown;
     const std::string log = site.Log();
     EXPECT_TRUE(Contains(log, "Calculating ancestors of Johan&lt;script&gt;")) << log;
-    if (std::string(c.detail) == "Narrative") // only sentences look for variables
+    if (std::string(c.detail) == "Narrative") { // only sentences look for variables
         EXPECT_TRUE(
             Contains(log, "Possible variable reference &quot;[Q&lt;svg/onload=alert(4)&gt;]"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, HostileText,
