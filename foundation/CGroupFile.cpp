@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -36,6 +38,49 @@ QVError Refused(const std::string& path) {
                    Source);
 }
 
+// The temporary name adds ".part" to a file's name, and a name may hold 255 bytes.
+constexpr std::size_t MaxNameBytes = 250;
+
+// Why a name cannot be a file of the output folder, or "" when it can. A name must end in a
+// file's name: "", ".", "/" or "sub/" name a folder.
+std::string NameFault(const fs::path& relative) {
+    const fs::path file = relative.filename();
+    if (file.empty() || file == "." || file == "..")
+        return "it names no file";
+    for (const auto& part : relative)
+        if (part.native().size() > (part == file ? MaxNameBytes : MaxNameBytes + 5))
+            return "a name in it is longer than " + std::to_string(MaxNameBytes) + " bytes";
+    return {};
+}
+
+// Opens a new file at path for writing, never through a link or into an existing file: what
+// stands at path (a temporary left by an interrupted build, or a link) is removed first.
+std::FILE* CreateNewFile(const fs::path& path) {
+    constexpr int Flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), Flags, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        ::unlink(path.c_str());
+        fd = ::open(path.c_str(), Flags, 0666);
+    }
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        errno = error;
+    }
+    return file;
+}
+
+QVError OpenError(int error, const fs::path& target) {
+    if (error == ENAMETOOLONG)
+        return QVError(FileError::PathNotFound, "File name too long writing " + target.string(),
+                       Source);
+    return FileError::FromErrno(error, FileError::Action::Opening, target.string(), Source);
+}
+
 } // namespace
 
 CGroupFile::CGroupFile(fs::path outputFolder) : m_outputFolder(std::move(outputFolder)) {}
@@ -48,13 +93,15 @@ fs::path CGroupFile::ConfinedPath(const std::string& path) const {
     std::string name = path;
     std::replace(name.begin(), name.end(), '\\', '/'); // names written on Windows
     fs::path relative(name);
-    if (name.empty() || (name.size() >= 2 && name[1] == ':'))
+    if (name.size() >= 2 && name[1] == ':')
         throw Refused(path);
     for (const auto& part : relative)
         if (part == "..")
             throw Refused(path);
+    if (std::string fault = NameFault(relative); !fault.empty())
+        throw QVError(QVErrorNumber::General,
+                      "Refused to write " + path + " into the output folder: " + fault, Source);
 
-    std::error_code ec;
     const fs::path& root = RealOutputFolder();
     fs::path full = relative.is_absolute() ? relative : m_outputFolder / relative;
     // Resolving links catches a linked folder inside the output folder that points out of it.
@@ -62,11 +109,19 @@ fs::path CGroupFile::ConfinedPath(const std::string& path) const {
     // followed. Without a link below the folder the real path follows from the folder's, which
     // saves a look at every folder above it for each of many thousand pages.
     const fs::path folderPart = relative.parent_path();
-    fs::path real =
-        relative.is_absolute() || HasLinkBelowFolder(folderPart)
-            ? fs::weakly_canonical(fs::absolute(full.parent_path(), ec), ec) / full.filename()
-            : (root / relative).lexically_normal();
-    if (ec || root.empty() || !IsInside(real, root) || real == root)
+    std::error_code ec;
+    fs::path real;
+    if (relative.is_absolute() || HasLinkBelowFolder(folderPart)) {
+        real = fs::weakly_canonical(fs::absolute(full.parent_path(), ec), ec) / full.filename();
+        if (ec)
+            throw QVError(FileError::PathFileAccess,
+                          ec.message() + " finding the folder of " + path + " in " +
+                              m_outputFolder.string(),
+                          Source);
+    } else {
+        real = (root / relative).lexically_normal();
+    }
+    if (!IsInside(real, root) || real == root)
         throw Refused(path);
     return full;
 }
@@ -74,9 +129,13 @@ fs::path CGroupFile::ConfinedPath(const std::string& path) const {
 const fs::path& CGroupFile::RealOutputFolder() const {
     if (m_realOutputFolder.empty()) {
         std::error_code ec;
-        m_realOutputFolder = fs::weakly_canonical(fs::absolute(m_outputFolder, ec), ec);
-        if (ec)
-            m_realOutputFolder.clear();
+        fs::path real = fs::weakly_canonical(fs::absolute(m_outputFolder, ec), ec);
+        if (ec || real.empty())
+            throw QVError(FileError::PathFileAccess,
+                          (ec ? ec.message() : std::string("No folder")) +
+                              " finding the output folder " + m_outputFolder.string(),
+                          Source);
+        m_realOutputFolder = std::move(real);
     }
     return m_realOutputFolder;
 }
@@ -91,6 +150,7 @@ bool CGroupFile::HasLinkBelowFolder(const fs::path& relative) const {
         const fs::file_status status = fs::symlink_status(at, ec);
         if (status.type() == fs::file_type::not_found)
             return false; // nothing exists below a missing part
+        // A part that cannot be looked at is resolved like a link, which reports why.
         if (ec || fs::is_symlink(status))
             return true;
     }
@@ -104,9 +164,9 @@ void CGroupFile::FileOpen(const std::string& path) {
     fs::path target = ConfinedPath(path);
     fs::path temporary = target;
     temporary += ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::FILE* file = CreateNewFile(temporary);
     if (file == nullptr)
-        throw FileError::FromErrno(errno, FileError::Action::Opening, target.string(), Source);
+        throw OpenError(errno, target);
     m_file.reset(file);
     m_target = std::move(target);
     m_temporary = std::move(temporary);
@@ -137,15 +197,33 @@ void CGroupFile::FileCopy(const fs::path& source, const std::string& path) {
     fs::path target = ConfinedPath(path);
     fs::path temporary = target;
     temporary += ".part";
-    std::error_code copied;
-    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, copied);
-    if (!copied)
-        fs::rename(temporary, target, copied);
-    if (copied) {
+    auto failed = [&](int error, const std::string& what) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        throw QVError(75, copied.message() + " copying " + source.string() + " to " + path, Source);
-    }
+        return QVError(75,
+                       std::error_code(error, std::generic_category()).message() + " " + what +
+                           " copying " + source.string() + " to " + path,
+                       Source);
+    };
+    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
+    if (!in)
+        throw failed(errno, "reading");
+    std::unique_ptr<std::FILE, FileCloser> out(CreateNewFile(temporary));
+    if (!out)
+        throw OpenError(errno, target);
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+        if (std::fwrite(buffer, 1, got, out.get()) != got)
+            throw failed(errno, "writing");
+    if (std::ferror(in.get()))
+        throw failed(EIO, "reading");
+    if (std::fclose(out.release()) != 0)
+        throw failed(errno, "writing");
+    std::error_code renamed;
+    fs::rename(temporary, target, renamed);
+    if (renamed)
+        throw failed(renamed.value(), "renaming");
 }
 
 void CGroupFile::FileAbandon() noexcept {

@@ -17,9 +17,10 @@
 // In ANSI mode a character that Windows-1252 cannot hold is written as a numeric character
 // reference ("&#128512;"), so nothing is lost silently.
 //
-// A file is written under a temporary name beside its own and put in place when it is closed,
-// so readers never see half a file, a file that an error interrupts leaves nothing behind, and
-// a link that stands where the file goes is replaced, never followed.
+// A file is written under a temporary name beside its own (the name and ".part", always a new
+// file) and put in place when it is closed, so readers never see half a file, a file that an
+// error interrupts leaves nothing behind, and a link that stands where the file or its
+// temporary goes is replaced, never followed.
 class CGroupFile {
 public:
     explicit CGroupFile(std::filesystem::path outputFolder);
@@ -59,7 +60,8 @@ public:
     // Takes UTF8 and BOM (not FixNB) from another writer.
     void CopyEncoding(const CGroupFile& other);
 
-    // The file path that FileOpen would write for path; throws when it leaves the folder.
+    // The file path that FileOpen would write for path; throws when it leaves the folder or
+    // names no file there.
     std::filesystem::path ConfinedPath(const std::string& path) const;
 
 private:

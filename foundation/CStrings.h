@@ -72,6 +72,11 @@ public:
     std::string BodyContent(std::string_view html) const;
     bool ContainsHTML(std::string_view text) const;
     std::string HTMLEncode(std::string_view text) const;
+    // Text from the TMG project or the file system made safe as HTML text or attribute value:
+    // "<", ">" and '"' become entities, and so does "&" unless it begins a character reference
+    // (TMG keeps characters outside its code page as "&#233;"). Escaping escaped text changes
+    // nothing, so a value never ends up escaped twice.
+    std::string HTMLText(std::string_view text) const;
     std::string AttributeText(std::string_view name, std::string_view value) const;
     std::string EscapeBlanksAndPercents(std::string_view text) const;
     std::string DecodeCharReferences(std::string_view text) const;

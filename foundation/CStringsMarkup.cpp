@@ -117,6 +117,28 @@ std::string DecodeReferences(std::string_view text, bool hexAllowed) {
     return out;
 }
 
+// A character reference ("&#233;", "&#xE9;", "&amp;") at text[at].
+bool IsCharacterReference(std::string_view text, std::size_t at) {
+    std::size_t i = at + 1;
+    const bool numeric = i < text.size() && text[i] == '#';
+    bool hex = false;
+    if (numeric) {
+        ++i;
+        hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        if (hex)
+            ++i;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && i - start < 32) {
+        const char c = text[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!(numeric ? (hex ? IsHexDigit(c) : IsDigit(c)) : (letter || IsDigit(c))))
+            break;
+        ++i;
+    }
+    return i > start && i < text.size() && text[i] == ';';
+}
+
 } // namespace
 
 std::string CStrings::HTMLEncode(std::string_view text) const {
@@ -132,6 +154,31 @@ std::string CStrings::HTMLEncode(std::string_view text) const {
         } else if (c == '"') {
             out += "&quot;";
         } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string CStrings::HTMLText(std::string_view text) const {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '&':
+            out += IsCharacterReference(text, i) ? "&" : "&amp;";
+            break;
+        default:
             out += c;
         }
     }

@@ -207,8 +207,16 @@ void CQVPeopleFilter::Fill(PageFiller& filler, int32_t person) {
     }
 }
 
+std::string CQVPeopleFilter::PageSequence(const std::string& value) {
+    for (const char* known :
+         {"By TMG ID", "By Surname", "By Reference Field", "By Birth Date", "By Death Date"})
+        if (value == known)
+            return value;
+    return "By TMG ID";
+}
+
 void CQVPeopleFilter::NumberPages(const CQVDFile& sdf, CTMGDB& db) {
-    const std::string sequence = sdf.Item("Page Sizes.Person Page Sequence");
+    const std::string sequence = PageSequence(sdf.Item("Page Sizes.Person Page Sequence"));
     if (sequence == "By TMG ID") {
         double value = 0;
         const std::string text(CStrings::Trim(sdf.Item("Page Sizes.Static Page Assignments")));

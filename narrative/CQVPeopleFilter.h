@@ -59,8 +59,12 @@ public:
     void LoadPeople(const CQVDFile& sdf, CTMGDB& db);
     // Numbers the pages in the order "Page Sizes.Person Page Sequence" chooses (by ID, static
     // when "Page Sizes.Static Page Assignments" is 1; by surname; by the reference field, birth
-    // or death date); any other choice numbers nobody. Called after LoadPeople.
+    // or death date). Called after LoadPeople.
     void NumberPages(const CQVDFile& sdf, CTMGDB& db);
+    // The sequence a "Page Sizes.Person Page Sequence" value stands for: the value itself when
+    // it is one of the five, else "By TMG ID", so that a value from an older or edited file
+    // still gives everyone a page; the person pages walk in the same order.
+    static std::string PageSequence(const std::string& value);
     // The numbering operations themselves.
     void NumberPagesByID(CTMGDB& db);
     void NumberPagesBySurname(CTMGDB& db);

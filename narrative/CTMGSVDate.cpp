@@ -45,10 +45,11 @@ std::string CTMGSVDate::GetValue(const CTMGTag* tag, const std::string& variable
         if (empty) {
             value = Missing(conditional);
         } else if (index == VarDD && CTMGDate::Precision(date) == 3) {
-            value = m_date.FormatTemplateWeekday(date);
+            value = NarrativeText::EscapeText(m_date.FormatTemplateWeekday(date));
             leadIn = m_dayPreposition;
         } else {
-            value = m_date.FormatTemplate(date);
+            // An irregular date is the project's free text.
+            value = NarrativeText::EscapeText(m_date.FormatTemplate(date));
         }
         if (leadIn.empty())
             leadIn = CTMGDate::ChooseByPrecision(date, m_dayPreposition, m_monthPreposition,

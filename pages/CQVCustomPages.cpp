@@ -124,8 +124,8 @@ void CQVCustomPages::Write(XmlNode subPage) {
         file.CopyEncoding(*m_encoding);
     else
         file.SetUTF8(true);
-    if (fileSpec.find('/') != std::string::npos)
-        fs::create_directories(m_build.OutputFolder() / fs::path(fileSpec).parent_path());
+    // The page's folders are made only for a name that stays inside the output folder.
+    fs::create_directories(file.ConfinedPath(fileSpec).parent_path());
     file.FileOut(fileSpec, text);
     m_build.CountPages(IBuildContext::CustomPages);
 }

@@ -82,6 +82,11 @@ public:
     void XML_WriteRelationshipMemo(const std::string& memo, int32_t person);
     // Whether the person has a page of his own.
     bool IsIncluded(int32_t perNo) const;
+    // The loaded name formatted with the site's name-part templates, as HTML: the name (its
+    // parts and its style's text) escaped, the templates' markup kept. inferred leaves out
+    // inferred parts.
+    static std::string EscapedName(CTMGNameLoader& names, const CTMGNameLoader::Parts& wraps,
+                                   bool inferred);
 
 private:
     std::string RoleText(int32_t tagType) const;

@@ -1,6 +1,7 @@
 #include "pages/CQVPersonEntryWriter.h"
 
 #include "foundation/CSetLong.h"
+#include "foundation/CStrings.h"
 #include "narrative/CQVCitations.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVEventList.h"
@@ -194,8 +195,9 @@ void CQVPersonEntryWriter::XML_WriteLifespan(CTMGPersonLoader& person, const CTM
                                              int32_t nameContext) {
     if (date.LifespanOption() == 0 || !m_s.Filter->ShowName(person.Per_No, nameContext))
         return;
-    const std::string text =
-        date.FormatLifespan(m_words.Born, person.PBirth, m_words.Died, person.PDeath);
+    // An irregular date is free text from the project.
+    const std::string text = CStrings().HTMLText(
+        date.FormatLifespan(m_words.Born, person.PBirth, m_words.Died, person.PDeath));
     if (!text.empty())
         m_s.Page->Element("lifespan", text);
 }

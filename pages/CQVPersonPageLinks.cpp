@@ -2,6 +2,7 @@
 
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
+#include "pages/CQVNamesAndParents.h"
 #include "pages/IPersonPageFilter.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGNameLoader.h"
@@ -84,7 +85,7 @@ std::string CQVPersonPageLinks::PersonPage_PageLink(int32_t refId, const std::st
             const int32_t perNo = m_persons.Per_No;
             std::string text = caption;
             if (text.empty() && m_names.LoadPrimaryName(perNo)) {
-                text = m_names.FormatNameWraps(m_nameWraps, 0);
+                text = CQVNamesAndParents::EscapedName(m_names, m_nameWraps, false);
                 if (SentenceFormat)
                     text = SentenceFormat->FormatText(text);
             }

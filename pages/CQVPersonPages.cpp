@@ -4,6 +4,7 @@
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
 #include "narrative/CQVCitations.h"
+#include "narrative/CQVPeopleFilter.h"
 #include "narrative/CQVTagGroups.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVPersonEntryWriter.h"
@@ -107,6 +108,12 @@ void CQVPersonPages::PersonPages_Make() {
         bool stopped = false;
         {
             CQVPersonWalk walk(*m_p.Db, m_settings.Sequence);
+            if (!walk.Known())
+                m_build.SubComponent_Error(
+                    1, "Page Sizes.Person Page Sequence \"" + m_settings.Sequence +
+                           "\" is not a sequence of this program: the person pages follow the "
+                           "default sequence, \"" +
+                           CQVPeopleFilter::PageSequence(m_settings.Sequence) + "\".");
             while (walk.Next()) {
                 const int32_t person = walk.PerNo();
                 links.CurrentPerson = person;
@@ -245,7 +252,7 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
         context.HeadTags = m_headText + PersonPage_TagGroupStyles();
         if (m_settings.PeoplePerPage == 1 && m_settings.TitleIsPersonName &&
             m_p.Names->LoadPrimaryName(m_p.EntryPerson->Per_No)) {
-            context.Title = m_p.Names->FormatName(0);
+            context.Title = CStrings().HTMLText(m_p.Names->FormatName(0));
             context.PageNumber = 0;
         }
         if (context.Title.empty())

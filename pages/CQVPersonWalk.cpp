@@ -1,8 +1,11 @@
 #include "pages/CQVPersonWalk.h"
 
+#include "narrative/CQVPeopleFilter.h"
 #include "tmg/CTMGDB.h"
 
-CQVPersonWalk::CQVPersonWalk(CTMGDB& db, const std::string& sequence) : m_db(&db) {
+CQVPersonWalk::CQVPersonWalk(CTMGDB& db, const std::string& chosen) : m_db(&db) {
+    const std::string sequence = CQVPeopleFilter::PageSequence(chosen);
+    m_known = sequence == chosen;
     m_alias = db.NewTempAlias();
     m_byName = sequence == "By Surname";
     std::string tag;
@@ -19,8 +22,6 @@ CQVPersonWalk::CQVPersonWalk(CTMGDB& db, const std::string& sequence) : m_db(&db
             tag = "ByBirth";
         else if (sequence == "By Death Date")
             tag = "ByDeath";
-        else
-            m_known = false;
     }
     m_table = &db.GetTableHandle(m_alias);
     if (!tag.empty())

@@ -11,7 +11,8 @@ class DbfCursor;
 // The walk over the people of a project in the order of "Page Sizes.Person Page Sequence":
 // the name table's surname order (primary names only count) or the person table in the order
 // of an index. Page numbers are given and read along this same walk, so the people of one page
-// follow each other. The walk's table is closed with the object.
+// follow each other; a sequence the people filter does not know is walked as it numbers it,
+// in the default order. The walk's table is closed with the object.
 class CQVPersonWalk {
 public:
     CQVPersonWalk(CTMGDB& db, const std::string& sequence);
@@ -25,7 +26,7 @@ public:
     int32_t PerNo() const;
     // False for a row that stands for no page (a name row that is not the primary name).
     bool Counts() const;
-    // False when the sequence is none of the known ones: nobody gets a page then.
+    // False when the sequence is none of the known ones and the default order is walked.
     bool Known() const { return m_known; }
 
 private:

@@ -9,8 +9,10 @@
 std::string CQVPlaceLinks::PlaceFormatWithLink(CTMGPlaceLoader& places, bool addComma,
                                                bool addMarker) {
     const std::string formatted = places.FormatPlace();
-    std::string text =
-        Formatter ? Formatter->FormatText(formatted) : NarrativeText::EscapeText(formatted);
+    // Escaped before the printer codes become markup, as the sentences do it.
+    std::string text = NarrativeText::EscapeText(formatted);
+    if (Formatter)
+        text = Formatter->FormatText(text);
     if (!text.empty() && text.back() == ',')
         text.pop_back();
     if (text.empty())

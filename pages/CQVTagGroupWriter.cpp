@@ -17,6 +17,7 @@
 #include "pages/BuildSettings.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
+#include "pages/CQVNamesAndParents.h"
 #include "pages/CQVTagGroupWalk.h"
 #include "pages/ITagGroupOutput.h"
 #include "pages/TagGroupPlaceSettings.h"
@@ -242,8 +243,10 @@ void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag
         if (!label.empty())
             page.Element("v", label, Attr("t", "label"));
     }
-    const std::string date =
-        m_s.PersonDate ? m_s.PersonDate->FormatTemplate(tag.TagDate) : std::string();
+    // An irregular date is free text from the project.
+    const std::string date = m_s.PersonDate
+                                 ? CStrings().HTMLText(m_s.PersonDate->FormatTemplate(tag.TagDate))
+                                 : std::string();
     if (tag.TagType != CTMGTag::KindRelationship && m_settings.DetailFormat != 0)
         WriteSentenceForm(tag, date, firstTag, continued);
     else
@@ -276,8 +279,8 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
         if (!date.empty())
             page.Element("v", date, Attr("t", "date"));
         if (m_s.NameLoader->LoadNameByRecNo(tag.RecNo)) {
-            const std::string name =
-                m_s.Format->FormatText(m_s.NameLoader->FormatNameInferredWraps(m_nameWraps, 0));
+            const std::string name = m_s.Format->FormatText(
+                CQVNamesAndParents::EscapedName(*m_s.NameLoader, m_nameWraps, true));
             if (!name.empty())
                 page.Element("v", name, Attr("t", "name"));
         }

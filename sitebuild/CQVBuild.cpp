@@ -1,6 +1,7 @@
 #include "sitebuild/CQVBuild.h"
 
 #include "foundation/CFileChoice.h"
+#include "foundation/CStrings.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramIniSettings.h"
@@ -40,6 +41,30 @@ int32_t FileErrorNumber(const std::error_code& error) {
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
         return 70; // permission denied
     return 75;     // path/file access error
+}
+
+// A folder as it really is: absolute, links resolved, without a trailing separator.
+std::string RealFolder(const fs::path& folder) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(WithoutSlash(folder), error);
+    fs::path real = fs::weakly_canonical(absolute, error);
+    return WithoutSlash(error ? absolute.lexically_normal() : real);
+}
+
+bool IsWithin(const std::string& inner, const std::string& outer) {
+    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+           (outer.back() == '/' || inner[outer.size()] == '/');
+}
+
+// How the output folder stands to another folder: "" when they lie apart.
+std::string Overlap(const std::string& output, const std::string& other) {
+    if (output == other)
+        return "is";
+    if (IsWithin(other, output))
+        return "holds";
+    if (IsWithin(output, other))
+        return "lies inside";
+    return {};
 }
 
 std::string TimeText(const char* format) {
@@ -110,8 +135,9 @@ const std::vector<std::string>& CQVBuild::StepNames() {
 
 void CQVBuild::Status_Show(const std::string& text, bool logIt) {
     m_host->Status_Show(text);
+    // Status texts are text, and some name people of the project.
     if (logIt && m_log)
-        m_log->LogLine(text);
+        m_log->LogLine(CStrings().HTMLText(text));
 }
 
 bool CQVBuild::PumpEvents() {
@@ -219,7 +245,27 @@ void CQVBuild::PrepareOutputFolder() {
             last = std::make_error_code(std::errc::not_a_directory);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
-    throw QVError(FileErrorNumber(last), "Unable to create output folder", "Make Site");
+    throw QVError(FileErrorNumber(last),
+                  "Unable to create output folder " + folder.string() + " (" + last.message() + ")",
+                  "Make Site");
+}
+
+void CQVBuild::CheckOutputFolder() const {
+    // Every build deletes the output folder: a project or an input folder in it would go with
+    // it, and a site written into the project folder mixes with the project's files.
+    const std::string output = RealFolder(m_outputFolder);
+    std::vector<std::pair<std::string, std::string>> others;
+    if (const std::string project = ProjectFilePath(); !project.empty())
+        others.emplace_back("the TMG project folder", RealFolder(fs::path(project).parent_path()));
+    others.emplace_back("the input folder", RealFolder(m_inputFolder));
+    for (const auto& [what, folder] : others)
+        if (const std::string overlap = Overlap(output, folder); !overlap.empty())
+            throw QVError(-1,
+                          "The output folder " + output + " " + overlap + " " + what + " " +
+                              folder +
+                              ". Every build deletes the output folder first: keep it apart "
+                              "from the TMG project and the input folder.",
+                          "Make Site");
 }
 
 CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
@@ -240,7 +286,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
         if (!Options_Load())
             throw QVError(SilentStop, "Build settings refused", "Options_Load");
         Log_Open();
-        PrepareOutputFolder();
+        CheckOutputFolder();
     } catch (const QVError& error) {
         if (error.Number() != SilentStop) {
             std::string report = ReportError(error);
@@ -262,14 +308,19 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
     bool projectOpened = false;
     try {
         m_buildInProgress = true;
+        // Files that page scripts include and cannot find or may not read are named in the log.
+        m_sdf->SetErrorSink([this](const std::string& text) { SubComponent_Error(2, text); });
         Status_Show("Opening database...", true);
         m_host->Commands_EnableAll(false);
         if (m_host->PumpEvents())
             m_stopRequested = true;
+        // The project is opened before the output folder goes, so a build that cannot read it
+        // leaves the last complete site in place.
         projectOpened = Project_Open(true);
         if (!projectOpened) {
             m_host->Status_Show(FatalText);
         } else {
+            PrepareOutputFolder();
             RunSteps(keepPeople, start, summary);
             outcome = Outcome::Completed;
         }
@@ -286,7 +337,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
 
 void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point start,
                         std::string& summary) {
-    m_log->LogLine("Database version " + m_db->VersionString);
+    m_log->LogLine("Database version " + CStrings().HTMLText(m_db->VersionString));
     StartupStage = 16;
     m_stopRequested = false;
     if (!keepPeople)
@@ -408,8 +459,9 @@ void CQVBuild::RunStep(const std::string& name) {
 }
 
 void CQVBuild::LogLine(const std::string& text) {
+    // The writers' messages are text: titles and file names show as written.
     if (m_log)
-        m_log->LogLine(text);
+        m_log->LogLine(CStrings().HTMLText(text));
 }
 
 CQVScriptHost& CQVBuild::PageScriptHost() {
@@ -448,6 +500,7 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     } catch (const QVError& error) {
         ReportError(error);
     }
+    m_sdf->SetErrorSink(nullptr);
     m_stopRequested = false;
     ExhibitNameList.clear();
     m_layouts.reset();

@@ -186,6 +186,9 @@ public:
     void SetFolderRemover(FolderRemover remover) { m_removeFolder = std::move(remover); }
 
 private:
+    // Refuses (error -1) an output folder that is, holds or lies inside the TMG project folder
+    // or the input folder.
+    void CheckOutputFolder() const;
     void PrepareOutputFolder();
     void EmptyFolder(const std::filesystem::path& folder);
     void RunSteps(bool keepPeople, std::chrono::system_clock::time_point start,

@@ -1,5 +1,6 @@
 #include "sitebuild/CQVBuild.h"
 
+#include "foundation/CStrings.h"
 #include "foundation/ProgramInfo.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -49,6 +50,11 @@ std::string OsVersion() {
     return uname(&name) == 0 ? std::string(name.sysname) + " " + name.release : std::string();
 }
 
+// Values in the log are text: a name or path holding "<" or "&" shows as written.
+std::string Text(const std::string& value) {
+    return CStrings().HTMLText(value);
+}
+
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
@@ -90,39 +96,40 @@ void CQVBuild::LogOptionItem(const std::string& text) {
 }
 
 std::string CQVBuild::CheckedText(const std::string& property) const {
-    return property + (m_sdf->GetValue(property) == "1" ? " checked" : " unchecked");
+    return Text(property) + (m_sdf->GetValue(property) == "1" ? " checked" : " unchecked");
 }
 
 std::string CQVBuild::FlagRuleText(const std::string& title, const std::string& label,
                                    const std::string& op, const std::string& values) const {
     const std::string& br = m_settings.LineBreak;
-    return title + br + "Flag: " + m_sdf->GetValue(label) + br +
-           "Operator: " + m_sdf->GetValue(op) + br + "Value(s): " + m_sdf->GetValue(values);
+    return title + br + "Flag: " + Text(m_sdf->GetValue(label)) + br +
+           "Operator: " + Text(m_sdf->GetValue(op)) + br +
+           "Value(s): " + Text(m_sdf->GetValue(values));
 }
 
 void CQVBuild::Log_WriteOptions() {
     m_log->Write("<h2>Options and Properties</h2>\r\n"
                  "<ul style=\"margin-top:0px;margin-bottom:0px;\">\r\n");
-    LogOptionItem("SDF File=" + m_sdf->FileSpec());
-    LogOptionItem("TMG Project=" + m_sdf->GetValue("Database.Database"));
-    LogOptionItem("Log File=" + m_log->FileName());
-    LogOptionItem("Program Path=" + (m_env.ProgramFolder / "").string());
+    LogOptionItem("SDF File=" + Text(m_sdf->FileSpec()));
+    LogOptionItem("TMG Project=" + Text(m_sdf->GetValue("Database.Database")));
+    LogOptionItem("Log File=" + Text(m_log->FileName()));
+    LogOptionItem("Program Path=" + Text((m_env.ProgramFolder / "").string()));
     if (!m_env.UserDataFolder.empty())
-        LogOptionItem("User Data Folder=" + m_env.UserDataFolder);
-    LogOptionItem("Theme Path=" + (m_env.ProgramFolder / "Themes" / "").string() +
-                  m_sdf->GetValue("Styles.Theme") + "/");
+        LogOptionItem("User Data Folder=" + Text(m_env.UserDataFolder));
+    LogOptionItem("Theme Path=" + Text((m_env.ProgramFolder / "Themes" / "").string() +
+                                       m_sdf->GetValue("Styles.Theme") + "/"));
     const fs::path format = m_env.ProgramFolder / "Scripts" / "Formats" /
                             (m_sdf->GetValue("Person Entry.Format") + ".xsl");
-    LogOptionItem("Format Path=" + format.string());
+    LogOptionItem("Format Path=" + Text(format.string()));
     fs::path formatData = fs::path(format).replace_extension(".xml");
     std::error_code error;
     if (fs::is_regular_file(formatData, error))
-        LogOptionItem("Format Data File=" + formatData.string());
-    LogOptionItem("Input folder=" + m_inputFolder.string());
-    LogOptionItem("Output folder=" + m_outputFolder.string());
-    LogOptionItem("Exhibit folder=" + m_settings.ExhibitFolderPath);
-    LogOptionItem("OS ProductName=" + OsProductName());
-    LogOptionItem("OS CurrentVersion=" + OsVersion());
+        LogOptionItem("Format Data File=" + Text(formatData.string()));
+    LogOptionItem("Input folder=" + Text(m_inputFolder.string()));
+    LogOptionItem("Output folder=" + Text(m_outputFolder.string()));
+    LogOptionItem("Exhibit folder=" + Text(m_settings.ExhibitFolderPath));
+    LogOptionItem("OS ProductName=" + Text(OsProductName()));
+    LogOptionItem("OS CurrentVersion=" + Text(OsVersion()));
     LogOptionItem("OS CSDVersion=");
     LogOptionItem(CheckedText("People.Exclude Living"));
     if (m_sdf->GetValue("People.Flag Label") != "<none>")
@@ -132,13 +139,14 @@ void CQVBuild::Log_WriteOptions() {
     if (m_sdf->GetValue("People.Limit Label") != "<none>")
         LogOptionItem(FlagRuleText("Limit Details Based on Flag", "People.Limit Label",
                                    "People.Limit Operator", "People.Limit Values"));
-    LogOptionItem("Language.Site Language=" + m_sdf->GetValue("Language.Site Language") + " (" +
-                  m_settings.SiteLanguage + ")");
-    LogOptionItem("Language.Sentence Language=" + m_sdf->GetValue("Language.Sentence Language") +
-                  " (" + m_settings.SentenceLanguage + ")");
+    LogOptionItem("Language.Site Language=" + Text(m_sdf->GetValue("Language.Site Language")) +
+                  " (" + Text(m_settings.SiteLanguage) + ")");
+    LogOptionItem(
+        "Language.Sentence Language=" + Text(m_sdf->GetValue("Language.Sentence Language")) + " (" +
+        Text(m_settings.SentenceLanguage) + ")");
     LogOptionItem("Language.Default to English (U.S.)=" +
-                  m_sdf->GetValue("Language.Default to English (U.S.)"));
-    LogOptionItem("Language.Sort Sequence=" + m_sdf->GetValue("Language.Sort Sequence"));
+                  Text(m_sdf->GetValue("Language.Default to English (U.S.)")));
+    LogOptionItem("Language.Sort Sequence=" + Text(m_sdf->GetValue("Language.Sort Sequence")));
 
     m_log->Write("<li>Person Entry Sections:<ul style=\"font-size:small\">\r\n");
     // The items of a tree property sit beside its "v" element, or inside it in older files.
@@ -150,21 +158,22 @@ void CQVBuild::Log_WriteOptions() {
         items.push_back(item);
     for (const XmlNode& item : items) {
         std::string subtype = XmlDoc::Attr(item, "st", "");
-        LogOptionItem("<var class=\"enable" + XmlDoc::ChildText(item, "enabled") + "\">" +
-                      XmlDoc::ChildText(item, "title") + "</var> (" + XmlDoc::Attr(item, "t", "") +
-                      (subtype.empty() ? "" : ", " + subtype) + ")");
+        LogOptionItem("<var class=\"enable" + Text(XmlDoc::ChildText(item, "enabled")) + "\">" +
+                      Text(XmlDoc::ChildText(item, "title")) + "</var> (" +
+                      Text(XmlDoc::Attr(item, "t", "")) +
+                      (subtype.empty() ? "" : ", " + Text(subtype)) + ")");
     }
     m_log->Write("</ul></li>\r\n");
 
     for (const char* pageSet : PageSetNames) {
         const std::string name = pageSet;
         m_log->Write("<li>Page Set: " + name + "<ul style=\"font-size:small\">\r\n");
-        LogOptionItem("Layout=" + m_sdf->GetValue(name + ".Layout"));
+        LogOptionItem("Layout=" + Text(m_sdf->GetValue(name + ".Layout")));
         for (const char* module :
              {"Menu", "Header", "Content", "Footer", "Compiler", "Common", "Head"}) {
             std::string script = m_sdf->GetValue(name + "." + module + " Script");
             if (!EqualsNoCase(script, "Inherit"))
-                LogOptionItem(std::string(module) + " Script=" + script);
+                LogOptionItem(std::string(module) + " Script=" + Text(script));
         }
         m_log->Write("</ul></li>\r\n");
     }
@@ -185,10 +194,12 @@ void CQVBuild::Log_Close(const std::string& footer) {
 void CQVBuild::SubComponent_Error(int32_t level, const std::string& description) {
     if (!m_log || description.empty())
         return;
+    // Messages are text and may quote names and places of the project; errors are encoded by
+    // the log itself.
     if (level == 1)
-        m_log->LogWarning(description);
+        m_log->LogWarning(Text(description));
     else if (level == 2)
         m_log->LogError(description);
     else
-        m_log->LogNote(description);
+        m_log->LogNote(Text(description));
 }

@@ -1,5 +1,6 @@
 #include "templating/CScriptPage.h"
 
+#include "foundation/CStrings.h"
 #include "platform/base/Ascii.h"
 #include "platform/script/ScriptMemberTable.h"
 #include "sitedef/CQVDFile.h"
@@ -211,7 +212,8 @@ std::string CScriptPage::GetCanonicalLink() const {
     if (url.empty()) {
         return {};
     }
-    return " <link rel=\"canonical\" href=\"" + url + "\" />\r\n";
+    // The base URL is the user's text: a quote in it must not end the attribute.
+    return " <link rel=\"canonical\" href=\"" + CStrings().HTMLText(url) + "\" />\r\n";
 }
 
 std::string CScriptPage::GetFeed(const std::string& title, const std::string& url, int32_t maximum,

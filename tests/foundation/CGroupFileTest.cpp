@@ -196,4 +196,85 @@ TEST(CGroupFile, ReplacesALinkInsteadOfWritingThroughIt) {
     EXPECT_EQ(ScratchFolder::Read(elsewhere.Path() / "precious.txt"), "keep me");
     EXPECT_FALSE(fs::is_symlink(site.Path() / "log.htm"));
     EXPECT_EQ(ScratchFolder::Read(site.Path() / "log.htm"), "log");
+
+    // So is a link to a folder outside that stands where the file goes.
+    fs::create_directory_symlink(elsewhere.Path(), site.Path() / "up");
+    writer.FileOut("up", "page");
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "up"), "page");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.Path()), fs::directory_iterator()), 1);
+}
+
+namespace {
+
+std::string ErrorText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const QVError& e) {
+        return e.Description();
+    }
+    return {};
+}
+
+} // namespace
+
+// Names made only of dots and separators name the folder, never a file in it; the reason
+// given is the real one.
+TEST(CGroupFile, RefusesNamesThatNameNoFile) {
+    ScratchFolder site;
+    fs::create_directories(site.Path() / "sub");
+    CGroupFile writer(site.Path());
+    const std::string names[] = {".",
+                                 "./",
+                                 "/",
+                                 "\\",
+                                 "./.",
+                                 ".\\.",
+                                 "//",
+                                 "sub/",
+                                 "sub\\.",
+                                 "sub/./",
+                                 (site.Path() / "").string()};
+    for (const std::string& name : names) {
+        const std::string error = ErrorText([&] { writer.FileOut(name, "x"); });
+        EXPECT_EQ(error, "Refused to write " + name + " into the output folder: it names no file")
+            << name;
+        EXPECT_FALSE(writer.FileIsOpen());
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(site.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(CGroupFile, ALongNameIsRefusedForItsLength) {
+    ScratchFolder site;
+    CGroupFile writer(site.Path());
+    const std::string longName = std::string(296, 'a') + ".htm";
+    EXPECT_EQ(ErrorText([&] { writer.FileOut(longName, "x"); }),
+              "Refused to write " + longName +
+                  " into the output folder: a name in it is longer than 250 bytes");
+    const std::string longest = std::string(246, 'a') + ".htm";
+    writer.FileOut(longest, "x");
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / longest), "x");
+    // A whole path beyond what the system takes is named as too long, with the file.
+    std::string deep;
+    for (int i = 0; i < 20; ++i)
+        deep += std::string(240, 'd') + "/";
+    EXPECT_NE(ErrorText([&] { writer.FileOut(deep + "p.htm", "x"); }).find("too long"),
+              std::string::npos);
+}
+
+// A link (or a file left by an interrupted build) where the temporary goes is replaced too.
+TEST(CGroupFile, NeverWritesThroughALinkAtItsTemporaryName) {
+    ScratchFolder site;
+    ScratchFolder elsewhere;
+    elsewhere.Write("precious.txt", "keep me");
+    fs::create_symlink(elsewhere.Path() / "precious.txt", site.Path() / "a.htm.part");
+    fs::create_symlink(elsewhere.Path() / "precious.txt", site.Path() / "b.htm.part");
+    site.Write("source.txt", "copied");
+    CGroupFile writer(site.Path());
+    writer.FileOut("a.htm", "written");
+    writer.FileCopy(site.Path() / "source.txt", "b.htm");
+    EXPECT_EQ(ScratchFolder::Read(elsewhere.Path() / "precious.txt"), "keep me");
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "a.htm"), "written");
+    EXPECT_EQ(ScratchFolder::Read(site.Path() / "b.htm"), "copied");
+    EXPECT_FALSE(fs::exists(site.Path() / "a.htm.part"));
+    EXPECT_FALSE(fs::is_symlink(site.Path() / "b.htm.part"));
 }

@@ -24,6 +24,24 @@ TEST(CStringsMarkup, HTMLEncodeEscapesBracketsAndQuotesOnly) {
         EXPECT_EQ(strings.HTMLEncode(c.in), c.out) << c.in;
 }
 
+// Names and places of a project are text wherever they are written; TMG keeps characters
+// outside its code page as references, which stay as they are, and so does escaped text.
+TEST(CStringsMarkup, HTMLTextEscapesMarkupOnceAndKeepsReferences) {
+    const Case cases[] = {
+        {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"\"><img src=x onerror=alert(1)>", "&quot;&gt;&lt;img src=x onerror=alert(1)&gt;"},
+        {"Smith & Sons", "Smith &amp; Sons"},
+        {"Ren&#233; &#xE9; &eacute; &amp; &lt;", "Ren&#233; &#xE9; &eacute; &amp; &lt;"},
+        {"&#; &#x; &; &#12a; a&b;c &", "&amp;#; &amp;#x; &amp;; &amp;#12a; a&b;c &amp;"},
+        {U(u8"Öberg 'O'"), U(u8"Öberg 'O'")},
+        {"<<", "&lt;&lt;"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(strings.HTMLText(c.in), c.out) << c.in;
+        EXPECT_EQ(strings.HTMLText(c.out), c.out) << "escaped twice: " << c.in;
+    }
+}
+
 TEST(CStringsMarkup, XMLEncodeEscapesQuotesOnlyWhenAsked) {
     EXPECT_EQ(strings.XMLEncode("a&b<c>", false), "a&amp;b&lt;c&gt;");
     EXPECT_EQ(strings.XMLEncode("\"x\" 'y'", false), "\"x\" 'y'");

@@ -1,6 +1,6 @@
 // Page and folder names come from settings and data: whatever the name, the output writer
-// either refuses it or names a file inside its output folder, and the path resolver never
-// crashes on what a project file holds.
+// either refuses it or names a file (not a folder) inside its output folder, and the path
+// resolver never crashes on what a project file holds.
 #include "foundation/CGroupFile.h"
 #include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
@@ -38,11 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CGroupFile writer(Site());
     try {
         fs::path target = writer.ConfinedPath(name);
-        fs::path real = fs::weakly_canonical(fs::absolute(target));
+        // The file's own name may be a link: the writer replaces it, never writes through it,
+        // so only the folders it lies in are resolved.
+        fs::path real =
+            fs::weakly_canonical(fs::absolute(target).parent_path()) / target.filename();
         fs::path root = fs::weakly_canonical(Site());
         auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
         if (rootEnd != root.end() || real == root)
             std::abort(); // a name that leaves the folder was accepted
+        const fs::path file = target.filename();
+        if (file.empty() || file == "." || file == "..")
+            std::abort(); // a name that names no file was accepted
     } catch (const QVError&) {
     }
     PathResolver resolver({{'c', Site()}});

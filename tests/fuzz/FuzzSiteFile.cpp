@@ -10,6 +10,8 @@
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
 
+#include <libxml/xmlerror.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -40,20 +43,67 @@ const fs::path& Folder() {
     return folder;
 }
 
+const fs::path& DataFolder() {
+    static const fs::path folder = fs::path(QV_SOURCE_DIR) / "data";
+    return folder;
+}
+
+// The property definitions and the values made from their defaults, as an open makes them,
+// built once: parsing pd.xml took most of each run, and loading, upgrading and saving a file
+// only read the definitions.
+struct Documents {
+    CQVSiteDocuments docs;
+    XmlDoc defaults;
+
+    static Documents& Loaded() {
+        static Documents loaded = [] {
+            Documents documents;
+            Lists lists;
+            documents.docs.Properties_Load(DataFolder() / "pd.xml", lists);
+            documents.docs.Values_Create();
+            documents.defaults = documents.docs.Values().Clone();
+            return documents;
+        }();
+        return loaded;
+    }
+};
+
+// The documents as a fresh open has them, for one input: a copy of the default values, which
+// the input changes. An input must free what it allocates, or libFuzzer starts a slow leak
+// check after it: so the copy goes with the input, and with it the lookups that the
+// definitions' document remembered (a change undone at once makes it forget them, and the
+// names that inputs make up would otherwise pile up) and the parser's copy of its last error.
+class FreshDocuments {
+public:
+    FreshDocuments()
+        : m_docs(Documents::Loaded().docs), m_values(Documents::Loaded().defaults.Clone()) {
+        std::swap(m_docs.Values(), m_values);
+    }
+    ~FreshDocuments() {
+        std::swap(m_docs.Values(), m_values);
+        XmlNode root = m_docs.Definitions().Root();
+        root.RemoveChild(root.AddElement("forget"));
+        xmlResetLastError();
+    }
+    FreshDocuments(const FreshDocuments&) = delete;
+    FreshDocuments& operator=(const FreshDocuments&) = delete;
+    CQVSiteDocuments& Docs() { return m_docs; }
+
+private:
+    CQVSiteDocuments& m_docs;
+    XmlDoc m_values; // the input's values while it runs, then the ones kept between inputs
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const fs::path dataFolder = fs::path(QV_SOURCE_DIR) / "data";
     const fs::path file = Folder() / "site.sdf";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    CQVSiteDocuments docs;
-    Lists lists;
-    docs.Properties_Load(dataFolder / "pd.xml", lists);
-    docs.Values_Create();
-    CQVDFile sdf(docs);
+    FreshDocuments fresh;
+    CQVDFile sdf(fresh.Docs());
     try {
         sdf.Load(file);
     } catch (const QVError&) {
@@ -62,18 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ostringstream log;
     CUnattendedMessageSink sink(log);
     CQVSdfHost host(sink);
-    CQVDefaultContent content(sdf, dataFolder / "person-entry.xml");
-    CQVSdfUpgrade upgrade(sdf, content, host, dataFolder / "Defaults", "English", "English (U.S.)");
+    CQVDefaultContent content(sdf, DataFolder() / "person-entry.xml");
+    CQVSdfUpgrade upgrade(sdf, content, host, DataFolder() / "Defaults", "English",
+                          "English (U.S.)");
     try {
         upgrade.SDF_File_Convert();
     } catch (const QVError&) {
         // Only an XPath the document model refuses may stop it; the document stays usable.
     }
     sdf.Save(file);
-    CQVSiteDocuments again;
-    again.Properties_Load(dataFolder / "pd.xml", lists);
-    again.Values_Create();
-    CQVDFile reloaded(again);
+    FreshDocuments again;
+    CQVDFile reloaded(again.Docs());
     reloaded.Load(file);
     return 0;
 }

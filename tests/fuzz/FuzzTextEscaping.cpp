@@ -1,5 +1,6 @@
-// Arbitrary bytes through the escapers and decoders: nothing may crash, and the escapers that
-// feed XML, URLs and JavaScript must give valid UTF-8 that cannot break out of their context.
+// Arbitrary bytes through the escapers and decoders: nothing may crash, the escapers that feed
+// XML, URLs and JavaScript must give valid UTF-8 that cannot break out of their context, and
+// text for HTML holds no markup.
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "platform/base/Utf8.h"
@@ -25,6 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (body.substr(at, 12) != "]]><![CDATA[")
                 std::abort();
     }
+    // Text for HTML: no markup and no quote left, every "&" starts a reference, and escaping
+    // again changes nothing (so no value is ever escaped twice).
+    std::string html = strings.HTMLText(text);
+    if (html.find_first_of("<>\"") != std::string::npos || strings.HTMLText(html) != html)
+        std::abort();
+    for (std::size_t at = html.find('&'); at != std::string::npos; at = html.find('&', at + 1))
+        if (html.find(';', at) == std::string::npos)
+            std::abort();
     std::string js = strings.JSEscape(text);
     if (!Utf8::IsAscii(js) || js.find("</") != std::string::npos)
         std::abort();

@@ -353,7 +353,10 @@ TEST_F(PeopleFilterTest, TheSiteChoosesTheNumbering) {
         {"By Surname", "1", 2, {{2, 1}, {1, 1}, {6, 2}}, 3},
         {"By Reference Field", "1", 2, {{1, 1}, {6, 2}, {2, 3}}, 3},
         {"By Death Date", "0", 2, {{1, 1}, {2, 2}, {6, 2}}, 3},
-        {"By Nothing", "1", 2, {{1, 0}, {2, 0}, {6, 0}}, 0},
+        // A sequence this program does not know numbers as "By TMG ID" does, so that
+        // everyone still gets a page (static here, as the file asks).
+        {"By Nothing", "1", 2, {{1, 3}, {6, 5}, {2, 75}}, 75},
+        {"By Nothing", "0", 2, {{1, 1}, {6, 2}, {2, 3}}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sequence) + " " + c.staticPages);

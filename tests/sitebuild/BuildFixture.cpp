@@ -57,10 +57,13 @@ void ExpectGolden(const std::string& text, const fs::path& name) {
     EXPECT_EQ(text, ReadText(golden));
 }
 
-BuildSite::BuildSite(const std::string& databaseValue, const std::string& dsid) {
-    TMGFixture::WriteProject(
-        TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) + "/tests/fixtures/family.tmgdesc"),
-        (Folder() / "proj").string());
+BuildSite::BuildSite(const std::string& databaseValue, const std::string& dsid,
+                     const std::string& description) {
+    TMGFixture::WriteProject(description.empty()
+                                 ? TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
+                                                               "/tests/fixtures/family.tmgdesc")
+                                 : TMGFixture::ParseDescription(description, "family"),
+                             (Folder() / "proj").string());
     std::string sdf = ReadText(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf");
     sdf = ReplaceValue(sdf, "Database", databaseValue);
     sdf = ReplaceValue(sdf, "DSID", dsid);

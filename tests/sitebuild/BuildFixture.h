@@ -33,9 +33,10 @@ public:
 // "site.sdf" pointing at it, opened the way the program opens it, and a build of it.
 class BuildSite {
 public:
-    // databaseValue and dsid replace the site file's "Database.Database" and "Database.DSID".
+    // databaseValue and dsid replace the site file's "Database.Database" and "Database.DSID";
+    // description, when given, is the project's description in place of the family's.
     explicit BuildSite(const std::string& databaseValue = "proj\\family__.pjc",
-                       const std::string& dsid = "1");
+                       const std::string& dsid = "1", const std::string& description = "");
 
     std::filesystem::path Folder() const { return m_scratch.Path(); }
     std::filesystem::path Sdf() const { return Folder() / "site.sdf"; }

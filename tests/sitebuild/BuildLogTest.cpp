@@ -90,3 +90,17 @@ TEST(BuildLog, UnattendedBuildFailsWithoutItsProject) {
     EXPECT_EQ(build.Run(CommandLineSwitches::Parse("/MX " + (site.Folder() / "x.sdf").string())),
               CQVUnattendedBuild::CannotStart);
 }
+
+// The log is written as the site's files are: a link named like it beside the site file is
+// replaced, and what it points at is left alone.
+TEST(BuildLog, ALinkNamedLikeTheLogIsReplacedNotFollowed) {
+    BuildSite site;
+    ScratchFolder elsewhere;
+    elsewhere.Write("precious.htm", "keep me");
+    fs::create_symlink(elsewhere.Path() / "precious.htm", site.Folder() / "site-log.htm");
+    ASSERT_TRUE(site.Open());
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+    EXPECT_EQ(ScratchFolder::Read(elsewhere.Path() / "precious.htm"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(site.Folder() / "site-log.htm"));
+    EXPECT_TRUE(Contains(site.Log(), "Error Summary:"));
+}

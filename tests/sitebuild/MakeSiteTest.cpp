@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -84,6 +85,9 @@ struct ProjectCase {
     std::string database;
     std::string dsid;
     const char* expected;
+
+    // Names the case in test output.
+    friend void PrintTo(const ProjectCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MakeSiteProject : public testing::TestWithParam<ProjectCase> {};
@@ -92,7 +96,11 @@ TEST_P(MakeSiteProject, EndsTheBuildWithAClearMessage) {
     const ProjectCase& c = GetParam();
     BuildSite site(c.database, c.dsid);
     ASSERT_TRUE(site.Open());
+    fs::create_directories(site.Output());
+    std::ofstream(site.Output() / "index.htm") << "the last site";
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
+    // The project is opened before the output folder is deleted: the last site stays.
+    EXPECT_EQ(ReadText(site.Output() / "index.htm"), "the last site");
     const std::string log = site.Log();
     EXPECT_TRUE(Contains(log, c.expected)) << log;
     EXPECT_GE(site.Build().LogErrors(), 1);
@@ -210,4 +218,114 @@ TEST(BuildEnvironment, CreditAddressesComeFromQuorvelIni) {
     environment.ReadCreditAddresses();
     EXPECT_EQ(environment.CreditAuthorURL, "https://example.org/");
     EXPECT_EQ(environment.CreditProductURL, "");
+}
+
+// Every build deletes its output folder: one that is, holds or lies inside the TMG project
+// folder or the input folder is refused before anything is deleted.
+struct OverlapCase {
+    const char* name;
+    std::string database;
+    // Arranges the folders (the site file is open).
+    std::function<void(BuildSite&)> arrange;
+    const char* expected;
+
+    // Names the case in test output.
+    friend void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MakeSiteOverlap : public testing::TestWithParam<OverlapCase> {};
+
+TEST_P(MakeSiteOverlap, RefusesAnOutputFolderThatWouldTakeTheProjectOrTheInput) {
+    const OverlapCase& c = GetParam();
+    BuildSite site(c.database);
+    if (c.database.starts_with("site-o")) {
+        fs::create_directories(site.Output());
+        fs::rename(site.Folder() / "proj", site.Output() / "proj");
+    }
+    ASSERT_TRUE(site.Open()) << site.Out();
+    c.arrange(site);
+    std::ofstream(site.Input() / "kept.htm") << "input";
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
+    const std::string log = site.Log();
+    EXPECT_TRUE(Contains(log, c.expected)) << log;
+    EXPECT_TRUE(Contains(log, "Every build deletes the output folder first")) << log;
+    EXPECT_TRUE(Contains(site.Out(), c.expected)) << site.Out();
+    EXPECT_TRUE(Contains(site.Host().Statuses.back(), CQVBuild::FatalText));
+    EXPECT_FALSE(Contains(log, "Deleting output folder"));
+    const fs::path project =
+        c.database.starts_with("site-o") ? site.Output() / "proj" : site.Folder() / "proj";
+    EXPECT_TRUE(fs::exists(project / "family_$.dbf"));
+    EXPECT_EQ(ReadText(site.Input() / "kept.htm"), "input");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MakeSiteOverlap,
+    testing::Values(OverlapCase{"ProjectInside", "site-o\\proj\\family__.pjc", [](BuildSite&) {},
+                                "holds the TMG project folder"},
+                    OverlapCase{"IsTheProject", "proj\\family__.pjc",
+                                [](BuildSite& site) {
+                                    fs::remove_all(site.Output());
+                                    fs::create_directory_symlink(site.Folder() / "proj",
+                                                                 site.Output());
+                                },
+                                "is the TMG project folder"},
+                    OverlapCase{"InsideTheProject", "proj\\family__.pjc",
+                                [](BuildSite& site) {
+                                    fs::remove_all(site.Output());
+                                    fs::create_directories(site.Folder() / "proj" / "site");
+                                    fs::create_directory_symlink(site.Folder() / "proj" / "site",
+                                                                 site.Output());
+                                },
+                                "lies inside the TMG project folder"},
+                    OverlapCase{"InputInside", "proj\\family__.pjc",
+                                [](BuildSite& site) {
+                                    fs::remove_all(site.Input());
+                                    fs::create_directories(site.Output() / "in");
+                                    fs::create_directory_symlink(site.Output() / "in",
+                                                                 site.Input());
+                                },
+                                "holds the input folder"},
+                    OverlapCase{"InsideTheInput", "proj\\family__.pjc",
+                                [](BuildSite& site) {
+                                    fs::remove_all(site.Output());
+                                    fs::create_directories(site.Input() / "out");
+                                    fs::create_directory_symlink(site.Input() / "out",
+                                                                 site.Output());
+                                },
+                                "lies inside the input folder"}),
+    [](const testing::TestParamInfo<OverlapCase>& info) { return info.param.name; });
+
+// Files that page scripts include and may not read, or cannot find, are named in the log.
+TEST(MakeSite, RefusedIncludesAreLogged) {
+    BuildSite site;
+    ASSERT_TRUE(site.Open());
+    site.Build().SetStep("Custom pages", [](CQVBuild& build) {
+        EXPECT_EQ(build.Site().Include("../site.sdf"), "");
+        EXPECT_EQ(build.Site().Include("missing.htm"), "");
+    });
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
+    const std::string log = site.Log();
+    EXPECT_TRUE(Contains(log, "Include file outside the input folder: ../site.sdf")) << log;
+    EXPECT_TRUE(Contains(log, "Include file not found: missing.htm")) << log;
+}
+
+// A page name the output folder cannot take ends the build with the name and the reason.
+TEST(MakeSite, APageNameThatCannotBeWrittenIsNamedWithTheReason) {
+    struct Case {
+        std::string url, expected;
+    };
+    const std::string longName(300, 'a');
+    const Case cases[] = {
+        {longName, "Refused to write " + longName +
+                       ".htm into the output folder: a name in it is longer than 250 bytes"},
+        {"../escape/page", "Refused to write outside the output folder: ../escape/page.htm"},
+    };
+    for (const Case& c : cases) {
+        BuildSite site;
+        site.EditSdf({{"<url>search</url>", "<url>" + c.url + "</url>"}});
+        ASSERT_TRUE(site.Open());
+        EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed) << c.url;
+        EXPECT_TRUE(Contains(site.Log(), c.expected)) << site.Log();
+        EXPECT_FALSE(fs::exists(site.Folder() / "escape"));
+    }
 }

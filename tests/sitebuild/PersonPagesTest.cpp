@@ -317,6 +317,20 @@ TEST_F(PersonPagesSite, PersonEntryXmlMatchesGoldenFilesAndTheSchema) {
     ExpectGolden(xml, "ppe-first-page.xml");
 }
 
+// A sequence this program does not know (from an edited or newer file) numbers and walks the
+// people in the default order, and the log says so.
+TEST_F(PersonPagesSite, AnUnknownSequenceIsLoggedAndTheDefaultOneWalked) {
+    Build({{Setting("Person Page Sequence", "By TMG ID"),
+            Setting("Person Page Sequence", "Sideways")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    EXPECT_EQ(PersonPageFiles(site.Output()).size(), 3u);
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "g0" / "p1.htm"), "id=\"i1\""));
+    EXPECT_TRUE(Contains(log, "Page Sizes.Person Page Sequence &quot;Sideways&quot; is not a "
+                              "sequence of this program: the person pages follow the default "
+                              "sequence, &quot;By TMG ID&quot;."))
+        << log;
+}
+
 TEST_F(PersonPagesSite, RefusesZeroPagesPerGroup) {
     Build({{Setting("Person Pages per Group", "100"), Setting("Person Pages per Group", "0")}});
     EXPECT_EQ(outcome, CQVBuild::Outcome::Failed);

@@ -120,6 +120,11 @@ TEST(PageObject, CanonicalLinkAndWebFonts) {
     EXPECT_EQ(PageText::GetCanonicalUrl(services->CanonicalBaseURL, "p1.htm"),
               "https://example.org/fam/p1.htm");
     EXPECT_EQ(PageText::GetCanonicalUrl("", "p1.htm"), "");
+    // The base URL is the user's text and stays inside its attribute.
+    services->CanonicalBaseURL = "https://example.org/\"><script>x()</script>?a=1&b=2/";
+    EXPECT_EQ(page.GetCanonicalLink(),
+              " <link rel=\"canonical\" href=\"https://example.org/&quot;&gt;&lt;script&gt;x()"
+              "&lt;/script&gt;?a=1&amp;b=2/p1.htm\" />\r\n");
 
     for (const char* font : {"Lato", "Lato", "Open Sans", "Roboto"}) {
         page.AddWebFont(font);
