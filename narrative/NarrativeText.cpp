@@ -1,5 +1,6 @@
 #include "narrative/NarrativeText.h"
 
+#include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "platform/base/Utf8.h"
 
@@ -11,32 +12,6 @@ namespace NarrativeText {
 namespace {
 char FoldAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-bool IsAsciiAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-// True when text at pos ("&...") is a named, decimal or hexadecimal character reference.
-bool IsCharReference(std::string_view text, std::size_t pos) {
-    std::size_t i = pos + 1;
-    bool numeric = i < text.size() && text[i] == '#';
-    bool hex = false;
-    if (numeric) {
-        ++i;
-        hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-        if (hex)
-            ++i;
-    }
-    std::size_t start = i;
-    while (i < text.size() && i - start < 32) {
-        char c = text[i];
-        bool ok = numeric ? (hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0
-                                 : (c >= '0' && c <= '9'))
-                          : IsAsciiAlnum(c);
-        if (!ok)
-            break;
-        ++i;
-    }
-    return i > start && i < text.size() && text[i] == ';';
 }
 } // namespace
 
@@ -145,28 +120,7 @@ int32_t ToWholeNumber(std::string_view text) {
 }
 
 std::string EscapeText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '&':
-            out += IsCharReference(text, i) ? "&" : "&amp;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return CStrings().HTMLText(text);
 }
 
 std::string UpperFirst(std::string_view text) {

@@ -114,6 +114,9 @@ private:
         GlobalEntry* entry = nullptr;
         IScriptObject* owner = nullptr; // the object with global members
         bool isConst = false;
+
+        // What a name defined in a script (procedure, class or variable) stands for.
+        static Resolved Of(GlobalEntry& entry);
     };
 
     // Statements (ScriptInterpreter.cpp)

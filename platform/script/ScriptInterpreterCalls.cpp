@@ -55,6 +55,21 @@ ScriptVariant ScriptInterpreter::Eval(const ScriptExpr& expr, Frame& frame) {
     ScriptError::Throw(ScriptError::SyntaxError);
 }
 
+ScriptInterpreter::Resolved ScriptInterpreter::Resolved::Of(GlobalEntry& entry) {
+    Resolved r;
+    r.entry = &entry;
+    if (entry.procedure) {
+        r.kind = Procedure;
+    } else if (entry.cls) {
+        r.kind = Class;
+    } else {
+        r.kind = Variable;
+        r.variable = &entry.value;
+        r.isConst = entry.isConst;
+    }
+    return r;
+}
+
 ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const std::string& name,
                                                               Frame& frame) {
     Resolved r;
@@ -93,34 +108,12 @@ ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const std::string&
     }
     if (frame.definitions) {
         auto it = frame.definitions->find(name);
-        if (it != frame.definitions->end()) {
-            r.entry = &it->second;
-            if (it->second.procedure) {
-                r.kind = Resolved::Procedure;
-            } else if (it->second.cls) {
-                r.kind = Resolved::Class;
-            } else {
-                r.kind = Resolved::Variable;
-                r.variable = &it->second.value;
-                r.isConst = it->second.isConst;
-            }
-            return r;
-        }
+        if (it != frame.definitions->end())
+            return Resolved::Of(it->second);
     }
     auto it = m_globals.find(name);
-    if (it != m_globals.end()) {
-        r.entry = &it->second;
-        if (it->second.procedure) {
-            r.kind = Resolved::Procedure;
-        } else if (it->second.cls) {
-            r.kind = Resolved::Class;
-        } else {
-            r.kind = Resolved::Variable;
-            r.variable = &it->second.value;
-            r.isConst = it->second.isConst;
-        }
-        return r;
-    }
+    if (it != m_globals.end())
+        return Resolved::Of(it->second);
     if (ScriptBuiltins::Find(name)) {
         r.kind = Resolved::Builtin;
         return r;
