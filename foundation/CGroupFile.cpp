@@ -158,13 +158,24 @@ bool CGroupFile::HasLinkBelowFolder(const fs::path& relative) const {
 }
 
 void CGroupFile::FileOpen(const std::string& path) {
+    BeginFile(path, false);
+}
+
+void CGroupFile::FileOpenInPlace(const std::string& path) {
+    BeginFile(path, true);
+}
+
+void CGroupFile::BeginFile(const std::string& path, bool inPlace) {
     m_count = 0;
     FileClose();
     m_fileSpec = path;
     fs::path target = ConfinedPath(path);
-    fs::path temporary = target;
-    temporary += ".part";
-    std::FILE* file = CreateNewFile(temporary);
+    fs::path temporary;
+    if (!inPlace) {
+        temporary = target;
+        temporary += ".part";
+    }
+    std::FILE* file = CreateNewFile(inPlace ? target : temporary);
     if (file == nullptr)
         throw OpenError(errno, target);
     m_file.reset(file);
@@ -183,6 +194,8 @@ void CGroupFile::FileClose() {
         FileAbandon();
         throw FileError::FromErrno(error, FileError::Action::Writing, m_fileSpec, Source);
     }
+    if (m_temporary.empty())
+        return; // written in place
     std::error_code renamed;
     fs::rename(m_temporary, m_target, renamed);
     if (renamed) {

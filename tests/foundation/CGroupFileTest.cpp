@@ -185,6 +185,37 @@ TEST(CGroupFile, PutsAFileInPlaceOnlyWhenItIsClosed) {
     }
 }
 
+// A file written in place (a log) stands under its own name from the start, replacing an old
+// file or a link there at once, and stays when its writer gives up or goes away.
+TEST(CGroupFile, WritesInPlaceAndKeepsWhatWasWritten) {
+    ScratchFolder site;
+    ScratchFolder elsewhere;
+    elsewhere.Write("precious.txt", "keep me");
+    site.Write("a-log.htm", "last build's log");
+    fs::create_symlink(elsewhere.Path() / "precious.txt", site.Path() / "b-log.htm");
+    for (const char* name : {"a-log.htm", "b-log.htm"}) {
+        for (bool abandon : {true, false}) {
+            {
+                CGroupFile writer(site.Path());
+                writer.FileOpenInPlace(name);
+                EXPECT_FALSE(fs::is_symlink(site.Path() / name)) << name;
+                EXPECT_EQ(ScratchFolder::Read(site.Path() / name), "") << name;
+                writer.TextOut("half a log");
+                if (abandon)
+                    writer.FileAbandon();
+            }
+            EXPECT_EQ(ScratchFolder::Read(site.Path() / name), "half a log")
+                << name << " abandon=" << abandon;
+        }
+    }
+    EXPECT_EQ(ScratchFolder::Read(elsewhere.Path() / "precious.txt"), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(site.Path()), fs::directory_iterator()), 2)
+        << "no temporary file";
+    CGroupFile writer(site.Path());
+    EXPECT_EQ(ErrorNumber([&] { writer.FileOpenInPlace("../evil.htm"); }), -1);
+    EXPECT_FALSE(fs::exists(site.Path().parent_path() / "evil.htm"));
+}
+
 // A link where a file goes is replaced by the file; what it points at is never written.
 TEST(CGroupFile, ReplacesALinkInsteadOfWritingThroughIt) {
     ScratchFolder site;
