@@ -20,7 +20,8 @@
 // A file is written under a temporary name beside its own (the name and ".part", always a new
 // file) and put in place when it is closed, so readers never see half a file, a file that an
 // error interrupts leaves nothing behind, and a link that stands where the file or its
-// temporary goes is replaced, never followed. A file opened with FileOpenInPlace (a log) is
+// temporary goes is replaced, never followed. A file that replaces another keeps its
+// permissions. A file opened with FileOpenInPlace (a log) is
 // written under its own name instead, so it can be read while it grows and stays when its
 // writer is cut short.
 class CGroupFile {
@@ -33,7 +34,7 @@ public:
     bool FileIsOpen() const { return m_file != nullptr; }
     // Characters (not bytes) written since the last FileOpen; the byte-order mark is not one.
     int64_t Count() const { return m_count; }
-    // The path given to the last FileOpen.
+    // The path given to the last FileOpen, FileOpenInPlace or FileCopy.
     const std::string& FileSpec() const { return m_fileSpec; }
     const std::filesystem::path& OutputFolder() const { return m_outputFolder; }
 
@@ -75,7 +76,8 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
 
-    // Opens the file for path (or, in place, the file itself) and makes it the open file.
+    // Closes the open file, then opens the temporary for path (in place: the file itself) and
+    // makes it the open file.
     void BeginFile(const std::string& path, bool inPlace);
     void WriteBytes(std::string_view bytes);
     const std::filesystem::path& RealOutputFolder() const;

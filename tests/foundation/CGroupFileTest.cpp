@@ -66,6 +66,40 @@ TEST(CGroupFile, ReplacesOldFilesAndWritesEmptyOnes) {
     EXPECT_FALSE(writer.FileIsOpen());
 }
 
+// A page, copy or log written over an old file keeps that file's permissions; a new one gets
+// the usual ones.
+TEST(CGroupFile, ReplacedFilesKeepTheirPermissions) {
+    ScratchFolder site;
+    site.Write("source.txt", "copied");
+    const auto usual = [&] {
+        CGroupFile(site.Path()).FileOut("new.htm", "x");
+        return fs::status(site.Path() / "new.htm").permissions();
+    }();
+    const std::function<void(CGroupFile&, const std::string&)> writes[] = {
+        [](CGroupFile& w, const std::string& name) { w.FileOut(name, "page"); },
+        [&](CGroupFile& w, const std::string& name) {
+            w.FileCopy(site.Path() / "source.txt", name);
+        },
+        [](CGroupFile& w, const std::string& name) {
+            w.FileOpenInPlace(name);
+            w.FileClose();
+        },
+    };
+    int n = 0;
+    for (const auto& write : writes)
+        for (auto kept : {fs::perms::owner_read | fs::perms::owner_write,
+                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read}) {
+            const std::string name = "page" + std::to_string(n++) + ".htm";
+            site.Write(name, "old");
+            fs::permissions(site.Path() / name, kept);
+            CGroupFile writer(site.Path());
+            write(writer, name);
+            EXPECT_EQ(fs::status(site.Path() / name).permissions(), kept) << name;
+            write(writer, "fresh" + name);
+            EXPECT_EQ(fs::status(site.Path() / ("fresh" + name)).permissions(), usual) << name;
+        }
+}
+
 TEST(CGroupFile, FixesNoBreakSpacesInAnsiOnly) {
     ScratchFolder site;
     const std::string text = "a&nbsp;b&NBSP;c"; // 15 characters
