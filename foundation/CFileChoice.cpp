@@ -171,8 +171,7 @@ CFileChoice CFileChoice::DefaultsIni(const std::string& programFolder,
                                      const std::string& userDataFolder) {
     CFileChoice choice;
     choice.SetProgramFolder(programFolder + "Defaults");
-    if (!userDataFolder.empty())
-        choice.SetUserFolder(userDataFolder + "Defaults");
+    choice.SetUserFolder(ProgramFolders::UserSide(userDataFolder, "Defaults"));
     choice.SetExtension("ini");
     choice.SetRequired(false);
     return choice;

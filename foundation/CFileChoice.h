@@ -36,7 +36,8 @@ public:
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& fallback);
 
-    // The INI files of the program's Defaults folder, the user's copies winning; not required.
+    // The INI files of the program's Defaults folder, the user's copies (in the user data
+    // folder's Defaults folder, its name's case ignored) winning; not required.
     static CFileChoice DefaultsIni(const std::string& programFolder,
                                    const std::string& userDataFolder);
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -53,9 +55,18 @@ std::string NameFault(const fs::path& relative) {
     return {};
 }
 
+// The permissions of the plain file at path, which the file written in its place keeps; none
+// when there is no such file (a new file gets the usual 0666 less the umask).
+std::optional<mode_t> KeptMode(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 0777;
+    return std::nullopt;
+}
+
 // Opens a new file at path for writing, never through a link or into an existing file: what
 // stands at path (a temporary left by an interrupted build, or a link) is removed first.
-std::FILE* CreateNewFile(const fs::path& path) {
+std::FILE* CreateNewFile(const fs::path& path, std::optional<mode_t> mode) {
     constexpr int Flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(path.c_str(), Flags, 0666);
     if (fd < 0 && errno == EEXIST) {
@@ -64,7 +75,9 @@ std::FILE* CreateNewFile(const fs::path& path) {
     }
     if (fd < 0)
         return nullptr;
-    std::FILE* file = ::fdopen(fd, "wb");
+    std::FILE* file = nullptr;
+    if (!mode || ::fchmod(fd, *mode) == 0)
+        file = ::fdopen(fd, "wb");
     if (file == nullptr) {
         const int error = errno;
         ::close(fd);
@@ -159,19 +172,33 @@ bool CGroupFile::HasLinkBelowFolder(const fs::path& relative) const {
 
 void CGroupFile::FileOpen(const std::string& path) {
     m_count = 0;
+    BeginFile(path, false);
+    if (m_utf8 && m_bom)
+        WriteBytes("\xEF\xBB\xBF");
+}
+
+void CGroupFile::FileOpenInPlace(const std::string& path) {
+    m_count = 0;
+    BeginFile(path, true);
+    if (m_utf8 && m_bom)
+        WriteBytes("\xEF\xBB\xBF");
+}
+
+void CGroupFile::BeginFile(const std::string& path, bool inPlace) {
     FileClose();
     m_fileSpec = path;
     fs::path target = ConfinedPath(path);
-    fs::path temporary = target;
-    temporary += ".part";
-    std::FILE* file = CreateNewFile(temporary);
+    fs::path temporary;
+    if (!inPlace) {
+        temporary = target;
+        temporary += ".part";
+    }
+    std::FILE* file = CreateNewFile(inPlace ? target : temporary, KeptMode(target));
     if (file == nullptr)
         throw OpenError(errno, target);
     m_file.reset(file);
     m_target = std::move(target);
     m_temporary = std::move(temporary);
-    if (m_utf8 && m_bom)
-        WriteBytes("\xEF\xBB\xBF");
 }
 
 void CGroupFile::FileClose() {
@@ -183,6 +210,8 @@ void CGroupFile::FileClose() {
         FileAbandon();
         throw FileError::FromErrno(error, FileError::Action::Writing, m_fileSpec, Source);
     }
+    if (m_temporary.empty())
+        return; // written in place
     std::error_code renamed;
     fs::rename(m_temporary, m_target, renamed);
     if (renamed) {
@@ -193,13 +222,9 @@ void CGroupFile::FileClose() {
 }
 
 void CGroupFile::FileCopy(const fs::path& source, const std::string& path) {
-    FileClose();
-    fs::path target = ConfinedPath(path);
-    fs::path temporary = target;
-    temporary += ".part";
+    BeginFile(path, false);
     auto failed = [&](int error, const std::string& what) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+        FileAbandon();
         return QVError(75,
                        std::error_code(error, std::generic_category()).message() + " " + what +
                            " copying " + source.string() + " to " + path,
@@ -208,22 +233,14 @@ void CGroupFile::FileCopy(const fs::path& source, const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
     if (!in)
         throw failed(errno, "reading");
-    std::unique_ptr<std::FILE, FileCloser> out(CreateNewFile(temporary));
-    if (!out)
-        throw OpenError(errno, target);
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
-        if (std::fwrite(buffer, 1, got, out.get()) != got)
+        if (std::fwrite(buffer, 1, got, m_file.get()) != got)
             throw failed(errno, "writing");
     if (std::ferror(in.get()))
         throw failed(EIO, "reading");
-    if (std::fclose(out.release()) != 0)
-        throw failed(errno, "writing");
-    std::error_code renamed;
-    fs::rename(temporary, target, renamed);
-    if (renamed)
-        throw failed(renamed.value(), "renaming");
+    FileClose();
 }
 
 void CGroupFile::FileAbandon() noexcept {

@@ -20,7 +20,10 @@
 // A file is written under a temporary name beside its own (the name and ".part", always a new
 // file) and put in place when it is closed, so readers never see half a file, a file that an
 // error interrupts leaves nothing behind, and a link that stands where the file or its
-// temporary goes is replaced, never followed.
+// temporary goes is replaced, never followed. A file that replaces another keeps its
+// permissions. A file opened with FileOpenInPlace (a log) is
+// written under its own name instead, so it can be read while it grows and stays when its
+// writer is cut short.
 class CGroupFile {
 public:
     explicit CGroupFile(std::filesystem::path outputFolder);
@@ -31,7 +34,7 @@ public:
     bool FileIsOpen() const { return m_file != nullptr; }
     // Characters (not bytes) written since the last FileOpen; the byte-order mark is not one.
     int64_t Count() const { return m_count; }
-    // The path given to the last FileOpen.
+    // The path given to the last FileOpen, FileOpenInPlace or FileCopy.
     const std::string& FileSpec() const { return m_fileSpec; }
     const std::filesystem::path& OutputFolder() const { return m_outputFolder; }
 
@@ -42,6 +45,10 @@ public:
     // Opens path (relative to the output folder, or absolute inside it) for writing. A failed
     // open leaves the writer closed.
     void FileOpen(const std::string& path);
+    // Opens path as FileOpen does, but writes under its own name from the start: what stood
+    // there (an old file, a link) is replaced at once, never written through, and what was
+    // written stays when the file is abandoned.
+    void FileOpenInPlace(const std::string& path);
     // Puts the written file in place of any file there.
     void FileClose();
     // Closes the open file and lets go of what was written, leaving the old file (if any).
@@ -69,6 +76,9 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
 
+    // Closes the open file, then opens the temporary for path (in place: the file itself) and
+    // makes it the open file.
+    void BeginFile(const std::string& path, bool inPlace);
     void WriteBytes(std::string_view bytes);
     const std::filesystem::path& RealOutputFolder() const;
     bool HasLinkBelowFolder(const std::filesystem::path& relative) const;
@@ -78,7 +88,7 @@ private:
     std::unique_ptr<std::FILE, FileCloser> m_file;
     std::string m_fileSpec;
     std::filesystem::path m_target;    // where the open file goes when it is closed
-    std::filesystem::path m_temporary; // where it is written until then
+    std::filesystem::path m_temporary; // where it is written until then; "" in place
     int64_t m_count = 0;
     bool m_fixNB = false;
     bool m_utf8 = false;

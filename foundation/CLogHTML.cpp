@@ -129,7 +129,9 @@ void CLogHTML::OpenLog(const std::string& path) {
     std::filesystem::path file(path);
     std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     auto writer = std::make_unique<CGroupFile>(folder);
-    writer->FileOpen(file.filename().string());
+    // Written in place, not put in place at the end: the log can be followed while the build
+    // runs, and one that is cut short stays to show how far it came.
+    writer->FileOpenInPlace(file.filename().string());
     m_file = std::move(writer);
     m_needHeader = true;
 }

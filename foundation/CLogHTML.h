@@ -47,8 +47,9 @@ public:
     // Writes the head first when it is still due, then text.
     void Write(std::string_view text);
 
-    // Creates or empties the file; nothing is written until the first Write, so the title can
-    // be set in between.
+    // Starts the file afresh under its own name (an old log is replaced at once) and writes to
+    // it as the build goes, so a log cut short stays; nothing is written until the first
+    // Write, so the title can be set in between.
     void OpenLog(const std::string& path);
     // Writes "</body></html>" (after the head, when nothing was written) and closes the file.
     void CloseLog();

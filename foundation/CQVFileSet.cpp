@@ -61,6 +61,7 @@ std::string CQVFileSet::GetFilePaths(const std::string& extension) const {
 void CQVFileSet::CopyFiles(const std::string& outputFolder, const std::string& extension) const {
     std::string source = Utility::ErrorSourceText("CQVFileSet", "CopyFiles", "");
     std::string paths = GetFilePaths(extension);
+    CGroupFile writer(outputFolder);
     std::size_t count = 0;
     for (std::size_t start = 0; !paths.empty() && count < MaxCopiedFiles; ++count) {
         std::size_t end = paths.find("||", start);
@@ -68,7 +69,7 @@ void CQVFileSet::CopyFiles(const std::string& outputFolder, const std::string& e
         std::string name = path.substr(path.find_last_of("/\\:") + 1);
         if (name != "thumbs.db") {
             try {
-                CGroupFile(outputFolder).FileCopy(path, name);
+                writer.FileCopy(path, name);
             } catch (const QVError& error) {
                 throw QVError(75, error.Description(), source);
             }

@@ -22,9 +22,7 @@ CQVProgramFiles::CQVProgramFiles(const std::string& programFolder,
     }
     IniChoice.SetProgramFolder(m_programFolder);
     IniChoice.SetExtension("ini");
-    LanguageIni.SetProgramFolder(m_programFolder + "Defaults");
-    LanguageIni.SetExtension("ini");
-    LanguageIni.SetRequired(false);
+    LanguageIni = CFileChoice::DefaultsIni(m_programFolder, userDataFolder);
     Defaults.SetProgramFolder(m_programFolder + "Defaults");
     ProgramFile.SetProgramFolder(m_programFolder);
     Formats.SetProgramFolder(m_programFolder + "Scripts/Formats");

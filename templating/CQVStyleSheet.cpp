@@ -19,10 +19,29 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 constexpr const char* CrLf = "\r\n";
+
+// The bytes of a regular file directly in the output folder; "" when there is none. A link
+// at that name is not followed: the sheet is written in its place.
+std::string OutputFolderFile(const std::string& outputFolder, const std::string& name) {
+    const std::filesystem::path path = CGroupFile(outputFolder).ConfinedPath(name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+        return {};
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    if (file)
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file.is_open() || file.bad())
+        throw QVError(75, "Cannot read " + path.string(), "CQVStyleSheet.StyleOutputAlt");
+    return bytes;
+}
 
 // The choice lists of quorvel.ini, in the order of m_choiceLists; all but FontFamily offer
 // "Inherit" first.
@@ -500,7 +519,14 @@ void CQVStyleSheet::StyleOutputAlt(const std::string& fileName, const std::strin
         fileName.find("..") != std::string::npos || m_outputFolder.empty())
         throw QVError(-1, "Invalid style sheet name \"" + fileName + "\"",
                       "CQVStyleSheet.StyleOutputAlt");
-    auto& [lines, changed] = m_altOutputs[fileName + ".css"];
+    const std::string name = fileName + ".css";
+    auto entry = m_altOutputs.find(name);
+    // The output folder may already hold this sheet, copied from the input folder: the
+    // script's lines are added to it, not written in its place.
+    if (entry == m_altOutputs.end())
+        entry = m_altOutputs.emplace(name, std::pair(OutputFolderFile(m_outputFolder, name), false))
+                    .first;
+    auto& [lines, changed] = entry->second;
     lines += Windows1252::FromUtf8Lossy(text);
     lines += CrLf;
     changed = true;

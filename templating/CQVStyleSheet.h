@@ -88,7 +88,8 @@ public:
     void StyleComment(const std::string& text);
     void StyleWrite(const std::string& text);
     void StyleWriteLine(const std::string& text);
-    // A line for another style sheet of the output folder: kept, and written with
+    // A line for another style sheet of the output folder: kept after what the folder held of
+    // that sheet when it first got a line (a copy from the input folder), and written with
     // WriteAltOutputs.
     void StyleOutputAlt(const std::string& fileName, const std::string& text);
     // Writes each other style sheet that got lines since the last call, with all its lines.

@@ -341,12 +341,13 @@ void CQVStyles::CopyMatchingFiles(const std::string& fromFolder, const std::stri
     std::error_code error;
     if (fromFolder.empty() || !fs::is_directory(fromFolder, error))
         return;
+    CGroupFile writer(toFolder);
     for (fs::directory_iterator it(fromFolder, error), end; !error && it != end;
          it.increment(error)) {
         std::error_code kind;
         if (!it->is_regular_file(kind) ||
             !ProgramFolders::MatchesPattern(it->path().filename().string(), pattern))
             continue;
-        CGroupFile(toFolder).FileCopy(it->path(), it->path().filename().string());
+        writer.FileCopy(it->path(), it->path().filename().string());
     }
 }

@@ -72,6 +72,7 @@ void CQVTheme::CopyFiles(const std::string& outputFolder,
         throw QVError(76, "No theme selected", source);
     }
     sources.push_back(m_themeFolder);
+    CGroupFile writer(target);
     for (const auto& folder : sources) {
         for (const auto& entry : ProgramFolders::List(folder, source)) {
             if (entry.IsFolder) {
@@ -80,7 +81,7 @@ void CQVTheme::CopyFiles(const std::string& outputFolder,
             bool skip = entry.IsHidden || entry.IsLink || IsScript(entry.Name);
             if (!skip) {
                 try {
-                    CGroupFile(target).FileCopy(entry.Path, entry.Name);
+                    writer.FileCopy(entry.Path, entry.Name);
                 } catch (const QVError& error) {
                     throw QVError(75, error.Description(), source);
                 }

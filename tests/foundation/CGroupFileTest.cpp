@@ -66,6 +66,40 @@ TEST(CGroupFile, ReplacesOldFilesAndWritesEmptyOnes) {
     EXPECT_FALSE(writer.FileIsOpen());
 }
 
+// A page, copy or log written over an old file keeps that file's permissions; a new one gets
+// the usual ones.
+TEST(CGroupFile, ReplacedFilesKeepTheirPermissions) {
+    ScratchFolder site;
+    site.Write("source.txt", "copied");
+    const auto usual = [&] {
+        CGroupFile(site.Path()).FileOut("new.htm", "x");
+        return fs::status(site.Path() / "new.htm").permissions();
+    }();
+    const std::function<void(CGroupFile&, const std::string&)> writes[] = {
+        [](CGroupFile& w, const std::string& name) { w.FileOut(name, "page"); },
+        [&](CGroupFile& w, const std::string& name) {
+            w.FileCopy(site.Path() / "source.txt", name);
+        },
+        [](CGroupFile& w, const std::string& name) {
+            w.FileOpenInPlace(name);
+            w.FileClose();
+        },
+    };
+    int n = 0;
+    for (const auto& write : writes)
+        for (auto kept : {fs::perms::owner_read | fs::perms::owner_write,
+                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read}) {
+            const std::string name = "page" + std::to_string(n++) + ".htm";
+            site.Write(name, "old");
+            fs::permissions(site.Path() / name, kept);
+            CGroupFile writer(site.Path());
+            write(writer, name);
+            EXPECT_EQ(fs::status(site.Path() / name).permissions(), kept) << name;
+            write(writer, "fresh" + name);
+            EXPECT_EQ(fs::status(site.Path() / ("fresh" + name)).permissions(), usual) << name;
+        }
+}
+
 TEST(CGroupFile, FixesNoBreakSpacesInAnsiOnly) {
     ScratchFolder site;
     const std::string text = "a&nbsp;b&NBSP;c"; // 15 characters
@@ -183,6 +217,37 @@ TEST(CGroupFile, PutsAFileInPlaceOnlyWhenItIsClosed) {
         EXPECT_EQ(std::distance(fs::directory_iterator(site.Path()), fs::directory_iterator()), 1)
             << "no temporary file is left, abandon=" << abandon;
     }
+}
+
+// A file written in place (a log) stands under its own name from the start, replacing an old
+// file or a link there at once, and stays when its writer gives up or goes away.
+TEST(CGroupFile, WritesInPlaceAndKeepsWhatWasWritten) {
+    ScratchFolder site;
+    ScratchFolder elsewhere;
+    elsewhere.Write("precious.txt", "keep me");
+    site.Write("a-log.htm", "last build's log");
+    fs::create_symlink(elsewhere.Path() / "precious.txt", site.Path() / "b-log.htm");
+    for (const char* name : {"a-log.htm", "b-log.htm"}) {
+        for (bool abandon : {true, false}) {
+            {
+                CGroupFile writer(site.Path());
+                writer.FileOpenInPlace(name);
+                EXPECT_FALSE(fs::is_symlink(site.Path() / name)) << name;
+                EXPECT_EQ(ScratchFolder::Read(site.Path() / name), "") << name;
+                writer.TextOut("half a log");
+                if (abandon)
+                    writer.FileAbandon();
+            }
+            EXPECT_EQ(ScratchFolder::Read(site.Path() / name), "half a log")
+                << name << " abandon=" << abandon;
+        }
+    }
+    EXPECT_EQ(ScratchFolder::Read(elsewhere.Path() / "precious.txt"), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(site.Path()), fs::directory_iterator()), 2)
+        << "no temporary file";
+    CGroupFile writer(site.Path());
+    EXPECT_EQ(ErrorNumber([&] { writer.FileOpenInPlace("../evil.htm"); }), -1);
+    EXPECT_FALSE(fs::exists(site.Path().parent_path() / "evil.htm"));
 }
 
 // A link where a file goes is replaced by the file; what it points at is never written.

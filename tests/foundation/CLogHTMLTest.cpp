@@ -97,3 +97,18 @@ TEST(CLogHTML, ClosingAnUntouchedLogWritesTheHead) {
     EXPECT_NE(text.find("<title>T</title></head>\r\n<body>\r\n<h1>T</h1>\r\n</body></html>"),
               std::string::npos);
 }
+
+// The log stands under its own name while the build runs, replacing the last build's at once.
+TEST(CLogHTML, LogIsWrittenUnderItsOwnNameFromTheStart) {
+    ScratchFolder dir;
+    auto path = dir.Path() / "Family.sdf-log.htm";
+    dir.Write("Family.sdf-log.htm", "last build's log");
+    CLogHTML log;
+    log.OpenLog(path.string());
+    EXPECT_EQ(ScratchFolder::Read(path), "");
+    log.SetTitle("T");
+    log.LogLine("Writing person pages");
+    log.CloseLog();
+    EXPECT_NE(ScratchFolder::Read(path).find("Writing person pages"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
+}

@@ -4,6 +4,7 @@
 #include "foundation/CQVFileSet.h"
 #include "platform/base/QVError.h"
 #include "templating/CQVLayout.h"
+#include "templating/CQVProgramFiles.h"
 #include "templating/CQVTemplate.h"
 #include "templating/CQVTheme.h"
 
@@ -102,6 +103,26 @@ TEST(FileChoice, ListsAndChoiceLists) {
               "[DateFormatChoices]\nDateFormat1=d M y\nDateFormat2=y\nDateFormat4=m\n");
     choice.SetFileName("quorvel.ini");
     EXPECT_EQ(choice.GetChoices("DateFormat"), "d M y||y");
+}
+
+// The Defaults files' user side is found the same way wherever they are chosen: the user data
+// folder's Defaults folder, its name's case ignored.
+TEST(FileChoice, DefaultsIniFindsTheUsersDefaultsFolder) {
+    Sides s;
+    for (const char* folder : {"/Defaults", "/Themes", "/Layouts"})
+        fs::create_directories(s.program + folder);
+    WriteFile(s.program + "/Defaults/English-relations.ini", "[A]\nb=program\n");
+    WriteFile(s.user + "/defaults/English-relations.ini", "[A]\nb=user\n");
+    CFileChoice choice = CFileChoice::DefaultsIni(s.program + "/", s.user);
+    choice.SetBaseName("English-relations");
+    EXPECT_EQ(choice.GetString("A", "b", ""), "user");
+    EXPECT_EQ(CFileChoice::DefaultsIni(s.program + "/", "").UserFolder(), "");
+
+    CQVProgramFiles files(s.program, s.user);
+    EXPECT_EQ(files.LanguageIni.ProgramFolder(), choice.ProgramFolder());
+    EXPECT_EQ(files.LanguageIni.UserFolder(), choice.UserFolder());
+    EXPECT_FALSE(files.LanguageIni.Required());
+    EXPECT_EQ(files.LanguageIni.Extension(), "ini");
 }
 
 TEST(FileSet, CopiesUserCopiesFirstAndAtMost256) {

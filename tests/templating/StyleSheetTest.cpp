@@ -513,6 +513,21 @@ TEST(StyleSheetMaking, OtherStyleSheetsCollectTheirLines) {
     EXPECT_FALSE(s.errors.empty());
 }
 
+// A user's own sheet copied from the input folder keeps its text: the script's lines follow it.
+TEST(StyleSheetMaking, OtherStyleSheetLinesFollowTheInputCopy) {
+    StyleSite s;
+    WriteFile(s.input / "print.css", "body{color:black}\r\n");
+    s.Write("Themes/Test/Theme.qvs", "StyleOutputAlt \"print\", \"a{color:black}\"\n");
+    s.Write("Themes/User.qvs", "StyleOutputAlt \"print\", \"h1{font-size:1em}\"\n");
+    s.styles.Styles_LoadAll();
+    s.styles.Stylesheets_Make();
+    EXPECT_TRUE(s.errors.empty());
+    EXPECT_EQ(s.Css("print.css"), "body{color:black}\r\na{color:black}\r\nh1{font-size:1em}\r\n");
+    // A second build starts again from the input's copy, not from the last build's output.
+    s.styles.Stylesheets_Make();
+    EXPECT_EQ(s.Css("print.css"), "body{color:black}\r\na{color:black}\r\nh1{font-size:1em}\r\n");
+}
+
 TEST(StyleSheetMaking, ScriptErrorRefusesTheSheet) {
     StyleSite s;
     s.Write("Themes/Test/Theme.qvs", "StyleRule \"Page body\", \"body\", \"the page\"\n"
