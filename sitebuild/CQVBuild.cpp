@@ -1,7 +1,6 @@
 #include "sitebuild/CQVBuild.h"
 
 #include "foundation/CFileChoice.h"
-#include "foundation/CStrings.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramIniSettings.h"
@@ -135,9 +134,9 @@ const std::vector<std::string>& CQVBuild::StepNames() {
 
 void CQVBuild::Status_Show(const std::string& text, bool logIt) {
     m_host->Status_Show(text);
-    // Status texts are text, and some name people of the project.
+    // Status texts name people of the project; the log escapes them.
     if (logIt && m_log)
-        m_log->LogLine(CStrings().HTMLText(text));
+        m_log->LogLine(text);
 }
 
 bool CQVBuild::PumpEvents() {
@@ -337,7 +336,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
 
 void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point start,
                         std::string& summary) {
-    m_log->LogLine("Database version " + CStrings().HTMLText(m_db->VersionString));
+    m_log->LogLine("Database version " + m_db->VersionString);
     StartupStage = 16;
     m_stopRequested = false;
     if (!keepPeople)
@@ -459,9 +458,9 @@ void CQVBuild::RunStep(const std::string& name) {
 }
 
 void CQVBuild::LogLine(const std::string& text) {
-    // The writers' messages are text: titles and file names show as written.
+    // The writers' messages are text (titles, file names); the log escapes them.
     if (m_log)
-        m_log->LogLine(CStrings().HTMLText(text));
+        m_log->LogLine(text);
 }
 
 CQVScriptHost& CQVBuild::PageScriptHost() {
