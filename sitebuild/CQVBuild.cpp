@@ -508,32 +508,20 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     m_host->Commands_Refresh();
 }
 
-namespace {
-
-// quorvel.ini of the program folder, the user data folder's copy winning key by key.
-CFileChoice ProgramIni(const CQVBuild::Environment& environment) {
-    CFileChoice ini;
-    ini.SetProgramFolder((environment.ProgramFolder / "").string());
-    ini.SetUserFolder(environment.UserDataFolder);
-    ini.SetFileName(ProgramIniSettings::FileName);
-    return ini;
+void CQVBuild::Environment::TakeProgramIni(const ProgramIniSettings& ini) {
+    LanguageKeys = ini.LanguageKeys;
+    LanguageNames = ini.LanguageNames;
+    LanguageCodes = ini.LanguageCodes;
+    URLPrefix = ini.URLPrefix;
+    PageSuffix = ini.PageSuffix;
+    LinkExtensions = ini.LinkExtensions;
+    CreditAuthorURL = ini.CreditAuthorURL;
+    CreditProductURL = ini.CreditProductURL;
 }
 
-} // namespace
-
-void CQVBuild::Environment::ReadLanguages() {
-    CFileChoice ini = ProgramIni(*this);
-    ProgramIniSettings settings;
-    settings.LoadLanguages(ini);
-    LanguageKeys = settings.LanguageKeys;
-    LanguageNames = settings.LanguageNames;
-    LanguageCodes = settings.LanguageCodes;
-}
-
-void CQVBuild::Environment::ReadCreditAddresses() {
-    CFileChoice ini = ProgramIni(*this);
-    ProgramIniSettings settings;
-    settings.Credit_Load(ini);
-    CreditAuthorURL = settings.CreditAuthorURL;
-    CreditProductURL = settings.CreditProductURL;
+void CQVBuild::Environment::ReadProgramIni() {
+    CFileChoice file = CFileChoice::ProgramIni(ProgramFolder.string(), UserDataFolder);
+    ProgramIniSettings ini;
+    ini.IniSettings_Load(file);
+    TakeProgramIni(ini);
 }

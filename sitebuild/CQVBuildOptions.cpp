@@ -8,7 +8,6 @@
 #include "foundation/CStrings.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
-#include "foundation/ProgramIniSettings.h"
 #include "foundation/ProgramSettings.h"
 #include "sitedef/CQVDFile.h"
 
@@ -178,14 +177,9 @@ bool CQVBuild::Options_Load() {
             s.NamePartTemplates[5] = surnameOnly ? "|" + end : span("nu");
         }
         s.IgnoreSortNames = Number("Names.Ignore SortSurname and SortGiven");
-        {
-            CFileChoice ini;
-            ini.SetProgramFolder((m_env.ProgramFolder / "").string());
-            ini.SetUserFolder(m_env.UserDataFolder);
-            ini.SetRequired(false);
-            ini.SetFileName(ProgramIniSettings::FileName);
-            s.ShowSourceErrors = ini.GetBoolean("Debug", "ShowSourceErrors", false);
-        }
+        s.ShowSourceErrors =
+            CFileChoice::ProgramIni(m_env.ProgramFolder.string(), m_env.UserDataFolder)
+                .GetBoolean("Debug", "ShowSourceErrors", false);
         s.PlaceFormat = static_cast<int16_t>(m_sdf->GetChoiceIndex("Places.Place Format", 0));
         s.OmitNonPrimaryParents = Number("Database.Omit Non-Primary Parents");
 
