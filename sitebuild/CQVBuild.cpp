@@ -5,6 +5,7 @@
 #include "foundation/Preferences.h"
 #include "foundation/ProgramIniSettings.h"
 #include "platform/base/Ascii.h"
+#include "platform/files/FolderContains.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/HelperObjectSlots.h"
@@ -50,18 +51,13 @@ std::string RealFolder(const fs::path& folder) {
     return WithoutSlash(error ? absolute.lexically_normal() : real);
 }
 
-bool IsWithin(const std::string& inner, const std::string& outer) {
-    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-           (outer.back() == '/' || inner[outer.size()] == '/');
-}
-
 // How the output folder stands to another folder: "" when they lie apart.
 std::string Overlap(const std::string& output, const std::string& other) {
     if (output == other)
         return "is";
-    if (IsWithin(other, output))
+    if (FolderContains(output, other))
         return "holds";
-    if (IsWithin(output, other))
+    if (FolderContains(other, output))
         return "lies inside";
     return {};
 }
@@ -252,13 +248,17 @@ void CQVBuild::PrepareOutputFolder() {
 void CQVBuild::CheckOutputFolder() const {
     // Every build deletes the output folder: a project or an input folder in it would go with
     // it, and a site written into the project folder mixes with the project's files.
+    // An empty folder (no folder given, a project path without a parent) overlaps nothing.
     const std::string output = RealFolder(m_outputFolder);
+    if (output.empty())
+        return;
     std::vector<std::pair<std::string, std::string>> others;
     if (const std::string project = ProjectFilePath(); !project.empty())
         others.emplace_back("the TMG project folder", RealFolder(fs::path(project).parent_path()));
     others.emplace_back("the input folder", RealFolder(m_inputFolder));
     for (const auto& [what, folder] : others)
-        if (const std::string overlap = Overlap(output, folder); !overlap.empty())
+        if (const std::string overlap = folder.empty() ? "" : Overlap(output, folder);
+            !overlap.empty())
             throw QVError(-1,
                           "The output folder " + output + " " + overlap + " " + what + " " +
                               folder +
