@@ -14,7 +14,6 @@
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
-#include "templating/CQVPageObjects.h"
 #include "templating/CQVPageSetLoader.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
@@ -58,10 +57,7 @@ CQVUIdLookup::People LookupPeople(CQVBuild& build) {
 // "Custom pages", with the item objects of the types the pages can hold.
 void CustomPages_Make(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    std::shared_ptr<CScriptPage> page =
-        helpers.PageObjects
-            ? helpers.PageObjects->PageContext
-            : std::make_shared<CScriptPage>(helpers.Services, build.Factory().SDF());
+    std::shared_ptr<CScriptPage> page = helpers.PageContext();
     std::unique_ptr<CQVUSiteSearch> search;
     std::unique_ptr<CQVUIdLookup> lookup;
     CQVCustomPages pages(build, page, helpers.PageFile.get(),
@@ -143,13 +139,8 @@ void CQVBuild::PageSets_Load() {
         if (m_log)
             m_log->LogError(line);
     });
-    std::shared_ptr<CScriptPage> page =
-        m_helpers->PageObjects ? m_helpers->PageObjects->PageContext
-                               : std::make_shared<CScriptPage>(m_helpers->Services, site);
-    if (m_helpers->PageObjects)
-        m_helpers->PageObjects->Attach(host);
-    else
-        host.SetMainPageContext(page);
+    // The page objects are attached to the host already, with the helper objects.
+    std::shared_ptr<CScriptPage> page = m_helpers->PageContext();
     CQVProgramFiles files(m_env.ProgramFolder.string(), m_env.UserDataFolder);
     CQVPageSetLoader loader(files, *site, host, page, m_settings.TagClose);
     loader.PageSets_LoadScripts();

@@ -363,6 +363,13 @@ void CQVHelperObjects::SetUpPages() {
     }
 }
 
+std::shared_ptr<CScriptPage> CQVHelperObjects::PageContext() const {
+    if (!PageObjects)
+        throw QVError(-1, "The page objects are made with the helper objects",
+                      "CQVHelperObjects.PageContext");
+    return PageObjects->PageContext;
+}
+
 void CQVHelperObjects::SetUpPersonEntry() {
     CQVDFile& site = *m_context.Site;
     const BuildSettings& settings = *m_context.Settings;
