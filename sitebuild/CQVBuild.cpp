@@ -479,7 +479,6 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
                        bool commandLineMode) {
     // Each part runs whatever the one before it did, so nothing is left open.
     m_host->Commands_EnableAll(true);
-    PageScriptHost().Reset();
     try {
         if (pending) {
             std::string report = ReportError(*pending);

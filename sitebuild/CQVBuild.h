@@ -231,6 +231,9 @@ private:
 
     std::shared_ptr<CQVFactory> m_factory;
     std::shared_ptr<CTMGDB> m_db;
+    // The build's own page-script host when the program gives none; declared before the
+    // helper objects, which let go of it when they go.
+    std::unique_ptr<CQVScriptHost> m_ownScriptHost;
     std::unique_ptr<CQVHelperObjects> m_helpers;
     std::shared_ptr<CTMGDate> m_personDate;
     std::unique_ptr<CLogHTML> m_log;
@@ -242,7 +245,5 @@ private:
     FolderRemover m_removeFolder;
     std::unique_ptr<CQVPersonEntryFormat> m_format;
     std::unique_ptr<CQVPersonPagesBuild> m_personPages;
-    // The build's own page-script host when the program gives none.
-    std::unique_ptr<CQVScriptHost> m_ownScriptHost;
     std::unique_ptr<CQVTemplate> m_layouts;
 };

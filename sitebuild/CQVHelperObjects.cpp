@@ -115,8 +115,6 @@ void Quietly(Step step) {
 CQVHelperObjects::CQVHelperObjects() = default;
 
 CQVHelperObjects::~CQVHelperObjects() {
-    // The build's own script host may already be gone; the build resets it when it closes.
-    m_context.ScriptHost = nullptr;
     HelperObjects_Release();
 }
 
@@ -475,8 +473,9 @@ void CQVHelperObjects::HelperObjects_Release() {
         VirtualWitnesses.reset();
         PlaceLinks.reset();
     });
-    // The script host lets go of this build's page objects: its Exhibit object holds the
-    // exhibit loader, whose tables belong to the project being closed.
+    // The script host lets go of this build's page objects (its Exhibit object holds the
+    // exhibit loader, whose tables belong to the project being closed) and of the build's site
+    // object and error log. Closing the project, in a build or not, comes here.
     Quietly([&] {
         if (m_context.ScriptHost)
             m_context.ScriptHost->Reset();
