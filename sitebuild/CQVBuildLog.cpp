@@ -82,9 +82,10 @@ void CQVBuild::Log_Open() {
     m_log->Write("<div><em>" + std::string("Copyright Harvelin. All rights reserved."));
     m_log->Write("</em></div>\r\n<p>");
     if (m_settings.OutputFormat == 0)
-        m_log->Write("<a href=\"" +
-                     Text(m_env.URLPrefix + m_sdf->FileTitle() + "-o/index" + m_env.PageSuffix) +
-                     "\">" + "Browse the site</a><br>");
+        m_log->Write(
+            "<a href=\"" +
+            Text(m_settings.URLPrefix + m_sdf->FileTitle() + "-o/index" + m_settings.PageSuffix) +
+            "\">" + "Browse the site</a><br>");
     m_log->Write(m_log->FirstErrorLink());
     m_log->Write("</p>\r\n");
     Log_WriteOptions();

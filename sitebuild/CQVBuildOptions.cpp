@@ -215,7 +215,7 @@ bool CQVBuild::Options_Load() {
         s.FamExpShowText = CQVPersonSectionSettings::ButtonShowsText(fexFormat, s.FamExpButtonText);
         s.FamExpEnabled = ToNumber(m_sdf->GetPEValue("fex.enabled", ""), "fex.enabled") == 1 &&
                           !textOutput && (s.FamExpShowIcon || s.FamExpShowText);
-        std::string suffix = m_env.PageSuffix.size() > 1 ? m_env.PageSuffix.substr(1) : "";
+        std::string suffix = s.PageSuffix.size() > 1 ? s.PageSuffix.substr(1) : "";
         s.FamExpOptions =
             "famexp_data.oOptions={siblingHeading:\"" +
             strings.JSEscape(m_sdf->GetValue("Family Explorer Strings.Siblings Heading")) +

@@ -193,8 +193,8 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
         *m_context.StartupStage = 14;
     }
     CQVPlaceLinks::Settings placeSettings;
-    placeSettings.URLPrefix = m_context.URLPrefix;
-    placeSettings.PageSuffix = m_context.PageSuffix;
+    placeSettings.URLPrefix = settings.URLPrefix;
+    placeSettings.PageSuffix = settings.PageSuffix;
     PlaceLinks = std::make_shared<CQVPlaceLinks>(placeSettings);
     PlaceLinks->Formatter = SentenceFormat.get();
     Handlers.HelperObjects_SentenceHandlers(site, settings, factory, *SentenceFormat,
@@ -341,8 +341,8 @@ void CQVHelperObjects::SetUpPages() {
     Services = std::make_shared<PageServices>();
     Services->TagClose = settings.TagClose;
     Services->CanonicalBaseURL = settings.CanonicalBaseURL;
-    Services->URLPrefix = m_context.URLPrefix;
-    Services->PageSuffix = m_context.PageSuffix;
+    Services->URLPrefix = settings.URLPrefix;
+    Services->PageSuffix = settings.PageSuffix;
     Services->PageSetLayoutName = [site = m_context.Site](int32_t pageSetNumber) {
         return PageSets_GetLayoutName(*site, pageSetNumber);
     };

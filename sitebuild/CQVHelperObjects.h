@@ -88,8 +88,6 @@ public:
         std::filesystem::path OutputFolder; // where the page writers write
         std::string ProgramFolder;          // with a trailing "/"
         std::string UserDataFolder;         // with a trailing "/", or ""
-        std::string URLPrefix;
-        std::string PageSuffix = ".htm";
         // The program-wide date formatter of persons.
         std::shared_ptr<CTMGDate> PersonDate;
         // The program's script host, which gets the page objects; may be null.
