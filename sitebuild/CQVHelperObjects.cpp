@@ -33,6 +33,7 @@
 #include "templating/CQVPageObjects.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
+#include "templating/CQVStyles.h"
 #include "templating/CScriptDatabase.h"
 #include "templating/PageServices.h"
 #include "tmg/CQVSharedEvent.h"
@@ -83,17 +84,6 @@ std::string ExistingFolder(const std::string& path, const fs::path& baseFolder) 
     std::error_code error;
     auto found = PathResolver().Resolve(path, baseFolder);
     return found && fs::is_directory(*found, error) ? (*found / "").string() : std::string();
-}
-
-// The layout of a page set: its own, or the default layout's when it says "Inherit".
-std::string PageSets_GetLayoutName(const CQVDFile& site, int32_t pageSetNumber) {
-    const std::string& pageSet = CQVScriptHost::PageSets_GetName(pageSetNumber);
-    if (pageSet.empty())
-        return {};
-    std::string name = site.GetValue(pageSet + ".Layout");
-    if (CaseMap::Instance().EqualsIgnoreCase(name, "Inherit"))
-        name = site.GetValue(CQVScriptHost::PageSets_GetName(0) + ".Layout");
-    return name;
 }
 
 std::string Trim(std::string_view text) {
@@ -344,7 +334,7 @@ void CQVHelperObjects::SetUpPages() {
     Services->URLPrefix = settings.URLPrefix;
     Services->PageSuffix = settings.PageSuffix;
     Services->PageSetLayoutName = [site = m_context.Site](int32_t pageSetNumber) {
-        return PageSets_GetLayoutName(*site, pageSetNumber);
+        return CQVStyles::PageSets_GetLayoutName(*site, pageSetNumber);
     };
     // Footnotes that page scripts write go to the footnote table of the page being written.
     Services->Cite = [this](int32_t sourceNumber, const std::string& detail) {
