@@ -177,7 +177,9 @@ void CQVPersonPages::PersonPage_Open(int32_t page, int32_t previous, int32_t nex
         text.OpenElement("page");
         text.Element("styles", "", "t=\"ppe\"");
         text.CloseElement("page");
-        m_headText = m_p.Format->XML_Transform_Page(text.Text(), m_p.Site);
+        // The tag groups' style rules are the same on every page.
+        m_headText =
+            m_p.Format->XML_Transform_Page(text.Text(), m_p.Site) + PersonPage_TagGroupStyles();
         text.Clear();
     }
     m_build.Status_Show("Person page " + std::to_string(page) + " of " +
@@ -239,7 +241,7 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
         if (m_settings.OnePersonScript)
             PersonPage_AddReadyScript("onePersonPerPage({allDevices:true});");
         context.ScriptTagsField += PersonPage_GetReadyScript();
-        context.HeadTags = m_headText + PersonPage_TagGroupStyles();
+        context.HeadTags = m_headText;
         if (m_settings.PeoplePerPage == 1 && m_settings.TitleIsPersonName &&
             m_p.Names->LoadPrimaryName(m_p.EntryPerson->Per_No)) {
             context.Title = CStrings().HTMLText(m_p.Names->FormatName(0));
