@@ -21,10 +21,12 @@
 #include "templating/CQVTemplate.h"
 #include "templating/CScriptPage.h"
 #include "templating/PageServices.h"
-#include "tmg/CTMGPersonNumbers.h"
+#include "tmg/CTMGCrossIndex.h"
+#include "tmg/CTMGDB.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -34,12 +36,23 @@ namespace {
 CQVUIdLookup::People LookupPeople(CQVBuild& build) {
     CQVUIdLookup::People people;
     auto filter = build.Factory().Get<CQVPeopleFilter>();
-    auto numbers = build.HelperObjects().PersonNumbers;
+    std::shared_ptr<CTMGDB> db = build.Factory().Peek<CTMGDB>();
     CQVPersonPagesBuild* pages = build.PersonPages();
     people.Numbers = filter->PersonNumbers();
     people.IsIncluded = [filter](int32_t perNo) { return filter->IsIncluded(perNo); };
-    people.RefID = [numbers](int32_t perNo) {
-        return numbers ? numbers->RefIDFromPerNo(perNo) : 0;
+    // The reference IDs are read in one pass over the person table when the item first asks,
+    // not sought person by person; projects before TMG 5 have none but the person numbers.
+    auto refIds = std::make_shared<std::optional<CTMGCrossIndex>>();
+    people.RefID = [db, refIds](int32_t perNo) {
+        if (!db)
+            return 0;
+        if (db->VersionMajor < 5)
+            return perNo;
+        if (!*refIds)
+            refIds->emplace().BuildPersonRefIDs(*db);
+        int32_t refId = 0;
+        (*refIds)->Lookup(perNo, refId);
+        return refId;
     };
     people.PageParameters = [filter, pages](int32_t perNo) -> std::string {
         const int32_t page = filter->PersonPage(perNo);
