@@ -1,6 +1,7 @@
 #include "foundation/CFileChoice.h"
 
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProgramIniSettings.h"
 #include "foundation/Utility.h"
 #include "platform/base/QVError.h"
 #include "platform/files/FileNameCase.h"
@@ -174,5 +175,16 @@ CFileChoice CFileChoice::DefaultsIni(const std::string& programFolder,
     choice.SetUserFolder(ProgramFolders::UserSide(userDataFolder, "Defaults"));
     choice.SetExtension("ini");
     choice.SetRequired(false);
+    return choice;
+}
+
+CFileChoice CFileChoice::ProgramIni(const std::string& programFolder,
+                                    const std::string& userDataFolder) {
+    CFileChoice choice;
+    choice.SetProgramFolder(programFolder);
+    if (!userDataFolder.empty())
+        choice.SetUserFolder(userDataFolder);
+    choice.SetRequired(false);
+    choice.SetFileName(ProgramIniSettings::FileName);
     return choice;
 }

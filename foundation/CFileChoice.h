@@ -40,6 +40,10 @@ public:
     // folder's Defaults folder, its name's case ignored) winning; not required.
     static CFileChoice DefaultsIni(const std::string& programFolder,
                                    const std::string& userDataFolder);
+    // quorvel.ini of the program folder, the user data folder's copy winning key by key; not
+    // required (reading it for languages reports a file without them).
+    static CFileChoice ProgramIni(const std::string& programFolder,
+                                  const std::string& userDataFolder);
 
     const std::string& ProgramFolder() const { return m_folders[0]; }
     void SetProgramFolder(const std::string& folder);

@@ -49,6 +49,7 @@ std::string CLogHTML::TimeStamp() {
 }
 
 std::string CLogHTML::Head() const {
+    const std::string title = CStrings().HTMLText(m_title);
     return "<!DOCTYPE html>\r\n"
            "<html><head>\r\n"
            "<meta charset=\"windows-1252\">"
@@ -63,12 +64,12 @@ std::string CLogHTML::Head() const {
            ".traceback{margin-left:5em;font-style:italic;} "
            "</style>\r\n"
            "<title>" +
-           m_title +
+           title +
            "</title>"
            "</head>\r\n"
            "<body>\r\n"
            "<h1>" +
-           m_title + "</h1>\r\n";
+           title + "</h1>\r\n";
 }
 
 void CLogHTML::LogError(std::string_view text) {
@@ -86,7 +87,7 @@ void CLogHTML::LogErrorSummary() {
 }
 
 void CLogHTML::LogLine(std::string_view text) {
-    Write(TimeStamp() + std::string(text) + LineEnd);
+    Write(TimeStamp() + CStrings().HTMLText(text) + LineEnd);
 }
 
 void CLogHTML::LogRaw(std::string_view text) {
@@ -98,7 +99,7 @@ void CLogHTML::BlankLine() {
 }
 
 void CLogHTML::LogNote(std::string_view text) {
-    Write(TimeStamp() + "<em>Note</em> " + std::string(text) + LineEnd);
+    Write(TimeStamp() + "<em>Note</em> " + CStrings().HTMLText(text) + LineEnd);
 }
 
 void CLogHTML::LogCount(std::string_view name, int32_t value) {
@@ -106,7 +107,7 @@ void CLogHTML::LogCount(std::string_view name, int32_t value) {
 }
 
 void CLogHTML::LogWarning(std::string_view text) {
-    Write(TimeStamp() + "<strong>Warning</strong> " + std::string(text) + LineEnd);
+    Write(TimeStamp() + "<strong>Warning</strong> " + CStrings().HTMLText(text) + LineEnd);
     ++m_warnings;
 }
 

@@ -11,8 +11,8 @@
 // "Next error" links down to the summary, warnings, notes and counters. Written in ANSI
 // (Windows-1252, as its head declares); a character outside it becomes a character reference.
 //
-// Only LogError encodes its text; every other operation writes markup as given, so callers
-// encode data themselves.
+// The title, lines, errors, warnings and notes are text and are escaped here (escaped text stays
+// as it is, so a caller that escaped already gets the same page); Write and LogRaw take markup.
 class CLogHTML {
 public:
     CLogHTML() = default;

@@ -5,13 +5,13 @@
 #include "foundation/ProgramFolders.h"
 #include "pages/BuildSettings.h"
 #include "pages/IBuildContext.h"
+#include "pages/PageLayoutParts.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/IUserItem.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVStyles.h"
-#include "templating/CQVTemplate.h"
 #include "templating/CScriptPage.h"
 
 #include <filesystem>
@@ -108,17 +108,9 @@ void CQVCustomPages::Write(XmlNode subPage) {
             content += writer->GetSubPageContent(item, page, "");
     }
 
-    // The layout is expanded first and the content put in afterwards, so that text from the
-    // site file or the project in the content is never run as page script.
-    const CQVTemplate* layouts = m_build.PageSetLayouts();
-    std::string text = layouts ? layouts->GetTemplate(pageSetNumber) : std::string();
-    if (text.find("<%") != std::string::npos)
-        text = m_build.PageScriptHost().Script_RunPageFully(m_page, text);
-    const std::size_t at = text.find("%%PAGE-DATA%%");
-    if (at != std::string::npos)
-        text.replace(at, 13, content);
-    else
-        text += content;
+    // The content goes where the layout marks it, or after it.
+    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, pageSetNumber, m_page);
+    const std::string text = layout.Before + content + layout.After;
     CGroupFile file(m_build.OutputFolder());
     if (m_encoding)
         file.CopyEncoding(*m_encoding);

@@ -37,7 +37,8 @@ public:
         bool SiteIsFramed = false;
         // Makes the icon table of one rule.
         std::function<std::unique_ptr<IFlagIconRule>()> MakeRule;
-        // The build log: a whole line, text without a line end, the end of a line, a warning.
+        // The build log, given text: a whole line, text without a line end, the end of a line,
+        // a warning.
         std::function<void(const std::string&)> LogLine, LogWrite, LogWarning;
         std::function<void()> BlankLine;
         // Asks the user; null answers with the default button.

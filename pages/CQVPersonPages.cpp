@@ -13,12 +13,11 @@
 #include "pages/CQVSiteSearch.h"
 #include "pages/IBuildContext.h"
 #include "pages/IPersonPageFilter.h"
+#include "pages/PageLayoutParts.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVConvertRelativeURLs.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVPersonEntryFormat.h"
-#include "templating/CQVScriptHost.h"
-#include "templating/CQVTemplate.h"
 #include "templating/CScriptPage.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -51,15 +50,6 @@ std::string CQVPersonPages::PageFileName(int32_t page) const {
         return CQVPersonPageLinks::PersonPage_FileBase(page) + ".txt";
     return m_p.Links->PersonPage_GroupFolder(page) + CQVPersonPageLinks::PersonPage_FileBase(page) +
            m_settings.PageSuffix;
-}
-
-std::string CQVPersonPages::ExpandLayout() {
-    constexpr int32_t PersonPagesSet = 4;
-    const CQVTemplate* layouts = m_build.PageSetLayouts();
-    std::string layout = layouts ? layouts->GetTemplate(PersonPagesSet) : std::string();
-    if (layout.find("<%") == std::string::npos)
-        return layout;
-    return m_build.PageScriptHost().Script_RunPageFully(m_p.PageContext, layout);
 }
 
 void CQVPersonPages::WriteSearchText(const std::string& text) {
@@ -187,7 +177,9 @@ void CQVPersonPages::PersonPage_Open(int32_t page, int32_t previous, int32_t nex
         text.OpenElement("page");
         text.Element("styles", "", "t=\"ppe\"");
         text.CloseElement("page");
-        m_headText = m_p.Format->XML_Transform_Page(text.Text(), m_p.Site);
+        // The tag groups' style rules are the same on every page.
+        m_headText =
+            m_p.Format->XML_Transform_Page(text.Text(), m_p.Site) + PersonPage_TagGroupStyles();
         text.Clear();
     }
     m_build.Status_Show("Person page " + std::to_string(page) + " of " +
@@ -249,7 +241,7 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
         if (m_settings.OnePersonScript)
             PersonPage_AddReadyScript("onePersonPerPage({allDevices:true});");
         context.ScriptTagsField += PersonPage_GetReadyScript();
-        context.HeadTags = m_headText + PersonPage_TagGroupStyles();
+        context.HeadTags = m_headText;
         if (m_settings.PeoplePerPage == 1 && m_settings.TitleIsPersonName &&
             m_p.Names->LoadPrimaryName(m_p.EntryPerson->Per_No)) {
             context.Title = CStrings().HTMLText(m_p.Names->FormatName(0));
@@ -259,17 +251,20 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
             context.Title = m_settings.PersonPageName;
         if (FormatMemo)
             context.Title = FormatMemo(context.Title);
-        context.SetPageSetNumber(4);
+        constexpr int32_t PersonPagesSet = 4;
+        context.SetPageSetNumber(PersonPagesSet);
         context.SetPageSet("Person Pages");
-        std::string layout = ExpandLayout();
-        if (m_settings.UsePersonPageGroups)
-            layout = CQVConvertRelativeURLs::Convert(layout);
-        const std::size_t at = layout.find("%%PAGE-DATA%%");
-        if (at != std::string::npos) {
-            file.TextOut(std::string_view(layout).substr(0, at));
-            tail = layout.substr(at + 13);
+        PageLayoutParts layout = PageLayoutParts::Expand(m_build, PersonPagesSet, m_p.PageContext);
+        if (m_settings.UsePersonPageGroups) {
+            layout.Before = CQVConvertRelativeURLs::Convert(layout.Before);
+            layout.After = CQVConvertRelativeURLs::Convert(layout.After);
+        }
+        // A layout that does not mark the place of the entries follows them.
+        if (layout.Marked) {
+            file.TextOut(layout.Before);
+            tail = std::move(layout.After);
         } else {
-            tail = layout;
+            tail = std::move(layout.Before);
         }
     }
     text.CloseElement("page");

@@ -102,8 +102,6 @@ public:
 
 private:
     std::string PageFileName(int32_t page) const;
-    // The person pages' layout expanded for the page context as it stands ("" for none).
-    std::string ExpandLayout();
     void AbandonPage();
 
     Settings m_settings;

@@ -11,14 +11,6 @@
 
 #include <vector>
 
-namespace {
-
-bool Continues(const std::string& sentence) {
-    return sentence.starts_with("[+]");
-}
-
-} // namespace
-
 CQVTagGroupWalk::CQVTagGroupWalk(Sources sources, Settings settings)
     : m_s(std::move(sources)), m_settings(settings) {}
 

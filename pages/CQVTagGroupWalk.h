@@ -40,6 +40,9 @@ public:
 
     CQVTagGroupWalk(Sources sources, Settings settings);
 
+    // A sentence that goes on from the one before it ("[+]...") rather than starting anew.
+    static bool Continues(const std::string& sentence) { return sentence.starts_with("[+]"); }
+
     // Marks which groups take the person's exhibits; true when they go before the first body
     // group because no body group has tags.
     bool MarkPersonExhibits(CQVTagGroups& groups) const;

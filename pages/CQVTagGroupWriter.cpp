@@ -51,10 +51,6 @@ bool ShownByChoice(int32_t choice, int32_t group) {
     return false;
 }
 
-bool Continues(const std::string& sentence) {
-    return sentence.starts_with("[+]");
-}
-
 } // namespace
 
 CQVTagGroupWriter::CQVTagGroupWriter(Sources sources, Settings settings)
@@ -174,12 +170,14 @@ void CQVTagGroupWriter::XML_WriteTagGroups() {
     events.Events_Sort();
     if (!m_s.TagGroups)
         return;
-    TagGroups_SelectEvents();
+    m_s.TagGroups->SelectEvents(events.Tags(), events.Order(), events.Count(), subject);
     XmlTagGroupOutput output(*this, *m_s.Page);
     Walk().Walk(*m_s.TagGroups, events.Tags(), subject.Per_No, output);
 }
 
-CQVTagGroupWalk CQVTagGroupWriter::Walk() {
+CQVTagGroupWalk& CQVTagGroupWriter::Walk() {
+    if (m_walk)
+        return *m_walk;
     CQVTagGroupWalk::Sources sources;
     sources.Sentences = m_s.Sentences;
     if (ITMGSV* dispatcher = m_s.Dispatcher)
@@ -192,26 +190,7 @@ CQVTagGroupWalk CQVTagGroupWriter::Walk() {
     settings.Narrative = m_settings.Narrative;
     settings.RemovePrefix = m_settings.RemovePrefix;
     settings.PeSectionOff = m_settings.PeSectionOff;
-    return CQVTagGroupWalk(std::move(sources), settings);
-}
-
-void CQVTagGroupWriter::TagGroups_SelectEvents() {
-    CQVEventList& events = *m_s.Events;
-    for (bool bodyPass : {false, true}) {
-        for (int32_t i = 0; i < m_s.TagGroups->Count(); ++i) {
-            CQVTagGroup& group = m_s.TagGroups->Item(i);
-            if (group.IsBody() != bodyPass)
-                continue;
-            if (group.SelectEvents(events.Tags(), events.Order(), events.Count()) > 0) {
-                group.SortByTagGroup(events.Tags());
-                group.FindDecadeRange(events.Tags(), *m_s.EntryPersonLoader);
-            }
-        }
-    }
-}
-
-bool CQVTagGroupWriter::TagGroups_MarkPersonExhibits() {
-    return m_s.TagGroups && Walk().MarkPersonExhibits(*m_s.TagGroups);
+    return m_walk.emplace(std::move(sources), settings);
 }
 
 // ---- one tag
@@ -259,7 +238,8 @@ void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date,
     if (!date.empty())
         page.Element("v", date, Attr("t", "date"));
     std::string sentence = m_s.Format->FormatTag(tag, m_s.EntryPersonLoader, continued);
-    if (!sentence.empty() && m_settings.Narrative && !firstTag && !Continues(tag.Sentence))
+    if (!sentence.empty() && m_settings.Narrative && !firstTag &&
+        !CQVTagGroupWalk::Continues(tag.Sentence))
         sentence = " " + sentence;
     m_s.Sentences->Citations_AddForTag(tag);
     if (sentence.empty()) {

@@ -77,6 +77,9 @@ public:
     };
 
     CQVTagGroupWriter(Sources sources, Settings settings);
+    // The walk points at this writer's place format.
+    CQVTagGroupWriter(const CQVTagGroupWriter&) = delete;
+    CQVTagGroupWriter& operator=(const CQVTagGroupWriter&) = delete;
 
     // ---- hooks of other parts of the entry
     // A "pref" element of another person named by an event (person, event record number,
@@ -94,8 +97,6 @@ public:
     int32_t SubjectEventCount = 0;
 
     void XML_WriteTagGroups();
-    void TagGroups_SelectEvents();
-    bool TagGroups_MarkPersonExhibits();
     void XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag);
     void XML_WriteTagSentence(const CTMGTag& tag, const std::string& text);
     static std::string XML_TagGroupWord(const CTMGTag& tag);
@@ -107,8 +108,9 @@ public:
     void XML_WriteCitationRefs();
 
 private:
-    // The walk of the groups, with this writer's sentences, place settings and indents.
-    CQVTagGroupWalk Walk();
+    // The walk of the groups, with this writer's sentences, place settings and indents; made
+    // at the first entry, once the hooks are set.
+    CQVTagGroupWalk& Walk();
     std::string TagAttributes(const CTMGTag& tag) const;
     bool RoleShown(const CTMGTag& tag) const;
     std::string LabelOf(const CTMGTag& tag) const;
@@ -119,4 +121,5 @@ private:
     Settings m_settings;
     int16_t m_placeFormat = 0;         // the place format of the group being written
     CTMGNameLoader::Parts m_nameWraps; // formed once from the settings' templates
+    std::optional<CQVTagGroupWalk> m_walk;
 };

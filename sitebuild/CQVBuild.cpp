@@ -1,11 +1,11 @@
 #include "sitebuild/CQVBuild.h"
 
 #include "foundation/CFileChoice.h"
-#include "foundation/CStrings.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramIniSettings.h"
 #include "platform/base/Ascii.h"
+#include "platform/files/FolderContains.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/HelperObjectSlots.h"
@@ -51,18 +51,13 @@ std::string RealFolder(const fs::path& folder) {
     return WithoutSlash(error ? absolute.lexically_normal() : real);
 }
 
-bool IsWithin(const std::string& inner, const std::string& outer) {
-    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-           (outer.back() == '/' || inner[outer.size()] == '/');
-}
-
 // How the output folder stands to another folder: "" when they lie apart.
 std::string Overlap(const std::string& output, const std::string& other) {
     if (output == other)
         return "is";
-    if (IsWithin(other, output))
+    if (FolderContains(output, other))
         return "holds";
-    if (IsWithin(output, other))
+    if (FolderContains(other, output))
         return "lies inside";
     return {};
 }
@@ -135,9 +130,9 @@ const std::vector<std::string>& CQVBuild::StepNames() {
 
 void CQVBuild::Status_Show(const std::string& text, bool logIt) {
     m_host->Status_Show(text);
-    // Status texts are text, and some name people of the project.
+    // Status texts name people of the project; the log escapes them.
     if (logIt && m_log)
-        m_log->LogLine(CStrings().HTMLText(text));
+        m_log->LogLine(text);
 }
 
 bool CQVBuild::PumpEvents() {
@@ -253,13 +248,17 @@ void CQVBuild::PrepareOutputFolder() {
 void CQVBuild::CheckOutputFolder() const {
     // Every build deletes the output folder: a project or an input folder in it would go with
     // it, and a site written into the project folder mixes with the project's files.
+    // An empty folder (no folder given, a project path without a parent) overlaps nothing.
     const std::string output = RealFolder(m_outputFolder);
+    if (output.empty())
+        return;
     std::vector<std::pair<std::string, std::string>> others;
     if (const std::string project = ProjectFilePath(); !project.empty())
         others.emplace_back("the TMG project folder", RealFolder(fs::path(project).parent_path()));
     others.emplace_back("the input folder", RealFolder(m_inputFolder));
     for (const auto& [what, folder] : others)
-        if (const std::string overlap = Overlap(output, folder); !overlap.empty())
+        if (const std::string overlap = folder.empty() ? "" : Overlap(output, folder);
+            !overlap.empty())
             throw QVError(-1,
                           "The output folder " + output + " " + overlap + " " + what + " " +
                               folder +
@@ -337,7 +336,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
 
 void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point start,
                         std::string& summary) {
-    m_log->LogLine("Database version " + CStrings().HTMLText(m_db->VersionString));
+    m_log->LogLine("Database version " + m_db->VersionString);
     StartupStage = 16;
     m_stopRequested = false;
     if (!keepPeople)
@@ -459,9 +458,9 @@ void CQVBuild::RunStep(const std::string& name) {
 }
 
 void CQVBuild::LogLine(const std::string& text) {
-    // The writers' messages are text: titles and file names show as written.
+    // The writers' messages are text (titles, file names); the log escapes them.
     if (m_log)
-        m_log->LogLine(CStrings().HTMLText(text));
+        m_log->LogLine(text);
 }
 
 CQVScriptHost& CQVBuild::PageScriptHost() {
@@ -480,7 +479,6 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
                        bool commandLineMode) {
     // Each part runs whatever the one before it did, so nothing is left open.
     m_host->Commands_EnableAll(true);
-    PageScriptHost().Reset();
     try {
         if (pending) {
             std::string report = ReportError(*pending);
@@ -509,32 +507,20 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     m_host->Commands_Refresh();
 }
 
-namespace {
-
-// quorvel.ini of the program folder, the user data folder's copy winning key by key.
-CFileChoice ProgramIni(const CQVBuild::Environment& environment) {
-    CFileChoice ini;
-    ini.SetProgramFolder((environment.ProgramFolder / "").string());
-    ini.SetUserFolder(environment.UserDataFolder);
-    ini.SetFileName(ProgramIniSettings::FileName);
-    return ini;
+void CQVBuild::Environment::TakeProgramIni(const ProgramIniSettings& ini) {
+    LanguageKeys = ini.LanguageKeys;
+    LanguageNames = ini.LanguageNames;
+    LanguageCodes = ini.LanguageCodes;
+    URLPrefix = ini.URLPrefix;
+    PageSuffix = ini.PageSuffix;
+    LinkExtensions = ini.LinkExtensions;
+    CreditAuthorURL = ini.CreditAuthorURL;
+    CreditProductURL = ini.CreditProductURL;
 }
 
-} // namespace
-
-void CQVBuild::Environment::ReadLanguages() {
-    CFileChoice ini = ProgramIni(*this);
-    ProgramIniSettings settings;
-    settings.LoadLanguages(ini);
-    LanguageKeys = settings.LanguageKeys;
-    LanguageNames = settings.LanguageNames;
-    LanguageCodes = settings.LanguageCodes;
-}
-
-void CQVBuild::Environment::ReadCreditAddresses() {
-    CFileChoice ini = ProgramIni(*this);
-    ProgramIniSettings settings;
-    settings.Credit_Load(ini);
-    CreditAuthorURL = settings.CreditAuthorURL;
-    CreditProductURL = settings.CreditProductURL;
+void CQVBuild::Environment::ReadProgramIni() {
+    CFileChoice file = CFileChoice::ProgramIni(ProgramFolder.string(), UserDataFolder);
+    ProgramIniSettings ini;
+    ini.IniSettings_Load(file);
+    TakeProgramIni(ini);
 }

@@ -28,6 +28,7 @@ class CQVStyles;
 class CQVTemplate;
 class CTMGDate;
 class CTMGDB;
+class ProgramIniSettings;
 class IBuildHost;
 class IMessageSink;
 class ProgramSettings;
@@ -55,16 +56,19 @@ public:
         std::string LanguageNames;  // "||" lists of quorvel.ini's languages
         std::string LanguageKeys;
         std::string LanguageCodes;
-        // Fills the three language lists from quorvel.ini (a copy in the user data folder wins
-        // key by key); raises error -1 when the file lists none. Without them the
-        // sentence language stays the site file's name of it ("English (U.S.)") and never
-        // matches the TMG key ("ENGLISH") that witnesses' own sentences are stored under.
-        void ReadLanguages();
-        // The credit line's addresses ([Credit] AuthorURL and ProductURL of quorvel.ini, the
-        // user data folder's copy winning key by key); empty ones leave the names unlinked.
+        // The credit line's addresses ([Credit] AuthorURL and ProductURL of quorvel.ini); empty
+        // ones leave the names unlinked.
         std::string CreditAuthorURL;
         std::string CreditProductURL;
-        void ReadCreditAddresses();
+        // Takes what quorvel.ini gives the build: the language lists, how pages are named and
+        // linked, and the credit addresses.
+        void TakeProgramIni(const ProgramIniSettings& ini);
+        // Reads quorvel.ini of ProgramFolder and UserDataFolder (the user's copy winning key by
+        // key) and takes it; raises error -1 when the file lists no language. Without the
+        // languages the sentence language stays the site file's name of it ("English (U.S.)")
+        // and never matches the TMG key ("ENGLISH") that witnesses' own sentences are stored
+        // under.
+        void ReadProgramIni();
         std::string PageSuffix = ".htm"; // "" when quorvel.ini asks for none
         std::string URLPrefix;
         std::string LinkExtensions = "|doc|gif|htm|html|jpg|jpeg|pdf|php|png|xls|";
@@ -227,6 +231,9 @@ private:
 
     std::shared_ptr<CQVFactory> m_factory;
     std::shared_ptr<CTMGDB> m_db;
+    // The build's own page-script host when the program gives none; declared before the
+    // helper objects, which let go of it when they go.
+    std::unique_ptr<CQVScriptHost> m_ownScriptHost;
     std::unique_ptr<CQVHelperObjects> m_helpers;
     std::shared_ptr<CTMGDate> m_personDate;
     std::unique_ptr<CLogHTML> m_log;
@@ -238,7 +245,5 @@ private:
     FolderRemover m_removeFolder;
     std::unique_ptr<CQVPersonEntryFormat> m_format;
     std::unique_ptr<CQVPersonPagesBuild> m_personPages;
-    // The build's own page-script host when the program gives none.
-    std::unique_ptr<CQVScriptHost> m_ownScriptHost;
     std::unique_ptr<CQVTemplate> m_layouts;
 };

@@ -82,8 +82,10 @@ void CQVBuild::Log_Open() {
     m_log->Write("<div><em>" + std::string("Copyright Harvelin. All rights reserved."));
     m_log->Write("</em></div>\r\n<p>");
     if (m_settings.OutputFormat == 0)
-        m_log->Write("<a href=\"" + m_env.URLPrefix + m_sdf->FileTitle() + "-o/index" +
-                     m_env.PageSuffix + "\">" + "Browse the site</a><br>");
+        m_log->Write(
+            "<a href=\"" +
+            Text(m_settings.URLPrefix + m_sdf->FileTitle() + "-o/index" + m_settings.PageSuffix) +
+            "\">" + "Browse the site</a><br>");
     m_log->Write(m_log->FirstErrorLink());
     m_log->Write("</p>\r\n");
     Log_WriteOptions();
@@ -194,12 +196,11 @@ void CQVBuild::Log_Close(const std::string& footer) {
 void CQVBuild::SubComponent_Error(int32_t level, const std::string& description) {
     if (!m_log || description.empty())
         return;
-    // Messages are text and may quote names and places of the project; errors are encoded by
-    // the log itself.
+    // Messages are text and may quote names and places of the project; the log escapes them.
     if (level == 1)
-        m_log->LogWarning(Text(description));
+        m_log->LogWarning(description);
     else if (level == 2)
         m_log->LogError(description);
     else
-        m_log->LogNote(Text(description));
+        m_log->LogNote(description);
 }

@@ -8,7 +8,6 @@
 #include "foundation/CStrings.h"
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
-#include "foundation/ProgramIniSettings.h"
 #include "foundation/ProgramSettings.h"
 #include "sitedef/CQVDFile.h"
 
@@ -178,14 +177,9 @@ bool CQVBuild::Options_Load() {
             s.NamePartTemplates[5] = surnameOnly ? "|" + end : span("nu");
         }
         s.IgnoreSortNames = Number("Names.Ignore SortSurname and SortGiven");
-        {
-            CFileChoice ini;
-            ini.SetProgramFolder((m_env.ProgramFolder / "").string());
-            ini.SetUserFolder(m_env.UserDataFolder);
-            ini.SetRequired(false);
-            ini.SetFileName(ProgramIniSettings::FileName);
-            s.ShowSourceErrors = ini.GetBoolean("Debug", "ShowSourceErrors", false);
-        }
+        s.ShowSourceErrors =
+            CFileChoice::ProgramIni(m_env.ProgramFolder.string(), m_env.UserDataFolder)
+                .GetBoolean("Debug", "ShowSourceErrors", false);
         s.PlaceFormat = static_cast<int16_t>(m_sdf->GetChoiceIndex("Places.Place Format", 0));
         s.OmitNonPrimaryParents = Number("Database.Omit Non-Primary Parents");
 
@@ -221,7 +215,7 @@ bool CQVBuild::Options_Load() {
         s.FamExpShowText = CQVPersonSectionSettings::ButtonShowsText(fexFormat, s.FamExpButtonText);
         s.FamExpEnabled = ToNumber(m_sdf->GetPEValue("fex.enabled", ""), "fex.enabled") == 1 &&
                           !textOutput && (s.FamExpShowIcon || s.FamExpShowText);
-        std::string suffix = m_env.PageSuffix.size() > 1 ? m_env.PageSuffix.substr(1) : "";
+        std::string suffix = s.PageSuffix.size() > 1 ? s.PageSuffix.substr(1) : "";
         s.FamExpOptions =
             "famexp_data.oOptions={siblingHeading:\"" +
             strings.JSEscape(m_sdf->GetValue("Family Explorer Strings.Siblings Heading")) +

@@ -132,8 +132,6 @@ void CQVBuild::HelperObjects_Create() {
     context.OutputFolder = m_outputFolder;
     context.ProgramFolder = (m_env.ProgramFolder / "").string();
     context.UserDataFolder = m_env.UserDataFolder;
-    context.URLPrefix = m_env.URLPrefix;
-    context.PageSuffix = m_env.PageSuffix;
     context.PersonDate = m_personDate;
     context.ScriptHost = &PageScriptHost();
     context.StartupStage = &StartupStage;

@@ -14,7 +14,6 @@
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
-#include "templating/CQVPageObjects.h"
 #include "templating/CQVPageSetLoader.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
@@ -22,10 +21,12 @@
 #include "templating/CQVTemplate.h"
 #include "templating/CScriptPage.h"
 #include "templating/PageServices.h"
-#include "tmg/CTMGPersonNumbers.h"
+#include "tmg/CTMGCrossIndex.h"
+#include "tmg/CTMGDB.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -35,12 +36,23 @@ namespace {
 CQVUIdLookup::People LookupPeople(CQVBuild& build) {
     CQVUIdLookup::People people;
     auto filter = build.Factory().Get<CQVPeopleFilter>();
-    auto numbers = build.HelperObjects().PersonNumbers;
+    std::shared_ptr<CTMGDB> db = build.Factory().Peek<CTMGDB>();
     CQVPersonPagesBuild* pages = build.PersonPages();
     people.Numbers = filter->PersonNumbers();
     people.IsIncluded = [filter](int32_t perNo) { return filter->IsIncluded(perNo); };
-    people.RefID = [numbers](int32_t perNo) {
-        return numbers ? numbers->RefIDFromPerNo(perNo) : 0;
+    // The reference IDs are read in one pass over the person table when the item first asks,
+    // not sought person by person; projects before TMG 5 have none but the person numbers.
+    auto refIds = std::make_shared<std::optional<CTMGCrossIndex>>();
+    people.RefID = [db, refIds](int32_t perNo) {
+        if (!db)
+            return 0;
+        if (db->VersionMajor < 5)
+            return perNo;
+        if (!*refIds)
+            refIds->emplace().BuildPersonRefIDs(*db);
+        int32_t refId = 0;
+        (*refIds)->Lookup(perNo, refId);
+        return refId;
     };
     people.PageParameters = [filter, pages](int32_t perNo) -> std::string {
         const int32_t page = filter->PersonPage(perNo);
@@ -58,10 +70,7 @@ CQVUIdLookup::People LookupPeople(CQVBuild& build) {
 // "Custom pages", with the item objects of the types the pages can hold.
 void CustomPages_Make(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    std::shared_ptr<CScriptPage> page =
-        helpers.PageObjects
-            ? helpers.PageObjects->PageContext
-            : std::make_shared<CScriptPage>(helpers.Services, build.Factory().SDF());
+    std::shared_ptr<CScriptPage> page = helpers.PageContext();
     std::unique_ptr<CQVUSiteSearch> search;
     std::unique_ptr<CQVUIdLookup> lookup;
     CQVCustomPages pages(build, page, helpers.PageFile.get(),
@@ -143,13 +152,8 @@ void CQVBuild::PageSets_Load() {
         if (m_log)
             m_log->LogError(line);
     });
-    std::shared_ptr<CScriptPage> page =
-        m_helpers->PageObjects ? m_helpers->PageObjects->PageContext
-                               : std::make_shared<CScriptPage>(m_helpers->Services, site);
-    if (m_helpers->PageObjects)
-        m_helpers->PageObjects->Attach(host);
-    else
-        host.SetMainPageContext(page);
+    // The page objects are attached to the host already, with the helper objects.
+    std::shared_ptr<CScriptPage> page = m_helpers->PageContext();
     CQVProgramFiles files(m_env.ProgramFolder.string(), m_env.UserDataFolder);
     CQVPageSetLoader loader(files, *site, host, page, m_settings.TagClose);
     loader.PageSets_LoadScripts();

@@ -33,6 +33,7 @@
 #include "templating/CQVPageObjects.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
+#include "templating/CQVStyles.h"
 #include "templating/CScriptDatabase.h"
 #include "templating/PageServices.h"
 #include "tmg/CQVSharedEvent.h"
@@ -85,17 +86,6 @@ std::string ExistingFolder(const std::string& path, const fs::path& baseFolder) 
     return found && fs::is_directory(*found, error) ? (*found / "").string() : std::string();
 }
 
-// The layout of a page set: its own, or the default layout's when it says "Inherit".
-std::string PageSets_GetLayoutName(const CQVDFile& site, int32_t pageSetNumber) {
-    const std::string& pageSet = CQVScriptHost::PageSets_GetName(pageSetNumber);
-    if (pageSet.empty())
-        return {};
-    std::string name = site.GetValue(pageSet + ".Layout");
-    if (CaseMap::Instance().EqualsIgnoreCase(name, "Inherit"))
-        name = site.GetValue(CQVScriptHost::PageSets_GetName(0) + ".Layout");
-    return name;
-}
-
 std::string Trim(std::string_view text) {
     return std::string(CStrings::Trim(text));
 }
@@ -115,8 +105,6 @@ void Quietly(Step step) {
 CQVHelperObjects::CQVHelperObjects() = default;
 
 CQVHelperObjects::~CQVHelperObjects() {
-    // The build's own script host may already be gone; the build resets it when it closes.
-    m_context.ScriptHost = nullptr;
     HelperObjects_Release();
 }
 
@@ -195,8 +183,8 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
         *m_context.StartupStage = 14;
     }
     CQVPlaceLinks::Settings placeSettings;
-    placeSettings.URLPrefix = m_context.URLPrefix;
-    placeSettings.PageSuffix = m_context.PageSuffix;
+    placeSettings.URLPrefix = settings.URLPrefix;
+    placeSettings.PageSuffix = settings.PageSuffix;
     PlaceLinks = std::make_shared<CQVPlaceLinks>(placeSettings);
     PlaceLinks->Formatter = SentenceFormat.get();
     Handlers.HelperObjects_SentenceHandlers(site, settings, factory, *SentenceFormat,
@@ -343,10 +331,10 @@ void CQVHelperObjects::SetUpPages() {
     Services = std::make_shared<PageServices>();
     Services->TagClose = settings.TagClose;
     Services->CanonicalBaseURL = settings.CanonicalBaseURL;
-    Services->URLPrefix = m_context.URLPrefix;
-    Services->PageSuffix = m_context.PageSuffix;
+    Services->URLPrefix = settings.URLPrefix;
+    Services->PageSuffix = settings.PageSuffix;
     Services->PageSetLayoutName = [site = m_context.Site](int32_t pageSetNumber) {
-        return PageSets_GetLayoutName(*site, pageSetNumber);
+        return CQVStyles::PageSets_GetLayoutName(*site, pageSetNumber);
     };
     // Footnotes that page scripts write go to the footnote table of the page being written.
     Services->Cite = [this](int32_t sourceNumber, const std::string& detail) {
@@ -361,6 +349,13 @@ void CQVHelperObjects::SetUpPages() {
     if (m_context.ScriptHost) {
         PageObjects->Attach(*m_context.ScriptHost);
     }
+}
+
+std::shared_ptr<CScriptPage> CQVHelperObjects::PageContext() const {
+    if (!PageObjects)
+        throw QVError(-1, "The page objects are made with the helper objects",
+                      "CQVHelperObjects.PageContext");
+    return PageObjects->PageContext;
 }
 
 void CQVHelperObjects::SetUpPersonEntry() {
@@ -468,8 +463,9 @@ void CQVHelperObjects::HelperObjects_Release() {
         VirtualWitnesses.reset();
         PlaceLinks.reset();
     });
-    // The script host lets go of this build's page objects: its Exhibit object holds the
-    // exhibit loader, whose tables belong to the project being closed.
+    // The script host lets go of this build's page objects (its Exhibit object holds the
+    // exhibit loader, whose tables belong to the project being closed) and of the build's site
+    // object and error log. Closing the project, in a build or not, comes here.
     Quietly([&] {
         if (m_context.ScriptHost)
             m_context.ScriptHost->Reset();

@@ -24,6 +24,7 @@ class CQVFactory;
 class CQVMemoFormatter;
 class CQVFlagEvent;
 class CQVPageObjects;
+class CScriptPage;
 class CQVPeopleFilter;
 class CQVScriptHost;
 class CQVSharedEvent;
@@ -87,8 +88,6 @@ public:
         std::filesystem::path OutputFolder; // where the page writers write
         std::string ProgramFolder;          // with a trailing "/"
         std::string UserDataFolder;         // with a trailing "/", or ""
-        std::string URLPrefix;
-        std::string PageSuffix = ".htm";
         // The program-wide date formatter of persons.
         std::shared_ptr<CTMGDate> PersonDate;
         // The program's script host, which gets the page objects; may be null.
@@ -150,8 +149,11 @@ public:
     // The footnote table of the page being written: the citation context a page writer took
     // from the citation stack, while it holds it; page scripts cite into it.
     CQVCitations* Citations = nullptr;
-    // PageContext, ExhibitPageContext, ScriptDatabase and ScriptExhibit.
+    // PageContext, ExhibitPageContext, ScriptDatabase and ScriptExhibit; made and attached to
+    // the build's script host with the other helper objects.
     std::shared_ptr<CQVPageObjects> PageObjects;
+    // The page context of the build's pages; raises error -1 before the helper objects exist.
+    std::shared_ptr<CScriptPage> PageContext() const;
     std::shared_ptr<CTMGDNALoader> DNALoader;
     std::shared_ptr<CGroupFile> PageFile;
     std::shared_ptr<CGroupFile> SecondPageFile;

@@ -32,7 +32,6 @@
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "templating/CQVMemoFormatter.h"
-#include "templating/CQVPageObjects.h"
 #include "templating/CQVPageSetLoader.h"
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVScriptHost.h"
@@ -197,8 +196,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     CQVHelperObjects& h = o.Helpers;
 
     // The build's page context and its person-page layout, loaded once by the page-set step.
-    o.PageContext = h.PageObjects ? h.PageObjects->PageContext
-                                  : std::make_shared<CScriptPage>(h.Services, o.Site);
+    o.PageContext = h.PageContext();
 
     fs::path output = build.OutputFolder();
     o.PageFile = std::make_unique<CGroupFile>(output);

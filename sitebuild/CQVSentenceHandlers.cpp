@@ -16,32 +16,14 @@
 #include <utility>
 
 void SentenceTexts::Load(const CQVDFile& site) {
-    CStrings strings;
-    MissingName = site.GetValue("Name Strings.Missing");
     ParentSentence = site.GetValue("People Strings.Parent Sentence");
     WomanParentSentence =
         std::string(CStrings::Trim(site.GetValue("People Strings.Parent of Woman Sentence")));
     if (WomanParentSentence.empty()) {
         WomanParentSentence = ParentSentence;
     }
-    ReferenceLabel = site.GetValue("People Strings.Reference Label");
-    LastEditedLabel = site.GetValue("People Strings.Last Edited Label");
-    ChildrenIndicator = site.GetValue("People Strings.Children Indicator");
-    CoParentTag = site.GetValue("Tag Strings.CoParent Tag");
-    FemaleWord = site.GetValue("Gender Strings.Female");
-    MaleWord = site.GetValue("Gender Strings.Male");
-    UnknownGenderWord = site.GetValue("Gender Strings.Unknown");
-    NoNameText = site.GetValue("Index Strings.No Name");
-    NoSurnameText = site.GetValue("Index Strings.No Surname");
     MasterRangeWord = " " + site.GetValue("Index Strings.Master Index Range Word") + " ";
-    SurnameContinuation = site.GetValue("Index Strings.Surname Continuation");
     BornAbbreviation = site.GetValue("Date Strings 1.Born Abbreviation") + " ";
-    DiedAbbreviation = site.GetValue("Date Strings 1.Died Abbreviation") + " ";
-    BackLinkPrefix =
-        std::string(CStrings::Trim(site.GetValue("Image Exhibit Strings.Back-Link Prefix")));
-    TextExhibitTitle = strings.HTMLEncode(site.GetValue("Text Exhibit Strings.Title Message"));
-    MultimediaExhibitTitle =
-        strings.HTMLEncode(site.GetValue("Multimedia Exhibit Strings.Title Message"));
 }
 
 void CQVSentenceHandlers::PrepareDates(const CQVDFile& site, const BuildSettings& settings,

@@ -21,28 +21,14 @@ class ITMGPlaceHost;
 class ITMGSV;
 class CTMGWitnessList;
 
-// The person, gender, index and exhibit texts of the site's language that page writers read,
-// as one build read them. They stay until the next build reads them again.
+// Texts of the site's language that the build reads once: the parent sentences of the event
+// list, the master index's range word and the born abbreviation. Other texts are read by the
+// writers' own settings. They stay until the next build reads them again.
 struct SentenceTexts {
-    std::string MissingName;
     std::string ParentSentence;
     std::string WomanParentSentence; // the parent sentence when the woman's own one is blank
-    std::string ReferenceLabel;
-    std::string LastEditedLabel;
-    std::string ChildrenIndicator;
-    std::string CoParentTag;
-    std::string FemaleWord;
-    std::string MaleWord;
-    std::string UnknownGenderWord;
-    std::string NoNameText;
-    std::string NoSurnameText;
-    std::string MasterRangeWord; // with a blank on each side
-    std::string SurnameContinuation;
-    std::string BornAbbreviation; // followed by a blank
-    std::string DiedAbbreviation; // followed by a blank
-    std::string BackLinkPrefix;
-    std::string TextExhibitTitle; // HTML-encoded
-    std::string MultimediaExhibitTitle;
+    std::string MasterRangeWord;     // with a blank on each side
+    std::string BornAbbreviation;    // followed by a blank
 
     void Load(const CQVDFile& site);
 };

@@ -127,21 +127,13 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
         environment.ShowLibraryWarning = settings.ShowLibraryWarning();
         programFiles =
             std::make_unique<CQVProgramFiles>(m_programFolder.string(), environment.UserDataFolder);
-        programFiles->IniChoice.SetFileName(ProgramIniSettings::FileName);
         ini.IniSettings_Load(programFiles->IniChoice);
         stage = 11;
     } catch (const QVError& error) {
         Preferences::ReportError(messages, error, "", stage);
         return CannotStart;
     }
-    environment.LanguageKeys = ini.LanguageKeys;
-    environment.LanguageNames = ini.LanguageNames;
-    environment.LanguageCodes = ini.LanguageCodes;
-    environment.URLPrefix = ini.URLPrefix;
-    environment.PageSuffix = ini.PageSuffix;
-    environment.LinkExtensions = ini.LinkExtensions;
-    environment.CreditAuthorURL = ini.CreditAuthorURL;
-    environment.CreditProductURL = ini.CreditProductURL;
+    environment.TakeProgramIni(ini);
 
     CQVSiteDocuments documents;
     CQVDFile sdf(documents);

@@ -1,6 +1,7 @@
 #include "sitebuild/HelperObjectSlots.h"
 
 #include "foundation/CLogHTML.h"
+#include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVFlagFilterFromXML.h"
@@ -126,7 +127,10 @@ void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
     }
     if (log) {
         services.LogLine = [log](const std::string& text) { log->LogLine(text); };
-        services.LogWrite = [log](const std::string& text) { log->Write(text); };
+        // Icon titles and file names are text; Write takes markup.
+        services.LogWrite = [log](const std::string& text) {
+            log->Write(CStrings().HTMLText(text));
+        };
         services.LogWarning = [log](const std::string& text) { log->LogWarning(text); };
         services.BlankLine = [log] { log->BlankLine(); };
     }

@@ -20,8 +20,6 @@ CQVProgramFiles::CQVProgramFiles(const std::string& programFolder,
                 "CQVProgramFiles");
         }
     }
-    IniChoice.SetProgramFolder(m_programFolder);
-    IniChoice.SetExtension("ini");
     LanguageIni = CFileChoice::DefaultsIni(m_programFolder, userDataFolder);
     Defaults.SetProgramFolder(m_programFolder + "Defaults");
     ProgramFile.SetProgramFolder(m_programFolder);
@@ -45,7 +43,7 @@ void CQVProgramFiles::SetUserDataFolder(const std::string& userDataFolder) {
     auto side = [&](const std::string& sub) {
         return sub.empty() ? m_userDataFolder : ProgramFolders::UserSide(m_userDataFolder, sub);
     };
-    IniChoice.SetUserFolder(side(""));
+    IniChoice = CFileChoice::ProgramIni(m_programFolder, m_userDataFolder);
     LanguageIni.SetUserFolder(side("Defaults"));
     Defaults.SetUserFolder(side("Defaults"));
     ProgramFile.SetUserFolder(side(""));

@@ -103,11 +103,14 @@ std::string CQVStyles::GraphicFileName(const std::string& graphicName) const {
     return {};
 }
 
-std::string CQVStyles::PageSets_GetLayoutName(int pageSet) const {
-    std::string name = m_site.GetValue(CQVScriptHost::PageSets_GetName(pageSet) + ".Layout");
-    if (pageSet != 0 && ScriptText::EqualsIgnoreCase(name, "Inherit"))
-        name = m_site.GetValue(CQVScriptHost::PageSets_GetName(0) + ".Layout");
-    return name;
+std::string CQVStyles::PageSets_GetLayoutName(const CQVDFile& site, int pageSet) {
+    const std::string& name = CQVScriptHost::PageSets_GetName(pageSet);
+    if (name.empty())
+        return {};
+    std::string layout = site.GetValue(name + ".Layout");
+    if (pageSet != 0 && ScriptText::EqualsIgnoreCase(layout, "Inherit"))
+        layout = site.GetValue(CQVScriptHost::PageSets_GetName(0) + ".Layout");
+    return layout;
 }
 
 // ---- loading ----
@@ -241,7 +244,7 @@ void CQVStyles::Stylesheets_Make() {
         CQVStyleSheet& sheet = *m_sheet;
         Status("Making Layout styles", true);
         for (int pageSet = 1; pageSet < CQVScriptHost::PageSetCount; ++pageSet) {
-            m_files.Layout.SetName(PageSets_GetLayoutName(pageSet));
+            m_files.Layout.SetName(PageSets_GetLayoutName(m_site, pageSet));
             Stylesheet_Make("Layout", "layout", m_files.Layout.LayoutFolder() + "layout.qvs",
                             "layout" + std::to_string(pageSet) + ".css");
         }

@@ -73,7 +73,7 @@ BuildSite::BuildSite(const std::string& databaseValue, const std::string& dsid,
 bool BuildSite::Open(IBuildHost* host) {
     CQVBuild::Environment environment;
     environment.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
-    environment.ReadLanguages();
+    environment.ReadProgramIni();
     m_build = std::make_unique<CQVBuild>(m_sdf, host ? *host : m_host, m_messages, environment);
     m_sdfHost = std::make_unique<CQVBuildSdfHost>(m_messages, m_build.get());
     m_lists = std::make_unique<CQVNoChoiceLists>();

@@ -46,6 +46,14 @@ const char* const RawMarkup[] = {"<script>alert(", "<img src=x", "<i onmouseover
 // Escapes applied twice.
 const char* const DoubleEscapes[] = {"&amp;lt;", "&amp;gt;", "&amp;quot;", "&amp;amp;", "&amp;#"};
 
+std::string HostileIconFlag(const std::string& label, const std::string& title) {
+    return "<item t=\"Icon Flag\" id=\"if" + title.substr(0, 4) +
+           "\"><enabled>1</enabled>"
+           "<flag-label>" +
+           label + "</flag-label><title>" + title +
+           "</title><location>Person Name</location><position>After</position></item>";
+}
+
 struct HostileCase {
     const char* name;
     const char* format;
@@ -69,6 +77,12 @@ TEST_P(HostileText, NoPageAndNotTheLogShowsTheProjectsMarkup) {
         {Setting("Show Tag Label", "Never"), Setting("Show Tag Label", "Always")},
         {Setting("Show Principal Role Name", "Never"),
          Setting("Show Principal Role Name", "Always")},
+        // Icon flags whose titles and labels hold markup: one flag the project has, one it
+        // lacks, so the log names both.
+        {"<n>Icon Flags</n><v/>",
+         "<n>Icon Flags</n><v/>" +
+             HostileIconFlag("Emigrant", "Emigrants&lt;script&gt;alert(\"icon\")&lt;/script&gt;") +
+             HostileIconFlag("Nobody&lt;b onclick=alert(5)&gt;", "Missing")},
         {"<p><n>Canonical Base URL</n><v/></p>",
          Setting("Canonical Base URL",
                  "https://example.org/&quot;&gt;&lt;script&gt;alert(\"url\")&lt;/script&gt;/")},
@@ -101,6 +115,9 @@ TEST_P(HostileText, NoPageAndNotTheLogShowsTheProjectsMarkup) {
         EXPECT_TRUE(Contains(pages, shown)) << shown;
     const std::string log = site.Log();
     EXPECT_TRUE(Contains(log, "Calculating ancestors of Johan&lt;script&gt;")) << log;
+    EXPECT_TRUE(Contains(log, "Icon: Emigrants&lt;script&gt;alert(&quot;icon&quot;)")) << log;
+    EXPECT_TRUE(Contains(log, "Icon: Missing: Flag Nobody&lt;b onclick=alert(5)&gt; not found"))
+        << log;
     if (std::string(c.detail) == "Narrative") { // only sentences look for variables
         EXPECT_TRUE(
             Contains(log, "Possible variable reference &quot;[Q&lt;svg/onload=alert(4)&gt;]"));

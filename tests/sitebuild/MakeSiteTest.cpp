@@ -1,5 +1,7 @@
 #include "tests/sitebuild/BuildFixture.h"
 
+#include "foundation/CFileChoice.h"
+#include "foundation/ProgramIniSettings.h"
 #include "sitebuild/CQVTerminalBuildHost.h"
 #include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDB.h"
@@ -199,9 +201,17 @@ TEST(MakeSite, InterruptInATerminalBuildStopsLikeEscape) {
 // The credit line's names are linked only where quorvel.ini gives an address; the user data
 // folder's copy decides key by key, so an empty key there takes the link away again.
 TEST(BuildEnvironment, CreditAddressesComeFromQuorvelIni) {
+    // The scratch files hold credits alone, so only they are read.
+    const auto readCredits = [](CQVBuild::Environment& environment) {
+        CFileChoice file =
+            CFileChoice::ProgramIni(environment.ProgramFolder.string(), environment.UserDataFolder);
+        ProgramIniSettings ini;
+        ini.Credit_Load(file);
+        environment.TakeProgramIni(ini);
+    };
     CQVBuild::Environment shipped;
     shipped.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
-    shipped.ReadCreditAddresses();
+    shipped.ReadProgramIni();
     EXPECT_EQ(shipped.CreditAuthorURL, "");
     EXPECT_EQ(shipped.CreditProductURL, "");
 
@@ -211,11 +221,11 @@ TEST(BuildEnvironment, CreditAddressesComeFromQuorvelIni) {
     scratch.Write("user/quorvel.ini", "[Credit]\r\nProductURL=\r\n");
     CQVBuild::Environment environment;
     environment.ProgramFolder = scratch.Path() / "program";
-    environment.ReadCreditAddresses();
+    readCredits(environment);
     EXPECT_EQ(environment.CreditAuthorURL, "https://example.org/");
     EXPECT_EQ(environment.CreditProductURL, "https://example.org/qv/");
     environment.UserDataFolder = (scratch.Path() / "user").string() + "/";
-    environment.ReadCreditAddresses();
+    readCredits(environment);
     EXPECT_EQ(environment.CreditAuthorURL, "https://example.org/");
     EXPECT_EQ(environment.CreditProductURL, "");
 }

@@ -373,7 +373,7 @@ bool CQVNarrator::OpenSite(const fs::path& sdfPath) {
     environment.ProgramFolder = d.programFolder;
     // The sentence language must be the TMG key ("ENGLISH"), or witnesses' own sentences,
     // which name their language that way, are not found.
-    environment.ReadLanguages();
+    environment.ReadProgramIni();
     d.build = std::make_unique<CQVBuild>(d.sdf, d.buildHost, d.sink, environment);
     d.sdfHost = std::make_unique<CQVBuildSdfHost>(d.sink);
     d.sdfHost->Build = d.build.get();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CScriptPage;
+class IBuildContext;
+
+// A page set's layout with its page script run for one page, cut where the page's own content
+// goes ("%%PAGE-DATA%%"). The layout is run before the content is put in, so text from the site
+// file or the project in the content is never run as page script.
+struct PageLayoutParts {
+    std::string Before;
+    std::string After;
+    // Whether the layout marks the place of the content; when not, all of it is in Before.
+    bool Marked = false;
+
+    // "" parts before the page sets are loaded or when the site has no pages.
+    static PageLayoutParts Expand(IBuildContext& build, int32_t pageSetNumber,
+                                  const std::shared_ptr<CScriptPage>& page);
+};
