@@ -5,6 +5,7 @@
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
 #include "platform/files/FileError.h"
+#include "platform/files/FolderContains.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,14 +26,6 @@ std::string ToAnsi(std::string_view text) {
         return std::string(text);
     return Windows1252::FromUtf8(
         text, [](char32_t cp) { return "&#" + std::to_string(static_cast<uint32_t>(cp)) + ";"; });
-}
-
-bool IsInside(const fs::path& path, const fs::path& folder) {
-    auto [folderEnd, pathIt] =
-        std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    // A trailing empty component of folder ("/site/") matches anything.
-    return folderEnd == folder.end() ||
-           (folderEnd->empty() && std::next(folderEnd) == folder.end());
 }
 
 QVError Refused(const std::string& path) {
@@ -134,7 +127,7 @@ fs::path CGroupFile::ConfinedPath(const std::string& path) const {
     } else {
         real = (root / relative).lexically_normal();
     }
-    if (!IsInside(real, root) || real == root)
+    if (!FolderContains(root, real) || real == root)
         throw Refused(path);
     return full;
 }
