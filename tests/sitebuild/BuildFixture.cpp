@@ -28,20 +28,6 @@ std::string Setting(const std::string& property, const std::string& value) {
     return "<p><n>" + property + "</n><v>" + value + "</v></p>";
 }
 
-std::string FamilyDescriptionText() {
-    return ReadText(fs::path(QV_SOURCE_DIR) / "tests/fixtures/family.tmgdesc");
-}
-
-std::string AddRows(std::string text, const std::string& table, const std::string& rows) {
-    const size_t start = text.find("\ntable " + table + "\n");
-    EXPECT_NE(start, std::string::npos) << table;
-    if (start == std::string::npos)
-        return text;
-    const size_t columns = text.find('\n', text.find("columns", start));
-    text.insert(columns + 1, rows);
-    return text;
-}
-
 std::string InsertBefore(std::string text, const std::string& marker, const std::string& rows) {
     const size_t at = text.find(marker);
     EXPECT_NE(at, std::string::npos) << marker;

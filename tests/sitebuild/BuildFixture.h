@@ -9,6 +9,7 @@
 #include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
+#include "tests/support/ProjectText.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestText.h"
 
@@ -101,11 +102,6 @@ private:
 // A site-file property with its value, as the sample site file writes it.
 std::string Setting(const std::string& property, const std::string& value);
 
-// The family project's description, tests/fixtures/family.tmgdesc.
-std::string FamilyDescriptionText();
-
-// Adds rows to a table of a project description, right after the table's column line.
-std::string AddRows(std::string text, const std::string& table, const std::string& rows);
 // Inserts rows just before marker, for rows that must come last in their table.
 std::string InsertBefore(std::string text, const std::string& marker, const std::string& rows);
 

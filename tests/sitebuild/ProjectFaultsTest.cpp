@@ -62,17 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, MissingDataSet, testing::Values("99", "0", "-1
 // would need gigabytes and minutes.
 TEST(ProjectFaults, NumbersNear2To31BuildLikeAnyOther) {
     std::string text =
-        AddRows(FamilyDescriptionText(), "$",
-                "2147483647 | 2147483647 | 0 | 0 | F | N | | | 1 | N | | 0 | 0 | 20240101\n");
-    text = AddRows(text, "ST",
-                   "2147483647 | Far style | N | N | [SURNAME] ([GIVENNAME]) | | | | | 0 | Title, "
-                   "Prefix, GivenName, SurnamePrefix, Surname, Suffix, OtherName, SortSurname, "
-                   "SortGiven\n");
-    text = AddRows(text, "T",
-                   "2147483647 | 99 | Far | Far | far | 0 | [L=ENGLISH][R=00001][P] went far\n");
-    text = AddRows(text, "N",
-                   "99 | 2147483647 | 8 | T | 1 | 2147483647 | | | Far, Anna | Anna Far | Far, "
-                   "Anna |\n");
+        AddRows(AddFarNumbers(FamilyDescriptionText()), "N",
+                "99 | 2147483647 | 8 | T | 1 | 2147483647 | | | Far, Anna | Anna Far | Far, "
+                "Anna |\n");
     text = AddRows(text, "G",
                    "99 | 2147483647 | 2147483647 | 0 | 119000101030000000000 | "
                    "119000101030000000000 | 0 | 1 |\n");
