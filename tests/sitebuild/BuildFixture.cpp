@@ -3,7 +3,6 @@
 #include "sitebuild/CQVBuildSdfHost.h"
 #include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/IChoiceLists.h"
-#include "tools/tmgfixture/TMGFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +43,15 @@ void ExpectGolden(const std::string& text, const fs::path& name) {
 }
 
 BuildSite::BuildSite(const std::string& databaseValue, const std::string& dsid,
-                     const std::string& description) {
-    TMGFixture::WriteProject(description.empty()
-                                 ? TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
-                                                               "/tests/fixtures/family.tmgdesc")
-                                 : TMGFixture::ParseDescription(description, "family"),
-                             (Folder() / "proj").string());
+                     const std::string& description)
+    : BuildSite(description.empty() ? TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
+                                                                  "/tests/fixtures/family.tmgdesc")
+                                    : TMGFixture::ParseDescription(description, "family"),
+                databaseValue, dsid) {}
+
+BuildSite::BuildSite(const TMGFixture::Project& project, const std::string& databaseValue,
+                     const std::string& dsid) {
+    TMGFixture::WriteProject(project, (Folder() / "proj").string());
     std::string sdf = ReadText(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf");
     sdf = ReplaceValue(sdf, "Database", databaseValue);
     sdf = ReplaceValue(sdf, "DSID", dsid);

@@ -12,6 +12,7 @@
 #include "tests/support/ProjectText.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestText.h"
+#include "tools/tmgfixture/TMGFixture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,10 @@ public:
     // description, when given, is the project's description in place of the family's.
     explicit BuildSite(const std::string& databaseValue = "proj\\family__.pjc",
                        const std::string& dsid = "1", const std::string& description = "");
+    // The site over a project the test put together, written into "proj".
+    explicit BuildSite(const TMGFixture::Project& project,
+                       const std::string& databaseValue = "proj\\family__.pjc",
+                       const std::string& dsid = "1");
 
     std::filesystem::path Folder() const { return m_scratch.Path(); }
     std::filesystem::path Sdf() const { return Folder() / "site.sdf"; }
