@@ -53,6 +53,10 @@ public:
     }
     std::string Log() const;
     std::string Out() const { return m_out.str(); }
+    // Creates relative (with its folders) in the site's folder holding text; returns its path.
+    std::filesystem::path Write(const std::string& relative, const std::string& text) const {
+        return m_scratch.Write(relative, text);
+    }
 
     // Rewrites the site file with each text found in it replaced once, in the map's order.
     void EditSdf(const std::map<std::string, std::string>& edits) const;
