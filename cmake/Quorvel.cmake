@@ -1,7 +1,31 @@
+# quorvel_check_layer(<name> <deps...>): stops the configure step when the library of a layer
+# folder links a library of a later layer, or one of no layer (tools/ lie above them all).
+# Libraries are named qv_<folder>[_<part>]; other dependencies (system packages) pass.
+function(quorvel_check_layer name)
+  set(layers platform foundation tmg sitedef narrative templating pages items sitebuild ui checker)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${folder}")
+  list(FIND layers "${folder}" own)
+  if(own EQUAL -1)
+    return()
+  endif()
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^qv_([a-z]+)")
+      list(FIND layers "${CMAKE_MATCH_1}" layer)
+      if(layer EQUAL -1 OR layer GREATER own)
+        message(FATAL_ERROR "${name} (${folder}/) links ${dep}, which is not in its layer "
+                            "or a lower one")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # quorvel_library(<name> SOURCES <files...> DEPS <public deps...> [PRIVATE_DEPS <deps...>])
-# One static library per subsystem folder; DEPS is its place in the layering.
+# One static library per subsystem folder; DEPS is its place in the layering, which
+# quorvel_check_layer enforces.
 function(quorvel_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  quorvel_check_layer(${name} ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

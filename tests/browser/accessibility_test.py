@@ -27,7 +27,7 @@ import sys
 import tempfile
 
 from qvbrowser import Browser, Failure, SiteServer, build_site, find_chromium, missing_tools
-from qvbrowser import skip_or_fail
+from qvbrowser import skip_or_fail, write_project
 
 # The checkers' versions; a new version can find new faults, so it is taken on purpose.
 PACKAGES = {"axe-core": "4.14.1", "vnu-jar": "26.10.12"}
@@ -146,14 +146,9 @@ class Checks:
             browser.screenshot(os.path.join(self.shots, name + ".png"))
 
     def no_sideways_scrolling(self, what, width):
-        """The page is laid out at the window's width (on a phone that needs the viewport
-        setting) and nothing in it is wider than the room beside the scroll bar."""
-        layout, room, scroll = self.browser.evaluate(
-            "[window.innerWidth, document.documentElement.clientWidth,"
-            " document.documentElement.scrollWidth]")
-        if layout != width or scroll > room:
-            self.faults.append("%s: laid out %d px wide, %d px of room, scrolls to %d px"
-                               % (what, layout, room, scroll))
+        fault = self.browser.no_sideways_scrolling(width)
+        if fault:
+            self.faults.append("%s: %s" % (what, fault))
 
     def page(self, style, page, size, use):
         what = "%s at %dx%d (%s)" % (page, size[0], size[1], style)
@@ -190,6 +185,7 @@ def main():
     parser.add_argument("--tmgfixture", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--tools", required=True, help="folder for the npm packages")
+    parser.add_argument("--work", required=True, help="folder for the project and sites")
     args = parser.parse_args()
 
     missing = missing_tools() or (None if shutil.which("java") else "java")
@@ -208,16 +204,16 @@ def main():
     styles = [(theme, SAMPLE_LAYOUT) for theme in folders("Themes", SAMPLE_THEME)]
     styles += [(SAMPLE_THEME, layout) for layout in folders("Layouts", SAMPLE_LAYOUT)[1:]]
 
-    folder = tempfile.mkdtemp(prefix="qv-a11y-")
+    folder = tempfile.mkdtemp(prefix="qv-a11y-", dir=args.work)
     server = browser = None
     try:
+        database = write_project(args.tmgfixture, args.source, folder, project="sample")
         browser = Browser(find_chromium(), os.path.join(folder, "profile"))
         checks = Checks(browser, None, axe_source, os.environ.get("QV_SCREENSHOTS"))
         for theme, layout in styles:
             edits = {THEME_SETTING % SAMPLE_THEME: THEME_SETTING % theme,
                      LAYOUT_SETTING % SAMPLE_LAYOUT: LAYOUT_SETTING % layout}
-            site = build_site(args.quorvel, args.tmgfixture, args.source, folder,
-                              project="sample", edits=edits)
+            site = build_site(args.quorvel, args.source, folder, database, edits=edits)
             style = theme + ", " + layout
             if (theme, layout) == styles[0]:
                 pages = pages_to_check(site)

@@ -54,22 +54,27 @@ def skip_or_fail(what):
     return SKIP
 
 
-def build_site(quorvel, tmgfixture, source, folder, project="family", edits=None):
-    """examples/sample.sdf over a TMG project built from a text description, built unattended
-    in folder; returns the site's output folder. project "family" is the test project of
-    tests/fixtures, "sample" the sample project of examples/; edits replace texts of the site
-    file (each must be found)."""
+def write_project(tmgfixture, source, folder, project="family"):
+    """The TMG project of a text description, written into folder/proj; returns the site
+    file's Database value for it. project "family" is the test project of tests/fixtures,
+    "sample" the sample project of examples/."""
     description = ("examples/sample.tmgdesc" if project == "sample"
                    else "tests/fixtures/%s.tmgdesc" % project)
     subprocess.run([tmgfixture, os.path.join(source, description), os.path.join(folder, "proj")],
                    check=True, stdout=subprocess.DEVNULL)
+    return "proj\\%s__.pjc" % project
+
+
+def build_site(quorvel, source, folder, database, edits=None):
+    """examples/sample.sdf over the project that database names (see write_project), built
+    unattended in folder; returns the site's output folder. edits replace texts of the site
+    file (each must be found)."""
     with open(os.path.join(source, "examples/sample.sdf"), encoding="utf-8") as f:
         sdf = f.read()
     old = "<p><n>Database</n><v>sample\\sample__.pjc</v></p>"
     if old not in sdf:
         raise Failure("the sample site file names no sample project")
-    pjc = "sample__.pjc" if project == "sample" else "%s__.pjc" % project
-    sdf = sdf.replace(old, "<p><n>Database</n><v>proj\\%s</v></p>" % pjc)
+    sdf = sdf.replace(old, "<p><n>Database</n><v>%s</v></p>" % database)
     for text, replacement in (edits or {}).items():
         if text not in sdf:
             raise Failure("the sample site file holds no %r" % text)
@@ -109,11 +114,15 @@ class Browser:
     def __init__(self, chromium, profile):
         import websocket  # python3-websocket
 
-        command = [chromium, "--headless", "--no-sandbox", "--disable-gpu",
+        command = [chromium, "--headless", "--disable-gpu",
                    "--disable-background-networking", "--disable-component-update",
                    "--disable-sync", "--no-first-run", "--no-default-browser-check",
                    "--disable-extensions", "--remote-debugging-address=127.0.0.1",
                    "--remote-debugging-port=0", "--user-data-dir=" + profile, "about:blank"]
+        # Chromium's sandbox refuses to run as root, and CI containers often cannot give it
+        # the namespaces it needs.
+        if os.geteuid() == 0 or in_ci():
+            command.insert(1, "--no-sandbox")
         self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         port = self._debugging_port(profile)
@@ -192,6 +201,17 @@ class Browser:
             raise Failure("script failed: %s\n%s" % (expression[:200],
                                                      result["exceptionDetails"]))
         return result["result"].get("value")
+
+    def no_sideways_scrolling(self, width):
+        """None when the page is laid out at the window's width (on a phone that needs the
+        viewport setting) and nothing in it is wider than the room beside the scroll bar;
+        otherwise what is wrong."""
+        layout, room, scroll = self.evaluate(
+            "[window.innerWidth, document.documentElement.clientWidth,"
+            " document.documentElement.scrollWidth]")
+        if layout != width or scroll > room:
+            return "laid out %d px wide, %d px of room, scrolls to %d px" % (layout, room, scroll)
+        return None
 
     def type_into(self, selector, text):
         """Focuses the field and types the text as keyboard input."""

@@ -21,7 +21,7 @@ import sys
 import tempfile
 
 from qvbrowser import Browser, Failure, SiteServer, build_site, find_chromium, missing_tools
-from qvbrowser import skip_or_fail
+from qvbrowser import skip_or_fail, write_project
 
 RESULTS = """Array.from(document.querySelectorAll('.search-results li')).map(li => {
     const a = li.querySelector('a'); return [li.textContent, a ? a.getAttribute('href') : ''];
@@ -135,10 +135,9 @@ def check_phone_width(browser, base):
     """The search page at a phone's width: laid out at that width, nothing wider."""
     browser.set_viewport(390, 844)
     browser.open(base + "/search.htm")
-    widths = browser.evaluate("[window.innerWidth, document.documentElement.scrollWidth]")
-    if widths != [390, 390]:
-        raise Failure("search.htm at 390 px is laid out %d px wide and scrolls to %d px"
-                      % tuple(widths))
+    fault = browser.no_sideways_scrolling(390)
+    if fault:
+        raise Failure("search.htm at 390 px is " + fault)
 
 
 def main():
@@ -146,16 +145,18 @@ def main():
     parser.add_argument("--quorvel", required=True)
     parser.add_argument("--tmgfixture", required=True)
     parser.add_argument("--source", required=True)
+    parser.add_argument("--work", required=True, help="folder for the project and site")
     args = parser.parse_args()
 
     missing = missing_tools()
     if missing:
         return skip_or_fail(missing)
 
-    folder = tempfile.mkdtemp(prefix="qv-browser-")
+    folder = tempfile.mkdtemp(prefix="qv-browser-", dir=args.work)
     server = browser = None
     try:
-        site = build_site(args.quorvel, args.tmgfixture, args.source, folder)
+        site = build_site(args.quorvel, args.source, folder,
+                          write_project(args.tmgfixture, args.source, folder))
         server = SiteServer(site)
         browser = Browser(find_chromium(), os.path.join(folder, "profile"))
         browser.set_viewport(1280, 900)

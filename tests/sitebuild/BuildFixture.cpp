@@ -3,7 +3,6 @@
 #include "sitebuild/CQVBuildSdfHost.h"
 #include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/IChoiceLists.h"
-#include "tools/tmgfixture/TMGFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +27,6 @@ std::string Setting(const std::string& property, const std::string& value) {
     return "<p><n>" + property + "</n><v>" + value + "</v></p>";
 }
 
-std::string FamilyDescriptionText() {
-    return ReadText(fs::path(QV_SOURCE_DIR) / "tests/fixtures/family.tmgdesc");
-}
-
-std::string AddRows(std::string text, const std::string& table, const std::string& rows) {
-    const size_t start = text.find("\ntable " + table + "\n");
-    EXPECT_NE(start, std::string::npos) << table;
-    if (start == std::string::npos)
-        return text;
-    const size_t columns = text.find('\n', text.find("columns", start));
-    text.insert(columns + 1, rows);
-    return text;
-}
-
 std::string InsertBefore(std::string text, const std::string& marker, const std::string& rows) {
     const size_t at = text.find(marker);
     EXPECT_NE(at, std::string::npos) << marker;
@@ -58,12 +43,15 @@ void ExpectGolden(const std::string& text, const fs::path& name) {
 }
 
 BuildSite::BuildSite(const std::string& databaseValue, const std::string& dsid,
-                     const std::string& description) {
-    TMGFixture::WriteProject(description.empty()
-                                 ? TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
-                                                               "/tests/fixtures/family.tmgdesc")
-                                 : TMGFixture::ParseDescription(description, "family"),
-                             (Folder() / "proj").string());
+                     const std::string& description)
+    : BuildSite(description.empty() ? TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
+                                                                  "/tests/fixtures/family.tmgdesc")
+                                    : TMGFixture::ParseDescription(description, "family"),
+                databaseValue, dsid) {}
+
+BuildSite::BuildSite(const TMGFixture::Project& project, const std::string& databaseValue,
+                     const std::string& dsid) {
+    TMGFixture::WriteProject(project, (Folder() / "proj").string());
     std::string sdf = ReadText(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf");
     sdf = ReplaceValue(sdf, "Database", databaseValue);
     sdf = ReplaceValue(sdf, "DSID", dsid);

@@ -9,8 +9,10 @@
 #include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
+#include "tests/support/ProjectText.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestText.h"
+#include "tools/tmgfixture/TMGFixture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +39,10 @@ public:
     // description, when given, is the project's description in place of the family's.
     explicit BuildSite(const std::string& databaseValue = "proj\\family__.pjc",
                        const std::string& dsid = "1", const std::string& description = "");
+    // The site over a project the test put together, written into "proj".
+    explicit BuildSite(const TMGFixture::Project& project,
+                       const std::string& databaseValue = "proj\\family__.pjc",
+                       const std::string& dsid = "1");
 
     std::filesystem::path Folder() const { return m_scratch.Path(); }
     std::filesystem::path Sdf() const { return Folder() / "site.sdf"; }
@@ -47,6 +53,10 @@ public:
     }
     std::string Log() const;
     std::string Out() const { return m_out.str(); }
+    // Creates relative (with its folders) in the site's folder holding text; returns its path.
+    std::filesystem::path Write(const std::string& relative, const std::string& text) const {
+        return m_scratch.Write(relative, text);
+    }
 
     // Rewrites the site file with each text found in it replaced once, in the map's order.
     void EditSdf(const std::map<std::string, std::string>& edits) const;
@@ -101,11 +111,6 @@ private:
 // A site-file property with its value, as the sample site file writes it.
 std::string Setting(const std::string& property, const std::string& value);
 
-// The family project's description, tests/fixtures/family.tmgdesc.
-std::string FamilyDescriptionText();
-
-// Adds rows to a table of a project description, right after the table's column line.
-std::string AddRows(std::string text, const std::string& table, const std::string& rows);
 // Inserts rows just before marker, for rows that must come last in their table.
 std::string InsertBefore(std::string text, const std::string& marker, const std::string& rows);
 

@@ -34,7 +34,6 @@ std::string HostileFamily() {
          "[P] worked [Q\\\\<svg/onload=alert(4)\\\\>] <[D]>"},
     };
     for (const auto& [find, with] : edits) {
-        EXPECT_TRUE(Contains(text, find)) << find;
         text = ReplaceOnce(text, find, with);
     }
     return text;

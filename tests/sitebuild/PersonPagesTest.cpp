@@ -363,16 +363,10 @@ TEST_F(PersonPagesSite, EscapeLeavesNoHalfWrittenPage) {
 // A footnote's source template is filled from the source it names: its title, repository and
 // people, not the site's text for a missing source.
 TEST(PersonPagesSources, FootnotesFillTheirSourceTemplates) {
-    BuildSite site;
-    TMGFixture::Project project =
-        TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) + "/tests/fixtures/family.tmgdesc");
-    for (const char* overlay : {"sources", "narrate-sources"})
-        for (auto& [suffix, table] :
-             TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) + "/tests/fixtures/" + overlay +
-                                         ".tmgdesc")
-                 .Tables)
-            project.Tables[suffix] = table;
-    TMGFixture::WriteProject(project, (site.Folder() / "proj").string());
+    const std::string fixtures = std::string(QV_SOURCE_DIR) + "/tests/fixtures/";
+    BuildSite site(TMGFixture::ReadDescription(
+        fixtures + "family.tmgdesc",
+        {fixtures + "sources.tmgdesc", fixtures + "narrate-sources.tmgdesc"}));
     ASSERT_TRUE(site.Open()) << site.Out();
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
     const std::string page = ReadText(site.Output() / "g0" / "p1.htm");

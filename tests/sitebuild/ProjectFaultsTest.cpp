@@ -2,20 +2,14 @@
 // and how a build that cannot go on ends (with a message naming the file, never a signal).
 #include "tests/sitebuild/BuildFixture.h"
 
-#include "tools/tmgfixture/TMGFixture.h"
-
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteProject(const BuildSite& site, const std::string& description) {
-    TMGFixture::WriteProject(TMGFixture::ParseDescription(description, "family variant"),
-                             (site.Folder() / "proj").string());
-}
 
 std::string Pjc(const BuildSite& site) {
     return (site.Folder() / "proj" / "family__.pjc").string();
@@ -46,10 +40,10 @@ TEST(ProjectFaults, PlaceRecordOneIsNamedInTheSentences) {
 class MissingDataSet : public testing::TestWithParam<const char*> {};
 
 TEST_P(MissingDataSet, FailsTheBuildEvenWithASingleDataSet) {
-    BuildSite site("proj\\family__.pjc", GetParam());
-    WriteProject(site,
-                 ReplaceOnce(FamilyDescriptionText(),
-                             "2 | Imported GEDCOM | | T | Two people from a cousin's file.\n", ""));
+    BuildSite site("proj\\family__.pjc", GetParam(),
+                   ReplaceOnce(FamilyDescriptionText(),
+                               "2 | Imported GEDCOM | | T | Two people from a cousin's file.\n",
+                               ""));
     ASSERT_TRUE(site.Open());
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     EXPECT_TRUE(Contains(site.Log(), std::string("Data set ") + GetParam() +
@@ -67,24 +61,15 @@ INSTANTIATE_TEST_SUITE_P(Numbers, MissingDataSet, testing::Values("99", "0", "-1
 // One person, style and tag type numbered 2,147,483,647: a build sized by the highest number
 // would need gigabytes and minutes.
 TEST(ProjectFaults, NumbersNear2To31BuildLikeAnyOther) {
-    BuildSite site;
     std::string text =
-        AddRows(FamilyDescriptionText(), "$",
-                "2147483647 | 2147483647 | 0 | 0 | F | N | | | 1 | N | | 0 | 0 | 20240101\n");
-    text = AddRows(text, "ST",
-                   "2147483647 | Far style | N | N | [SURNAME] ([GIVENNAME]) | | | | | 0 | Title, "
-                   "Prefix, GivenName, SurnamePrefix, Surname, Suffix, OtherName, SortSurname, "
-                   "SortGiven\n");
-    text = AddRows(text, "T",
-                   "2147483647 | 99 | Far | Far | far | 0 | [L=ENGLISH][R=00001][P] went far\n");
-    text = AddRows(text, "N",
-                   "99 | 2147483647 | 8 | T | 1 | 2147483647 | | | Far, Anna | Anna Far | Far, "
-                   "Anna |\n");
+        AddRows(AddFarNumbers(FamilyDescriptionText()), "N",
+                "99 | 2147483647 | 8 | T | 1 | 2147483647 | | | Far, Anna | Anna Far | Far, "
+                "Anna |\n");
     text = AddRows(text, "G",
                    "99 | 2147483647 | 2147483647 | 0 | 119000101030000000000 | "
                    "119000101030000000000 | 0 | 1 |\n");
     text = AddRows(text, "E", "2147483647 | 99 | 00001 | T | 1 | 0 | 1 |\n");
-    WriteProject(site, text);
+    BuildSite site("proj\\family__.pjc", "1", text);
     ASSERT_TRUE(site.Open());
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
     EXPECT_EQ(site.Build().LogErrors(), 0) << site.Log();

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,10 +16,10 @@ namespace {
 class UnattendedSite : public ::testing::Test {
 protected:
     fs::path SettingsFolder() const { return site.Folder() / "settings"; }
-    fs::path UserFolder() const { return site.Folder() / "user data"; }
+    static constexpr const char* UserData = "user data";
+    fs::path UserFolder() const { return site.Folder() / UserData; }
     void WriteUserFile(const std::string& relative, const std::string& text) const {
-        fs::create_directories((UserFolder() / relative).parent_path());
-        std::ofstream(UserFolder() / relative, std::ios::binary) << text;
+        site.Write(std::string(UserData) + "/" + relative, text);
     }
     int Run(std::string& out) {
         std::ostringstream stream;

@@ -1,6 +1,6 @@
 #include "tests/tmg/TestProject.h"
 
-#include "tests/support/TestText.h"
+#include "tests/support/ProjectText.h"
 #include "tmg/CTMGCrossIndex.h"
 #include "tmg/CTMGStyleFormatter.h"
 #include "tmg/CTMGTagTypes.h"
@@ -17,18 +17,9 @@ constexpr int32_t Highest = 2147483647;
 // The family project with one person, source, style and tag type numbered 2,147,483,647: the
 // tables that are read by number must follow the records that exist, not the highest number.
 TMGFixture::Project FarNumbers() {
-    std::string text = ReadText(std::string(QV_SOURCE_DIR) + "/tests/fixtures/family.tmgdesc");
-    auto add = [&text](const std::string& table, const std::string& row) {
-        const size_t start = text.find("\ntable " + table + "\n");
-        const size_t columns = text.find('\n', text.find("columns", start));
-        text.insert(columns + 1, row);
-    };
-    add("$", "2147483647 | 2147483647 | 0 | 0 | F | N | | | 1 | N | | 0 | 0 | 20240101\n");
-    add("M", "2147483647 | 2147483647 | Far | Far source | 1 | 1 | | | | | | | | | | |\n");
-    add("ST", "2147483647 | Far style | N | N | [SURNAME] ([GIVENNAME]) | | | | | 0 | Title, "
-              "Prefix, GivenName, SurnamePrefix, Surname, Suffix, OtherName, SortSurname, "
-              "SortGiven\n");
-    add("T", "2147483647 | 99 | Far | Far | far | 0 | [L=ENGLISH][R=00001][P] went far\n");
+    const std::string text =
+        AddRows(AddFarNumbers(FamilyDescriptionText()), "M",
+                "2147483647 | 2147483647 | Far | Far source | 1 | 1 | | | | | | | | | | |\n");
     return TMGFixture::ParseDescription(text, "far numbers");
 }
 

@@ -65,13 +65,12 @@ class NarratedSite {
 public:
     NarratedSite(const std::vector<std::string>& fixtures, std::string sdf,
                  std::initializer_list<std::pair<const char*, const char*>> settings = {}) {
-        TMGFixture::Project project = TMGFixture::ReadDescription(Fixture(fixtures.at(0)).string());
+        std::vector<std::string> overlays;
         for (std::size_t i = 1; i < fixtures.size(); ++i)
-            for (auto& [suffix, table] :
-                 TMGFixture::ReadDescription(Fixture(fixtures[i]).string()).Tables)
-                project.Tables[suffix] = table;
-        const fs::path pjc =
-            TMGFixture::WriteProject(project, (m_scratch.Path() / "proj").string());
+            overlays.push_back(Fixture(fixtures[i]).string());
+        const fs::path pjc = TMGFixture::WriteProject(
+            TMGFixture::ReadDescription(Fixture(fixtures.at(0)).string(), overlays),
+            (m_scratch.Path() / "proj").string());
         sdf = ReplaceValue(sdf, "Database", "proj\\" + pjc.filename().string());
         std::ofstream(m_scratch.Path() / "site.sdf", std::ios::binary) << sdf;
         Opened = Narrator.OpenSite(m_scratch.Path() / "site.sdf");

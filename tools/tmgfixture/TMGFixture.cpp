@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace TMGFixture {
 
@@ -172,6 +173,14 @@ Project ReadDescription(const std::string& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return ParseDescription(text.str(), path);
+}
+
+Project ReadDescription(const std::string& path, const std::vector<std::string>& overlayPaths) {
+    Project project = ReadDescription(path);
+    for (const std::string& overlayPath : overlayPaths)
+        for (auto& [suffix, table] : ReadDescription(overlayPath).Tables)
+            project.Tables[suffix] = std::move(table);
+    return project;
 }
 
 std::string TableFileName(const Project& project, const std::string& suffix,

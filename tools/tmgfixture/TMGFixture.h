@@ -57,6 +57,9 @@ struct Project {
 // Throws QVError naming the source and line for a statement it does not understand.
 Project ParseDescription(std::string_view text, const std::string& sourceName);
 Project ReadDescription(const std::string& path);
+// The description at path with the tables of each overlay description, in order, in place of
+// its tables of the same suffix.
+Project ReadDescription(const std::string& path, const std::vector<std::string>& overlayPaths);
 
 // Writes the project into folder (created when missing); returns the path of the .pjc (or of
 // where it would be when the version is "none").

@@ -38,6 +38,56 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The site's settings a page uses, read once for the page: each look-up scans the site
+       file's section, and a page shows them for every family and button. -->
+  <xsl:variable name="qv-heading-format">
+    <xsl:choose>
+      <xsl:when test="function-available('site:GetHeadingFormat')">
+        <xsl:value-of select="site:GetHeadingFormat()"/>
+      </xsl:when>
+      <xsl:otherwise>0</xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+  <xsl:variable name="qv-parents-text">
+    <xsl:if test="function-available('site:GetValue')">
+      <xsl:value-of select="site:GetValue('People Strings.Parents')"/>
+    </xsl:if>
+  </xsl:variable>
+  <xsl:variable name="qv-children-text">
+    <xsl:call-template name="qv-site-string">
+      <xsl:with-param name="name" select="'People Strings.Children'"/>
+      <xsl:with-param name="default">
+        <xsl:call-template name="qv-word">
+          <xsl:with-param name="name" select="'children'"/>
+          <xsl:with-param name="default" select="'Children'"/>
+        </xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="qv-family-text">
+    <xsl:call-template name="qv-site-string">
+      <xsl:with-param name="name" select="'People Strings.Family'"/>
+      <xsl:with-param name="default">
+        <xsl:call-template name="qv-word">
+          <xsl:with-param name="name" select="'family'"/>
+          <xsl:with-param name="default" select="'Family'"/>
+        </xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="qv-fex-button-text">
+    <xsl:call-template name="qv-site-string">
+      <xsl:with-param name="name" select="'Family Explorer Strings.Button Text'"/>
+      <xsl:with-param name="default" select="'Family'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="qv-dp-button-text">
+    <xsl:call-template name="qv-site-string">
+      <xsl:with-param name="name" select="'Interactive Pedigree Strings.Button Text'"/>
+      <xsl:with-param name="default" select="'Pedigree'"/>
+    </xsl:call-template>
+  </xsl:variable>
+
   <!-- An HTML value of the entry, copied as markup. -->
   <xsl:template name="qv-html">
     <xsl:param name="value" select="."/>
@@ -525,14 +575,6 @@
        format makes it: "Family 1: partner" or "Children of subject and partner". -->
   <xsl:template match="family">
     <xsl:variable name="sentence" select="fsh[normalize-space()][1]"/>
-    <xsl:variable name="format">
-      <xsl:choose>
-        <xsl:when test="function-available('site:GetHeadingFormat')">
-          <xsl:value-of select="site:GetHeadingFormat()"/>
-        </xsl:when>
-        <xsl:otherwise>0</xsl:otherwise>
-      </xsl:choose>
-    </xsl:variable>
     <section class="qv-family">
       <xsl:choose>
         <xsl:when test="$sentence">
@@ -548,7 +590,7 @@
         <xsl:otherwise>
           <h3 class="qv-family-heading">
             <xsl:choose>
-              <xsl:when test="$format = 1">
+              <xsl:when test="$qv-heading-format = 1">
                 <xsl:call-template name="qv-children-of-heading"/>
               </xsl:when>
               <xsl:otherwise>
@@ -567,18 +609,8 @@
       </xsl:choose>
       <xsl:if test="child">
         <!-- "Children of ..." already says what the list is. -->
-        <xsl:if test="$sentence or $format != 1">
-          <h4 class="qv-children-heading">
-            <xsl:call-template name="qv-site-string">
-              <xsl:with-param name="name" select="'People Strings.Children'"/>
-              <xsl:with-param name="default">
-                <xsl:call-template name="qv-word">
-                  <xsl:with-param name="name" select="'children'"/>
-                  <xsl:with-param name="default" select="'Children'"/>
-                </xsl:call-template>
-              </xsl:with-param>
-            </xsl:call-template>
-          </h4>
+        <xsl:if test="$sentence or $qv-heading-format != 1">
+          <h4 class="qv-children-heading"><xsl:value-of select="$qv-children-text"/></h4>
         </xsl:if>
         <ol class="qv-children">
           <xsl:for-each select="child">
@@ -595,15 +627,7 @@
   <!-- "Family 1: partner", the number counting the entry's families; "Family 1" when the
        partner may not be named. The context is the family element. -->
   <xsl:template name="qv-family-number-heading">
-    <xsl:call-template name="qv-site-string">
-      <xsl:with-param name="name" select="'People Strings.Family'"/>
-      <xsl:with-param name="default">
-        <xsl:call-template name="qv-word">
-          <xsl:with-param name="name" select="'family'"/>
-          <xsl:with-param name="default" select="'Family'"/>
-        </xsl:call-template>
-      </xsl:with-param>
-    </xsl:call-template>
+    <xsl:value-of select="$qv-family-text"/>
     <xsl:text> </xsl:text>
     <xsl:value-of select="count(preceding-sibling::family) + 1"/>
     <xsl:for-each select="partner[pref][1]">
@@ -659,14 +683,13 @@
     <button type="button" class="qv-fex" id="{@id}" aria-expanded="false">
       <xsl:if test="function-available('site:GetValue')">
         <xsl:attribute name="data-parents">
-          <xsl:value-of select="site:GetValue('People Strings.Parents')"/>
+          <xsl:value-of select="$qv-parents-text"/>
         </xsl:attribute>
       </xsl:if>
       <xsl:call-template name="qv-button-face">
         <xsl:with-param name="icon" select="fex-icon"/>
         <xsl:with-param name="text" select="fex-text"/>
-        <xsl:with-param name="setting" select="'Family Explorer Strings.Button Text'"/>
-        <xsl:with-param name="default" select="'Family'"/>
+        <xsl:with-param name="site-text" select="$qv-fex-button-text"/>
       </xsl:call-template>
     </button>
   </xsl:template>
@@ -676,8 +699,7 @@
       <xsl:call-template name="qv-button-face">
         <xsl:with-param name="icon" select="dp-icon"/>
         <xsl:with-param name="text" select="dp-text"/>
-        <xsl:with-param name="setting" select="'Interactive Pedigree Strings.Button Text'"/>
-        <xsl:with-param name="default" select="'Pedigree'"/>
+        <xsl:with-param name="site-text" select="$qv-dp-button-text"/>
       </xsl:call-template>
     </a>
   </xsl:template>
@@ -687,20 +709,14 @@
   <xsl:template name="qv-button-face">
     <xsl:param name="icon"/>
     <xsl:param name="text"/>
-    <xsl:param name="setting"/>
-    <xsl:param name="default"/>
+    <xsl:param name="site-text"/>
     <!-- The icon's blank keeps the element from being written as <span/> on XHTML sites. -->
     <xsl:if test="$icon">
       <span class="qv-icon" aria-hidden="true"><xsl:text> </xsl:text></span>
     </xsl:if>
     <xsl:choose>
       <xsl:when test="normalize-space($text) != ''"><xsl:value-of select="$text"/></xsl:when>
-      <xsl:otherwise>
-        <xsl:call-template name="qv-site-string">
-          <xsl:with-param name="name" select="$setting"/>
-          <xsl:with-param name="default" select="$default"/>
-        </xsl:call-template>
-      </xsl:otherwise>
+      <xsl:otherwise><xsl:value-of select="$site-text"/></xsl:otherwise>
     </xsl:choose>
     <xsl:if test="../pref/n">
       <span class="qv-sr">
