@@ -8,12 +8,12 @@
 #include <string_view>
 #include <system_error>
 
-// A private folder under the system's temporary folder, removed with everything in it when the
-// test ends.
+// A private folder, removed with everything in it when the test ends. Tests make it in the build
+// folder, so what they generate stays with the build.
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
+        std::string pattern = (Base() / "qvtest-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
@@ -26,6 +26,16 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
+
+    static std::filesystem::path Base() {
+#ifdef QV_BINARY_DIR
+        std::filesystem::path base = std::filesystem::path(QV_BINARY_DIR) / "test-scratch";
+        std::filesystem::create_directories(base);
+        return base;
+#else
+        return std::filesystem::temp_directory_path();
+#endif
+    }
 
     // Creates relative (with its folders) holding bytes; returns its full path.
     std::filesystem::path Write(const std::string& relative, std::string_view bytes = {}) const {
