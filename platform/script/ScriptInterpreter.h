@@ -49,6 +49,8 @@ public:
     void BeginOperation();
     // Ends a host operation: objects released by it (or by the host since) terminate now.
     void EndOperation();
+    // Starts the step count again (for the terminators run after an operation has failed).
+    void ResetSteps() { m_steps = 0; }
     const ScriptErrorLocation& ErrorLocation() const { return m_location; }
     void SetStepLimit(uint64_t steps) { m_stepLimit = steps; }
     std::size_t CompiledTexts() const { return m_programCache.size() + m_expressionCache.size(); }
