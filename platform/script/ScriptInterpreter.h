@@ -134,8 +134,11 @@ private:
     void Step();
     void RecordLocation(const ScriptUnit* unit, ScriptPosition position);
     static bool IsFatal(const QVError& error);
-    void DeclareUnit(const std::shared_ptr<const ScriptUnit>& unit);
-    void DeclareDefinitions(const std::shared_ptr<const ScriptUnit>& unit, Frame& frame);
+    // Declares the unit's procedures and classes in names: the globals, or a frame's own.
+    void DeclareUnit(const std::shared_ptr<const ScriptUnit>& unit,
+                     std::unordered_map<std::string, GlobalEntry>& names);
+    // What Execute declared in the frame, made when first needed.
+    static std::unordered_map<std::string, GlobalEntry>& Definitions(Frame& frame);
     // Compiles text that a running statement hands over (Execute, ExecuteGlobal, Eval).
     std::shared_ptr<const ScriptUnit> CompileAtRunTime(std::string_view text, bool expression);
     ScriptVariant CallProcedure(const ScriptProcedure& proc, const ScriptUnit& unit,
@@ -171,6 +174,9 @@ private:
     ScriptVariant CallBuiltin(const ScriptBuiltin& builtin, CallArgs& args);
     CallArgs EvalArgs(const std::vector<ExprPtr>& exprs, Frame& frame, bool byRef);
     Resolved ResolveDynamic(const std::string& name, Frame& frame);
+    // A name the scripts defined: first what Execute declared in the frame, then the globals.
+    // With classOnly, a name that is no class is passed over.
+    GlobalEntry* FindDefined(const std::string& name, Frame& frame, bool classOnly = false);
     // create: make an undeclared variable (fails under Option Explicit unless declaring).
     ScriptVariant* Reference(const ScriptExpr& expr, Frame& frame, bool create,
                              bool declaring = false);
