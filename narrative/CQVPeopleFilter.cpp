@@ -96,6 +96,12 @@ std::optional<FlagTest> MakeFlagTest(const CQVDFile& sdf, CTMGDB& db, TempTable&
 } // namespace
 
 // Fills pages in order: PageSize people to a page, up to MaxPages.
+CQVPeopleFilter::CQVPeopleFilter() {
+    // Before LoadPeople the filter answers for person 0 only, as HighValue 0 says.
+    m_state.Reset(0, 0, IS);
+    m_personPage.Reset(0, 0, 0);
+}
+
 struct CQVPeopleFilter::PageFiller {
     int32_t current = 1;
     int32_t onPage = 0;
@@ -159,7 +165,7 @@ void CQVPeopleFilter::LoadPeople(const CQVDFile& sdf, CTMGDB& db) {
         if (dataSet.Skip(cursor))
             continue;
         const int64_t number = perNo.Long();
-        if (number < 0 || number > HighValue)
+        if (!m_state.Covers(number))
             continue;
         const auto n = static_cast<int32_t>(number);
         m_numbers.push_back(n);
@@ -254,7 +260,7 @@ void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
         if (dataSet.Skip(cursor))
             continue;
         const int64_t number = perNo.Long();
-        if (number < 0 || number > HighValue || IsExcluded(static_cast<int32_t>(number)))
+        if (!m_state.Covers(number) || IsExcluded(static_cast<int32_t>(number)))
             continue;
         const auto person = static_cast<int32_t>(number);
         if (!PageStatic) {
@@ -303,7 +309,7 @@ void CQVPeopleFilter::NumberPagesBySurname(CTMGDB& db) {
         if (dataSet.Skip(cursor) || !primary.True())
             continue;
         const int64_t number = person.Long();
-        if (number < 1 || number > HighValue || IsExcluded(static_cast<int32_t>(number)))
+        if (number < 1 || !m_state.Covers(number) || IsExcluded(static_cast<int32_t>(number)))
             continue;
         Fill(filler, static_cast<int32_t>(number));
     }
@@ -326,7 +332,7 @@ void CQVPeopleFilter::NumberPagesByIndex(CTMGDB& db, const std::string& tagName)
         if (dataSet.Skip(cursor))
             continue;
         const int64_t number = perNo.Long();
-        if (number < 1 || number > HighValue || IsExcluded(static_cast<int32_t>(number)))
+        if (number < 1 || !m_state.Covers(number) || IsExcluded(static_cast<int32_t>(number)))
             continue;
         Fill(filler, static_cast<int32_t>(number));
     }
@@ -334,7 +340,7 @@ void CQVPeopleFilter::NumberPagesByIndex(CTMGDB& db, const std::string& tagName)
 }
 
 int32_t CQVPeopleFilter::Slot(int32_t person, const char* procedure) const {
-    if (person < 0 || person > HighValue)
+    if (!m_state.Covers(person))
         throw QVError(9, "Subscript out of range: person " + std::to_string(person),
                       std::string("CQVPeopleFilter.") + procedure);
     return person;
@@ -402,9 +408,7 @@ bool CQVPeopleFilter::IsLimited(int32_t person) const {
 }
 
 int32_t CQVPeopleFilter::PersonPage(int32_t person) const {
-    if (person < 0 || person > HighValue)
-        return 0;
-    return m_personPage.Get(person);
+    return m_personPage.Covers(person) ? m_personPage.Get(person) : 0;
 }
 
 int32_t CQVPeopleFilter::NextPage(int32_t page) const {

@@ -54,6 +54,8 @@ public:
     int32_t Records = 0;   // included people
     int32_t Pages = 0;     // the last person page
 
+    CQVPeopleFilter();
+
     // Reads the settings and flag filters and classifies every person. A flag label that no
     // flag of the project has raises -1.
     void LoadPeople(const CQVDFile& sdf, CTMGDB& db);

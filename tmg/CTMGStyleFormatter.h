@@ -88,8 +88,7 @@ private:
 
     std::vector<Token> m_tokens; // Token::Extra holds the resolved part number
     int32_t m_count = 0;
-    CTMGNumberTable<int32_t> m_styleSlot;           // by StyleID
-    int64_t m_highestStyle = -1;                    // -1 until styles are loaded
+    CTMGNumberTable<int32_t> m_styleSlot;           // by StyleID; covers none until loaded
     std::vector<std::vector<int32_t>> m_firstToken; // by sub-style, then slot
     int32_t m_nextSlot = 0;
     bool m_specialParens = false;
