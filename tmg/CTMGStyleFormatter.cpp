@@ -431,25 +431,27 @@ int32_t CTMGStyleFormatter::GetFirstTokenForStyle(int32_t styleId, int32_t subSt
 
 std::string CTMGStyleFormatter::FormatName(std::span<const std::string> parts,
                                            std::span<const std::string> wraps, int32_t styleId,
-                                           int32_t subStyle) {
-    return FormatNameTokens(parts, wraps, styleId, subStyle, false);
+                                           int32_t subStyle, const Escape& escape) {
+    return FormatNameTokens(parts, wraps, styleId, subStyle, false, escape);
 }
 
 std::string CTMGStyleFormatter::FormatNameSort(std::span<const std::string> parts,
                                                std::span<const std::string> wraps, int32_t styleId,
                                                int32_t subStyle) {
-    return FormatNameTokens(parts, wraps, styleId, subStyle, true);
+    return FormatNameTokens(parts, wraps, styleId, subStyle, true, {});
 }
 
 std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> parts,
                                                  std::span<const std::string> wraps,
-                                                 int32_t styleId, int32_t subStyle, bool sortForm) {
+                                                 int32_t styleId, int32_t subStyle, bool sortForm,
+                                                 const Escape& escape) {
+    auto text = [&](const std::string& value) { return escape ? escape(value) : value; };
     auto valueOf = [&](const Token& token) {
         // A part number beyond the caller's arrays (a high L-code) has no value.
         if (token.Extra < 0 || static_cast<size_t>(token.Extra) >= parts.size())
             return std::string();
         const size_t index = static_cast<size_t>(token.Extra);
-        std::string value = parts[index];
+        std::string value = text(parts[index]);
         if (!value.empty() && index < wraps.size() && !wraps[index].empty()) {
             std::string wrapped = wraps[index];
             ReplaceAll(wrapped, "|", value);
@@ -464,7 +466,7 @@ std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> pa
             break;
         switch (token.Kind) {
         case KindLiteral:
-            result += token.Text;
+            result += text(token.Text);
             break;
         case KindPart:
             result += valueOf(token);
