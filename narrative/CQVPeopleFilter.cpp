@@ -240,10 +240,16 @@ void CQVPeopleFilter::NumberPages(const CQVDFile& sdf, CTMGDB& db) {
     }
 }
 
-void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
+void CQVPeopleFilter::BeginNumbering() {
     // A page size below 1 would divide by zero or never end a page.
     if (PageSize < 1)
         PageSize = 1;
+    m_firstPage = HighValue;
+    m_nextPage.Reset(static_cast<int64_t>(Records) / PageSize + 2,
+                     static_cast<std::size_t>(Records), 0);
+}
+
+void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
     TempTable table(db, "$");
     DbfCursor& cursor = table.Cursor();
     const bool byRefId = db.VersionMajor >= 5;
@@ -251,9 +257,7 @@ void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
     DbfField key = byRefId ? table.Field("Ref_ID") : perNo;
     const DataSetTest dataSet(db, table);
     db.SelectTagByHandle(cursor, byRefId ? "Ref_ID" : db.PersonTablePerNoIndex);
-    m_firstPage = HighValue;
-    m_nextPage.Reset(static_cast<int64_t>(Records) / PageSize + 2,
-                     static_cast<std::size_t>(Records), 0);
+    BeginNumbering();
     PageFiller filler;
     int32_t previous = 0;
     for (bool more = cursor.Top(); more && !cursor.Eof(); more = cursor.Skip()) {
@@ -293,16 +297,12 @@ void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
 }
 
 void CQVPeopleFilter::NumberPagesBySurname(CTMGDB& db) {
-    if (PageSize < 1)
-        PageSize = 1;
     TempTable table(db, "N");
     DbfCursor& cursor = table.Cursor();
     DbfField person = table.Field("NPer");
     DbfField primary = table.Field("Primary");
     const DataSetTest dataSet(db, table);
-    m_firstPage = HighValue;
-    m_nextPage.Reset(static_cast<int64_t>(Records) / PageSize + 2,
-                     static_cast<std::size_t>(Records), 0);
+    BeginNumbering();
     db.SelectTagByHandle(cursor, "BySurname");
     PageFiller filler;
     for (bool more = cursor.Top(); more && !cursor.Eof() && !filler.full; more = cursor.Skip()) {
@@ -317,15 +317,11 @@ void CQVPeopleFilter::NumberPagesBySurname(CTMGDB& db) {
 }
 
 void CQVPeopleFilter::NumberPagesByIndex(CTMGDB& db, const std::string& tagName) {
-    if (PageSize < 1)
-        PageSize = 1;
     TempTable table(db, "$");
     DbfCursor& cursor = table.Cursor();
     DbfField perNo = table.Field("Per_No");
     const DataSetTest dataSet(db, table);
-    m_firstPage = HighValue;
-    m_nextPage.Reset(static_cast<int64_t>(Records) / PageSize + 2,
-                     static_cast<std::size_t>(Records), 0);
+    BeginNumbering();
     db.SelectTagByHandle(cursor, tagName);
     PageFiller filler;
     for (bool more = cursor.Top(); more && !cursor.Eof() && !filler.full; more = cursor.Skip()) {

@@ -104,6 +104,8 @@ private:
     void LoadSettings(const CQVDFile& sdf);
     int32_t Slot(int32_t person, const char* procedure) const;
     void SetNextPage(int32_t page, int32_t next);
+    // What every numbering starts with: a usable page size, no first page yet, no next pages.
+    void BeginNumbering();
     void Fill(PageFiller& filler, int32_t person);
 
     std::array<std::array<bool, ContextCount>, 4> m_showName{};
