@@ -4,21 +4,8 @@
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
 
-namespace {
-
-Capitalize::LetterClass ClassByCaseForms(char32_t character) {
-    const CaseMap& cases = CaseMap::Instance();
-    if (cases.ToUpper(character) != character)
-        return Capitalize::LowerCase;
-    if (cases.ToLower(character) != character)
-        return Capitalize::UpperCase;
-    return Capitalize::NoCase;
-}
-
-} // namespace
-
 void Capitalize::Init() {
-    SharedTable();
+    CaseMap::Instance();
 }
 
 Capitalize::Table Capitalize::BuildTable() {
@@ -26,21 +13,18 @@ Capitalize::Table Capitalize::BuildTable() {
     for (int code = 1; code < 256; ++code) {
         const std::string utf8 = Windows1252::ToUtf8(std::string(1, static_cast<char>(code)));
         std::size_t pos = 0;
-        table[static_cast<std::size_t>(code)] = ClassByCaseForms(Utf8::Decode(utf8, pos));
+        table[static_cast<std::size_t>(code)] = ClassOf(Utf8::Decode(utf8, pos));
     }
     return table;
 }
 
-const Capitalize::Table& Capitalize::SharedTable() {
-    static const Table table = BuildTable();
-    return table;
-}
-
 Capitalize::LetterClass Capitalize::ClassOf(char32_t character) {
-    const int code = Windows1252::FromCodePoint(character);
-    if (code >= 0)
-        return static_cast<LetterClass>(SharedTable()[static_cast<std::size_t>(code)]);
-    return ClassByCaseForms(character);
+    const CaseMap& cases = CaseMap::Instance();
+    if (cases.ToUpper(character) != character)
+        return LowerCase;
+    if (cases.ToLower(character) != character)
+        return UpperCase;
+    return NoCase;
 }
 
 std::string Capitalize::ProperCase(std::string_view text) {

@@ -10,10 +10,9 @@
 // the word lower case. Only letters open a word, and any character without case (a digit, an
 // apostrophe, a hyphen, a blank) closes it, so "o'brien" becomes "O'Brien" and "3rd" "3Rd".
 //
-// Which characters are letters comes from a table of the 256 Windows-1252 ("ANSI") codes,
-// built once at start-up (Init). Text here is Unicode, so a character that Windows-1252 lacks
-// is classed the same way by its own case forms instead of counting as a character without
-// case: names such as "łukasz" keep their first letter as the word's start.
+// A character is a letter when it has another case form. Text here is Unicode, so a character
+// that Windows-1252 ("ANSI") lacks is a letter too: names such as "łukasz" keep their first
+// letter as the word's start.
 class Capitalize {
 public:
     enum LetterClass : uint8_t {
@@ -23,15 +22,13 @@ public:
     };
     using Table = std::array<uint8_t, 256>;
 
-    // Builds the program's table; start-up calls it once, before any build needs it.
+    // Loads the case tables; start-up calls it once, before any build needs them.
     static void Init();
     // The class of every Windows-1252 code: LowerCase when its upper-case form differs from
     // it, otherwise UpperCase when its lower-case form differs, otherwise NoCase. Code 0 and
     // the codes that Windows-1252 leaves undefined have no case.
     static Table BuildTable();
+    // The class of any character, by its own case forms.
     static LetterClass ClassOf(char32_t character);
     static std::string ProperCase(std::string_view text);
-
-private:
-    static const Table& SharedTable();
 };

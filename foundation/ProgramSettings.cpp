@@ -10,32 +10,32 @@
 ProgramSettings::ProgramSettings(UserSettings& settings, IMessageSink& messages)
     : m_settings(settings), m_messages(messages) {}
 
+template <typename T, typename Value>
+T ProgramSettings::Setting_Get(std::string_view section, std::string_view name, Value defaultValue,
+                               Getter<T, Value> get, Setter<Value> set) {
+    const T previous = (m_settings.*get)(Version7Key, section, name, defaultValue);
+    const T value = (m_settings.*get)(ProgramKey, section, name, previous);
+    if (m_settings.LastSettingMissing())
+        (m_settings.*set)(ProgramKey, section, name, value);
+    return value;
+}
+
 bool ProgramSettings::Setting_GetBool(std::string_view section, std::string_view name,
                                       bool defaultValue) {
-    const bool previous = m_settings.GetSettingBool(Version7Key, section, name, defaultValue);
-    const bool value = m_settings.GetSettingBool(ProgramKey, section, name, previous);
-    if (m_settings.LastSettingMissing())
-        m_settings.SetSettingBool(ProgramKey, section, name, value);
-    return value;
+    return Setting_Get<bool>(section, name, defaultValue, &UserSettings::GetSettingBool,
+                             &UserSettings::SetSettingBool);
 }
 
 int32_t ProgramSettings::Setting_GetLong(std::string_view section, std::string_view name,
                                          int32_t defaultValue) {
-    const int32_t previous = m_settings.GetSettingLong(Version7Key, section, name, defaultValue);
-    const int32_t value = m_settings.GetSettingLong(ProgramKey, section, name, previous);
-    if (m_settings.LastSettingMissing())
-        m_settings.SetSettingLong(ProgramKey, section, name, value);
-    return value;
+    return Setting_Get<int32_t>(section, name, defaultValue, &UserSettings::GetSettingLong,
+                                &UserSettings::SetSettingLong);
 }
 
 std::string ProgramSettings::Setting_GetString(std::string_view section, std::string_view name,
                                                std::string_view defaultValue) {
-    const std::string previous =
-        m_settings.GetSettingString(Version7Key, section, name, defaultValue);
-    const std::string value = m_settings.GetSettingString(ProgramKey, section, name, previous);
-    if (m_settings.LastSettingMissing())
-        m_settings.SetSettingString(ProgramKey, section, name, value);
-    return value;
+    return Setting_Get<std::string>(section, name, defaultValue, &UserSettings::GetSettingString,
+                                    &UserSettings::SetSettingString);
 }
 
 void ProgramSettings::Load() {

@@ -44,6 +44,16 @@ public:
     void ShowLibraryWarning_Off();
 
 private:
+    template <typename T, typename Value>
+    using Getter = T (UserSettings::*)(std::string_view, std::string_view, std::string_view, Value);
+    template <typename Value>
+    using Setter = void (UserSettings::*)(std::string_view, std::string_view, std::string_view,
+                                          Value);
+    // The three public reads differ only in the typed calls of the settings.
+    template <typename T, typename Value>
+    T Setting_Get(std::string_view section, std::string_view name, Value defaultValue,
+                  Getter<T, Value> get, Setter<Value> set);
+
     UserSettings& m_settings;
     IMessageSink& m_messages;
     std::string m_userDataFolder;

@@ -96,6 +96,12 @@ std::optional<FlagTest> MakeFlagTest(const CQVDFile& sdf, CTMGDB& db, TempTable&
 } // namespace
 
 // Fills pages in order: PageSize people to a page, up to MaxPages.
+CQVPeopleFilter::CQVPeopleFilter() {
+    // Before LoadPeople the filter answers for person 0 only, as HighValue 0 says.
+    m_state.Reset(0, 0, IS);
+    m_personPage.Reset(0, 0, 0);
+}
+
 struct CQVPeopleFilter::PageFiller {
     int32_t current = 1;
     int32_t onPage = 0;
@@ -159,7 +165,7 @@ void CQVPeopleFilter::LoadPeople(const CQVDFile& sdf, CTMGDB& db) {
         if (dataSet.Skip(cursor))
             continue;
         const int64_t number = perNo.Long();
-        if (number < 0 || number > HighValue)
+        if (!m_state.Covers(number))
             continue;
         const auto n = static_cast<int32_t>(number);
         m_numbers.push_back(n);
@@ -234,10 +240,16 @@ void CQVPeopleFilter::NumberPages(const CQVDFile& sdf, CTMGDB& db) {
     }
 }
 
-void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
+void CQVPeopleFilter::BeginNumbering() {
     // A page size below 1 would divide by zero or never end a page.
     if (PageSize < 1)
         PageSize = 1;
+    m_firstPage = HighValue;
+    m_nextPage.Reset(static_cast<int64_t>(Records) / PageSize + 2,
+                     static_cast<std::size_t>(Records), 0);
+}
+
+void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
     TempTable table(db, "$");
     DbfCursor& cursor = table.Cursor();
     const bool byRefId = db.VersionMajor >= 5;
@@ -245,16 +257,14 @@ void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
     DbfField key = byRefId ? table.Field("Ref_ID") : perNo;
     const DataSetTest dataSet(db, table);
     db.SelectTagByHandle(cursor, byRefId ? "Ref_ID" : db.PersonTablePerNoIndex);
-    m_firstPage = HighValue;
-    m_nextPage.Reset(static_cast<int64_t>(Records) / PageSize + 2,
-                     static_cast<std::size_t>(Records), 0);
+    BeginNumbering();
     PageFiller filler;
     int32_t previous = 0;
     for (bool more = cursor.Top(); more && !cursor.Eof(); more = cursor.Skip()) {
         if (dataSet.Skip(cursor))
             continue;
         const int64_t number = perNo.Long();
-        if (number < 0 || number > HighValue || IsExcluded(static_cast<int32_t>(number)))
+        if (!m_state.Covers(number) || IsExcluded(static_cast<int32_t>(number)))
             continue;
         const auto person = static_cast<int32_t>(number);
         if (!PageStatic) {
@@ -287,23 +297,19 @@ void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
 }
 
 void CQVPeopleFilter::NumberPagesBySurname(CTMGDB& db) {
-    if (PageSize < 1)
-        PageSize = 1;
     TempTable table(db, "N");
     DbfCursor& cursor = table.Cursor();
     DbfField person = table.Field("NPer");
     DbfField primary = table.Field("Primary");
     const DataSetTest dataSet(db, table);
-    m_firstPage = HighValue;
-    m_nextPage.Reset(static_cast<int64_t>(Records) / PageSize + 2,
-                     static_cast<std::size_t>(Records), 0);
+    BeginNumbering();
     db.SelectTagByHandle(cursor, "BySurname");
     PageFiller filler;
     for (bool more = cursor.Top(); more && !cursor.Eof() && !filler.full; more = cursor.Skip()) {
         if (dataSet.Skip(cursor) || !primary.True())
             continue;
         const int64_t number = person.Long();
-        if (number < 1 || number > HighValue || IsExcluded(static_cast<int32_t>(number)))
+        if (number < 1 || !m_state.Covers(number) || IsExcluded(static_cast<int32_t>(number)))
             continue;
         Fill(filler, static_cast<int32_t>(number));
     }
@@ -311,22 +317,18 @@ void CQVPeopleFilter::NumberPagesBySurname(CTMGDB& db) {
 }
 
 void CQVPeopleFilter::NumberPagesByIndex(CTMGDB& db, const std::string& tagName) {
-    if (PageSize < 1)
-        PageSize = 1;
     TempTable table(db, "$");
     DbfCursor& cursor = table.Cursor();
     DbfField perNo = table.Field("Per_No");
     const DataSetTest dataSet(db, table);
-    m_firstPage = HighValue;
-    m_nextPage.Reset(static_cast<int64_t>(Records) / PageSize + 2,
-                     static_cast<std::size_t>(Records), 0);
+    BeginNumbering();
     db.SelectTagByHandle(cursor, tagName);
     PageFiller filler;
     for (bool more = cursor.Top(); more && !cursor.Eof() && !filler.full; more = cursor.Skip()) {
         if (dataSet.Skip(cursor))
             continue;
         const int64_t number = perNo.Long();
-        if (number < 1 || number > HighValue || IsExcluded(static_cast<int32_t>(number)))
+        if (number < 1 || !m_state.Covers(number) || IsExcluded(static_cast<int32_t>(number)))
             continue;
         Fill(filler, static_cast<int32_t>(number));
     }
@@ -334,7 +336,7 @@ void CQVPeopleFilter::NumberPagesByIndex(CTMGDB& db, const std::string& tagName)
 }
 
 int32_t CQVPeopleFilter::Slot(int32_t person, const char* procedure) const {
-    if (person < 0 || person > HighValue)
+    if (!m_state.Covers(person))
         throw QVError(9, "Subscript out of range: person " + std::to_string(person),
                       std::string("CQVPeopleFilter.") + procedure);
     return person;
@@ -402,9 +404,7 @@ bool CQVPeopleFilter::IsLimited(int32_t person) const {
 }
 
 int32_t CQVPeopleFilter::PersonPage(int32_t person) const {
-    if (person < 0 || person > HighValue)
-        return 0;
-    return m_personPage.Get(person);
+    return m_personPage.Covers(person) ? m_personPage.Get(person) : 0;
 }
 
 int32_t CQVPeopleFilter::NextPage(int32_t page) const {

@@ -54,6 +54,8 @@ public:
     int32_t Records = 0;   // included people
     int32_t Pages = 0;     // the last person page
 
+    CQVPeopleFilter();
+
     // Reads the settings and flag filters and classifies every person. A flag label that no
     // flag of the project has raises -1.
     void LoadPeople(const CQVDFile& sdf, CTMGDB& db);
@@ -102,6 +104,8 @@ private:
     void LoadSettings(const CQVDFile& sdf);
     int32_t Slot(int32_t person, const char* procedure) const;
     void SetNextPage(int32_t page, int32_t next);
+    // What every numbering starts with: a usable page size, no first page yet, no next pages.
+    void BeginNumbering();
     void Fill(PageFiller& filler, int32_t person);
 
     std::array<std::array<bool, ContextCount>, 4> m_showName{};

@@ -598,10 +598,6 @@ void CQVTagGroup::EnsureCells(std::size_t count) {
     }
 }
 
-void CQVTagGroup::BeginPanel(CStringBuilder& /*builder*/, int32_t personNumber) {
-    BeginPanel(personNumber);
-}
-
 void CQVTagGroup::BeginPanel(int32_t personNumber) {
     if (m_type != BlockPanel)
         return;

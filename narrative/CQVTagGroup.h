@@ -71,7 +71,6 @@ public:
     const CSetLong& Events() const { return m_selection; }
 
     // ---- block panels (nothing for other types)
-    void BeginPanel(CStringBuilder& builder, int32_t personNumber);
     // A block panel's cells start empty for the person (the other kinds keep none).
     void BeginPanel(int32_t personNumber);
     void EndPanel(CStringBuilder& builder);

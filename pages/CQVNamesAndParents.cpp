@@ -31,10 +31,6 @@ std::string Attr(const std::string& name, const std::string& value) {
     return CQVPersonEntryWriter::Attribute(name, value);
 }
 
-// Sentinels that stand for the templates' markup while a name is formatted and escaped.
-constexpr char SentinelOpen = '\x10';
-constexpr char SentinelClose = '\x11';
-
 std::string FiveDigits(int32_t number) {
     char text[16];
     std::snprintf(text, sizeof text, "%05d", number);
@@ -54,58 +50,11 @@ bool CQVNamesAndParents::IsIncluded(int32_t perNo) const {
 std::string CQVNamesAndParents::EscapedName(CTMGNameLoader& names,
                                             const CTMGNameLoader::Parts& wraps, bool inferred) {
     const CStrings strings;
-    auto plain = [&] {
-        return strings.HTMLText(inferred ? names.FormatNameInferred(0) : names.FormatName(0));
+    const CTMGStyleFormatter::Escape escape = [&strings](std::string_view text) {
+        return strings.HTMLText(text);
     };
-    for (const std::string& part : names.AllParts())
-        if (part.find_first_of("\x10\x11") != std::string::npos)
-            return plain(); // the sentinels could not be told apart: no templates
-    // The formatter puts the parts into the templates; the templates' markup goes in as
-    // numbered sentinels, so that the whole name can be escaped and the markup put back.
-    std::vector<std::string> pieces;
-    CTMGNameLoader::Parts sentinelled;
-    bool any = false;
-    for (std::size_t k = 0; k < wraps.size(); ++k) {
-        const std::string& format = wraps[k];
-        for (std::size_t start = 0; start <= format.size() && !format.empty();) {
-            const std::size_t bar = std::min(format.find('|', start), format.size());
-            if (bar > start) {
-                sentinelled[k] += SentinelOpen + std::to_string(pieces.size()) + SentinelClose;
-                pieces.push_back(format.substr(start, bar - start));
-            }
-            if (bar < format.size())
-                sentinelled[k] += '|';
-            start = bar + 1;
-            any = true;
-        }
-    }
-    if (!any)
-        return plain();
-    const std::string escaped =
-        strings.HTMLText(inferred ? names.FormatNameInferredWraps(sentinelled, 0)
-                                  : names.FormatNameWraps(sentinelled, 0));
-    std::string text;
-    text.reserve(escaped.size() * 2);
-    for (std::size_t i = 0; i < escaped.size(); ++i) {
-        const char c = escaped[i];
-        if (c == SentinelClose)
-            continue; // a stray one from the name's style: a control character, left out
-        if (c != SentinelOpen) {
-            text += c;
-            continue;
-        }
-        std::size_t close = i + 1;
-        std::size_t index = 0;
-        while (close < escaped.size() && escaped[close] >= '0' && escaped[close] <= '9' &&
-               index <= pieces.size())
-            index = index * 10 + static_cast<std::size_t>(escaped[close++] - '0');
-        if (close < escaped.size() && escaped[close] == SentinelClose && close > i + 1 &&
-            index < pieces.size()) {
-            text += pieces[index];
-            i = close;
-        }
-    }
-    return text;
+    return inferred ? names.FormatNameInferredWraps(wraps, 0, escape)
+                    : names.FormatNameWraps(wraps, 0, escape);
 }
 
 std::string CQVNamesAndParents::FormattedName(bool withWraps) {

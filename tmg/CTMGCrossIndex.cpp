@@ -57,7 +57,7 @@ void CTMGCrossIndex::Build(CTMGDB& db, const char* suffix, const char* keyField,
         if (table.Deleted() || (dsid.IsValid() && dsid.Long() != currentSet))
             continue;
         const int64_t index = key.Long();
-        if (index < 0 || index > HighValue) // only a damaged table has such a key
+        if (!m_values.Covers(index)) // only a damaged table has such a key
             continue;
         m_values.Set(static_cast<int32_t>(index),
                      static_cast<int32_t>(refId.IsValid() ? refId.Long() : index));
@@ -66,5 +66,5 @@ void CTMGCrossIndex::Build(CTMGDB& db, const char* suffix, const char* keyField,
 }
 
 void CTMGCrossIndex::Lookup(int32_t index, int32_t& value) const {
-    value = index >= 0 && index <= HighValue ? m_values.Get(index) : 0;
+    value = m_values.Covers(index) ? m_values.Get(index) : 0;
 }

@@ -539,11 +539,10 @@ std::string CTMGDB::ReadProjectFileVersion(const std::string& pjc) {
     // layouts, so a file that cannot be read or names no version is refused.
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(pjc, ec);
-    std::ifstream file(pjc, std::ios::binary);
-    char first = 0;
-    if (!regular || !file || (!file.get(first) && !file.eof()))
+    const std::uintmax_t size = regular ? std::filesystem::file_size(pjc, ec) : 0;
+    if (!regular || ec)
         Raise("ReadVersion", "The TMG project file " + pjc + " cannot be read.");
-    if (!file)
+    if (size == 0)
         Raise("ReadVersion", "The TMG project file " + pjc + " is empty.");
     const std::string version = Trim(TMGIni::ReadString(pjc, "Stamp", "PjcVersion", ""));
     if (version.empty())

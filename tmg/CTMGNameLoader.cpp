@@ -333,7 +333,8 @@ std::string CTMGNameLoader::FirstGivenName() const {
 
 // Formats with the given names (and, for inferred names, the surname) replaced for the
 // duration of the call only: the current name keeps its parts.
-std::string CTMGNameLoader::Format(const Parts& wraps, int32_t subStyle, bool inferred) {
+std::string CTMGNameLoader::Format(const Parts& wraps, int32_t subStyle, bool inferred,
+                                   const CTMGStyleFormatter::Escape& escape) {
     Parts parts = m_parts;
     if (inferred) {
         parts[PartGiven] = InfG ? std::string() : GivenName();
@@ -342,7 +343,7 @@ std::string CTMGNameLoader::Format(const Parts& wraps, int32_t subStyle, bool in
     } else if (MiddleInitialsOnly) {
         parts[PartGiven] = GivenName();
     }
-    std::string text = m_formatter->FormatName(parts, wraps, StyleID, subStyle);
+    std::string text = m_formatter->FormatName(parts, wraps, StyleID, subStyle, escape);
     m_surnamePortion = m_formatter->SurnamePart();
     return text;
 }
@@ -351,8 +352,9 @@ std::string CTMGNameLoader::FormatNameInferred(int32_t subStyle) {
     return Format(Parts{}, subStyle, true);
 }
 
-std::string CTMGNameLoader::FormatNameInferredWraps(const Parts& wraps, int32_t subStyle) {
-    return Format(wraps, subStyle, true);
+std::string CTMGNameLoader::FormatNameInferredWraps(const Parts& wraps, int32_t subStyle,
+                                                    const CTMGStyleFormatter::Escape& escape) {
+    return Format(wraps, subStyle, true, escape);
 }
 
 std::string CTMGNameLoader::FormatName(int32_t subStyle) {
@@ -366,6 +368,7 @@ CTMGNameLoader::Parts CTMGNameLoader::PartsFrom(const std::vector<std::string>& 
     return parts;
 }
 
-std::string CTMGNameLoader::FormatNameWraps(const Parts& wraps, int32_t subStyle) {
-    return Format(wraps, subStyle, false);
+std::string CTMGNameLoader::FormatNameWraps(const Parts& wraps, int32_t subStyle,
+                                            const CTMGStyleFormatter::Escape& escape) {
+    return Format(wraps, subStyle, false, escape);
 }

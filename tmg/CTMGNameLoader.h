@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "platform/xbase/DbfField.h"
+#include "tmg/CTMGStyleFormatter.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <vector>
 
 class CTMGDB;
-class CTMGStyleFormatter;
 class DbfCursor;
 
 // Reads the names of people from the name table "N": one current name with its fields and
@@ -92,9 +92,13 @@ public:
     // display, 3 given-name sort, 4 given-name display.
     std::string FormattedSurnamePart() const { return m_surnamePortion; }
     std::string FormatNameInferred(int32_t subStyle);
-    std::string FormatNameInferredWraps(const Parts& wraps, int32_t subStyle);
+    // With wraps around the parts (see CTMGStyleFormatter::FormatName), and escape applied to
+    // the name's text but not to the wraps.
+    std::string FormatNameInferredWraps(const Parts& wraps, int32_t subStyle,
+                                        const CTMGStyleFormatter::Escape& escape = {});
     std::string FormatName(int32_t subStyle);
-    std::string FormatNameWraps(const Parts& wraps, int32_t subStyle);
+    std::string FormatNameWraps(const Parts& wraps, int32_t subStyle,
+                                const CTMGStyleFormatter::Escape& escape = {});
     std::string GivenName() const;
     std::string FirstGivenName() const;
     static std::string MiddleInitials(const std::string& text);
@@ -102,7 +106,8 @@ public:
 private:
     bool PassesRowTest() const;
     bool Walk(bool samePerson);
-    std::string Format(const Parts& wraps, int32_t subStyle, bool inferred);
+    std::string Format(const Parts& wraps, int32_t subStyle, bool inferred,
+                       const CTMGStyleFormatter::Escape& escape = {});
 
     std::shared_ptr<CTMGStyleFormatter> m_formatter;
     CStrings m_strings;

@@ -103,7 +103,6 @@ CTMGStyleFormatter::CTMGStyleFormatter() {
 
 void CTMGStyleFormatter::Reset() {
     m_styleSlot.Reset(-1, 0, 0);
-    m_highestStyle = -1;
     m_firstToken.clear();
     m_nextSlot = 0;
     m_count = 0;
@@ -158,7 +157,6 @@ void CTMGStyleFormatter::LoadTableStyles(CTMGDB& db) {
     // Sized by the rows, not by the highest StyleID: one style numbered near 2^31 must not
     // cost gigabytes.
     m_styleSlot.Reset(highest, static_cast<size_t>(rows), 0);
-    m_highestStyle = highest;
     m_firstToken.assign(5, std::vector<int32_t>(static_cast<size_t>(rows) + 1, 0));
 
     for (bool ok = table.Top(); ok; ok = table.Skip()) {
@@ -183,7 +181,6 @@ void CTMGStyleFormatter::LoadTableStyles(CTMGDB& db) {
 
 void CTMGStyleFormatter::LoadBuiltInStyles(CTMGDB& db) {
     m_styleSlot.Reset(2, 2, 0);
-    m_highestStyle = 2;
     m_firstToken.assign(5, std::vector<int32_t>(3, 0));
     StyleRow place;
     place.StyleID = 1;
@@ -423,7 +420,7 @@ void CTMGStyleFormatter::RemoveTokens(int32_t at, int32_t n) {
 int32_t CTMGStyleFormatter::GetFirstTokenForStyle(int32_t styleId, int32_t subStyle,
                                                   const std::string& what,
                                                   std::span<const std::string> parts) const {
-    if (styleId < 0 || styleId > m_highestStyle || subStyle < 0 || subStyle > 4)
+    if (!m_styleSlot.Covers(styleId) || subStyle < 0 || subStyle > 4)
         throw QVError(-1,
                       "Invalid StyleID " + std::to_string(styleId) + " formatting " + what + " (" +
                           JoinParts(parts) + ")",
@@ -434,25 +431,27 @@ int32_t CTMGStyleFormatter::GetFirstTokenForStyle(int32_t styleId, int32_t subSt
 
 std::string CTMGStyleFormatter::FormatName(std::span<const std::string> parts,
                                            std::span<const std::string> wraps, int32_t styleId,
-                                           int32_t subStyle) {
-    return FormatNameTokens(parts, wraps, styleId, subStyle, false);
+                                           int32_t subStyle, const Escape& escape) {
+    return FormatNameTokens(parts, wraps, styleId, subStyle, false, escape);
 }
 
 std::string CTMGStyleFormatter::FormatNameSort(std::span<const std::string> parts,
                                                std::span<const std::string> wraps, int32_t styleId,
                                                int32_t subStyle) {
-    return FormatNameTokens(parts, wraps, styleId, subStyle, true);
+    return FormatNameTokens(parts, wraps, styleId, subStyle, true, {});
 }
 
 std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> parts,
                                                  std::span<const std::string> wraps,
-                                                 int32_t styleId, int32_t subStyle, bool sortForm) {
+                                                 int32_t styleId, int32_t subStyle, bool sortForm,
+                                                 const Escape& escape) {
+    auto text = [&](const std::string& value) { return escape ? escape(value) : value; };
     auto valueOf = [&](const Token& token) {
         // A part number beyond the caller's arrays (a high L-code) has no value.
         if (token.Extra < 0 || static_cast<size_t>(token.Extra) >= parts.size())
             return std::string();
         const size_t index = static_cast<size_t>(token.Extra);
-        std::string value = parts[index];
+        std::string value = text(parts[index]);
         if (!value.empty() && index < wraps.size() && !wraps[index].empty()) {
             std::string wrapped = wraps[index];
             ReplaceAll(wrapped, "|", value);
@@ -467,7 +466,7 @@ std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> pa
             break;
         switch (token.Kind) {
         case KindLiteral:
-            result += token.Text;
+            result += text(token.Text);
             break;
         case KindPart:
             result += valueOf(token);

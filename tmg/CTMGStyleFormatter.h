@@ -4,8 +4,10 @@
 #include "tmg/TMG_Utilities.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CTMGDB;
@@ -47,10 +49,15 @@ public:
     void LoadStyles(CTMGDB& db);
     void Reset();
 
+    // Escapes text of the name (part values and the style's own text) for where the name goes.
+    using Escape = std::function<std::string(std::string_view)>;
+
     // parts and wraps are indexed by name part (0 Title .. 8 SortGiven); a wrap that is not
-    // empty has every "|" replaced by the part's value when that value is not empty.
+    // empty has every "|" replaced by the part's value when that value is not empty. escape,
+    // when given, applies to the part values and the style's text, never to the wraps, which
+    // are the caller's markup.
     std::string FormatName(std::span<const std::string> parts, std::span<const std::string> wraps,
-                           int32_t styleId, int32_t subStyle);
+                           int32_t styleId, int32_t subStyle, const Escape& escape = {});
     // As FormatName, but a part followed by a blank keeps its blank when the part is empty.
     std::string FormatNameSort(std::span<const std::string> parts,
                                std::span<const std::string> wraps, int32_t styleId,
@@ -84,12 +91,11 @@ private:
     void Emit(int32_t kind, const std::string& text);
     std::string FormatNameTokens(std::span<const std::string> parts,
                                  std::span<const std::string> wraps, int32_t styleId,
-                                 int32_t subStyle, bool sortForm);
+                                 int32_t subStyle, bool sortForm, const Escape& escape);
 
     std::vector<Token> m_tokens; // Token::Extra holds the resolved part number
     int32_t m_count = 0;
-    CTMGNumberTable<int32_t> m_styleSlot;           // by StyleID
-    int64_t m_highestStyle = -1;                    // -1 until styles are loaded
+    CTMGNumberTable<int32_t> m_styleSlot;           // by StyleID; covers none until loaded
     std::vector<std::vector<int32_t>> m_firstToken; // by sub-style, then slot
     int32_t m_nextSlot = 0;
     bool m_specialParens = false;

@@ -244,8 +244,7 @@ void CTMGTagTypes::RebuildNumberIndex() {
     for (int slot = 0; slot < m_count; ++slot)
         highest = std::max<int64_t>(highest, m_slots[static_cast<size_t>(slot)].Number);
     // Sized by the types that exist: a type numbered near 2^31 must not cost gigabytes.
-    m_indexLimit = highest + IndexHeadroom;
-    m_numberIndex.Reset(m_indexLimit, static_cast<size_t>(m_count), 0);
+    m_numberIndex.Reset(highest + IndexHeadroom, static_cast<size_t>(m_count), 0);
     m_nextNumberBase = highest + 1;
     for (int slot = 0; slot < m_count; ++slot) {
         int32_t number = m_slots[static_cast<size_t>(slot)].Number;
@@ -255,7 +254,7 @@ void CTMGTagTypes::RebuildNumberIndex() {
 }
 
 int CTMGTagTypes::SlotOf(int32_t type) const {
-    if (type < 0 || type > m_indexLimit)
+    if (!m_numberIndex.Covers(type))
         throw QVError(SubscriptOutOfRange, "Subscript out of range",
                       "CTMGTagTypes (tag type " + std::to_string(type) + ")");
     return m_numberIndex.Get(type);

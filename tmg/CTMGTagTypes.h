@@ -134,7 +134,6 @@ private:
     int16_t m_count = 1;
     int32_t m_firstBirthType = -1;
     int64_t m_nextNumberBase = 0;
-    CTMGNumberTable<int16_t> m_numberIndex; // slot by type number
-    int64_t m_indexLimit = -1;              // the highest number the index answers; -1 unbuilt
+    CTMGNumberTable<int16_t> m_numberIndex; // slot by type number; covers none until built
     NoticeHandler m_notice;
 };

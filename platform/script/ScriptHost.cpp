@@ -64,11 +64,15 @@ bool ScriptHost::Guard(Operation operation) {
         m_error.Description = ScriptError::Description(ScriptError::InternalError);
         m_error.Source = ScriptError::RuntimeSource;
     }
-    // Objects released by the failed operation terminate now; their errors stay inside.
+    // Objects released by the failed operation terminate now; their errors stay inside. They
+    // get steps of their own: an operation that ran out of steps would fail every terminator
+    // at its first statement.
+    m_interpreter->ResetSteps();
     try {
         m_interpreter->EndOperation();
     } catch (...) {
-        // Only running out of memory gets here; the objects wait for the next operation.
+        // A terminator that ran away, or out of memory (the objects not yet terminated wait for
+        // the next operation): the operation has failed already.
     }
     return false;
 }

@@ -118,35 +118,23 @@ std::shared_ptr<const ScriptUnit> ScriptInterpreter::CompileAtRunTime(std::strin
     }
 }
 
-void ScriptInterpreter::DeclareDefinitions(const std::shared_ptr<const ScriptUnit>& unit,
-                                           Frame& frame) {
-    if (unit->procedures.empty() && unit->classes.empty())
-        return;
+std::unordered_map<std::string, ScriptInterpreter::GlobalEntry>&
+ScriptInterpreter::Definitions(Frame& frame) {
     if (!frame.definitions)
         frame.definitions = std::make_unique<std::unordered_map<std::string, GlobalEntry>>();
-    for (const auto& cls : unit->classes) {
-        GlobalEntry& entry = (*frame.definitions)[cls->name];
-        entry = {};
-        entry.cls = cls;
-        entry.unit = unit;
-    }
-    for (const auto& proc : unit->procedures) {
-        GlobalEntry& entry = (*frame.definitions)[proc->name];
-        entry = {};
-        entry.procedure = proc;
-        entry.unit = unit;
-    }
+    return *frame.definitions;
 }
 
-void ScriptInterpreter::DeclareUnit(const std::shared_ptr<const ScriptUnit>& unit) {
+void ScriptInterpreter::DeclareUnit(const std::shared_ptr<const ScriptUnit>& unit,
+                                    std::unordered_map<std::string, GlobalEntry>& names) {
     for (const auto& cls : unit->classes) {
-        GlobalEntry& entry = m_globals[cls->name];
+        GlobalEntry& entry = names[cls->name];
         entry = {};
         entry.cls = cls;
         entry.unit = unit;
     }
     for (const auto& proc : unit->procedures) {
-        GlobalEntry& entry = m_globals[proc->name];
+        GlobalEntry& entry = names[proc->name];
         entry = {};
         entry.procedure = proc;
         entry.unit = unit;
@@ -154,7 +142,7 @@ void ScriptInterpreter::DeclareUnit(const std::shared_ptr<const ScriptUnit>& uni
 }
 
 void ScriptInterpreter::RunUnit(const std::shared_ptr<const ScriptUnit>& unit) {
-    DeclareUnit(unit);
+    DeclareUnit(unit, m_globals);
     // Variables declared at the top level exist from the start, as procedures do.
     for (const auto& name : unit->globals)
         m_globals.try_emplace(name);
@@ -264,7 +252,8 @@ void ScriptInterpreter::Execute(std::string_view code) {
     // The statements run in the caller's frame, so its locals, Me and its fields are theirs
     // and what they declare stays in the frame; errors inside leave the executed text (its
     // own On Error state starts off) and reach the caller at its Execute statement.
-    DeclareDefinitions(unit, *frame);
+    if (!unit->procedures.empty() || !unit->classes.empty())
+        DeclareUnit(unit, Definitions(*frame));
     struct Restore {
         Frame& frame;
         const ScriptUnit* unit;
@@ -341,10 +330,7 @@ ScriptInterpreter::Flow ScriptInterpreter::ExecStmt(const ScriptStmt& stmt, Fram
                 *frame.slots[item.target->slot] = std::move(value);
             } else if (frame.procedure) {
                 // A constant that Execute declares in a procedure belongs to that call.
-                if (!frame.definitions)
-                    frame.definitions =
-                        std::make_unique<std::unordered_map<std::string, GlobalEntry>>();
-                GlobalEntry& entry = (*frame.definitions)[item.target->name];
+                GlobalEntry& entry = Definitions(frame)[item.target->name];
                 entry = {};
                 entry.value = std::move(value);
                 entry.isConst = true;

@@ -49,6 +49,8 @@ public:
     void BeginOperation();
     // Ends a host operation: objects released by it (or by the host since) terminate now.
     void EndOperation();
+    // Starts the step count again (for the terminators run after an operation has failed).
+    void ResetSteps() { m_steps = 0; }
     const ScriptErrorLocation& ErrorLocation() const { return m_location; }
     void SetStepLimit(uint64_t steps) { m_stepLimit = steps; }
     std::size_t CompiledTexts() const { return m_programCache.size() + m_expressionCache.size(); }
@@ -132,8 +134,11 @@ private:
     void Step();
     void RecordLocation(const ScriptUnit* unit, ScriptPosition position);
     static bool IsFatal(const QVError& error);
-    void DeclareUnit(const std::shared_ptr<const ScriptUnit>& unit);
-    void DeclareDefinitions(const std::shared_ptr<const ScriptUnit>& unit, Frame& frame);
+    // Declares the unit's procedures and classes in names: the globals, or a frame's own.
+    void DeclareUnit(const std::shared_ptr<const ScriptUnit>& unit,
+                     std::unordered_map<std::string, GlobalEntry>& names);
+    // What Execute declared in the frame, made when first needed.
+    static std::unordered_map<std::string, GlobalEntry>& Definitions(Frame& frame);
     // Compiles text that a running statement hands over (Execute, ExecuteGlobal, Eval).
     std::shared_ptr<const ScriptUnit> CompileAtRunTime(std::string_view text, bool expression);
     ScriptVariant CallProcedure(const ScriptProcedure& proc, const ScriptUnit& unit,
@@ -169,6 +174,9 @@ private:
     ScriptVariant CallBuiltin(const ScriptBuiltin& builtin, CallArgs& args);
     CallArgs EvalArgs(const std::vector<ExprPtr>& exprs, Frame& frame, bool byRef);
     Resolved ResolveDynamic(const std::string& name, Frame& frame);
+    // A name the scripts defined: first what Execute declared in the frame, then the globals.
+    // With classOnly, a name that is no class is passed over.
+    GlobalEntry* FindDefined(const std::string& name, Frame& frame, bool classOnly = false);
     // create: make an undeclared variable (fails under Option Explicit unless declaring).
     ScriptVariant* Reference(const ScriptExpr& expr, Frame& frame, bool create,
                              bool declaring = false);

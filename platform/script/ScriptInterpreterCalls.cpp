@@ -106,14 +106,8 @@ ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const std::string&
                 return r;
             }
     }
-    if (frame.definitions) {
-        auto it = frame.definitions->find(name);
-        if (it != frame.definitions->end())
-            return Resolved::Of(it->second);
-    }
-    auto it = m_globals.find(name);
-    if (it != m_globals.end())
-        return Resolved::Of(it->second);
+    if (GlobalEntry* entry = FindDefined(name, frame))
+        return Resolved::Of(*entry);
     if (ScriptBuiltins::Find(name)) {
         r.kind = Resolved::Builtin;
         return r;
@@ -125,6 +119,19 @@ ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const std::string&
             return r;
         }
     return r;
+}
+
+ScriptInterpreter::GlobalEntry* ScriptInterpreter::FindDefined(const std::string& name,
+                                                               Frame& frame, bool classOnly) {
+    if (frame.definitions) {
+        auto it = frame.definitions->find(name);
+        if (it != frame.definitions->end() && (!classOnly || it->second.cls))
+            return &it->second;
+    }
+    auto it = m_globals.find(name);
+    if (it != m_globals.end() && (!classOnly || it->second.cls))
+        return &it->second;
+    return nullptr;
 }
 
 // VBScript passes an array element ByRef as it passes a variable: `Inc a(2)` changes a(2).
@@ -295,17 +302,7 @@ ScriptVariant ScriptInterpreter::CallBuiltin(const ScriptBuiltin& builtin, CallA
 }
 
 ScriptVariant ScriptInterpreter::EvalNew(const ScriptExpr& expr, Frame& caller) {
-    const GlobalEntry* entry = nullptr;
-    if (caller.definitions) {
-        auto local = caller.definitions->find(expr.name);
-        if (local != caller.definitions->end() && local->second.cls)
-            entry = &local->second;
-    }
-    if (!entry) {
-        auto it = m_globals.find(expr.name);
-        if (it != m_globals.end() && it->second.cls)
-            entry = &it->second;
-    }
+    const GlobalEntry* entry = FindDefined(expr.name, caller, true);
     if (!entry && expr.name == "regexp")
         return ScriptVariant(std::make_shared<ScriptRegExpObject>());
     if (!entry)

@@ -88,9 +88,11 @@ std::string_view MemoFile::Read(uint32_t block) const {
     }
     const uint64_t size = m_bytes.size();
     const uint64_t start = uint64_t{block} * m_blockSize;
-    const std::string where = "memo block " + std::to_string(block) + " at offset " +
-                              std::to_string(start) + " is past the end of the file (" +
-                              std::to_string(size) + " bytes)";
+    // Built only when a read fails: every memo read passes here.
+    auto failPastEnd = [&] {
+        Fail("memo block " + std::to_string(block) + " at offset " + std::to_string(start) +
+             " is past the end of the file (" + std::to_string(size) + " bytes)");
+    };
     // The first 512 bytes are the file's header (dBase III: block 0); no memo starts there.
     if (start < HeaderSize)
         Fail("memo block " + std::to_string(block) + " at offset " + std::to_string(start) +
@@ -99,7 +101,7 @@ std::string_view MemoFile::Read(uint32_t block) const {
     switch (m_kind) {
     case Kind::FoxPro: {
         if (start + 8 > size)
-            Fail(where);
+            failPastEnd();
         uint64_t length = BigEndian32(data + start + 4);
         if (start + 8 + length > size)
             Fail("memo block " + std::to_string(block) + " claims " + std::to_string(length) +
@@ -108,7 +110,7 @@ std::string_view MemoFile::Read(uint32_t block) const {
     }
     case Kind::DBase4: {
         if (start + 8 > size)
-            Fail(where);
+            failPastEnd();
         if (data[start] == 0xFF && data[start + 1] == 0xFF && data[start + 2] == 0x08 &&
             data[start + 3] == 0x00) {
             uint64_t length = LittleEndian32(data + start + 4);
@@ -121,7 +123,7 @@ std::string_view MemoFile::Read(uint32_t block) const {
     }
     case Kind::DBase3: {
         if (start >= size)
-            Fail(where);
+            failPastEnd();
         uint64_t end = start;
         while (end < size && data[end] != 0x1A)
             ++end;

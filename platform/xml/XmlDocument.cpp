@@ -302,6 +302,10 @@ XmlDocument XmlDocument::Clone() const {
     return XmlDocument(xmlCopyDoc(m_doc.get(), 1));
 }
 
+void XmlDocument::ForgetRemembered() {
+    m_state->Changed();
+}
+
 XmlNode XmlDocument::Remembered(std::string_view key, const std::function<XmlNode()>& find) const {
     // Bounded like the compiled expressions: a caller with endless keys only loses speed.
     constexpr size_t MaxRemembered = 4096;

@@ -53,6 +53,8 @@ public:
     // The node `find` gives for the key, remembered until the document next changes through
     // any of its nodes: for lookups asked over and over of a document that seldom changes.
     XmlNode Remembered(std::string_view key, const std::function<XmlNode()>& find) const;
+    // Drops the remembered lookups now, as a change would (frees the memory of their keys).
+    void ForgetRemembered();
 
     _xmlDoc* Raw() const { return m_doc.get(); }
 

@@ -71,8 +71,8 @@ struct Documents {
 // The documents as a fresh open has them, for one input: a copy of the default values, which
 // the input changes. An input must free what it allocates, or libFuzzer starts a slow leak
 // check after it: so the copy goes with the input, and with it the lookups that the
-// definitions' document remembered (a change undone at once makes it forget them, and the
-// names that inputs make up would otherwise pile up) and the parser's copy of its last error.
+// definitions' document remembered (the names that inputs make up would otherwise pile up)
+// and the parser's copy of its last error.
 class FreshDocuments {
 public:
     FreshDocuments()
@@ -81,8 +81,7 @@ public:
     }
     ~FreshDocuments() {
         std::swap(m_docs.Values(), m_values);
-        XmlNode root = m_docs.Definitions().Root();
-        root.RemoveChild(root.AddElement("forget"));
+        m_docs.Definitions().Document().ForgetRemembered();
         xmlResetLastError();
     }
     FreshDocuments(const FreshDocuments&) = delete;

@@ -628,7 +628,7 @@ struct BlockPanel {
         if (g.SelectEvents(tags, order, static_cast<int32_t>(order.size())) > 0)
             g.FindDecadeRange(tags, people);
         CStringBuilder builder;
-        g.BeginPanel(builder, person);
+        g.BeginPanel(person);
         for (int32_t i = 0; i < g.Events().Count(); ++i)
             g.AddBlockCell(tags[static_cast<std::size_t>(g.Events().Item(i))], i);
         g.EndPanel(builder);
@@ -708,7 +708,7 @@ TEST(TagGroupBlockPanel, NoSpreadAndEmptyPanels) {
     // Other group types write nothing around their tags.
     LoadedGroup list("<group-type>List Panel</group-type><content1>Date</content1>");
     CStringBuilder builder;
-    list.group.BeginPanel(builder, 1);
+    list.group.BeginPanel(1);
     list.group.EndPanel(builder);
     EXPECT_EQ(builder.Text(), "");
 }

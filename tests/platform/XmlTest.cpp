@@ -160,6 +160,7 @@ TEST_F(XmlTest, RememberedLookupsAreForgottenAtEveryChange) {
     EXPECT_EQ(walks, 1);
 
     const std::pair<const char*, std::function<void()>> changes[] = {
+        {"forget", [&] { document.ForgetRemembered(); }}, // no change, asked for
         {"attribute", [&] { document.Root().SetAttribute("v", "1"); }},
         {"element", [&] { document.Root().AddElement("item", "x"); }},
         {"copy", [&] { document.Root().AppendCopy(other.Root()); }},

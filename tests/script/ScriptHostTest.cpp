@@ -292,6 +292,18 @@ TEST_F(Host, ObjectsTheHostReleasesTerminateAtTheNextOperation) {
     EXPECT_EQ(out->text, "bye \n");
 }
 
+TEST_F(Host, ObjectsReleasedByAnOperationThatRanOutOfStepsStillTerminate) {
+    host.SetStepLimit(1000);
+    ASSERT_TRUE(host.AddCode(std::string(TerminatingClass) + "Sub Main\r\n"
+                                                             "Dim t : Set t = New T\r\n"
+                                                             "t.Name = \"local\"\r\n"
+                                                             "Do : Loop\r\n"
+                                                             "End Sub\r\n"));
+    host.Run("Main");
+    EXPECT_EQ(host.Error().Number, 1500);
+    EXPECT_EQ(out->text, "bye local\n");
+}
+
 TEST_F(Host, LongChainsOfObjectsAreFreedWithoutDeepRecursion) {
     // Each node holds the next: freeing the head must not recurse once per node.
     host.SetStepLimit(1'000'000);

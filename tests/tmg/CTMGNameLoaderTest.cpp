@@ -222,6 +222,13 @@ TEST(CTMGNameLoaderFormat, StylesMiddleInitialsAndInferredParts) {
     wraps[CTMGNameLoader::PartPrefix] = "<i>|</i>"; // an empty part stays empty
     EXPECT_EQ(p.names.FormatNameWraps(wraps, 1), "<b>Smyth</b>, John Paul George Jr.");
     EXPECT_EQ(p.names.FormattedSurnamePart(), "<b>Smyth</b>");
+    // An escape reaches the name's text, never the wraps.
+    p.names.SetSurname("Smyth & <Co>");
+    const CTMGStyleFormatter::Escape escape = [](std::string_view text) {
+        return CStrings().HTMLText(text);
+    };
+    EXPECT_EQ(p.names.FormatNameWraps(wraps, 1, escape),
+              "<b>Smyth &amp; &lt;Co&gt;</b>, John Paul George Jr.");
 
     ASSERT_TRUE(p.names.LoadPrimaryName(2)); // inferred surname
     p.names.SetSurname("/Dupont/");
