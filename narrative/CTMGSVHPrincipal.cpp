@@ -84,11 +84,6 @@ bool IsParentsVariable(int index) {
     return index == IdxSPAR || (index >= IdxPAR && index <= IdxPARX);
 }
 
-// Sentinels that stand for the markup of the name-part templates while a wrapped name is
-// escaped: "\x10", the number of the piece, "\x11".
-constexpr char SentinelOpen = '\x10';
-constexpr char SentinelClose = '\x11';
-
 } // namespace
 
 struct CTMGSVHPrincipal::Texts {
@@ -421,51 +416,12 @@ std::string CTMGSVHPrincipal::NameText(int form, bool wrapped) {
     }
 }
 
-// The name formatter puts the raw part values into the templates; the values must be escaped
-// but the templates' markup must not. So the markup goes in as numbered sentinels, the
-// formatted name is escaped, and the sentinels are then replaced by the markup.
+// The part values are escaped as the name is formatted; the templates' markup is not.
 std::string CTMGSVHPrincipal::WrappedFullName() {
-    for (const std::string& part : m_names->AllParts())
-        if (part.find(SentinelOpen) != std::string::npos)
-            return EscapeText(m_names->FormatName(0)); // cannot be told apart: no wraps
-
-    std::vector<std::string> pieces;
     CTMGNameLoader::Parts wraps;
-    for (std::size_t k = 0; k < wraps.size(); ++k) {
-        const std::string& format = m_templates[k];
-        if (format.empty())
-            continue;
-        std::string sentinelled;
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t bar = format.find('|', start);
-            const std::string piece = format.substr(start, bar - start);
-            if (!piece.empty()) {
-                sentinelled += SentinelOpen + std::to_string(pieces.size()) + SentinelClose;
-                pieces.push_back(piece);
-            }
-            if (bar == std::string::npos)
-                break;
-            sentinelled += '|';
-            start = bar + 1;
-        }
-        wraps[k] = sentinelled;
-    }
-    const std::string escaped = EscapeText(m_names->FormatNameWraps(wraps, 0));
-
-    std::string text;
-    text.reserve(escaped.size() * 2);
-    for (std::size_t i = 0; i < escaped.size(); ++i) {
-        const std::size_t close =
-            escaped[i] == SentinelOpen ? escaped.find(SentinelClose, i) : std::string::npos;
-        if (close == std::string::npos) {
-            text += escaped[i];
-            continue;
-        }
-        text += pieces.at(std::stoul(escaped.substr(i + 1, close - i - 1)));
-        i = close;
-    }
-    return text;
+    std::copy_n(m_templates.begin(), wraps.size(), wraps.begin());
+    return m_names->FormatNameWraps(wraps, 0,
+                                    [](std::string_view text) { return EscapeText(text); });
 }
 
 std::string CTMGSVHPrincipal::NameOfNameTag(const CTMGTag* tag) {
