@@ -5,8 +5,10 @@
 #include "narrative/CQVFlagEvent.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVEventSentences.h"
+#include "pages/CQVNameIndex.h"
 #include "pages/CQVSiteSearch.h"
 #include "platform/base/QVError.h"
+#include "platform/base/Utf8.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
@@ -152,6 +154,7 @@ void CQVEventList::Names_AddForPerson(CTMGPersonLoader& person) {
     names.SeekPerson(person.Per_No);
     while (names.NextForPerson()) {
         if (names.Primary) {
+            AddToNameIndex(person);
             if (searching)
                 m_s.Search->AddName(names, -1, true);
             continue;
@@ -162,10 +165,19 @@ void CQVEventList::Names_AddForPerson(CTMGPersonLoader& person) {
         std::string sentence = m_s.Sentences->GetSentenceForName(person);
         if (CStrings::Trim(sentence).starts_with("--"))
             continue;
+        AddToNameIndex(person);
         if (m_s.Search && m_s.Search->NonPrimaryNames())
             m_s.Search->AddName(names, -1, false);
         AddName(std::move(sentence));
     }
+}
+
+// Equal names sort by birth: the first 14 characters of the birth sort date end the key.
+void CQVEventList::AddToNameIndex(CTMGPersonLoader& person) {
+    if (!m_s.NameIndex || !m_s.SiteIndex)
+        return;
+    m_s.NameIndex->NameIndex_AddName(*m_s.SiteIndex, person.Per_No, *m_s.NameLoader, "",
+                                     Utf8::Substr(person.PBirth, 0, 14));
 }
 
 bool CQVEventList::Events_AddName(CTMGPersonLoader& person) {

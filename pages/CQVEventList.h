@@ -12,6 +12,7 @@
 
 class CQVEventSentences;
 class CQVFlagEvent;
+class CQVNameIndex;
 class CQVPeopleFilter;
 class CQVSiteSearch;
 class CSetLong;
@@ -20,6 +21,7 @@ class CTMGNameLoader;
 class CTMGParentChildLoader;
 class CTMGPersonLoader;
 class CTMGPlaceLoader;
+class CTMGSiteIndex;
 class CTMGTagTypes;
 
 // The tags of one person entry (or of one chart or index person): the person's names, the
@@ -67,6 +69,9 @@ public:
         CQVEventSentences* Sentences = nullptr;
         const std::vector<std::unique_ptr<CQVFlagEvent>>* FlagEvents = nullptr;
         CQVSiteSearch* Search = nullptr;
+        // Where the names of person entries are indexed: both or neither.
+        const CQVNameIndex* NameIndex = nullptr;
+        CTMGSiteIndex* SiteIndex = nullptr;
     };
     CQVEventList(Sources sources, Settings settings);
 
@@ -110,7 +115,7 @@ public:
     bool IncludeEvent(int32_t person) const;
 
     // ---- names
-    // The current person's names into the search data and the list.
+    // The current person's names into the name index, the search data and the list.
     void Names_AddForPerson(CTMGPersonLoader& person);
     bool Events_AddName(CTMGPersonLoader& person);
 
@@ -144,6 +149,7 @@ private:
     // The name loader's current name with its (uncleaned) sentence; false when the cleaned
     // sentence is empty.
     bool AddName(std::string sentence);
+    void AddToNameIndex(CTMGPersonLoader& person);
     // Walks the parent links of the person (as the child when parents, else as the parent),
     // each row left current in the parent/child loader while visit sees the relative it
     // names; rows naming nobody, or someone whose name may not show in that role, are passed.

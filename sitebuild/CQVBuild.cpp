@@ -4,6 +4,7 @@
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramIniSettings.h"
+#include "foundation/collation/CTranslateAscii.h"
 #include "platform/base/Ascii.h"
 #include "platform/files/FolderContains.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -77,6 +78,8 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     : m_sdf(&sdf), m_host(&host), m_messages(&messages), m_env(std::move(environment)),
       m_helpers(std::make_unique<CQVHelperObjects>()),
       m_personDate(m_env.PersonDate ? m_env.PersonDate : std::make_shared<CTMGDate>()) {
+    if (!m_env.Collation)
+        m_env.Collation = std::make_shared<CTranslateAscii>();
     m_factory =
         CQVFactory::Factory_Create(std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, &sdf));
     SentenceHandlerFactories::Install(m_helpers->Handlers);

@@ -27,6 +27,7 @@ class CQVScriptHost;
 class CQVStyles;
 class CQVTemplate;
 class CTMGDate;
+class CTranslateAscii;
 class CTMGDB;
 class ProgramIniSettings;
 class IBuildHost;
@@ -85,6 +86,9 @@ public:
         // The program's style sheets, which the style sheet and support file steps make; without
         // them those steps are skipped.
         CQVStyles* Styles = nullptr;
+        // The program's collation table, which every build refills from the site's sort
+        // sequence; without it the build makes one.
+        std::shared_ptr<CTranslateAscii> Collation;
     };
 
     enum class Outcome { NotStarted, Refused, Failed, Completed };
@@ -162,6 +166,8 @@ public:
     // The per-build objects, made when the project opens for a build and released when it
     // closes; page writers read them. Their slots for other parts are filled before a build.
     CQVHelperObjects& HelperObjects() { return *m_helpers; }
+    // The collation table by which names and places sort, loaded by Options_Load.
+    const CTranslateAscii& Collation() const { return *m_env.Collation; }
     // The program-wide date formatter of persons, prepared anew by each build.
     const std::shared_ptr<CTMGDate>& PersonDate() const { return m_personDate; }
 

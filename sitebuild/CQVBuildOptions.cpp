@@ -10,6 +10,8 @@
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
 #include "sitedef/CQVDFile.h"
+#include "templating/CQVCollationTable.h"
+#include "templating/SortTable.h"
 
 #include <cctype>
 #include <cmath>
@@ -349,7 +351,11 @@ bool CQVBuild::Options_Load() {
         s.SiteCultureCode = Translate(s.SiteLanguage, m_env.LanguageKeys, m_env.LanguageCodes);
         if (s.SiteCultureCode == s.SiteLanguage)
             s.SiteCultureCode.clear();
-        // The sort table of "Language.Sort Sequence" is loaded by the index writers' side.
+        CQVCollationTable collation(m_env.Collation);
+        SortTable::SortTable_Load(
+            m_sdf->GetValue("Language.Sort Sequence"), (m_env.ProgramFolder / "Sorts").string(),
+            collation, PageScriptHost(),
+            [this](const std::string& text) { Preferences::ShowMessage(*m_messages, text); });
         std::string frames = m_sdf->GetValue("Default Layout.Frames");
         s.SiteIsFramed = !(frames.size() == 4 && ContainsNoCase(frames, "none"));
 

@@ -134,6 +134,7 @@ void CQVBuild::HelperObjects_Create() {
     context.UserDataFolder = m_env.UserDataFolder;
     context.PersonDate = m_personDate;
     context.ScriptHost = &PageScriptHost();
+    context.Collation = m_env.Collation.get();
     context.StartupStage = &StartupStage;
     context.Status = [this](const std::string& text, bool logIt) { Status_Show(text, logIt); };
     context.Log = [this](int32_t level, const std::string& text) {

@@ -22,6 +22,7 @@
 #include "narrative/FlagEvents.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
+#include "pages/CQVNameIndex.h"
 #include "pages/CQVPlaceLinks.h"
 #include "pages/CustomIndexGroups.h"
 #include "platform/files/PathResolver.h"
@@ -154,6 +155,8 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     SetUpExhibitLoader();
     SiteIndex = std::make_shared<CTMGSiteIndex>();
     SiteIndex->Create(db, *NameLoader);
+    if (m_context.Collation)
+        NameIndex = std::make_shared<CQVNameIndex>(*m_context.Collation, settings.IgnoreSortNames);
     CopiedExhibits = std::make_shared<CSetLong>();
 
     Status("Setting people groups...");
@@ -414,6 +417,10 @@ void CQVHelperObjects::SetUpEventList() {
     sources.UserTagTypes = UserTagTypes.get();
     sources.Sentences = EventSentences.get();
     sources.FlagEvents = &FlagEvents;
+    if (NameIndex) {
+        sources.NameIndex = NameIndex.get();
+        sources.SiteIndex = SiteIndex.get();
+    }
     CQVEventList::Settings listSettings;
     listSettings.PrimaryTagsOnly = settings.PrimaryTagsOnly;
     listSettings.IncludeWitnessedEvents = settings.IncludeWitnessedEvents;
@@ -511,6 +518,7 @@ void CQVHelperObjects::HelperObjects_Release() {
         Services.reset();
         ExhibitLoader.reset();
         DNALoader.reset();
+        NameIndex.reset();
         SiteIndex.reset();
         CopiedExhibits.reset();
         FlagEvents.clear();

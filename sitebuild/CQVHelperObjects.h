@@ -47,6 +47,8 @@ class CTMGPlaceLoader;
 class CTMGRepositoryLoader;
 class CTMGSentenceFormat;
 class CTMGSiteIndex;
+class CTranslateAscii;
+class CQVNameIndex;
 class CTMGStyleFormatter;
 class CTMGTag;
 class CTMGTagTypes;
@@ -92,6 +94,8 @@ public:
         std::shared_ptr<CTMGDate> PersonDate;
         // The program's script host, which gets the page objects; may be null.
         CQVScriptHost* ScriptHost = nullptr;
+        // The collation table of the build's sort sequence; without it no names are indexed.
+        const CTranslateAscii* Collation = nullptr;
         // The flag field of the main window's people flag filter, or "".
         std::string PeopleFlagField;
         int32_t PersonPageLimit = 2147483646;
@@ -135,6 +139,8 @@ public:
     std::shared_ptr<CTMGRepositoryLoader> RepositoryLoader;
     std::shared_ptr<CTMGExtExhibitLoader> ExhibitLoader;
     std::shared_ptr<CTMGSiteIndex> SiteIndex;
+    // Enters the names of the person entries into SiteIndex.
+    std::shared_ptr<CQVNameIndex> NameIndex;
     std::shared_ptr<CSetLong> CopiedExhibits;
     std::shared_ptr<CQVPeopleFilter> PeopleFilter;
     int32_t PeopleRecords = 0;

@@ -41,12 +41,22 @@ void CTMGSiteIndex::RequireTable(const char* procedure) const {
 
 void CTMGSiteIndex::Append(int16_t indexType, int32_t perNo, int32_t recNo,
                            std::string_view sortKey) {
+    AppendRow(indexType, perNo, recNo, TMGWideKey::Encode(sortKey, SortKeyUnits));
+}
+
+void CTMGSiteIndex::Append(int16_t indexType, int32_t perNo, int32_t recNo,
+                           std::u16string_view sortKey) {
+    AppendRow(indexType, perNo, recNo, TMGWideKey::Encode(sortKey, SortKeyUnits));
+}
+
+void CTMGSiteIndex::AppendRow(int16_t indexType, int32_t perNo, int32_t recNo,
+                              const std::string& keyField) {
     RequireTable("Append");
     uint32_t row = m_table->AppendBlank();
     m_table->SetNumber(row, TypeField, indexType);
     m_table->SetNumber(row, NPerField, perNo);
     m_table->SetNumber(row, RecNoField, recNo);
-    m_table->SetText(row, SortKeyField, TMGWideKey::Encode(sortKey, SortKeyUnits));
+    m_table->SetText(row, SortKeyField, keyField);
 }
 
 bool CTMGSiteIndex::CreateIndex() {

@@ -41,6 +41,8 @@ public:
     bool Create(CTMGDB& db, CTMGNameLoader& nameLoader);
     // The sort key is cut to 96 UTF-16 units.
     void Append(int16_t indexType, int32_t perNo, int32_t recNo, std::string_view sortKey);
+    // A key of 16-bit units (a collation key), stored unit for unit and cut to 96 units.
+    void Append(int16_t indexType, int32_t perNo, int32_t recNo, std::u16string_view sortKey);
     // Orders the table by sort key; called once after the last Append.
     bool CreateIndex();
 
@@ -61,6 +63,7 @@ public:
 private:
     void RequireTable(const char* procedure) const;
     void LoadRow();
+    void AppendRow(int16_t indexType, int32_t perNo, int32_t recNo, const std::string& keyField);
 
     CTMGDB* m_db = nullptr;
     CTMGNameLoader* m_nameLoader = nullptr;

@@ -33,6 +33,15 @@ std::string TMGWideKey::Encode(std::string_view key, std::size_t units) {
     return Windows1252::ToUtf8(bytes);
 }
 
+std::string TMGWideKey::Encode(std::u16string_view key, std::size_t units) {
+    std::string bytes;
+    bytes.reserve(units * 2);
+    for (std::size_t i = 0; i < key.size() && i < units; ++i)
+        AppendUnit(bytes, key[i]);
+    bytes.resize(units * 2, '\0');
+    return Windows1252::ToUtf8(bytes);
+}
+
 std::string TMGWideKey::Decode(std::string_view fieldBytes) {
     std::u32string text;
     for (std::size_t i = 0; i + 1 < fieldBytes.size(); i += 2) {

@@ -14,6 +14,8 @@ namespace TMGWideKey {
 // The field text that stores key (UTF-8; a character above U+FFFF takes two units) cut to
 // units units, never inside a surrogate pair, in a field of 2 * units bytes.
 std::string Encode(std::string_view key, std::size_t units);
+// The field text that stores a key already in 16-bit units, unit for unit, cut to units units.
+std::string Encode(std::u16string_view key, std::size_t units);
 // The key back as UTF-8, cut before its first zero unit.
 std::string Decode(std::string_view fieldBytes);
 

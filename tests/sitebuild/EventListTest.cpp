@@ -1,5 +1,6 @@
 #include "tests/sitebuild/BuildFixture.h"
 
+#include "foundation/collation/CTranslateAscii.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
@@ -10,6 +11,7 @@
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPlaceIndex.h"
 #include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
@@ -280,4 +282,31 @@ TEST_F(EventListSite, PlacesWithLinksMarkersAndCommas) {
     const std::string minneapolis = links.PlaceFormatWithLink(places, false, false);
     EXPECT_EQ(minneapolis.find("<a "), std::string::npos) << minneapolis;
     EXPECT_TRUE(minneapolis.ends_with("<i>map</i>")) << minneapolis;
+}
+
+// The build's event list enters the names of person entries into the build's site index, keyed
+// by the collation table that the build settings loaded (the sample's sort sequence gives the
+// identity order) and ended by the first 14 characters of the birth sort date.
+TEST_F(EventListSite, PersonEntryNamesGoIntoTheSiteIndex) {
+    EXPECT_EQ(site.Build().Collation().SortKey(u"Ab"), u"Ab");
+    CTMGPersonLoader& entry = *Helpers().EntryPersonLoader;
+    ASSERT_TRUE(entry.LoadPerson(1));
+    Helpers().EventList->Names_AddForPerson(entry);
+    Helpers().EventList->Events_Clear();
+    CTMGSiteIndex& index = *Helpers().SiteIndex;
+    index.CreateIndex();
+    bool found = false;
+    std::vector<int16_t> types;
+    index.MoveFirst(found);
+    for (index.MoveNext(found); found; index.MoveNext(found)) {
+        EXPECT_EQ(index.PersonID, 1);
+        EXPECT_EQ(index.RecNo, 1);
+        types.push_back(index.IndexType);
+        if (index.IndexType == 2) {
+            EXPECT_EQ(index.GetName(), "Öberg, Johan");
+            EXPECT_TRUE(index.SortKey1.starts_with("ÖBERG, JOHAN\x01")) << index.SortKey1;
+            EXPECT_TRUE(index.SortKey1.ends_with("11850031203000")) << index.SortKey1;
+        }
+    }
+    EXPECT_NE(std::find(types.begin(), types.end(), 2), types.end());
 }

@@ -1,7 +1,9 @@
+#include "foundation/collation/CTranslateAscii.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "platform/script/ScriptMemberTable.h"
+#include "templating/CQVCollationTable.h"
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/ICollationTable.h"
@@ -184,6 +186,39 @@ TEST(SortTable, ProgramSortTableRuns) {
                               [&](const std::string& text) { messages.push_back(text); });
     EXPECT_EQ(table.Calls, (std::vector<std::string>{"Clear", "AddCodes 0-255"}));
     EXPECT_TRUE(messages.empty());
+}
+
+// A real table filled by a script: the calls reach it within their bounds only.
+TEST(SortTable, ScriptBuildsTheCollationTable) {
+    TempFolder sorts;
+    WriteFile(sorts / "Danish.qvs",
+              "\xEF\xBB\xBF"
+              "AddCodes 0, 64\r\nAddChar \"A\"\r\nAddSame \"a\"\r\nAddAsMultiple \"Æ\", \"AE\"\r\n"
+              "AddReplacement \"Mc\", \"Mac\"\r\nSetWeight \"a\", 10\r\nSetWeight \"A\", 1\r\n"
+              "AddChar \"\u4E2D\"\r\nAddCodes 5, 4\r\nAddOtherCodes\r\nSetSameOne \"Œ\", \"O\"");
+    auto translate = std::make_shared<CTranslateAscii>();
+    CQVCollationTable table(translate);
+    CQVScriptHost host;
+    std::vector<std::string> messages;
+    SortTable::SortTable_Load("Danish", sorts.Str(), table, host,
+                              [&](const std::string& text) { messages.push_back(text); });
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    const std::u16string key = translate->SortKey(u"aÆ");
+    ASSERT_EQ(key.size(), 3u);
+    EXPECT_EQ(key[0], 65); // a sorts as A
+    EXPECT_EQ(key[1], 65);
+    EXPECT_EQ(translate->SecondaryKey(u"Aa"), u"15");
+    EXPECT_EQ(translate->SortKey(u"Mc"), translate->SortKey(u"Mac"));
+    EXPECT_EQ(translate->IndexLetter(u"Œuvre"), u"O");
+    EXPECT_EQ(translate->SortKey(u"\u4E2D"), u"\u4E2D"); // never given an order value
+
+    // An empty character is an invalid procedure call: the script stops there.
+    WriteFile(sorts / "Bad.qvs", "AddChar \"\"\r\nAddCodes 0, 255");
+    SortTable::SortTable_Load("Bad", sorts.Str(), table, host,
+                              [&](const std::string& text) { messages.push_back(text); });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Bad.qvs\r\n"), std::string::npos);
+    EXPECT_EQ(translate->SortKey(u"A"), std::u16string(1, u'\0'));
 }
 
 } // namespace

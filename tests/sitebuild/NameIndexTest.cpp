@@ -1,0 +1,189 @@
+#include "tests/tmg/TestProject.h"
+
+#include "foundation/collation/CTranslateAscii.h"
+#include "pages/CQVNameIndex.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGSiteIndex.h"
+#include "tmg/CTMGStyleFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CTranslateAscii Identity() {
+    CTranslateAscii table;
+    table.Clear();
+    table.AddCodes(0, 255);
+    return table;
+}
+
+TEST(NameIndex, SortKeysFollowTheHeadRules) {
+    const CTranslateAscii table = Identity();
+    const CQVNameIndex index(table, false);
+    struct Case {
+        std::string name, prefix, suffix;
+        std::u16string key;
+    };
+    const std::string longName(60, 'a');
+    const Case cases[] = {
+        {"Smith, Ann", "", "18500101",
+         u"SMITH, ANN\x01"
+         u"55555555555"
+         u"18500101"},
+        // Without a comma the name is keyed as if its part before the comma were empty.
+        {"Ann", "", "",
+         u", ANN\x01"
+         u"555555"},
+        {"", "", "",
+         u", \x01"
+         u"555"},
+        // One unit for one unit: ß keeps its place.
+        {"Straße, Ann", "", "",
+         u"STRAßE, ANN\x01"
+         u"555555555555"},
+        {"Smith, Ann", "20240101", "",
+         u"20240101SMITH, ANN\x01"
+         u"55555555555"},
+        // Over 49 characters the end mark is cut off; the pieces keep 50 and 32 units.
+        {longName + ",", "", "9", std::u16string(50, u'A') + std::u16string(32, u'5') + u"9"},
+        {"a" + longName, "", "", u", " + std::u16string(48, u'A') + std::u16string(32, u'5')},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(index.GetNameSortKey(c.name, c.prefix, c.suffix), c.key) << c.name;
+
+    // Orders that the keys must give.
+    EXPECT_LT(index.GetNameSortKey("Smith", "", ""), index.GetNameSortKey("Smithson", "", ""));
+    EXPECT_LT(index.GetNameSortKey("Smith, Ann", "", ""),
+              index.GetNameSortKey("Smithson, Ann", "", ""));
+    EXPECT_LT(index.GetNameSortKey("Zed", "", ""), index.GetNameSortKey("Adams, Ann", "", ""));
+    EXPECT_LT(index.GetNameSortKey("Smith, Ann", "", "18500101"),
+              index.GetNameSortKey("Smith, Ann", "", "18600101"));
+    EXPECT_EQ(index.GetNameSortKey("Smith, Ann", "", "18500101"),
+              index.GetNameSortKey("SMITH, ann", "", "18500101"));
+    // The prefix (the inverted date of the last-edited index) comes first.
+    EXPECT_LT(index.GetNameSortKey("Zed, Ann", "79759898", ""),
+              index.GetNameSortKey("Adams, Ann", "79769898", ""));
+}
+
+TEST(NameIndex, SortKeysUseTheSitesCollation) {
+    CTranslateAscii table = Identity();
+    table.AddAsMultiple(198, u"AE");
+    table.AddReplacement(u"MC", u"MAC");
+    const CQVNameIndex index(table, false);
+    EXPECT_EQ(index.GetNameSortKey("McDonald, Ann", "", ""),
+              index.GetNameSortKey("MacDonald, Ann", "", ""));
+    // Æ counts as two letters in the primary piece, one weight in the secondary.
+    EXPECT_EQ(index.GetNameSortKey("Æble, Ann", "", ""), u"AEBLE, ANN\x01"
+                                                         u"5555555555");
+}
+
+// Names whose sort parts equal their display parts, differ only in case, or file them under
+// another surname.
+class NameIndexRows : public ::testing::Test {
+protected:
+    NameIndexRows()
+        : project(TestProject::Parse(R"(project rows
+version 9.05
+format vfp
+names lower
+
+table D
+columns DSID | DSNAME
+1 | Main
+
+table ST
+columns STYLEID | STYLENAME | GROUP | ST_OUTPUT | SRNAMESORT | SRNAMEDISP | GVNAMESORT | GVNAMEDISP | DSID | ST_DISPLAY
+1 | Name | N | [GIVENNAME] [SURNAME] | [SORTSURNAME], [SORTGIVEN] | [SURNAME], [GIVENNAME] | [GIVENNAME] [SURNAME] | [GIVENNAME] [SURNAME] | 0 | Title, Prefix, GivenName, SurnamePrefix, Surname, Suffix, OtherName, SortSurname, SortGiven
+
+table N
+columns RECNO | NPER | ALTYPE | PRIMARY | INFS | INFG | DSID | STYLEID | NDATE | SRTDATE | SRNAMESORT | NNOTE
+1 | 1 | 8 | T | F | F | 1 | 1 | | | |
+2 | 2 | 8 | T | F | F | 1 | 1 | | | |
+3 | 3 | 8 | T | F | F | 1 | 1 | | | |
+
+table ND
+columns UID | VALUE
+1 | Anna
+2 | van Berg
+3 | Berg
+4 | VAN BERG
+5 | anna
+
+table NPV
+columns RECNO | UID | TYPE
+1 | 1 | 3
+1 | 2 | 5
+1 | 2 | 8
+1 | 1 | 9
+2 | 1 | 3
+2 | 2 | 5
+2 | 4 | 8
+2 | 5 | 9
+3 | 1 | 3
+3 | 2 | 5
+3 | 3 | 8
+3 | 1 | 9
+)")) {
+        project.Attach(db);
+        if (!db.OpenDataset())
+            throw db.LastOpenError().value();
+        db.DSID = 1;
+        formatter->LoadStyles(db);
+        names.OpenTable(db, false);
+    }
+
+    struct Row {
+        int16_t type;
+        int32_t person;
+        std::string name;
+    };
+    std::vector<Row> AddAll(bool ignoreSortNames) {
+        const CQVNameIndex index(table, ignoreSortNames);
+        CTMGSiteIndex siteIndex;
+        siteIndex.Create(db, names);
+        for (int32_t recNo = 1; recNo <= 3; ++recNo) {
+            EXPECT_TRUE(names.LoadNameByRecNo(recNo));
+            index.NameIndex_AddName(siteIndex, recNo * 10, names, "", "1900");
+        }
+        siteIndex.CreateIndex();
+        std::vector<Row> rows;
+        bool found = false;
+        siteIndex.MoveFirst(found);
+        for (siteIndex.MoveNext(found); found; siteIndex.MoveNext(found))
+            rows.push_back({siteIndex.IndexType, siteIndex.PersonID, siteIndex.GetName()});
+        return rows;
+    }
+
+    TestProject project;
+    CTMGDB db;
+    std::shared_ptr<CTMGStyleFormatter> formatter = std::make_shared<CTMGStyleFormatter>();
+    CTMGNameLoader names{formatter};
+    CTranslateAscii table = Identity();
+};
+
+TEST_F(NameIndexRows, ASortFormThatDiffersAddsASecondRow) {
+    const std::vector<Row> rows = AddAll(false);
+    ASSERT_EQ(rows.size(), 4u);
+    // In key order: "BERG, ANNA" (the sort row of person 30), then the three "VAN BERG" rows in
+    // the order they were added.
+    EXPECT_EQ(rows[0].type, 1);
+    EXPECT_EQ(rows[0].person, 30);
+    EXPECT_EQ(rows[0].name, "Berg, Anna");
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(rows[i].type, 2) << i;
+        EXPECT_EQ(rows[i].person, static_cast<int32_t>(i * 10)) << i;
+        EXPECT_EQ(rows[i].name, "van Berg, Anna") << i;
+    }
+}
+
+TEST_F(NameIndexRows, IgnoringSortPartsGivesOneRowEach) {
+    const std::vector<Row> rows = AddAll(true);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const Row& row : rows)
+        EXPECT_EQ(row.type, 2);
+}
+
+} // namespace
