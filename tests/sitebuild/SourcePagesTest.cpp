@@ -161,3 +161,23 @@ TEST_F(SourcePagesSite, NoSourcePagesWithoutCitationSourceNumbers) {
     EXPECT_FALSE(fs::exists(site.Output() / "s1.htm"));
     EXPECT_FALSE(Contains(log, "Making source pages..."));
 }
+
+TEST_F(SourcePagesSite, EscapeWritesThePageInProgressAndStopsTheBuild) {
+    // The stop is asked for while the first source page is being made.
+    class StopAtSourcePages : public RecordingBuildHost {
+    public:
+        bool PumpEvents() override {
+            return !Statuses.empty() && Statuses.back().rfind("Source page ", 0) == 0;
+        }
+    } host;
+    site.EditSdf({{Setting("Sources per Page", "50"), Setting("Sources per Page", "2")}});
+    ASSERT_TRUE(site.Open(&host)) << site.Out();
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
+    const std::string first = ReadText(site.Output() / "s1.htm");
+    // The first source (S1) was listed, the page written, and nothing after it.
+    EXPECT_NE(first.find("<li id=\"s1\">"), std::string::npos) << first;
+    EXPECT_EQ(first.find("<li id=\"s2\">"), std::string::npos) << first;
+    EXPECT_FALSE(fs::exists(site.Output() / "s2.htm"));
+    const std::string log = site.Log();
+    EXPECT_TRUE(Contains(log, "Error 1 from [Make Site.Source pages] User Generated")) << log;
+}
