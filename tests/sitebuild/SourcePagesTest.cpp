@@ -70,6 +70,9 @@ TEST(SourceLinks, EMailAddressesBecomeScriptLinks) {
               "Write to <a href=\"javascript:hemlink('anna.berg','mail.example.se')\">e-mail "
               "address</a> or <a href=\"javascript:hemlink('erik','x.org')\">e-mail "
               "address</a>.");
+    // Latin-1 letters may stand in the part before the "@".
+    EXPECT_EQ(links.Source_SuppressEMail("björn@x.se"),
+              "<a href=\"javascript:hemlink('björn','x.se')\">e-mail address</a>");
 }
 
 TEST(SourceLinks, SourcesTakeThePageOfTheirFirstCitation) {
