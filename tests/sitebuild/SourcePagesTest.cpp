@@ -184,3 +184,11 @@ TEST_F(SourcePagesSite, EscapeWritesThePageInProgressAndStopsTheBuild) {
     const std::string log = site.Log();
     EXPECT_TRUE(Contains(log, "Error 1 from [Make Site.Source pages] User Generated")) << log;
 }
+
+TEST_F(SourcePagesSite, APageSizeBelowOneIsWarnedAboutAndHoldsOneSource) {
+    Build({{Setting("Sources per Page", "50"), Setting("Sources per Page", "0")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    EXPECT_TRUE(Contains(log, "Page Sizes.Sources per Page is 0; 1 is used")) << log;
+    EXPECT_TRUE(Contains(log, "Source pages=3"));
+    EXPECT_TRUE(fs::exists(site.Output() / "s3.htm"));
+}
