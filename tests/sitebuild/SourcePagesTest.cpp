@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 namespace fs = std::filesystem;
 
@@ -142,16 +142,25 @@ TEST_F(SourcePagesSite, EveryFootnoteLinkReachesItsSourceOnASourcePage) {
     EXPECT_TRUE(Contains(log, "Source pages=2"));
 
     // Every source link of every person page names a page and an anchor that exist.
-    const std::regex link("href=\"\\.\\./(s\\d+)\\.htm#(s\\d+)\"");
+    const std::string prefix = "href=\"../s";
     int links = 0;
     for (const fs::path& page : fs::directory_iterator(site.Output() / "g0")) {
         const std::string text = ReadText(page);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), link);
-             it != std::sregex_iterator(); ++it, ++links) {
-            const fs::path target = site.Output() / ((*it)[1].str() + ".htm");
-            ASSERT_TRUE(fs::exists(target)) << (*it)[0];
-            EXPECT_NE(ReadText(target).find("id=\"" + (*it)[2].str() + "\""), std::string::npos)
-                << (*it)[0];
+        for (std::size_t at = text.find(prefix); at != std::string::npos;
+             at = text.find(prefix, at + 1)) {
+            const std::size_t start = at + prefix.size() - 1;
+            // Source pages are "s" and a number ("../site.css" is not one).
+            if (!std::isdigit(static_cast<unsigned char>(text[start + 1])))
+                continue;
+            ++links;
+            const std::size_t hash = text.find(".htm#", start);
+            const std::size_t end = text.find('"', start);
+            ASSERT_LT(hash, end) << text.substr(at, 40);
+            const fs::path target = site.Output() / (text.substr(start, hash - start) + ".htm");
+            const std::string anchor = text.substr(hash + 5, end - hash - 5);
+            ASSERT_TRUE(fs::exists(target)) << target;
+            EXPECT_NE(ReadText(target).find("<li id=\"" + anchor + "\">"), std::string::npos)
+                << anchor;
         }
     }
     EXPECT_GT(links, 0);
