@@ -81,19 +81,23 @@ CQVCitations::Scan CQVCitations::FindEntry(int32_t sourceID, const std::string& 
     return scan;
 }
 
-CitationEntry CQVCitations::SourceEntry(int16_t kind) {
-    CTMGCitationLoader& loader = *m_services.Citations;
+CitationEntry CQVCitations::SourceRecord(CTMGCitationLoader& loader, int16_t kind,
+                                         int16_t memoMode) {
     CitationEntry entry;
     entry.SourceNumber = loader.MajNum;
     entry.SourceID = loader.Ref_ID;
     std::string shape = loader.GetTemplate(kind);
-    entry.Template = TMG_Utilities::CleanMemoText(shape, m_services.MemoMode);
+    entry.Template = TMG_Utilities::CleanMemoText(shape, memoMode);
     entry.Kind = kind;
     entry.Title = loader.Title;
     entry.Info = loader.Info;
     entry.Text = loader.Text;
     loader.GetSourcePeople(entry.People);
     return entry;
+}
+
+CitationEntry CQVCitations::SourceEntry(int16_t kind) {
+    return SourceRecord(*m_services.Citations, kind, m_services.MemoMode);
 }
 
 void CQVCitations::MergeExhibits(CitationEntry& entry, int32_t citationRecNo) {

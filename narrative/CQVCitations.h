@@ -35,6 +35,9 @@ public:
     };
 
     explicit CQVCitations(Services services);
+    // The loader's current source as a footnote of the template kind, its template cleaned
+    // with the project's memo mode.
+    static CitationEntry SourceRecord(CTMGCitationLoader& loader, int16_t kind, int16_t memoMode);
     ~CQVCitations();
     CQVCitations(const CQVCitations&) = delete;
     CQVCitations& operator=(const CQVCitations&) = delete;

@@ -76,7 +76,7 @@ struct BuildSettings {
     bool OnePersonScript = false;
     int32_t NamesPerIndexPage = 0;
     int32_t NameIndexSurnameRepeat = 0;
-    std::vector<int32_t> SourceTable;
+    int32_t SourcesPerPage = 0;
     bool UsePersonPageGroups = false;
 
     // Exhibits: entry referrer type * 6 + exhibit type.

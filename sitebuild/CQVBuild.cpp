@@ -95,6 +95,11 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
                 SubComponent_Error(level, text + " formatting index entry");
             return;
         }
+        if (FormatContext == SourceFormatContext) {
+            SubComponent_Error(level,
+                               text + " formatting source #" + std::to_string(FormatSourceNumber));
+            return;
+        }
         SubComponent_Error(level, text);
     };
     m_helpers->Handlers.SetErrorHandlers(logVariableError, logVariableError);

@@ -177,6 +177,9 @@ public:
     bool SiteNeedsBuild() const { return m_siteNeedsBuild; }
     int32_t ScriptErrorCount = 0;
     int16_t FormatContext = 0;
+    // While source pages are written, formatting errors name the source being formatted.
+    static constexpr int16_t SourceFormatContext = 3;
+    int32_t FormatSourceNumber = 0;
     std::string ExhibitNameList;
     int32_t PeopleRecords = 0;
     int32_t PeoplePages = 0;

@@ -282,7 +282,7 @@ bool CQVBuild::Options_Load() {
         s.OnePersonScript = TextIsOne("Page Sizes.One Person Script") && s.PeoplePerPage > 1;
         s.NamesPerIndexPage = Long("Page Sizes.Names per Index Page");
         s.NameIndexSurnameRepeat = Long("Page Sizes.Name Index Surname Repeat");
-        s.SourceTable.assign(20000, 0);
+        s.SourcesPerPage = Long("Page Sizes.Sources per Page");
         s.UsePersonPageGroups = TextIsOne("Page Sizes.Use Person Page Groups");
         // Pages are divided among the group folders by this number.
         if (s.UsePersonPageGroups && s.PersonPagesPerGroup < 1)

@@ -6,9 +6,14 @@
 #include "foundation/ProgramFolders.h"
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUSiteSearch.h"
+#include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVSource.h"
 #include "pages/CQVCustomPages.h"
 #include "pages/CQVPersonPageLinks.h"
+#include "pages/CQVSourceLinks.h"
+#include "pages/CQVSourcePages.h"
 #include "platform/base/Ascii.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
@@ -92,6 +97,28 @@ void CustomPages_Make(CQVBuild& build) {
     pages.CustomPages_Make();
 }
 
+// "Source pages": the sources the person pages cited, on the pages their citations link to.
+void SourcePages_Make(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    CQVSourcePages::Services services;
+    services.Links = helpers.SourceLinks.get();
+    services.Page = helpers.PageContext();
+    services.Encoding = helpers.PageFile.get();
+    services.Citations = helpers.CitationLoader.get();
+    services.Formatter = helpers.SentenceFormat.get();
+    services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
+    services.SourceHandler = dynamic_cast<CTMGSVSource*>(helpers.Handlers.SourceHandler.get());
+    services.Places = helpers.PlaceLoader.get();
+    services.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
+    if (helpers.Ctx().DB)
+        services.MemoMode = helpers.Ctx().DB->Text.MemoMode;
+    services.SourceContext = [&build](int32_t sourceID) {
+        build.FormatContext = sourceID > 0 ? CQVBuild::SourceFormatContext : 0;
+        build.FormatSourceNumber = sourceID;
+    };
+    CQVSourcePages(build, std::move(services)).SourcePages_Make();
+}
+
 // "AutoRun files": the files of the program's Autorun folder, or of the user data folder's
 // when it has one, copied into the root of a mobile-media site.
 void AutoRun_CopyFiles(CQVBuild& build) {
@@ -136,6 +163,7 @@ void CQVBuild::Steps_Install() {
         if (build.m_personPages)
             build.m_personPages->PersonPages_Make();
     });
+    SetStep("Source pages", SourcePages_Make);
 }
 
 void CQVBuild::PageSets_Load() {

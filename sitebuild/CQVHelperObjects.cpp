@@ -24,6 +24,7 @@
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVPlaceLinks.h"
+#include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
 #include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
@@ -480,6 +481,7 @@ void CQVHelperObjects::HelperObjects_Release() {
     Quietly([&] {
         // Page contexts that outlive the build find no footnote table through these.
         Citations = nullptr;
+        SourceLinks.reset();
         if (Services) {
             Services->Cite = nullptr;
             Services->CitationList = nullptr;

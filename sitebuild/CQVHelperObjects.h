@@ -17,6 +17,7 @@ class CQVCitations;
 class CQVEventList;
 class CQVEventSentences;
 class CQVPlaceLinks;
+class CQVSourceLinks;
 class CQVTagGroups;
 class CQVVirtualWitnesses;
 class CQVDFile;
@@ -155,6 +156,9 @@ public:
     // The footnote table of the page being written: the citation context a page writer took
     // from the citation stack, while it holds it; page scripts cite into it.
     CQVCitations* Citations = nullptr;
+    // The source numbers and source pages that footnotes link to (made by the CitationStack
+    // slot), and the link and address filters of footnote texts.
+    std::shared_ptr<CQVSourceLinks> SourceLinks;
     // PageContext, ExhibitPageContext, ScriptDatabase and ScriptExhibit; made and attached to
     // the build's script host with the other helper objects.
     std::shared_ptr<CQVPageObjects> PageObjects;

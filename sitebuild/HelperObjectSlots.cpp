@@ -11,10 +11,12 @@
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVRelationshipSubjects.h"
+#include "pages/CQVSourceLinks.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
+#include "templating/CQVMemoFormatter.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGTagTypes.h"
@@ -25,8 +27,29 @@ namespace HelperObjectSlots {
 
 namespace {
 
+// The source links of the build's footnotes; footnote texts from free text go through the
+// build's memo formatter, made later in the set-up.
+void SourceLinks(CQVHelperObjects& helpers) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    const BuildSettings& settings = *context.Settings;
+    if (settings.ShowSources && settings.SourcesPerPage < 1 && context.Log)
+        context.Log(1, "Page Sizes.Sources per Page is " + std::to_string(settings.SourcesPerPage) +
+                           "; 1 is used");
+    CQVSourceLinks::Services services;
+    services.LogError = [log = context.Log](const std::string& text) {
+        if (log)
+            log(2, text);
+    };
+    services.FormatMemo = [&helpers](const std::string& text) {
+        return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
+    };
+    helpers.SourceLinks = std::make_shared<CQVSourceLinks>(CQVSourceLinks::Settings::From(settings),
+                                                           std::move(services));
+}
+
 void CitationStack(CQVHelperObjects& helpers) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
+    SourceLinks(helpers);
     // A table asks for its collaborators when its level is first used, after the set-up has
     // made them all.
     std::shared_ptr<CQVCitationStack> stack =
@@ -80,6 +103,7 @@ CQVCitations::Services CitationServices(const CQVHelperObjects& helpers) {
     CQVCitations::Services services;
     services.Citations = helpers.CitationLoader;
     services.Exhibits = helpers.ExhibitLoader;
+    services.Host = helpers.SourceLinks.get();
     services.Formatter = helpers.SentenceFormat.get();
     services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
     // The footnotes' source templates are filled from the source each footnote names.

@@ -282,8 +282,9 @@ TEST_F(PersonPagesSite, PersonPageShowsTheEntryInTheOrderOfItsSections) {
         "<span class=\"ng\">Erik</span>",
         "<p class=\"qv-birth\"> He was born on 12 March 1850 in Malm&#246;.<sup><a "
         "href=\"#c1.2\">2</a>",
-        "<ol class=\"qv-citations\"><li id=\"c1.1\">Custom census:",
-        "<li id=\"c1.2\">Standard:"};
+        "<ol class=\"qv-citations\"><li id=\"c1.1\">[<a href=\"../s1.htm#s2\">S2</a>] Custom "
+        "census:",
+        "<li id=\"c1.2\">[<a href=\"../s1.htm#s1\">S1</a>] Standard:"};
     size_t from = 0;
     for (const std::string& part : parts) {
         const size_t at = entry.find(part, from);

@@ -1,0 +1,145 @@
+#include "pages/CQVSourcePages.h"
+
+#include "foundation/CGroupFile.h"
+#include "foundation/CStringBuilder.h"
+#include "narrative/CQVCitationStack.h"
+#include "narrative/CQVCitations.h"
+#include "narrative/CTMGSVSource.h"
+#include "narrative/CTMGSentenceFormat.h"
+#include "pages/BuildSettings.h"
+#include "pages/CQVSourceLinks.h"
+#include "pages/IBuildContext.h"
+#include "pages/PageLayoutParts.h"
+#include "sitedef/CQVDFile.h"
+#include "templating/CScriptPage.h"
+#include "tmg/CTMGCitationLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
+
+namespace {
+
+constexpr int32_t SourcePagesSet = 5;
+
+// Gives back the citation context the pages took, however they end.
+class CitationContext {
+public:
+    explicit CitationContext(CQVCitationStack* stack)
+        : m_stack(stack), m_table(stack ? &stack->GetContext() : nullptr) {}
+    ~CitationContext() {
+        if (m_stack)
+            m_stack->ReleaseContext();
+    }
+    CitationContext(const CitationContext&) = delete;
+    CitationContext& operator=(const CitationContext&) = delete;
+    CQVCitations* Table() const { return m_table; }
+
+private:
+    CQVCitationStack* m_stack;
+    CQVCitations* m_table;
+};
+
+// Clears the formatting-error context however the pages end.
+struct SourceContextReset {
+    const std::function<void(int32_t)>& reset;
+    ~SourceContextReset() {
+        if (reset)
+            reset(0);
+    }
+};
+
+} // namespace
+
+CQVSourcePages::CQVSourcePages(IBuildContext& build, Services services)
+    : m_build(build), m_services(std::move(services)) {}
+
+void CQVSourcePages::SourcePages_Make() {
+    CQVSourceLinks* links = m_services.Links;
+    if (!links || !links->GetSettings().SourcePagesOn)
+        return;
+    m_build.Status_Show("Making source pages...", true);
+    SourceContextReset resetContext{m_services.SourceContext};
+    CStringBuilder builder;
+    builder.ChunkSize(50000);
+    const std::string title = m_build.Site().GetValue("Page Strings.Source Page Name");
+    if (m_services.Places)
+        m_services.Places->Clear();
+    CitationContext citations(m_services.CitationStack);
+
+    const std::vector<std::vector<int32_t>> pages = links->SourcesByPage();
+    const int32_t pageCount = static_cast<int32_t>(pages.size());
+    bool stop = false;
+    for (int32_t page = 1; page <= pageCount && !stop; ++page) {
+        builder.Clear();
+        builder.Append("<ul id=\"sourcelist\">");
+        SourcePage_Begin(page, pageCount);
+        for (int32_t sourceID : pages[static_cast<std::size_t>(page - 1)]) {
+            m_build.CountPages(IBuildContext::Sources);
+            builder.Append(SourceEntry(sourceID));
+            if ((stop = m_build.PumpEvents()))
+                break;
+        }
+        builder.Append("</ul>");
+        SourcePage_Write(builder, title, page, pageCount);
+        if (!stop && citations.Table())
+            citations.Table()->Reset();
+    }
+    if (stop)
+        m_build.CheckStop();
+}
+
+void CQVSourcePages::SourcePage_Begin(int32_t page, int32_t pages) {
+    m_build.Status_Show("Source page " + std::to_string(page) + " of " + std::to_string(pages),
+                        false);
+}
+
+std::string CQVSourcePages::SourceEntry(int32_t sourceID) {
+    const Services& s = m_services;
+    if (!s.Citations || !s.Citations->LoadSourceByRefID(sourceID))
+        return {};
+    const CitationEntry record =
+        CQVCitations::SourceRecord(*s.Citations, m_build.Settings().SourceSentence, s.MemoMode);
+    if (s.SourceContext)
+        s.SourceContext(sourceID);
+    if (s.SourceHandler)
+        s.SourceHandler->SetSource(record);
+    std::string text = record.Template;
+    if (s.Formatter) {
+        if (s.SourceDispatcher)
+            text = s.Formatter->FormatSourceTemplate(*s.SourceDispatcher, text);
+        text = s.Formatter->FormatText(text);
+    }
+    text = s.Links->Source_FixURL(text);
+    if (m_build.Settings().ScriptEMail)
+        text = s.Links->Source_SuppressEMail(text);
+    const std::string number = std::to_string(sourceID);
+    return "<li id=\"s" + number + "\">[S" + number + "] " + text + "</li>";
+}
+
+void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::string& title,
+                                      int32_t page, int32_t pages) {
+    CScriptPage& context = *m_services.Page;
+    context.Reset();
+    context.SetPageSetNumber(SourcePagesSet);
+    context.SetPageSet("Source Pages");
+    context.IncludePrevNextLinks =
+        m_build.Site().GetValue("Source Pages.Include Prev/Next Links") == "1";
+    context.PreviousNumber = page - 1;
+    context.PageNumber = page;
+    context.NextNumber = page == pages ? 0 : page + 1;
+    context.BaseName = "s";
+    const std::string name = "s" + std::to_string(page);
+    context.SetFileName(name);
+    context.Title = title;
+
+    // The page data goes in after the layout's scripts ran, so source text is never run as
+    // page script.
+    const PageLayoutParts layout =
+        PageLayoutParts::Expand(m_build, SourcePagesSet, m_services.Page);
+    CGroupFile file(m_build.OutputFolder());
+    if (m_services.Encoding)
+        file.CopyEncoding(*m_services.Encoding);
+    else
+        file.SetUTF8(true);
+    file.FileOut(name + m_build.Settings().PageSuffix,
+                 layout.Before + builder.Text() + layout.After);
+    m_build.CountPages(IBuildContext::SourcePages);
+}
