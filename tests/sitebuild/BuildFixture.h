@@ -14,6 +14,8 @@
 #include "tests/support/TestText.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -106,6 +108,20 @@ public:
 private:
     int32_t m_unlistedPage;
     int32_t m_pages;
+};
+
+// The sample site on the family project, built once by each test with the site-file edits given.
+class BuiltSiteTest : public ::testing::Test {
+protected:
+    void Build(const std::map<std::string, std::string>& edits = {}) {
+        site.EditSdf(edits);
+        ASSERT_TRUE(site.Open()) << site.Out();
+        outcome = site.Build().MakeSite(true, true);
+        log = site.Log();
+    }
+    BuildSite site;
+    CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
+    std::string log;
 };
 
 // A site-file property with its value, as the sample site file writes it.

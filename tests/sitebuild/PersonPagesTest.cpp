@@ -199,18 +199,7 @@ TEST(PersonEntryXml, AttributesAreEscaped) {
 }
 
 // The sample site on the family project: person pages in group folders, ten people a page.
-class PersonPagesSite : public ::testing::Test {
-protected:
-    void Build(const std::map<std::string, std::string>& edits = {}) {
-        site.EditSdf(edits);
-        ASSERT_TRUE(site.Open()) << site.Out();
-        outcome = site.Build().MakeSite(true, true);
-        log = site.Log();
-    }
-    BuildSite site;
-    CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
-    std::string log;
-};
+class PersonPagesSite : public BuiltSiteTest {};
 
 TEST_F(PersonPagesSite, WritesWellFormedPagesWithWorkingLinks) {
     Build();

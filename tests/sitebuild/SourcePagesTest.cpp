@@ -109,18 +109,7 @@ TEST(SourceLinks, WithoutSourcePagesTheNumberIsPlainText) {
     EXPECT_EQ(links.SourcePage_Assign(2), 2);
 }
 
-class SourcePagesSite : public ::testing::Test {
-protected:
-    void Build(const std::map<std::string, std::string>& edits = {}) {
-        site.EditSdf(edits);
-        ASSERT_TRUE(site.Open()) << site.Out();
-        outcome = site.Build().MakeSite(true, true);
-        log = site.Log();
-    }
-    BuildSite site;
-    CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
-    std::string log;
-};
+class SourcePagesSite : public BuiltSiteTest {};
 
 TEST_F(SourcePagesSite, EveryFootnoteLinkReachesItsSourceOnASourcePage) {
     Build({{Setting("Sources per Page", "50"), Setting("Sources per Page", "2")}});
