@@ -51,6 +51,8 @@ struct SourceContextReset {
 CQVSourcePages::CQVSourcePages(IBuildContext& build, Services services)
     : m_build(build), m_services(std::move(services)) {}
 
+CQVSourcePages::~CQVSourcePages() = default;
+
 void CQVSourcePages::SourcePages_Make() {
     CQVSourceLinks* links = m_services.Links;
     if (!links || !links->GetSettings().SourcePagesOn)
@@ -60,6 +62,12 @@ void CQVSourcePages::SourcePages_Make() {
     CStringBuilder builder;
     builder.ChunkSize(50000);
     const std::string title = m_build.Site().GetValue("Page Strings.Source Page Name");
+    m_prevNextLinks = m_build.Site().GetValue("Source Pages.Include Prev/Next Links") == "1";
+    m_file = std::make_unique<CGroupFile>(m_build.OutputFolder());
+    if (m_services.Encoding)
+        m_file->CopyEncoding(*m_services.Encoding);
+    else
+        m_file->SetUTF8(true);
     if (m_services.Places)
         m_services.Places->Clear();
     CitationContext citations(m_services.CitationStack);
@@ -120,8 +128,7 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
     context.Reset();
     context.SetPageSetNumber(SourcePagesSet);
     context.SetPageSet("Source Pages");
-    context.IncludePrevNextLinks =
-        m_build.Site().GetValue("Source Pages.Include Prev/Next Links") == "1";
+    context.IncludePrevNextLinks = m_prevNextLinks;
     context.PreviousNumber = page - 1;
     context.PageNumber = page;
     context.NextNumber = page == pages ? 0 : page + 1;
@@ -134,12 +141,7 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
     // page script.
     const PageLayoutParts layout =
         PageLayoutParts::Expand(m_build, SourcePagesSet, m_services.Page);
-    CGroupFile file(m_build.OutputFolder());
-    if (m_services.Encoding)
-        file.CopyEncoding(*m_services.Encoding);
-    else
-        file.SetUTF8(true);
-    file.FileOut(name + m_build.Settings().PageSuffix,
-                 layout.Before + builder.Text() + layout.After);
+    m_file->FileOut(name + m_build.Settings().PageSuffix,
+                    layout.Before + builder.Text() + layout.After);
     m_build.CountPages(IBuildContext::SourcePages);
 }

@@ -40,6 +40,7 @@ public:
     };
 
     CQVSourcePages(IBuildContext& build, Services services);
+    ~CQVSourcePages();
 
     // Writes every source page; a stop request ends the build after the page in progress.
     void SourcePages_Make();
@@ -53,4 +54,7 @@ private:
 
     IBuildContext& m_build;
     Services m_services;
+    // Made once per run of the source pages: the writer and the site's prev/next choice.
+    std::unique_ptr<CGroupFile> m_file;
+    bool m_prevNextLinks = false;
 };
