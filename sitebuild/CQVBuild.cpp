@@ -87,6 +87,9 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     m_helpers->SetSlot(CQVHelperObjects::Slot::FlagIcons, [this](CQVHelperObjects& helpers) {
         HelperObjectSlots::FlagIcons(helpers, Log_Get(), m_messages, InputFolder().string());
     });
+    m_helpers->SetSlot(CQVHelperObjects::Slot::NameLifespan, [this](CQVHelperObjects& helpers) {
+        HelperObjectSlots::NameLifespan(helpers, *this);
+    });
     // Variables the dispatchers cannot format go to the build log; while index entries are
     // formatted (context 4) notes are left out.
     auto logVariableError = [this](const CTMGTag*, int32_t level, const std::string& text) {

@@ -489,6 +489,7 @@ void CQVHelperObjects::HelperObjects_Release() {
     });
     Quietly([&] {
         PageText.reset();
+        NameLifespan.reset();
         PageFile.reset();
         SecondPageFile.reset();
         ExhibitFileNames.reset();

@@ -23,6 +23,7 @@ class CQVVirtualWitnesses;
 class CQVDFile;
 class CQVFactory;
 class CQVMemoFormatter;
+class CQVNameLifespan;
 class CQVFlagEvent;
 class CQVPageObjects;
 class CScriptPage;
@@ -167,6 +168,8 @@ public:
     std::shared_ptr<CTMGDNALoader> DNALoader;
     std::shared_ptr<CGroupFile> PageFile;
     std::shared_ptr<CGroupFile> SecondPageFile;
+    // Names with their life dates on the index pages (made by the NameLifespan slot).
+    std::shared_ptr<CQVNameLifespan> NameLifespan;
     std::shared_ptr<CStringBuilder> PageText;
     std::shared_ptr<CSameFile> ExhibitFileNames;
     std::shared_ptr<CQVSharedEvent> SharedEvent;

@@ -10,9 +10,13 @@
 #include "narrative/CTMGSVSource.h"
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVFlagIcons.h"
+#include "pages/CQVNameLifespan.h"
+#include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVRelationshipSubjects.h"
 #include "pages/CQVSourceLinks.h"
+#include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -162,6 +166,34 @@ void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
     auto icons = std::make_shared<CQVFlagIcons>(std::move(services));
     icons->FlagIcons_SetIcons();
     context.Factory->Set(icons);
+}
+
+void NameLifespan(CQVHelperObjects& helpers, CQVBuild& build) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    CQVNameLifespan::Services services;
+    services.Persons = helpers.PersonLoader.get();
+    services.Filter = helpers.PeopleFilter.get();
+    // The build outlives its helper objects; the person pages and the flag icons may not
+    // exist yet, or any more.
+    services.PersonPageLink = [&build](int32_t person, const std::string& caption) {
+        CQVPersonPagesBuild* pages = build.PersonPages();
+        return pages ? pages->Links().PersonPage_Link(person, caption) : caption;
+    };
+    services.FlagIcons = [&build](std::array<std::string, 2>& parts, int16_t location) {
+        std::shared_ptr<CQVFlagIcons> icons = build.Factory().Peek<CQVFlagIcons>();
+        return icons && icons->FlagIcons_GetIcons(parts, location);
+    };
+    services.LineBreak = context.Settings->LineBreak;
+    const CQVDFile& site = *context.Site;
+    auto lifespan = std::make_shared<CQVNameLifespan>(
+        std::move(services), site.GetValue("Date Strings 1.Born Abbreviation") + " ",
+        site.GetValue("Date Strings 1.Died Abbreviation") + " ");
+    // Index entries show their dates as the index date settings ask, without a tooltip.
+    lifespan->BoxDateFormatter = helpers.Handlers.Dates.Index;
+    lifespan->TipDateFormatter = helpers.Handlers.Dates.Index;
+    lifespan->ShowTip = false;
+    lifespan->DateClass.clear();
+    helpers.NameLifespan = std::move(lifespan);
 }
 
 // The relationship subjects prepared from the build's objects, handed to the build's locator.

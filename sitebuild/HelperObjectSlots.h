@@ -8,6 +8,7 @@
 
 struct BuildSettings;
 class CLogHTML;
+class CQVBuild;
 class CQVDFile;
 class CQVHelperObjects;
 class CTMGPersonLoader;
@@ -38,5 +39,9 @@ CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
 // flags are logged and asked about.
 void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
                const std::string& inputFolder);
+// The name and lifespan writer of the index pages, linking names through the build's person
+// pages and adding the flag icons of the build's locator, both looked up when a name is
+// written (they are made after it).
+void NameLifespan(CQVHelperObjects& helpers, CQVBuild& build);
 
 } // namespace HelperObjectSlots
