@@ -23,8 +23,9 @@ inline std::filesystem::path WorkFolder() {
     return folder;
 }
 
+// The folder name changes whenever the generator writes different tables.
 inline std::string ProjectFolder() {
-    std::string folder = (WorkFolder() / "tmg-project-100000").string();
+    std::string folder = (WorkFolder() / "tmg-project-100000-v2").string();
     if (std::filesystem::exists(folder + "/bench__.pjc"))
         return folder;
     pid_t child = fork();

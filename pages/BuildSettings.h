@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/HtmlLinks.h"
 #include "platform/base/QVError.h"
 
 #include <cstddef>
@@ -110,6 +111,9 @@ struct BuildSettings {
     std::string TagClose = ">";
     std::string LineBreak = "<br>";
     int16_t ShowExcludedData = 0;
+
+    // The link and tag settings of the site's pages.
+    LinkSettings Links() const { return {TagClose, URLPrefix, PageSuffix, LinkExtensions}; }
 
     // The display choice of an exhibit type (0 to 5) for a referrer type (0 to 6); error 9 for
     // a type outside those ranges.

@@ -1,5 +1,6 @@
 #include "pages/CQVNameLifespan.h"
 
+#include "foundation/CStrings.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -33,10 +34,26 @@ void CQVNameLifespan::ClearTexts() {
 std::string CQVNameLifespan::Dates(const CTMGDate& formatter) const {
     const CTMGPersonLoader& person = *m_services.Persons;
     if (EventDate.empty())
-        return formatter.FormatLifespan(m_bornLabel, person.PBirth, m_diedLabel, person.PDeath);
+        return DatesAsPageText(
+            formatter.FormatLifespan(m_bornLabel, person.PBirth, m_diedLabel, person.PDeath));
     const std::array<std::string, 3> labels = {m_bornLabel, EventLabel, m_diedLabel};
     const std::array<std::string, 3> values = {person.PBirth, EventDate, person.PDeath};
-    return formatter.FormatDateList(labels, values, values.size());
+    return DatesAsPageText(formatter.FormatDateList(labels, values, values.size()));
+}
+
+std::string CQVNameLifespan::DatesAsPageText(const std::string& dates) const {
+    // A date may be the project's free text: it is page text, never markup. Only the line
+    // breaks the formatter put between the dates stay markup.
+    const CStrings strings;
+    std::string text = strings.HTMLText(dates);
+    const std::string& lineBreak = m_services.LineBreak;
+    const std::string escaped = strings.HTMLText(lineBreak);
+    if (lineBreak.empty() || escaped == lineBreak)
+        return text;
+    for (std::size_t at = 0; (at = text.find(escaped, at)) != std::string::npos;
+         at += lineBreak.size())
+        text.replace(at, escaped.size(), lineBreak);
+    return text;
 }
 
 std::string CQVNameLifespan::WithTooltip(std::string html, std::size_t linkStart,

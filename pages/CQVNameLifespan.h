@@ -71,6 +71,7 @@ public:
 private:
     // The person's dates through the formatter; "" when it shows no lifespan.
     std::string Dates(const CTMGDate& formatter) const;
+    std::string DatesAsPageText(const std::string& dates) const;
     // The tooltip put on the name's link, or on a span around the whole name when there is no
     // link to carry it.
     static std::string WithTooltip(std::string html, std::size_t linkStart, const std::string& tip,

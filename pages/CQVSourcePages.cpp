@@ -8,6 +8,7 @@
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVSourceLinks.h"
+#include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
 #include "pages/PageLayoutParts.h"
 #include "sitedef/CQVDFile.h"
@@ -18,24 +19,6 @@
 namespace {
 
 constexpr int32_t SourcePagesSet = 5;
-
-// Gives back the citation context the pages took, however they end.
-class CitationContext {
-public:
-    explicit CitationContext(CQVCitationStack* stack)
-        : m_stack(stack), m_table(stack ? &stack->GetContext() : nullptr) {}
-    ~CitationContext() {
-        if (m_stack)
-            m_stack->ReleaseContext();
-    }
-    CitationContext(const CitationContext&) = delete;
-    CitationContext& operator=(const CitationContext&) = delete;
-    CQVCitations* Table() const { return m_table; }
-
-private:
-    CQVCitationStack* m_stack;
-    CQVCitations* m_table;
-};
 
 // Clears the formatting-error context however the pages end.
 struct SourceContextReset {

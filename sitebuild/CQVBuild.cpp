@@ -90,10 +90,9 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     m_helpers->SetSlot(CQVHelperObjects::Slot::NameLifespan, [this](CQVHelperObjects& helpers) {
         HelperObjectSlots::NameLifespan(helpers, *this);
     });
-    // Variables the dispatchers cannot format go to the build log; while index entries are
-    // formatted (context 4) notes are left out.
+    // Variables the dispatchers cannot format go to the build log.
     auto logVariableError = [this](const CTMGTag*, int32_t level, const std::string& text) {
-        if (FormatContext == 4) {
+        if (FormatContext == IndexEntryFormatContext) {
             if (level != 0)
                 SubComponent_Error(level, text + " formatting index entry");
             return;

@@ -115,6 +115,11 @@ public:
     bool MakeSite_PreCheck();
     // Replaces the writer of a step (names as StepNames lists them); tests put theirs in.
     void SetStep(const std::string& name, Step step) { m_steps[name] = std::move(step); }
+    // The writer of the step; empty when it has none.
+    Step GetStep(const std::string& name) const {
+        auto step = m_steps.find(name);
+        return step == m_steps.end() ? Step() : step->second;
+    }
     static const std::vector<std::string>& StepNames();
     // The writers of the steps, all in one place.
     void Steps_Install();
@@ -179,6 +184,9 @@ public:
     int16_t FormatContext = 0;
     // While source pages are written, formatting errors name the source being formatted.
     static constexpr int16_t SourceFormatContext = 3;
+    // While the name indexes are written, formatting errors name the index entry; notes are
+    // left out.
+    static constexpr int16_t IndexEntryFormatContext = 4;
     int32_t FormatSourceNumber = 0;
     std::string ExhibitNameList;
     int32_t PeopleRecords = 0;

@@ -11,6 +11,8 @@
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVSource.h"
 #include "pages/CQVCustomPages.h"
+#include "pages/CQVFlagIcons.h"
+#include "pages/CQVNameIndexPages.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVSourcePages.h"
@@ -119,6 +121,33 @@ void SourcePages_Make(CQVBuild& build) {
     CQVSourcePages(build, std::move(services)).SourcePages_Make();
 }
 
+// "Name indexes": the name index pages, the master index and the surname index.
+void NameIndexes_Make(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    CQVNameIndexPages::Services services;
+    services.SiteIndex = helpers.SiteIndex.get();
+    services.Names = helpers.NameLoader.get();
+    services.Persons = helpers.PersonLoader.get();
+    services.Collation = &build.Collation();
+    services.Formatter = helpers.SentenceFormat.get();
+    services.NameLifespan = helpers.NameLifespan.get();
+    services.Filter = helpers.PeopleFilter.get();
+    services.Exhibits = helpers.ExhibitLoader.get();
+    services.Page = helpers.PageContext();
+    services.Encoding = helpers.PageFile.get();
+    services.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
+    services.IndexPageMode = [&build](bool on) {
+        if (CQVPersonPagesBuild* pages = build.PersonPages())
+            pages->Links().IndexFrameLinkMode = on;
+        if (std::shared_ptr<CQVFlagIcons> icons = build.Factory().Peek<CQVFlagIcons>())
+            icons->IndexFrameLinkMode = on;
+    };
+    services.IndexEntryContext = [&build](bool on) {
+        build.FormatContext = on ? CQVBuild::IndexEntryFormatContext : 0;
+    };
+    CQVNameIndexPages(build, std::move(services)).NameIndexes_Make();
+}
+
 // "AutoRun files": the files of the program's Autorun folder, or of the user data folder's
 // when it has one, copied into the root of a mobile-media site.
 void AutoRun_CopyFiles(CQVBuild& build) {
@@ -164,6 +193,7 @@ void CQVBuild::Steps_Install() {
             build.m_personPages->PersonPages_Make();
     });
     SetStep("Source pages", SourcePages_Make);
+    SetStep("Name indexes", NameIndexes_Make);
 }
 
 void CQVBuild::PageSets_Load() {

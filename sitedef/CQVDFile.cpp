@@ -530,6 +530,14 @@ std::vector<XmlNode> CQVDFile::SelectUserItems(const std::string& itemType, bool
     return m_docs->Values().Select(XmlNode(), xpath);
 }
 
+XmlNode CQVDFile::UserItem_FindByUrl(const std::string& url, const std::string& suffix) const {
+    std::string address = url;
+    std::erase(address, '\'');
+    return m_docs->Values().SelectFirst(
+        XmlNode(), "/*/s[n='User Items']/p[n='Items']//item[url=" + Literal(address) +
+                       " or url=" + Literal(address + suffix) + "]");
+}
+
 bool CQVDFile::IsSecret(const std::string& name) const {
     return XmlDoc::Attr(m_docs->FindDefinition(name), "st") == "password";
 }

@@ -101,6 +101,9 @@ public:
     std::vector<XmlNode> SelectUserItems(const std::string& itemType, bool enabledOnly,
                                          bool topLevelOnly,
                                          const std::string& extraCondition) const;
+    // The user item, enabled or not, whose "url" is url or url followed by suffix (a page's
+    // own item, giving it a title and description); none when no item has that address.
+    XmlNode UserItem_FindByUrl(const std::string& url, const std::string& suffix) const;
 
     // ---- secrets ----
     // True for a property whose definition is a password box.

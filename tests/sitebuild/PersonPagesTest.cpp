@@ -57,7 +57,7 @@ struct LinkProject {
     TablePages pages{0, 200};
 };
 
-CQVPersonPageLinks::Settings LinkSettings(int32_t perPage, bool groups) {
+CQVPersonPageLinks::Settings PageLinkSettings(int32_t perPage, bool groups) {
     CQVPersonPageLinks::Settings settings;
     settings.PeoplePerPage = perPage;
     settings.UsePersonPageGroups = groups;
@@ -138,7 +138,7 @@ TEST(PersonPageLinks, HrefsFollowPagesAnchorsAndGroups) {
     };
     for (const Case& c : cases) {
         project.pages.PageOf[30] = c.page;
-        auto links = project.Links(LinkSettings(c.perPage, c.groups));
+        auto links = project.Links(PageLinkSettings(c.perPage, c.groups));
         EXPECT_EQ(links.PersonPage_HREF(30), c.href);
         EXPECT_EQ(links.PersonPage_HREF_by_RefID(120), c.href);
         EXPECT_EQ(links.PersonPage_GetUrlParametersForSearch(120, false), c.search);
@@ -150,7 +150,7 @@ TEST(PersonPageLinks, HrefsFollowPagesAnchorsAndGroups) {
         EXPECT_EQ(links.PersonPage_PageLink(120, "Eva"), "<a href=\"" + c.href + "\">Eva</a>");
         EXPECT_EQ(links.PageBeingWritten, c.page);
     }
-    auto links = project.Links(LinkSettings(10, false));
+    auto links = project.Links(PageLinkSettings(10, false));
     project.pages.PageOf[30] = 6;
     EXPECT_EQ(links.PersonPage_GetUrlParametersForSearch(120, true), ",6");
     EXPECT_EQ(links.PersonPage_GetUrlParametersForSearch(999, false), "");
@@ -159,7 +159,7 @@ TEST(PersonPageLinks, HrefsFollowPagesAnchorsAndGroups) {
 TEST(PersonPageLinks, PrefixComesBeforeTheGroupFolder) {
     LinkProject project;
     project.pages.PageOf[30] = 130;
-    auto settings = LinkSettings(10, true);
+    auto settings = PageLinkSettings(10, true);
     settings.URLPrefix = "https://example.org/tree/";
     auto links = project.Links(settings);
     EXPECT_EQ(links.PersonPage_HREF(30), "https://example.org/tree/g1/p130.htm#i120");
@@ -168,7 +168,7 @@ TEST(PersonPageLinks, PrefixComesBeforeTheGroupFolder) {
 
 TEST(PersonPageLinks, PeopleWithoutPagesAndBadNumbers) {
     LinkProject project;
-    auto links = project.Links(LinkSettings(10, false));
+    auto links = project.Links(PageLinkSettings(10, false));
     std::vector<std::string> logged;
     links.LogError = [&](const std::string& text) { logged.push_back(text); };
     project.pages.PageOf[30] = -1; // excluded
@@ -183,7 +183,7 @@ TEST(PersonPageLinks, PeopleWithoutPagesAndBadNumbers) {
     EXPECT_EQ(links.PersonPage_PageLink(3, "Karl"), "<a href=\"p2.htm#i3\">Karl</a>");
     EXPECT_EQ(links.PersonPage_PageLink(999, "x"), "");
     // Text output has no links at all.
-    auto settings = LinkSettings(10, false);
+    auto settings = PageLinkSettings(10, false);
     settings.OutputFormat = 1;
     auto text = project.Links(settings);
     EXPECT_EQ(text.PersonPage_HREF(3), "");

@@ -270,7 +270,7 @@ TEST(CTMGNameLoaderFormat, TheFamilyNamesFormatByTheirStyle) {
         FAIL() << "no error";
     } catch (const QVError& e) {
         EXPECT_EQ(e.Description(), "Invalid StyleID 7 formatting name (,,Åke,,Öberg,,,"
-                                   "(missing),(missing))");
+                                   "Öberg,Åke)");
         EXPECT_EQ(e.Source(), "CTMGStyleFormatter.GetFirstTokenForStyle");
     }
 }

@@ -225,10 +225,12 @@ private:
         int nameRec = static_cast<int>(m_project.Tables["N"].Rows.size()) + 1;
         Row("N", {std::to_string(nameRec), n, "8", "T", "1", "1", surname + ", " + given,
                   given + " " + surname, surname + ", " + given});
-        Row("NPV", {std::to_string(nameRec),
-                    std::to_string(DictionaryId(m_nameValues, "ND", given)), "3", "0"});
-        Row("NPV", {std::to_string(nameRec),
-                    std::to_string(DictionaryId(m_nameValues, "ND", surname)), "5", "0"});
+        // TMG keeps the sort parts (types 8 and 9) beside the given name and surname.
+        const std::string givenId = std::to_string(DictionaryId(m_nameValues, "ND", given));
+        const std::string surnameId = std::to_string(DictionaryId(m_nameValues, "ND", surname));
+        for (const auto& [id, type] : {std::pair{givenId, "3"}, std::pair{surnameId, "5"},
+                                       std::pair{surnameId, "8"}, std::pair{givenId, "9"}})
+            Row("NPV", {std::to_string(nameRec), id, type, "0"});
         AddEvent(1, number, 0, birth);
         if (died)
             AddEvent(2, number, 0, death);

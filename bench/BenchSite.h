@@ -1,0 +1,97 @@
+#pragma once
+
+// The site builds of the benchmarks: the sample site file pointed at the generated project,
+// built through the whole Make Site sequence without a window.
+#include "bench/BenchProject.h"
+#include "foundation/CUnattendedMessageSink.h"
+#include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVBuildSdfHost.h"
+#include "sitebuild/IBuildHost.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVNoChoiceLists.h"
+#include "sitedef/CQVSdfCommands.h"
+#include "sitedef/CQVSdfHost.h"
+#include "sitedef/CQVSiteDocuments.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace BenchSite {
+
+class QuietHost : public IBuildHost {
+public:
+    void Status_Show(const std::string&) override {}
+    bool PumpEvents() override { return false; }
+};
+
+// The sample site file over the generated project, with the properties given set; written as
+// name + ".sdf" into the benchmarks' work folder.
+inline std::string SiteFile(const std::string& name,
+                            const std::map<std::string, std::string>& properties) {
+    std::ifstream in(std::filesystem::path(QV_SOURCE_DIR) / "examples" / "sample.sdf",
+                     std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string sdf = text.str();
+    auto replace = [&](const std::string& property, const std::string& value) {
+        const std::string open = "<p><n>" + property + "</n>";
+        size_t at = sdf.find(open);
+        size_t end = sdf.find("</p>", at);
+        sdf.replace(at + open.size(), end - at - open.size(), "<v>" + value + "</v>");
+    };
+    replace("Database", BenchProject::ProjectFolder() + "/bench__.pjc");
+    replace("DSID", "1");
+    for (const auto& [property, value] : properties)
+        replace(property, value);
+    const std::filesystem::path path = BenchProject::WorkFolder() / (name + ".sdf");
+    std::ofstream(path, std::ios::binary) << sdf;
+    std::filesystem::create_directories(BenchProject::WorkFolder() / (name + "-i"));
+    return path.string();
+}
+
+// Builds the site; prepare may replace or wrap steps first, finished reads the build's figures
+// after it completed. "" when the build completed, else what went wrong.
+inline std::string Build(const std::string& sdfPath, const std::function<void(CQVBuild&)>& prepare,
+                         const std::function<void(CQVBuild&)>& finished) {
+    std::ostringstream out;
+    CUnattendedMessageSink messages(out);
+    QuietHost host;
+    CQVSiteDocuments docs;
+    CQVDFile sdf(docs);
+    CQVBuild::Environment environment;
+    environment.ProgramFolder = std::filesystem::path(QV_SOURCE_DIR) / "data";
+    CQVBuild build(sdf, host, messages, environment);
+    CQVBuildSdfHost sdfHost(messages, &build);
+    CQVNoChoiceLists lists;
+    CQVSdfCommands::Settings settings;
+    settings.ProgramFolder = environment.ProgramFolder;
+    CQVSdfCommands commands(docs, sdf, sdfHost, lists, settings);
+    if (!commands.SDF_File_Open(sdfPath))
+        return "the site file does not open";
+    build.SetFolders(commands.InputFolder(), commands.OutputFolder());
+    build.SetProjectPath(sdf.GetValue("Database.Database"));
+    build.SetDatasetID(commands.DataSetId());
+    prepare(build);
+    if (build.MakeSite(true, true) != CQVBuild::Outcome::Completed)
+        return "the build failed: " + out.str();
+    finished(build);
+    return {};
+}
+
+// Wraps the build's step so that its seconds are added to seconds.
+inline void TimeStep(CQVBuild& build, const std::string& name, double& seconds) {
+    CQVBuild::Step step = build.GetStep(name);
+    build.SetStep(name, [step, &seconds](CQVBuild& b) {
+        const auto start = std::chrono::steady_clock::now();
+        if (step)
+            step(b);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+}
+
+} // namespace BenchSite

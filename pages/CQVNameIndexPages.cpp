@@ -1,0 +1,355 @@
+#include "pages/CQVNameIndexPages.h"
+
+#include "foundation/CGroupFile.h"
+#include "foundation/CStringBuilder.h"
+#include "foundation/CStrings.h"
+#include "foundation/CaseMap.h"
+#include "foundation/HtmlLinks.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSentenceFormat.h"
+#include "pages/BuildSettings.h"
+#include "pages/CQVNameLifespan.h"
+#include "pages/CQVSurnameIndex.h"
+#include "pages/CQVSurnameIndexPage.h"
+#include "pages/CitationContext.h"
+#include "pages/IBuildContext.h"
+#include "pages/PageLayoutParts.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/XmlDoc.h"
+#include "templating/CScriptPage.h"
+#include "tmg/CTMGExtExhibitLoader.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGSiteIndex.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr int32_t SurnameIndexSet = 2;
+constexpr int32_t PersonIndexesSet = 3;
+constexpr int32_t ListPagesSet = 7;
+constexpr int16_t IndexNameIcons = 2;
+constexpr int32_t ImageContext = 8;
+constexpr int32_t DefaultReserve = 20;
+
+// Runs off when the scope ends, however it ends.
+class ModeScope {
+public:
+    explicit ModeScope(const std::function<void(bool)>& mode) : m_mode(mode) {
+        if (m_mode)
+            m_mode(true);
+    }
+    ~ModeScope() {
+        if (m_mode)
+            m_mode(false);
+    }
+    ModeScope(const ModeScope&) = delete;
+    ModeScope& operator=(const ModeScope&) = delete;
+
+private:
+    const std::function<void(bool)>& m_mode;
+};
+
+std::string WithoutLeadingComma(std::string name) {
+    if (name.starts_with(", "))
+        name.erase(0, 2);
+    return name;
+}
+
+// A leading number as the site file's number fields are read; 0 when there is none.
+int32_t LeadingNumber(const std::string& text) {
+    std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return 0;
+    int32_t value = 0;
+    std::from_chars(text.data() + start, text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
+// The working state of one pass over the site index.
+struct CQVNameIndexPages::PageState {
+    int32_t Page = 0;
+    int32_t OnPage = 0;
+    int32_t SinceHeading = 0;
+    int32_t Group = 0;
+    int32_t NamesInGroup = 0;
+    std::string FirstSurnameForm;
+    bool HaveFirstForm = false;
+    std::string FirstName, LatestName;
+    CStringBuilder Buffer;
+};
+
+CQVNameIndexPages::CQVNameIndexPages(IBuildContext& build, Services services)
+    : m_build(build), m_services(std::move(services)) {}
+
+CQVNameIndexPages::~CQVNameIndexPages() = default;
+
+void CQVNameIndexPages::NameIndexes_Make() {
+    const Services& s = m_services;
+    if (!s.SiteIndex || !s.Names || !s.Persons || !s.Collation)
+        return;
+    ModeScope indexMode(s.IndexPageMode);
+    m_build.Status_Show("Sorting index data...", true);
+    s.SiteIndex->CreateIndex();
+    CitationContext citations(s.CitationStack);
+    ReadSettings();
+
+    const BuildSettings& settings = m_build.Settings();
+    CQVSurnameIndexPage::Settings surnameSettings;
+    surnameSettings.NoSurname = m_noSurname;
+    surnameSettings.ShowSurnameCounts = settings.ShowSurnameCounts;
+    surnameSettings.Links = settings.Links();
+    CQVSurnameIndexPage surnames(*s.Collation, std::move(surnameSettings));
+    surnames.SurnameIndex_MakeLetterLinks(*s.SiteIndex, *s.Names, s.Formatter);
+    NameIndexPages_Make(surnames);
+}
+
+void CQVNameIndexPages::ReadSettings() {
+    const BuildSettings& settings = m_build.Settings();
+    CQVDFile& site = m_build.Site();
+    // A size below 1 would divide by zero or put no entry on a page.
+    auto atLeastOne = [this](int32_t value, const char* property) {
+        if (value >= 1)
+            return value;
+        m_build.SubComponent_Error(1, std::string(property) + " is " + std::to_string(value) +
+                                          "; 1 is used");
+        return 1;
+    };
+    m_namesPerPage = atLeastOne(settings.NamesPerIndexPage, "Page Sizes.Names per Index Page");
+    m_surnameRepeat =
+        atLeastOne(settings.NameIndexSurnameRepeat, "Page Sizes.Name Index Surname Repeat");
+    m_reserve = LeadingNumber(site.GetValue("Page Sizes.Name Index Reserve"));
+    if (m_reserve == 0)
+        m_reserve = DefaultReserve;
+    m_reserve = std::clamp(m_reserve, 0, m_namesPerPage - 1);
+    m_prevNextLinks = site.GetValue("Person Indexes.Include Prev/Next Links") == "1";
+    m_indexIcon = settings.IndexIconForPrimaryImage;
+    m_noName = site.GetValue("Index Strings.No Name");
+    m_noSurname = site.GetValue("Index Strings.No Surname");
+    m_rangeWord = site.GetValue("Index Strings.Master Index Range Word");
+    m_continuation = site.GetValue("Index Strings.Surname Continuation");
+    m_iconTag = Preferences::ImgTag("picidx.gif", "class=\"icon\"", settings.Links());
+    m_file = std::make_unique<CGroupFile>(m_build.OutputFolder());
+    if (m_services.Encoding)
+        m_file->CopyEncoding(*m_services.Encoding);
+    else
+        m_file->SetUTF8(true);
+}
+
+std::string CQVNameIndexPages::Format(const std::string& text) const {
+    return m_services.Formatter ? m_services.Formatter->FormatText(text) : text;
+}
+
+void CQVNameIndexPages::NameIndexPages_Make(CQVSurnameIndexPage& surnames) {
+    const Services& s = m_services;
+    m_build.Status_Show("Creating indexes...", true);
+    ModeScope entryContext(s.IndexEntryContext);
+    if (s.NameLifespan)
+        s.NameLifespan->IconLocation = IndexNameIcons;
+    CQVSurnameIndex groups(*s.SiteIndex, *s.Names, *s.Collation);
+    m_master = std::make_unique<CStringBuilder>();
+    m_master->Append("<ul id=\"master_index\">");
+    surnames.SurnameIndex_Begin();
+
+    PageState state;
+    state.Buffer.ChunkSize(64000);
+    state.OnPage = m_namesPerPage; // the first entry opens page 1
+    bool stop = false;
+    bool found = false;
+    s.SiteIndex->MoveFirst(found);
+    for (s.SiteIndex->MoveNext(found); found && !stop; s.SiteIndex->MoveNext(found)) {
+        if (state.OnPage >= m_namesPerPage)
+            stop = m_build.PumpEvents();
+        AddRow(state, groups, surnames);
+    }
+
+    // The page in progress and both indexes are written also when a stop was requested.
+    if (state.Page > 0) {
+        NameIndexPage_Write(state.Page, true, state.Buffer);
+        MasterIndex_AddEntry(state.Page, state.FirstName, state.LatestName);
+    }
+    MasterIndex_Make();
+    if (state.Group > 0)
+        surnames.SurnameIndex_EndEntry(state.NamesInGroup);
+    SurnameIndex_Make(surnames);
+    if (stop)
+        m_build.CheckStop();
+}
+
+bool CQVNameIndexPages::AddRow(PageState& state, CQVSurnameIndex& groups,
+                               CQVSurnameIndexPage& surnames) {
+    const Services& s = m_services;
+    CTMGSiteIndex& index = *s.SiteIndex;
+    s.Persons->LoadPerson(index.PersonID);
+    if (index.IndexType < 0 || !s.Names->LoadNameByRecNo(index.RecNo))
+        return false;
+    // The project's text is page text, never markup.
+    const std::string name = Format(CStrings().HTMLText(s.Names->FormatName(index.IndexType)));
+    std::string surname = Format(CStrings().HTMLText(s.Names->FormattedSurnamePart()));
+
+    const bool newGroup = groups.HasVariant(surname);
+    if (newGroup) {
+        groups.Collect(s.Formatter);
+        // A group that would start close to the page's end starts on the next page.
+        if (state.OnPage + m_reserve >= m_namesPerPage)
+            state.OnPage += m_reserve;
+    }
+    if (state.OnPage >= m_namesPerPage)
+        PageBreak(state, name);
+    state.LatestName = name;
+
+    if (newGroup) {
+        if (surname.empty())
+            surname = m_noSurname;
+        if (state.Group > 0)
+            surnames.SurnameIndex_EndEntry(state.NamesInGroup);
+        ++state.Group;
+        state.NamesInGroup = 0;
+        state.SinceHeading = 0;
+        const std::string slashList = groups.GetSlashList();
+        surnames.SurnameIndex_AddEntry(state.Page, state.Group,
+                                       slashList.empty() ? m_noSurname : slashList);
+        state.FirstSurnameForm = surname;
+    }
+    if (state.SinceHeading % m_surnameRepeat == 0)
+        Heading(state, groups);
+    else
+        state.Buffer.Append("\r\n");
+    ++state.OnPage;
+    ++state.NamesInGroup;
+    ++state.SinceHeading;
+
+    state.Buffer.Append("<div>");
+    state.Buffer.Append(EntryMarkup(EntryText(state, name, surname)));
+    state.Buffer.Append("</div>");
+    m_build.CountPages(IBuildContext::IndexEntries);
+    return true;
+}
+
+void CQVNameIndexPages::PageBreak(PageState& state, const std::string& name) {
+    ++state.Page;
+    m_build.CountPages(IBuildContext::IndexPages);
+    if (state.Page > 1) {
+        MasterIndex_AddEntry(state.Page - 1, state.FirstName, state.LatestName);
+        NameIndexPage_Write(state.Page - 1, false, state.Buffer);
+    }
+    state.Buffer.Clear();
+    state.Buffer.Append("<dl class=\"nameindex\">");
+    state.OnPage = 0;
+    state.SinceHeading = 0;
+    state.FirstName = name;
+}
+
+void CQVNameIndexPages::Heading(PageState& state, const CQVSurnameIndex& groups) {
+    CStringBuilder& out = state.Buffer;
+    if (state.OnPage > 0)
+        out.Append("</dd>");
+    out.Append("\r\n");
+    const bool groupStart = state.NamesInGroup == 0;
+    out.Append(groupStart ? "<dt id=\"s" + std::to_string(state.Group) + "\">" : "<dt>");
+    out.Append(groups.GetCommaList(m_noSurname));
+    if (!groupStart)
+        out.Append(" " + m_continuation);
+    out.Append("</dt>\r\n<dd>\r\n");
+}
+
+std::string CQVNameIndexPages::EntryText(const PageState& state, std::string name,
+                                         const std::string& surname) const {
+    // Names of the group's first form show only what follows the surname; other forms of the
+    // group keep theirs.
+    const std::string head = state.FirstSurnameForm + ", ";
+    const std::size_t cut = surname.size() + 2;
+    if (name.size() >= head.size() && name.size() >= cut &&
+        CaseMap::Instance().EqualsIgnoreCase(std::string_view(name).substr(0, head.size()), head))
+        name.erase(0, cut);
+    name = WithoutLeadingComma(std::move(name));
+    return name.empty() ? m_noName : name;
+}
+
+std::string CQVNameIndexPages::EntryMarkup(const std::string& text) {
+    const Services& s = m_services;
+    const int32_t person = s.SiteIndex->PersonID;
+    std::string markup;
+    if (m_indexIcon && s.Filter && s.Exhibits && s.Filter->ShowName(person, ImageContext) &&
+        s.Exhibits->FindPrimaryImage(person))
+        markup = m_iconTag + " ";
+    int32_t context = 0;
+    markup += s.NameLifespan ? s.NameLifespan->GetNameHtml(text, "", person, context) : text;
+    return markup;
+}
+
+void CQVNameIndexPages::NameIndexPage_Write(int32_t page, bool isLast, CStringBuilder& data) {
+    CScriptPage& context = *m_services.Page;
+    context.Reset();
+    context.SetPageSetNumber(PersonIndexesSet);
+    context.SetPageSet("Person Indexes");
+    context.SetFileName("i" + std::to_string(page));
+    context.IncludePrevNextLinks = m_prevNextLinks;
+    context.PreviousNumber = page - 1;
+    context.PageNumber = page;
+    context.NextNumber = isLast ? 0 : page + 1;
+    context.BaseName = "i";
+    context.Title = m_build.Site().GetValue("Page Strings.Name Index Name");
+    data.Append("</dd></dl>");
+    m_build.Status_Show("Index page " + std::to_string(page), false);
+    WritePage(PersonIndexesSet, data.Text());
+}
+
+void CQVNameIndexPages::MasterIndex_AddEntry(int32_t page, const std::string& firstName,
+                                             const std::string& lastName) {
+    const BuildSettings& settings = m_build.Settings();
+    std::string line = "<li><a";
+    if (settings.SiteIsFramed)
+        line += " target=\"qvindex\"";
+    line += " href=\"" + settings.URLPrefix + "i" + std::to_string(page) + settings.PageSuffix +
+            "\">" + Format(WithoutLeadingComma(firstName)) + " " + m_rangeWord + " " +
+            Format(WithoutLeadingComma(lastName)) + "</a></li>\r\n";
+    m_master->Append(line);
+}
+
+void CQVNameIndexPages::MasterIndex_Make() {
+    m_master->Append("</ul>");
+    CitationContext citations(m_services.CitationStack);
+    CScriptPage& context = *m_services.Page;
+    context.Reset();
+    context.SetPageSetNumber(ListPagesSet);
+    context.SetPageSet("List Pages");
+    context.SetFileName("master_index");
+    const std::string title = m_build.Site().GetValue("Page Strings.Master Index Name");
+    context.Title = title;
+    if (XmlNode item =
+            m_build.Site().UserItem_FindByUrl("master_index", m_build.Settings().PageSuffix)) {
+        const std::string own = XmlDoc::ChildText(item, "title");
+        context.Title = own.empty() ? title : own;
+        context.Description = XmlDoc::ChildText(item, "description");
+    }
+    WritePage(ListPagesSet, m_master->Text());
+}
+
+void CQVNameIndexPages::SurnameIndex_Make(const CQVSurnameIndexPage& surnames) {
+    if (!surnames.Begun())
+        return;
+    CScriptPage& context = *m_services.Page;
+    context.Reset();
+    context.SetPageSetNumber(SurnameIndexSet);
+    context.SetPageSet("Surname Index");
+    context.Title = m_build.Site().GetValue("Page Strings.Surname Index Name");
+    if (XmlNode item =
+            m_build.Site().UserItem_FindByUrl("surname_index", m_build.Settings().PageSuffix)) {
+        context.Title = XmlDoc::ChildText(item, "title");
+        context.Description = XmlDoc::ChildText(item, "description");
+    }
+    context.CharacterIndex = surnames.LetterLinks();
+    context.SetFileName("surname_index");
+    WritePage(SurnameIndexSet, surnames.PageData());
+}
+
+void CQVNameIndexPages::WritePage(int32_t pageSetNumber, const std::string& data) {
+    // The layout's scripts run before the data goes in, so names from the project are never
+    // run as page script.
+    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, pageSetNumber, m_services.Page);
+    m_file->FileOut(m_services.Page->FileSpec(), layout.Before + data + layout.After);
+}

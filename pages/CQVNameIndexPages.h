@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CGroupFile;
+class CQVCitationStack;
+class CQVNameLifespan;
+class CQVPeopleFilter;
+class CQVSurnameIndex;
+class CQVSurnameIndexPage;
+class CScriptPage;
+class CStringBuilder;
+class CTMGExtExhibitLoader;
+class CTMGNameLoader;
+class CTMGPersonLoader;
+class CTMGSentenceFormat;
+class CTMGSiteIndex;
+class CTranslateAscii;
+class IBuildContext;
+
+// The three person indexes of the site, made in one pass over the sorted site index: the name
+// index pages "i1", "i2", ... (every indexed name under a heading per surname group), the
+// master index (one line per name index page) and the surname index (one line per group).
+class CQVNameIndexPages {
+public:
+    struct Services {
+        CTMGSiteIndex* SiteIndex = nullptr;
+        CTMGNameLoader* Names = nullptr;
+        CTMGPersonLoader* Persons = nullptr;
+        const CTranslateAscii* Collation = nullptr;
+        CTMGSentenceFormat* Formatter = nullptr;
+        CQVNameLifespan* NameLifespan = nullptr;
+        CQVPeopleFilter* Filter = nullptr;
+        CTMGExtExhibitLoader* Exhibits = nullptr;
+        std::shared_ptr<CScriptPage> Page;
+        // The writer whose encoding the pages take (UTF-8 when none).
+        const CGroupFile* Encoding = nullptr;
+        CQVCitationStack* CitationStack = nullptr;
+        // Turns the index-page mode on and off: person links then open in the main frame of a
+        // framed site.
+        std::function<void(bool)> IndexPageMode;
+        // Turns the build's index-entry formatting-error context on and off.
+        std::function<void(bool)> IndexEntryContext;
+    };
+
+    CQVNameIndexPages(IBuildContext& build, Services services);
+    ~CQVNameIndexPages();
+
+    // Writes the name index pages, the master index and the surname index; a stop request ends
+    // the build after writing the pages made so far and both indexes.
+    void NameIndexes_Make();
+
+private:
+    struct PageState;
+
+    void ReadSettings();
+    void NameIndexPages_Make(CQVSurnameIndexPage& surnames);
+    // One row of the site index into the page in progress; false when its name does not load.
+    bool AddRow(PageState& state, CQVSurnameIndex& groups, CQVSurnameIndexPage& surnames);
+    void PageBreak(PageState& state, const std::string& name);
+    void Heading(PageState& state, const CQVSurnameIndex& groups);
+    std::string EntryText(const PageState& state, std::string name,
+                          const std::string& surname) const;
+    std::string EntryMarkup(const std::string& text);
+    void NameIndexPage_Write(int32_t page, bool isLast, CStringBuilder& data);
+    void MasterIndex_AddEntry(int32_t page, const std::string& firstName,
+                              const std::string& lastName);
+    void MasterIndex_Make();
+    void SurnameIndex_Make(const CQVSurnameIndexPage& surnames);
+    void WritePage(int32_t pageSetNumber, const std::string& data);
+    std::string Format(const std::string& text) const;
+
+    IBuildContext& m_build;
+    Services m_services;
+    std::unique_ptr<CGroupFile> m_file;
+    std::unique_ptr<CStringBuilder> m_master;
+
+    // Settings of one run.
+    int32_t m_namesPerPage = 1;
+    int32_t m_surnameRepeat = 1;
+    int32_t m_reserve = 20;
+    bool m_prevNextLinks = false;
+    bool m_indexIcon = false;
+    std::string m_noName, m_noSurname, m_rangeWord, m_continuation, m_iconTag;
+};

@@ -1,0 +1,150 @@
+#include "tests/sitebuild/BuildFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The page's own content: what the layout puts between its opening and closing parts.
+std::string Content(const fs::path& page) {
+    const std::string text = ReadText(page);
+    const std::size_t start = text.find("<main id=\"content\">");
+    const std::size_t end = text.find("</main>");
+    EXPECT_NE(start, std::string::npos) << page;
+    return start == std::string::npos || end == std::string::npos ? text
+                                                                  : text.substr(start, end - start);
+}
+
+// One name index page as the reader meets it: group headings (with their surname group's id,
+// or none for a repeated heading) and entries.
+struct Mark {
+    enum Kind { GroupStart, Repeat, Entry } kind;
+    std::string text;
+};
+
+std::vector<Mark> Marks(const std::string& content) {
+    std::vector<Mark> marks;
+    for (std::size_t at = 0; (at = content.find('<', at)) != std::string::npos; ++at) {
+        const auto close = [&](const std::string& tag) {
+            const std::size_t from = content.find('>', at) + 1;
+            return content.substr(from, content.find(tag, from) - from);
+        };
+        if (content.compare(at, 8, "<dt id=\"") == 0)
+            marks.push_back({Mark::GroupStart, close("</dt>")});
+        else if (content.compare(at, 4, "<dt>") == 0)
+            marks.push_back({Mark::Repeat, close("</dt>")});
+        else if (content.compare(at, 5, "<div>") == 0)
+            marks.push_back({Mark::Entry, close("</div>")});
+    }
+    return marks;
+}
+
+int PageCount(const fs::path& output) {
+    int pages = 0;
+    while (fs::exists(output / ("i" + std::to_string(pages + 1) + ".htm")))
+        ++pages;
+    return pages;
+}
+
+class NameIndexPagesSite : public BuiltSiteTest {};
+
+TEST_F(NameIndexPagesSite, PagesBreakAtTheirSizeAndGroupsKeepClearOfThePageEnd) {
+    // 27 names, 5 a page; a group starts a new page when 2 or fewer places are left; headings
+    // repeat after 2 names of a group.
+    Build({{Setting("Names per Index Page", "500"), Setting("Names per Index Page", "5")},
+           {Setting("Name Index Surname Repeat", "50"), Setting("Name Index Surname Repeat", "2")},
+           {Setting("Name Index Reserve", "20"), Setting("Name Index Reserve", "2")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    const int pages = PageCount(site.Output());
+    ASSERT_GT(pages, 5);
+    int entries = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const std::vector<Mark> marks =
+            Marks(Content(site.Output() / ("i" + std::to_string(page) + ".htm")));
+        ASSERT_FALSE(marks.empty());
+        EXPECT_NE(marks.front().kind, Mark::Entry) << "page " << page << " starts unheaded";
+        int onPage = 0, sinceHeading = 0;
+        for (const Mark& mark : marks) {
+            if (mark.kind == Mark::Entry) {
+                ++onPage;
+                ++entries;
+                EXPECT_LE(++sinceHeading, 2) << "page " << page;
+                continue;
+            }
+            if (mark.kind == Mark::GroupStart)
+                EXPECT_TRUE(onPage == 0 || onPage + 2 < 5) << "page " << page << " " << mark.text;
+            else
+                EXPECT_TRUE(mark.text.ends_with(" (continued)")) << mark.text;
+            sinceHeading = 0;
+        }
+        EXPECT_LE(onPage, 5) << "page " << page;
+    }
+    EXPECT_EQ(entries, 27);
+    EXPECT_TRUE(Contains(log, "Index entries=27")) << log;
+    EXPECT_TRUE(Contains(log, "Index pages=" + std::to_string(pages))) << log;
+
+    // One master index line per page, each naming the page's first and last names.
+    const std::string master = Content(site.Output() / "master_index.htm");
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_TRUE(Contains(master, "href=\"i" + std::to_string(page) + ".htm\">")) << page;
+    EXPECT_FALSE(Contains(master, "href=\"i" + std::to_string(pages + 1) + ".htm\""));
+    // The first page links only forward, the last only back.
+    EXPECT_FALSE(Contains(Content(site.Output() / "i1.htm"), "class=\"previous\""));
+    EXPECT_TRUE(Contains(Content(site.Output() / "i1.htm"), "href=\"i2.htm\""));
+    const std::string last = Content(site.Output() / ("i" + std::to_string(pages) + ".htm"));
+    EXPECT_FALSE(Contains(last, "class=\"next\""));
+    EXPECT_TRUE(Contains(last, "href=\"i" + std::to_string(pages - 1) + ".htm\""));
+}
+
+TEST_F(NameIndexPagesSite, SizesBelowOneAreTakenAsOneWithAWarning) {
+    Build(
+        {{Setting("Names per Index Page", "500"), Setting("Names per Index Page", "0")},
+         {Setting("Name Index Surname Repeat", "50"), Setting("Name Index Surname Repeat", "-3")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    EXPECT_TRUE(Contains(log, "Page Sizes.Names per Index Page is 0; 1 is used")) << log;
+    EXPECT_TRUE(Contains(log, "Page Sizes.Name Index Surname Repeat is -3; 1 is used")) << log;
+    EXPECT_EQ(PageCount(site.Output()), 27);
+}
+
+TEST_F(NameIndexPagesSite, APagesOwnUserItemGivesItsTitle) {
+    // An empty title: the surname index keeps it empty, the master index takes its default.
+    Build({{"<title>Surname Index</title><menu>MenuBar</menu><url>surname_index</url>",
+            "<title/><description>All our surnames</description><url>surname_index</url>"},
+           {"<title>Master Index</title><menu>MenuBar</menu><url>master_index</url>",
+            "<title/><url>master_index.htm</url>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "surname_index.htm"), "<title>"))
+        << "layout writes a title element";
+    EXPECT_FALSE(Contains(ReadText(site.Output() / "surname_index.htm"), "Surname Index"));
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "master_index.htm"),
+                         "<h2 class=\"page-title\">Master Index</h2>"));
+}
+
+// A host that asks the build to stop once the name index pages are being made.
+class StopAtIndexesHost : public RecordingBuildHost {
+public:
+    bool PumpEvents() override {
+        return !Statuses.empty() && Statuses.back().starts_with("Creating indexes");
+    }
+};
+
+TEST(NameIndexPagesStop, StoppingLeavesThePagesMadeAndBothIndexes) {
+    BuildSite site;
+    site.EditSdf({{Setting("Names per Index Page", "500"), Setting("Names per Index Page", "4")}});
+    StopAtIndexesHost host;
+    ASSERT_TRUE(site.Open(&host)) << site.Out();
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
+    const std::string log = site.Log();
+    EXPECT_TRUE(Contains(log, "Escape key pressed to stop site generation.")) << log;
+    // The stop is seen at the first page break; that page is still written.
+    EXPECT_TRUE(fs::exists(site.Output() / "i1.htm"));
+    EXPECT_FALSE(fs::exists(site.Output() / "i2.htm"));
+    EXPECT_TRUE(Contains(Content(site.Output() / "master_index.htm"), "href=\"i1.htm\""));
+    EXPECT_TRUE(Contains(Content(site.Output() / "surname_index.htm"), "href=\"i1.htm#s1\""));
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "tests/tmg/TestProject.h"
+
+#include "foundation/collation/CTranslateAscii.h"
+#include "pages/CQVNameIndex.h"
+#include "pages/CQVSurnameIndex.h"
+#include "pages/CQVSurnameIndexPage.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGSiteIndex.h"
+#include "tmg/CTMGStyleFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A project whose people have the names given, surname and given name each, in the name style
+// "[SURNAME], [GIVENNAME]".
+std::string ProjectText(const std::vector<std::pair<std::string, std::string>>& names) {
+    std::string n, nd, npv;
+    int32_t uid = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string rec = std::to_string(i + 1);
+        n += rec + " | " + rec + " | 8 | T | F | F | 1 | 1 | | | |\n";
+        const auto& [surname, given] = names[i];
+        if (!given.empty()) {
+            nd += std::to_string(++uid) + " | " + given + "\n";
+            npv += rec + " | " + std::to_string(uid) + " | 3\n";
+        }
+        if (!surname.empty()) {
+            nd += std::to_string(++uid) + " | " + surname + "\n";
+            npv += rec + " | " + std::to_string(uid) + " | 5\n";
+        }
+    }
+    return R"(project groups
+version 9.05
+format vfp
+names lower
+
+table D
+columns DSID | DSNAME
+1 | Main
+
+table ST
+columns STYLEID | STYLENAME | GROUP | ST_OUTPUT | SRNAMESORT | SRNAMEDISP | GVNAMESORT | GVNAMEDISP | DSID | ST_DISPLAY
+1 | Name | N | [GIVENNAME] [SURNAME] | [SURNAME], [GIVENNAME] | [SURNAME], [GIVENNAME] | [GIVENNAME] [SURNAME] | [GIVENNAME] [SURNAME] | 0 | Title, Prefix, GivenName, SurnamePrefix, Surname, Suffix, OtherName, SortSurname, SortGiven
+
+table N
+columns RECNO | NPER | ALTYPE | PRIMARY | INFS | INFG | DSID | STYLEID | NDATE | SRTDATE | SRNAMESORT | NNOTE
+)" + n + R"(
+table ND
+columns UID | VALUE
+)" + nd + R"(
+table NPV
+columns RECNO | UID | TYPE
+)" + npv;
+}
+
+CTranslateAscii Identity() {
+    CTranslateAscii table;
+    table.Clear();
+    table.AddCodes(0, 255);
+    return table;
+}
+
+// The site index of a project's names, in key order, with the surname groups it forms.
+class SurnameGroups : public ::testing::Test {
+protected:
+    void Load(const std::vector<std::pair<std::string, std::string>>& people) {
+        project = std::make_unique<TestProject>(TestProject::Parse(ProjectText(people)));
+        project->Attach(db);
+        if (!db.OpenDataset())
+            throw db.LastOpenError().value();
+        db.DSID = 1;
+        formatter->LoadStyles(db);
+        names.OpenTable(db, false);
+        const CQVNameIndex index(table, true);
+        siteIndex.Create(db, names);
+        for (int32_t recNo = 1; recNo <= static_cast<int32_t>(people.size()); ++recNo) {
+            ASSERT_TRUE(names.LoadNameByRecNo(recNo));
+            index.NameIndex_AddName(siteIndex, recNo, names, "", "");
+        }
+        siteIndex.CreateIndex();
+    }
+
+    // Each group's comma list with the number of its names, walking the rows as the name
+    // index pages do.
+    std::vector<std::pair<std::string, int>> Groups() {
+        std::vector<std::pair<std::string, int>> groups;
+        CQVSurnameIndex group(siteIndex, names, table);
+        bool found = false;
+        siteIndex.MoveFirst(found);
+        for (siteIndex.MoveNext(found); found; siteIndex.MoveNext(found)) {
+            std::string form;
+            EXPECT_TRUE(group.RowForm(nullptr, form));
+            if (group.HasVariant(form)) {
+                group.Collect(nullptr);
+                groups.emplace_back(group.GetCommaList("(none)"), 0);
+            }
+            ++groups.back().second;
+        }
+        return groups;
+    }
+
+    std::unique_ptr<TestProject> project;
+    CTMGDB db;
+    std::shared_ptr<CTMGStyleFormatter> formatter = std::make_shared<CTMGStyleFormatter>();
+    CTMGNameLoader names{formatter};
+    CTranslateAscii table = Identity();
+    CTMGSiteIndex siteIndex;
+};
+
+TEST_F(SurnameGroups, FormsThatCollateAlikeFormOneGroupInTheOrderFound) {
+    Load({{"Smith", "Cy"},
+          {"SMITH", "Bo"},
+          {"smith", "Al"},
+          {"Smithson", "Al"},
+          {"Jones", "Di"},
+          {"", "Eve"},
+          {"van Berg", "Ola"}});
+    // Keys order the rows by given name within the surname: Al, Bo, Cy.
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"(none)", 1}, {"Jones", 1}, {"smith, SMITH, Smith", 3}, {"Smithson", 1}, {"van Berg", 1}};
+    EXPECT_EQ(Groups(), expected);
+}
+
+TEST_F(SurnameGroups, AThirtyThirdFormIsCountedButNotShown) {
+    std::vector<std::pair<std::string, std::string>> people;
+    // 33 spellings of one surname that differ only in case, then another surname.
+    for (int bits = 0; bits < 33; ++bits) {
+        std::string form = "abcdef";
+        for (int i = 0; i < 6; ++i)
+            if (bits & (1 << i))
+                form[static_cast<std::size_t>(i)] = static_cast<char>(form[i] - 32);
+        people.emplace_back(form, "Ann");
+    }
+    people.emplace_back("Abcdeg", "Bo");
+    Load(people);
+    const std::vector<std::pair<std::string, int>> groups = Groups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].second, 33);
+    // 32 forms joined by ", ".
+    EXPECT_EQ(groups[0].first.size(), 32 * 6 + 31 * 2);
+    EXPECT_EQ(groups[1].first, "Abcdeg");
+}
+
+TEST_F(SurnameGroups, LettersLinkTheHeadingsOfTheSurnameIndex) {
+    Load({{"Smith", "Cy"}, {"smith", "Al"}, {"van Berg", "Ola"}, {"", "Eve"}, {"Jones", "Di"}});
+    CQVSurnameIndexPage::Settings settings;
+    settings.NoSurname = " (no surname)";
+    settings.ShowSurnameCounts = true;
+    CQVSurnameIndexPage page(table, settings);
+    page.SurnameIndex_MakeLetterLinks(siteIndex, names, nullptr);
+    // The name without surname files under the letter of the no-surname text: a blank.
+    EXPECT_EQ(page.LetterLinks(), "<a href=\"#ci32\">&nbsp;</a><a href=\"#ci74\">J</a>"
+                                  "<a href=\"#ci83\">S</a><a href=\"#ci86\">V</a>");
+
+    page.SurnameIndex_Begin();
+    page.SurnameIndex_AddEntry(1, 1, settings.NoSurname);
+    page.SurnameIndex_EndEntry(1);
+    page.SurnameIndex_AddEntry(1, 2, "smith/Smith");
+    page.SurnameIndex_EndEntry(5);
+    page.SurnameIndex_AddEntry(2, 3, "Smithson");
+    page.SurnameIndex_EndEntry(1);
+    page.SurnameIndex_AddEntry(2, 4,
+                               "van\xC2\xA0"
+                               "Berg");
+    page.SurnameIndex_EndEntry(1);
+    EXPECT_EQ(page.PageData(), "<dt id=\"ci32\"> </dt><dd><div>"
+                               "<a href=\"i1.htm#s1\"> (no surname)</a><var>(1)</var>\r\n"
+                               "</div></dd><dt id=\"ci83\">S</dt><dd><div>"
+                               "<a href=\"i1.htm#s2\">smith/Smith</a><var>(5)</var>\r\n"
+                               "<a href=\"i2.htm#s3\">Smithson</a><var>(1)</var>\r\n"
+                               "</div></dd><dt id=\"ci86\">V</dt><dd><div>"
+                               "<a href=\"i2.htm#s4\">van\xC2\xA0"
+                               "Berg</a><var>(1)</var>\r\n</div></dd>");
+}
+
+TEST(SurnameIndexLists, SlashListsKeepBlanksTogether) {
+    CTMGSiteIndex siteIndex;
+    std::shared_ptr<CTMGStyleFormatter> formatter = std::make_shared<CTMGStyleFormatter>();
+    CTMGNameLoader names{formatter};
+    const CTranslateAscii table = Identity();
+    CQVSurnameIndex group(siteIndex, names, table);
+    // A list never cleared answers that every form is new.
+    EXPECT_TRUE(group.HasVariant("Smith"));
+    group.Clear();
+    group.AddVariant("van Berg");
+    group.AddVariant("");
+    group.AddVariant("Van Berg");
+    EXPECT_FALSE(group.HasVariant(""));
+    EXPECT_TRUE(group.HasVariant("VAN BERG"));
+    EXPECT_EQ(group.GetSlashList(), "van\xC2\xA0"
+                                    "Berg//Van\xC2\xA0"
+                                    "Berg");
+    EXPECT_EQ(group.GetCommaList("-"), "van Berg, -, Van Berg");
+}
+
+} // namespace
