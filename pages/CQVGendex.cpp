@@ -130,7 +130,7 @@ std::string CQVGendex::EventFields(int32_t person, int32_t group) {
         return "||";
     std::string fields = CleanField(s.Dates ? s.Dates->FormatDateAbbrev(s.Events->EDate) : "");
     fields += "|";
-    // Place number 0 is "no place"; the loader would answer it with the place it holds.
+    // Place number 0 is "no place"; a cleared loader would take it for the place it holds.
     if (s.Places && CTMGPlaceLoader::IsPlaceNumber(s.Events->PlaceNum) &&
         s.Places->LoadPlace(s.Events->PlaceNum))
         fields += CleanField(s.Places->FormatPlace());

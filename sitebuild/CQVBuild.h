@@ -198,8 +198,8 @@ public:
     int32_t LogErrors() const { return m_lastLogErrors; }
     // Deletion of the output folder (tests put a failing one in).
     void SetFolderRemover(FolderRemover remover) { m_removeFolder = std::move(remover); }
-    // The local time that files of the site are stamped with: the system clock's unless one
-    // is set (tests fix it).
+    // The local time that the site's files carry (the header of GENDEX.txt): the system
+    // clock's unless one is set (tests fix it).
     using LocalClock = std::function<std::tm()>;
     void SetLocalClock(LocalClock clock) { m_localClock = std::move(clock); }
     const LocalClock& GetLocalClock() const { return m_localClock; }
