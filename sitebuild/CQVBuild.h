@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -205,6 +206,11 @@ public:
     int32_t LogErrors() const { return m_lastLogErrors; }
     // Deletion of the output folder (tests put a failing one in).
     void SetFolderRemover(FolderRemover remover) { m_removeFolder = std::move(remover); }
+    // The local time that the site's files carry (the header of GENDEX.txt): the system
+    // clock's unless one is set (tests fix it).
+    using LocalClock = std::function<std::tm()>;
+    void SetLocalClock(LocalClock clock) { m_localClock = std::move(clock); }
+    const LocalClock& GetLocalClock() const { return m_localClock; }
 
 private:
     // Refuses (error -1) an output folder that is, holds or lies inside the TMG project folder
@@ -260,6 +266,7 @@ private:
     bool m_siteNeedsBuild = true;
     bool m_errorLimitLogged = false;
     FolderRemover m_removeFolder;
+    LocalClock m_localClock;
     std::unique_ptr<CQVPersonEntryFormat> m_format;
     std::unique_ptr<CQVPersonPagesBuild> m_personPages;
     std::unique_ptr<CQVTemplate> m_layouts;

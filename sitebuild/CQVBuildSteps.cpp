@@ -12,6 +12,7 @@
 #include "narrative/CTMGSVSource.h"
 #include "pages/CQVCustomPages.h"
 #include "pages/CQVFlagIcons.h"
+#include "pages/CQVGendex.h"
 #include "pages/CQVNameIndexPages.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVSourceLinks.h"
@@ -30,6 +31,11 @@
 #include "templating/PageServices.h"
 #include "tmg/CTMGCrossIndex.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/CTMGEventLoader.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGSiteIndex.h"
+#include "tmg/CTMGTagTypes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -148,6 +154,26 @@ void NameIndexes_Make(CQVBuild& build) {
     CQVNameIndexPages(build, std::move(services)).NameIndexes_Make();
 }
 
+// "GENDEX file": the names of the site index with their person pages, births and deaths.
+void Gendex_Make(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    CQVGendex::Services services;
+    services.SiteIndex = helpers.SiteIndex.get();
+    services.Names = helpers.NameLoader.get();
+    services.Events = helpers.EventLoader.get();
+    services.TagTypes = helpers.TagTypes.get();
+    services.Places = helpers.PlaceLoader.get();
+    services.Dates = build.PersonDate().get();
+    services.Filter = helpers.PeopleFilter.get();
+    if (CQVPersonPagesBuild* pages = build.PersonPages())
+        services.PersonHREF = [&links = pages->Links()](int32_t person) {
+            return links.PersonPage_HREF(person);
+        };
+    services.Encoding = helpers.PageFile.get();
+    services.LocalTime = build.GetLocalClock();
+    CQVGendex(build, std::move(services)).Gendex_Make();
+}
+
 // "AutoRun files": the files of the program's Autorun folder, or of the user data folder's
 // when it has one, copied into the root of a mobile-media site.
 void AutoRun_CopyFiles(CQVBuild& build) {
@@ -194,6 +220,7 @@ void CQVBuild::Steps_Install() {
     });
     SetStep("Source pages", SourcePages_Make);
     SetStep("Name indexes", NameIndexes_Make);
+    SetStep("GENDEX file", Gendex_Make);
 }
 
 void CQVBuild::PageSets_Load() {

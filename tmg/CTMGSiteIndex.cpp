@@ -62,7 +62,11 @@ void CTMGSiteIndex::AppendRow(int16_t indexType, int32_t perNo, int32_t recNo,
 bool CTMGSiteIndex::CreateIndex() {
     RequireTable("CreateIndex");
     m_db->Checked("creating index table index", [&] {
-        m_table->DefineTag({"BYSORTKEY", "SORTKEY1", ""});
+        // Defined once per table: defining it again would throw away the built order (and
+        // sort the whole table again) for every caller after the first. Rows appended after
+        // the first call are taken in when the tag is selected.
+        if (!m_table->HasTag("BYSORTKEY"))
+            m_table->DefineTag({"BYSORTKEY", "SORTKEY1", ""});
         m_db->SelectTagByHandle(*m_cursor, "BySortKey");
     });
     return true;

@@ -43,7 +43,7 @@ public:
     void Append(int16_t indexType, int32_t perNo, int32_t recNo, std::string_view sortKey);
     // A key of 16-bit units (a collation key), stored unit for unit and cut to 96 units.
     void Append(int16_t indexType, int32_t perNo, int32_t recNo, std::u16string_view sortKey);
-    // Orders the table by sort key; called once after the last Append.
+    // Orders the table by sort key, after the last Append; calling it again is harmless.
     bool CreateIndex();
 
     void MoveFirst(bool& found);

@@ -90,8 +90,10 @@ TEST_P(HostileText, NoPageAndNotTheLogShowsTheProjectsMarkup) {
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
 
     std::map<fs::path, std::string> files{{site.Folder() / "site-log.htm", site.Log()}};
+    // GENDEX.txt is plain text for name-index services, not markup: its names stand as the
+    // project writes them.
     for (const auto& entry : fs::recursive_directory_iterator(site.Output()))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().filename() != "GENDEX.txt")
             files[entry.path()] = ReadText(entry.path());
     std::string pages; // every person page, for what must show somewhere
     for (const auto& [path, text] : files) {

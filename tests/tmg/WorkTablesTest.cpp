@@ -88,6 +88,24 @@ TEST_F(SiteIndexTest, CutsKeysToNinetySixUnitsWithoutSplittingAPair) {
     EXPECT_EQ(rows[2].first, 3);
 }
 
+// The name index pages order the table and a later writer orders it again; the second call
+// keeps the order and takes in rows appended between the two.
+TEST_F(SiteIndexTest, CreatingTheIndexAgainKeepsTheOrderAndTakesInNewRows) {
+    CTMGSiteIndex index;
+    index.Create(db, names);
+    index.Append(2, 1, 1, "C");
+    index.Append(2, 2, 2, "A");
+    ASSERT_TRUE(index.CreateIndex());
+    const std::vector<std::pair<int32_t, std::string>> once = {{2, "A"}, {1, "C"}};
+    EXPECT_EQ(ReadAll(index), once);
+    ASSERT_TRUE(index.CreateIndex());
+    EXPECT_EQ(ReadAll(index), once);
+    index.Append(2, 3, 3, "B");
+    ASSERT_TRUE(index.CreateIndex());
+    const std::vector<std::pair<int32_t, std::string>> grown = {{2, "A"}, {3, "B"}, {1, "C"}};
+    EXPECT_EQ(ReadAll(index), grown);
+}
+
 TEST_F(SiteIndexTest, LooksAheadAndReturnsWithGoRecord) {
     CTMGSiteIndex index;
     index.Create(db, names);

@@ -1,0 +1,138 @@
+#include "pages/CQVGendex.h"
+
+#include "foundation/CGroupFile.h"
+#include "foundation/ProgramInfo.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "pages/IBuildContext.h"
+#include "tmg/CTMGDate.h"
+#include "tmg/CTMGEventLoader.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGSiteIndex.h"
+#include "tmg/CTMGTagTypes.h"
+#include "tmg/TMG_Utilities.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string ReplaceAll(std::string text, std::string_view find, std::string_view with) {
+    for (std::size_t at = text.find(find); at != std::string::npos;
+         at = text.find(find, at + with.size()))
+        text.replace(at, find.size(), with);
+    return text;
+}
+
+} // namespace
+
+CQVGendex::CQVGendex(IBuildContext& build, Services services)
+    : m_build(build), m_services(std::move(services)) {}
+
+std::string CQVGendex::TitleLine(std::string_view title, int major, int minor, int revision) {
+    return ";; " + std::string(title) + " v" + std::to_string(major) + "." + std::to_string(minor) +
+           "." + std::to_string(revision);
+}
+
+std::string CQVGendex::TimeLine(const std::tm& time) {
+    // Name-index services read English month names whatever the site's language.
+    static constexpr const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int month = time.tm_mon >= 0 && time.tm_mon < 12 ? time.tm_mon : 0;
+    char text[64];
+    std::snprintf(text, sizeof text, ";; Index Created %02d %s %04d %02d:%02d:%02d", time.tm_mday,
+                  Months[month], time.tm_year + 1900, time.tm_hour, time.tm_min, time.tm_sec);
+    return text;
+}
+
+std::string CQVGendex::CleanField(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    bool breakRun = false;
+    for (char c : text) {
+        if (c == '|' || c == '\r' || c == '\n') {
+            if (!breakRun)
+                clean += ' ';
+            breakRun = true;
+            continue;
+        }
+        breakRun = false;
+        clean += c;
+    }
+    const std::size_t first = clean.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return clean.substr(first, clean.find_last_not_of(' ') - first + 1);
+}
+
+std::tm CQVGendex::Now() const {
+    if (m_services.LocalTime)
+        return m_services.LocalTime();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+void CQVGendex::Gendex_Make() {
+    const Services& s = m_services;
+    m_build.Status_Show("Creating GENDEX.txt...", true);
+    CGroupFile file(m_build.OutputFolder());
+    if (s.Encoding)
+        file.CopyEncoding(*s.Encoding);
+    else
+        file.SetUTF8(true);
+    file.FileOpen("GENDEX.txt");
+    file.LineOut(TitleLine(ProgramInfo::Title, ProgramInfo::VersionMajor, ProgramInfo::VersionMinor,
+                           ProgramInfo::VersionRevision));
+    file.LineOut(TimeLine(Now()));
+    file.LineOut(";;");
+
+    if (s.SiteIndex && s.Names) {
+        // The name index pages put the table in key order already; doing it here as well
+        // keeps the file right when they did not run.
+        s.SiteIndex->CreateIndex();
+        bool found = false;
+        s.SiteIndex->MoveFirst(found);
+        std::string line;
+        while (s.SiteIndex->MoveNext(found), found) {
+            if (RowLine(line))
+                file.LineOut(line);
+        }
+    }
+    file.FileClose();
+}
+
+bool CQVGendex::RowLine(std::string& line) {
+    const Services& s = m_services;
+    if (!s.Names->LoadNameByRecNo(s.SiteIndex->RecNo))
+        return false;
+    const int32_t person = s.Names->NPer;
+    // Each field is cleaned on its own, so that neither TMG codes nor stray separators in one
+    // field can join it to the next or split it.
+    const std::string surname = s.Names->Surname();
+    s.Names->SetSurname("/" + surname + "/");
+    const std::string name = ReplaceAll(s.Names->FormatName(0), "/ ", "/");
+    line = CleanField(s.PersonHREF ? s.PersonHREF(person) : std::string()) + "|" +
+           CleanField(TMG_Utilities::StripMemoCodes(surname)) + "|" +
+           CleanField(TMG_Utilities::StripMemoCodes(name)) + "|";
+    if (s.Filter && s.Filter->ShowName(person, CQVPeopleFilter::PrincipalBdb)) {
+        line += EventFields(person, CTMGTagTypes::GroupBirth);
+        line += EventFields(person, CTMGTagTypes::GroupDeath);
+    } else {
+        line += "||||";
+    }
+    return true;
+}
+
+std::string CQVGendex::EventFields(int32_t person, int32_t group) {
+    const Services& s = m_services;
+    if (!s.Events || !s.TagTypes || !s.Events->FindEventByGroup(person, *s.TagTypes, group))
+        return "||";
+    std::string fields = CleanField(s.Dates ? s.Dates->FormatDateAbbrev(s.Events->EDate) : "");
+    fields += "|";
+    // Place number 0 is "no place"; a cleared loader would take it for the place it holds.
+    if (s.Places && CTMGPlaceLoader::IsPlaceNumber(s.Events->PlaceNum) &&
+        s.Places->LoadPlace(s.Events->PlaceNum))
+        fields += CleanField(s.Places->FormatPlace());
+    return fields + "|";
+}
