@@ -135,6 +135,8 @@ void CQVPersonPages::PersonPages_Make() {
         PersonPage_Close(m_openPage, m_openPrevious, m_openNext);
         if (m_build.PumpEvents())
             stopped = true;
+        // The pages written after these link to person pages, never to anchors of their own.
+        links.PageBeingWritten = -1;
         links.CurrentPerson = -1;
         links.CurrentRefID = -1;
         if (stopped)
@@ -154,6 +156,7 @@ void CQVPersonPages::PersonPages_Make() {
         }
     } catch (...) {
         m_writing = false;
+        links.PageBeingWritten = -1;
         links.CurrentPerson = -1;
         links.CurrentRefID = -1;
         AbandonPage();

@@ -52,6 +52,15 @@ int PageCount(const fs::path& output) {
 
 class NameIndexPagesSite : public BuiltSiteTest {};
 
+TEST_F(NameIndexPagesSite, FamilyIndexesMatchTheGoldenFiles) {
+    Build();
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    EXPECT_FALSE(fs::exists(site.Output() / "i2.htm"));
+    ExpectGolden(Content(site.Output() / "i1.htm"), "index/i1.htm");
+    ExpectGolden(Content(site.Output() / "master_index.htm"), "index/master_index.htm");
+    ExpectGolden(Content(site.Output() / "surname_index.htm"), "index/surname_index.htm");
+}
+
 TEST_F(NameIndexPagesSite, PagesBreakAtTheirSizeAndGroupsKeepClearOfThePageEnd) {
     // 27 names, 5 a page; a group starts a new page when 2 or fewer places are left; headings
     // repeat after 2 names of a group.
@@ -145,6 +154,58 @@ TEST(NameIndexPagesStop, StoppingLeavesThePagesMadeAndBothIndexes) {
     EXPECT_FALSE(fs::exists(site.Output() / "i2.htm"));
     EXPECT_TRUE(Contains(Content(site.Output() / "master_index.htm"), "href=\"i1.htm\""));
     EXPECT_TRUE(Contains(Content(site.Output() / "surname_index.htm"), "href=\"i1.htm#s1\""));
+}
+
+} // namespace
+
+namespace {
+
+// The family's living people (by their given names) and one who died.
+const char* const LivingGivenNames[] = {"Ruth", "Bo", "Eva", "Lena", "Mats", "Jörgen", "Zoë"};
+
+// The entry of the name index that shows the given name, or "".
+std::string EntryOf(const std::string& content, const std::string& given) {
+    const std::size_t at = content.find(">" + given + "</a>");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = content.rfind("<div>", at);
+    return content.substr(start, content.find("</div>", at) - start);
+}
+
+bool HasDigit(const std::string& text) {
+    return text.find_first_of("0123456789", text.find("</a>")) != std::string::npos;
+}
+
+class NameIndexPrivacy : public BuiltSiteTest {};
+
+TEST_F(NameIndexPrivacy, LivingPeopleAreListedWithoutTheirDates) {
+    Build();
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    const std::string index = Content(site.Output() / "i1.htm");
+    for (const char* given : LivingGivenNames) {
+        const std::string entry = EntryOf(index, given);
+        ASSERT_FALSE(entry.empty()) << given << " in " << index;
+        EXPECT_FALSE(HasDigit(entry)) << entry;
+    }
+    EXPECT_TRUE(HasDigit(EntryOf(index, "Sven"))) << index;
+}
+
+TEST_F(NameIndexPrivacy, ExcludedPeopleAreInNoIndex) {
+    Build({{Setting("Exclude Living", "0"), Setting("Exclude Living", "1")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    const std::string index = Content(site.Output() / "i1.htm");
+    const std::string surnames = Content(site.Output() / "surname_index.htm");
+    const std::string gendex = ReadText(site.Output() / "GENDEX.txt");
+    for (const char* given : LivingGivenNames)
+        EXPECT_TRUE(EntryOf(index, given).empty()) << given;
+    EXPECT_TRUE(Contains(index, ">Sven</a>"));
+    // Surnames that only living people bear.
+    for (const char* surname : {"Sjö", "Müller"}) {
+        EXPECT_FALSE(Contains(surnames, surname)) << surname;
+        EXPECT_FALSE(Contains(index, surname)) << surname;
+    }
+    EXPECT_FALSE(Contains(gendex, "Ruth")) << gendex;
+    EXPECT_TRUE(Contains(gendex, "Sven /Berg/")) << gendex;
 }
 
 } // namespace
