@@ -109,6 +109,24 @@ TEST_F(NameIndexPagesSite, PagesBreakAtTheirSizeAndGroupsKeepClearOfThePageEnd) 
     EXPECT_TRUE(Contains(last, "href=\"i" + std::to_string(pages - 1) + ".htm\""));
 }
 
+TEST_F(NameIndexPagesSite, AReserveOfZeroMeansTwentyLimitedToThePage) {
+    // 20 places kept free on a page of 5 is 4: every group starts a page of its own.
+    Build({{Setting("Names per Index Page", "500"), Setting("Names per Index Page", "5")},
+           {Setting("Name Index Reserve", "20"), Setting("Name Index Reserve", "0")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    int groups = 0;
+    for (int page = 1; page <= PageCount(site.Output()); ++page) {
+        const std::vector<Mark> marks =
+            Marks(Content(site.Output() / ("i" + std::to_string(page) + ".htm")));
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            if (marks[i].kind == Mark::GroupStart) {
+                ++groups;
+                EXPECT_EQ(i, 0u) << "page " << page << " " << marks[i].text;
+            }
+    }
+    EXPECT_EQ(groups, 10);
+}
+
 TEST_F(NameIndexPagesSite, SizesBelowOneAreTakenAsOneWithAWarning) {
     Build(
         {{Setting("Names per Index Page", "500"), Setting("Names per Index Page", "0")},
