@@ -280,6 +280,13 @@ void CGroupFile::CopyEncoding(const CGroupFile& other) {
     m_bom = other.m_bom;
 }
 
+void CGroupFile::CopyEncodingOrUTF8(const CGroupFile* other) {
+    if (other)
+        CopyEncoding(*other);
+    else
+        SetUTF8(true);
+}
+
 void CGroupFile::WriteBytes(std::string_view bytes) {
     if (bytes.empty())
         return;

@@ -66,6 +66,8 @@ public:
     void SetBOM(bool value) { m_bom = value; }
     // Takes UTF8 and BOM (not FixNB) from another writer.
     void CopyEncoding(const CGroupFile& other);
+    // As CopyEncoding; without another writer, UTF-8.
+    void CopyEncodingOrUTF8(const CGroupFile* other);
 
     // The file path that FileOpen would write for path; throws when it leaves the folder or
     // names no file there.

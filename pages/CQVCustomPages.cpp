@@ -112,10 +112,7 @@ void CQVCustomPages::Write(XmlNode subPage) {
     const PageLayoutParts layout = PageLayoutParts::Expand(m_build, pageSetNumber, m_page);
     const std::string text = layout.Before + content + layout.After;
     CGroupFile file(m_build.OutputFolder());
-    if (m_encoding)
-        file.CopyEncoding(*m_encoding);
-    else
-        file.SetUTF8(true);
+    file.CopyEncodingOrUTF8(m_encoding);
     // The page's folders are made only for a name that stays inside the output folder.
     fs::create_directories(file.ConfinedPath(fileSpec).parent_path());
     file.FileOut(fileSpec, text);

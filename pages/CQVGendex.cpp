@@ -77,10 +77,7 @@ void CQVGendex::Gendex_Make() {
     const Services& s = m_services;
     m_build.Status_Show("Creating GENDEX.txt...", true);
     CGroupFile file(m_build.OutputFolder());
-    if (s.Encoding)
-        file.CopyEncoding(*s.Encoding);
-    else
-        file.SetUTF8(true);
+    file.CopyEncodingOrUTF8(s.Encoding);
     file.FileOpen("GENDEX.txt");
     file.LineOut(TitleLine(ProgramInfo::Title, ProgramInfo::VersionMajor, ProgramInfo::VersionMinor,
                            ProgramInfo::VersionRevision));

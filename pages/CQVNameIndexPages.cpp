@@ -133,10 +133,7 @@ void CQVNameIndexPages::ReadSettings() {
     m_continuation = site.GetValue("Index Strings.Surname Continuation");
     m_iconTag = Preferences::ImgTag("picidx.gif", "class=\"icon\"", settings.Links());
     m_file = std::make_unique<CGroupFile>(m_build.OutputFolder());
-    if (m_services.Encoding)
-        m_file->CopyEncoding(*m_services.Encoding);
-    else
-        m_file->SetUTF8(true);
+    m_file->CopyEncodingOrUTF8(m_services.Encoding);
 }
 
 std::string CQVNameIndexPages::Format(const std::string& text) const {

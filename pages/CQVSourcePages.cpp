@@ -47,10 +47,7 @@ void CQVSourcePages::SourcePages_Make() {
     const std::string title = m_build.Site().GetValue("Page Strings.Source Page Name");
     m_prevNextLinks = m_build.Site().GetValue("Source Pages.Include Prev/Next Links") == "1";
     m_file = std::make_unique<CGroupFile>(m_build.OutputFolder());
-    if (m_services.Encoding)
-        m_file->CopyEncoding(*m_services.Encoding);
-    else
-        m_file->SetUTF8(true);
+    m_file->CopyEncodingOrUTF8(m_services.Encoding);
     if (m_services.Places)
         m_services.Places->Clear();
     CitationContext citations(m_services.CitationStack);

@@ -1,3 +1,4 @@
+#include "tests/sitebuild/NameProjectText.h"
 #include "tests/tmg/TestProject.h"
 
 #include "foundation/collation/CTranslateAscii.h"
@@ -85,48 +86,26 @@ TEST(NameIndex, SortKeysUseTheSitesCollation) {
 class NameIndexRows : public ::testing::Test {
 protected:
     NameIndexRows()
-        : project(TestProject::Parse(R"(project rows
-version 9.05
-format vfp
-names lower
-
-table D
-columns DSID | DSNAME
-1 | Main
-
-table ST
-columns STYLEID | STYLENAME | GROUP | ST_OUTPUT | SRNAMESORT | SRNAMEDISP | GVNAMESORT | GVNAMEDISP | DSID | ST_DISPLAY
-1 | Name | N | [GIVENNAME] [SURNAME] | [SORTSURNAME], [SORTGIVEN] | [SURNAME], [GIVENNAME] | [GIVENNAME] [SURNAME] | [GIVENNAME] [SURNAME] | 0 | Title, Prefix, GivenName, SurnamePrefix, Surname, Suffix, OtherName, SortSurname, SortGiven
-
-table N
-columns RECNO | NPER | ALTYPE | PRIMARY | INFS | INFG | DSID | STYLEID | NDATE | SRTDATE | SRNAMESORT | NNOTE
-1 | 1 | 8 | T | F | F | 1 | 1 | | | |
-2 | 2 | 8 | T | F | F | 1 | 1 | | | |
-3 | 3 | 8 | T | F | F | 1 | 1 | | | |
-
-table ND
-columns UID | VALUE
-1 | Anna
-2 | van Berg
-3 | Berg
-4 | VAN BERG
-5 | anna
-
-table NPV
-columns RECNO | UID | TYPE
-1 | 1 | 3
-1 | 2 | 5
-1 | 2 | 8
-1 | 1 | 9
-2 | 1 | 3
-2 | 2 | 5
-2 | 4 | 8
-2 | 5 | 9
-3 | 1 | 3
-3 | 2 | 5
-3 | 3 | 8
-3 | 1 | 9
-)")) {
+        : project(TestProject::Parse(NameProjectText("1 | 1 | 8 | T | F | F | 1 | 1 | | | |\n"
+                                                     "2 | 2 | 8 | T | F | F | 1 | 1 | | | |\n"
+                                                     "3 | 3 | 8 | T | F | F | 1 | 1 | | | |\n",
+                                                     "1 | Anna\n"
+                                                     "2 | van Berg\n"
+                                                     "3 | Berg\n"
+                                                     "4 | VAN BERG\n"
+                                                     "5 | anna\n",
+                                                     "1 | 1 | 3\n"
+                                                     "1 | 2 | 5\n"
+                                                     "1 | 2 | 8\n"
+                                                     "1 | 1 | 9\n"
+                                                     "2 | 1 | 3\n"
+                                                     "2 | 2 | 5\n"
+                                                     "2 | 4 | 8\n"
+                                                     "2 | 5 | 9\n"
+                                                     "3 | 1 | 3\n"
+                                                     "3 | 2 | 5\n"
+                                                     "3 | 3 | 8\n"
+                                                     "3 | 1 | 9\n"))) {
         project.Attach(db);
         if (!db.OpenDataset())
             throw db.LastOpenError().value();

@@ -1,3 +1,4 @@
+#include "tests/sitebuild/NameProjectText.h"
 #include "tests/tmg/TestProject.h"
 
 #include "foundation/collation/CTranslateAscii.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-// A project whose people have the names given, surname and given name each, in the name style
-// "[SURNAME], [GIVENNAME]".
+// A project whose people have the names given, surname and given name each.
 std::string ProjectText(const std::vector<std::pair<std::string, std::string>>& names) {
     std::string n, nd, npv;
     int32_t uid = 0;
@@ -34,28 +34,7 @@ std::string ProjectText(const std::vector<std::pair<std::string, std::string>>& 
             npv += rec + " | " + std::to_string(uid) + " | 5\n";
         }
     }
-    return R"(project groups
-version 9.05
-format vfp
-names lower
-
-table D
-columns DSID | DSNAME
-1 | Main
-
-table ST
-columns STYLEID | STYLENAME | GROUP | ST_OUTPUT | SRNAMESORT | SRNAMEDISP | GVNAMESORT | GVNAMEDISP | DSID | ST_DISPLAY
-1 | Name | N | [GIVENNAME] [SURNAME] | [SURNAME], [GIVENNAME] | [SURNAME], [GIVENNAME] | [GIVENNAME] [SURNAME] | [GIVENNAME] [SURNAME] | 0 | Title, Prefix, GivenName, SurnamePrefix, Surname, Suffix, OtherName, SortSurname, SortGiven
-
-table N
-columns RECNO | NPER | ALTYPE | PRIMARY | INFS | INFG | DSID | STYLEID | NDATE | SRTDATE | SRNAMESORT | NNOTE
-)" + n + R"(
-table ND
-columns UID | VALUE
-)" + nd + R"(
-table NPV
-columns RECNO | UID | TYPE
-)" + npv;
+    return NameProjectText(n, nd, npv);
 }
 
 CTranslateAscii Identity() {
