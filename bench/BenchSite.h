@@ -54,7 +54,7 @@ inline std::string SiteFile(const std::string& name,
     return path.string();
 }
 
-// Builds the site; prepare may replace or wrap steps first, finished reads the build's figures
+// Builds the site; prepare may replace or wrap steps first, finished reads the build's counts
 // after it completed. "" when the build completed, else what went wrong.
 inline std::string Build(const std::string& sdfPath, const std::function<void(CQVBuild&)>& prepare,
                          const std::function<void(CQVBuild&)>& finished) {
@@ -83,14 +83,18 @@ inline std::string Build(const std::string& sdfPath, const std::function<void(CQ
     return {};
 }
 
-// Wraps the build's step so that its seconds are added to seconds.
-inline void TimeStep(CQVBuild& build, const std::string& name, double& seconds) {
+// Wraps the build's step so that its seconds are added to seconds; after, when given, runs
+// right after the step (the per-build objects are gone once the build has ended).
+inline void TimeStep(CQVBuild& build, const std::string& name, double& seconds,
+                     std::function<void(CQVBuild&)> after = {}) {
     CQVBuild::Step step = build.GetStep(name);
-    build.SetStep(name, [step, &seconds](CQVBuild& b) {
+    build.SetStep(name, [step, &seconds, after](CQVBuild& b) {
         const auto start = std::chrono::steady_clock::now();
         if (step)
             step(b);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (after)
+            after(b);
     });
 }
 

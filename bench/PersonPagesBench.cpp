@@ -18,16 +18,14 @@ void PersonPages(benchmark::State& state) {
         const std::string error = BenchSite::Build(
             sdfPath,
             [&](CQVBuild& build) {
-                BenchSite::TimeStep(build, "Person pages", seconds);
+                BenchSite::TimeStep(build, "Person pages", seconds,
+                                    [&](CQVBuild& b) { people = b.PersonPages()->People(); });
                 // The steps after the person pages are measured by their own benchmarks.
                 build.SetStep("Source pages", {});
                 build.SetStep("Name indexes", {});
                 build.SetStep("GENDEX file", {});
             },
-            [&](CQVBuild& build) {
-                pages = build.PeoplePages;
-                people = build.PersonPages()->People();
-            });
+            [&](CQVBuild& build) { pages = build.PeoplePages; });
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
