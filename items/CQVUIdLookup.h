@@ -19,14 +19,7 @@ public:
     static constexpr const char* TemplatePath = "Scripts/Search/idlookup.htm";
 
     // The people of the site as the lookup table needs them.
-    struct People {
-        std::vector<int32_t> Numbers; // the person numbers of the data set, ascending
-        std::function<bool(int32_t perNo)> IsIncluded;
-        std::function<int32_t(int32_t perNo)> RefID;
-        // Group and page separated by "," (the group empty without group folders); "" when
-        // the person has no page.
-        std::function<std::string(int32_t perNo)> PageParameters;
-    };
+    using People = IdLookupPeople;
 
     CQVUIdLookup(UserItemServices services, People people);
 

@@ -1,12 +1,31 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 class CQVDFile;
+class CScriptPage;
 
-// What the search form and ID lookup items ask of the build.
+// The people of the site as the ID lookup item's table needs them.
+struct IdLookupPeople {
+    std::vector<int32_t> Numbers; // the person numbers of the data set, ascending
+    std::function<bool(int32_t perNo)> IsIncluded;
+    std::function<int32_t(int32_t perNo)> RefID;
+    // Group and page separated by "," (the group empty without group folders); "" when the
+    // person has no page.
+    std::function<std::string(int32_t perNo)> PageParameters;
+};
+
+// What the user items ask of the program and of the build. Outside a build (editing items)
+// only Site is set; the items then serve for their dialogs and content types.
 struct UserItemServices {
     std::shared_ptr<CQVDFile> Site;
     // The page file suffix with its full stop (".htm"), or "" for none.
@@ -15,4 +34,31 @@ struct UserItemServices {
     // "Scripts/Search/search.htm") expanded by the page-script host without a Page object;
     // "" when the file is missing.
     std::function<std::string(const std::string& path)> ExpandTemplate;
+    // The program folder; the DNA charts find their test catalogue below it.
+    std::filesystem::path ProgramFolder;
+    // The people the ID lookup items can find; none outside a build.
+    std::shared_ptr<const IdLookupPeople> LookupPeople;
+    // The list entry of a page item: "<li>" (or "<dt>"/"<dd>" for listTag "dl") with its
+    // link; nothing when the item has no address. The third argument is appended to the
+    // address; the items pass "".
+    std::function<std::optional<std::string>(XmlNode item, const std::string& listTag,
+                                             const std::string& target)>
+        ItemGetLink;
+    // The address of an item from its child propertyName ("url"); "" when it has none.
+    std::function<std::string(XmlNode item, const std::string& propertyName)> ItemGetURL;
+    // The chart HTML of a chart item placed on a custom page. Until the program draws
+    // charts there is none, and chart items place only their own text.
+    std::function<std::string(XmlNode item, CScriptPage& page)> MakeChart;
+    // A line of the build log; none outside a build.
+    std::function<void(const std::string& text)> LogLine;
+
+    // Writes text to the build log the first time it is asked in this build: the copies of
+    // one build's services share what was written.
+    void LogOnce(const std::string& text) const {
+        if (LogLine && m_loggedOnce->insert(text).second)
+            LogLine(text);
+    }
+
+private:
+    std::shared_ptr<std::set<std::string>> m_loggedOnce = std::make_shared<std::set<std::string>>();
 };

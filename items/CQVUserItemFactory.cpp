@@ -1,0 +1,124 @@
+#include "items/CQVUserItemFactory.h"
+
+#include "items/CQVUChartMultiple.h"
+#include "items/CQVUChartRelationship.h"
+#include "items/CQVUChartTimeline.h"
+#include "items/CQVUChartVCF.h"
+#include "items/CQVUFlagIcon.h"
+#include "items/CQVUHeading.h"
+#include "items/CQVUIdLookup.h"
+#include "items/CQVULink.h"
+#include "items/CQVUListType.h"
+#include "items/CQVUPedigreeLink.h"
+#include "items/CQVUPersonLink.h"
+#include "items/CQVUSettingsItem.h"
+#include "items/CQVUSiteSearch.h"
+#include "items/CQVUStandIn.h"
+#include "items/CQVUTableRow.h"
+#include "items/CQVUTagGroup.h"
+#include "items/CQVUText.h"
+#include "narrative/CQVUPersonSection.h"
+#include "platform/base/QVError.h"
+#include "sitedef/XmlDoc.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+using Maker = std::unique_ptr<IUserItem> (*)(const UserItemServices&);
+
+template <typename Item>
+std::unique_ptr<IUserItem> Plain(const UserItemServices&) {
+    return std::make_unique<Item>();
+}
+
+template <typename Item>
+std::unique_ptr<IUserItem> WithServices(const UserItemServices& services) {
+    return std::make_unique<Item>(services);
+}
+
+// A type whose content comes with a later version: its content type and whether its empty
+// part counts.
+template <int32_t ContentType, bool IgnoreEmpty = true>
+std::unique_ptr<IUserItem> StandIn(const UserItemServices&) {
+    return std::make_unique<CQVUStandIn>(ContentType, IgnoreEmpty);
+}
+
+std::unique_ptr<IUserItem> IdLookup(const UserItemServices& services) {
+    return std::make_unique<CQVUIdLookup>(services, services.LookupPeople ? *services.LookupPeople
+                                                                          : IdLookupPeople{});
+}
+
+struct TypeEntry {
+    std::string_view Type;
+    Maker Make;
+};
+
+// Every type but "Chart", whatever its subtype.
+constexpr TypeEntry Types[] = {
+    {"Custom Index", StandIn<7>},
+    {"DNA", StandIn<IUserItem::FreeHtml>},
+    {"Exhibit Gallery", StandIn<7>},
+    {"Flag Event", Plain<CQVUSettingsItem>},
+    {"Icon Flag", Plain<CQVUFlagIcon>},
+    {"Image Gallery", StandIn<4>},
+    {"Heading", Plain<CQVUHeading>},
+    {"Icon Description", StandIn<6>},
+    {"ID Lookup", IdLookup},
+    {"Link", WithServices<CQVULink>},
+    {"LoP", StandIn<IUserItem::FreeHtml>},
+    {"List Type", Plain<CQVUListType>},
+    {"Calendar", StandIn<1>},
+    {"Map", StandIn<9>},
+    {"Person Section", Plain<CQVUPersonSection>},
+    {"Pedigree Link", WithServices<CQVUPedigreeLink>},
+    {"Person Link", WithServices<CQVUPersonLink>},
+    {"Picture", StandIn<10>},
+    {"Place Index", StandIn<7>},
+    {"RSS Feed", StandIn<11>},
+    {"Search", WithServices<CQVUSiteSearch>},
+    {"SlideShow", StandIn<12>},
+    {"SubPage", StandIn<7>},
+    {"Row", Plain<CQVUTableRow>},
+    {"Tag Group", Plain<CQVUTagGroup>},
+    {"Text", Plain<CQVUText>},
+    {"Web Font", Plain<CQVUSettingsItem>},
+};
+
+std::unique_ptr<IUserItem> NewChart(const std::string& st, const UserItemServices& services) {
+    constexpr std::array<std::string_view, 6> plainCharts{"Descendant",       "Indented Descendant",
+                                                          "Pedigree (Comp)",  "Pedigree (Wide)",
+                                                          "Pedigree (Paged)", "Indented Pedigree"};
+    for (std::string_view kind : plainCharts)
+        if (st == kind)
+            return std::make_unique<CQVUChartMultiple>(services);
+    if (st == "DNA" || st == "MultRel") {
+        auto chart = std::make_unique<CQVUChartMultiple>(services);
+        chart->SetDnaFolder(services.ProgramFolder / "Scripts" / "DNA");
+        return chart;
+    }
+    if (st == "Relationship")
+        return std::make_unique<CQVUChartRelationship>(services);
+    if (st == "Timeline")
+        return std::make_unique<CQVUChartTimeline>(services);
+    if (st == "VCF")
+        return std::make_unique<CQVUChartVCF>(services);
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<IUserItem> UserItems_New(const std::string& t, const std::string& st,
+                                         const UserItemServices& services) {
+    if (t == "Chart")
+        return NewChart(st, services);
+    for (const TypeEntry& entry : Types)
+        if (t == entry.Type)
+            return entry.Make(services);
+    throw QVError(-1, "Unrecognized type: " + t + "." + st, "UserItems_New");
+}
+
+std::unique_ptr<IUserItem> UserItems_NewByNode(XmlNode item, const UserItemServices& services) {
+    return UserItems_New(XmlDoc::Attr(item, "t"), XmlDoc::Attr(item, "st"), services);
+}
