@@ -8,7 +8,10 @@
 #include <utility>
 
 CQVUIdLookup::CQVUIdLookup(UserItemServices services, People people)
-    : CQVUFormItem(std::move(services)), m_people(std::move(people)) {}
+    : CQVUFormItem(std::move(services)), m_people(std::move(people)) {
+    if (!m_people.Table)
+        m_people.Table = std::make_shared<std::optional<std::string>>();
+}
 
 std::string CQVUIdLookup::GetSubPageContent(XmlNode item, CScriptPage& page, const std::string&) {
     std::string content = OpenDivision(item, "idlookup-set", TemplatePath) + "</div>";
@@ -35,8 +38,9 @@ std::string CQVUIdLookup::LookupScript(XmlNode item) {
 }
 
 const std::string& CQVUIdLookup::LookupTable() {
-    if (m_table)
-        return *m_table;
+    std::optional<std::string>& cached = *m_people.Table;
+    if (cached)
+        return *cached;
     CStringBuilder table;
     table.ChunkSize(20480);
     bool first = true;
@@ -51,8 +55,8 @@ const std::string& CQVUIdLookup::LookupTable() {
         first = false;
         table.Append("\"" + std::to_string(refId) + "\":[" + m_people.PageParameters(perNo) + "]");
     }
-    m_table = table.Text();
-    return *m_table;
+    cached = table.Text();
+    return *cached;
 }
 
 bool CQVUIdLookup::IsIdentifier(std::string_view text) {

@@ -39,5 +39,4 @@ public:
 
 private:
     People m_people;
-    std::optional<std::string> m_table;
 };

@@ -22,6 +22,10 @@ struct IdLookupPeople {
     // Group and page separated by "," (the group empty without group folders); "" when the
     // person has no page.
     std::function<std::string(int32_t perNo)> PageParameters;
+    // The lookup table, made once for every ID lookup item of a build (each item object is
+    // made for one call, and every one carries the same table).
+    std::shared_ptr<std::optional<std::string>> Table =
+        std::make_shared<std::optional<std::string>>();
 };
 
 // What the user items ask of the program and of the build. Outside a build (editing items)

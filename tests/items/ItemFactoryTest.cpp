@@ -188,4 +188,27 @@ TEST(ItemFactory, ChartContentTypeFollowsItemClass) {
     }
 }
 
+// Every ID lookup item of a build carries the same table of the whole site: the factory's
+// fresh objects make it once.
+TEST(ItemFactory, IdLookupItemsOfOneBuildShareTheirTable) {
+    int32_t asked = 0;
+    auto people = std::make_shared<IdLookupPeople>();
+    people->Numbers = {1, 2};
+    people->IsIncluded = [](int32_t) { return true; };
+    people->RefID = [&asked](int32_t perNo) {
+        ++asked;
+        return perNo * 10;
+    };
+    people->PageParameters = [](int32_t perNo) { return "," + std::to_string(perNo); };
+    UserItemServices services;
+    services.LookupPeople = people;
+    for (int pass = 0; pass < 3; ++pass) {
+        auto item = UserItems_New("ID Lookup", "", services);
+        auto* lookup = dynamic_cast<CQVUIdLookup*>(item.get());
+        ASSERT_NE(lookup, nullptr);
+        EXPECT_EQ(lookup->LookupTable(), "\"10\":[,1],\"20\":[,2]");
+    }
+    EXPECT_EQ(asked, 2);
+}
+
 } // namespace
