@@ -2,6 +2,8 @@
 
 #include "sitedef/XmlDoc.h"
 
+#include <cctype>
+
 std::string CQVUItemBase::TextCrLf(XmlNode item, const char* child) {
     const std::string text = XmlDoc::ChildText(item, child);
     std::string out;
@@ -12,4 +14,17 @@ std::string CQVUItemBase::TextCrLf(XmlNode item, const char* child) {
         out += text[i];
     }
     return out;
+}
+
+std::string CQVUItemBase::FirstLetterLower(XmlNode item, const char* child, char fallback) {
+    std::string text = XmlDoc::ChildText(item, child);
+    if (text.empty())
+        text = std::string(1, fallback);
+    std::size_t length = 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    text.resize(length);
+    if (length == 1)
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }

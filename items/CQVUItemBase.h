@@ -17,4 +17,8 @@ public:
 protected:
     // A child's text with every line feed written as CR LF (a CR LF stays as it is).
     static std::string TextCrLf(XmlNode item, const char* child);
+    // The first character of a child's text (all of its UTF-8 bytes), an ASCII letter in lower
+    // case; the fallback's when the text is empty (an empty hand-edited value would otherwise
+    // leave an element without its name).
+    static std::string FirstLetterLower(XmlNode item, const char* child, char fallback);
 };

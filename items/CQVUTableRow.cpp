@@ -2,15 +2,10 @@
 
 #include "sitedef/XmlDoc.h"
 
-#include <cctype>
 #include <string>
 
 std::string CQVUTableRow::GetSubPageContent(XmlNode item, CScriptPage&, const std::string&) {
-    const std::string rowType = XmlDoc::ChildText(item, "row-type");
-    // An empty row type would give the element "t": it takes the default like a missing one.
-    const char kind = rowType.empty() ? 'd' : rowType[0];
-    const std::string cell =
-        std::string("t") + static_cast<char>(std::tolower(static_cast<unsigned char>(kind)));
+    const std::string cell = "t" + FirstLetterLower(item, "row-type", 'd');
     const int32_t count = CellCount(item);
     std::string row = "<tr>";
     for (int32_t i = 1; i <= count; ++i) {
@@ -26,7 +21,7 @@ int32_t CQVUTableRow::CellCount(XmlNode item) {
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
         ++at;
     int32_t count = 0;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
         count = count * 10 + (text[at] - '0');
         if (count >= MaxCells)
             return MaxCells;
