@@ -3,11 +3,19 @@
 #include "foundation/IGraphicSource.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVItemLinks.h"
+#include "templating/CQVPageSetLoader.h"
+#include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVSiteObject.h"
+#include "templating/CQVTemplate.h"
 #include "templating/CQVUserItem.h"
+#include "templating/CScriptPage.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 using namespace TemplatingTest;
 
@@ -322,4 +330,69 @@ TEST(ItemLinks, ProposeNameSkipsUsedNames) {
     EXPECT_EQ(CQVItemLinks::Items_ProposeName(*site), "ui11");
     SetItems(*site, "<p><item t='Link'/><item t='Link'><item t='Link'/></item></p>");
     EXPECT_EQ(CQVItemLinks::Items_ProposeName(*site), "ui04");
+}
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The main page of a site whose layout is given, with the menus the layout's scripts draw.
+std::string MainPageWithMenus(const std::string& layout) {
+    std::shared_ptr<CQVDFile> site = NewSite();
+    site->SetValue("Default Layout.Layout", layout);
+    site->SetValue("Site.Title", "The Smith Family");
+    site->PrepareBuildValues();
+    SetItems(*site, MenuItems);
+    XmlDoc hostile = XmlDoc::FromString(
+        R"~(<p><item t="SubPage" id="20"><enabled>1</enabled><url>odd</url><menu>MenuBar</menu>)~"
+        R"~(<title>&lt;script&gt;alert(1)&lt;/script&gt;</title></item></p>)~",
+        "test");
+    site->UserItemsElement().AppendCopy(XmlDoc::FirstChild(hostile.Root(), "item"));
+
+    CQVScriptHost host;
+    auto siteObject = std::make_shared<CQVSiteObject>(site);
+    siteObject->LoadUserItems(std::make_shared<CQVItemLinks>(Links()));
+    host.SetSite(siteObject);
+    auto page = std::make_shared<CScriptPage>(nullptr, site);
+    host.SetMainPageContext(page);
+    std::vector<std::string> errors;
+    host.SetErrorLog([&](const std::string& line) { errors.push_back(line); });
+    CQVProgramFiles files(DataFolder().string(), "");
+    CQVPageSetLoader loader(files, *site, host, page, ">");
+    loader.PageSets_LoadScripts();
+    loader.PageSets_PrepareSections();
+    std::unique_ptr<CQVTemplate> layouts = loader.PageSets_LoadLayouts([](const std::string&) {});
+    page->Reset();
+    page->SetPageSetNumber(0);
+    page->SetPageSet(CQVScriptHost::PageSets_GetName(0));
+    page->SetFileName("index.htm");
+    page->Title = "Home";
+    std::string text = layouts->GetTemplate(0);
+    text.replace(text.find("%%PAGE-DATA%%"), 13, "<p>Welcome</p>");
+    std::string html = host.Script_RunPageFully(page, text);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // The build line changes with every build.
+    std::size_t credit = html.find("<footer");
+    return credit == std::string::npos ? html : html.substr(0, credit);
+}
+
+} // namespace
+
+// The menu bar (Top and MenuBar entries with their sub menus), the side menu and the bottom
+// menu, as the Standard and the Sidebar layouts place them; titles are shown as text.
+TEST(MenuScripts, LayoutsDrawTheMenusFromTheModel) {
+    for (const std::string layout : {"Standard", "Sidebar"}) {
+        const std::string html = MainPageWithMenus(layout);
+        const std::filesystem::path golden = std::filesystem::path(QV_SOURCE_DIR) /
+                                             ("tests/templating/golden/menu-" + layout + ".htm");
+        if (std::getenv("QV_UPDATE_GOLDEN"))
+            WriteFile(golden, html);
+        EXPECT_EQ(html, ReadText(golden)) << layout;
+        EXPECT_EQ(html.find("<script>alert"), std::string::npos);
+    }
 }
