@@ -60,8 +60,12 @@ bool LeavesSite(const std::string& value) {
     return false;
 }
 
-// The address as an attribute value: nothing in it can end the attribute or open a tag.
+// The address as an attribute value: nothing in it can end the attribute or open a tag. A
+// value that is a page-script expression ("<%= ... %>") stays whole: the page's expansion
+// replaces it.
 std::string AttributeSafe(const std::string& text) {
+    if (text.rfind("<%=", 0) == 0)
+        return text;
     std::string out;
     out.reserve(text.size());
     for (char c : text) {

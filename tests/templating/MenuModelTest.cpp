@@ -297,6 +297,11 @@ TEST(ItemLinks, HostileValuesAreEscaped) {
     EXPECT_EQ(*Links(true).Item_GetLink(doc.Root(), "ul", ""),
               "<li><a href=\"a&quot; onclick=&quot;x.htm\" target=\"t&quot; onload=&quot;y\">"
               "&lt;script&gt;alert(1)&lt;/script&gt; &amp; R&amp;D</a></li>");
+    // A script expression is the page's to expand.
+    XmlDoc script = OneItem(R"~(<item t="Link"><url>&lt;%= Site.Param("home") %&gt;</url>)~"
+                            R"~(<title>Home</title></item>)~");
+    EXPECT_EQ(*Links().Item_GetLink(script.Root(), "ul", ""),
+              "<li><a href=\"<%= Site.Param(\"home\") %>\">Home</a></li>");
     XmlDoc outside =
         OneItem(R"~(<item t="SubPage"><url>../../etc/x</url><title>x</title></item>)~");
     EXPECT_FALSE(Links().Item_GetLink(outside.Root(), "ul", "").has_value());
