@@ -31,6 +31,9 @@ public:
     // LoadUserItems gives the build its parameter table.
     void LoadUserItems(std::shared_ptr<const CQVItemLinks> links);
     void ReleaseUserItems();
+    // The link writer the trees were made with, for the items and pages of the same build;
+    // nullptr outside a build.
+    std::shared_ptr<const CQVItemLinks> ItemLinks() const { return m_links; }
     // nullptr outside a build.
     std::shared_ptr<CQVUserItem> GetUserItems() const { return m_userItems; }
     std::shared_ptr<CQVUserItem> GetChartItems() const { return m_chartItems; }
