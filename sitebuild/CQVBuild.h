@@ -25,6 +25,7 @@ class CQVPersonPagesBuild;
 class CQVFactory;
 class CQVHelperObjects;
 class CQVScriptHost;
+class CQVSiteObject;
 class CQVStyles;
 class CQVTemplate;
 class CTMGDate;
@@ -126,6 +127,8 @@ public:
     void Steps_Install();
     // "Page-set scripts and layouts": the page-set scripts, section texts and layouts of the
     // build, loaded once for every page writer.
+    // The menu model the page scripts draw the menus from, made once per build.
+    void UserItems_Load(CQVSiteObject& siteObject);
     void PageSets_Load();
     // The "Style sheets" step: the site's CSS made by the program's style sheets, with status
     // lines, script errors and the theme's copied files going to this build's log.

@@ -22,10 +22,13 @@
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
+#include "templating/CQVGraphicFileChoice.h"
+#include "templating/CQVItemLinks.h"
 #include "templating/CQVPageSetLoader.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVSiteObject.h"
+#include "templating/CQVStyles.h"
 #include "templating/CQVTemplate.h"
 #include "templating/CScriptPage.h"
 #include "templating/PageServices.h"
@@ -223,6 +226,19 @@ void CQVBuild::Steps_Install() {
     SetStep("GENDEX file", Gendex_Make);
 }
 
+void CQVBuild::UserItems_Load(CQVSiteObject& siteObject) {
+    CQVPersonPagesBuild* pages = m_personPages.get();
+    auto links = std::make_shared<CQVItemLinks>(
+        m_settings.Links(), m_settings.SiteIsFramed, [pages](int32_t refId) {
+            return pages ? pages->Links().PersonPage_HREF_by_RefID(refId) : std::string();
+        });
+    if (m_env.Styles)
+        links->SetGraphics(m_env.Styles->GraphicFiles());
+    siteObject.LoadUserItems(links);
+    if (m_settings.SiteIsFramed)
+        siteObject.Items_SetFrameTargets();
+}
+
 void CQVBuild::PageSets_Load() {
     CQVScriptHost& host = PageScriptHost();
     std::shared_ptr<CQVDFile> site = m_factory->SDF();
@@ -231,6 +247,7 @@ void CQVBuild::PageSets_Load() {
         siteObject->FirstPersonPageHREF = [pages = m_personPages.get()] {
             return pages->Links().FirstPersonPageHREF();
         };
+    UserItems_Load(*siteObject);
     host.SetSite(siteObject);
     host.SetErrorLog([this](const std::string& line) {
         ++ScriptErrorCount;

@@ -530,6 +530,10 @@ std::vector<XmlNode> CQVDFile::SelectUserItems(const std::string& itemType, bool
     return m_docs->Values().Select(XmlNode(), xpath);
 }
 
+XmlNode CQVDFile::UserItemsElement() const {
+    return m_docs->Values().SelectFirst(XmlNode(), "/*/s[n='User Items']/p[n='Items']");
+}
+
 XmlNode CQVDFile::UserItem_FindByUrl(const std::string& url, const std::string& suffix) const {
     std::string address = url;
     std::erase(address, '\'');

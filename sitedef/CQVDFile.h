@@ -103,6 +103,9 @@ public:
                                          const std::string& extraCondition) const;
     // The user item, enabled or not, whose "url" is url or url followed by suffix (a page's
     // own item, giving it a title and description); none when no item has that address.
+    // The property element of "User Items.Items", which holds the item tree; none when the
+    // document has no such property.
+    XmlNode UserItemsElement() const;
     XmlNode UserItem_FindByUrl(const std::string& url, const std::string& suffix) const;
 
     // ---- secrets ----

@@ -30,6 +30,7 @@ public:
     // The objects of a build. The site object is always registered; the database and default
     // exhibit when given.
     void SetSite(std::shared_ptr<CQVSiteObject> site) { m_site = std::move(site); }
+    const std::shared_ptr<CQVSiteObject>& SiteObject() const { return m_site; }
     void SetDatabase(std::shared_ptr<CScriptDatabase> database) {
         m_database = std::move(database);
     }

@@ -2,6 +2,9 @@
 
 #include "platform/script/ScriptMemberTable.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/XmlDoc.h"
+#include "templating/CQVItemLinks.h"
+#include "templating/CQVUserItem.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ std::string Text(ScriptArgs a, std::size_t i) {
 void Count(ScriptArgs a, std::size_t n) {
     if (a.size() != n)
         ScriptError::Throw(ScriptError::WrongArgumentCount);
+}
+
+V ItemOrNothing(std::shared_ptr<CQVUserItem> item) {
+    return item ? V(std::shared_ptr<IScriptObject>(std::move(item))) : V::Nothing();
 }
 
 const ScriptMemberTable<S>& Members() {
@@ -175,6 +182,13 @@ const ScriptMemberTable<S>& Members() {
                                   ? s.GetImage(Text(a, 0), Text(a, 1), Text(a, 2), Text(a, 3))
                                   : std::string());
                  })
+            .Get("GetUserItems", [](S& s, ScriptArgs) { return ItemOrNothing(s.GetUserItems()); })
+            .Get("GetChartItems", [](S& s, ScriptArgs) { return ItemOrNothing(s.GetChartItems()); })
+            .Get("GetUserItemByUrl",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 1);
+                     return ItemOrNothing(s.GetUserItemByUrl(Text(a, 0)));
+                 })
             .Default("Item");
     return table;
 }
@@ -182,6 +196,46 @@ const ScriptMemberTable<S>& Members() {
 } // namespace
 
 CQVSiteObject::CQVSiteObject(std::shared_ptr<CQVDFile> site) : m_site(std::move(site)) {}
+
+bool CQVSiteObject::LoadImages() const {
+    return m_site->GetValue("Styles.Button Images") != "Ignore";
+}
+
+void CQVSiteObject::LoadUserItems(std::shared_ptr<const CQVItemLinks> links) {
+    m_links = std::move(links);
+    m_userItems = std::make_shared<CQVUserItem>();
+    m_userItems->LoadNode(m_site->UserItemsElement(), 0, LoadImages(), *m_links);
+    m_chartItems = std::make_shared<CQVUserItem>();
+    m_chartItems->ChartList = true;
+    m_chartItems->LoadList(m_site->SelectUserItems("Chart", true, false,
+                                                   "menu!='None' and item-class!='Content Item'"),
+                           false, *m_links);
+}
+
+void CQVSiteObject::ReleaseUserItems() {
+    m_userItems.reset();
+    m_chartItems.reset();
+    m_links.reset();
+}
+
+std::shared_ptr<CQVUserItem> CQVSiteObject::GetUserItemByUrl(const std::string& url) const {
+    auto node = std::make_shared<CQVUserItem>();
+    XmlNode items = m_site->UserItemsElement();
+    if (!m_links || !items)
+        return node;
+    for (XmlNode item : items.SelectNodes(".//item[enabled='1']")) {
+        if (XmlNode value = XmlDoc::FirstChild(item, "url"); value && value.Text() == url) {
+            node->Load(item, 0, LoadImages(), *m_links);
+            break;
+        }
+    }
+    return node;
+}
+
+void CQVSiteObject::Items_SetFrameTargets() {
+    if (m_links && m_userItems)
+        m_links->Items_SetFrameTargets(*m_userItems, *m_site);
+}
 
 ScriptVariant CQVSiteObject::GetMember(std::string_view name, ScriptArgs args) {
     return Members().Call(*this, name, args);

@@ -7,6 +7,8 @@
 #include <string>
 
 class CQVDFile;
+class CQVItemLinks;
+class CQVUserItem;
 
 // The Site object of page scripts: the Site Definition document's script members, bound for
 // the script engine. The host registers it with its members global, so a layout may write
@@ -24,11 +26,33 @@ public:
 
     CQVDFile& Site() { return *m_site; }
 
+    // The menu model of one build: the tree of the enabled user items and the list of chart
+    // pages, with button images unless "Styles.Button Images" is "Ignore". The document's own
+    // LoadUserItems gives the build its parameter table.
+    void LoadUserItems(std::shared_ptr<const CQVItemLinks> links);
+    void ReleaseUserItems();
+    // The link writer the trees were made with, for the items and pages of the same build;
+    // nullptr outside a build.
+    std::shared_ptr<const CQVItemLinks> ItemLinks() const { return m_links; }
+    // nullptr outside a build.
+    std::shared_ptr<CQVUserItem> GetUserItems() const { return m_userItems; }
+    std::shared_ptr<CQVUserItem> GetChartItems() const { return m_chartItems; }
+    // A new node for the first enabled item at any depth whose "url" is url; an empty node
+    // when there is none.
+    std::shared_ptr<CQVUserItem> GetUserItemByUrl(const std::string& url) const;
+    // The frame of every node of the user-item tree, for a framed site.
+    void Items_SetFrameTargets();
+
     std::string TypeName() const override { return "CQVDFile"; }
     ScriptVariant GetMember(std::string_view name, ScriptArgs args) override;
     void SetMember(std::string_view name, ScriptArgs args, const ScriptVariant& value) override;
     bool HasMember(std::string_view name) const override;
 
 private:
+    bool LoadImages() const;
+
     std::shared_ptr<CQVDFile> m_site;
+    std::shared_ptr<const CQVItemLinks> m_links;
+    std::shared_ptr<CQVUserItem> m_userItems;
+    std::shared_ptr<CQVUserItem> m_chartItems;
 };

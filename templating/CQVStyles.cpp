@@ -1,5 +1,7 @@
 #include "templating/CQVStyles.h"
 
+#include "templating/CQVGraphicFileChoice.h"
+
 #include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/FileFunctions.h"
@@ -101,6 +103,12 @@ std::string CQVStyles::GraphicFileName(const std::string& graphicName) const {
                 return fs::path(path).filename().string();
         }
     return {};
+}
+
+std::shared_ptr<CQVGraphicFileChoice> CQVStyles::GraphicFiles() const {
+    return std::make_shared<CQVGraphicFileChoice>(m_inputFolder, m_files.Theme.ThemeFolder(),
+                                                  m_files.Theme.UserFolder(),
+                                                  m_files.Theme.ProgramFolder());
 }
 
 std::string CQVStyles::PageSets_GetLayoutName(const CQVDFile& site, int pageSet) {

@@ -6,6 +6,7 @@
 #include <string>
 
 class CQVDFile;
+class CQVGraphicFileChoice;
 class CQVProgramFiles;
 class CQVScriptHost;
 class CQVStyleSheet;
@@ -71,6 +72,8 @@ public:
     // The file name of a site graphic (gif, jpg, png, jpeg) from the input folder, the theme's
     // folder, the user's and the program's themes folders; "" when none holds it.
     std::string GraphicFileName(const std::string& graphicName) const;
+    // The same four folders as a site graphic lookup for the items' button images.
+    std::shared_ptr<CQVGraphicFileChoice> GraphicFiles() const;
     // Created on first need.
     CQVStyleSheet& StyleSheet();
     CQVScriptHost& ScriptHost() { return m_scriptHost; }
