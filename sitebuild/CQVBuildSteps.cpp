@@ -6,6 +6,7 @@
 #include "foundation/ProgramFolders.h"
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUSiteSearch.h"
+#include "items/CQVUSubPage.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSVD.h"
@@ -13,6 +14,7 @@
 #include "pages/CQVCustomPages.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVGendex.h"
+#include "pages/CQVInputFolderCopy.h"
 #include "pages/CQVNameIndexPages.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVSourceLinks.h"
@@ -22,6 +24,7 @@
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
+#include "sitedef/XmlDoc.h"
 #include "templating/CQVPageSetLoader.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
@@ -40,6 +43,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -80,29 +84,69 @@ CQVUIdLookup::People LookupPeople(CQVBuild& build) {
     return people;
 }
 
-// "Custom pages", with the item objects of the types the pages can hold.
-void CustomPages_Make(CQVBuild& build) {
+// The item objects custom pages can hold today: the search form, the ID lookup and nested
+// custom pages (written as links once the link writer is there). Other types are logged once
+// and left out.
+std::unique_ptr<IUserItem> NewStandInItem(CQVBuild& build, const UserItemServices& services,
+                                          std::set<std::string>& notBuilt,
+                                          const CQVUIdLookup::People& people, XmlNode item) {
+    const std::string type = XmlDoc::Attr(item, "t");
+    if (type == "Search")
+        return std::make_unique<CQVUSiteSearch>(services);
+    if (type == "ID Lookup")
+        return std::make_unique<CQVUIdLookup>(services, people);
+    if (type == "SubPage")
+        return std::make_unique<CQVUSubPage>(
+            [&build, &services, &notBuilt, &people](XmlNode child) {
+                return NewStandInItem(build, services, notBuilt, people, child);
+            },
+            nullptr);
+    if (notBuilt.insert(type).second)
+        build.SubComponent_Error(1, "Items of type " + type + " are not built yet.");
+    return nullptr;
+}
+
+// The page context, encoding and footnotes of the custom pages and the frames page.
+CQVCustomPages::Services PageServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    std::shared_ptr<CScriptPage> page = helpers.PageContext();
-    std::unique_ptr<CQVUSiteSearch> search;
-    std::unique_ptr<CQVUIdLookup> lookup;
-    CQVCustomPages pages(build, page, helpers.PageFile.get(),
-                         [&](const std::string& type) -> IUserItem* {
-                             if (type == "Search")
-                                 return search.get();
-                             if (type == "ID Lookup")
-                                 return lookup.get();
-                             return nullptr;
-                         });
-    UserItemServices services;
-    services.Site = build.Factory().SDF();
-    services.PageSuffix = build.Settings().PageSuffix;
-    services.ExpandTemplate = [&pages](const std::string& path) {
+    CQVCustomPages::Services services;
+    services.Page = helpers.PageContext();
+    services.Encoding = helpers.PageFile.get();
+    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    return services;
+}
+
+// "Custom pages".
+void CustomPages_Make(CQVBuild& build) {
+    UserItemServices itemServices;
+    itemServices.Site = build.Factory().SDF();
+    itemServices.PageSuffix = build.Settings().PageSuffix;
+    std::set<std::string> notBuilt;
+    const CQVUIdLookup::People people = LookupPeople(build);
+    CQVCustomPages::Services services = PageServices(build);
+    services.NewItem = [&](XmlNode item) {
+        return NewStandInItem(build, itemServices, notBuilt, people, item);
+    };
+    CQVCustomPages pages(build, std::move(services));
+    itemServices.ExpandTemplate = [&pages](const std::string& path) {
         return pages.ExpandTemplate(path);
     };
-    search = std::make_unique<CQVUSiteSearch>(services);
-    lookup = std::make_unique<CQVUIdLookup>(services, LookupPeople(build));
     pages.CustomPages_Make();
+}
+
+// "Frames page": the frameset "index" of a framed site.
+void FramesPage_Make(CQVBuild& build) {
+    CQVCustomPages(build, PageServices(build)).FramesPage_Make();
+}
+
+// "Input folder copy": the site author's own files.
+void InputFolder_Copy(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    CQVInputFolderCopy::Services services;
+    services.Page = helpers.PageContext();
+    services.Encoding = helpers.PageFile.get();
+    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    CQVInputFolderCopy(build, std::move(services)).InputFolder_Copy();
 }
 
 // "Source pages": the sources the person pages cited, on the pages their citations link to.
@@ -204,8 +248,9 @@ void AutoRun_CopyFiles(CQVBuild& build) {
 void CQVBuild::Steps_Install() {
     if (CQVStyles* styles = m_env.Styles) {
         SetStep("Style sheets", [styles](CQVBuild& build) { build.Stylesheets_Make(*styles); });
-        SetStep("Support files",
-                [styles](CQVBuild& build) { CQVCustomPages::SupportFiles_Copy(build, *styles); });
+        SetStep("Support files", [styles](CQVBuild& build) {
+            CQVCustomPages::SupportFiles_Copy(build, *styles, false);
+        });
     }
     SetStep("AutoRun files", AutoRun_CopyFiles);
     SetStep("Script files", [](CQVBuild& build) {
@@ -214,6 +259,8 @@ void CQVBuild::Steps_Install() {
     });
     SetStep("Page-set scripts and layouts", [](CQVBuild& build) { build.PageSets_Load(); });
     SetStep("Custom pages", CustomPages_Make);
+    SetStep("Input folder copy", InputFolder_Copy);
+    SetStep("Frames page", FramesPage_Make);
     SetStep("Person pages", [](CQVBuild& build) {
         if (build.m_personPages)
             build.m_personPages->PersonPages_Make();

@@ -1,0 +1,121 @@
+#include "tests/sitebuild/BuildFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sample site's Home page item, where tests add values and children.
+const std::string HomeEnd = "<page-set>Main Page</page-set></item>";
+const std::string FramesNone = Setting("Frames", "None");
+
+// A custom page item below the Home page.
+std::string PageItem(const std::string& url, const std::string& title,
+                     const std::string& values = "") {
+    return "<item t=\"SubPage\" id=\"ui90\"><title>" + title + "</title><url>" + url +
+           "</url><enabled>1</enabled>" + values + "</item>";
+}
+
+using CustomPages = BuiltSiteTest;
+
+// The page's content, the part that custom pages add to their layout.
+std::string Content(const fs::path& page) {
+    const std::string text = ReadText(page);
+    const std::size_t start = text.find("<main id=\"content\">");
+    const std::size_t end = text.find("</main>");
+    EXPECT_NE(start, std::string::npos) << page;
+    return start == std::string::npos || end == std::string::npos ? text
+                                                                  : text.substr(start, end - start);
+}
+
+TEST_F(CustomPages, HomePageGetsItsContentExpandedOnce) {
+    // The content is run as page script once: what a script writes stays as text.
+    Build(
+        {{HomeEnd, "<page-set>Main Page</page-set><description>The home of the family</description>"
+                   "<contents>Welcome to &lt;%= Site.Title %&gt;.\n"
+                   "&lt;% Page.TextOut \"&lt;\" &amp; \"%= 1 %\" &amp; \"&gt;\" %&gt;</contents>"
+                   "</item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string home = ReadText(site.Output() / "index.htm");
+    EXPECT_TRUE(Contains(home, "Welcome to My Family History.")) << home;
+    EXPECT_TRUE(Contains(home, "<%= 1 %>")) << home;
+    EXPECT_TRUE(Contains(home, "<title>Home - My Family History</title>")) << home;
+    EXPECT_TRUE(Contains(home, "<meta name=\"description\" content=\"The home of the family\">"))
+        << home;
+    EXPECT_TRUE(Contains(log, "Making custom page Home (index.htm)")) << log;
+    ExpectGolden(Content(site.Output() / "index.htm"), "custom-home.htm");
+}
+
+TEST_F(CustomPages, APageInASubFolderGetsItsFolder) {
+    Build({{HomeEnd, "<page-set>Main Page</page-set>" +
+                         PageItem("family/smith", "Smith Family",
+                                  "<page-set>User Pages</page-set>"
+                                  "<contents>The Smiths of &lt;%= Site.Title %&gt;</contents>") +
+                         "</item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_EQ(site.Build().LogErrors(), 0) << log;
+    const std::string page = ReadText(site.Output() / "family" / "smith.htm");
+    EXPECT_TRUE(Contains(page, "The Smiths of My Family History")) << page;
+    EXPECT_TRUE(Contains(log, "Making custom page Smith Family (family/smith.htm)")) << log;
+    EXPECT_TRUE(Contains(page, "<body class=\"userpages\">")) << page;
+    ExpectGolden(Content(site.Output() / "family" / "smith.htm"), "custom-subfolder.htm");
+}
+
+TEST_F(CustomPages, AFramedSiteGetsItsFramesetAsIndex) {
+    Build({{FramesNone, Setting("Frames", "Left-Hand Frame")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    // The Home page moves to "main"; "index" is the frameset.
+    EXPECT_TRUE(Contains(log, "Making custom page Home (main.htm)")) << log;
+    EXPECT_TRUE(fs::exists(site.Output() / "main.htm"));
+    ExpectGolden(ReadText(site.Output() / "index.htm"), "frames-index.htm");
+}
+
+TEST_F(CustomPages, FramesNoneInAnyCaseWritesNoFrameset) {
+    Build({{FramesNone, Setting("Frames", "NONE")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_FALSE(fs::exists(site.Output() / "main.htm"));
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "index.htm"), "<main id=\"content\">"));
+}
+
+// Names from the site file that would leave the output folder are refused with an error; the
+// rest of the site is built and nothing is written outside.
+TEST_F(CustomPages, HostileNamesAreRefusedAndTheBuildGoesOn) {
+    struct Case {
+        std::string edit, replacement, expected;
+    };
+    const std::string outside = (site.Folder() / "outside").string();
+    const std::vector<Case> cases = {
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("../escape", "Up") + "</item>",
+         "Custom page Up: Refused to write outside the output folder: ../escape.htm"},
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("a/../../escape", "Up2") + "</item>",
+         "Custom page Up2: Refused to write outside the output folder"},
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("..\\escape", "Back") + "</item>",
+         "Custom page Back: Refused to write outside the output folder"},
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem(outside, "Abs") + "</item>",
+         "Custom page Abs: Refused to write outside the output folder: " + outside},
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("C:\\escape", "Drive") + "</item>",
+         "Custom page Drive: Refused"},
+        {FramesNone, Setting("Frames", "../../outside"),
+         "Frameset ../../outside is not a layout file name."},
+    };
+    for (const Case& c : cases) {
+        BuildSite hostile;
+        hostile.EditSdf({{c.edit, c.replacement}});
+        ASSERT_TRUE(hostile.Open()) << hostile.Out();
+        EXPECT_EQ(hostile.Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
+        const std::string hostileLog = hostile.Log();
+        EXPECT_EQ(hostile.Build().LogErrors(), 1) << c.expected << hostileLog;
+        EXPECT_TRUE(Contains(hostileLog, c.expected)) << hostileLog;
+        EXPECT_TRUE(fs::exists(hostile.Output() / "search.htm")) << c.expected;
+        for (const char* name : {"escape.htm", "outside.htm", "outside"})
+            EXPECT_FALSE(fs::exists(hostile.Folder() / name)) << name;
+        EXPECT_FALSE(fs::exists(hostile.Folder() / "C:\\escape.htm"));
+    }
+}
+
+} // namespace
