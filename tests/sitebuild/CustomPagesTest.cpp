@@ -1,9 +1,20 @@
 #include "tests/sitebuild/BuildFixture.h"
 
+#include "items/CQVUSubPage.h"
+#include "pages/BuildSettings.h"
+#include "pages/CQVCustomPages.h"
+#include "pages/IBuildContext.h"
+#include "sitebuild/CQVUnattendedBuild.h"
+#include "sitebuild/CommandLineSwitches.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CScriptPage.h"
+#include "templating/PageServices.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -116,6 +127,87 @@ TEST_F(CustomPages, HostileNamesAreRefusedAndTheBuildGoesOn) {
             EXPECT_FALSE(fs::exists(hostile.Folder() / name)) << name;
         EXPECT_FALSE(fs::exists(hostile.Folder() / "C:\\escape.htm"));
     }
+}
+
+// Support files through the whole build, which makes style sheets: an enabled indented chart
+// anywhere asks for the indented charts' scripts; an ID Lookup item alone still brings the
+// search style sheet.
+TEST(SupportFiles, FollowTheEnabledItems) {
+    BuildSite site;
+    const std::string chart = "<item t=\"Chart\" st=\"Indented Pedigree\" id=\"ui8\"><title>"
+                              "Pedigree Chart (Indented)</title><menu>MenuBar</menu><url>ui08"
+                              "</url><enabled>";
+    const std::string search = "<item t=\"Search\" id=\"ui14\"><enabled>";
+    site.EditSdf({{chart + "0", chart + "1"}, {search + "1", search + "0"}});
+    std::ostringstream out;
+    CQVUnattendedBuild build(fs::path(QV_SOURCE_DIR) / "data", site.Folder() / "settings", out);
+    ASSERT_EQ(build.Run(CommandLineSwitches::Parse("/MX " + site.Sdf().string())),
+              CQVUnattendedBuild::Success)
+        << out.str() << site.Log();
+    const std::string log = site.Log();
+    // The program folder has no such scripts yet: the build says so and goes on.
+    EXPECT_TRUE(Contains(log, "The program folder has no Scripts/descendview.")) << log;
+    EXPECT_FALSE(Contains(log, "mimages")) << log;
+    EXPECT_TRUE(fs::exists(site.Output() / "qvsearch.css"));
+}
+
+// The parts of a build that the custom pages use, with a log the test reads.
+class PagesContext : public IBuildContext {
+public:
+    PagesContext(CQVDFile& site, fs::path output) : m_site(site), m_output(std::move(output)) {}
+    const BuildSettings& Settings() const override { return m_settings; }
+    CQVDFile& Site() override { return m_site; }
+    const fs::path& OutputFolder() const override { return m_output; }
+    const fs::path& InputFolder() const override { return m_output; }
+    const fs::path& ProgramFolder() const override { return m_program; }
+    const std::string& UserDataFolder() const override { return m_userData; }
+    void Status_Show(const std::string& text, bool) override { Log += text + "\n"; }
+    bool PumpEvents() override { return false; }
+    void CheckStop() override {}
+    bool ErrorLimitExceeded() override { return false; }
+    void SubComponent_Error(int32_t level, const std::string& text) override {
+        Log += std::to_string(level) + " " + text + "\n";
+    }
+    void LogLine(const std::string& text) override { Log += text + "\n"; }
+    void CountPages(Counter, int32_t pages) override { Pages += pages; }
+    CQVScriptHost& PageScriptHost() override { return Host; }
+    const CQVTemplate* PageSetLayouts() const override { return nullptr; }
+
+    CQVScriptHost Host;
+    std::string Log;
+    int32_t Pages = 0;
+
+private:
+    CQVDFile& m_site;
+    fs::path m_output;
+    fs::path m_program = fs::path(QV_SOURCE_DIR) / "data";
+    std::string m_userData;
+    BuildSettings m_settings;
+};
+
+// A page whose page-set script does not compile is logged with its name; the next page is
+// written.
+TEST(CustomPageScripts, AFailingPageIsLoggedAndTheNextIsWritten) {
+    BuildSite site;
+    site.EditSdf({{HomeEnd, "<page-set>Main Page</page-set>" +
+                                PageItem("broken", "Broken",
+                                         "<page-set>Custom 1</page-set><contents>x</contents>") +
+                                "</item>"}});
+    ASSERT_TRUE(site.Open()) << site.Out();
+    fs::create_directories(site.Output());
+    PagesContext build(site.Site(), site.Output());
+    build.Host.PageSetScripts[11] = "Sub Broken(\n";
+    CQVCustomPages::Services services;
+    services.Page = std::make_shared<CScriptPage>(std::make_shared<PageServices>());
+    services.NewItem = [](XmlNode) -> std::unique_ptr<IUserItem> {
+        return std::make_unique<CQVUSubPage>([](XmlNode) { return nullptr; }, nullptr);
+    };
+    CQVCustomPages(build, std::move(services)).CustomPages_Make();
+    EXPECT_TRUE(Contains(build.Log, "2 Custom page Broken (broken.htm) was not written: "))
+        << build.Log;
+    EXPECT_FALSE(fs::exists(site.Output() / "broken.htm"));
+    EXPECT_TRUE(fs::exists(site.Output() / "index.htm"));
+    EXPECT_EQ(build.Pages, 3); // Home, Search and ID Lookup
 }
 
 } // namespace
