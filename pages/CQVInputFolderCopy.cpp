@@ -71,9 +71,12 @@ void CQVInputFolderCopy::CopyFolder(const fs::path& from, const std::string& to,
     const fs::path real = InsideInput(from);
     if (real.empty() || !m_foldersDone.insert(real).second)
         return;
-    CGroupFile output(m_build.OutputFolder());
-    if (!to.empty())
-        fs::create_directories(output.ConfinedPath(to + "x").parent_path());
+    if (!to.empty()) {
+        const std::optional<fs::path> folder = Confined(to + "x", "folder " + to);
+        if (!folder)
+            return;
+        fs::create_directories(folder->parent_path());
+    }
     const std::string fromFolder = ProgramFolders::WithSlash(from.string());
     m_build.Status_Show("Copying files in " + fromFolder + " to " +
                             ProgramFolders::WithSlash((m_build.OutputFolder() / to).string()),
@@ -105,10 +108,23 @@ void CQVInputFolderCopy::CopyFolder(const fs::path& from, const std::string& to,
     }
 }
 
+std::optional<fs::path> CQVInputFolderCopy::Confined(const std::string& target,
+                                                     const std::string& name) {
+    try {
+        // A name the output folder cannot take (a "..\\" in a Linux file name, say) is refused.
+        return CGroupFile(m_build.OutputFolder()).ConfinedPath(target);
+    } catch (const QVError& error) {
+        m_build.SubComponent_Error(2, "Input " + name + " not copied: " + error.Description());
+        return std::nullopt;
+    }
+}
+
 bool CQVInputFolderCopy::MayWrite(const std::string& target) {
-    const fs::path path = CGroupFile(m_build.OutputFolder()).ConfinedPath(target);
+    const std::optional<fs::path> path = Confined(target, "file " + target);
+    if (!path)
+        return false;
     std::error_code ec;
-    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found)
+    if (fs::symlink_status(*path, ec).type() == fs::file_type::not_found)
         return true;
     m_build.SubComponent_Error(1, "Input file " + target +
                                       " not copied: the build wrote that file of the site.");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -44,6 +45,11 @@ private:
                               bool siteEncoding);
     // The real path of an input entry when it lies inside the input folder; "" when not.
     std::filesystem::path InsideInput(const std::filesystem::path& path) const;
+    // The output path of target, or none (logged, naming the file or folder) when the output
+    // folder cannot take the name.
+    std::optional<std::filesystem::path> Confined(const std::string& target,
+                                                  const std::string& name);
+    // False (logged) when target is refused or the build wrote it already.
     bool MayWrite(const std::string& target);
 
     IBuildContext& m_build;

@@ -52,11 +52,18 @@ TEST_F(InputFolderCopy, FilesAreCopiedOrExpandedByKind) {
     EXPECT_TRUE(Contains(log, "Copying photo.png")) << log;
 }
 
-TEST_F(InputFolderCopy, FilesTheBuildWroteAreKept) {
+TEST_F(InputFolderCopy, FilesTheBuildWroteAndNamesThatLeaveTheFolderAreRefused) {
     site.Write("site-i/search.htm", "mine");
     site.Write("site-i/scripts.js", "mine");
+    // Names that are harmless here but would leave the folder where "\\" separates folders.
+    site.Write("site-i/..\\escape.htm", "out");
+    site.Write("site-i/..\\escape/page.txt", "out");
     Build();
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_FALSE(fs::exists(site.Folder() / "escape.htm"));
+    EXPECT_FALSE(fs::exists(site.Folder() / "escape"));
+    EXPECT_TRUE(Contains(log, "Input file ..\\escape.htm not copied: Refused")) << log;
+    EXPECT_TRUE(Contains(log, "Input folder ..\\escape/ not copied: Refused")) << log;
     EXPECT_NE(ReadText(site.Output() / "search.htm"), "mine");
     EXPECT_NE(ReadText(site.Output() / "scripts.js"), "mine");
     EXPECT_TRUE(Contains(log, "Input file search.htm not copied: the build wrote that file"))
