@@ -77,6 +77,29 @@ TEST_F(CustomPages, APageInASubFolderGetsItsFolder) {
     ExpectGolden(Content(site.Output() / "family" / "smith.htm"), "custom-subfolder.htm");
 }
 
+// The side bar and extra sections of a page reach the layout, expanded once like the content.
+TEST_F(CustomPages, SectionsReachTheSidebarLayout) {
+    Build({{Setting("Layout", "Standard"), Setting("Layout", "Sidebar")},
+           {HomeEnd, "<page-set>Main Page</page-set>"
+                     "<sidebar>Side of &lt;%= Site.Title %&gt;</sidebar>"
+                     "<item t=\"Search\" id=\"ui80\"><enabled>1</enabled><ps>1</ps></item>"
+                     "<item t=\"ID Lookup\" id=\"ui81\"><enabled>1</enabled><ps>2</ps></item>"
+                     "<item t=\"Search\" id=\"ui82\"><enabled>1</enabled><ps>3</ps></item>"
+                     "</item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string home = ReadText(site.Output() / "index.htm");
+    const std::size_t side = home.find("<div id=\"side\">");
+    const std::size_t main = home.find("<main id=\"content\">");
+    ASSERT_NE(side, std::string::npos) << home;
+    const std::size_t sideText = home.find("Side of My Family History");
+    const std::size_t form = home.find("class=\"search-set\"");
+    const std::size_t lookup = home.find("class=\"idlookup-set\"");
+    EXPECT_TRUE(side < sideText && sideText < main) << home;
+    EXPECT_TRUE(side < form && form < main) << home;
+    EXPECT_GT(lookup, main) << home;
+    EXPECT_EQ(home.find("ui82"), std::string::npos) << home;
+}
+
 TEST_F(CustomPages, AFramedSiteGetsItsFramesetAsIndex) {
     Build({{FramesNone, Setting("Frames", "Left-Hand Frame")}});
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
