@@ -14,6 +14,7 @@
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
 #include "items/CQVUStandIn.h"
+#include "items/CQVUSubPage.h"
 #include "items/CQVUTableRow.h"
 #include "items/CQVUTagGroup.h"
 #include "items/CQVUText.h"
@@ -43,6 +44,13 @@ std::unique_ptr<IUserItem> WithServices(const UserItemServices& services) {
 template <int32_t ContentType, bool IgnoreEmpty = true>
 std::unique_ptr<IUserItem> StandIn(const UserItemServices&) {
     return std::make_unique<CQVUStandIn>(ContentType, IgnoreEmpty);
+}
+
+// A custom page makes its children through the same factory, with the same services.
+std::unique_ptr<IUserItem> SubPage(const UserItemServices& services) {
+    return std::make_unique<CQVUSubPage>(
+        [services](XmlNode child) { return UserItems_NewByNode(child, services); },
+        services.ItemGetLink);
 }
 
 std::unique_ptr<IUserItem> IdLookup(const UserItemServices& services) {
@@ -79,7 +87,7 @@ constexpr TypeEntry Types[] = {
     {"RSS Feed", StandIn<11>},
     {"Search", WithServices<CQVUSiteSearch>},
     {"SlideShow", StandIn<12>},
-    {"SubPage", StandIn<7>},
+    {"SubPage", SubPage},
     {"Row", Plain<CQVUTableRow>},
     {"Tag Group", Plain<CQVUTagGroup>},
     {"Text", Plain<CQVUText>},

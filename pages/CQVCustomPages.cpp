@@ -4,8 +4,10 @@
 #include "foundation/FileFunctions.h"
 #include "foundation/ProgramFolders.h"
 #include "pages/BuildSettings.h"
+#include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
 #include "pages/PageLayoutParts.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/IUserItem.h"
@@ -13,6 +15,7 @@
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVStyles.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageText.h"
 
 #include <filesystem>
 
@@ -20,40 +23,78 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* FormCondition = "(@t='Search' or @t='ID Lookup') and enabled='1'";
 constexpr int32_t ListPages = 7;
-
-int32_t PageSetNumber(const std::string& name) {
-    for (int32_t number = 0; number < CQVScriptHost::PageSetCount; ++number)
-        if (CQVScriptHost::PageSets_GetName(number) == name)
-            return number;
-    return ListPages;
-}
-
-// The page's file: the item's url, with the page suffix unless it names its own extension.
-std::string PageFileSpec(const std::string& url, const std::string& suffix) {
-    const std::string name = url.substr(url.find_last_of('/') + 1);
-    return name.find('.') == std::string::npos ? url + suffix : url;
-}
 
 std::optional<fs::path> ProgramFile(const IBuildContext& build, const std::string& path) {
     return ProgramFolders::FindProgramFile(build.ProgramFolder(), build.UserDataFolder(), path);
 }
 
+// Copies a program folder's files and sub-folders into the output folder, overwriting. Links
+// are not followed: the folder's own files are what the site needs.
+void CopyProgramFolder(CGroupFile& output, const fs::path& from, const std::string& to) {
+    for (const ProgramFolders::Entry& entry :
+         ProgramFolders::List(from.string() + "/", "CopyFolder")) {
+        if (entry.IsLink)
+            continue;
+        const std::string target = to + "/" + entry.Name;
+        if (entry.IsFolder) {
+            fs::create_directories(output.ConfinedPath(target + "/x").parent_path());
+            CopyProgramFolder(output, entry.Path, target);
+        } else {
+            output.FileCopy(entry.Path, target);
+        }
+    }
+}
+
+// A support folder of the program folder copied when items need it; the error names the step.
+void CopySupportFolder(IBuildContext& build, const std::string& from, const std::string& to,
+                       const std::string& step) {
+    try {
+        if (auto folder = ProgramFile(build, from)) {
+            CGroupFile output(build.OutputFolder());
+            fs::create_directories(output.ConfinedPath(to + "/x").parent_path());
+            CopyProgramFolder(output, *folder, to);
+        } else {
+            build.SubComponent_Error(1, "The program folder has no " + from + ".");
+        }
+    } catch (const QVError& error) {
+        throw QVError(error.Number(), "Error " + step + ": " + error.Description(), error.Source());
+    }
+}
+
 } // namespace
 
-CQVCustomPages::CQVCustomPages(IBuildContext& build, std::shared_ptr<CScriptPage> pageContext,
-                               const CGroupFile* encoding, ItemLookup items)
-    : m_build(build), m_page(std::move(pageContext)), m_encoding(encoding),
-      m_items(std::move(items)) {}
+CQVCustomPages::CQVCustomPages(IBuildContext& build, Services services)
+    : m_build(build), m_services(std::move(services)) {}
 
 void CQVCustomPages::CustomPages_Make() {
-    const std::vector<XmlNode> subPages = m_build.Site().SelectUserItems(
-        "SubPage", true, false, std::string("item[") + FormCondition + "]");
-    for (XmlNode subPage : subPages) {
-        m_build.CheckStop();
+    for (XmlNode subPage : m_build.Site().SelectUserItems("SubPage", true, false, "")) {
         Write(subPage);
+        // A stop ends the pages after the page in hand; the driver reports it.
+        if (m_build.PumpEvents())
+            return;
     }
+}
+
+std::string CQVCustomPages::PageURL(const std::string& value, const BuildSettings& settings) {
+    if (value.empty())
+        return {};
+    const std::size_t slash = value.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? value : value.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    const std::string extension =
+        dot == std::string::npos || dot == 0 ? std::string() : Ascii::Lower(name.substr(dot + 1));
+    std::string url = value;
+    std::string suffix = settings.PageSuffix;
+    if (!extension.empty() &&
+        settings.LinkExtensions.find("|" + extension + "|") != std::string::npos)
+        suffix = "." + extension;
+    else
+        url += settings.PageSuffix;
+    const std::string baseName = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    if (slash == std::string::npos && Ascii::Lower(baseName) == "index")
+        return (settings.SiteIsFramed ? "main" : "index") + suffix;
+    return url;
 }
 
 std::string CQVCustomPages::ExpandTemplate(const std::string& path) {
@@ -78,49 +119,131 @@ const std::string& CQVCustomPages::TemplateText(const std::string& path) {
     return m_templateTexts.emplace(path, std::move(text)).first->second;
 }
 
+std::string CQVCustomPages::Page_RunScriptText(const std::string& text) {
+    if (text.empty())
+        return {};
+    CQVScriptHost& host = m_build.PageScriptHost();
+    host.Script_RunPage(m_services.Page, text);
+    std::string expanded = host.ScriptOutput();
+    host.ClearScriptOutput();
+    return expanded;
+}
+
 void CQVCustomPages::Write(XmlNode subPage) {
-    CScriptPage& page = *m_page;
-    const std::string& suffix = m_build.Settings().PageSuffix;
+    CScriptPage& page = *m_services.Page;
+    const BuildSettings& settings = m_build.Settings();
     const std::string url = XmlDoc::ChildText(subPage, "url");
     const std::string title = XmlDoc::ChildText(subPage, "title");
-    if (url.empty()) {
+    const std::string address =
+        m_services.ItemGetURL ? m_services.ItemGetURL(subPage) : PageURL(url, settings);
+    if (address.empty()) {
         m_build.SubComponent_Error(2, "Custom page " + title + " has no file name (url).");
         return;
     }
-    const std::string pageSet = XmlDoc::ChildText(subPage, "page-set", "List Pages");
-    const int32_t pageSetNumber = PageSetNumber(pageSet);
-    const std::string fileSpec = PageFileSpec(url, suffix);
-    page.Reset();
-    page.InitPageItems(m_build.Site().GetValue("Styles.Button Images") != "Ignore");
-    const std::string name = fileSpec.substr(fileSpec.find_last_of('/') + 1);
-    page.SetFileName(name.substr(0, name.rfind('.')));
-    page.SetFileSpec(fileSpec);
-    page.Title = title;
-    page.SetPageSetNumber(pageSetNumber);
-    page.SetPageSet(CQVScriptHost::PageSets_GetName(pageSetNumber));
-    m_build.LogLine("Making custom page " + title + " (" + fileSpec + ")");
-
-    std::string content;
-    for (XmlNode item : XmlDoc::Children(subPage, "item")) {
-        if (XmlDoc::ChildText(item, "enabled") != "1")
-            continue;
-        if (IUserItem* writer = m_items(XmlDoc::Attr(item, "t")))
-            content += writer->GetSubPageContent(item, page, "");
+    const std::string fileSpec = settings.URLPrefix + address;
+    try {
+        // Refuses a name that would leave the output folder before any work is done for it.
+        CGroupFile(m_build.OutputFolder()).ConfinedPath(fileSpec);
+    } catch (const QVError& error) {
+        m_build.SubComponent_Error(2, "Custom page " + title + ": " + error.Description());
+        return;
     }
 
-    // The content goes where the layout marks it, or after it.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, pageSetNumber, m_page);
-    const std::string text = layout.Before + content + layout.After;
-    CGroupFile file(m_build.OutputFolder());
-    file.CopyEncodingOrUTF8(m_encoding);
-    // The page's folders are made only for a name that stays inside the output folder.
-    fs::create_directories(file.ConfinedPath(fileSpec).parent_path());
-    file.FileOut(fileSpec, text);
+    CitationContext citations(m_services.Citations);
+    page.Reset();
+    page.InitPageItems(m_build.Site().GetValue("Styles.Button Images") != "Ignore");
+    page.SetFileName(url);
+    page.SetFileSpec(fileSpec);
+    m_build.Status_Show("Making custom page " + title + " (" + fileSpec + ")", true);
+    page.Title = title;
+    page.SetPageSetNumber(ListPages);
+
+    std::string text;
+    try {
+        text = PageText(subPage, title);
+    } catch (const QVError& error) {
+        if (error.Number() == 1)
+            throw;
+        m_build.SubComponent_Error(2, "Custom page " + title + " (" + fileSpec +
+                                          ") was not written: " + error.Description());
+        return;
+    }
+    WritePage(fileSpec, text);
     m_build.CountPages(IBuildContext::CustomPages);
 }
 
-void CQVCustomPages::SupportFiles_Copy(IBuildContext& build, CQVStyles& styles) {
+std::string CQVCustomPages::PageText(XmlNode subPage, const std::string&) {
+    CScriptPage& page = *m_services.Page;
+    std::string content;
+    if (std::unique_ptr<IUserItem> item = m_services.NewItem(subPage))
+        content = item->GetContent(subPage, page);
+    content = PageText::FormatUserText(content, m_build.Settings().TagClose);
+    page.SetPageSet(CQVScriptHost::PageSets_GetName(page.PageSetNumber()));
+
+    // The content and the page parts are the site author's: they run as page script once.
+    const std::string pageData = Page_RunScriptText(content);
+    page.ExtraHeader = Page_RunScriptText(page.ExtraHeader);
+    page.ExtraSideBar = Page_RunScriptText(page.ExtraSideBar);
+    page.ExtraContent = Page_RunScriptText(page.ExtraContent);
+    page.ExtraFooter = Page_RunScriptText(page.ExtraFooter);
+
+    // The layout is run before the page data goes in, so the expanded content is not run
+    // again; without a mark the data goes after the layout.
+    const PageLayoutParts layout =
+        PageLayoutParts::Expand(m_build, page.PageSetNumber(), m_services.Page);
+    return layout.Before + pageData + layout.After;
+}
+
+void CQVCustomPages::WritePage(const std::string& fileSpec, const std::string& text) {
+    CGroupFile file(m_build.OutputFolder());
+    file.CopyEncodingOrUTF8(m_services.Encoding);
+    // A page in a sub-folder gets its folder, inside the output folder only.
+    fs::create_directories(file.ConfinedPath(fileSpec).parent_path());
+    file.FileOut(fileSpec, text);
+}
+
+void CQVCustomPages::FramesPage_Make() {
+    const std::string frames = m_build.Site().GetValue("Default Layout.Frames");
+    if (Ascii::Lower(frames) == "none")
+        return;
+    CScriptPage& page = *m_services.Page;
+    page.Reset();
+    page.SetFileName("index");
+    // The frameset file is named by the setting: a name with a folder part is refused, so the
+    // site file cannot have a file outside the layout folders read into the site.
+    if (frames.empty() || frames.find_first_of("/\\") != std::string::npos || frames[0] == '.') {
+        m_build.SubComponent_Error(2, "Frameset " + frames + " is not a layout file name.");
+        return;
+    }
+    std::string text;
+    if (auto file = ProgramFile(m_build, "Layouts/" + frames + ".htm"))
+        text = FileFunctions::ReadTextFileBom(file->string(), FileFunctions::TextFormat::Ansi);
+    std::string expanded;
+    try {
+        CQVScriptHost& host = m_build.PageScriptHost();
+        host.Script_RunPage(m_services.Page, text);
+        expanded = host.ScriptOutput();
+        host.ClearScriptOutput();
+    } catch (const QVError& error) {
+        m_build.SubComponent_Error(2, "Frames page index was not written: " + error.Description());
+        return;
+    }
+    CGroupFile file(m_build.OutputFolder());
+    file.CopyEncodingOrUTF8(m_services.Encoding);
+    file.FileOut("index" + m_build.Settings().PageSuffix, expanded);
+}
+
+void CQVCustomPages::SupportFiles_Copy(IBuildContext& build, CQVStyles& styles, bool stylesOnly) {
     const CQVDFile& site = build.Site();
+    if (!stylesOnly) {
+        if (!site.SelectUserItems("Map", true, false, "").empty())
+            CopySupportFolder(build, "Scripts/MapEditor/mimages", "mimages", "copying map images");
+        if (!site.SelectUserItems("Chart", true, false,
+                                  "@st='Indented Descendant' or @st='Indented Pedigree'")
+                 .empty())
+            CopySupportFolder(build, "Scripts/descendview", "descendview",
+                              "copying scripts for indented charts");
+    }
     if (site.SelectUserItems("Search", true, false, "").empty() &&
         site.SelectUserItems("ID Lookup", true, false, "").empty())
         return;

@@ -7,46 +7,68 @@
 #include <memory>
 #include <string>
 
+struct BuildSettings;
 class CGroupFile;
+class CQVCitationStack;
 class CQVStyles;
 class CScriptPage;
 class IBuildContext;
 class IUserItem;
 
-// The site's custom pages ("SubPage" items) and their support files. A page is its page set's
-// layout with the content of its enabled items in place of "%%PAGE-DATA%%".
+// The site's custom pages (enabled "SubPage" items, nested ones included), the frameset page of
+// a framed site and the support files that user items need. A custom page is its item's
+// content, expanded once as page script, in the layout of its page set.
 //
-// The item types are not all part of the program yet: until they are, only the custom pages
-// that hold an enabled Search or ID Lookup item are written, with those items as the content.
+// Names from the site file stay inside the output folder: a page whose name would leave it is
+// refused with a log error, and a page in a sub-folder gets its folder made. A page whose
+// script fails is logged with its name and left out; the build goes on.
 class CQVCustomPages {
 public:
-    // The item object of an item type; none for a type without one.
-    using ItemLookup = std::function<IUserItem*(const std::string& type)>;
+    struct Services {
+        // The build's page context, and the writer whose encoding the pages take (UTF-8 when
+        // none).
+        std::shared_ptr<CScriptPage> Page;
+        const CGroupFile* Encoding = nullptr;
+        // The object of an item by its "t" and "st"; may raise the factory's error.
+        std::function<std::unique_ptr<IUserItem>(XmlNode item)> NewItem;
+        // The page's address from the item's "url" (the window's Item_GetURL); PageURL when
+        // not given.
+        std::function<std::string(XmlNode item)> ItemGetURL;
+        // The stack that gives each page its own footnotes; none without sources.
+        CQVCitationStack* Citations = nullptr;
+    };
 
-    // pageContext: the build's page context; encoding: the writer whose encoding the pages
-    // take (UTF-8 when none).
-    CQVCustomPages(IBuildContext& build, std::shared_ptr<CScriptPage> pageContext,
-                   const CGroupFile* encoding, ItemLookup items);
+    CQVCustomPages(IBuildContext& build, Services services);
 
     // "Custom pages".
     void CustomPages_Make();
     // One custom page.
     void Write(XmlNode subPage);
+    // "Frames page": the frameset "index" of a framed site from the layouts' frameset file.
+    void FramesPage_Make();
     // A program-folder template (path below the program folder with "/") expanded by the
     // page-script host without a Page object; "" when the file is missing. Each template is
     // read once per build.
     std::string ExpandTemplate(const std::string& path);
 
-    // "Support files": "qvsearch.css" from "Scripts/Search/qvSearch.css", made by the
-    // style-sheet maker, when the site holds an enabled Search or ID Lookup item.
-    static void SupportFiles_Copy(IBuildContext& build, CQVStyles& styles);
+    // The address of a custom page whose "url" is value: the value with the page suffix unless
+    // its extension is one of the link extensions; a top-level "index" is "main" on a framed
+    // site, whose "index" is the frameset.
+    static std::string PageURL(const std::string& value, const BuildSettings& settings);
+
+    // "Support files": the map images and the indented charts' scripts when enabled items need
+    // them (unless stylesOnly), and "qvsearch.css" from "Scripts/Search/qvSearch.css" when the
+    // site holds an enabled Search or ID Lookup item.
+    static void SupportFiles_Copy(IBuildContext& build, CQVStyles& styles, bool stylesOnly);
 
 private:
     const std::string& TemplateText(const std::string& path);
+    // The text expanded once by the page-script host; "" for "".
+    std::string Page_RunScriptText(const std::string& text);
+    std::string PageText(XmlNode subPage, const std::string& title);
+    void WritePage(const std::string& fileSpec, const std::string& text);
 
     IBuildContext& m_build;
-    std::shared_ptr<CScriptPage> m_page;
-    const CGroupFile* m_encoding;
-    ItemLookup m_items;
+    Services m_services;
     std::map<std::string, std::string> m_templateTexts;
 };

@@ -5,7 +5,7 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/ProgramFolders.h"
 #include "items/CQVUIdLookup.h"
-#include "items/CQVUSiteSearch.h"
+#include "items/CQVUserItemFactory.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSVD.h"
@@ -13,6 +13,7 @@
 #include "pages/CQVCustomPages.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVGendex.h"
+#include "pages/CQVInputFolderCopy.h"
 #include "pages/CQVNameIndexPages.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVSourceLinks.h"
@@ -22,6 +23,7 @@
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
+#include "sitedef/XmlDoc.h"
 #include "templating/CQVGraphicFileChoice.h"
 #include "templating/CQVItemLinks.h"
 #include "templating/CQVPageSetLoader.h"
@@ -43,6 +45,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -83,29 +86,65 @@ CQVUIdLookup::People LookupPeople(CQVBuild& build) {
     return people;
 }
 
-// "Custom pages", with the item objects of the types the pages can hold.
-void CustomPages_Make(CQVBuild& build) {
+// The page context, encoding and footnotes of the custom pages and the frames page.
+CQVCustomPages::Services PageServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    std::shared_ptr<CScriptPage> page = helpers.PageContext();
-    std::unique_ptr<CQVUSiteSearch> search;
-    std::unique_ptr<CQVUIdLookup> lookup;
-    CQVCustomPages pages(build, page, helpers.PageFile.get(),
-                         [&](const std::string& type) -> IUserItem* {
-                             if (type == "Search")
-                                 return search.get();
-                             if (type == "ID Lookup")
-                                 return lookup.get();
-                             return nullptr;
-                         });
+    CQVCustomPages::Services services;
+    services.Page = helpers.PageContext();
+    services.Encoding = helpers.PageFile.get();
+    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    return services;
+}
+
+// What the user items of one build ask of it: the site, the page templates, the people of the
+// ID lookup, the link writer of page items and the build log.
+UserItemServices ItemServices(CQVBuild& build) {
     UserItemServices services;
     services.Site = build.Factory().SDF();
     services.PageSuffix = build.Settings().PageSuffix;
-    services.ExpandTemplate = [&pages](const std::string& path) {
+    services.ProgramFolder = build.ProgramFolder();
+    services.LookupPeople = std::make_shared<const IdLookupPeople>(LookupPeople(build));
+    services.LogLine = [&build](const std::string& text) { build.LogLine(text); };
+    const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();
+    if (std::shared_ptr<const CQVItemLinks> links = site ? site->ItemLinks() : nullptr) {
+        services.ItemGetLink = [links](XmlNode item, const std::string& listTag,
+                                       const std::string& target) {
+            return links->Item_GetLink(item, listTag, target);
+        };
+        services.ItemGetURL = [links](XmlNode item, const std::string& propertyName) {
+            return links->Item_GetURL(item, propertyName);
+        };
+    }
+    return services;
+}
+
+// "Custom pages": every enabled custom page with the items it holds.
+void CustomPages_Make(CQVBuild& build) {
+    UserItemServices itemServices = ItemServices(build);
+    CQVCustomPages::Services services = PageServices(build);
+    services.NewItem = [&itemServices](XmlNode item) {
+        return UserItems_NewByNode(item, itemServices);
+    };
+    CQVCustomPages pages(build, std::move(services));
+    itemServices.ExpandTemplate = [&pages](const std::string& path) {
         return pages.ExpandTemplate(path);
     };
-    search = std::make_unique<CQVUSiteSearch>(services);
-    lookup = std::make_unique<CQVUIdLookup>(services, LookupPeople(build));
     pages.CustomPages_Make();
+}
+
+// "Frames page": the frameset "index" of a framed site.
+void FramesPage_Make(CQVBuild& build) {
+    CQVCustomPages(build, PageServices(build)).FramesPage_Make();
+}
+
+// "Input folder copy": the site author's own files.
+void InputFolder_Copy(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    CQVInputFolderCopy::Services services;
+    services.Page = helpers.PageContext();
+    services.Encoding = helpers.PageFile.get();
+    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    CQVInputFolderCopy(build, std::move(services)).InputFolder_Copy();
 }
 
 // "Source pages": the sources the person pages cited, on the pages their citations link to.
@@ -207,8 +246,9 @@ void AutoRun_CopyFiles(CQVBuild& build) {
 void CQVBuild::Steps_Install() {
     if (CQVStyles* styles = m_env.Styles) {
         SetStep("Style sheets", [styles](CQVBuild& build) { build.Stylesheets_Make(*styles); });
-        SetStep("Support files",
-                [styles](CQVBuild& build) { CQVCustomPages::SupportFiles_Copy(build, *styles); });
+        SetStep("Support files", [styles](CQVBuild& build) {
+            CQVCustomPages::SupportFiles_Copy(build, *styles, false);
+        });
     }
     SetStep("AutoRun files", AutoRun_CopyFiles);
     SetStep("Script files", [](CQVBuild& build) {
@@ -217,6 +257,8 @@ void CQVBuild::Steps_Install() {
     });
     SetStep("Page-set scripts and layouts", [](CQVBuild& build) { build.PageSets_Load(); });
     SetStep("Custom pages", CustomPages_Make);
+    SetStep("Input folder copy", InputFolder_Copy);
+    SetStep("Frames page", FramesPage_Make);
     SetStep("Person pages", [](CQVBuild& build) {
         if (build.m_personPages)
             build.m_personPages->PersonPages_Make();

@@ -67,7 +67,8 @@ def install_checkers(tools):
 
 
 def pages_to_check(site):
-    pages = ["search.htm", "idlookup.htm", "master_index.htm", "surname_index.htm", "i1.htm"]
+    pages = ["index.htm", "search.htm", "idlookup.htm", "master_index.htm", "surname_index.htm",
+             "i1.htm"]
     for folder, _, files in os.walk(site):
         pages += [os.path.relpath(os.path.join(folder, name), site) for name in files
                   if name.startswith("p") and name.endswith(".htm")]

@@ -2,7 +2,8 @@
 """Browser test of a built site as a visitor uses it.
 
 Builds the sample site file over the family test project with the unattended build, serves
-the site from a local HTTP server and drives headless Chromium: types a surname into the
+the site from a local HTTP server and drives headless Chromium: opens the Home page and follows
+the menu's surname index and the name index to a person's entry; types a surname into the
 search page, runs the search, checks the result list and follows one result to its person
 page; there presses the person's Family button and checks the family it shows and its links;
 finds a person by reference ID on the ID lookup page; and opens the search page at a phone's
@@ -117,6 +118,22 @@ def check_family(browser):
     check_person(browser, href.replace("../", "").split("#")[0], "11", "Greta")
 
 
+def check_menu(browser, base):
+    """From the Home page through the menu's surname index and the name index to a person."""
+    browser.open(base + "/index.htm")
+    browser.click_to_load("#menu a[href='surname_index.htm']")
+    browser.click_to_load("a[href='i1.htm#s1']")
+    href = browser.evaluate("document.querySelector('#s1 + dd a').getAttribute('href')")
+    if not href:
+        raise Failure("the name index's first group lists nobody")
+    browser.click_to_load("#s1 + dd a")
+    location = browser.evaluate("location.pathname + location.hash")
+    if location != "/" + href:
+        raise Failure("opened %s, not %s" % (location, href))
+    if not browser.evaluate("!!document.getElementById(location.hash.substring(1))"):
+        raise Failure("the person page has no entry %s" % href)
+
+
 def check_lookup(browser, base):
     browser.open(base + "/idlookup.htm")
     browser.type_into(".idlookup-form input[name=refid]", "999")
@@ -160,13 +177,15 @@ def main():
         server = SiteServer(site)
         browser = Browser(find_chromium(), os.path.join(folder, "profile"))
         browser.set_viewport(1280, 900)
+        check_menu(browser, server.base)
         check_search(browser, server.base)
         check_family(browser)
         check_lookup(browser, server.base)
         check_phone_width(browser, server.base)
         if browser.errors:
             raise Failure("page scripts reported errors:\n" + "\n".join(browser.errors))
-        print("browser test passed: search, person page, family explorer, ID lookup, phone width")
+        print("browser test passed: menu to a person, search, person page, family explorer, "
+              "ID lookup, phone width")
         return 0
     except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired, OSError) as error:
         if browser and browser.errors:

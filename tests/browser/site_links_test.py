@@ -2,8 +2,7 @@
 """Link test of built sites: every link and source of every page of the sample site and of the
 family test site leads to a file of the site and, when it names one, an anchor of that page.
 
-Links that leave the site (addresses with a scheme, scripts, mail) are not followed. The Home
-page ("index.htm") is not written yet, so links to it are allowed to lead nowhere.
+Links that leave the site (addresses with a scheme, scripts, mail) are not followed.
 """
 import argparse
 import html.parser
@@ -14,9 +13,6 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from qvbrowser import Failure, build_site, write_project  # noqa: E402
-
-NOT_YET_WRITTEN = {"index.htm"}
-
 
 class PageLinks(html.parser.HTMLParser):
     """The ids of a page and the addresses its elements point at."""
@@ -70,8 +66,6 @@ def check_link(site, page, link, cache):
     if parts.path:
         target = os.path.normpath(os.path.join(os.path.dirname(page),
                                                urllib.parse.unquote(parts.path)))
-        if os.path.relpath(target, site) in NOT_YET_WRITTEN:
-            return None
         if not target.startswith(os.path.abspath(site) + os.sep):
             return "outside the site"
         if not os.path.isfile(target):

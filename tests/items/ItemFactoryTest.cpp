@@ -14,6 +14,7 @@
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
 #include "items/CQVUStandIn.h"
+#include "items/CQVUSubPage.h"
 #include "items/CQVUTableRow.h"
 #include "items/CQVUTagGroup.h"
 #include "items/CQVUText.h"
@@ -72,7 +73,7 @@ const TypeCase TypeCases[] = {
     {"RSS Feed", "", typeid(CQVUStandIn), 11, true},
     {"Search", "", typeid(CQVUSiteSearch), 15, true},
     {"SlideShow", "", typeid(CQVUStandIn), 12, true},
-    {"SubPage", "Main Page", typeid(CQVUStandIn), 7, true},
+    {"SubPage", "Main Page", typeid(CQVUSubPage), 7, true},
     {"Tag Group", "", typeid(CQVUTagGroup), 0, false},
     {"Text", "", typeid(CQVUText), 15, true},
     {"Web Font", "", typeid(CQVUSettingsItem), 0, false},

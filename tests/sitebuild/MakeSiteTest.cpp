@@ -334,8 +334,11 @@ TEST(MakeSite, APageNameThatCannotBeWrittenIsNamedWithTheReason) {
         BuildSite site;
         site.EditSdf({{"<url>search</url>", "<url>" + c.url + "</url>"}});
         ASSERT_TRUE(site.Open());
-        EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed) << c.url;
+        // The page is left out with an error; the rest of the site is built.
+        EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << c.url;
+        EXPECT_EQ(site.Build().LogErrors(), 1) << c.url;
         EXPECT_TRUE(Contains(site.Log(), c.expected)) << site.Log();
+        EXPECT_TRUE(fs::exists(site.Output() / "idlookup.htm"));
         EXPECT_FALSE(fs::exists(site.Folder() / "escape"));
     }
 }

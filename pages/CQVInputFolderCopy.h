@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+class CGroupFile;
+class CQVCitationStack;
+class CScriptPage;
+class IBuildContext;
+
+// The copy of the site's input folder into the output folder: the site author's own pages,
+// style sheets, images and documents. HTML and CSS files are expanded as page script (HTML in
+// the site's encoding, CSS as ANSI); the program's own files ("qvs", "bat", ...) are left out,
+// and so is the "include" folder at the top.
+//
+// The copy stays inside both folders: a link that leads out of the input folder is not
+// followed (and a folder is copied once however many links lead to it), and a file that this
+// build wrote already is never replaced by an input file: the build starts from an empty
+// output folder, so every file there is the build's. A file whose script fails is logged
+// with its name and left out; the copy goes on.
+class CQVInputFolderCopy {
+public:
+    struct Services {
+        std::shared_ptr<CScriptPage> Page;
+        // The writer whose encoding HTML files take (UTF-8 when none).
+        const CGroupFile* Encoding = nullptr;
+        CQVCitationStack* Citations = nullptr;
+    };
+
+    CQVInputFolderCopy(IBuildContext& build, Services services);
+
+    // Copies the build's input folder into its output folder.
+    void InputFolder_Copy();
+
+private:
+    // from: a folder of the input folder; to: the same folder's path below the output folder
+    // ("" for the output folder itself).
+    void CopyFolder(const std::filesystem::path& from, const std::string& to, bool top);
+    void CopyFile(const std::filesystem::path& source, const std::string& name,
+                  const std::string& target);
+    void InputFile_RunScripts(const std::filesystem::path& source, const std::string& target,
+                              bool siteEncoding);
+    // The real path of an input entry when it lies inside the input folder; "" when not.
+    std::filesystem::path InsideInput(const std::filesystem::path& path) const;
+    // The output path of target, or none (logged, naming the file or folder) when the output
+    // folder cannot take the name.
+    std::optional<std::filesystem::path> Confined(const std::string& target,
+                                                  const std::string& name);
+    // False (logged) when target is refused or the build wrote it already.
+    bool MayWrite(const std::string& target);
+
+    IBuildContext& m_build;
+    Services m_services;
+    std::filesystem::path m_realInput;
+    std::set<std::filesystem::path> m_foldersDone;
+};

@@ -1,0 +1,241 @@
+#include "tests/sitebuild/BuildFixture.h"
+
+#include "items/CQVUSubPage.h"
+#include "pages/BuildSettings.h"
+#include "pages/CQVCustomPages.h"
+#include "pages/IBuildContext.h"
+#include "sitebuild/CQVUnattendedBuild.h"
+#include "sitebuild/CommandLineSwitches.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CScriptPage.h"
+#include "templating/PageServices.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sample site's Home page item, where tests add values and children.
+// The end of the sample's Home page item with its welcome text, which the tests replace by
+// children of their own.
+const std::string HomeEnd =
+    "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
+    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
+    "name, or search for a person.&lt;/p&gt;</text></item></item>";
+const std::string FramesNone = Setting("Frames", "None");
+
+// A custom page item below the Home page.
+std::string PageItem(const std::string& url, const std::string& title,
+                     const std::string& values = "") {
+    return "<item t=\"SubPage\" id=\"ui90\"><title>" + title + "</title><url>" + url +
+           "</url><enabled>1</enabled>" + values + "</item>";
+}
+
+using CustomPages = BuiltSiteTest;
+
+// The page's content, the part that custom pages add to their layout.
+std::string Content(const fs::path& page) {
+    const std::string text = ReadText(page);
+    const std::size_t start = text.find("<main id=\"content\">");
+    const std::size_t end = text.find("</main>");
+    EXPECT_NE(start, std::string::npos) << page;
+    return start == std::string::npos || end == std::string::npos ? text
+                                                                  : text.substr(start, end - start);
+}
+
+TEST_F(CustomPages, HomePageGetsItsContentExpandedOnce) {
+    // The content is run as page script once: what a script writes stays as text.
+    Build(
+        {{HomeEnd, "<page-set>Main Page</page-set><description>The home of the family</description>"
+                   "<contents>Welcome to &lt;%= Site.Title %&gt;.\n"
+                   "&lt;% Page.TextOut \"&lt;\" &amp; \"%= 1 %\" &amp; \"&gt;\" %&gt;</contents>"
+                   "</item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string home = ReadText(site.Output() / "index.htm");
+    EXPECT_TRUE(Contains(home, "Welcome to My Family History.")) << home;
+    EXPECT_TRUE(Contains(home, "<%= 1 %>")) << home;
+    EXPECT_TRUE(Contains(home, "<title>Home - My Family History</title>")) << home;
+    EXPECT_TRUE(Contains(home, "<meta name=\"description\" content=\"The home of the family\">"))
+        << home;
+    EXPECT_TRUE(Contains(log, "Making custom page Home (index.htm)")) << log;
+    ExpectGolden(Content(site.Output() / "index.htm"), "custom-home.htm");
+}
+
+TEST_F(CustomPages, APageInASubFolderGetsItsFolder) {
+    Build({{HomeEnd, "<page-set>Main Page</page-set>" +
+                         PageItem("family/smith", "Smith Family",
+                                  "<page-set>User Pages</page-set>"
+                                  "<contents>The Smiths of &lt;%= Site.Title %&gt;</contents>") +
+                         "</item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_EQ(site.Build().LogErrors(), 0) << log;
+    const std::string page = ReadText(site.Output() / "family" / "smith.htm");
+    EXPECT_TRUE(Contains(page, "The Smiths of My Family History")) << page;
+    EXPECT_TRUE(Contains(log, "Making custom page Smith Family (family/smith.htm)")) << log;
+    EXPECT_TRUE(Contains(page, "<body class=\"userpages\">")) << page;
+    ExpectGolden(Content(site.Output() / "family" / "smith.htm"), "custom-subfolder.htm");
+}
+
+// The side bar and extra sections of a page reach the layout, expanded once like the content.
+TEST_F(CustomPages, SectionsReachTheSidebarLayout) {
+    Build({{Setting("Layout", "Standard"), Setting("Layout", "Sidebar")},
+           {HomeEnd, "<page-set>Main Page</page-set>"
+                     "<sidebar>Side of &lt;%= Site.Title %&gt;</sidebar>"
+                     "<item t=\"Search\" id=\"ui80\"><enabled>1</enabled><ps>1</ps></item>"
+                     "<item t=\"ID Lookup\" id=\"ui81\"><enabled>1</enabled><ps>2</ps></item>"
+                     "<item t=\"Search\" id=\"ui82\"><enabled>1</enabled><ps>3</ps></item>"
+                     "</item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string home = ReadText(site.Output() / "index.htm");
+    const std::size_t side = home.find("<div id=\"side\">");
+    const std::size_t main = home.find("<main id=\"content\">");
+    ASSERT_NE(side, std::string::npos) << home;
+    const std::size_t sideText = home.find("Side of My Family History");
+    const std::size_t form = home.find("class=\"search-set\"");
+    const std::size_t lookup = home.find("class=\"idlookup-set\"");
+    EXPECT_TRUE(side < sideText && sideText < main) << home;
+    EXPECT_TRUE(side < form && form < main) << home;
+    EXPECT_GT(lookup, main) << home;
+    EXPECT_EQ(home.find("ui82"), std::string::npos) << home;
+}
+
+TEST_F(CustomPages, AFramedSiteGetsItsFramesetAsIndex) {
+    Build({{FramesNone, Setting("Frames", "Left-Hand Frame")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    // The Home page moves to "main"; "index" is the frameset.
+    EXPECT_TRUE(Contains(log, "Making custom page Home (main.htm)")) << log;
+    EXPECT_TRUE(fs::exists(site.Output() / "main.htm"));
+    ExpectGolden(ReadText(site.Output() / "index.htm"), "frames-index.htm");
+}
+
+TEST_F(CustomPages, FramesNoneInAnyCaseWritesNoFrameset) {
+    Build({{FramesNone, Setting("Frames", "NONE")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_FALSE(fs::exists(site.Output() / "main.htm"));
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "index.htm"), "<main id=\"content\">"));
+}
+
+// Names from the site file that would leave the output folder are refused with an error; the
+// rest of the site is built and nothing is written outside.
+TEST_F(CustomPages, HostileNamesAreRefusedAndTheBuildGoesOn) {
+    struct Case {
+        std::string edit, replacement, expected;
+    };
+    const std::string outside = (site.Folder() / "outside").string();
+    const std::vector<Case> cases = {
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("../escape", "Up") + "</item>",
+         "Custom page Up: Refused to write outside the output folder: ../escape.htm"},
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("a/../../escape", "Up2") + "</item>",
+         "Custom page Up2: Refused to write outside the output folder"},
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("..\\escape", "Back") + "</item>",
+         "Custom page Back: Refused to write outside the output folder"},
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem(outside, "Abs") + "</item>",
+         "Custom page Abs: Refused to write outside the output folder: " + outside},
+        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("C:\\escape", "Drive") + "</item>",
+         "Custom page Drive: Refused"},
+        {FramesNone, Setting("Frames", "../../outside"),
+         "Frameset ../../outside is not a layout file name."},
+    };
+    for (const Case& c : cases) {
+        BuildSite hostile;
+        hostile.EditSdf({{c.edit, c.replacement}});
+        ASSERT_TRUE(hostile.Open()) << hostile.Out();
+        EXPECT_EQ(hostile.Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
+        const std::string hostileLog = hostile.Log();
+        EXPECT_EQ(hostile.Build().LogErrors(), 1) << c.expected << hostileLog;
+        EXPECT_TRUE(Contains(hostileLog, c.expected)) << hostileLog;
+        EXPECT_TRUE(fs::exists(hostile.Output() / "search.htm")) << c.expected;
+        for (const char* name : {"escape.htm", "outside.htm", "outside"})
+            EXPECT_FALSE(fs::exists(hostile.Folder() / name)) << name;
+        EXPECT_FALSE(fs::exists(hostile.Folder() / "C:\\escape.htm"));
+    }
+}
+
+// Support files through the whole build, which makes style sheets: an enabled indented chart
+// anywhere asks for the indented charts' scripts; an ID Lookup item alone still brings the
+// search style sheet.
+TEST(SupportFiles, FollowTheEnabledItems) {
+    BuildSite site;
+    const std::string chart = "<item t=\"Chart\" st=\"Indented Pedigree\" id=\"ui8\"><title>"
+                              "Pedigree Chart (Indented)</title><menu>MenuBar</menu><url>ui08"
+                              "</url><enabled>";
+    const std::string search = "<item t=\"Search\" id=\"ui14\"><enabled>";
+    site.EditSdf({{chart + "0", chart + "1"}, {search + "1", search + "0"}});
+    std::ostringstream out;
+    CQVUnattendedBuild build(fs::path(QV_SOURCE_DIR) / "data", site.Folder() / "settings", out);
+    ASSERT_EQ(build.Run(CommandLineSwitches::Parse("/MX " + site.Sdf().string())),
+              CQVUnattendedBuild::Success)
+        << out.str() << site.Log();
+    const std::string log = site.Log();
+    // The program folder has no such scripts yet: the build says so and goes on.
+    EXPECT_TRUE(Contains(log, "The program folder has no Scripts/descendview.")) << log;
+    EXPECT_FALSE(Contains(log, "mimages")) << log;
+    EXPECT_TRUE(fs::exists(site.Output() / "qvsearch.css"));
+}
+
+// The parts of a build that the custom pages use, with a log the test reads.
+class PagesContext : public IBuildContext {
+public:
+    PagesContext(CQVDFile& site, fs::path output) : m_site(site), m_output(std::move(output)) {}
+    const BuildSettings& Settings() const override { return m_settings; }
+    CQVDFile& Site() override { return m_site; }
+    const fs::path& OutputFolder() const override { return m_output; }
+    const fs::path& InputFolder() const override { return m_output; }
+    const fs::path& ProgramFolder() const override { return m_program; }
+    const std::string& UserDataFolder() const override { return m_userData; }
+    void Status_Show(const std::string& text, bool) override { Log += text + "\n"; }
+    bool PumpEvents() override { return false; }
+    void CheckStop() override {}
+    bool ErrorLimitExceeded() override { return false; }
+    void SubComponent_Error(int32_t level, const std::string& text) override {
+        Log += std::to_string(level) + " " + text + "\n";
+    }
+    void LogLine(const std::string& text) override { Log += text + "\n"; }
+    void CountPages(Counter, int32_t pages) override { Pages += pages; }
+    CQVScriptHost& PageScriptHost() override { return Host; }
+    const CQVTemplate* PageSetLayouts() const override { return nullptr; }
+
+    CQVScriptHost Host;
+    std::string Log;
+    int32_t Pages = 0;
+
+private:
+    CQVDFile& m_site;
+    fs::path m_output;
+    fs::path m_program = fs::path(QV_SOURCE_DIR) / "data";
+    std::string m_userData;
+    BuildSettings m_settings;
+};
+
+// A page whose page-set script does not compile is logged with its name; the next page is
+// written.
+TEST(CustomPageScripts, AFailingPageIsLoggedAndTheNextIsWritten) {
+    BuildSite site;
+    site.EditSdf({{HomeEnd, "<page-set>Main Page</page-set>" +
+                                PageItem("broken", "Broken",
+                                         "<page-set>Custom 1</page-set><contents>x</contents>") +
+                                "</item>"}});
+    ASSERT_TRUE(site.Open()) << site.Out();
+    fs::create_directories(site.Output());
+    PagesContext build(site.Site(), site.Output());
+    build.Host.PageSetScripts[11] = "Sub Broken(\n";
+    CQVCustomPages::Services services;
+    services.Page = std::make_shared<CScriptPage>(std::make_shared<PageServices>());
+    services.NewItem = [](XmlNode) -> std::unique_ptr<IUserItem> {
+        return std::make_unique<CQVUSubPage>([](XmlNode) { return nullptr; }, nullptr);
+    };
+    CQVCustomPages(build, std::move(services)).CustomPages_Make();
+    EXPECT_TRUE(Contains(build.Log, "2 Custom page Broken (broken.htm) was not written: "))
+        << build.Log;
+    EXPECT_FALSE(fs::exists(site.Output() / "broken.htm"));
+    EXPECT_TRUE(fs::exists(site.Output() / "index.htm"));
+    EXPECT_EQ(build.Pages, 3); // Home, Search and ID Lookup
+}
+
+} // namespace
