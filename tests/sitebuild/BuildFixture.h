@@ -130,6 +130,17 @@ std::string Setting(const std::string& property, const std::string& value);
 // Inserts rows just before marker, for rows that must come last in their table.
 std::string InsertBefore(std::string text, const std::string& marker, const std::string& rows);
 
+// A built page's own content: what its layout puts between the opening of its main element and
+// the main element's end.
+inline std::string Content(const std::filesystem::path& page) {
+    const std::string text = ReadText(page);
+    const std::size_t start = text.find("<main id=\"content\">");
+    const std::size_t end = text.find("</main>");
+    EXPECT_NE(start, std::string::npos) << page;
+    return start == std::string::npos || end == std::string::npos ? text
+                                                                  : text.substr(start, end - start);
+}
+
 // Compares text with the golden file tests/sitebuild/golden/name, first rewriting the golden file
 // when QV_UPDATE_GOLDEN is set.
 void ExpectGolden(const std::string& text, const std::filesystem::path& name);

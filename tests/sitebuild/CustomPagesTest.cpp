@@ -39,16 +39,6 @@ std::string PageItem(const std::string& url, const std::string& title,
 
 using CustomPages = BuiltSiteTest;
 
-// The page's content, the part that custom pages add to their layout.
-std::string Content(const fs::path& page) {
-    const std::string text = ReadText(page);
-    const std::size_t start = text.find("<main id=\"content\">");
-    const std::size_t end = text.find("</main>");
-    EXPECT_NE(start, std::string::npos) << page;
-    return start == std::string::npos || end == std::string::npos ? text
-                                                                  : text.substr(start, end - start);
-}
-
 TEST_F(CustomPages, HomePageGetsItsContentExpandedOnce) {
     // The content is run as page script once: what a script writes stays as text.
     Build(

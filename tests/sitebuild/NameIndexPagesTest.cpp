@@ -9,16 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The page's own content: what the layout puts between its opening and closing parts.
-std::string Content(const fs::path& page) {
-    const std::string text = ReadText(page);
-    const std::size_t start = text.find("<main id=\"content\">");
-    const std::size_t end = text.find("</main>");
-    EXPECT_NE(start, std::string::npos) << page;
-    return start == std::string::npos || end == std::string::npos ? text
-                                                                  : text.substr(start, end - start);
-}
-
 // One name index page as the reader meets it: group headings (with their surname group's id,
 // or none for a repeated heading) and entries.
 struct Mark {
