@@ -57,6 +57,34 @@ TEST_F(CustomPages, HomePageGetsItsContentExpandedOnce) {
     ExpectGolden(Content(site.Output() / "index.htm"), "custom-home.htm");
 }
 
+TEST_F(CustomPages, HomePageOfHeadingTextListAndTableRows) {
+    // Runs of links and of table rows get their list and table; a list type shapes the next
+    // list; a disabled item takes no part.
+    const std::string children =
+        "<item t=\"Heading\" id=\"ui91\"><enabled>1</enabled><title>Our family</title>"
+        "<level>h3</level></item>"
+        "<item t=\"Text\" id=\"ui92\"><enabled>1</enabled><text>&lt;p&gt;Start "
+        "here.&lt;/p&gt;</text></item>"
+        "<item t=\"List Type\" id=\"ui93\"><enabled>1</enabled><title>Ordered</title></item>"
+        "<item t=\"Link\" id=\"ui94\"><enabled>1</enabled><title>Surnames</title>"
+        "<url>surname_index</url><description>Every surname</description></item>"
+        "<item t=\"Link\" id=\"ui95\"><enabled>1</enabled><title>Names &amp;lt;all&amp;gt;</title>"
+        "<url>master_index</url></item>"
+        "<item t=\"Link\" id=\"ui96\"><enabled>0</enabled><title>Hidden</title>"
+        "<url>hidden</url></item>"
+        "<item t=\"Row\" id=\"ui97\"><enabled>1</enabled><row-type>Header</row-type>"
+        "<cells>2</cells><c1>Born</c1><c2>Place</c2></item>"
+        "<item t=\"Row\" id=\"ui98\"><enabled>1</enabled><cells>2</cells><c1>1850</c1>"
+        "<c2>Lund</c2></item>";
+    Build({{HomeEnd, "<page-set>Main Page</page-set>" + children + "</item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_EQ(site.Build().LogErrors(), 0) << log;
+    const std::string home = Content(site.Output() / "index.htm");
+    EXPECT_FALSE(Contains(home, "Hidden"));
+    EXPECT_FALSE(Contains(home, "<all>")) << home;
+    ExpectGolden(home, "custom-home-items.htm");
+}
+
 TEST_F(CustomPages, APageInASubFolderGetsItsFolder) {
     Build({{HomeEnd, "<page-set>Main Page</page-set>" +
                          PageItem("family/smith", "Smith Family",
