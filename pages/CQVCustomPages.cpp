@@ -1,6 +1,7 @@
 #include "pages/CQVCustomPages.h"
 
 #include "foundation/CGroupFile.h"
+#include "foundation/CStrings.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/ProgramFolders.h"
 #include "pages/BuildSettings.h"
@@ -155,7 +156,8 @@ void CQVCustomPages::Write(XmlNode subPage) {
     page.SetFileName(url);
     page.SetFileSpec(fileSpec);
     m_build.Status_Show("Making custom page " + title + " (" + fileSpec + ")", true);
-    page.Title = title;
+    // The title is page text (the head's title and the page heading), never markup.
+    page.Title = CStrings().HTMLText(title);
     page.SetPageSetNumber(ListPages);
 
     std::string text;

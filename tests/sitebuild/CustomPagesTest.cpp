@@ -85,6 +85,19 @@ TEST_F(CustomPages, HomePageOfHeadingTextListAndTableRows) {
     ExpectGolden(home, "custom-home-items.htm");
 }
 
+TEST_F(CustomPages, AScriptInATitleIsShownAsText) {
+    Build({{HomeEnd,
+            "<page-set>Main Page</page-set>" +
+                PageItem("evil", "&lt;script&gt;alert(1)&lt;/script&gt;", "<menu>MenuBar</menu>") +
+                "</item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    for (const char* page : {"evil.htm", "index.htm"}) {
+        const std::string text = ReadText(site.Output() / page);
+        EXPECT_FALSE(Contains(text, "<script>alert")) << page << text;
+        EXPECT_TRUE(Contains(text, "&lt;script&gt;alert(1)&lt;/script&gt;")) << page << text;
+    }
+}
+
 TEST_F(CustomPages, APageInASubFolderGetsItsFolder) {
     Build({{HomeEnd, "<page-set>Main Page</page-set>" +
                          PageItem("family/smith", "Smith Family",
