@@ -1,8 +1,8 @@
 #include "foundation/collation/CTranslateAscii.h"
 #include "foundation/collation/CollationText.h"
+#include "tests/support/IdentityCollation.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -14,15 +14,8 @@ std::u16string Codes(std::initializer_list<int> units) {
     return text;
 }
 
-CTranslateAscii Identity() {
-    CTranslateAscii table;
-    table.Clear();
-    table.AddCodes(0, 255);
-    return table;
-}
-
 TEST(TranslateAscii, IdentityTableKeysAreTheTextItself) {
-    const CTranslateAscii table = Identity();
+    const CTranslateAscii table = IdentityCollation();
     EXPECT_EQ(table.SortKey(u"Smith, Anna é"), u"Smith, Anna é");
     // The seven letters above U+00FF take their Windows-1252 codes; others pass unchanged.
     EXPECT_EQ(table.SortKey(u"Œuvre"), Codes({140, 'u', 'v', 'r', 'e'}));
@@ -36,7 +29,7 @@ TEST(TranslateAscii, IdentityTableKeysAreTheTextItself) {
 }
 
 TEST(TranslateAscii, ExpansionsLengthenOnlyThePrimaryKey) {
-    CTranslateAscii table = Identity();
+    CTranslateAscii table = IdentityCollation();
     table.AddAsMultiple(198, u"AE"); // Æ sorts as A and E
     const std::u16string key = table.SortKey(u"Æble");
     EXPECT_EQ(key, u"AEble");
@@ -45,7 +38,7 @@ TEST(TranslateAscii, ExpansionsLengthenOnlyThePrimaryKey) {
 }
 
 TEST(TranslateAscii, ReplacementsRunBeforeExpansionsAndWeights) {
-    CTranslateAscii table = Identity();
+    CTranslateAscii table = IdentityCollation();
     table.SetWeight('c', 1);
     table.AddReplacement(u"Mc", u"Mac");
     table.AddReplacement(u"", u"x"); // an empty text changes nothing
@@ -73,7 +66,7 @@ TEST(TranslateAscii, BuildingOperationsFollowTheCounter) {
 }
 
 TEST(TranslateAscii, OutOfRangeCallsAndOverflowingListsAreIgnored) {
-    CTranslateAscii table = Identity();
+    CTranslateAscii table = IdentityCollation();
     table.SetWeight('a', 10);
     table.SetWeight('a', -1);
     table.SetWeight('b', 0);
@@ -90,7 +83,7 @@ TEST(TranslateAscii, OutOfRangeCallsAndOverflowingListsAreIgnored) {
 }
 
 TEST(TranslateAscii, CompareUsesUnsignedUnitsAndOneUnitCapitals) {
-    const CTranslateAscii table = Identity();
+    const CTranslateAscii table = IdentityCollation();
     struct Case {
         std::u16string a, b;
         bool ignoreCase;

@@ -1,28 +1,20 @@
-#include "tests/sitebuild/NameProjectText.h"
-#include "tests/tmg/TestProject.h"
-
 #include "foundation/collation/CTranslateAscii.h"
 #include "pages/CQVNameIndex.h"
+#include "tests/sitebuild/NameProjectText.h"
+#include "tests/support/IdentityCollation.h"
+#include "tests/tmg/TestProject.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGStyleFormatter.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 namespace {
 
-CTranslateAscii Identity() {
-    CTranslateAscii table;
-    table.Clear();
-    table.AddCodes(0, 255);
-    return table;
-}
-
 TEST(NameIndex, SortKeysFollowTheHeadRules) {
-    const CTranslateAscii table = Identity();
+    const CTranslateAscii table = IdentityCollation();
     const CQVNameIndex index(table, false);
     struct Case {
         std::string name, prefix, suffix;
@@ -70,7 +62,7 @@ TEST(NameIndex, SortKeysFollowTheHeadRules) {
 }
 
 TEST(NameIndex, SortKeysUseTheSitesCollation) {
-    CTranslateAscii table = Identity();
+    CTranslateAscii table = IdentityCollation();
     table.AddAsMultiple(198, u"AE");
     table.AddReplacement(u"MC", u"MAC");
     const CQVNameIndex index(table, false);
@@ -140,7 +132,7 @@ protected:
     CTMGDB db;
     std::shared_ptr<CTMGStyleFormatter> formatter = std::make_shared<CTMGStyleFormatter>();
     CTMGNameLoader names{formatter};
-    CTranslateAscii table = Identity();
+    CTranslateAscii table = IdentityCollation();
 };
 
 TEST_F(NameIndexRows, ASortFormThatDiffersAddsASecondRow) {

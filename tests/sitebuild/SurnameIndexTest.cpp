@@ -1,16 +1,15 @@
-#include "tests/sitebuild/NameProjectText.h"
-#include "tests/tmg/TestProject.h"
-
 #include "foundation/collation/CTranslateAscii.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVSurnameIndex.h"
 #include "pages/CQVSurnameIndexPage.h"
+#include "tests/sitebuild/NameProjectText.h"
+#include "tests/support/IdentityCollation.h"
+#include "tests/tmg/TestProject.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGStyleFormatter.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,13 +34,6 @@ std::string ProjectText(const std::vector<std::pair<std::string, std::string>>& 
         }
     }
     return NameProjectText(n, nd, npv);
-}
-
-CTranslateAscii Identity() {
-    CTranslateAscii table;
-    table.Clear();
-    table.AddCodes(0, 255);
-    return table;
 }
 
 // The site index of a project's names, in key order, with the surname groups it forms.
@@ -87,7 +79,7 @@ protected:
     CTMGDB db;
     std::shared_ptr<CTMGStyleFormatter> formatter = std::make_shared<CTMGStyleFormatter>();
     CTMGNameLoader names{formatter};
-    CTranslateAscii table = Identity();
+    CTranslateAscii table = IdentityCollation();
     CTMGSiteIndex siteIndex;
 };
 
@@ -161,7 +153,7 @@ TEST(SurnameIndexLists, SlashListsKeepBlanksTogether) {
     CTMGSiteIndex siteIndex;
     std::shared_ptr<CTMGStyleFormatter> formatter = std::make_shared<CTMGStyleFormatter>();
     CTMGNameLoader names{formatter};
-    const CTranslateAscii table = Identity();
+    const CTranslateAscii table = IdentityCollation();
     CQVSurnameIndex group(siteIndex, names, table);
     // A list never cleared answers that every form is new.
     EXPECT_TRUE(group.HasVariant("Smith"));
