@@ -134,7 +134,9 @@ void CQVCustomPages::Write(XmlNode subPage) {
     CScriptPage& page = *m_services.Page;
     const BuildSettings& settings = m_build.Settings();
     const std::string url = XmlDoc::ChildText(subPage, "url");
-    const std::string title = XmlDoc::ChildText(subPage, "title");
+    std::string title = XmlDoc::ChildText(subPage, "title");
+    if (m_services.FixSubjectReference)
+        title = m_services.FixSubjectReference(subPage, title);
     const std::string address =
         m_services.ItemGetURL ? m_services.ItemGetURL(subPage) : PageURL(url, settings);
     if (address.empty()) {

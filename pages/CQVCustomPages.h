@@ -34,6 +34,9 @@ public:
         // The page's address from the item's "url" (the window's Item_GetURL); PageURL when
         // not given.
         std::function<std::string(XmlNode item)> ItemGetURL;
+        // The title with "[P]" replaced by the name of the person the item names; the title
+        // as written when not given.
+        std::function<std::string(XmlNode item, const std::string& title)> FixSubjectReference;
         // The stack that gives each page its own footnotes; none without sources.
         CQVCitationStack* Citations = nullptr;
     };

@@ -38,6 +38,7 @@
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGTagTypes.h"
@@ -125,6 +126,11 @@ void CustomPages_Make(CQVBuild& build) {
     services.NewItem = [&itemServices](XmlNode item) {
         return UserItems_NewByNode(item, itemServices);
     };
+    const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();
+    if (std::shared_ptr<const CQVItemLinks> links = site ? site->ItemLinks() : nullptr)
+        services.FixSubjectReference = [links](XmlNode item, const std::string& title) {
+            return links->FixSubjectReference(title, XmlDoc::ChildText(item, "subjectid"));
+        };
     CQVCustomPages pages(build, std::move(services));
     itemServices.ExpandTemplate = [&pages](const std::string& path) {
         return pages.ExpandTemplate(path);
@@ -276,6 +282,15 @@ void CQVBuild::UserItems_Load(CQVSiteObject& siteObject) {
         });
     if (m_env.Styles)
         links->SetGraphics(m_env.Styles->GraphicFiles());
+    // "[P]" in an item's title names the person of the item's TMG ID.
+    links->SetPersonName([this](int32_t refId) -> std::optional<std::string> {
+        CTMGPersonLoader* persons = m_helpers ? m_helpers->PersonLoader.get() : nullptr;
+        CTMGNameLoader* names = m_helpers ? m_helpers->NameLoader.get() : nullptr;
+        if (!persons || !names || !persons->LoadPersonByID(refId) ||
+            !names->LoadPrimaryName(persons->Per_No))
+            return std::nullopt;
+        return names->FormatName(0);
+    });
     siteObject.LoadUserItems(links);
     if (m_settings.SiteIsFramed)
         siteObject.Items_SetFrameTargets();

@@ -98,6 +98,20 @@ TEST_F(CustomPages, AScriptInATitleIsShownAsText) {
     }
 }
 
+TEST_F(CustomPages, ASubjectInATitleIsNamed) {
+    // Person 1 of the family is Johan Öberg; no person has ID 999.
+    Build(
+        {{HomeEnd,
+          "<page-set>Main Page</page-set>" +
+              PageItem("johan", "The life of [P]", "<menu>MenuBar</menu><subjectid>1</subjectid>") +
+              PageItem("nobody", "About [p]", "<subjectid>999</subjectid>") + "</item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string johan = ReadText(site.Output() / "johan.htm");
+    EXPECT_TRUE(Contains(johan, "<h2 class=\"page-title\">The life of Johan Öberg</h2>")) << johan;
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "index.htm"), ">The life of Johan Öberg</a>"));
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "nobody.htm"), "About unknown person"));
+}
+
 TEST_F(CustomPages, APageInASubFolderGetsItsFolder) {
     Build({{HomeEnd, "<page-set>Main Page</page-set>" +
                          PageItem("family/smith", "Smith Family",
