@@ -25,6 +25,7 @@ class CQVPersonPagesBuild;
 class CQVFactory;
 class CQVHelperObjects;
 class CQVScriptHost;
+class CQVGraphicFileChoice;
 class CQVSiteObject;
 class CQVStyles;
 class CQVTemplate;
@@ -128,6 +129,8 @@ public:
     // "Page-set scripts and layouts": the page-set scripts, section texts and layouts of the
     // build, loaded once for every page writer.
     // The menu model the page scripts draw the menus from, made once per build.
+    // The site graphics of the build: the input folder's and the theme's.
+    std::shared_ptr<CQVGraphicFileChoice> SiteGraphics() const;
     void UserItems_Load(CQVSiteObject& siteObject);
     void PageSets_Load();
     // The "Style sheets" step: the site's CSS made by the program's style sheets, with status

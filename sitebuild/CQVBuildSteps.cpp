@@ -3,6 +3,7 @@
 #include "sitebuild/CQVBuild.h"
 
 #include "foundation/CGroupFile.h"
+#include "foundation/HtmlLinks.h"
 #include "foundation/ProgramFolders.h"
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUserItemFactory.h"
@@ -274,14 +275,20 @@ void CQVBuild::Steps_Install() {
     SetStep("GENDEX file", Gendex_Make);
 }
 
+std::shared_ptr<CQVGraphicFileChoice> CQVBuild::SiteGraphics() const {
+    if (m_env.Styles)
+        return m_env.Styles->GraphicFiles();
+    // Without the style maker no theme is loaded: only the input folder's graphics are known.
+    return std::make_shared<CQVGraphicFileChoice>(m_inputFolder.string(), "", "", "");
+}
+
 void CQVBuild::UserItems_Load(CQVSiteObject& siteObject) {
     CQVPersonPagesBuild* pages = m_personPages.get();
     auto links = std::make_shared<CQVItemLinks>(
         m_settings.Links(), m_settings.SiteIsFramed, [pages](int32_t refId) {
             return pages ? pages->Links().PersonPage_HREF_by_RefID(refId) : std::string();
         });
-    if (m_env.Styles)
-        links->SetGraphics(m_env.Styles->GraphicFiles());
+    links->SetGraphics(SiteGraphics());
     // "[P]" in an item's title names the person of the item's TMG ID.
     links->SetPersonName([this](int32_t refId) -> std::optional<std::string> {
         CTMGPersonLoader* persons = m_helpers ? m_helpers->PersonLoader.get() : nullptr;
@@ -305,6 +312,17 @@ void CQVBuild::PageSets_Load() {
             return pages->Links().FirstPersonPageHREF();
         };
     UserItems_Load(*siteObject);
+    // The site graphics that page scripts name.
+    std::shared_ptr<const CQVGraphicFileChoice> graphics = SiteGraphics();
+    siteObject->GetImageFile = [graphics](const std::string& imageCode) {
+        return graphics->GetFileName(imageCode);
+    };
+    siteObject->GetImage = [graphics, links = m_settings.Links()](
+                               const std::string& imageCode, const std::string& imageID,
+                               const std::string& imageAlt, const std::string& imageTitle) {
+        return modQuorvel::GraphicImgTag(*graphics, links, imageCode, imageID, imageAlt,
+                                         imageTitle);
+    };
     host.SetSite(siteObject);
     host.SetErrorLog([this](const std::string& line) {
         ++ScriptErrorCount;

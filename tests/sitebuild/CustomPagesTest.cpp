@@ -112,6 +112,15 @@ TEST_F(CustomPages, ASubjectInATitleIsNamed) {
     EXPECT_TRUE(Contains(ReadText(site.Output() / "nobody.htm"), "About unknown person"));
 }
 
+TEST_F(CustomPages, PageScriptsFindTheSiteGraphics) {
+    site.Write("site-i/home.gif", "GIF89a");
+    Build({{HomeEnd, "<page-set>Main Page</page-set><contents>[&lt;%= Site.GetImageFile(\"home\") "
+                     "%&gt;|&lt;%= Site.GetImageFile(\"none\") %&gt;]</contents></item>"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "index.htm"), "[home.gif|]"))
+        << ReadText(site.Output() / "index.htm");
+}
+
 TEST_F(CustomPages, APageInASubFolderGetsItsFolder) {
     Build({{HomeEnd, "<page-set>Main Page</page-set>" +
                          PageItem("family/smith", "Smith Family",
