@@ -195,7 +195,7 @@ std::string CQVCustomPages::PageText(XmlNode subPage, const std::string&) {
     // again; without a mark the data goes after the layout.
     const PageLayoutParts layout =
         PageLayoutParts::Expand(m_build, page.PageSetNumber(), m_services.Page);
-    return layout.Before + pageData + layout.After;
+    return layout.Around(pageData);
 }
 
 void CQVCustomPages::WritePage(const std::string& fileSpec, const std::string& text) {

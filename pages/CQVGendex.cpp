@@ -1,6 +1,7 @@
 #include "pages/CQVGendex.h"
 
 #include "foundation/CGroupFile.h"
+#include "foundation/CStrings.h"
 #include "foundation/ProgramInfo.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/IBuildContext.h"
@@ -13,17 +14,6 @@
 #include "tmg/TMG_Utilities.h"
 
 #include <cstdio>
-
-namespace {
-
-std::string ReplaceAll(std::string text, std::string_view find, std::string_view with) {
-    for (std::size_t at = text.find(find); at != std::string::npos;
-         at = text.find(find, at + with.size()))
-        text.replace(at, find.size(), with);
-    return text;
-}
-
-} // namespace
 
 CQVGendex::CQVGendex(IBuildContext& build, Services services)
     : m_build(build), m_services(std::move(services)) {}
@@ -108,7 +98,7 @@ bool CQVGendex::RowLine(std::string& line) {
     // field can join it to the next or split it.
     const std::string surname = s.Names->Surname();
     s.Names->SetSurname("/" + surname + "/");
-    const std::string name = ReplaceAll(s.Names->FormatName(0), "/ ", "/");
+    const std::string name = CStrings().Replace(s.Names->FormatName(0), "/ ", "/");
     line = CleanField(s.PersonHREF ? s.PersonHREF(person) : std::string()) + "|" +
            CleanField(TMG_Utilities::StripMemoCodes(surname)) + "|" +
            CleanField(TMG_Utilities::StripMemoCodes(name)) + "|";

@@ -126,6 +126,7 @@ void CQVNameIndexPages::ReadSettings() {
         m_reserve = DefaultReserve;
     m_reserve = std::clamp(m_reserve, 0, m_namesPerPage - 1);
     m_prevNextLinks = site.GetValue("Person Indexes.Include Prev/Next Links") == "1";
+    m_indexTitle = site.GetValue("Page Strings.Name Index Name");
     m_indexIcon = settings.IndexIconForPrimaryImage;
     m_noName = site.GetValue("Index Strings.No Name");
     m_noSurname = site.GetValue("Index Strings.No Surname");
@@ -289,7 +290,7 @@ void CQVNameIndexPages::NameIndexPage_Write(int32_t page, bool isLast, CStringBu
     context.PageNumber = page;
     context.NextNumber = isLast ? 0 : page + 1;
     context.BaseName = "i";
-    context.Title = m_build.Site().GetValue("Page Strings.Name Index Name");
+    context.Title = m_indexTitle;
     data.Append("</dd></dl>");
     m_build.Status_Show("Index page " + std::to_string(page), false);
     WritePage(PersonIndexesSet, data.Text());
@@ -348,5 +349,5 @@ void CQVNameIndexPages::WritePage(int32_t pageSetNumber, const std::string& data
     // The layout's scripts run before the data goes in, so names from the project are never
     // run as page script.
     const PageLayoutParts layout = PageLayoutParts::Expand(m_build, pageSetNumber, m_services.Page);
-    m_file->FileOut(m_services.Page->FileSpec(), layout.Before + data + layout.After);
+    m_file->FileOut(m_services.Page->FileSpec(), layout.Around(data));
 }

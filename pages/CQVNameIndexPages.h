@@ -84,5 +84,5 @@ private:
     int32_t m_reserve = 20;
     bool m_prevNextLinks = false;
     bool m_indexIcon = false;
-    std::string m_noName, m_noSurname, m_rangeWord, m_continuation, m_iconTag;
+    std::string m_indexTitle, m_noName, m_noSurname, m_rangeWord, m_continuation, m_iconTag;
 };

@@ -45,15 +45,11 @@ std::string CQVNameLifespan::DatesAsPageText(const std::string& dates) const {
     // A date may be the project's free text: it is page text, never markup. Only the line
     // breaks the formatter put between the dates stay markup.
     const CStrings strings;
-    std::string text = strings.HTMLText(dates);
+    const std::string text = strings.HTMLText(dates);
     const std::string& lineBreak = m_services.LineBreak;
-    const std::string escaped = strings.HTMLText(lineBreak);
-    if (lineBreak.empty() || escaped == lineBreak)
+    if (lineBreak.empty())
         return text;
-    for (std::size_t at = 0; (at = text.find(escaped, at)) != std::string::npos;
-         at += lineBreak.size())
-        text.replace(at, escaped.size(), lineBreak);
-    return text;
+    return strings.Replace(text, strings.HTMLText(lineBreak), lineBreak);
 }
 
 std::string CQVNameLifespan::WithTooltip(std::string html, std::size_t linkStart,

@@ -121,7 +121,6 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
     // page script.
     const PageLayoutParts layout =
         PageLayoutParts::Expand(m_build, SourcePagesSet, m_services.Page);
-    m_file->FileOut(name + m_build.Settings().PageSuffix,
-                    layout.Before + builder.Text() + layout.After);
+    m_file->FileOut(name + m_build.Settings().PageSuffix, layout.Around(builder.Text()));
     m_build.CountPages(IBuildContext::SourcePages);
 }

@@ -16,6 +16,9 @@ struct PageLayoutParts {
     // Whether the layout marks the place of the content; when not, all of it is in Before.
     bool Marked = false;
 
+    // The whole page with content in its place.
+    std::string Around(const std::string& content) const { return Before + content + After; }
+
     // "" parts before the page sets are loaded or when the site has no pages.
     static PageLayoutParts Expand(IBuildContext& build, int32_t pageSetNumber,
                                   const std::shared_ptr<CScriptPage>& page);
