@@ -152,6 +152,8 @@ void CQVCustomPages::Write(XmlNode subPage) {
         return;
     }
 
+    if (m_services.ResetSentenceVariables)
+        m_services.ResetSentenceVariables();
     CitationContext citations(m_services.Citations);
     page.Reset();
     page.InitPageItems(m_build.Site().GetValue("Styles.Button Images") != "Ignore");

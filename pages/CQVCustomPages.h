@@ -39,6 +39,9 @@ public:
         std::function<std::string(XmlNode item, const std::string& title)> FixSubjectReference;
         // The stack that gives each page its own footnotes; none without sources.
         CQVCitationStack* Citations = nullptr;
+        // Forgets the sentence state of the page before, so that a name on this page is
+        // written as on a fresh page; nothing to forget when not given.
+        std::function<void()> ResetSentenceVariables;
     };
 
     CQVCustomPages(IBuildContext& build, Services services);

@@ -95,6 +95,10 @@ CQVCustomPages::Services PageServices(CQVBuild& build) {
     services.Page = helpers.PageContext();
     services.Encoding = helpers.PageFile.get();
     services.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    services.ResetSentenceVariables = [&helpers] {
+        if (helpers.Handlers.Dispatcher)
+            helpers.Handlers.Dispatcher->Reset();
+    };
     return services;
 }
 

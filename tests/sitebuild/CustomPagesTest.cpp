@@ -212,25 +212,55 @@ TEST_F(CustomPages, HostileNamesAreRefusedAndTheBuildGoesOn) {
 }
 
 // Support files through the whole build, which makes style sheets: an enabled indented chart
-// anywhere asks for the indented charts' scripts; an ID Lookup item alone still brings the
-// search style sheet.
+// anywhere brings the indented charts' scripts, their sub-folders too but no link out of the
+// program folder; an ID Lookup item alone still brings the search style sheet.
 TEST(SupportFiles, FollowTheEnabledItems) {
     BuildSite site;
+    const fs::path program = site.Folder() / "program";
+    fs::copy(fs::path(QV_SOURCE_DIR) / "data", program, fs::copy_options::recursive);
+    site.Write("program/Scripts/descendview/descendview.js", "function descendView() {}");
+    site.Write("program/Scripts/descendview/images/minus.gif", "GIF89a");
+    site.Write("secret.txt", "not for the site");
+    fs::create_symlink(site.Folder() / "secret.txt", program / "Scripts/descendview/secret.txt");
     const std::string chart = "<item t=\"Chart\" st=\"Indented Pedigree\" id=\"ui8\"><title>"
                               "Pedigree Chart (Indented)</title><menu>MenuBar</menu><url>ui08"
                               "</url><enabled>";
     const std::string search = "<item t=\"Search\" id=\"ui14\"><enabled>";
-    site.EditSdf({{chart + "0", chart + "1"}, {search + "1", search + "0"}});
+    for (const bool chartEnabled : {false, true}) {
+        // The sample's chart starts disabled; an ID Lookup item stays without a Search item.
+        if (chartEnabled)
+            site.EditSdf({{chart + "0", chart + "1"}});
+        else
+            site.EditSdf({{search + "1", search + "0"}});
+        std::ostringstream out;
+        CQVUnattendedBuild build(program, site.Folder() / "settings", out);
+        ASSERT_EQ(build.Run(CommandLineSwitches::Parse("/MX " + site.Sdf().string())),
+                  CQVUnattendedBuild::Success)
+            << out.str() << site.Log();
+        const fs::path scripts = site.Output() / "descendview";
+        EXPECT_EQ(fs::exists(scripts / "descendview.js"), chartEnabled);
+        EXPECT_EQ(fs::exists(scripts / "images/minus.gif"), chartEnabled);
+        EXPECT_FALSE(fs::exists(scripts / "secret.txt"));
+        EXPECT_FALSE(Contains(site.Log(), "mimages")) << site.Log();
+        EXPECT_TRUE(fs::exists(site.Output() / "qvsearch.css"));
+        fs::remove_all(site.Output());
+    }
+}
+
+// Without the indented charts' scripts in the program folder the build says so and goes on.
+TEST(SupportFiles, AMissingScriptFolderIsLogged) {
+    BuildSite site;
+    const std::string chart = "<item t=\"Chart\" st=\"Indented Pedigree\" id=\"ui8\"><title>"
+                              "Pedigree Chart (Indented)</title><menu>MenuBar</menu><url>ui08"
+                              "</url><enabled>";
+    site.EditSdf({{chart + "0", chart + "1"}});
     std::ostringstream out;
     CQVUnattendedBuild build(fs::path(QV_SOURCE_DIR) / "data", site.Folder() / "settings", out);
     ASSERT_EQ(build.Run(CommandLineSwitches::Parse("/MX " + site.Sdf().string())),
               CQVUnattendedBuild::Success)
         << out.str() << site.Log();
-    const std::string log = site.Log();
-    // The program folder has no such scripts yet: the build says so and goes on.
-    EXPECT_TRUE(Contains(log, "The program folder has no Scripts/descendview.")) << log;
-    EXPECT_FALSE(Contains(log, "mimages")) << log;
-    EXPECT_TRUE(fs::exists(site.Output() / "qvsearch.css"));
+    EXPECT_TRUE(Contains(site.Log(), "The program folder has no Scripts/descendview."))
+        << site.Log();
 }
 
 // The parts of a build that the custom pages use, with a log the test reads.
