@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/CTMGWitnessList.h"
@@ -74,6 +75,7 @@ void CQVSentenceHandlers::HelperObjects_SentenceHandlers(
     CQVDFile& site, const BuildSettings& settings, CQVFactory& factory, CTMGSentenceFormat& format,
     std::shared_ptr<CTMGDate> personDate, CTMGPlaceLoader* placeLoader, ITMGPlaceHost* placeHost) {
     Texts.Load(site);
+    m_siteNameLinkRule = site.GetChoiceIndex("Names.Name Link", 0);
     PrepareDates(site, settings, std::move(personDate));
     Setup setup{site, settings, factory, format, placeLoader, placeHost, Dates.Person, nullptr, {}};
 
@@ -126,6 +128,11 @@ void CQVSentenceHandlers::HelperObjects_SentenceHandlers(
         SourceDispatcher->AddHandler(SourceHandler);
     }
     SourceDispatcher->AddHandler(PrinterCodes);
+}
+
+void CQVSentenceHandlers::SetNameLinkRule(int32_t value) {
+    if (auto* principal = dynamic_cast<CTMGSVHPrincipal*>(PrincipalHandler.get()))
+        principal->SetNameLinkRule(static_cast<int16_t>(value == -1 ? m_siteNameLinkRule : value));
 }
 
 void CQVSentenceHandlers::Release() {

@@ -117,6 +117,9 @@ public:
     std::shared_ptr<CTMGWitnessList> WitnessList;
     // Switches the principal handler's pronoun substitution (nothing without that handler).
     std::function<void(int16_t)> SetPronouns;
+    // How the principal's sentence variables link names (1: at every mention); -1 stands for
+    // the site's "Names.Name Link". Nothing without that handler.
+    void SetNameLinkRule(int32_t value);
 
 private:
     void PrepareDates(const CQVDFile& site, const BuildSettings& settings,
@@ -124,6 +127,7 @@ private:
     std::shared_ptr<ITMGSV> Make(Kind kind, Setup& setup);
 
     std::map<Kind, Factory> m_factories;
+    int32_t m_siteNameLinkRule = 0;
     WitnessListFactory m_witnessListFactory;
     ErrorHandler m_sentenceError;
     ErrorHandler m_sourceError;
