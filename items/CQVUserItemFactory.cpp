@@ -9,6 +9,7 @@
 #include "items/CQVUIdLookup.h"
 #include "items/CQVULink.h"
 #include "items/CQVUListType.h"
+#include "items/CQVULoP.h"
 #include "items/CQVUPedigreeLink.h"
 #include "items/CQVUPersonLink.h"
 #include "items/CQVUSettingsItem.h"
@@ -75,7 +76,7 @@ constexpr TypeEntry Types[] = {
     {"Icon Description", StandIn<6>},
     {"ID Lookup", IdLookup},
     {"Link", WithServices<CQVULink>},
-    {"LoP", StandIn<IUserItem::FreeHtml>},
+    {"LoP", WithServices<CQVULoP>},
     {"List Type", Plain<CQVUListType>},
     {"Calendar", StandIn<1>},
     {"Map", StandIn<9>},

@@ -13,6 +13,7 @@
 
 class CQVDFile;
 class CScriptPage;
+struct PeopleListServices;
 
 // The people of the site as the ID lookup item's table needs them.
 struct IdLookupPeople {
@@ -53,6 +54,8 @@ struct UserItemServices {
     // The chart HTML of a chart item placed on a custom page. Until the program draws
     // charts there is none, and chart items place only their own text.
     std::function<std::string(XmlNode item, CScriptPage& page)> MakeChart;
+    // The loaders and writers a list of people needs; none outside a build.
+    std::shared_ptr<const PeopleListServices> PeopleList;
     // A line of the build log; none outside a build.
     std::function<void(const std::string& text)> LogLine;
 

@@ -7,21 +7,27 @@
 #include "foundation/ProgramFolders.h"
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUserItemFactory.h"
+#include "items/PeopleListServices.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVSource.h"
 #include "pages/CQVCustomPages.h"
+#include "pages/CQVEventList.h"
+#include "pages/CQVEventSentences.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVGendex.h"
 #include "pages/CQVInputFolderCopy.h"
+#include "pages/CQVNameIndex.h"
 #include "pages/CQVNameIndexPages.h"
 #include "pages/CQVPersonPageLinks.h"
+#include "pages/CQVPersonSections.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVSourcePages.h"
 #include "platform/base/Ascii.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
+#include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/XmlDoc.h"
@@ -102,6 +108,56 @@ CQVCustomPages::Services PageServices(CQVBuild& build) {
     return services;
 }
 
+// The build's shared loaders and writers for the lists of people; none before the helper
+// objects exist.
+std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    if (!helpers.PersonLoader || !helpers.NameLoader || !helpers.PeopleFilter)
+        return nullptr;
+    auto s = std::make_shared<PeopleListServices>();
+    s->DB = helpers.Ctx().DB;
+    s->Persons = helpers.PersonLoader;
+    s->Names = helpers.NameLoader;
+    s->Events = helpers.EventLoader;
+    s->TagTypes = helpers.TagTypes;
+    s->People = helpers.PeopleFilter;
+    s->PersonDate =
+        helpers.Handlers.Dates.Person ? helpers.Handlers.Dates.Person : build.PersonDate();
+    if (s->DB) {
+        s->PrincipalWord = s->DB->Text.RoleWordPrincipal;
+        s->WitnessWord = s->DB->Text.RoleWordWitness;
+    }
+    s->PreparePersonDate = [&build, date = s->PersonDate](const std::string& dateTemplate) {
+        if (date)
+            DateWords::Date_Prepare(*date, *build.Factory().SDF(), dateTemplate,
+                                    build.Settings().LineBreak);
+    };
+    s->SetNameLinkRule = [&helpers](int32_t rule) { helpers.Handlers.SetNameLinkRule(rule); };
+    s->FormatLastEdited = [date = helpers.Handlers.Dates.SiteActivity](std::string_view value) {
+        return date ? CQVPersonSections::Date_FormatLastEdited(*date, value) : std::string();
+    };
+    s->PersonPageLink = [&build](int32_t person, const std::string& caption) {
+        CQVPersonPagesBuild* pages = build.PersonPages();
+        return pages ? pages->Links().PersonPage_Link(person, caption) : caption;
+    };
+    if (std::shared_ptr<CQVNameIndex> index = helpers.NameIndex)
+        s->NameSortKey = [index](std::string_view name, std::string_view suffix) {
+            return index->GetNameSortKey(name, "", suffix);
+        };
+    if (std::shared_ptr<CQVEventList> events = helpers.EventList)
+        s->IncludeEvent = [events](int32_t person) { return events->IncludeEvent(person); };
+    if (std::shared_ptr<CQVEventSentences> sentences = helpers.EventSentences) {
+        s->SentenceForEvent = [sentences](CTMGPersonLoader& person) {
+            return sentences->GetSentenceForEvent(person);
+        };
+        s->FormatSentence = [sentences](CTMGTag& tag, CTMGPersonLoader& person) {
+            return sentences->FormatSentence(tag, &person, false, false, false, 0);
+        };
+    }
+    s->LogWarning = [&build](const std::string& text) { build.SubComponent_Error(1, text); };
+    return s;
+}
+
 // What the user items of one build ask of it: the site, the page templates, the people of the
 // ID lookup, the link writer of page items and the build log.
 UserItemServices ItemServices(CQVBuild& build) {
@@ -111,6 +167,7 @@ UserItemServices ItemServices(CQVBuild& build) {
     services.ProgramFolder = build.ProgramFolder();
     services.LookupPeople = std::make_shared<const IdLookupPeople>(LookupPeople(build));
     services.LogLine = [&build](const std::string& text) { build.LogLine(text); };
+    services.PeopleList = PeopleList(build);
     const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();
     if (std::shared_ptr<const CQVItemLinks> links = site ? site->ItemLinks() : nullptr) {
         services.ItemGetLink = [links](XmlNode item, const std::string& listTag,

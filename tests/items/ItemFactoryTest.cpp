@@ -9,6 +9,7 @@
 #include "items/CQVUIdLookup.h"
 #include "items/CQVULink.h"
 #include "items/CQVUListType.h"
+#include "items/CQVULoP.h"
 #include "items/CQVUPedigreeLink.h"
 #include "items/CQVUPersonLink.h"
 #include "items/CQVUSettingsItem.h"
@@ -62,7 +63,7 @@ const TypeCase TypeCases[] = {
     {"Link", "Locked", typeid(CQVULink), 7, true},
     {"Link", "", typeid(CQVULink), 7, true},
     {"List Type", "", typeid(CQVUListType), 8, false},
-    {"LoP", "", typeid(CQVUStandIn), 15, true},
+    {"LoP", "", typeid(CQVULoP), 15, true},
     {"Map", "", typeid(CQVUStandIn), 9, true},
     {"Pedigree Link", "", typeid(CQVUPedigreeLink), 7, true},
     {"Person Link", "", typeid(CQVUPersonLink), 7, true},
