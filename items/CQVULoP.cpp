@@ -26,15 +26,17 @@ namespace {
 // person loader's flag field.
 class ListSettings {
 public:
-    ListSettings(const PeopleListServices& s, const CQVDFile& site, XmlNode item)
+    ListSettings(const PeopleListServices& s, const CQVDFile& site)
         : m_s(s), m_site(site), m_middleInitials(s.Names->MiddleInitialsOnly),
-          m_flagField(s.Persons->CustomFlagField()) {
+          m_flagField(s.Persons->CustomFlagField()) {}
+    // Sets the list's own; what was set before a failure here is put back as well.
+    void Apply(XmlNode item) {
         const std::string option = XML_Utilities::XML_GetText(item, "name-option", "");
-        s.Names->MiddleInitialsOnly = CStrings().LowerCase(option) != "full name";
-        if (s.SetNameLinkRule)
-            s.SetNameLinkRule(1);
-        if (s.PreparePersonDate)
-            s.PreparePersonDate(XML_Utilities::XML_GetText(item, "date-format", ""));
+        m_s.Names->MiddleInitialsOnly = CStrings().LowerCase(option) != "full name";
+        if (m_s.SetNameLinkRule)
+            m_s.SetNameLinkRule(1);
+        if (m_s.PreparePersonDate)
+            m_s.PreparePersonDate(XML_Utilities::XML_GetText(item, "date-format", ""));
     }
     ~ListSettings() {
         m_s.Names->MiddleInitialsOnly = m_middleInitials;
@@ -77,7 +79,8 @@ std::string CQVULoP::GetSubPageContent(XmlNode item, CScriptPage&, const std::st
         !m_services.Site)
         return {};
     try {
-        ListSettings settings(*m_people, *m_services.Site, item);
+        ListSettings settings(*m_people, *m_services.Site);
+        settings.Apply(item);
         return ListBlock(item);
     } catch (const std::exception& error) {
         if (m_people->LogWarning)

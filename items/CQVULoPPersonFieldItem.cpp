@@ -48,16 +48,17 @@ std::string CQVULoPPersonFieldItem::Value(const CTMGPersonLoader& persons) {
         return NameLink(persons.Father, CQVPeopleFilter::ParentName);
     if (m_field == "mother")
         return NameLink(persons.Mother, CQVPeopleFilter::ParentName);
+    // The project's texts (the reference, free-text dates) are text on the page.
     if (m_field == "reference")
-        return std::string(CStrings::Trim(persons.Reference));
+        return CStrings().HTMLText(CStrings::Trim(persons.Reference));
     if (m_field == "birth date")
-        return date ? date->FormatTemplate(persons.PBirth) : std::string();
+        return date ? CStrings().HTMLText(date->FormatTemplate(persons.PBirth)) : std::string();
     if (m_field == "birth year")
-        return date ? date->FormatTemplateYear(persons.PBirth) : std::string();
+        return date ? CStrings().HTMLText(date->FormatTemplateYear(persons.PBirth)) : std::string();
     if (m_field == "death date")
-        return date ? date->FormatTemplate(persons.PDeath) : std::string();
+        return date ? CStrings().HTMLText(date->FormatTemplate(persons.PDeath)) : std::string();
     if (m_field == "death year")
-        return date ? date->FormatTemplateYear(persons.PDeath) : std::string();
+        return date ? CStrings().HTMLText(date->FormatTemplateYear(persons.PDeath)) : std::string();
     if (m_field == "last edited")
         return m_s.FormatLastEdited ? m_s.FormatLastEdited(persons.Last_Edit) : std::string();
     return {};
@@ -86,11 +87,11 @@ std::string CQVULoPPersonFieldItem::Link(int32_t person, const std::string& capt
 std::string CQVULoPPersonFieldItem::NameLink(int32_t person, int32_t context) {
     if (!MayShowName(person, context))
         return {};
-    return Link(person, m_s.Names->FormatName(m_subStyle));
+    return Link(person, CStrings().HTMLText(m_s.Names->FormatName(m_subStyle)));
 }
 
 std::string CQVULoPPersonFieldItem::NamePartLink(int32_t person, int32_t context, int part) {
     if (!MayShowName(person, context))
         return {};
-    return Link(person, m_s.Names->PartValue(part));
+    return Link(person, CStrings().HTMLText(m_s.Names->PartValue(part)));
 }

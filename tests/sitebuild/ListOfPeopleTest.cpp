@@ -213,4 +213,26 @@ TEST_F(ListOfPeople, AFailingListIsLoggedPlacesNothingAndPutsTheSettingsBack) {
     EXPECT_TRUE(Contains(erik, "born on 19 May 1883")) << erik;
 }
 
+TEST(ListOfPeopleText, NamesAndDatesOfTheProjectAreText) {
+    std::string family = FamilyDescriptionText();
+    family = ReplaceOnce(family, "\n1 | Johan | 0\n", "\n1 | Johan<script>alert(1)</script> | 0\n");
+    // Maria's death date is free text.
+    family = ReplaceOnce(family, "| 118551120030000000000 | 119300214030000000000 |",
+                         "| 118551120030000000000 | 0<b onclick=alert(2)>x |");
+    BuildSite site("proj\\family__.pjc", "1", family);
+    site.EditSdf(
+        {{HomeEnd, "<page-set>Main Page</page-set>" +
+                       ListItem("hostile", "",
+                                NameColumn() + Column("person-field", "<field>given name</field>") +
+                                    Column("person-field", "<field>death date</field>")) +
+                       "</item>"}});
+    ASSERT_TRUE(site.Open()) << site.Out();
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+    const std::string block = Block(Content(site.Output() / "index.htm"), "hostile");
+    EXPECT_FALSE(Contains(block, "<script>")) << block;
+    EXPECT_FALSE(Contains(block, "<b onclick")) << block;
+    EXPECT_TRUE(Contains(block, "Johan&lt;script&gt;alert(1)&lt;/script&gt;</a></td>")) << block;
+    EXPECT_TRUE(Contains(block, "&lt;b onclick=alert(2)&gt;x</td>")) << block;
+}
+
 } // namespace
