@@ -137,6 +137,26 @@ TEST_F(ListOfPeople, MarkupCases) {
          NameColumn() + Marriages("<max-tags>0</max-tags>"),
          {"Berg, Lars"},
          {"Öberg, Johan"}},
+        // Karl and Anna witnessed marriages; "Primary Only" ignores "witnessed"; every
+        // principal of the project's marriages is primary.
+        {"witnessed",
+         "",
+         NameColumn() + Marriages("<witnessed>Witnessed Only</witnessed><min-tags>1</min-tags>"),
+         {"Öberg, Karl</a></td><td class=\"lop-c2\">1 June 1877</td></tr>",
+          "Öberg, Anna</a></td><td class=\"lop-c2\">1 June 1914</td></tr>"},
+         {"Öberg, Johan"}},
+        {"primary",
+         "",
+         NameColumn() + Marriages("<primary>Primary Only</primary><witnessed>Witnessed "
+                                  "Only</witnessed><min-tags>1</min-tags>"),
+         {"Öberg, Johan", "Öberg, Karl</a></td><td class=\"lop-c2\">4 April 1904</td></tr>"},
+         {}},
+        {"not-primary",
+         "",
+         NameColumn() + Marriages("<primary>Not Primary</primary><witnessed>Principal "
+                                  "Only</witnessed><min-tags>1</min-tags>"),
+         {"<tbody></tbody>"},
+         {}},
         {"memo",
          "",
          NameColumn() + EventsColumn("Date", "&lt;[D]&gt;",
