@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CQVCustomIndexes;
 class CQVDFile;
 class CScriptPage;
 
@@ -53,6 +54,8 @@ struct UserItemServices {
     // The chart HTML of a chart item placed on a custom page. Until the program draws
     // charts there is none, and chart items place only their own text.
     std::function<std::string(XmlNode item, CScriptPage& page)> MakeChart;
+    // The writer of the custom indexes' lists; none outside a build (the indexes are empty).
+    std::shared_ptr<CQVCustomIndexes> CustomIndexes;
     // A line of the build log; none outside a build.
     std::function<void(const std::string& text)> LogLine;
 
