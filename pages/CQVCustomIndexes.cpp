@@ -156,6 +156,7 @@ std::string CQVCustomIndexes::ItemName(XmlNode item) {
 
 void CQVCustomIndexes::CustomIndexes_Make(const NewItemFunction& newItem) {
     SwitchScope indexMode(m_s.IndexPageMode);
+    SwitchScope sentenceLinks(m_s.SentenceLinks);
     if (m_s.NameLifespan)
         m_s.NameLifespan->IconLocation = IndexNameIcons;
     for (XmlNode item : m_build.Site().SelectUserItems("Custom Index", true, false, "")) {

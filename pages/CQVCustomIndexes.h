@@ -61,6 +61,8 @@ public:
         std::function<std::string(int32_t person, const std::string& caption)> PersonLink;
         // The sentence of one event of a person's entry; the formatter's when not given.
         std::function<std::string(const CTMGTag& event, CTMGPersonLoader& person)> EventSentence;
+        // Names in sentences link to the people's pages while this is on.
+        std::function<void(bool)> SentenceLinks;
         // Person links open in the main frame of a framed site while this is on.
         std::function<void(bool)> IndexPageMode;
         // 1: every name in sentences is a link; -1: the site's rule.

@@ -10,7 +10,9 @@
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSVSource.h"
+#include "narrative/CTMGSentenceFormat.h"
 #include "pages/CQVCustomIndexes.h"
 #include "pages/CQVCustomPages.h"
 #include "pages/CQVEventSentences.h"
@@ -301,6 +303,16 @@ CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
             icons->IndexFrameLinkMode = on;
     };
     services.SetNameLinkRule = [&helpers](int32_t rule) { helpers.Handlers.SetNameLinkRule(rule); };
+    // The person pages' links serve the sentences of the index pages as well.
+    services.SentenceLinks = [&build, &helpers](bool on) {
+        CQVPersonPagesBuild* pages = build.PersonPages();
+        ITMGSentenceHost* host = on && pages ? &pages->Links() : nullptr;
+        if (helpers.SentenceFormat)
+            helpers.SentenceFormat->SetHost(host);
+        if (auto principal =
+                std::dynamic_pointer_cast<CTMGSVHPrincipal>(helpers.Handlers.PrincipalHandler))
+            principal->SetHost(host);
+    };
     services.ResetSentenceVariables = [&helpers] {
         if (helpers.Handlers.Dispatcher)
             helpers.Handlers.Dispatcher->Reset();
