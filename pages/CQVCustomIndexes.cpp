@@ -8,6 +8,7 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
+#include "pages/CQVCustomPages.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVNameLifespan.h"
@@ -177,7 +178,8 @@ void CQVCustomIndexes::WriteIndexPage(XmlNode item, const NewItemFunction& newIt
         m_build.SubComponent_Error(2, ItemName(item) + " has no file name (url).");
         return;
     }
-    const std::string fileSpec = settings.URLPrefix + url + settings.PageSuffix;
+    // Addressed as the links to it are: the page suffix unless the url has a link extension.
+    const std::string fileSpec = settings.URLPrefix + CQVCustomPages::PageURL(url, settings);
     CGroupFile file(m_build.OutputFolder());
     file.CopyEncodingOrUTF8(m_s.Encoding);
     try {
