@@ -4,6 +4,7 @@
 #include "items/CQVUChartRelationship.h"
 #include "items/CQVUChartTimeline.h"
 #include "items/CQVUChartVCF.h"
+#include "items/CQVUCustomIndex.h"
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
 #include "items/CQVUIdLookup.h"
@@ -66,7 +67,7 @@ struct TypeEntry {
 
 // Every type but "Chart", whatever its subtype.
 constexpr TypeEntry Types[] = {
-    {"Custom Index", StandIn<7>},
+    {"Custom Index", WithServices<CQVUCustomIndex>},
     {"DNA", StandIn<IUserItem::FreeHtml>},
     {"Exhibit Gallery", StandIn<7>},
     {"Flag Event", Plain<CQVUSettingsItem>},

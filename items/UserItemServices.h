@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CQVCustomIndexes;
 class CQVDFile;
 class CScriptPage;
 struct PeopleListServices;
@@ -56,6 +57,8 @@ struct UserItemServices {
     std::function<std::string(XmlNode item, CScriptPage& page)> MakeChart;
     // The loaders and writers a list of people needs; none outside a build.
     std::shared_ptr<const PeopleListServices> PeopleList;
+    // The writer of the custom indexes' lists; none outside a build (the indexes are empty).
+    std::shared_ptr<CQVCustomIndexes> CustomIndexes;
     // A line of the build log; none outside a build.
     std::function<void(const std::string& text)> LogLine;
 

@@ -11,7 +11,10 @@
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSVSource.h"
+#include "narrative/CTMGSentenceFormat.h"
+#include "pages/CQVCustomIndexes.h"
 #include "pages/CQVCustomPages.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
@@ -27,6 +30,7 @@
 #include "platform/base/Ascii.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
+#include "sitebuild/CustomIndexServices.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
@@ -168,6 +172,7 @@ UserItemServices ItemServices(CQVBuild& build) {
     services.LookupPeople = std::make_shared<const IdLookupPeople>(LookupPeople(build));
     services.LogLine = [&build](const std::string& text) { build.LogLine(text); };
     services.PeopleList = PeopleList(build);
+    services.CustomIndexes = std::make_shared<CQVCustomIndexes>(build, CustomIndexServices(build));
     const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();
     if (std::shared_ptr<const CQVItemLinks> links = site ? site->ItemLinks() : nullptr) {
         services.ItemGetLink = [links](XmlNode item, const std::string& listTag,
@@ -179,6 +184,13 @@ UserItemServices ItemServices(CQVBuild& build) {
         };
     }
     return services;
+}
+
+// "Custom indexes": the pages of the custom indexes that are pages of their own.
+void CustomIndexes_Make(CQVBuild& build) {
+    UserItemServices itemServices = ItemServices(build);
+    itemServices.CustomIndexes->CustomIndexes_Make(
+        [&itemServices](XmlNode item) { return UserItems_NewByNode(item, itemServices); });
 }
 
 // "Custom pages": every enabled custom page with the items it holds.
@@ -311,6 +323,59 @@ void AutoRun_CopyFiles(CQVBuild& build) {
 
 } // namespace
 
+CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    CQVCustomIndexes::Services services;
+    services.Page = helpers.PageContext();
+    services.Encoding = helpers.PageFile.get();
+    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    services.DB = helpers.Ctx().DB.get();
+    services.Persons = helpers.PersonLoader.get();
+    services.Names = helpers.NameLoader.get();
+    services.Events = helpers.EventLoader.get();
+    services.Subject = helpers.EntryPersonLoader.get();
+    services.TagTypes = helpers.TagTypes.get();
+    services.UserTagTypes = helpers.UserTagTypes.get();
+    services.Filter = helpers.PeopleFilter.get();
+    services.NameIndex = helpers.NameIndex.get();
+    services.Formatter = helpers.SentenceFormat.get();
+    services.NameLifespan = helpers.NameLifespan.get();
+    services.Exhibits = helpers.ExhibitLoader.get();
+    services.EventList = helpers.EventList.get();
+    services.Dates = build.PersonDate().get();
+    if (std::shared_ptr<CQVEventSentences> sentences = helpers.EventSentences)
+        services.NameSentence = [sentences](CTMGPersonLoader& person) {
+            return sentences->GetSentenceForName(person);
+        };
+    if (CQVPersonPagesBuild* pages = build.PersonPages())
+        services.PersonLink = [&links = pages->Links()](int32_t person,
+                                                        const std::string& caption) {
+            return links.PersonPage_Link(person, caption);
+        };
+    services.IndexPageMode = [&build](bool on) {
+        if (CQVPersonPagesBuild* pages = build.PersonPages())
+            pages->Links().IndexFrameLinkMode = on;
+        if (std::shared_ptr<CQVFlagIcons> icons = build.Factory().Peek<CQVFlagIcons>())
+            icons->IndexFrameLinkMode = on;
+    };
+    services.SetNameLinkRule = [&helpers](int32_t rule) { helpers.Handlers.SetNameLinkRule(rule); };
+    // The person pages' links serve the sentences of the index pages as well.
+    services.SentenceLinks = [&build, &helpers](bool on) {
+        CQVPersonPagesBuild* pages = build.PersonPages();
+        ITMGSentenceHost* host = on && pages ? &pages->Links() : nullptr;
+        if (helpers.SentenceFormat)
+            helpers.SentenceFormat->SetHost(host);
+        if (auto principal =
+                std::dynamic_pointer_cast<CTMGSVHPrincipal>(helpers.Handlers.PrincipalHandler))
+            principal->SetHost(host);
+    };
+    services.ResetSentenceVariables = [&helpers] {
+        if (helpers.Handlers.Dispatcher)
+            helpers.Handlers.Dispatcher->Reset();
+    };
+    return services;
+}
+
 void CQVBuild::Steps_Install() {
     if (CQVStyles* styles = m_env.Styles) {
         SetStep("Style sheets", [styles](CQVBuild& build) { build.Stylesheets_Make(*styles); });
@@ -324,6 +389,7 @@ void CQVBuild::Steps_Install() {
         files.SiteScripts.CopyFiles(build.OutputFolder().string(), "*");
     });
     SetStep("Page-set scripts and layouts", [](CQVBuild& build) { build.PageSets_Load(); });
+    SetStep("Custom indexes", CustomIndexes_Make);
     SetStep("Custom pages", CustomPages_Make);
     SetStep("Input folder copy", InputFolder_Copy);
     SetStep("Frames page", FramesPage_Make);

@@ -13,6 +13,7 @@
 #include "narrative/CTMGSVPlace.h"
 #include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
+#include "pages/CQVCustomIndexMembership.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVFamilyExplorerData.h"
@@ -73,6 +74,8 @@ struct CQVPersonPagesBuild::Objects {
     std::unique_ptr<CQVTagGroupWriter> TagGroups;
     std::unique_ptr<CQVPersonEntryWriter> Writer;
     std::unique_ptr<CGroupFile> PageFile;
+    // The custom indexes the entries list; charts are not drawn yet, so it lists none.
+    std::unique_ptr<CQVCustomIndexMembership> Membership;
     std::unique_ptr<CQVPersonSections> Sections;
     std::unique_ptr<CQVPersonPages> Pages;
 
@@ -109,8 +112,10 @@ std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o,
     sources.PageContext = o.PageContext;
     sources.Relationships = build.Factory().Peek<CQVRelationshipSubjects>().get();
     sources.IndexGroups = helpers.IndexGroups.get();
-    // Custom indexes and charts are not part of a build yet: no entry lists any.
-    sources.Membership = nullptr;
+    // The entries list the custom indexes a person belongs to; its chart list stays empty
+    // until the program draws charts.
+    o.Membership = std::make_unique<CQVCustomIndexMembership>(o.Db);
+    sources.Membership = o.Membership.get();
     sources.SiteActivityDate = helpers.Handlers.Dates.SiteActivity.get();
     return std::make_unique<CQVPersonSections>(
         sources, CQVPersonSections::Options::From(build.Settings(), *o.Site));

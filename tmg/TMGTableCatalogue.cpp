@@ -67,8 +67,10 @@ std::vector<TagDefinition> TMGTags(std::string_view suffix) {
                     {"ByGNum", "GNUM", ""},
                     {"EvPerson", "STR(EPER,10)+STR(GNUM,10)", ""}};
     if (s == "G")
-        return Tags{
-            {"ByRecNo", "RECNO", ""}, {"PlaceNum", "PLACENUM", ""}, {"ByType", "ETYPE", ""}};
+        return Tags{{"ByRecNo", "RECNO", ""},
+                    {"PlaceNum", "PLACENUM", ""},
+                    {"ByType", "ETYPE", ""},
+                    {"ByDate", "SRTDATE", ""}};
     if (s == "F")
         return Tags{{"ByParent", "PARENT", ""}, {"ByChild", "CHILD", ""}, {"ByRecNo", "RECNO", ""}};
     if (s == "S")

@@ -4,6 +4,7 @@
 #include "items/CQVUChartRelationship.h"
 #include "items/CQVUChartTimeline.h"
 #include "items/CQVUChartVCF.h"
+#include "items/CQVUCustomIndex.h"
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
 #include "items/CQVUIdLookup.h"
@@ -51,7 +52,7 @@ const TypeCase TypeCases[] = {
     {"Chart", "Relationship", typeid(CQVUChartRelationship), 7, true},
     {"Chart", "Timeline", typeid(CQVUChartTimeline), 7, true},
     {"Chart", "VCF", typeid(CQVUChartVCF), 7, true},
-    {"Custom Index", "2", typeid(CQVUStandIn), 7, true},
+    {"Custom Index", "2", typeid(CQVUCustomIndex), 7, true},
     {"DNA", "", typeid(CQVUStandIn), 15, true},
     {"Exhibit Gallery", "", typeid(CQVUStandIn), 7, true},
     {"Flag Event", "", typeid(CQVUSettingsItem), 0, false},

@@ -1,0 +1,15 @@
+#include "pages/CQVCustomIndexMembership.h"
+
+#include "pages/CQVCustomIndexFlag.h"
+
+CQVCustomIndexMembership::CQVCustomIndexMembership(CTMGDB& db) : m_db(db) {}
+
+CQVCustomIndexMembership::~CQVCustomIndexMembership() = default;
+
+bool CQVCustomIndexMembership::CustomIndex_PassesFlagFilter(XmlNode item,
+                                                            CTMGPersonLoader& person) {
+    std::unique_ptr<CQVCustomIndexFlag>& flag = m_flags[{item.Raw(), &person}];
+    if (!flag)
+        flag = std::make_unique<CQVCustomIndexFlag>(m_db, item, person);
+    return flag->TestCurrentPerson();
+}
