@@ -193,8 +193,28 @@ void CustomIndexes_Make(CQVBuild& build) {
         [&itemServices](XmlNode item) { return UserItems_NewByNode(item, itemServices); });
 }
 
+// The people named by the sentences of a step's pages link to their person pages while the
+// step runs.
+class SentenceLinksOn {
+public:
+    explicit SentenceLinksOn(CQVBuild& build) : m_pages(build.PersonPages()) {
+        if (m_pages)
+            m_pages->SentenceLinks(true);
+    }
+    ~SentenceLinksOn() {
+        if (m_pages)
+            m_pages->SentenceLinks(false);
+    }
+    SentenceLinksOn(const SentenceLinksOn&) = delete;
+    SentenceLinksOn& operator=(const SentenceLinksOn&) = delete;
+
+private:
+    CQVPersonPagesBuild* m_pages;
+};
+
 // "Custom pages": every enabled custom page with the items it holds.
 void CustomPages_Make(CQVBuild& build) {
+    SentenceLinksOn sentenceLinks(build);
     UserItemServices itemServices = ItemServices(build);
     CQVCustomPages::Services services = PageServices(build);
     services.NewItem = [&itemServices](XmlNode item) {
@@ -360,14 +380,9 @@ CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
     };
     services.SetNameLinkRule = [&helpers](int32_t rule) { helpers.Handlers.SetNameLinkRule(rule); };
     // The person pages' links serve the sentences of the index pages as well.
-    services.SentenceLinks = [&build, &helpers](bool on) {
-        CQVPersonPagesBuild* pages = build.PersonPages();
-        ITMGSentenceHost* host = on && pages ? &pages->Links() : nullptr;
-        if (helpers.SentenceFormat)
-            helpers.SentenceFormat->SetHost(host);
-        if (auto principal =
-                std::dynamic_pointer_cast<CTMGSVHPrincipal>(helpers.Handlers.PrincipalHandler))
-            principal->SetHost(host);
+    services.SentenceLinks = [&build](bool on) {
+        if (CQVPersonPagesBuild* pages = build.PersonPages())
+            pages->SentenceLinks(on);
     };
     services.ResetSentenceVariables = [&helpers] {
         if (helpers.Handlers.Dispatcher)

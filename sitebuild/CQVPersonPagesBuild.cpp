@@ -176,6 +176,22 @@ CQVPersonPagesBuild::~CQVPersonPagesBuild() {
     }
 }
 
+void CQVPersonPagesBuild::SentenceLinks(bool on) {
+    CQVHelperObjects& h = m_o->Helpers;
+    CQVPersonPageLinks* host = on ? m_o->Links.get() : nullptr;
+    if (h.SentenceFormat)
+        h.SentenceFormat->SetHost(host);
+    if (auto principal = std::dynamic_pointer_cast<CTMGSVHPrincipal>(h.Handlers.PrincipalHandler))
+        principal->SetHost(host);
+    CTMGSVSource::PersonLink personLink;
+    if (host)
+        personLink = [host](int32_t person, const std::string& caption) {
+            return host->PersonPage_Link(person, caption);
+        };
+    if (auto source = std::dynamic_pointer_cast<CTMGSVSource>(h.Handlers.SourceHandler))
+        source->SetPersonLink(std::move(personLink));
+}
+
 int32_t CQVPersonPagesBuild::People() const {
     return m_o->Filter->People();
 }
@@ -332,37 +348,24 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     // While the person pages are written, the build's sentence engine links names through
     // them and the place links feed the search data; afterwards neither points at them.
     struct WritingPages {
+        CQVPersonPagesBuild& pages;
         CQVHelperObjects& h;
-        CQVPersonPageLinks& links;
-        WritingPages(CQVHelperObjects& helpers, CQVPersonPageLinks& pageLinks,
+        WritingPages(CQVPersonPagesBuild& personPages, CQVHelperObjects& helpers,
                      CQVSiteSearch& search, CTMGPlaceLoader& searchPlaces)
-            : h(helpers), links(pageLinks) {
-            SetHosts(&links);
+            : pages(personPages), h(helpers) {
+            pages.SentenceLinks(true);
             h.PlaceLinks->Search = &search;
             h.PlaceLinks->SearchPlaceLoader = &searchPlaces;
             h.EventList->SetSearch(&search);
         }
         ~WritingPages() {
-            SetHosts(nullptr);
+            pages.SentenceLinks(false);
             h.PlaceLinks->Search = nullptr;
             h.PlaceLinks->SearchPlaceLoader = nullptr;
             h.EventList->SetSearch(nullptr);
             h.EventSentences->Citations = nullptr;
         }
-        void SetHosts(CQVPersonPageLinks* host) {
-            h.SentenceFormat->SetHost(host);
-            if (auto principal =
-                    std::dynamic_pointer_cast<CTMGSVHPrincipal>(h.Handlers.PrincipalHandler))
-                principal->SetHost(host);
-            if (auto source = std::dynamic_pointer_cast<CTMGSVSource>(h.Handlers.SourceHandler))
-                source->SetPersonLink(host
-                                          ? CTMGSVSource::PersonLink(
-                                                [host](int32_t person, const std::string& caption) {
-                                                    return host->PersonPage_Link(person, caption);
-                                                })
-                                          : CTMGSVSource::PersonLink());
-        }
-    } writingPages(h, *o.Links, o.Search, o.SearchPlaces);
+    } writingPages(*this, h, o.Search, o.SearchPlaces);
     o.Pages->PersonPages_Make();
     build.PeoplePages = o.Pages->PagesWritten();
 }

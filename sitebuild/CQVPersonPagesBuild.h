@@ -29,6 +29,9 @@ public:
 
     CQVPersonPageLinks& Links();
     const IPersonPageFilter& Filter() const;
+    // Lets the build's sentences link the people they name to their pages (on), or write the
+    // names alone (off). The pages of every step that writes sentences turn it on meanwhile.
+    void SentenceLinks(bool on);
 
 private:
     struct Objects;
