@@ -75,7 +75,10 @@ bool CTMGLatLong::Parse(std::string_view text) {
         m_valid = ParseDecimal(text, negateLatitude);
     else if (text.size() == CompactLength)
         m_valid = ParseCompact(text, negateLatitude);
-    m_valid = m_valid && InRange();
+    // A value that cannot be read, or lies off the globe, leaves no numbers behind for the
+    // templates of the next place to pick up.
+    if (!m_valid || !InRange())
+        Reset();
     return m_valid;
 }
 
