@@ -1,5 +1,6 @@
 #include "sitebuild/HelperObjectSlots.h"
 
+#include "foundation/CFileChoice.h"
 #include "foundation/CLogHTML.h"
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
@@ -11,7 +12,9 @@
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVNameLifespan.h"
+#include "pages/CQVPersonEntryMapLinks.h"
 #include "pages/CQVPersonPageLinks.h"
+#include "pages/CQVPlaceLinks.h"
 #include "pages/CQVRelationshipSubjects.h"
 #include "pages/CQVSourceLinks.h"
 #include "sitebuild/CQVBuild.h"
@@ -217,12 +220,32 @@ void Relationships(CQVHelperObjects& helpers) {
     context.Factory->Set(subjects);
 }
 
+// The map links after place names in person entries, with the services of the program's
+// settings file that the site switches on; unreadable positions are logged as warnings.
+void MapLinks(CQVHelperObjects& helpers) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    if (!helpers.PlaceLinks || !context.Site)
+        return;
+    const CQVDFile& site = *context.Site;
+    CFileChoice settings = CFileChoice::ProgramIni(context.ProgramFolder, context.UserDataFolder);
+    auto links = std::make_shared<CQVPersonEntryMapLinks>(
+        [&site](const std::string& name) { return site.GetValue(name); }, settings);
+    links->Links().Warn = [log = context.Log](const std::string& text) {
+        if (log)
+            log(1, text);
+    };
+    helpers.PlaceLinks->MapLinks = [links](CTMGPlaceLoader& places) {
+        return links->GetMapLinks(places);
+    };
+}
+
 void Install(CQVHelperObjects& helpers) {
     using Slot = CQVHelperObjects::Slot;
     helpers.SetSlot(Slot::TagSentences, TagSentences);
     helpers.SetSlot(Slot::CitationStack, CitationStack);
     helpers.SetSlot(Slot::TagGroups, TagGroups);
     helpers.SetSlot(Slot::Relationships, Relationships);
+    helpers.SetSlot(Slot::MapLinks, MapLinks);
 }
 
 } // namespace HelperObjectSlots
