@@ -23,16 +23,18 @@ inline std::filesystem::path WorkFolder() {
     return folder;
 }
 
-// The folder name changes whenever the generator writes different tables.
-inline std::string ProjectFolder() {
-    std::string folder = (WorkFolder() / "tmg-project-100000-v2").string();
+// The generated project of that many people. The folder name changes whenever the generator
+// writes different tables.
+inline std::string ProjectFolder(int people = People) {
+    std::string folder =
+        (WorkFolder() / ("tmg-project-" + std::to_string(people) + "-v2")).string();
     if (std::filesystem::exists(folder + "/bench__.pjc"))
         return folder;
     pid_t child = fork();
     if (child == 0) {
         TMGFixture::Project project;
         project.Name = "bench";
-        project.GeneratePeople = People;
+        project.GeneratePeople = people;
         project.GenerateSeed = 2024;
         TMGFixture::WriteProject(project, folder);
         _exit(0);

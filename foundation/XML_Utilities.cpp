@@ -64,11 +64,13 @@ std::string XML_Utilities::XML_GetMultilineText(XmlNode node, std::string_view x
     XmlNode found = node.SelectSingleNode(xpath);
     if (!found)
         return std::string(defaultValue);
+    const std::string text = found.Text();
     std::string result;
-    for (char c : found.Text()) {
-        if (c == '\n')
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
             result += '\r';
-        result += c;
+        result += text[i];
     }
     return result;
 }

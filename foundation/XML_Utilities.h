@@ -28,7 +28,7 @@ XmlNode XML_InsertElementBefore(XmlNode parent, std::string_view name, std::stri
 
 // The text of the first node xpath selects from node, or defaultValue when none is selected.
 std::string XML_GetText(XmlNode node, std::string_view xpath, std::string_view defaultValue);
-// As XML_GetText with every LF of a found text made CR LF.
+// As XML_GetText with every bare LF of a found text made CR LF.
 std::string XML_GetMultilineText(XmlNode node, std::string_view xpath,
                                  std::string_view defaultValue);
 // The found node's own text and CDATA children joined (not deeper elements' text);

@@ -23,6 +23,7 @@
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGTagTypes.h"
+#include "tmg/CTMGTempTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -39,29 +40,6 @@ constexpr std::size_t EventsChunk = 32776;
 // About eight thousand years either way: any offset beyond is a typing error, and sys_days
 // arithmetic stays far inside its range.
 constexpr int64_t MaxDayOffset = 3'000'000;
-
-// A table of the project under a temporary alias, closed again however the walk ends.
-class TempTable {
-public:
-    TempTable(CTMGDB& db, const char* suffix) : m_db(db), m_alias(db.NewTempAlias()) {
-        db.OpenTable(suffix, m_alias);
-        m_cursor = &db.GetTableHandle(m_alias);
-    }
-    ~TempTable() { m_db.CloseTable(m_alias); }
-    TempTable(const TempTable&) = delete;
-    TempTable& operator=(const TempTable&) = delete;
-
-    DbfCursor& Cursor() { return *m_cursor; }
-    DbfField Field(const std::string& name) { return m_db.GetField(m_alias + "." + name); }
-    DbfField FieldIfExists(const std::string& name) {
-        return m_db.GetFieldIfExists(m_alias + "." + name);
-    }
-
-private:
-    CTMGDB& m_db;
-    std::string m_alias;
-    DbfCursor* m_cursor = nullptr;
-};
 
 // The person table in the order the site's people are numbered in.
 void OrderPeople(CTMGDB& db, DbfCursor& cursor) {
@@ -162,7 +140,7 @@ std::string CQVUCustomIndex::GetCustomFlag(XmlNode item) {
     index.PrimaryOnly = XmlDoc::ChildText(item, "non-primary", "0") == "0";
     index.Create(db, *s.Names);
     {
-        TempTable people(db, "$");
+        CTMGTempTable people(db, "$");
         DbfField perNo = people.Field("PER_NO");
         DbfField value = people.Field(flag.Field());
         DbfCursor& cursor = people.Cursor();
@@ -230,7 +208,7 @@ std::string CQVUCustomIndex::GetLastEdited(XmlNode item) {
     CTMGSiteIndex index;
     index.Create(db, *s.Names);
     {
-        TempTable people(db, "$");
+        CTMGTempTable people(db, "$");
         DbfField perNo = people.Field("PER_NO");
         DbfField lastEdit = people.Field("LAST_EDIT");
         DbfCursor& cursor = people.Cursor();
@@ -273,7 +251,7 @@ std::string CQVUCustomIndex::GetEventsByDate(XmlNode item) {
 
     CStringBuilder out;
     out.ChunkSize(EventsChunk);
-    TempTable table(db, "G");
+    CTMGTempTable table(db, "G");
     DbfCursor& cursor = table.Cursor();
     db.SelectTagByHandle(cursor, "ByDate");
     DbfField recNo = table.Field("RECNO");

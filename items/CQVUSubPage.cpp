@@ -1,5 +1,6 @@
 #include "items/CQVUSubPage.h"
 
+#include "foundation/XML_Utilities.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/QVError.h"
 #include "sitedef/XmlDoc.h"
@@ -12,19 +13,6 @@
 namespace {
 
 constexpr int32_t SectionCount = 3; // content, side bar, extra
-
-// A multi-line value with its line feeds as CR LF, as the page parts are written.
-std::string MultiLine(XmlNode item, const char* child) {
-    const std::string text = XmlDoc::ChildText(item, child);
-    std::string crlf;
-    crlf.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            crlf += '\r';
-        crlf += text[i];
-    }
-    return crlf;
-}
 
 // The section a child goes into; a "ps" that is not a whole number is refused, as its
 // conversion fails.
@@ -58,8 +46,8 @@ std::string CQVUSubPage::GetSubPageContent(XmlNode item, CScriptPage&,
 }
 
 void CQVUSubPage::SetPageProperties(XmlNode item, CScriptPage& page) const {
-    page.Description =
-        PageText::FormatUserText(MultiLine(item, "description"), page.Services().TagClose);
+    page.Description = PageText::FormatUserText(
+        XML_Utilities::XML_GetMultilineText(item, "description", ""), page.Services().TagClose);
     page.AddItemTags(item);
     page.SetPageSetNumber(PageSets_GetNumber(XmlDoc::ChildText(item, "page-set", "List Pages")));
     // Servers show 404.shtml and the like for missing pages: those pages are error pages.
@@ -73,7 +61,7 @@ void CQVUSubPage::SetPageProperties(XmlNode item, CScriptPage& page) const {
 
 std::string CQVUSubPage::GetContent(XmlNode item, CScriptPage& page) {
     SetPageProperties(item, page);
-    std::string content = MultiLine(item, "contents");
+    std::string content = XML_Utilities::XML_GetMultilineText(item, "contents", "");
     for (int32_t section = 0; section < SectionCount; ++section) {
         std::string text = SectionContent(item, page, section);
         if (section == 0)
@@ -146,7 +134,7 @@ void CQVUSubPage::TakeListSettings(XmlNode listType) {
     m_listElement = std::string(1, Ascii::Lower(title.empty() ? std::string("u") : title)[0]) + "l";
     if (XmlDoc::ChildText(listType, "spacing") == "Extra Spacing")
         m_listClass += " splds";
-    std::string style = MultiLine(listType, "style");
+    std::string style = XML_Utilities::XML_GetMultilineText(listType, "style", "");
     for (std::size_t at = style.find("\r\n"); at != std::string::npos; at = style.find("\r\n", at))
         style.replace(at, 2, " ");
     m_listStyle = style;

@@ -10,6 +10,7 @@
 #include "platform/xbase/DbfTable.h"
 #include "sitedef/CQVDFile.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/CTMGTempTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,30 +35,9 @@ bool SettingIsTrue(std::string_view text) {
     return error == std::errc() && end == value.data() + value.size() && number != 0;
 }
 
-// A table of the project opened under a temporary alias, closed again on every path.
-class TempTable {
-public:
-    TempTable(CTMGDB& db, const char* suffix) : m_db(db), m_alias(db.NewTempAlias()) {
-        db.OpenTable(suffix, m_alias);
-        m_cursor = &db.GetTableHandle(m_alias);
-    }
-    ~TempTable() { m_db.CloseTable(m_alias); }
-    TempTable(const TempTable&) = delete;
-    TempTable& operator=(const TempTable&) = delete;
-
-    DbfCursor& Cursor() { return *m_cursor; }
-    DbfField Field(const std::string& name) { return m_db.GetField(m_alias + "." + name); }
-    const std::string& Alias() const { return m_alias; }
-
-private:
-    CTMGDB& m_db;
-    std::string m_alias;
-    DbfCursor* m_cursor = nullptr;
-};
-
 // Rows of other data sets are passed over from TMG 5 on; earlier projects have none.
 struct DataSetTest {
-    DataSetTest(CTMGDB& db, TempTable& table) : dsid(db.DSID) {
+    DataSetTest(CTMGDB& db, CTMGTempTable& table) : dsid(db.DSID) {
         if (db.VersionMajor >= 5)
             field = table.Field("DSID");
     }
@@ -74,7 +54,7 @@ struct FlagTest {
     DbfField field;
 };
 
-std::optional<FlagTest> MakeFlagTest(const CQVDFile& sdf, CTMGDB& db, TempTable& table,
+std::optional<FlagTest> MakeFlagTest(const CQVDFile& sdf, CTMGDB& db, CTMGTempTable& table,
                                      const char* labelSetting, const char* operatorSetting,
                                      const char* valuesSetting, const std::string& what) {
     std::string label = sdf.Item(labelSetting);
@@ -136,7 +116,7 @@ void CQVPeopleFilter::LoadSettings(const CQVDFile& sdf) {
 
 void CQVPeopleFilter::LoadPeople(const CQVDFile& sdf, CTMGDB& db) {
     LoadSettings(sdf);
-    TempTable table(db, "$");
+    CTMGTempTable table(db, "$");
     DbfCursor& cursor = table.Cursor();
     DbfField perNo = table.Field("Per_No");
     DbfField living = table.Field("Living");
@@ -250,7 +230,7 @@ void CQVPeopleFilter::BeginNumbering() {
 }
 
 void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
-    TempTable table(db, "$");
+    CTMGTempTable table(db, "$");
     DbfCursor& cursor = table.Cursor();
     const bool byRefId = db.VersionMajor >= 5;
     DbfField perNo = table.Field("Per_No");
@@ -297,7 +277,7 @@ void CQVPeopleFilter::NumberPagesByID(CTMGDB& db) {
 }
 
 void CQVPeopleFilter::NumberPagesBySurname(CTMGDB& db) {
-    TempTable table(db, "N");
+    CTMGTempTable table(db, "N");
     DbfCursor& cursor = table.Cursor();
     DbfField person = table.Field("NPer");
     DbfField primary = table.Field("Primary");
@@ -317,7 +297,7 @@ void CQVPeopleFilter::NumberPagesBySurname(CTMGDB& db) {
 }
 
 void CQVPeopleFilter::NumberPagesByIndex(CTMGDB& db, const std::string& tagName) {
-    TempTable table(db, "$");
+    CTMGTempTable table(db, "$");
     DbfCursor& cursor = table.Cursor();
     DbfField perNo = table.Field("Per_No");
     const DataSetTest dataSet(db, table);

@@ -5,6 +5,7 @@
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "foundation/HtmlLinks.h"
+#include "foundation/XML_Utilities.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
@@ -106,18 +107,6 @@ private:
     const std::function<void(int32_t)>& m_set;
 };
 
-std::string MultiLine(XmlNode item, const char* child) {
-    const std::string text = XmlDoc::ChildText(item, child);
-    std::string crlf;
-    crlf.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            crlf += '\r';
-        crlf += text[i];
-    }
-    return crlf;
-}
-
 bool StartsWithNoCase(const std::string& text, const std::string& head) {
     return text.size() >= head.size() && CaseMap::Instance().EqualsIgnoreCase(
                                              std::string_view(text).substr(0, head.size()), head);
@@ -211,10 +200,13 @@ void CQVCustomIndexes::WriteIndexPage(XmlNode item, const NewItemFunction& newIt
         return;
     }
     page.Title = CStrings().HTMLText(title);
-    page.Description = PageText::FormatUserText(MultiLine(item, "description"), settings.TagClose);
+    page.Description = PageText::FormatUserText(
+        XML_Utilities::XML_GetMultilineText(item, "description", ""), settings.TagClose);
     page.AddItemTags(item);
     const std::string data =
-        PageText::FormatUserText(MultiLine(item, "contents"), settings.TagClose) + content;
+        PageText::FormatUserText(XML_Utilities::XML_GetMultilineText(item, "contents", ""),
+                                 settings.TagClose) +
+        content;
     // The layout's scripts run before the data goes in: names from the project are never run
     // as page script.
     const PageLayoutParts layout = PageLayoutParts::Expand(m_build, PersonIndexesSet, m_s.Page);

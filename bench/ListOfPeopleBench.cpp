@@ -7,32 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
-
-// The generated project of that many people, written once into the build folder.
-std::string ProjectOf(int people) {
-    if (people == BenchProject::People)
-        return BenchProject::ProjectFolder();
-    const std::string folder =
-        (BenchProject::WorkFolder() / ("tmg-project-" + std::to_string(people) + "-v2")).string();
-    if (std::filesystem::exists(folder + "/bench__.pjc"))
-        return folder;
-    pid_t child = fork();
-    if (child == 0) {
-        TMGFixture::Project project;
-        project.Name = "bench";
-        project.GeneratePeople = people;
-        project.GenerateSeed = 2024;
-        TMGFixture::WriteProject(project, folder);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return folder;
-}
 
 const std::string HomeEnd =
     "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
@@ -61,7 +36,8 @@ std::string SiteFile(int people) {
     text << in.rdbuf();
     std::string sdf = text.str();
     const std::string project = BenchProject::ProjectFolder() + "/bench__.pjc";
-    sdf.replace(sdf.find(project), project.size(), ProjectOf(people) + "/bench__.pjc");
+    sdf.replace(sdf.find(project), project.size(),
+                BenchProject::ProjectFolder(people) + "/bench__.pjc");
     sdf.replace(sdf.find(HomeEnd), HomeEnd.size(), Lists);
     std::ofstream(path, std::ios::binary) << sdf;
     return path;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/xbase/DbfField.h"
+
+#include <string>
+
+class CTMGDB;
+class DbfCursor;
+
+// A table of the open project under a fresh temporary alias, for one walk of its rows; the
+// alias is closed again however the walk ends.
+class CTMGTempTable {
+public:
+    // suffix names the table as CTMGDB::OpenTable does ("$" people, "N" names, "G" events).
+    CTMGTempTable(CTMGDB& db, const char* suffix);
+    ~CTMGTempTable();
+    CTMGTempTable(const CTMGTempTable&) = delete;
+    CTMGTempTable& operator=(const CTMGTempTable&) = delete;
+
+    DbfCursor& Cursor() { return *m_cursor; }
+    DbfField Field(const std::string& name);
+    // An invalid field when the table has no such column.
+    DbfField FieldIfExists(const std::string& name);
+    const std::string& Alias() const { return m_alias; }
+
+private:
+    CTMGDB& m_db;
+    std::string m_alias;
+    DbfCursor* m_cursor = nullptr;
+};
