@@ -179,9 +179,10 @@ void ExpectLinksFindTheirTargets(const fs::path& output, const std::string& page
         ++links;
         const fs::path target = output / file;
         ASSERT_TRUE(fs::exists(target)) << page << " links " << file;
-        if ((*it)[3].matched)
+        if ((*it)[3].matched) {
             EXPECT_TRUE(Contains(ReadText(target), "id=\"" + std::string((*it)[3]) + "\""))
                 << page << " links " << (*it)[0];
+        }
     }
     EXPECT_GT(links, 0) << page;
 }
