@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -134,9 +135,22 @@ TEST(PlaceIndexPages, PageScriptsLinkToEntriesAndInformationPages) {
     }
 }
 
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(PlaceIndexPages, PersonEntriesLinkTheirPlacesToTheirEntries) {
     const Built built = BuildPlaces(FamilyDescriptionText(), PlaceItem(Levels + ByPlaces));
     ASSERT_EQ(built.Outcome, CQVBuild::Outcome::Completed) << built.Log;
+    // The work tables stay in memory: the project folder holds the project's files only.
+    const std::vector<std::string> project = FilesIn(built.Site->Folder() / "proj");
+    EXPECT_TRUE(std::none_of(project.begin(), project.end(), [](const std::string& name) {
+        return name.find("place") != std::string::npos;
+    })) << ::testing::PrintToString(project);
     const std::string person = ReadText(built.Out() / "g0" / "p1.htm");
     EXPECT_TRUE(Contains(person, "<a href=\"../pd1.htm#i2\">Malm&#246;</a>")) << person;
     EXPECT_TRUE(Contains(person, "<a href=\"../pd1.htm#i1\">")) << person;
