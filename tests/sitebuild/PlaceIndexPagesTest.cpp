@@ -101,6 +101,34 @@ TEST(PlaceIndexPages, InformationPagesShowThePlacesThatHaveInformation) {
     EXPECT_FALSE(Contains(page, "Minneapolis")) << page;
 }
 
+TEST(PlaceIndexPages, PlacesWithAPositionLinkToTheChosenMapSites) {
+    // Malmö has a position and a comment; Lund has neither.
+    std::string project = AddRows(FamilyWithComment(), "PD", "8 | 55.605 13.0038 | 0\n");
+    project = AddRows(std::move(project), "PPV", "1 | 8 | 9 | 0\n");
+    const std::string sites = "<sites><choice>OpenStreetMap</choice></sites>";
+    const Built built = BuildPlaces(project, PlaceItem(Levels + ByPlaces + WithInfo + sites));
+    ASSERT_EQ(built.Outcome, CQVBuild::Outcome::Completed) << built.Log;
+    const std::string link = "<a class=\"msvlink\" title=\"OpenStreetMap: ";
+    const std::string index = Content(built.Out() / "pd1.htm");
+    const std::size_t malmo = index.find("<div id=\"i2\">");
+    ASSERT_NE(malmo, std::string::npos) << index;
+    // The links stand before the entry's people, shown as the map icon.
+    const std::size_t first = index.find(link);
+    EXPECT_GT(first, malmo) << index;
+    EXPECT_LT(first, index.find("g0/", malmo)) << index;
+    EXPECT_EQ(first, index.rfind(link)) << index;
+    EXPECT_TRUE(Contains(index.substr(first), "mlicon")) << index;
+    EXPECT_TRUE(Contains(Content(built.Out() / "pi2.htm"), link));
+
+    // Without the index page switch only the information page has them.
+    const Built off =
+        BuildPlaces(project, PlaceItem(Levels + ByPlaces + WithInfo + sites +
+                                       "<index-page-map-links>0</index-page-map-links>"));
+    ASSERT_EQ(off.Outcome, CQVBuild::Outcome::Completed) << off.Log;
+    EXPECT_FALSE(Contains(Content(off.Out() / "pd1.htm"), link));
+    EXPECT_TRUE(Contains(Content(off.Out() / "pi2.htm"), link));
+}
+
 TEST(PlaceIndexPages, PageScriptsLinkToEntriesAndInformationPages) {
     struct Case {
         std::string Call, Link;
