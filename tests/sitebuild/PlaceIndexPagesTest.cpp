@@ -208,6 +208,30 @@ TEST(PlaceIndexPages, PlacesThatDifferOnlyInLetterCaseShareOneEntry) {
     EXPECT_EQ(lund.substr(0, lund.find("\r\n")).find(johan), std::string::npos);
 }
 
+TEST(PlaceIndexPages, ANameFiledUnderOtherSortPartsIsListedUnderBoth) {
+    // Johan Öberg's sort surname is Oberg.
+    std::string project = AddRows(FamilyDescriptionText(), "ND", "99 | Oberg | 0\n");
+    const std::string sortPart = "1 | 2 | 8 | 0";
+    project.replace(project.find(sortPart), sortPart.size(), "1 | 99 | 8 | 0");
+    const std::string johan = "<a href=\"g0/p1.htm#i1\">";
+    for (const char* ignore : {"0", "1"}) {
+        SCOPED_TRACE(ignore);
+        const Built built =
+            BuildPlaces(project, With(PlaceItem(Levels + ByPlaces),
+                                      "Ignore SortSurname and SortGiven", "0", ignore));
+        ASSERT_EQ(built.Outcome, CQVBuild::Outcome::Completed) << built.Log;
+        const std::string page = Content(built.Out() / "pd1.htm");
+        const std::size_t malmo = page.find("<div id=\"i2\">");
+        ASSERT_NE(malmo, std::string::npos) << page;
+        const std::string entry = page.substr(malmo, page.find("\r\n", malmo) - malmo);
+        std::size_t listed = 0;
+        for (std::size_t at = entry.find(johan); at != std::string::npos;
+             at = entry.find(johan, at + 1))
+            ++listed;
+        EXPECT_EQ(listed, std::string(ignore) == "0" ? 2u : 1u) << entry;
+    }
+}
+
 // Every link of the place pages leads to a page that exists and, with an anchor, to an element
 // of that id: the pages written and the page numbers given out agree.
 void ExpectLinksFindTheirTargets(const fs::path& output, const std::string& page) {
