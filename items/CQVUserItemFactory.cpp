@@ -13,6 +13,7 @@
 #include "items/CQVULoP.h"
 #include "items/CQVUPedigreeLink.h"
 #include "items/CQVUPersonLink.h"
+#include "items/CQVUPlaceIndex.h"
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
 #include "items/CQVUStandIn.h"
@@ -85,7 +86,7 @@ constexpr TypeEntry Types[] = {
     {"Pedigree Link", WithServices<CQVUPedigreeLink>},
     {"Person Link", WithServices<CQVUPersonLink>},
     {"Picture", StandIn<10>},
-    {"Place Index", StandIn<7>},
+    {"Place Index", WithServices<CQVUPlaceIndex>},
     {"RSS Feed", StandIn<11>},
     {"Search", WithServices<CQVUSiteSearch>},
     {"SlideShow", StandIn<12>},

@@ -23,8 +23,13 @@
 #include "pages/CQVInputFolderCopy.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVNameIndexPages.h"
+#include "pages/CQVNameLifespan.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVPersonSections.h"
+#include "pages/CQVPlaceIndexData.h"
+#include "pages/CQVPlaceIndexPages.h"
+#include "pages/CQVPlaceInfoPages.h"
+#include "pages/CQVPlaceLinks.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVSourcePages.h"
 #include "platform/base/Ascii.h"
@@ -50,6 +55,7 @@
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceIndex.h"
 #include "tmg/CTMGPlaceLoader.h"
 #include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGTagTypes.h"
@@ -269,6 +275,93 @@ void SourcePages_Make(CQVBuild& build) {
     CQVSourcePages(build, std::move(services)).SourcePages_Make();
 }
 
+// The name-and-lifespan writer as the place pages show names, back as it was afterwards.
+class PlaceNamesScope {
+public:
+    explicit PlaceNamesScope(CQVNameLifespan* names) : m_names(names) {
+        if (!m_names)
+            return;
+        m_icons = m_names->IconLocation;
+        m_separator = m_names->LifespanSeparator;
+        m_names->IconLocation = 0;
+        m_names->LifespanSeparator = "&nbsp; ";
+    }
+    ~PlaceNamesScope() {
+        if (!m_names)
+            return;
+        m_names->IconLocation = m_icons;
+        m_names->LifespanSeparator = m_separator;
+    }
+    PlaceNamesScope(const PlaceNamesScope&) = delete;
+    PlaceNamesScope& operator=(const PlaceNamesScope&) = delete;
+
+private:
+    CQVNameLifespan* m_names;
+    int16_t m_icons = 0;
+    std::string m_separator;
+};
+
+// "Place index pages": the place index data, the place information pages, the numbered place
+// index pages and the master place index. The data stays for the rest of the build: person
+// entries and page scripts link into the place pages.
+void PlaceIndexes_Make(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    const std::vector<XmlNode> items =
+        build.Site().SelectUserItems("Place Index", false, false, "");
+    if (items.empty())
+        return;
+    const BuildSettings& settings = build.Settings();
+    CQVPlaceIndexData::Services services;
+    services.DB = helpers.Ctx().DB.get();
+    services.Places = helpers.PlaceLoader.get();
+    services.StyleFormatter = helpers.StyleFormatter;
+    services.Persons = helpers.EntryPersonLoader.get();
+    services.Names = helpers.NameLoader.get();
+    services.Events = helpers.EventList.get();
+    services.Filter = helpers.PeopleFilter.get();
+    services.NameIndex = helpers.NameIndex.get();
+    services.Formatter = helpers.SentenceFormat.get();
+    services.Exhibits = helpers.ExhibitLoader.get();
+    auto data = std::make_shared<CQVPlaceIndexData>(
+        build, std::move(services), PlaceIndexSettings::Read(items.front()),
+        CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});
+    PlaceNamesScope names(helpers.NameLifespan.get());
+    if (helpers.Handlers.Dispatcher)
+        helpers.Handlers.Dispatcher->Reset();
+    data->Make();
+    build.Factory().Set(data);
+    if (helpers.PlaceLinks)
+        helpers.PlaceLinks->PlaceIndex = &data->Index();
+    if (helpers.Services)
+        helpers.Services->PlaceHREF =
+            [weak = std::weak_ptr<CQVPlaceIndexData>(data)](const std::string& place, bool info) {
+                std::shared_ptr<CQVPlaceIndexData> held = weak.lock();
+                return held ? held->GetPlaceHREF(place, info) : std::string();
+            };
+
+    CQVCitationStack* citations = build.Factory().Peek<CQVCitationStack>().get();
+    if (data->Settings().InfoPages()) {
+        CQVPlaceInfoPages::Services infoServices;
+        infoServices.Page = helpers.PageContext();
+        infoServices.Encoding = helpers.PageFile.get();
+        infoServices.Citations = citations;
+        infoServices.Formatter = helpers.SentenceFormat.get();
+        CQVPlaceInfoPages(*data, std::move(infoServices)).PlaceInfo_MakePages();
+        data->Index().SelectOrder("ByIndexID");
+        data->Index().SpreadHasExhibits();
+    }
+    CQVPlaceIndexPages::Services pageServices;
+    pageServices.Page = helpers.PageContext();
+    pageServices.Encoding = helpers.PageFile.get();
+    pageServices.Citations = citations;
+    pageServices.NameLifespan = helpers.NameLifespan.get();
+    pageServices.Formatter = helpers.SentenceFormat.get();
+    CQVPlaceIndexPages pages(*data, std::move(pageServices));
+    build.Status_Show("Making place index pages", true);
+    pages.PlaceIndex_MakePages();
+    pages.PlaceIndex_MakeMaster();
+}
+
 // "Name indexes": the name index pages, the master index and the surname index.
 void NameIndexes_Make(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
@@ -404,6 +497,7 @@ void CQVBuild::Steps_Install() {
         files.SiteScripts.CopyFiles(build.OutputFolder().string(), "*");
     });
     SetStep("Page-set scripts and layouts", [](CQVBuild& build) { build.PageSets_Load(); });
+    SetStep("Place index pages", PlaceIndexes_Make);
     SetStep("Custom indexes", CustomIndexes_Make);
     SetStep("Custom pages", CustomPages_Make);
     SetStep("Input folder copy", InputFolder_Copy);

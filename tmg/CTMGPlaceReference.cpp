@@ -50,13 +50,23 @@ bool CTMGPlaceReference::CreateIndex() {
 
 void CTMGPlaceReference::Append(int32_t indexId, int32_t perNo, int32_t refId, int32_t recNo,
                                 std::string_view sortKey) {
+    AppendRow(indexId, perNo, refId, recNo, TMGWideKey::Encode(sortKey, SortKeyUnits));
+}
+
+void CTMGPlaceReference::Append(int32_t indexId, int32_t perNo, int32_t refId, int32_t recNo,
+                                std::u16string_view sortKey) {
+    AppendRow(indexId, perNo, refId, recNo, TMGWideKey::Encode(sortKey, SortKeyUnits));
+}
+
+void CTMGPlaceReference::AppendRow(int32_t indexId, int32_t perNo, int32_t refId, int32_t recNo,
+                                   const std::string& keyField) {
     RequireTable("Append");
     uint32_t row = m_table->AppendBlank();
     m_table->SetNumber(row, IndexIdField, indexId);
     m_table->SetNumber(row, PerNoField, perNo);
     m_table->SetNumber(row, RefIdField, refId);
     m_table->SetNumber(row, RecNoField, recNo);
-    m_table->SetText(row, SortKeyField, TMGWideKey::Encode(sortKey, SortKeyUnits));
+    m_table->SetText(row, SortKeyField, keyField);
     ++m_count;
 }
 

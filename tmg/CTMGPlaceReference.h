@@ -39,6 +39,9 @@ public:
     bool CreateIndex();
     void Append(int32_t indexId, int32_t perNo, int32_t refId, int32_t recNo,
                 std::string_view sortKey);
+    // The same with a key already in 16-bit units (a collation key).
+    void Append(int32_t indexId, int32_t perNo, int32_t refId, int32_t recNo,
+                std::u16string_view sortKey);
     int32_t Count() const { return m_count; }
 
     void MoveFirst(bool& found);
@@ -47,6 +50,8 @@ public:
 
 private:
     void RequireTable(const char* procedure) const;
+    void AppendRow(int32_t indexId, int32_t perNo, int32_t refId, int32_t recNo,
+                   const std::string& keyField);
 
     CTMGDB* m_db = nullptr;
     std::string m_filePrefix = "placeref";

@@ -91,6 +91,8 @@ def main():
             "<n>Names per Index Page</n><v>500</v>": "<n>Names per Index Page</n><v>5</v>",
             "<n>Sources per Page</n><v>50</v>": "<n>Sources per Page</n><v>1</v>",
             "<n>People per Page</n><v>10</v>": "<n>People per Page</n><v>3</v>",
+            "<n>Names per Place Index Page</n><v>500</v>":
+                "<n>Names per Place Index Page</n><v>5</v>",
         }
         for project, edits in (("sample", None), ("family", None), ("family", small_pages)):
             with tempfile.TemporaryDirectory(dir=args.work) as folder:
@@ -100,6 +102,10 @@ def main():
                             if f.endswith(".htm"))
                 if pages < 5:
                     raise Failure("the %s site has only %d pages" % (project, pages))
+                # The sample site's place index is among the pages checked.
+                for name in ("pd1.htm", "places.htm"):
+                    if not os.path.isfile(os.path.join(site, name)):
+                        raise Failure("the %s site has no %s" % (project, name))
                 broken = broken_links(site)
                 print("%s site: %d pages, %d links leading nowhere" % (project, pages,
                                                                         len(broken)))

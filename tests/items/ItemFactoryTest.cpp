@@ -13,6 +13,7 @@
 #include "items/CQVULoP.h"
 #include "items/CQVUPedigreeLink.h"
 #include "items/CQVUPersonLink.h"
+#include "items/CQVUPlaceIndex.h"
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
 #include "items/CQVUStandIn.h"
@@ -70,7 +71,7 @@ const TypeCase TypeCases[] = {
     {"Person Link", "", typeid(CQVUPersonLink), 7, true},
     {"Person Section", "lit", typeid(CQVUPersonSection), 0, false},
     {"Picture", "", typeid(CQVUStandIn), 10, true},
-    {"Place Index", "", typeid(CQVUStandIn), 7, true},
+    {"Place Index", "", typeid(CQVUPlaceIndex), 7, true},
     {"Row", "", typeid(CQVUTableRow), 13, true},
     {"RSS Feed", "", typeid(CQVUStandIn), 11, true},
     {"Search", "", typeid(CQVUSiteSearch), 15, true},

@@ -2,6 +2,7 @@
 
 #include "items/CQVUHeading.h"
 #include "items/CQVUListType.h"
+#include "items/CQVUPlaceIndex.h"
 #include "items/CQVUTableRow.h"
 #include "items/CQVUText.h"
 #include "items/CQVUserItemFactory.h"
@@ -178,7 +179,7 @@ TEST(LinkItems, PlaceTheLinkWritersEntry) {
     UserItemServices services;
     FakeLinks links;
     links.Install(services);
-    for (const char* type : {"Link", "Person Link", "Pedigree Link"}) {
+    for (const char* type : {"Link", "Person Link", "Pedigree Link", "Place Index"}) {
         SCOPED_TRACE(type);
         links.Calls.clear();
         auto item = UserItems_New(type, "", services);
@@ -270,3 +271,50 @@ TEST(SettingsItems, WriteNothing) {
 }
 
 } // namespace
+
+namespace {
+
+bool SameSettings(const PlaceIndexSettings& a, const PlaceIndexSettings& b) {
+    return a.Title == b.Title && a.Enabled == b.Enabled && a.Url == b.Url && a.Menu == b.Menu &&
+           a.Image == b.Image && a.Description == b.Description && a.Levels == b.Levels &&
+           a.MasterFormat == b.MasterFormat && a.StaticIndent == b.StaticIndent &&
+           a.ShowInfo == b.ShowInfo && a.InfoOnly == b.InfoOnly &&
+           a.ShowExcluded == b.ShowExcluded && a.UsePlaceStyle == b.UsePlaceStyle &&
+           a.IndexPageMapLinks == b.IndexPageMapLinks && a.InfoPageMapLinks == b.InfoPageMapLinks &&
+           a.OnlyWithLatLong == b.OnlyWithLatLong && a.UseIconForLinks == b.UseIconForLinks &&
+           a.Sites == b.Sites;
+}
+
+} // namespace
+
+TEST(PlaceIndexItem, MissingSwitchesReadAsThePagesReadThemAndSavingKeepsThem) {
+    struct Case {
+        const char* Children;
+        bool StaticIndent, ShowInfo, ShowExcluded, UsePlaceStyle, IndexMapLinks;
+    };
+    const Case cases[] = {
+        // An item of an older program: the switches off but for the map and style switches.
+        {"<title>Places</title><url>places</url>", false, false, false, true, true},
+        {"<static-indent>1</static-indent><show-info>1</show-info><show-excluded>1</show-excluded>"
+         "<use-place-style>0</use-place-style><index-page-map-links>0</index-page-map-links>",
+         true, true, true, false, false},
+        // Only "1" turns a switch on; an empty element turns a default-on switch off.
+        {"<static-indent>yes</static-indent><use-place-style/>", false, false, false, false, true},
+    };
+    ItemMarkup markup;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Children);
+        XmlNode item = markup.Item(std::string("<item t=\"Place Index\">") + c.Children +
+                                   "<sites><choice>OpenStreetMap</choice></sites></item>");
+        const PlaceIndexSettings read = CQVUPlaceIndex::Settings(item);
+        EXPECT_EQ(read.StaticIndent, c.StaticIndent);
+        EXPECT_EQ(read.ShowInfo, c.ShowInfo);
+        EXPECT_EQ(read.ShowExcluded, c.ShowExcluded);
+        EXPECT_EQ(read.UsePlaceStyle, c.UsePlaceStyle);
+        EXPECT_EQ(read.IndexPageMapLinks, c.IndexMapLinks);
+        EXPECT_EQ(read.Sites, std::vector<std::string>{"OpenStreetMap"});
+        CQVUPlaceIndex::SaveSettings(item, read);
+        EXPECT_TRUE(SameSettings(CQVUPlaceIndex::Settings(item), read)) << XmlDoc::OuterXml(item);
+        EXPECT_EQ(XmlDoc::ChildText(item, "static-indent"), c.StaticIndent ? "1" : "0");
+    }
+}

@@ -238,8 +238,9 @@ TEST_F(PersonPagesSite, WritesWellFormedPagesWithWorkingLinks) {
     // their citation marks, and the second mention of the subject is a pronoun.
     EXPECT_TRUE(Contains(first, "He and <a href=\"#i2\"><span class=\"ng\">Maria</span>")) << first;
     // (Footnote 1 is the citation of the subject's name.)
-    EXPECT_TRUE(
-        Contains(first, "were married on 1 June 1877 in Malm&#246;.<sup><a href=\"#c1.3\">3</a>"))
+    EXPECT_TRUE(Contains(first,
+                         "were married on 1 June 1877 in <a "
+                         "href=\"../pd1.htm#i2\">Malm&#246;</a>.<sup><a href=\"#c1.3\">3</a>"))
         << first;
     // The events stand in the site's body tag group, one paragraph per tag group word.
     EXPECT_TRUE(Contains(first, "<p class=\"qv-marriage\"> He and")) << first;
@@ -269,7 +270,8 @@ TEST_F(PersonPagesSite, PersonPageShowsTheEntryInTheOrderOfItsSections) {
         "<ol class=\"qv-children\"><li><a href=\"../g0/p1.htm#i3\"><span class=\"ng\">Karl</span>",
         "<a href=\"../g0/p1.htm#i4\"><span class=\"ng\">Anna</span>",
         "<span class=\"ng\">Erik</span>",
-        "<p class=\"qv-birth\"> He was born on 12 March 1850 in Malm&#246;.<sup><a "
+        "<p class=\"qv-birth\"> He was born on 12 March 1850 in <a "
+        "href=\"../pd1.htm#i2\">Malm&#246;</a>.<sup><a "
         "href=\"#c1.2\">2</a>",
         "<ol class=\"qv-citations\"><li id=\"c1.1\">[<a href=\"../s1.htm#s2\">S2</a>] Custom "
         "census:",

@@ -30,9 +30,14 @@ TEST(ProjectFaults, PlaceRecordOneIsNamedInTheSentences) {
     ASSERT_TRUE(site.Open());
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
     const std::string page = ReadText(site.Output() / "g0" / "p1.htm");
-    EXPECT_TRUE(Contains(page, "born on 12 March 1850 in Malm&#246;.")) << page;
-    EXPECT_TRUE(Contains(page, "buried on 10 January 1920 in Malm&#246;.")) << page;
-    EXPECT_TRUE(Contains(page, "married on 1 June 1877 in Malm&#246;."));
+    EXPECT_TRUE(
+        Contains(page, "born on 12 March 1850 in <a href=\"../pd1.htm#i2\">Malm&#246;</a>."))
+        << page;
+    EXPECT_TRUE(
+        Contains(page, "buried on 10 January 1920 in <a href=\"../pd1.htm#i2\">Malm&#246;</a>."))
+        << page;
+    EXPECT_TRUE(
+        Contains(page, "married on 1 June 1877 in <a href=\"../pd1.htm#i2\">Malm&#246;</a>."));
 }
 
 // A data set that the site file names but the project lacks ends the build with the message,

@@ -145,12 +145,13 @@ TEST_F(TagGroupsSite, FieldFormWritesPlacesOnceInFullAndCitationRefs) {
     ASSERT_EQ(places.size(), 4u);
     EXPECT_NE(places[0].find("Lund"), std::string::npos) << places[0];
     EXPECT_NE(places[0].find("Sk&#229;ne, Sweden"), std::string::npos) << places[0];
-    EXPECT_EQ(places[1], "Lund");
+    EXPECT_EQ(places[1], "<a href=\"pd1.htm#i1\">Lund</a>");
     EXPECT_NE(places[2].find("Malm&#246;, , Sk&#229;ne, Sweden"), std::string::npos) << places[2];
     EXPECT_NE(places[3].find("Minnesota, USA"), std::string::npos) << places[3];
     // Each entry starts afresh: Karl's first Malmö and his death place are written in full.
     const auto karl = xml.Texts("/page/ppe[3]//tag/v[@t='place']");
-    EXPECT_EQ(karl, (std::vector<std::string>{places[2], "Malm&#246;", "Malm&#246;", places[3]}));
+    const std::string malmo = "<a href=\"pd1.htm#i2\">Malm&#246;</a>";
+    EXPECT_EQ(karl, (std::vector<std::string>{places[2], malmo, malmo, places[3]}));
     // A tag's citations are marks of the entry's footnotes, with the subject's ID. The census
     // was cited first by the subject's name, and its short form has no template.
     EXPECT_EQ(xml.Texts("/page/ppe[1]//tag[@t='marriage']/cref/@n"),

@@ -1,0 +1,99 @@
+// Builds the site of a generated project with the sample site's place index (city, state and
+// country, information pages) and reports the "Place index pages" step alone: its seconds, the
+// place pages written and the peak memory of the process. The person pages, source pages, name
+// indexes and custom pages are left out: the place index reads the project itself. A project of
+// a quarter of the people shows how the cost grows with the people.
+#include "bench/BenchSite.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+namespace {
+
+// The generated project of people, written once into the build folder (in a child process, so
+// the writer's memory does not count).
+std::string ProjectOf(int people) {
+    if (people == BenchProject::People)
+        return BenchProject::ProjectFolder();
+    const std::string folder =
+        (BenchProject::WorkFolder() / ("tmg-project-" + std::to_string(people) + "-v2")).string();
+    if (std::filesystem::exists(folder + "/bench__.pjc"))
+        return folder;
+    pid_t child = fork();
+    if (child == 0) {
+        TMGFixture::Project project;
+        project.Name = "bench";
+        project.GeneratePeople = people;
+        project.GenerateSeed = 2024;
+        TMGFixture::WriteProject(project, folder);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return folder;
+}
+
+std::string SiteFor(int people) {
+    const std::string name = "bench-place-pages-" + std::to_string(people);
+    const std::string path = BenchSite::SiteFile(name, {{"People per Page", "100"}});
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string sdf = text.str();
+    const std::string standard = BenchProject::ProjectFolder();
+    const std::size_t at = sdf.find(standard);
+    sdf.replace(at, standard.size(), ProjectOf(people));
+    std::ofstream(path, std::ios::binary) << sdf;
+    return path;
+}
+
+int CountPages(const std::filesystem::path& folder, const std::string& prefix) {
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix))
+            ++pages;
+    return pages;
+}
+
+void PlacePages(benchmark::State& state) {
+    const int people = static_cast<int>(state.range(0));
+    const std::string sdfPath = SiteFor(people);
+    double seconds = 0;
+    int indexPages = 0, infoPages = 0;
+    for (auto _ : state) {
+        const std::string error = BenchSite::Build(
+            sdfPath,
+            [&](CQVBuild& build) {
+                for (const char* step : {"Person pages", "Source pages", "Name indexes",
+                                         "GENDEX file", "Custom pages", "Custom indexes"})
+                    build.SetStep(step, [](CQVBuild&) {});
+                BenchSite::TimeStep(build, "Place index pages", seconds);
+            },
+            [&](CQVBuild& build) {
+                indexPages = CountPages(build.OutputFolder(), "pd");
+                infoPages = CountPages(build.OutputFolder(), "pi");
+            });
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["people"] = people;
+    state.counters["index_pages"] = indexPages;
+    state.counters["info_pages"] = infoPages;
+    state.counters["place_s"] = seconds / iterations;
+    state.counters["us_per_person"] = 1e6 * seconds / iterations / people;
+    state.counters["peak_MB"] = BenchProject::StatusKilobytes("VmHWM") / 1024.0;
+}
+
+} // namespace
+
+BENCHMARK(PlacePages)
+    ->Arg(BenchProject::People / 4)
+    ->Arg(BenchProject::People)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+BENCHMARK_MAIN();

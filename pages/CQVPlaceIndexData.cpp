@@ -1,0 +1,256 @@
+#include "pages/CQVPlaceIndexData.h"
+
+#include "foundation/CStrings.h"
+#include "foundation/CaseMap.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSentenceFormat.h"
+#include "narrative/NarrativeText.h"
+#include "pages/CQVEventList.h"
+#include "pages/CQVNameIndex.h"
+#include "pages/IBuildContext.h"
+#include "platform/base/QVError.h"
+#include "platform/base/Utf8.h"
+#include "sitedef/CQVDFile.h"
+#include "tmg/CTMGDB.h"
+#include "tmg/CTMGExtExhibitLoader.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceIndex.h"
+#include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGPlaceReference.h"
+#include "tmg/TMG_Utilities.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <unordered_set>
+
+namespace {
+
+constexpr char LevelMark = '\x01';
+constexpr int32_t PlaceOwner = 6;
+constexpr int32_t ProgressEvery = 50;
+constexpr int16_t SurnameFirst = CQVNameIndex::DisplayRow;
+constexpr int16_t SortForm = CQVNameIndex::SortRow;
+
+int32_t LeadingNumber(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return 0;
+    int32_t value = 0;
+    std::from_chars(text.data() + start, text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
+CQVPlaceIndexData::MemoScope::MemoScope(CTMGDB* db, int16_t mode) : m_db(db) {
+    if (!m_db)
+        return;
+    m_saved = m_db->Text.MemoMode;
+    m_db->Text.MemoMode = mode;
+}
+
+CQVPlaceIndexData::MemoScope::~MemoScope() {
+    if (m_db)
+        m_db->Text.MemoMode = m_saved;
+}
+
+CQVPlaceIndexData::CQVPlaceIndexData(IBuildContext& build, Services services,
+                                     PlaceIndexSettings settings, Links links)
+    : m_build(build), m_s(std::move(services)), m_settings(std::move(settings)),
+      m_links(std::move(links)), m_index(std::make_unique<CTMGPlaceIndex>()),
+      m_references(std::make_unique<CTMGPlaceReference>()) {
+    if (m_s.DB)
+        m_buildMemoMode = m_s.DB->Text.MemoMode;
+}
+
+CQVPlaceIndexData::~CQVPlaceIndexData() = default;
+
+int32_t CQVPlaceIndexData::ReadPageSize() {
+    const char* property = "Page Sizes.Names per Place Index Page";
+    const int32_t size = LeadingNumber(m_build.Site().GetValue(property));
+    if (size >= 1)
+        return size;
+    // With no room on a page the pages written and the page numbers given out would disagree.
+    m_build.SubComponent_Error(1, std::string(property) + " is " + std::to_string(size) +
+                                      "; 1 is used");
+    return 1;
+}
+
+void CQVPlaceIndexData::Make() {
+    if (!m_s.DB || !m_s.Places)
+        throw QVError(-1, "The place index has no project to read", "CQVPlaceIndexData.Make");
+    CQVDFile& site = m_build.Site();
+    m_ignoreSortNames = site.GetValue("Names.Ignore SortSurname and SortGiven") == "1";
+    m_continuation = std::string(CStrings::Trim(site.GetValue("Place Strings.Place Continuation")));
+    if (!m_continuation.empty())
+        m_continuation += ' ';
+    m_infoLinkText = site.GetValue("Place Strings.Place Information Link");
+
+    m_indexPlaces = std::make_unique<CTMGPlaceLoader>(m_s.StyleFormatter);
+    m_indexPlaces->OpenTable(*m_s.DB);
+    m_index->SetPageSize(ReadPageSize());
+    m_index->SetPageBreakMargin(LeadingNumber(site.GetValue("Page Sizes.Place Index Reserve")));
+
+    m_build.Status_Show("Reading place data", true);
+    ReadPlaces();
+    m_build.Status_Show("Indexing place data", true);
+    m_index->CreateIndex();
+    m_build.Status_Show("Merging places", true);
+    m_index->NumberIndexEntries();
+    FindReferences();
+    m_build.Status_Show("Assigning place index page numbers", true);
+    m_index->AssignPages(*m_references);
+}
+
+std::string CQVPlaceIndexData::IndexText(const CTMGPlaceLoader& places) {
+    std::string text;
+    for (int part = CTMGPlaceLoader::PartCount - 1; part >= 0; --part) {
+        std::string value = places.GetPart(part);
+        if (part == CTMGPlaceLoader::PartDetail) {
+            const std::size_t bars = value.find("||");
+            if (bars != std::string::npos)
+                value.erase(bars);
+        }
+        if (value.empty())
+            continue;
+        if (!text.empty())
+            text += LevelMark;
+        text += value;
+    }
+    std::erase(text, '\0');
+    return std::string(CStrings::Trim(text));
+}
+
+std::string CQVPlaceIndexData::PlaceComment(const CTMGPlaceLoader& places) const {
+    std::string comment = places.Comment;
+    comment = TMG_Utilities::CleanMemoText(comment, m_buildMemoMode);
+    // Project text is page text: escaped before the printer codes become markup.
+    comment = NarrativeText::EscapeText(comment);
+    return m_s.Formatter ? m_s.Formatter->FormatText(comment) : comment;
+}
+
+bool CQVPlaceIndexData::PlaceHasInfo() {
+    if (!PlaceComment(*m_indexPlaces).empty())
+        return true;
+    return m_s.Exhibits && m_s.Exhibits->SeekOwner(PlaceOwner, m_indexPlaces->RecNo);
+}
+
+void CQVPlaceIndexData::ReadPlaces() {
+    MemoScope memo(m_s.DB, IndexMemoMode());
+    for (int part = 0; part < CTMGPlaceLoader::PartCount; ++part)
+        m_indexPlaces->SetPartWanted(part, m_settings.Levels[static_cast<std::size_t>(part)]);
+    m_index->SelectedSubFields = m_settings.WantedParts();
+    m_index->Create(*m_s.DB, "placeindex");
+    const bool infoOnly = m_settings.OnlyPlacesWithInfo();
+    for (bool more = m_indexPlaces->MoveFirst() && m_indexPlaces->MoveNext(); more;
+         more = m_indexPlaces->MoveNext()) {
+        const bool hasInfo = PlaceHasInfo();
+        if (infoOnly && !hasInfo)
+            continue;
+        std::string text = IndexText(*m_indexPlaces);
+        if (Utf8::Length(text) > static_cast<std::size_t>(CTMGPlaceIndex::MaxPlaceLength)) {
+            // One overlong place must not end the whole build.
+            std::string shown = text;
+            std::replace(shown.begin(), shown.end(), LevelMark, ',');
+            m_build.SubComponent_Error(
+                1, "Place length (" + std::to_string(Utf8::Length(text)) + ") exceeds limit (" +
+                       std::to_string(CTMGPlaceIndex::MaxPlaceLength) + ") in: " + shown +
+                       "; the place is cut to " + std::to_string(CTMGPlaceIndex::MaxPlaceLength) +
+                       " characters");
+            text = std::string(CStrings::Trim(
+                Utf8::Substr(text, 0, static_cast<std::size_t>(CTMGPlaceIndex::MaxPlaceLength))));
+            while (!text.empty() && text.back() == LevelMark)
+                text.pop_back();
+        }
+        m_index->AddPlace(*m_indexPlaces, hasInfo, 0, false, text);
+    }
+}
+
+void CQVPlaceIndexData::FindReferences() {
+    m_build.Status_Show("Finding referenced places", true);
+    MemoScope memo(m_s.DB, m_buildMemoMode);
+    m_references->Create(*m_s.DB);
+    if (!m_s.Filter || !m_s.Persons || !m_s.Events || !m_s.Names)
+        return;
+    const std::vector<int32_t>& people = m_s.Filter->PersonNumbers();
+    const double records = m_s.Filter->Records > 0 ? m_s.Filter->Records : 1;
+    int32_t counted = 0;
+    std::unordered_set<int32_t> entries;
+    for (int32_t person : people) {
+        if (m_s.Filter->PersonPage(person) <= 0)
+            continue;
+        if (++counted % ProgressEvery == 0) {
+            char share[32];
+            std::snprintf(share, sizeof share, " (%.1f%%)", 100.0 * counted / records);
+            m_build.Status_Show(std::string("Finding referenced places") + share, false);
+        }
+        try {
+            if (!m_s.Persons->LoadPerson(person))
+                continue;
+            m_s.Events->Events_Clear();
+            m_s.Events->Events_LoadForPerson(*m_s.Persons, CQVEventList::AllEvents, person, 0);
+            entries.clear();
+            bool nameLoaded = false, nameTried = false;
+            for (const CTMGTag& event : m_s.Events->Tags()) {
+                if (!CTMGPlaceLoader::IsPlaceNumber(event.PlaceNum) ||
+                    !m_s.Places->LoadPlace(event.PlaceNum) || m_s.Places->FormatPlace().empty() ||
+                    !m_index->FindPlaceID(event.PlaceNum))
+                    continue;
+                m_index->SetSelected(true);
+                if (!entries.insert(m_index->IndexID).second)
+                    continue;
+                if (!nameTried) {
+                    nameTried = true;
+                    nameLoaded = m_s.Names->LoadPrimaryName(person);
+                }
+                if (nameLoaded)
+                    AddReferences(m_index->IndexID);
+            }
+        } catch (QVError& error) {
+            throw QVError(error.Number(),
+                          "Error passing events for place index: " + error.Description() +
+                              "\r\nID#" + std::to_string(m_s.Persons->Ref_ID),
+                          error.Source());
+        }
+        m_build.CheckStop();
+    }
+}
+
+void CQVPlaceIndexData::AddReferences(int32_t indexId) {
+    CTMGNameLoader& names = *m_s.Names;
+    CTMGPersonLoader& person = *m_s.Persons;
+    const std::string birth(Utf8::Substr(person.PBirth, 0, 14));
+    auto append = [&](int16_t subStyle) {
+        const std::u16string key =
+            m_s.NameIndex ? m_s.NameIndex->GetNameSortKey(names.FormatName(subStyle), "", birth)
+                          : std::u16string();
+        m_references->Append(indexId, person.Per_No, person.Ref_ID, names.RecNo, key);
+    };
+    append(SurnameFirst);
+    if (m_ignoreSortNames)
+        return;
+    // A name filed under other sort parts is listed under them as well.
+    if (!CaseMap::Instance().EqualsIgnoreCase(names.Surname() + names.GivenName(),
+                                              names.SortSurname() + names.SortGiven()))
+        append(SortForm);
+}
+
+std::string CQVPlaceIndexData::GetPlaceHREF(const std::string& place, bool info) {
+    std::string key = CaseMap::Instance().Upper(place);
+    std::replace(key.begin(), key.end(), ';', LevelMark);
+    key += LevelMark;
+    // Rows that only begin with the key sort after the row that is the key, so the first
+    // selected row found is the place itself when the index shows it.
+    if (!m_index || !m_index->FindSelectedPlace(key) ||
+        CaseMap::Instance().Upper(m_index->Place) != key)
+        return {};
+    const std::string id = std::to_string(m_index->IndexID);
+    if (!info)
+        return m_links.URLPrefix + "pd" + std::to_string(m_index->Page) + m_links.PageSuffix +
+               "#i" + id;
+    if (m_settings.InfoPages() && m_index->HasExhibits)
+        return m_links.URLPrefix + "pi" + id + m_links.PageSuffix;
+    return {};
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "pages/PlaceIndexSettings.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CQVEventList;
+class CQVNameIndex;
+class CQVPeopleFilter;
+class CTMGDB;
+class CTMGExtExhibitLoader;
+class CTMGNameLoader;
+class CTMGPersonLoader;
+class CTMGPlaceIndex;
+class CTMGPlaceLoader;
+class CTMGPlaceReference;
+class CTMGSentenceFormat;
+class CTMGStyleFormatter;
+class IBuildContext;
+
+// The data of the site's place index: every TMG place with its index text, the entries that
+// merge places whose texts differ only in letter case, the places the site's people refer to,
+// one or two references per person and entry, and the page each entry starts on. It lives from
+// the place index step to the end of the build, so person entries and page scripts written
+// later link into the place pages. The work tables stay in memory.
+class CQVPlaceIndexData {
+public:
+    struct Services {
+        CTMGDB* DB = nullptr;
+        // The build's place loader (formatting, its own part choice) and the style formatter a
+        // second loader for the index texts is made with.
+        CTMGPlaceLoader* Places = nullptr;
+        std::shared_ptr<CTMGStyleFormatter> StyleFormatter;
+        CTMGPersonLoader* Persons = nullptr;
+        CTMGNameLoader* Names = nullptr;
+        // Loads a person's events as his entry does.
+        CQVEventList* Events = nullptr;
+        const CQVPeopleFilter* Filter = nullptr;
+        // Keys names as the name index does; without it references get no sort key.
+        const CQVNameIndex* NameIndex = nullptr;
+        CTMGSentenceFormat* Formatter = nullptr;
+        CTMGExtExhibitLoader* Exhibits = nullptr;
+    };
+    struct Links {
+        std::string URLPrefix;
+        std::string PageSuffix = ".htm";
+    };
+
+    // Sets the project's memo mode for a scope and gives back the one before however it ends:
+    // place texts are cleaned as they are loaded, with the mode of that moment.
+    class MemoScope {
+    public:
+        MemoScope(CTMGDB* db, int16_t mode);
+        ~MemoScope();
+        MemoScope(const MemoScope&) = delete;
+        MemoScope& operator=(const MemoScope&) = delete;
+
+    private:
+        CTMGDB* m_db;
+        int16_t m_saved = 0;
+    };
+
+    CQVPlaceIndexData(IBuildContext& build, Services services, PlaceIndexSettings settings,
+                      Links links);
+    ~CQVPlaceIndexData();
+    CQVPlaceIndexData(const CQVPlaceIndexData&) = delete;
+    CQVPlaceIndexData& operator=(const CQVPlaceIndexData&) = delete;
+
+    // Reads the places, finds the references of the site's people and assigns the pages.
+    void Make();
+
+    // The index text of the loader's current place: its wanted parts that are not empty, the
+    // largest unit first, joined by the character of code 1 (a detail cut at its "||").
+    static std::string IndexText(const CTMGPlaceLoader& places);
+
+    // The link to the entry ("pd" page and anchor) or, with info, to the information page of a
+    // place given as its parts separated by ";", largest unit first; "" for a place the index
+    // does not show.
+    std::string GetPlaceHREF(const std::string& place, bool info);
+
+    const PlaceIndexSettings& Settings() const { return m_settings; }
+    const Links& LinkSettings() const { return m_links; }
+    CTMGPlaceIndex& Index() { return *m_index; }
+    CTMGPlaceReference& References() { return *m_references; }
+    // The loader of the index texts (the index's own part choice and memo mode).
+    CTMGPlaceLoader& IndexPlaces() { return *m_indexPlaces; }
+    IBuildContext& Build() { return m_build; }
+    const Services& Objects() const { return m_s; }
+    // "Place Strings.Place Continuation" (with a blank after it) and the information link text.
+    const std::string& Continuation() const { return m_continuation; }
+    const std::string& InfoLinkText() const { return m_infoLinkText; }
+    // The memo mode of the build and the one the index texts are read with ("show-excluded").
+    int16_t BuildMemoMode() const { return m_buildMemoMode; }
+    int16_t IndexMemoMode() const { return m_settings.ShowExcluded ? 1 : 0; }
+    // The place's comment cleaned with the build's memo mode and formatted.
+    std::string PlaceComment(const CTMGPlaceLoader& places) const;
+
+private:
+    void ReadPlaces();
+    bool PlaceHasInfo();
+    void FindReferences();
+    void AddReferences(int32_t indexId);
+    int32_t ReadPageSize();
+
+    IBuildContext& m_build;
+    Services m_s;
+    PlaceIndexSettings m_settings;
+    Links m_links;
+    std::unique_ptr<CTMGPlaceLoader> m_indexPlaces;
+    std::unique_ptr<CTMGPlaceIndex> m_index;
+    std::unique_ptr<CTMGPlaceReference> m_references;
+    std::string m_continuation, m_infoLinkText;
+    bool m_ignoreSortNames = false;
+    int16_t m_buildMemoMode = 0;
+};

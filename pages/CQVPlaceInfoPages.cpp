@@ -1,0 +1,127 @@
+#include "pages/CQVPlaceInfoPages.h"
+
+#include "foundation/CGroupFile.h"
+#include "foundation/CStringBuilder.h"
+#include "foundation/CaseMap.h"
+#include "pages/BuildSettings.h"
+#include "pages/CQVPlaceIndexData.h"
+#include "pages/CQVPlaceIndexPages.h"
+#include "pages/CQVPlaceMapLinks.h"
+#include "pages/CitationContext.h"
+#include "pages/IBuildContext.h"
+#include "pages/PageLayoutParts.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CScriptPage.h"
+#include "tmg/CTMGPlaceIndex.h"
+#include "tmg/CTMGPlaceLoader.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t PlaceIndexesSet = 10;
+
+} // namespace
+
+CQVPlaceInfoPages::CQVPlaceInfoPages(CQVPlaceIndexData& data, Services services)
+    : m_data(data), m_s(std::move(services)) {
+    m_file = std::make_unique<CGroupFile>(m_data.Build().OutputFolder());
+    m_file->CopyEncodingOrUTF8(m_s.Encoding);
+}
+
+CQVPlaceInfoPages::~CQVPlaceInfoPages() = default;
+
+void CQVPlaceInfoPages::PlaceInfo_MakePages() {
+    CitationContext citations(m_s.Citations);
+    std::unique_ptr<CQVPlaceMapLinks> mapLinks;
+    if (m_data.Settings().InfoPageMapLinks)
+        mapLinks = CQVPlaceIndexPages::MakeMapLinks(m_data, m_data.Build().Settings().SiteIsFramed);
+    CTMGPlaceIndex& index = m_data.Index();
+    // The rows of each entry are read after the walk in entry order, which the reads of one
+    // entry's places must not disturb.
+    for (int32_t entry = 1; entry <= index.EntryCount(); ++entry) {
+        std::vector<Shown> shown;
+        std::string title;
+        Collect(entry, shown, title, mapLinks.get());
+        if (!shown.empty())
+            WritePage(entry, title, shown);
+        if (citations.Table())
+            citations.Table()->Reset();
+    }
+}
+
+std::string CQVPlaceInfoPages::Title(bool indexLoader) {
+    CTMGPlaceLoader& places = indexLoader ? m_data.IndexPlaces() : *m_data.Objects().Places;
+    return m_data.Settings().UsePlaceStyle ? places.FormatPlace() : places.JoinParts();
+}
+
+void CQVPlaceInfoPages::Collect(int32_t indexId, std::vector<Shown>& shown, std::string& title,
+                                CQVPlaceMapLinks* mapLinks) {
+    CTMGPlaceIndex& index = m_data.Index();
+    std::vector<int32_t> placeIds;
+    for (bool more = index.SeekIndexID(indexId); more;) {
+        more = index.NextMatch();
+        if (more && index.Selected() && index.HasExhibits)
+            placeIds.push_back(index.PlaceID);
+    }
+    CTMGPlaceLoader& indexPlaces = m_data.IndexPlaces();
+    CTMGPlaceLoader& places = *m_data.Objects().Places;
+    CTMGDB* db = m_data.Objects().DB;
+    for (int32_t placeId : placeIds) {
+        bool loaded = false;
+        {
+            CQVPlaceIndexData::MemoScope memo(db, m_data.IndexMemoMode());
+            loaded = indexPlaces.LoadPlace(placeId);
+        }
+        CQVPlaceIndexData::MemoScope memo(db, m_data.BuildMemoMode());
+        if (!loaded || !places.LoadPlace(placeId))
+            continue;
+        if (shown.empty()) {
+            m_s.Page->SetFileName("pi" + std::to_string(indexId));
+            title = Title(true);
+        }
+        Shown place;
+        place.Key = places.SortKeyReversed();
+        place.Heading = Title(false);
+        if (mapLinks) {
+            const std::string links =
+                mapLinks->GetLinks(places, m_data.Settings().OnlyWithLatLong, " ");
+            if (!links.empty())
+                place.Content += "<div>" + links + "</div>";
+        }
+        const std::string comment = m_data.PlaceComment(places);
+        if (!comment.empty())
+            place.Content += "<p style=\"clear:both;\">" + comment + "</p>";
+        if (m_s.PlaceExhibits)
+            place.Content += m_s.PlaceExhibits(placeId);
+        shown.push_back(std::move(place));
+    }
+}
+
+void CQVPlaceInfoPages::WritePage(int32_t indexId, const std::string& title,
+                                  std::vector<Shown>& shown) {
+    IBuildContext& build = m_data.Build();
+    const std::string fileName = "pi" + std::to_string(indexId);
+    build.Status_Show("Making " + fileName + " - " + title, true);
+    // Largest unit first, compared by code.
+    if (shown.size() > 1)
+        std::stable_sort(shown.begin(), shown.end(),
+                         [](const Shown& a, const Shown& b) { return a.Key < b.Key; });
+    CStringBuilder out;
+    for (const Shown& place : shown) {
+        const std::string heading = CQVPlaceIndexPages::PageText(m_s.Formatter, place.Heading);
+        if (shown.size() > 1 || !CaseMap::Instance().EqualsIgnoreCase(place.Heading, title))
+            out.Append("<h2 style=\"clear:both;\">" + heading + "</h2>");
+        out.Append(place.Content + "\r\n");
+    }
+    out.Append("<div class=\"stretch\"></div>\r\n");
+
+    CScriptPage& context = *m_s.Page;
+    context.Reset();
+    context.Title = CQVPlaceIndexPages::PageText(m_s.Formatter, title);
+    context.SetPageSetNumber(PlaceIndexesSet);
+    context.SetPageSet(CQVScriptHost::PageSets_GetName(PlaceIndexesSet));
+    context.SetFileName(fileName);
+    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_s.Page);
+    m_file->FileOut(context.FileSpec(), layout.Around(out.Text()));
+}

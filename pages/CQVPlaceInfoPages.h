@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGroupFile;
+class CQVCitationStack;
+class CQVPlaceIndexData;
+class CQVPlaceMapLinks;
+class CScriptPage;
+class CTMGSentenceFormat;
+
+// The place information pages "pi" + entry number: for every place of an entry that has
+// information (a comment or exhibits), its map links, its comment and its exhibits, under a
+// heading per place when the page shows more than one place or the place's heading is not the
+// page title.
+class CQVPlaceInfoPages {
+public:
+    struct Services {
+        std::shared_ptr<CScriptPage> Page;
+        const CGroupFile* Encoding = nullptr;
+        CQVCitationStack* Citations = nullptr;
+        CTMGSentenceFormat* Formatter = nullptr;
+        // The exhibits of a place (its number) as page markup; none: no exhibits are shown.
+        std::function<std::string(int32_t placeNo)> PlaceExhibits;
+    };
+
+    CQVPlaceInfoPages(CQVPlaceIndexData& data, Services services);
+    ~CQVPlaceInfoPages();
+
+    void PlaceInfo_MakePages();
+
+private:
+    struct Shown {
+        std::string Key, Heading, Content;
+    };
+
+    void Collect(int32_t indexId, std::vector<Shown>& shown, std::string& title,
+                 CQVPlaceMapLinks* mapLinks);
+    std::string Title(bool indexLoader);
+    void WritePage(int32_t indexId, const std::string& title, std::vector<Shown>& shown);
+
+    CQVPlaceIndexData& m_data;
+    Services m_s;
+    std::unique_ptr<CGroupFile> m_file;
+};
