@@ -11,29 +11,6 @@
 
 namespace {
 
-// The generated project of people, written once into the build folder (in a child process, so
-// the writer's memory does not count).
-std::string ProjectOf(int people) {
-    if (people == BenchProject::People)
-        return BenchProject::ProjectFolder();
-    const std::string folder =
-        (BenchProject::WorkFolder() / ("tmg-project-" + std::to_string(people) + "-v2")).string();
-    if (std::filesystem::exists(folder + "/bench__.pjc"))
-        return folder;
-    pid_t child = fork();
-    if (child == 0) {
-        TMGFixture::Project project;
-        project.Name = "bench";
-        project.GeneratePeople = people;
-        project.GenerateSeed = 2024;
-        TMGFixture::WriteProject(project, folder);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return folder;
-}
-
 std::string SiteFor(int people) {
     const std::string name = "bench-place-pages-" + std::to_string(people);
     const std::string path = BenchSite::SiteFile(name, {{"People per Page", "100"}});
@@ -43,7 +20,7 @@ std::string SiteFor(int people) {
     std::string sdf = text.str();
     const std::string standard = BenchProject::ProjectFolder();
     const std::size_t at = sdf.find(standard);
-    sdf.replace(at, standard.size(), ProjectOf(people));
+    sdf.replace(at, standard.size(), BenchProject::ProjectFolder(people));
     std::ofstream(path, std::ios::binary) << sdf;
     return path;
 }

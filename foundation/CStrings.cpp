@@ -1,5 +1,7 @@
 #include "foundation/CStrings.h"
 
+#include <charconv>
+
 #include "foundation/CaseMap.h"
 #include "platform/base/Utf8.h"
 
@@ -13,6 +15,26 @@ std::string_view CStrings::Trim(std::string_view text) {
         return {};
     std::size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
+}
+
+std::string CStrings::CrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+int32_t CStrings::LeadingNumber(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return 0;
+    int32_t value = 0;
+    std::from_chars(text.data() + start, text.data() + text.size(), value);
+    return value;
 }
 
 void CStrings::AppendWithSeparator(std::string& text, std::string_view addition,

@@ -104,6 +104,12 @@ public:
 
     // Blanks (only) removed from both ends.
     static std::string_view Trim(std::string_view text);
+    // Every bare line feed made carriage return and line feed, as page texts are written;
+    // pairs already there stay as they are.
+    static std::string CrLf(std::string_view text);
+    // The whole number at the start of the text after blanks, as the site file's number
+    // settings are read; 0 when there is none.
+    static int32_t LeadingNumber(std::string_view text);
 
 private:
     const CaseMap& m_case;

@@ -1,5 +1,6 @@
 #include "foundation/XML_Utilities.h"
 
+#include "foundation/CStrings.h"
 #include "platform/base/QVError.h"
 
 namespace {
@@ -64,15 +65,7 @@ std::string XML_Utilities::XML_GetMultilineText(XmlNode node, std::string_view x
     XmlNode found = node.SelectSingleNode(xpath);
     if (!found)
         return std::string(defaultValue);
-    const std::string text = found.Text();
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            result += '\r';
-        result += text[i];
-    }
-    return result;
+    return CStrings::CrLf(found.Text());
 }
 
 std::string XML_Utilities::XML_GetInnerText(XmlNode node, std::string_view xpath,

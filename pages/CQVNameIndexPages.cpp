@@ -57,16 +57,6 @@ std::string WithoutLeadingComma(std::string name) {
     return name;
 }
 
-// A leading number as the site file's number fields are read; 0 when there is none.
-int32_t LeadingNumber(const std::string& text) {
-    std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return 0;
-    int32_t value = 0;
-    std::from_chars(text.data() + start, text.data() + text.size(), value);
-    return value;
-}
-
 } // namespace
 
 // The working state of one pass over the site index.
@@ -121,7 +111,7 @@ void CQVNameIndexPages::ReadSettings() {
     m_namesPerPage = atLeastOne(settings.NamesPerIndexPage, "Page Sizes.Names per Index Page");
     m_surnameRepeat =
         atLeastOne(settings.NameIndexSurnameRepeat, "Page Sizes.Name Index Surname Repeat");
-    m_reserve = LeadingNumber(site.GetValue("Page Sizes.Name Index Reserve"));
+    m_reserve = CStrings::LeadingNumber(site.GetValue("Page Sizes.Name Index Reserve"));
     if (m_reserve == 0)
         m_reserve = DefaultReserve;
     m_reserve = std::clamp(m_reserve, 0, m_namesPerPage - 1);

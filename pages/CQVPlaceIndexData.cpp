@@ -33,15 +33,6 @@ constexpr int32_t ProgressEvery = 50;
 constexpr int16_t SurnameFirst = CQVNameIndex::DisplayRow;
 constexpr int16_t SortForm = CQVNameIndex::SortRow;
 
-int32_t LeadingNumber(const std::string& text) {
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return 0;
-    int32_t value = 0;
-    std::from_chars(text.data() + start, text.data() + text.size(), value);
-    return value;
-}
-
 } // namespace
 
 CQVPlaceIndexData::MemoScope::MemoScope(CTMGDB* db, int16_t mode) : m_db(db) {
@@ -69,7 +60,7 @@ CQVPlaceIndexData::~CQVPlaceIndexData() = default;
 
 int32_t CQVPlaceIndexData::ReadPageSize() {
     const char* property = "Page Sizes.Names per Place Index Page";
-    const int32_t size = LeadingNumber(m_build.Site().GetValue(property));
+    const int32_t size = CStrings::LeadingNumber(m_build.Site().GetValue(property));
     if (size >= 1)
         return size;
     // With no room on a page the pages written and the page numbers given out would disagree.
@@ -91,7 +82,8 @@ void CQVPlaceIndexData::Make() {
     m_indexPlaces = std::make_unique<CTMGPlaceLoader>(m_s.StyleFormatter);
     m_indexPlaces->OpenTable(*m_s.DB);
     m_index->SetPageSize(ReadPageSize());
-    m_index->SetPageBreakMargin(LeadingNumber(site.GetValue("Page Sizes.Place Index Reserve")));
+    m_index->SetPageBreakMargin(
+        CStrings::LeadingNumber(site.GetValue("Page Sizes.Place Index Reserve")));
 
     m_build.Status_Show("Reading place data", true);
     ReadPlaces();

@@ -61,17 +61,6 @@ std::string LevelText(std::string place) {
     return place;
 }
 
-std::string CrLf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
 void StartIndex(CStringBuilder& out) {
     out.Clear();
     out.Append("<div id=\"placeindex\">\r\n");
@@ -337,7 +326,8 @@ void CQVPlaceIndexPages::PlaceIndex_MakeMaster() {
     context.SetFileName(item.Url);
     context.SetFileSpec(fileSpec);
     context.Title = CStrings().HTMLText(title);
-    context.Description = PageText::FormatUserText(CrLf(item.Description), settings.TagClose);
+    context.Description =
+        PageText::FormatUserText(CStrings::CrLf(item.Description), settings.TagClose);
     const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_s.Page);
     m_file->FileOut(fileSpec, layout.Around(out.Text()));
 }

@@ -93,18 +93,6 @@ std::string FirstCharacter(const std::string& text) {
     return text.substr(0, length);
 }
 
-// Line feeds become carriage return and line feed; pairs already there stay as they are.
-std::string CrLf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     const CStrings strings;
     return strings.LowerCase(a) == strings.LowerCase(b);
@@ -187,8 +175,8 @@ std::optional<std::string> CQVItemLinks::Item_GetLink(XmlNode item, const std::s
         FixSubjectReference(XmlDoc::ChildText(item, "title"),
                             XmlDoc::ChildText(item, personSubject ? "url" : "subjectid")));
 
-    std::string description =
-        PageText::FormatUserText(CrLf(XmlDoc::ChildText(item, "description")), m_settings.tagClose);
+    std::string description = PageText::FormatUserText(
+        CStrings::CrLf(XmlDoc::ChildText(item, "description")), m_settings.tagClose);
     if (!description.empty())
         description = " " + description;
 
