@@ -9,6 +9,7 @@
 #include "narrative/CQVTagGroups.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVSource.h"
+#include "pages/CFlagIcons.h"
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVNameLifespan.h"
@@ -156,6 +157,12 @@ void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
         services.OutputFormat = context.Settings->OutputFormat;
         services.SiteIsFramed = context.Settings->SiteIsFramed;
     }
+    // The site file outlives the build's helper objects.
+    const XmlDoc* values = &context.Site->Documents().Values();
+    const std::string tagClose = context.Settings ? context.Settings->TagClose : ">";
+    services.MakeRule = [values, tagClose]() -> std::unique_ptr<IFlagIconRule> {
+        return std::make_unique<CFlagIcons>(values, tagClose);
+    };
     if (log) {
         services.LogLine = [log](const std::string& text) { log->LogLine(text); };
         // Icon titles and file names are text; Write takes markup.
