@@ -104,17 +104,40 @@ CQVUIdLookup::People LookupPeople(CQVBuild& build) {
     return people;
 }
 
-// The page context, encoding and footnotes of the custom pages and the frames page.
-CQVCustomPages::Services PageServices(CQVBuild& build) {
+// The page context, page writer's encoding and footnote stack that every page writer of the
+// build shares.
+template <class Services>
+Services PageWriterServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    CQVCustomPages::Services services;
+    Services services;
     services.Page = helpers.PageContext();
     services.Encoding = helpers.PageFile.get();
     services.Citations = build.Factory().Peek<CQVCitationStack>().get();
-    services.ResetSentenceVariables = [&helpers] {
+    return services;
+}
+
+// Forgets the sentence state of the page before.
+std::function<void()> ResetSentenceVariables(CQVHelperObjects& helpers) {
+    return [&helpers] {
         if (helpers.Handlers.Dispatcher)
             helpers.Handlers.Dispatcher->Reset();
     };
+}
+
+// Person links and flag icon links of index pages open in the main frame of a framed site.
+std::function<void(bool)> IndexPageMode(CQVBuild& build) {
+    return [&build](bool on) {
+        if (CQVPersonPagesBuild* pages = build.PersonPages())
+            pages->Links().IndexFrameLinkMode = on;
+        if (std::shared_ptr<CQVFlagIcons> icons = build.Factory().Peek<CQVFlagIcons>())
+            icons->IndexFrameLinkMode = on;
+    };
+}
+
+// The page context, encoding and footnotes of the custom pages and the frames page.
+CQVCustomPages::Services PageServices(CQVBuild& build) {
+    auto services = PageWriterServices<CQVCustomPages::Services>(build);
+    services.ResetSentenceVariables = ResetSentenceVariables(build.HelperObjects());
     return services;
 }
 
@@ -245,12 +268,8 @@ void FramesPage_Make(CQVBuild& build) {
 
 // "Input folder copy": the site author's own files.
 void InputFolder_Copy(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    CQVInputFolderCopy::Services services;
-    services.Page = helpers.PageContext();
-    services.Encoding = helpers.PageFile.get();
-    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
-    CQVInputFolderCopy(build, std::move(services)).InputFolder_Copy();
+    CQVInputFolderCopy(build, PageWriterServices<CQVInputFolderCopy::Services>(build))
+        .InputFolder_Copy();
 }
 
 // "Source pages": the sources the person pages cited, on the pages their citations link to.
@@ -326,8 +345,7 @@ void PlaceIndexes_Make(CQVBuild& build) {
         build, std::move(services), PlaceIndexSettings::Read(items.front()),
         CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});
     PlaceNamesScope names(helpers.NameLifespan.get());
-    if (helpers.Handlers.Dispatcher)
-        helpers.Handlers.Dispatcher->Reset();
+    ResetSentenceVariables(helpers)();
     data->Make();
     build.Factory().Set(data);
     if (helpers.PlaceLinks)
@@ -339,21 +357,14 @@ void PlaceIndexes_Make(CQVBuild& build) {
                 return held ? held->GetPlaceHREF(place, info) : std::string();
             };
 
-    CQVCitationStack* citations = build.Factory().Peek<CQVCitationStack>().get();
     if (data->Settings().InfoPages()) {
-        CQVPlaceInfoPages::Services infoServices;
-        infoServices.Page = helpers.PageContext();
-        infoServices.Encoding = helpers.PageFile.get();
-        infoServices.Citations = citations;
+        auto infoServices = PageWriterServices<CQVPlaceInfoPages::Services>(build);
         infoServices.Formatter = helpers.SentenceFormat.get();
         CQVPlaceInfoPages(*data, std::move(infoServices)).PlaceInfo_MakePages();
         data->Index().SelectOrder("ByIndexID");
         data->Index().SpreadHasExhibits();
     }
-    CQVPlaceIndexPages::Services pageServices;
-    pageServices.Page = helpers.PageContext();
-    pageServices.Encoding = helpers.PageFile.get();
-    pageServices.Citations = citations;
+    auto pageServices = PageWriterServices<CQVPlaceIndexPages::Services>(build);
     pageServices.NameLifespan = helpers.NameLifespan.get();
     pageServices.Formatter = helpers.SentenceFormat.get();
     CQVPlaceIndexPages pages(*data, std::move(pageServices));
@@ -377,12 +388,7 @@ void NameIndexes_Make(CQVBuild& build) {
     services.Page = helpers.PageContext();
     services.Encoding = helpers.PageFile.get();
     services.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
-    services.IndexPageMode = [&build](bool on) {
-        if (CQVPersonPagesBuild* pages = build.PersonPages())
-            pages->Links().IndexFrameLinkMode = on;
-        if (std::shared_ptr<CQVFlagIcons> icons = build.Factory().Peek<CQVFlagIcons>())
-            icons->IndexFrameLinkMode = on;
-    };
+    services.IndexPageMode = IndexPageMode(build);
     services.IndexEntryContext = [&build](bool on) {
         build.FormatContext = on ? CQVBuild::IndexEntryFormatContext : 0;
     };
@@ -438,10 +444,7 @@ void AutoRun_CopyFiles(CQVBuild& build) {
 
 CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    CQVCustomIndexes::Services services;
-    services.Page = helpers.PageContext();
-    services.Encoding = helpers.PageFile.get();
-    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    auto services = PageWriterServices<CQVCustomIndexes::Services>(build);
     services.DB = helpers.Ctx().DB.get();
     services.Persons = helpers.PersonLoader.get();
     services.Names = helpers.NameLoader.get();
@@ -465,22 +468,14 @@ CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
                                                         const std::string& caption) {
             return links.PersonPage_Link(person, caption);
         };
-    services.IndexPageMode = [&build](bool on) {
-        if (CQVPersonPagesBuild* pages = build.PersonPages())
-            pages->Links().IndexFrameLinkMode = on;
-        if (std::shared_ptr<CQVFlagIcons> icons = build.Factory().Peek<CQVFlagIcons>())
-            icons->IndexFrameLinkMode = on;
-    };
+    services.IndexPageMode = IndexPageMode(build);
     services.SetNameLinkRule = [&helpers](int32_t rule) { helpers.Handlers.SetNameLinkRule(rule); };
     // The person pages' links serve the sentences of the index pages as well.
     services.SentenceLinks = [&build](bool on) {
         if (CQVPersonPagesBuild* pages = build.PersonPages())
             pages->SentenceLinks(on);
     };
-    services.ResetSentenceVariables = [&helpers] {
-        if (helpers.Handlers.Dispatcher)
-            helpers.Handlers.Dispatcher->Reset();
-    };
+    services.ResetSentenceVariables = ResetSentenceVariables(helpers);
     return services;
 }
 
