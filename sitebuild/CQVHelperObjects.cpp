@@ -26,6 +26,7 @@
 #include "pages/CQVPlaceLinks.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
+#include "pages/IExhibitEntries.h"
 #include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"

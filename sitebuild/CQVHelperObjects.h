@@ -41,6 +41,7 @@ class CTMGDate;
 class CTMGDNALoader;
 class CTMGEventLoader;
 class CTMGExtExhibitLoader;
+class IExhibitEntries;
 class CTMGNameLoader;
 class CTMGParentChildLoader;
 class CTMGPersonLoader;
@@ -182,6 +183,9 @@ public:
     std::shared_ptr<CQVTagGroups> TagGroups;
     std::shared_ptr<CStringBuilder> SearchText;
     std::shared_ptr<CSetString> IndexGroups;
+    // The exhibits of people, events, sources, citations and places as page markup or person
+    // entry elements; none until the exhibit writer is made.
+    std::shared_ptr<IExhibitEntries> ExhibitEntries;
 
 private:
     void RunSlot(Slot slot);
