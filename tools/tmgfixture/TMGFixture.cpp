@@ -2,6 +2,7 @@
 
 #include "tools/tmgfixture/TMGGenerator.h"
 #include "tools/tmgfixture/TMGSchema.h"
+#include "tools/tmgfixture/TestPicture.h"
 
 #include "platform/base/QVError.h"
 
@@ -123,6 +124,8 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
         } else if (keyword == "generate" && words.size() == 3) {
             project.GeneratePeople = std::stoi(words[1]);
             project.GenerateSeed = static_cast<uint32_t>(std::stoul(words[2]));
+        } else if (keyword == "picture" && words.size() == 4) {
+            project.Pictures.push_back({words[1], std::stoi(words[2]), std::stoi(words[3])});
         } else if (keyword == "tmgversion" && words.size() >= 2) {
             project.TmgVersionLine = rest;
         } else if (keyword == "layout" && words.size() >= 3) {
@@ -232,6 +235,9 @@ std::string WriteProject(const Project& given, const std::string& folder) {
         if (!project.OmitIndexFiles.count(suffix))
             WriteText(fs::path(folder) / TableFileName(project, suffix, ".cdx"), "");
     }
+    for (const Project::Picture& picture : project.Pictures)
+        TestPicture::Write(fs::path(folder) / TestPicture::RelativePath(picture.Path),
+                           picture.Width, picture.Height);
     if (!project.TmgVersionLine.empty()) {
         std::string tmgName = project.Name + "__.tmg";
         WriteText(fs::path(folder) / (project.UpperCaseNames ? Upper(tmgName) : tmgName),

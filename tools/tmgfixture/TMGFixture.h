@@ -22,6 +22,8 @@
 //   omit-cdx <suffix>...      leave these TMG index files out
 //   omit-table <suffix>...    leave these tables out
 //   generate <people> <seed>  fill the tables with a generated family of that size
+//   picture <path> <w> <h>    writes a generated picture (JPEG, PNG or GIF by its extension)
+//                             of that size at path, relative to the project folder
 //   tmgversion <text>         writes the old version file <name>__.tmg with that first line
 //                             (TMG before 5 keeps its version there; use with "version none")
 //   layout <suffix> <NAME:TYPE[:WIDTH]>...  the table's fields in place of the TMG 9 layout
@@ -52,6 +54,12 @@ struct Project {
     std::string TmgVersionLine;          // not empty: written as the first line of <name>__.tmg
     std::map<std::string, std::string> Layouts; // by upper-case suffix: field layout text
     uint32_t GenerateSeed = 1;
+    struct Picture {
+        std::string Path; // relative to the project folder, "/" or "\\" separated
+        int Width = 0;
+        int Height = 0;
+    };
+    std::vector<Picture> Pictures;
 };
 
 // Throws QVError naming the source and line for a statement it does not understand.

@@ -245,6 +245,7 @@ private:
             int id = static_cast<int>(m_project.Tables["I"].Rows.size()) + 1;
             Row("I", {std::to_string(id), given + " " + surname, "_", n, n, "T",
                       "Pictures\\person" + n + ".jpg", "2", "Portrait of " + given, "1"});
+            m_project.Pictures.push_back({"Pictures\\person" + n + ".jpg", 360, 480});
         }
         if (number % 500 == 0) {
             int id = static_cast<int>(m_project.Tables["DNA"].Rows.size()) + 1;
