@@ -132,7 +132,7 @@ std::string CQVExhibits::Exhibits_Markup(int32_t ownerKind, const CSetLongSequen
             continue;
         }
         const int32_t mode = Mode(ownerKind, forWitness);
-        if (mode == 0)
+        if (mode != 1 && mode != 2)
             continue;
         if (formatter) {
             loader.Descript = formatter->FormatText(loader.Descript);
@@ -146,11 +146,11 @@ std::string CQVExhibits::Exhibits_Markup(int32_t ownerKind, const CSetLongSequen
             if (!loader.MapHTML.empty() && m_services.ImageMap)
                 loader.MapHTML = m_services.ImageMap(loader.MapHTML, loader.MapName,
                                                      ownerKind == OwnerEvent ? loader.RlNum : 0);
-            const std::string markup = ExhibitMarkup(ownerKind, mode, out, trailingBreak);
-            if (asXML && !markup.empty())
+            ExhibitMarkup(ownerKind, mode, out, trailingBreak);
+            if (asXML) {
                 WriteXML(mode, out);
-            if (asXML)
                 out.clear();
+            }
         } catch (const std::exception& error) {
             if (m_services.Log)
                 m_services.Log(2, "Exhibit " + std::to_string(loader.ID) + " (" + loader.FilePath +
@@ -162,10 +162,9 @@ std::string CQVExhibits::Exhibits_Markup(int32_t ownerKind, const CSetLongSequen
     return out + trailingBreak;
 }
 
-// Appends the markup of the loaded exhibit to out and returns it ("" when the exhibit's kind
-// has none).
-std::string CQVExhibits::ExhibitMarkup(int32_t ownerKind, int32_t mode, std::string& out,
-                                       std::string& trailingBreak) {
+// Appends the markup of the loaded exhibit to out (nothing for a kind that has none).
+void CQVExhibits::ExhibitMarkup(int32_t ownerKind, int32_t mode, std::string& out,
+                                std::string& trailingBreak) {
     Loader& loader = *m_services.Loader;
     CQVExhibitMarkup& markup = *m_services.Markup;
     std::string result;
@@ -208,7 +207,6 @@ std::string CQVExhibits::ExhibitMarkup(int32_t ownerKind, int32_t mode, std::str
         break;
     }
     out += result;
-    return result;
 }
 
 void CQVExhibits::WriteXML(int32_t mode, const std::string& markup) {
@@ -233,13 +231,9 @@ void CQVExhibits::ReportMissing(int32_t recNo) {
         return;
     if (!m_reportedMissing.insert(recNo).second)
         return;
-    const std::string owner = loader.RLType == "_"   ? "person"
-                              : loader.RLType == "G" ? "event"
-                              : loader.RLType == "S" ? "source"
-                              : loader.RLType == "M" ? "citation"
-                              : loader.RLType == "R" ? "repository"
-                              : loader.RLType == "P" ? "place"
-                                                     : "owner";
+    static const char* const owners[] = {"owner",    "person",     "event", "source",
+                                         "citation", "repository", "place"};
+    const std::string owner = owners[OwnerKindOf(loader.RLType)];
     m_services.Log(1, "Exhibit " + std::to_string(loader.ID > 0 ? loader.ID : recNo) + " of " +
                           owner + " " + std::to_string(loader.RlNum) + ": file " + loader.FilePath +
                           " not found; the exhibit is left out");

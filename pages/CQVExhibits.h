@@ -85,8 +85,8 @@ public:
 private:
     // The form an exhibit takes: 0 hidden, 1 linked, 2 embedded.
     int32_t Mode(int32_t ownerKind, bool forWitness) const;
-    std::string ExhibitMarkup(int32_t ownerKind, int32_t mode, std::string& out,
-                              std::string& trailingBreak);
+    void ExhibitMarkup(int32_t ownerKind, int32_t mode, std::string& out,
+                       std::string& trailingBreak);
     void WriteXML(int32_t mode, const std::string& markup);
     void ReportMissing(int32_t recNo);
     void EventBackLinks(int32_t event, std::vector<std::string>& entries) const;
