@@ -28,6 +28,7 @@
 #include "pages/CQVSiteSearch.h"
 #include "pages/CQVTagGroupWriter.h"
 #include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
@@ -78,6 +79,8 @@ struct CQVPersonPagesBuild::Objects {
     std::unique_ptr<CQVCustomIndexMembership> Membership;
     std::unique_ptr<CQVPersonSections> Sections;
     std::unique_ptr<CQVPersonPages> Pages;
+    // The exhibit writer, which sets the lightbox flag of the person page being written.
+    std::unique_ptr<CQVExhibitWriterBuild> Exhibits;
 
     // The build's page context, which the person pages share with the other page writers.
     std::shared_ptr<CScriptPage> PageContext;
@@ -156,6 +159,11 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
             return links->PersonPage_PageLink(refId, caption);
         };
     }
+
+    o.Exhibits = std::make_unique<CQVExhibitWriterBuild>(build, db, *o.Links, [&o] {
+        if (o.Pages)
+            o.Pages->ImageBoxNeeded = true;
+    });
 
     // The site search data, when a search form uses it.
     if (!site.SelectUserItems("Search", true, false, "").empty() || s.PedigreePageNeeded) {

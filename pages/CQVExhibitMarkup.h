@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct BuildSettings;
+class CImageUtility;
+class CQVCitationStack;
+class CQVCitations;
+class CQVDFile;
+class CScriptExhibit;
+class CScriptPage;
+class CTMGExtExhibitLoader;
+class CTMGSentenceFormat;
+class IBuildContext;
+class IScriptObject;
+
+// The HTML of the exhibit the build's exhibit loader holds, in each form a page shows it: an
+// embedded image (a thumbnail in a lightbox link, or at its own size), a link to an image or
+// text exhibit page, embedded sound or film, a link to a sound or film file, and an embedded
+// text. The link writers write the exhibit's own page the first time it is linked in a build.
+// Image pages of the picture and gallery items are written here too.
+class CQVExhibitMarkup {
+public:
+    struct Settings {
+        std::string ExhibitFolder;    // where exhibit files are, with a trailing "/"
+        std::string ExhibitFolderURL; // the same folder as a page sees it
+        bool ResizeEmbeddedImages = false;
+        int32_t EmbeddedWidth = 0;
+        int32_t EmbeddedHeight = 0;
+        bool TextIsPreformatted = false;
+        std::string TagClose = ">";
+        std::string LineBreak = "<br>";
+        std::string URLPrefix;
+        std::string PageSuffix = ".htm";
+        // Default titles, HTML-encoded, and the title of an exhibit page without one.
+        std::string ImageTitle, MediaTitle, TextTitle;
+        std::string ExhibitPageName;
+
+        static Settings From(const BuildSettings& build, const CQVDFile& site);
+    };
+
+    struct Thumbnail {
+        std::string File;
+        int32_t Width = 0;
+    };
+
+    struct Services {
+        std::shared_ptr<CTMGExtExhibitLoader> Loader;
+        // The page scripts' "Exhibit" on exhibit pages, and the page context of those pages.
+        std::shared_ptr<CScriptExhibit> ScriptExhibit;
+        std::shared_ptr<CScriptPage> PageContext;
+        CTMGSentenceFormat* Formatter = nullptr;
+        // The thumbnail of an image fitted into a box: its file name in the thumbnail folder
+        // and its width, or an empty name when none could be made.
+        std::function<Thumbnail(const std::string& source, const std::string& key, int32_t boxWidth,
+                                int32_t boxHeight)>
+            MakeThumbnail;
+        // Its creator option decides whether image credits are shown.
+        const CImageUtility* Images = nullptr;
+        // Copies the loaded exhibit's file into the exhibit folder (and sets its file path to
+        // the copy), and copies one more version of a sound or film under a name of its own
+        // (its file name there, or "" when not copied).
+        std::function<void(CTMGExtExhibitLoader&)> CopyFile;
+        std::function<std::string(const std::string& source, int32_t exhibitId)> CopyMediaFile;
+        CQVCitationStack* CitationStack = nullptr;
+        // The footnote table page scripts cite into; an exhibit page has its own meanwhile.
+        CQVCitations** FootnoteTable = nullptr;
+        // The image map of an embedded image, made again for the page (no witness list).
+        std::function<std::string(const std::string& mapHTML, const std::string& mapName)> ImageMap;
+        // The exhibit gallery's list: the exhibit with its folder and the page that shows it.
+        std::function<void(const CTMGExtExhibitLoader&, const std::string& folder,
+                           const std::string& link)>
+            AddToGallery;
+        // The link of the page being written.
+        std::function<std::string()> PageHRef;
+        // The page being written needs the lightbox script.
+        std::function<void()> NeedLightbox;
+    };
+
+    CQVExhibitMarkup(IBuildContext& build, Settings settings, Services services);
+    ~CQVExhibitMarkup();
+    CQVExhibitMarkup(const CQVExhibitMarkup&) = delete;
+    CQVExhibitMarkup& operator=(const CQVExhibitMarkup&) = delete;
+
+    std::string Exh_ImageEmbed(const std::string& imageClass, const std::string& align);
+    std::string Exh_ScaledImage(const std::string& imageClass, const std::string& align);
+    std::string Exh_Image(const std::string& imageClass, const std::string& align);
+    std::string Exh_ImageLink();
+    std::string Exh_MediaEmbed(bool isAudio);
+    std::string Exh_MediaLink(bool isAudio);
+    std::string Exh_TextEmbed(const std::string& textClass, const std::string& captionClass);
+    std::string Exh_TextLink();
+    // Writes the image page of a picture ("img" and its five-digit ID) every time it is called
+    // and returns the page's file name.
+    std::string MakeImagePage(CImageUtility& image);
+
+    // "e", the exhibit's ID and the page suffix.
+    std::string ExhibitPageName() const;
+    // The ID of the loaded exhibit: TMG's exhibit ID, or its record number when it has none.
+    int32_t ExhibitID() const;
+
+private:
+    class PageScope;
+
+    std::string FileURL() const;
+    std::string TypeIcon(const std::string& fallback) const;
+    std::string IconTag(const std::string& icon, const std::string& title) const;
+    std::string ClassList(const std::string& imageClass, const std::string& align) const;
+    std::string ImageTail(const std::string& imageClass) const;
+    std::string FormatPlainText(const std::string& text) const;
+    bool PageExists(const std::string& pageName) const;
+    void AddToGallery(const std::string& link) const;
+    void WriteImagePage(const std::string& fileName, const std::string& fileSpec,
+                        const std::string& title, const std::shared_ptr<IScriptObject>& exhibit);
+    void WriteTextPage(const std::string& pageName);
+    void WritePage(const std::string& fileSpec, const std::string& text);
+
+    IBuildContext& m_build;
+    Settings m_settings;
+    Services m_services;
+};

@@ -1,0 +1,180 @@
+#include "sitebuild/CQVExhibitWriterBuild.h"
+
+#include "foundation/CStrings.h"
+#include "media/CQVThumbnail.h"
+#include "narrative/CQVCitationStack.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGWitnessList.h"
+#include "pages/BuildSettings.h"
+#include "pages/CQVExhibitFiles.h"
+#include "pages/CQVExhibitMarkup.h"
+#include "pages/CQVExhibits.h"
+#include "pages/CQVImageMap.h"
+#include "pages/CQVPersonPageLinks.h"
+#include "pages/CQVSourceLinks.h"
+#include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVHelperObjects.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVFactory.h"
+#include "templating/CQVMemoFormatter.h"
+#include "templating/CQVPageObjects.h"
+#include "templating/CScriptExhibit.h"
+#include "templating/PageServices.h"
+#include "tmg/CTMGCrossIndex.h"
+#include "tmg/CTMGEventLoader.h"
+#include "tmg/CTMGExtExhibitLoader.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPersonNumbers.h"
+
+namespace {
+
+// The image maps of exhibits: person hot spots link the people's pages.
+std::unique_ptr<CQVImageMap> MakeImageMap(CQVHelperObjects& h, CQVPersonPageLinks& links,
+                                          const BuildSettings& settings) {
+    CQVImageMap::Services services;
+    services.PerNoFromRefID = [numbers = h.PersonNumbers](int32_t refId) {
+        return numbers ? numbers->PerNoFromRefID(refId) : 0;
+    };
+    services.IsExcluded = [filter = h.PeopleFilter](int32_t person) {
+        return !filter || filter->IsExcluded(person);
+    };
+    services.ShowName = [filter = h.PeopleFilter](int32_t person, int32_t context) {
+        return filter && filter->ShowName(person, context);
+    };
+    services.PersonPage_HREF = [&links](int32_t person) { return links.PersonPage_HREF(person); };
+    return std::make_unique<CQVImageMap>(std::move(services), settings.TagClose);
+}
+
+} // namespace
+
+CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPersonPageLinks& links,
+                                             std::function<void()> needLightbox)
+    : m_build(build) {
+    CQVHelperObjects& h = build.HelperObjects();
+    const BuildSettings& s = build.Settings();
+    CQVDFile& site = *build.Factory().SDF();
+
+    m_events = std::make_shared<CTMGEventLoader>();
+    m_events->OpenTable(db);
+    m_names = std::make_unique<CTMGNameLoader>(h.StyleFormatter);
+    m_names->OpenTable(db);
+    m_witnesses =
+        std::make_unique<CTMGWitnessList>(h.PeopleFilter, m_events, h.TagTypes, h.VirtualWitnesses);
+    m_witnesses->SetIncludeVirtualWitnesses(false);
+    m_imageMap = MakeImageMap(h, links, s);
+
+    // The exhibit file copier and the thumbnail maker of this build (made here until the
+    // helper objects hold them).
+    CQVExhibitFiles::Services fileServices;
+    fileServices.LogLine = [&build](const std::string& line) { build.LogLine(line); };
+    fileServices.LogError = [&build](const std::string& text) {
+        build.SubComponent_Error(2, text);
+    };
+    fileServices.CountCopied = [&build] { build.CountPages(IBuildContext::ExhibitFilesCopied, 1); };
+    m_files = std::make_unique<CQVExhibitFiles>(s.ExhibitFolderPath, std::move(fileServices));
+    m_thumbnail = std::make_unique<CQVThumbnail>(build.OutputFolder());
+
+    CQVExhibitMarkup::Services markup;
+    markup.Loader = h.ExhibitLoader;
+    if (h.PageObjects) {
+        markup.ScriptExhibit = h.PageObjects->ScriptExhibit;
+        markup.PageContext = h.PageObjects->ExhibitPageContext;
+    }
+    markup.Formatter = h.SentenceFormat.get();
+    markup.MakeThumbnail = [thumbnails = m_thumbnail.get()](const std::string& source,
+                                                            const std::string& key, int32_t width,
+                                                            int32_t height) {
+        CQVExhibitMarkup::Thumbnail thumbnail;
+        thumbnail.File = thumbnails->MakeThumbnail(source, key, width, height);
+        thumbnail.Width = thumbnails->ThumbWidth;
+        return thumbnail;
+    };
+    markup.CopyFile = [files = m_files.get()](CTMGExtExhibitLoader& loader) {
+        files->Exh_CopyFile(loader);
+    };
+    markup.CopyMediaFile = [files = m_files.get()](const std::string& source, int32_t id) {
+        return files->CopyMediaFile(source, id);
+    };
+    markup.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
+    markup.FootnoteTable = &h.Citations;
+    markup.ImageMap = [map = m_imageMap.get()](const std::string& html, const std::string& name) {
+        return map->Exh_ImageMap(html, name, nullptr);
+    };
+    markup.NeedLightbox = std::move(needLightbox);
+    m_markup = std::make_unique<CQVExhibitMarkup>(build, CQVExhibitMarkup::Settings::From(s, site),
+                                                  std::move(markup));
+
+    CQVExhibits::Services entries;
+    entries.Loader = h.ExhibitLoader;
+    entries.Markup = m_markup.get();
+    entries.CopyFile = [files = m_files.get()](CTMGExtExhibitLoader& loader) {
+        files->Exh_CopyFile(loader);
+    };
+    entries.Formatter = h.SentenceFormat.get();
+    entries.PeopleFilter = h.PeopleFilter.get();
+    entries.PageText = h.PageText.get();
+    entries.Events = m_events.get();
+    entries.Names = m_names.get();
+    entries.PagePerson = [&links] { return links.CurrentPerson; };
+    // Back-links are read on exhibit pages: every person link names its page file.
+    entries.PersonLink = [&links](int32_t person, const std::string& caption) {
+        const int32_t remembered = links.PageBeingWritten;
+        links.PageBeingWritten = -1;
+        std::string link = links.PersonPage_Link(person, caption);
+        links.PageBeingWritten = remembered;
+        return link;
+    };
+    entries.PersonName = [names = m_names.get()](int32_t person) {
+        return names->LoadPrimaryName(person) ? CStrings().HTMLText(names->FormatName(0))
+                                              : std::string();
+    };
+    entries.SourceLink = [&h](int32_t sourceNumber) {
+        int32_t refId = 0;
+        if (h.SourceRefIndex)
+            h.SourceRefIndex->Lookup(sourceNumber, refId);
+        return h.SourceLinks ? h.SourceLinks->Source_Link(refId) : std::string();
+    };
+    entries.FormatMemo = [memo = h.MemoFormatter](const std::string& text) {
+        return memo ? memo->FormatMemo(text) : text;
+    };
+    entries.ImageMap = [this](const std::string& html, const std::string& name,
+                              int32_t eventRecNo) {
+        if (eventRecNo == 0)
+            return m_imageMap->Exh_ImageMap(html, name, nullptr);
+        m_witnesses->Reset();
+        m_witnesses->LoadTag(eventRecNo, 0);
+        return m_imageMap->Exh_ImageMap(html, name, m_witnesses.get());
+    };
+    entries.Log = [&build](int32_t level, const std::string& text) {
+        build.SubComponent_Error(level, text);
+    };
+    m_exhibits =
+        std::make_shared<CQVExhibits>(CQVExhibits::Settings::From(s, site), std::move(entries));
+
+    h.ExhibitEntries = m_exhibits;
+    if (h.Services)
+        h.Services->ExhibitHRef = [exhibits = m_exhibits.get()](const std::string& name) {
+            return exhibits->Exh_HRef(name);
+        };
+    if (h.PageObjects && h.PageObjects->ScriptExhibit) {
+        CScriptExhibit& exhibit = *h.PageObjects->ScriptExhibit;
+        exhibit.ImageMap = [map = m_imageMap.get()](const CTMGExtExhibitLoader& loader) {
+            return map->Exh_ImageMap(loader.MapHTML, loader.MapName, nullptr);
+        };
+        exhibit.BackLinks = [exhibits = m_exhibits.get()](const CTMGExtExhibitLoader& loader) {
+            return exhibits->Exh_GetBackLinks(loader);
+        };
+    }
+}
+
+CQVExhibitWriterBuild::~CQVExhibitWriterBuild() {
+    CQVHelperObjects& h = m_build.HelperObjects();
+    if (h.ExhibitEntries == m_exhibits)
+        h.ExhibitEntries.reset();
+    if (h.Services)
+        h.Services->ExhibitHRef = nullptr;
+    if (h.PageObjects && h.PageObjects->ScriptExhibit) {
+        h.PageObjects->ScriptExhibit->ImageMap = nullptr;
+        h.PageObjects->ScriptExhibit->BackLinks = nullptr;
+    }
+}

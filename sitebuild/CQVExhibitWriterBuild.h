@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class CQVBuild;
+class CQVExhibitFiles;
+class CQVExhibitMarkup;
+class CQVExhibits;
+class CQVImageMap;
+class CQVPersonPageLinks;
+class CQVThumbnail;
+class CTMGDB;
+class CTMGEventLoader;
+class CTMGNameLoader;
+class CTMGWitnessList;
+
+// The build's exhibit writer made with the helper objects: what person entries, source pages,
+// place pages and custom indexes call for exhibits (the helper objects' ExhibitEntries), the
+// page scripts' exhibit page links and back-links, and the exhibit pages themselves. Made with
+// the person pages, whose links it uses; let go of with them.
+class CQVExhibitWriterBuild {
+public:
+    // needLightbox: the person page being written shows a picture in a lightbox.
+    CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPersonPageLinks& links,
+                          std::function<void()> needLightbox);
+    ~CQVExhibitWriterBuild();
+    CQVExhibitWriterBuild(const CQVExhibitWriterBuild&) = delete;
+    CQVExhibitWriterBuild& operator=(const CQVExhibitWriterBuild&) = delete;
+
+    CQVExhibits& Exhibits() { return *m_exhibits; }
+    CQVExhibitMarkup& Markup() { return *m_markup; }
+
+private:
+    CQVBuild& m_build;
+    // The back-links and image maps read events and names in the middle of other writers'
+    // work, so they have loaders of their own.
+    std::shared_ptr<CTMGEventLoader> m_events;
+    std::unique_ptr<CTMGNameLoader> m_names;
+    std::unique_ptr<CTMGWitnessList> m_witnesses;
+    std::unique_ptr<CQVImageMap> m_imageMap;
+    std::unique_ptr<CQVExhibitFiles> m_files;
+    std::unique_ptr<CQVThumbnail> m_thumbnail;
+    std::unique_ptr<CQVExhibitMarkup> m_markup;
+    std::shared_ptr<CQVExhibits> m_exhibits;
+};
