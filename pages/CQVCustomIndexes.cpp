@@ -15,6 +15,7 @@
 #include "pages/CQVNameLifespan.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "pages/IExhibitEntries.h"
 #include "pages/PageLayoutParts.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
@@ -371,6 +372,7 @@ std::string CQVCustomIndexes::EventLines(XmlNode item, CTMGPersonLoader& subject
         return {};
     }
     events.Events_Sort();
+    const bool exhibits = m_s.ExhibitEntries && XmlDoc::ChildText(item, "exhibits", "0") == "1";
     CStringBuilder out;
     out.ChunkSize(ChunkSize);
     for (int32_t slot : events.Order()) {
@@ -379,6 +381,9 @@ std::string CQVCustomIndexes::EventLines(XmlNode item, CTMGPersonLoader& subject
                                : m_s.Formatter   ? m_s.Formatter->FormatTag(event, &subject, false)
                                                  : std::string();
         std::erase(sentence, '\x02');
+        if (exhibits && event.RecNo > 0)
+            sentence += " " + m_s.ExhibitEntries->Exhibits_GetForEntry(
+                                  IExhibitEntries::OwnerEvent, event.RecNo, event.Witness, false);
         out.Append(sentence);
         out.Append("\r\n");
     }

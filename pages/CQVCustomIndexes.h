@@ -18,6 +18,7 @@ class CTMGDate;
 class CTMGDB;
 class CTMGEventLoader;
 class CTMGExtExhibitLoader;
+class IExhibitEntries;
 class CTMGNameLoader;
 class CTMGPersonLoader;
 class CTMGSentenceFormat;
@@ -51,6 +52,9 @@ public:
         CTMGSentenceFormat* Formatter = nullptr;
         CQVNameLifespan* NameLifespan = nullptr;
         CTMGExtExhibitLoader* Exhibits = nullptr;
+        // The exhibits of events for the "exhibits" option of a person's entry; none: no
+        // exhibits.
+        IExhibitEntries* ExhibitEntries = nullptr;
         CQVEventList* EventList = nullptr;
         // The site's person date format.
         const CTMGDate* Dates = nullptr;

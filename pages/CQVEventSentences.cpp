@@ -7,6 +7,7 @@
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/CTMGSentences.h"
 #include "narrative/NarrativeText.h"
+#include "pages/IExhibitEntries.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGNameLoader.h"
@@ -160,7 +161,7 @@ std::string CQVEventSentences::MergeCitationMarks(const std::string& text, const
 
 std::string CQVEventSentences::FormatSentence(CTMGTag& tag, CTMGPersonLoader* person,
                                               bool continued, bool narrative, bool firstTag,
-                                              int32_t citationMode) {
+                                              int32_t citationMode, bool addExhibits) {
     if (Citations)
         Citations->ClearMarkers();
     std::string text;
@@ -180,13 +181,17 @@ std::string CQVEventSentences::FormatSentence(CTMGTag& tag, CTMGPersonLoader* pe
         if (m_settings.RemovePrefix)
             text = Preferences::TrimLeadingSpace(text);
     }
+    if (addExhibits && Exhibits && tag.TagType == CTMGTag::KindEvent && tag.RecNo > 0)
+        text += Exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerEvent, tag.RecNo, tag.Witness,
+                                               false);
     return text;
 }
 
 std::string CQVEventSentences::FormatSentence(CTMGTag& tag, bool continued, bool isNarrative,
-                                              bool isFirstTag, int32_t addCitations, int32_t) {
+                                              bool isFirstTag, int32_t addCitations,
+                                              int32_t addExhibits) {
     return FormatSentence(tag, m_s.EntryPersonLoader, continued, isNarrative, isFirstTag,
-                          addCitations);
+                          addCitations, addExhibits != 0);
 }
 
 void CQVEventSentences::Citations_AddForTag(const CTMGTag& tag) {

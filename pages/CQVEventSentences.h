@@ -8,6 +8,7 @@
 #include <string>
 
 class CQVCitations;
+class IExhibitEntries;
 class CTMGEventLoader;
 class CTMGNameLoader;
 class CTMGParentChildLoader;
@@ -65,11 +66,12 @@ public:
     // "$!&" separates the text for men and others from the text for women.
     static std::string ChooseGender(const std::string& sentenceTemplate, const std::string& sex);
 
-    // The finished sentence (HTML) of a tag: citation mode 1 adds the tag's citation marks.
+    // The finished sentence (HTML) of a tag: citation mode 1 adds the tag's citation marks;
+    // with addExhibits an event's exhibits follow the sentence.
     std::string FormatSentence(CTMGTag& tag, CTMGPersonLoader* person, bool continued,
-                               bool narrative, bool firstTag, int32_t citationMode);
-    // ITagSentenceFormatter: the same for the person being written. Exhibits are the entry
-    // writer's, never part of a sentence.
+                               bool narrative, bool firstTag, int32_t citationMode,
+                               bool addExhibits = false);
+    // ITagSentenceFormatter: the same for the person being written.
     std::string FormatSentence(CTMGTag& tag, bool continued, bool isNarrative, bool isFirstTag,
                                int32_t addCitations, int32_t addExhibits) override;
     // The citations of the current person's primary parent links.
@@ -99,6 +101,8 @@ public:
     bool VirtualWitnesses = false;
     // Build log errors.
     std::function<void(const std::string&)> LogError;
+    // The exhibits that follow event sentences; none: sentences have no exhibits.
+    IExhibitEntries* Exhibits = nullptr;
 
 private:
     // The row whose template is chosen: a name or an event of the person.

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 class CTMGExtExhibitLoader;
@@ -10,6 +13,12 @@ class CTMGExtExhibitLoader;
 // Copies the files of a build's exhibits into the site's exhibit folder, each source file once
 // and under a safe name that no other exhibit file of the build has. Made afresh for every
 // build.
+//
+// Names are lower case and unique within the build, so no copy overwrites another exhibit's
+// file; a file that already lies in the exhibit folder keeps its name and that name is taken.
+// Copies keep the source's modification time: a later build into the same folder finds an
+// unchanged file (same size and time) already there and does not copy it again. A copy that
+// fails is logged and tried again by the next exhibit with that file.
 class CQVExhibitFiles {
 public:
     struct Services {
@@ -31,6 +40,20 @@ public:
     std::string CopyMediaFile(const std::string& source, int32_t exhibitId);
 
 private:
+    bool LiesInExhibitFolder(const std::string& source);
+    // The name the source gets in the exhibit folder; the same name for the same source.
+    std::string TargetName(const std::string& key, const std::string& source, int32_t exhibitId);
+    bool TakeName(const std::string& name);
+    // Copies source under target unless an equal copy is there; false after a logged error.
+    bool CopyUnder(const std::string& source, const std::string& target);
+    void CopyFile(const std::string& source, const std::string& target, const std::string& toNote);
+
     std::filesystem::path m_exhibitFolder;
     Services m_services;
+    // Lower-cased source path -> name in the exhibit folder, once the file is there.
+    std::map<std::string, std::string> m_copied;
+    // Lower-cased source path -> the name chosen for it, copied or not.
+    std::map<std::string, std::string> m_chosen;
+    std::set<int32_t> m_handledRecords;
+    std::set<std::string> m_usedNames;
 };

@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
+class CStrings;
 class CTMGWitnessList;
+class HtmlTagScanner;
 
 // Rewrites the image map of an exhibit for a site page: hot spots that point at a person
 // ("p#" and the person's reference number) link that person's page, hot spots of people the
 // site must not show lose their link or are left out, and the map is written again in the
-// site's HTML dialect.
+// site's HTML dialect. Attribute values are written escaped, and attributes whose names are not
+// plain names are left out: map HTML comes from TMG data that anybody may have written.
 class CQVImageMap {
 public:
     struct Services {
@@ -27,6 +31,14 @@ public:
                              const CTMGWitnessList* witnesses) const;
 
 private:
+    void AppendArea(const HtmlTagScanner& area, const CTMGWitnessList* witnesses,
+                    const CStrings& strings, std::string& out) const;
+    // The people filter's context for an excluded person of the map: as a witness when the
+    // event's list names him as one, else as a principal.
+    static int32_t NameContext(int32_t person, const CTMGWitnessList* witnesses);
+    static std::string Attribute(const CStrings& strings, std::string_view name,
+                                 std::string_view value);
+
     Services m_services;
     std::string m_tagClose;
 };

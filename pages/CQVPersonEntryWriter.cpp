@@ -1,6 +1,7 @@
 #include "pages/CQVPersonEntryWriter.h"
 
 #include "foundation/CSetLong.h"
+#include "foundation/CSetLongSequence.h"
 #include "foundation/CStrings.h"
 #include "narrative/CQVCitations.h"
 #include "pages/BuildSettings.h"
@@ -13,6 +14,7 @@
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVSiteSearch.h"
 #include "pages/CQVTagGroupWriter.h"
+#include "pages/IExhibitEntries.h"
 #include "pages/IPersonPageFilter.h"
 #include "pages/XmlElementGuard.h"
 #include "platform/base/QVError.h"
@@ -154,6 +156,7 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
         WriteSubjectName();
         if (m_s.SubjectDate && m_s.SubjectDate->LifespanOption() != 0)
             XML_WriteLifespan(subject, *m_s.SubjectDate, IPersonPageFilter::PrincipalBdb);
+        PersonPage_WritePersonExhibits();
         if (m_s.Filter->ShowName(subject.Per_No, IPersonPageFilter::ChildName) &&
             m_options.PsSectionOn)
             WriteParents();
@@ -200,6 +203,12 @@ void CQVPersonEntryWriter::XML_WriteLifespan(CTMGPersonLoader& person, const CTM
         date.FormatLifespan(m_words.Born, person.PBirth, m_words.Died, person.PDeath));
     if (!text.empty())
         m_s.Page->Element("lifespan", text);
+}
+
+void CQVPersonEntryWriter::PersonPage_WritePersonExhibits() {
+    if (m_s.Exhibits)
+        m_s.Exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerPerson, m_s.Subject->Per_No, false,
+                                           true);
 }
 
 void CQVPersonEntryWriter::WriteParents() {
@@ -260,8 +269,16 @@ void CQVPersonEntryWriter::XML_WriteCitations() {
             page.Element("cit", citations.CitationText(k), number);
             continue;
         }
-        // The footnote text is the element's whole content.
-        page.Element("cit", citations.CitationText(k), number + person);
+        const CSetLongSequence* exhibits = m_s.Exhibits ? citations.Exhibits(k) : nullptr;
+        if (!exhibits || exhibits->Count() == 0) {
+            // The footnote text is the element's whole content.
+            page.Element("cit", citations.CitationText(k), number + person);
+            continue;
+        }
+        // The footnote text, then the citation's exhibits as elements of their own.
+        XmlElementGuard cit(page, "cit", number + person);
+        page.Append(CStrings().XMLText(citations.CitationText(k)));
+        m_s.Exhibits->Exhibits_Markup(IExhibitEntries::OwnerCitation, *exhibits, false, true);
     }
 }
 

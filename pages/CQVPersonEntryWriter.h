@@ -33,6 +33,7 @@ class CTMGPlaceLoader;
 class CTMGSentenceFormat;
 class CTMGSVHPrincipal;
 class CTMGTagTypes;
+class IExhibitEntries;
 class IPersonPageFilter;
 
 // Writes the person entry of the current person into the person-entry XML of the open page:
@@ -97,6 +98,8 @@ public:
         // The page's family-explorer records; none: the family explorer is off.
         CQVSiteSearch* FamilyExplorer = nullptr;
         std::function<int32_t()> PageBeingWritten; // the person page being written
+        // Writes the exhibits of the subject and of the footnotes; none: no exhibits.
+        IExhibitEntries* Exhibits = nullptr;
     };
 
     CQVPersonEntryWriter(Sources sources, Words words, Options options);
@@ -125,6 +128,8 @@ public:
 private:
     void WriteSubjectName();
     void WriteParents();
+    // The subject's own exhibits, as "exhibit" elements of the entry.
+    void PersonPage_WritePersonExhibits();
     void WriteFamilies();
     void WriteFamilyExplorerButton();
 

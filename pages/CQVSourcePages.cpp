@@ -10,6 +10,7 @@
 #include "pages/CQVSourceLinks.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "pages/IExhibitEntries.h"
 #include "pages/PageLayoutParts.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CScriptPage.h"
@@ -85,6 +86,7 @@ std::string CQVSourcePages::SourceEntry(int32_t sourceID) {
         return {};
     const CitationEntry record =
         CQVCitations::SourceRecord(*s.Citations, m_build.Settings().SourceSentence, s.MemoMode);
+    const int32_t sourceNumber = s.Citations->MajNum;
     if (s.SourceContext)
         s.SourceContext(sourceID);
     if (s.SourceHandler)
@@ -98,8 +100,12 @@ std::string CQVSourcePages::SourceEntry(int32_t sourceID) {
     text = s.Links->Source_FixURL(text);
     if (m_build.Settings().ScriptEMail)
         text = s.Links->Source_SuppressEMail(text);
+    const std::string exhibits =
+        s.Exhibits ? s.Exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerSource, sourceNumber,
+                                                      false, false)
+                   : std::string();
     const std::string number = std::to_string(sourceID);
-    return "<li id=\"s" + number + "\">[S" + number + "] " + text + "</li>";
+    return "<li id=\"s" + number + "\">[S" + number + "] " + text + exhibits + "</li>";
 }
 
 void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::string& title,

@@ -16,6 +16,7 @@ class CTMGPlaceLoader;
 class CTMGSVSource;
 class CTMGSentenceFormat;
 class IBuildContext;
+class IExhibitEntries;
 class ITMGSV;
 
 // The source pages "s1", "s2", ... (page set "Source Pages"): every source the person pages
@@ -37,6 +38,8 @@ public:
         int16_t MemoMode = 0;
         // The source being formatted, for the build's formatting errors; 0 when done.
         std::function<void(int32_t)> SourceContext;
+        // The exhibits listed with each source; none: sources have no exhibits.
+        IExhibitEntries* Exhibits = nullptr;
     };
 
     CQVSourcePages(IBuildContext& build, Services services);

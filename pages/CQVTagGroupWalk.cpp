@@ -68,12 +68,12 @@ void CQVTagGroupWalk::Walk(CQVTagGroups& groups, std::span<CTMGTag> tags, int32_
 }
 
 std::string CQVTagGroupWalk::Cell(CTMGTag& tag, const std::string& cellTemplate, bool continued,
-                                  bool firstTag, int32_t citations) const {
+                                  bool firstTag, int32_t citations, int32_t exhibits) const {
     const std::string sentence = tag.Sentence;
     tag.Sentence = cellTemplate;
     std::string text;
     try {
-        text = m_s.Sentences->FormatSentence(tag, continued, false, firstTag, citations, 0);
+        text = m_s.Sentences->FormatSentence(tag, continued, false, firstTag, citations, exhibits);
     } catch (...) {
         tag.Sentence = sentence;
         throw;
@@ -130,7 +130,7 @@ void CQVTagGroupWalk::WalkGroup(CQVTagGroup& group, std::span<CTMGTag> tags, int
             if (!m_settings.Narrative) {
                 out.Tag(tag, continued, firstTag);
             } else {
-                std::string text = sentences.FormatSentence(tag, continued, true, firstTag, 1, 0);
+                std::string text = sentences.FormatSentence(tag, continued, true, firstTag, 1, 1);
                 const bool starts = items == 0 && group.NewParagraph();
                 if (starts) {
                     const std::string& indent = runCount > 0 && !titled ? group.ParagraphTwoIndent()
@@ -142,7 +142,7 @@ void CQVTagGroupWalk::WalkGroup(CQVTagGroup& group, std::span<CTMGTag> tags, int
             break;
         case CQVTagGroup::NarrativePanel: {
             std::string text =
-                sentences.FormatSentence(tag, continued, m_settings.Narrative, firstTag, 1, 0);
+                sentences.FormatSentence(tag, continued, m_settings.Narrative, firstTag, 1, 1);
             if (items == 0 && group.NewParagraph() && !m_settings.RemovePrefix)
                 text = Indent(group.ParagraphIndent()) + Preferences::TrimLeadingSpace(text);
             out.Sentence(tag, text, items == 0);
@@ -154,7 +154,7 @@ void CQVTagGroupWalk::WalkGroup(CQVTagGroup& group, std::span<CTMGTag> tags, int
         default:
             if (entryList) {
                 std::string text =
-                    Cell(tag, group.CellText(0, tag.Sentence), continued, firstTag, 1);
+                    Cell(tag, group.CellText(0, tag.Sentence), continued, firstTag, 1, 1);
                 if (group.RemoveWhiteSpace())
                     text = Preferences::TrimLeadingSpace(text);
                 out.Item(text);
@@ -166,7 +166,8 @@ void CQVTagGroupWalk::WalkGroup(CQVTagGroup& group, std::span<CTMGTag> tags, int
                 for (int32_t i = 0; i < group.Columns(); ++i) {
                     const bool last = i == group.Columns() - 1;
                     cells.push_back(Preferences::TrimLeadingSpace(
-                        Cell(tag, group.CellText(i, sentence), continued, firstTag, last ? 1 : 0)));
+                        Cell(tag, group.CellText(i, sentence), continued, firstTag, last ? 1 : 0,
+                             last ? 1 : 0)));
                     row += group.WrapCell(i, cells.back());
                 }
                 out.Row(tag, cells, group.WrapRow(row));

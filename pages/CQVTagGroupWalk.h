@@ -54,7 +54,7 @@ private:
     void Reset() const;
     std::string Indent(const std::string& indent) const;
     std::string Cell(CTMGTag& tag, const std::string& cellTemplate, bool continued, bool firstTag,
-                     int32_t citations) const;
+                     int32_t citations, int32_t exhibits) const;
 
     Sources m_s;
     Settings m_settings;

@@ -19,6 +19,7 @@
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVNamesAndParents.h"
 #include "pages/CQVTagGroupWalk.h"
+#include "pages/IExhibitEntries.h"
 #include "pages/ITagGroupOutput.h"
 #include "pages/TagGroupPlaceSettings.h"
 #include "pages/XmlElementGuard.h"
@@ -230,6 +231,9 @@ void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag
         WriteSentenceForm(tag, date, firstTag, continued);
     else
         WriteFieldForm(tag, date);
+    if (m_s.Exhibits && tag.TagType == CTMGTag::KindEvent && tag.RecNo > 0)
+        m_s.Exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerEvent, tag.RecNo, tag.Witness,
+                                           true);
 }
 
 void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date, bool firstTag,

@@ -25,6 +25,7 @@ class CTMGPlaceLoader;
 class CTMGSentenceFormat;
 class CTMGSVPlace;
 class CTMGTag;
+class IExhibitEntries;
 class ITMGPlaceHost;
 class ITMGSV;
 
@@ -74,6 +75,8 @@ public:
         CSetLong* PlacesShown = nullptr;
         const CQVPeopleFilter* PeopleFilter = nullptr;
         const CTMGDate* PersonDate = nullptr; // formats tag dates
+        // Writes an event's exhibits into its tag; none: tags have no exhibits.
+        IExhibitEntries* Exhibits = nullptr;
     };
 
     CQVTagGroupWriter(Sources sources, Settings settings);

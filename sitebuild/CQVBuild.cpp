@@ -4,6 +4,7 @@
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramIniSettings.h"
+#include "foundation/Utility.h"
 #include "foundation/collation/CTranslateAscii.h"
 #include "platform/base/Ascii.h"
 #include "platform/files/FolderContains.h"
@@ -288,7 +289,6 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
     try {
         ScriptErrorCount = 0;
         FormatContext = 0;
-        ExhibitNameList.assign(1, '/');
         m_errorLimitLogged = false;
         if (MakeSite_PreCheck())
             return Outcome::Refused;
@@ -510,7 +510,6 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     }
     m_sdf->SetErrorSink(nullptr);
     m_stopRequested = false;
-    ExhibitNameList.clear();
     m_layouts.reset();
     m_sdf->ReleaseUserItems();
     m_buildInProgress = false;
@@ -533,4 +532,15 @@ void CQVBuild::Environment::ReadProgramIni() {
     ProgramIniSettings ini;
     ini.IniSettings_Load(file);
     TakeProgramIni(ini);
+    ReadDrives(file);
+}
+
+void CQVBuild::Environment::ReadDrives(CFileChoice& ini) {
+    Drives.clear();
+    for (char drive = 'A'; drive <= 'Z'; ++drive) {
+        const std::string folder =
+            Utility::UnQuote(ini.GetString("Drives", std::string(1, drive), ""));
+        if (!folder.empty())
+            Drives[static_cast<char>(drive - 'A' + 'a')] = folder;
+    }
 }

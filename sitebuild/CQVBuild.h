@@ -4,6 +4,7 @@
 #include "pages/BuildSettings.h"
 #include "pages/IBuildContext.h"
 #include "platform/base/QVError.h"
+#include "platform/files/PathResolver.h"
 #include "sitedef/CQVSdfHost.h"
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+class CFileChoice;
 class CQVDFile;
 class CQVPersonEntryFormat;
 class CQVPersonPagesBuild;
@@ -73,6 +75,11 @@ public:
         // and never matches the TMG key ("ENGLISH") that witnesses' own sentences are stored
         // under.
         void ReadProgramIni();
+        // Reads the [Drives] section of quorvel.ini: which folder of this machine stands for
+        // each drive of the Windows paths that TMG records for exhibit files.
+        void ReadDrives(CFileChoice& ini);
+        // Drive letter -> folder; no drive is mapped unless quorvel.ini says so.
+        PathResolver::DriveMap Drives;
         std::string PageSuffix = ".htm"; // "" when quorvel.ini asks for none
         std::string URLPrefix;
         std::string LinkExtensions = "|doc|gif|htm|html|jpg|jpeg|pdf|php|png|xls|";
@@ -195,7 +202,6 @@ public:
     // left out.
     static constexpr int16_t IndexEntryFormatContext = 4;
     int32_t FormatSourceNumber = 0;
-    std::string ExhibitNameList;
     int32_t PeopleRecords = 0;
     int32_t PeoplePages = 0;
     std::array<int32_t, 13> PageCounts{};

@@ -140,6 +140,9 @@ void CQVBuild::HelperObjects_Create() {
     context.Log = [this](int32_t level, const std::string& text) {
         SubComponent_Error(level, text);
     };
+    context.LogLine = [this](const std::string& text) { LogLine(text); };
+    context.CountExhibitFile = [this] { CountPages(ExhibitFilesCopied, 1); };
+    context.Drives = m_env.Drives;
     m_helpers->HelperObjects_Create(context);
     PeopleRecords = m_helpers->PeopleRecords;
 }

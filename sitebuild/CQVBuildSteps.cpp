@@ -32,6 +32,7 @@
 #include "pages/CQVPlaceLinks.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVSourcePages.h"
+#include "pages/IExhibitEntries.h"
 #include "platform/base/Ascii.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
@@ -285,6 +286,7 @@ void SourcePages_Make(CQVBuild& build) {
     services.SourceHandler = dynamic_cast<CTMGSVSource*>(helpers.Handlers.SourceHandler.get());
     services.Places = helpers.PlaceLoader.get();
     services.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
+    services.Exhibits = helpers.ExhibitEntries.get();
     if (helpers.Ctx().DB)
         services.MemoMode = helpers.Ctx().DB->Text.MemoMode;
     services.SourceContext = [&build](int32_t sourceID) {
@@ -360,6 +362,11 @@ void PlaceIndexes_Make(CQVBuild& build) {
     if (data->Settings().InfoPages()) {
         auto infoServices = PageWriterServices<CQVPlaceInfoPages::Services>(build);
         infoServices.Formatter = helpers.SentenceFormat.get();
+        if (std::shared_ptr<IExhibitEntries> exhibits = helpers.ExhibitEntries)
+            infoServices.PlaceExhibits = [exhibits](int32_t placeNo) {
+                return exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerPlace, placeNo, false,
+                                                      false);
+            };
         CQVPlaceInfoPages(*data, std::move(infoServices)).PlaceInfo_MakePages();
         data->Index().SelectOrder("ByIndexID");
         data->Index().SpreadHasExhibits();
@@ -457,6 +464,7 @@ CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
     services.Formatter = helpers.SentenceFormat.get();
     services.NameLifespan = helpers.NameLifespan.get();
     services.Exhibits = helpers.ExhibitLoader.get();
+    services.ExhibitEntries = helpers.ExhibitEntries.get();
     services.EventList = helpers.EventList.get();
     services.Dates = build.PersonDate().get();
     if (std::shared_ptr<CQVEventSentences> sentences = helpers.EventSentences)

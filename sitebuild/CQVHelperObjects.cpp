@@ -2,7 +2,6 @@
 
 #include "foundation/CFileChoice.h"
 #include "foundation/CGroupFile.h"
-#include "foundation/CSameFile.h"
 #include "foundation/CSetLong.h"
 #include "foundation/CSetString.h"
 #include "foundation/CStringBuilder.h"
@@ -22,6 +21,7 @@
 #include "narrative/FlagEvents.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
+#include "pages/CQVExhibitFiles.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVPlaceLinks.h"
 #include "pages/CQVSourceLinks.h"
@@ -159,7 +159,6 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     SiteIndex->Create(db, *NameLoader);
     if (m_context.Collation)
         NameIndex = std::make_shared<CQVNameIndex>(*m_context.Collation, settings.IgnoreSortNames);
-    CopiedExhibits = std::make_shared<CSetLong>();
 
     Status("Setting people groups...");
     PeopleFilter = factory.Get<CQVPeopleFilter>();
@@ -285,6 +284,7 @@ void CQVHelperObjects::SetUpExhibitLoader() {
     CTMGDB& db = *m_context.DB;
     ExhibitLoader = m_context.Factory->Get<CTMGExtExhibitLoader>();
     ExhibitLoader->OpenTable(db);
+    ExhibitLoader->SetPathResolver(PathResolver(m_context.Drives));
     CFileChoice ini;
     ini.SetProgramFolder(m_context.ProgramFolder);
     if (!m_context.UserDataFolder.empty()) {
@@ -363,12 +363,30 @@ std::shared_ptr<CScriptPage> CQVHelperObjects::PageContext() const {
     return PageObjects->PageContext;
 }
 
+void CQVHelperObjects::MakeExhibitFiles() {
+    CQVExhibitFiles::Services services;
+    services.LogLine = [log = m_context.LogLine](const std::string& line) {
+        if (log)
+            log(line);
+    };
+    services.LogError = [log = m_context.Log](const std::string& description) {
+        if (log)
+            log(2, description);
+    };
+    services.CountCopied = [count = m_context.CountExhibitFile] {
+        if (count)
+            count();
+    };
+    ExhibitFiles = std::make_shared<CQVExhibitFiles>(m_context.Settings->ExhibitFolderPath,
+                                                     std::move(services));
+}
+
 void CQVHelperObjects::SetUpPersonEntry() {
     CQVDFile& site = *m_context.Site;
     const BuildSettings& settings = *m_context.Settings;
     PageText = std::make_shared<CStringBuilder>();
     PageText->Indent(true);
-    ExhibitFileNames = std::make_shared<CSameFile>();
+    MakeExhibitFiles();
     RunSlot(Slot::ExhibitList);
     SharedEvent = std::make_shared<CQVSharedEvent>();
     SharedEvent->EventType = CQVPersonSectionSettings::NoteEventType(site, *UserTagTypes);
@@ -493,7 +511,7 @@ void CQVHelperObjects::HelperObjects_Release() {
         NameLifespan.reset();
         PageFile.reset();
         SecondPageFile.reset();
-        ExhibitFileNames.reset();
+        ExhibitFiles.reset();
     });
     Quietly([&] { Handlers.Release(); });
     Quietly([&] {
@@ -524,7 +542,6 @@ void CQVHelperObjects::HelperObjects_Release() {
         DNALoader.reset();
         NameIndex.reset();
         SiteIndex.reset();
-        CopiedExhibits.reset();
         FlagEvents.clear();
         PeopleFilter.reset();
         SharedEvent.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/BuildSettings.h"
+#include "platform/files/PathResolver.h"
 #include "sitebuild/CQVSentenceHandlers.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ class CGroupFile;
 class CQVCitations;
 class CQVEventList;
 class CQVEventSentences;
+class CQVExhibitFiles;
 class CQVPlaceLinks;
 class CQVSourceLinks;
 class CQVTagGroups;
@@ -30,7 +32,6 @@ class CScriptPage;
 class CQVPeopleFilter;
 class CQVScriptHost;
 class CQVSharedEvent;
-class CSameFile;
 class CSetLong;
 class CSetString;
 class CStringBuilder;
@@ -107,6 +108,12 @@ public:
         std::function<void(const std::string&, bool)> Status;
         // A message for the build log: 1 warning, 2 error, other values a note.
         std::function<void(int32_t, const std::string&)> Log;
+        // A time-stamped line of the build log, and one more exhibit file copied; either may
+        // be empty.
+        std::function<void(const std::string&)> LogLine;
+        std::function<void()> CountExhibitFile;
+        // Which folder of this machine stands for each drive of the project's exhibit paths.
+        PathResolver::DriveMap Drives;
     };
 
     CQVHelperObjects();
@@ -144,7 +151,6 @@ public:
     std::shared_ptr<CTMGSiteIndex> SiteIndex;
     // Enters the names of the person entries into SiteIndex.
     std::shared_ptr<CQVNameIndex> NameIndex;
-    std::shared_ptr<CSetLong> CopiedExhibits;
     std::shared_ptr<CQVPeopleFilter> PeopleFilter;
     int32_t PeopleRecords = 0;
     std::shared_ptr<FindAndReplace> URLFinder;
@@ -172,7 +178,8 @@ public:
     // Names with their life dates on the index pages (made by the NameLifespan slot).
     std::shared_ptr<CQVNameLifespan> NameLifespan;
     std::shared_ptr<CStringBuilder> PageText;
-    std::shared_ptr<CSameFile> ExhibitFileNames;
+    // Copies the exhibit files of this build into the exhibit folder, each once.
+    std::shared_ptr<CQVExhibitFiles> ExhibitFiles;
     std::shared_ptr<CQVSharedEvent> SharedEvent;
     std::vector<std::unique_ptr<CQVFlagEvent>> FlagEvents;
     // The sentences of events and names, and the event list of the person being written.
@@ -194,6 +201,7 @@ private:
     void SetUpExhibitLoader();
     void SetUpPages();
     void SetUpPersonEntry();
+    void MakeExhibitFiles();
     void SetUpEventList();
 
     Context m_context;

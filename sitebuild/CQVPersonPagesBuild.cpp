@@ -247,6 +247,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     h.Citations = citations;
 
     h.EventSentences->Citations = citations;
+    h.EventSentences->Exhibits = h.ExhibitEntries.get();
 
     CQVTagGroupWriter::Sources groupSources;
     groupSources.Page = h.PageText.get();
@@ -264,6 +265,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     groupSources.PlacesShown = h.PlacesShown.get();
     groupSources.PeopleFilter = h.PeopleFilter.get();
     groupSources.PersonDate = h.Handlers.Dates.Person.get();
+    groupSources.Exhibits = h.ExhibitEntries.get();
     CQVTagGroupWriter::Settings groupSettings = CQVTagGroupWriter::Settings::From(s, site);
     groupSettings.MemoMode = o.Db.Text.MemoMode;
     o.TagGroups = std::make_unique<CQVTagGroupWriter>(groupSources, groupSettings);
@@ -300,6 +302,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     sources.Principal = dynamic_cast<CTMGSVHPrincipal*>(h.Handlers.PrincipalHandler.get());
     sources.FlagIcons = build.Factory().Peek<CQVFlagIcons>().get();
     sources.SharedEvent = h.SharedEvent.get();
+    sources.Exhibits = h.ExhibitEntries.get();
     if (s.FamExpEnabled) {
         o.FamExpText.ChunkSize(20480);
         o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, o.SearchServices());
@@ -372,6 +375,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
             h.PlaceLinks->SearchPlaceLoader = nullptr;
             h.EventList->SetSearch(nullptr);
             h.EventSentences->Citations = nullptr;
+            h.EventSentences->Exhibits = nullptr;
         }
     } writingPages(*this, h, o.Search, o.SearchPlaces);
     o.Pages->PersonPages_Make();

@@ -69,6 +69,8 @@ public:
     CQVBuild& Build() { return *m_build; }
     CQVDFile& Site() { return m_sdf; }
     RecordingBuildHost& Host() { return m_host; }
+    // The drive map the build is opened with (none by default).
+    PathResolver::DriveMap Drives;
     CUnattendedMessageSink& Messages() { return m_messages; }
 
 private:
