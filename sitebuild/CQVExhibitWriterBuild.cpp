@@ -63,15 +63,7 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
     m_witnesses->SetIncludeVirtualWitnesses(false);
     m_imageMap = MakeImageMap(h, links, s);
 
-    // The exhibit file copier and the thumbnail maker of this build (made here until the
-    // helper objects hold them).
-    CQVExhibitFiles::Services fileServices;
-    fileServices.LogLine = [&build](const std::string& line) { build.LogLine(line); };
-    fileServices.LogError = [&build](const std::string& text) {
-        build.SubComponent_Error(2, text);
-    };
-    fileServices.CountCopied = [&build] { build.CountPages(IBuildContext::ExhibitFilesCopied, 1); };
-    m_files = std::make_unique<CQVExhibitFiles>(s.ExhibitFolderPath, std::move(fileServices));
+    m_files = h.ExhibitFiles;
     m_thumbnail = std::make_unique<CQVThumbnail>(build.OutputFolder());
 
     CQVExhibitMarkup::Services markup;
