@@ -8,6 +8,7 @@
 #include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
+#include "templating/CQVGraphicFileChoice.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
 #include "tmg/TMG_Utilities.h"
@@ -135,6 +136,7 @@ void CQVBuild::HelperObjects_Create() {
     context.PersonDate = m_personDate;
     context.ScriptHost = &PageScriptHost();
     context.Collation = m_env.Collation.get();
+    context.Graphics = SiteGraphics();
     context.StartupStage = &StartupStage;
     context.Status = [this](const std::string& text, bool logIt) { Status_Show(text, logIt); };
     context.Log = [this](int32_t level, const std::string& text) {

@@ -515,10 +515,12 @@ void CQVBuild::Steps_Install() {
 }
 
 std::shared_ptr<CQVGraphicFileChoice> CQVBuild::SiteGraphics() const {
-    if (m_env.Styles)
-        return m_env.Styles->GraphicFiles();
     // Without the style maker no theme is loaded: only the input folder's graphics are known.
-    return std::make_shared<CQVGraphicFileChoice>(m_inputFolder.string(), "", "", "");
+    auto graphics =
+        m_env.Styles ? m_env.Styles->GraphicFiles() : std::make_shared<CQVGraphicFileChoice>();
+    // The style maker learns the build's folders only when it makes the style sheets.
+    graphics->SetInputFolder(m_inputFolder.string());
+    return graphics;
 }
 
 void CQVBuild::UserItems_Load(CQVSiteObject& siteObject) {

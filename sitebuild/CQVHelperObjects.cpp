@@ -9,6 +9,7 @@
 #include "foundation/Capitalize.h"
 #include "foundation/CaseMap.h"
 #include "foundation/FindAndReplace.h"
+#include "foundation/IGraphicSource.h"
 #include "foundation/ProgramFolders.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CQVFlagEvent.h"
@@ -101,6 +102,30 @@ void Quietly(Step step) {
     } catch (...) {
         // Releasing never fails the build.
     }
+}
+
+// Page images and the button images of the page link items come from the site graphics.
+void SetPageGraphics(PageServices& services, std::shared_ptr<const IGraphicSource> graphics) {
+    if (!graphics)
+        return;
+    // Page images: the graphic's path and size; a size that cannot be read stays 0 x 0.
+    services.FindGraphic = [graphics](const std::string& name) -> std::optional<PageGraphic> {
+        PageGraphic found{graphics->GetFilePath(name)};
+        if (found.FilePath.empty())
+            return std::nullopt;
+        if (!graphics->GetImageSize(found.FilePath, found.Width, found.Height))
+            found.Width = found.Height = 0;
+        return found;
+    };
+    // Button images of the page link items: the file name alone, and only a readable image.
+    services.LoadItemImage = [graphics](const std::string& name) -> std::optional<PageGraphic> {
+        PageGraphic found{graphics->GetFilePath(name)};
+        if (found.FilePath.empty() ||
+            !graphics->GetImageSize(found.FilePath, found.Width, found.Height))
+            return std::nullopt;
+        found.FilePath = CStrings().FileName(found.FilePath);
+        return found;
+    };
 }
 
 } // namespace
@@ -348,6 +373,7 @@ void CQVHelperObjects::SetUpPages() {
     Services->CitationList = [this](const std::string& title) {
         return Citations ? Citations->CitationList(title) : std::string();
     };
+    SetPageGraphics(*Services, m_context.Graphics);
     PageObjects = std::make_shared<CQVPageObjects>(
         m_context.Site, Services, ExhibitLoader, settings.SiteIsFramed, m_context.DB->FilePrefix(),
         SentenceFormat->FormatText(m_context.DB->GetDatasetMemo()), settings.ExhibitFolderURL);

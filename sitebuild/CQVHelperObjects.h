@@ -43,6 +43,7 @@ class CTMGDNALoader;
 class CTMGEventLoader;
 class CTMGExtExhibitLoader;
 class IExhibitEntries;
+class IGraphicSource;
 class CTMGNameLoader;
 class CTMGParentChildLoader;
 class CTMGPersonLoader;
@@ -100,6 +101,8 @@ public:
         CQVScriptHost* ScriptHost = nullptr;
         // The collation table of the build's sort sequence; without it no names are indexed.
         const CTranslateAscii* Collation = nullptr;
+        // The site graphics of the build's folders and theme; without them pages show none.
+        std::shared_ptr<const IGraphicSource> Graphics;
         // The flag field of the main window's people flag filter, or "".
         std::string PeopleFlagField;
         int32_t PersonPageLimit = 2147483646;

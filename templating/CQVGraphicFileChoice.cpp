@@ -4,6 +4,8 @@
 #include "foundation/ProgramFolders.h"
 #include "platform/image/ImageInfoReader.h"
 
+#include <array>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -53,15 +55,27 @@ std::string SubFolder(std::string folder, const std::string& subFolder) {
     return folder;
 }
 
+// Offered whether or not a file of that name exists.
+constexpr std::array<const char*, 17> BuiltInNames = {
+    "background", "border",   "charts",  "documents",   "email",       "home",
+    "leftborder", "line",     "links",   "masterindex", "next",        "photos",
+    "places",     "previous", "records", "sources",     "surnameindex"};
+
 } // namespace
 
-CQVGraphicFileChoice::CQVGraphicFileChoice(std::string inputFolder, std::string themeFolder,
-                                           std::string userThemesFolder,
-                                           std::string programThemesFolder)
-    : m_folders{ProgramFolders::ExistingFolder(inputFolder),
-                ProgramFolders::ExistingFolder(themeFolder),
-                ProgramFolders::ExistingFolder(userThemesFolder),
-                ProgramFolders::ExistingFolder(programThemesFolder)} {}
+CQVGraphicFileChoice::CQVGraphicFileChoice(const std::string& inputFolder,
+                                           const std::string& themeFolder,
+                                           const std::string& userThemesFolder,
+                                           const std::string& programThemesFolder) {
+    SetInputFolder(inputFolder);
+    SetThemeFolder(themeFolder);
+    SetUserThemesFolder(userThemesFolder);
+    SetProgramThemesFolder(programThemesFolder);
+}
+
+void CQVGraphicFileChoice::SetFolder(Slot slot, const std::string& folder) {
+    m_folders[slot] = ProgramFolders::ExistingFolder(folder);
+}
 
 std::string CQVGraphicFileChoice::GetFilePath(std::string_view graphicName) const {
     if (!StaysInside(graphicName))
@@ -69,10 +83,10 @@ std::string CQVGraphicFileChoice::GetFilePath(std::string_view graphicName) cons
     const CStrings strings;
     std::string subFolder = strings.FolderPath(graphicName);
     const std::string pattern = strings.FileName(graphicName) + ".*";
-    for (const std::string& root : m_folders) {
-        if (root.empty())
+    for (int slot = InputSlot; slot >= ProgramThemesSlot; --slot) {
+        std::string folder = m_folders[slot];
+        if (folder.empty())
             continue;
-        std::string folder = ProgramFolders::WithSlash(root);
         if (!subFolder.empty() && (folder = SubFolder(folder, subFolder)).empty())
             continue;
         for (const ProgramFolders::Entry& entry :
@@ -87,6 +101,28 @@ std::string CQVGraphicFileChoice::GetFilePath(std::string_view graphicName) cons
 
 std::string CQVGraphicFileChoice::GetFileName(std::string_view graphicName) const {
     return CStrings().FileName(GetFilePath(graphicName));
+}
+
+std::string CQVGraphicFileChoice::GetChoices() const {
+    const CStrings strings;
+    // Lower-cased names in ordinal order, each once.
+    std::set<std::string> names(BuiltInNames.begin(), BuiltInNames.end());
+    for (int slot = InputSlot; slot >= ProgramThemesSlot; --slot) {
+        if (m_folders[slot].empty())
+            continue;
+        for (const ProgramFolders::Entry& entry :
+             ProgramFolders::List(m_folders[slot], "[CQVGraphicFileChoice.GetChoices]")) {
+            if (entry.IsFolder || !IsGraphicExtension(strings.FileExtension(entry.Name)))
+                continue;
+            std::string name = strings.LowerCase(strings.FileBaseName(entry.Name));
+            if (!name.starts_with("sys-"))
+                names.insert(std::move(name));
+        }
+    }
+    std::string choices = "none";
+    for (const std::string& name : names)
+        choices += "||" + name;
+    return choices;
 }
 
 bool CQVGraphicFileChoice::GetImageSize(const std::string& path, int32_t& width,

@@ -1,5 +1,6 @@
 #include "templating/CQVSiteObject.h"
 
+#include "foundation/HtmlLinks.h"
 #include "platform/script/ScriptMemberTable.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
@@ -182,6 +183,12 @@ const ScriptMemberTable<S>& Members() {
                                   ? s.GetImage(Text(a, 0), Text(a, 1), Text(a, 2), Text(a, 3))
                                   : std::string());
                  })
+            .Get("GetThumbNail",
+                 [](S& s, ScriptArgs a) {
+                     Count(a, 6);
+                     return V(s.GetThumbNail(Text(a, 0), Text(a, 1), Text(a, 2), Text(a, 3),
+                                             a[4].ToLong(), a[5].ToLong()));
+                 })
             .Get("GetUserItems", [](S& s, ScriptArgs) { return ItemOrNothing(s.GetUserItems()); })
             .Get("GetChartItems", [](S& s, ScriptArgs) { return ItemOrNothing(s.GetChartItems()); })
             .Get("GetUserItemByUrl",
@@ -196,6 +203,28 @@ const ScriptMemberTable<S>& Members() {
 } // namespace
 
 CQVSiteObject::CQVSiteObject(std::shared_ptr<CQVDFile> site) : m_site(std::move(site)) {}
+
+std::string CQVSiteObject::GetThumbNail(const std::string& imageCode, const std::string& imageID,
+                                        const std::string& imageAlt, const std::string& imageTitle,
+                                        int32_t width, int32_t height) const {
+    if (!MakeThumbnail)
+        return {};
+    const std::optional<Thumbnail> thumb = MakeThumbnail(imageCode, width, height);
+    if (!thumb)
+        return {};
+    auto attribute = [](const char* name, const std::string& value) {
+        return std::string(" ") + name + "=\"" + value + "\"";
+    };
+    std::string tag = "<img" + attribute("width", std::to_string(thumb->Width)) +
+                      attribute("height", std::to_string(thumb->Height)) +
+                      attribute("src", thumb->Src);
+    if (!imageID.empty())
+        tag += attribute("id", imageID);
+    // Alt and title are the script's texts, not markup: made safe for an attribute value.
+    tag += modQuorvel::HTMLAttribute("alt", imageAlt, true) +
+           modQuorvel::HTMLAttribute("title", imageTitle, false);
+    return tag + (m_site->IsXHTML() ? "/>" : ">");
+}
 
 bool CQVSiteObject::LoadImages() const {
     return m_site->GetValue("Styles.Button Images") != "Ignore";

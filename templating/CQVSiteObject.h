@@ -2,8 +2,10 @@
 
 #include "platform/script/IScriptObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CQVDFile;
@@ -23,6 +25,24 @@ public:
     std::function<std::string(const std::string& code, const std::string& id,
                               const std::string& alt, const std::string& title)>
         GetImage;
+    // A thumbnail written for a page: its src (thumbnail folder, "/", file name) and the size
+    // it was made at.
+    struct Thumbnail {
+        std::string Src;
+        int32_t Width = 0;
+        int32_t Height = 0;
+    };
+    // Makes a thumbnail of the site graphic of that name fitted into width x height (a side
+    // below 1 takes the thumbnail maker's standard size); none when there is no such graphic
+    // or no thumbnail could be made.
+    std::function<std::optional<Thumbnail>(const std::string& imageCode, int32_t width,
+                                           int32_t height)>
+        MakeThumbnail;
+
+    // The img tag of a thumbnail of the site graphic; "" when there is none.
+    std::string GetThumbNail(const std::string& imageCode, const std::string& imageID,
+                             const std::string& imageAlt, const std::string& imageTitle,
+                             int32_t width, int32_t height) const;
 
     CQVDFile& Site() { return *m_site; }
 

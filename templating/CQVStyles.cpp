@@ -17,7 +17,6 @@
 #include "templating/CQVStyleSheet.h"
 #include "templating/CScriptPage.h"
 
-#include <array>
 #include <cctype>
 #include <filesystem>
 
@@ -91,18 +90,8 @@ std::string CQVStyles::ProgramThemesFile(const std::string& name) const {
 }
 
 std::string CQVStyles::GraphicFileName(const std::string& graphicName) const {
-    if (graphicName.empty() || graphicName.find_first_of("/\\") != std::string::npos)
-        return {};
-    const std::array<std::string, 4> folders = {m_inputFolder, m_files.Theme.ThemeFolder(),
-                                                m_files.Theme.UserFolder(),
-                                                m_files.Theme.ProgramFolder()};
-    for (const std::string& folder : folders)
-        for (const char* extension : {"gif", "jpg", "png", "jpeg"}) {
-            std::string path = FileIn(folder, graphicName + "." + extension);
-            if (!path.empty())
-                return fs::path(path).filename().string();
-        }
-    return {};
+    // Made afresh so that a theme loaded since the last call is searched.
+    return GraphicFiles()->GetFileName(graphicName);
 }
 
 std::shared_ptr<CQVGraphicFileChoice> CQVStyles::GraphicFiles() const {

@@ -1,6 +1,7 @@
 #include "templating/CScriptPage.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/HtmlLinks.h"
 #include "platform/base/Ascii.h"
 #include "platform/script/ScriptMemberTable.h"
 #include "sitedef/CQVDFile.h"
@@ -291,10 +292,9 @@ std::string CScriptPage::GetPageImageEx(const std::string& name, const std::stri
     if (!id.empty()) {
         tag += Attribute("id", id);
     }
-    tag += Attribute("alt", alt);
-    if (!title.empty()) {
-        tag += Attribute("title", title);
-    }
+    // Alt and title are the script's texts, not markup: made safe for an attribute value.
+    tag += modQuorvel::HTMLAttribute("alt", alt, true);
+    tag += modQuorvel::HTMLAttribute("title", title, false);
     return tag + m_services->TagClose;
 }
 

@@ -1,8 +1,12 @@
 #include "TemplatingTestSupport.h"
 
+#include "platform/base/QVError.h"
 #include "templating/CQVGraphicFileChoice.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 using namespace TemplatingTest;
 
@@ -38,4 +42,71 @@ TEST(SiteGraphics, FolderOrderSubFoldersAndRefusedNames) {
     EXPECT_EQ(width, 1);
     EXPECT_EQ(height, 1);
     EXPECT_FALSE(graphics.GetImageSize((temp / "program/next.bmp").string(), width, height));
+}
+
+TEST(SiteGraphics, FoldersReadBackWithSlashOrEmptyWhenMissing) {
+    TempFolder temp;
+    WriteFile(temp / "theme/home.gif", OnePixelGif);
+    WriteFile(temp / "user/home.gif", OnePixelGif);
+    CQVGraphicFileChoice graphics;
+    EXPECT_EQ(graphics.GetFilePath("home"), ""); // no folders at all
+    graphics.SetThemeFolder((temp / "theme").string());
+    graphics.SetUserThemesFolder((temp / "user").string());
+    EXPECT_EQ(graphics.ThemeFolder(), (temp / "theme").string() + "/");
+    EXPECT_EQ(graphics.GetFilePath("home"), (temp / "theme/home.gif").string());
+    // A folder that does not exist empties its slot, so the lower slot is searched.
+    graphics.SetThemeFolder((temp / "gone").string());
+    EXPECT_EQ(graphics.ThemeFolder(), "");
+    EXPECT_EQ(graphics.GetFilePath("home"), (temp / "user/home.gif").string());
+}
+
+TEST(SiteGraphics, ChoicesListEveryGraphicNameOnceAndSorted) {
+    const std::string builtIn =
+        "||background||border||charts||documents||email||home||leftborder||line||links"
+        "||masterindex||next||photos||places||previous||records||sources||surnameindex";
+    TempFolder temp;
+    CQVGraphicFileChoice graphics;
+    EXPECT_EQ(graphics.GetChoices(), "none" + builtIn);
+
+    WriteFile(temp / "theme/Logo.GIF", OnePixelGif);
+    WriteFile(temp / "theme/sys-arrow.gif", OnePixelGif);
+    WriteFile(temp / "theme/Zebra.jpeg", OnePixelGif);
+    WriteFile(temp / "theme/notes.txt", "");
+    WriteFile(temp / "theme/buttons/deep.png", OnePixelGif); // sub-folders are not listed
+    WriteFile(temp / "theme/HOME.png", OnePixelGif);         // a built-in name stays once
+    WriteFile(temp / "input/logo.jpg", OnePixelGif);         // in two folders, listed once
+    WriteFile(temp / "input/Alpha.png", OnePixelGif);
+    graphics.SetThemeFolder((temp / "theme").string());
+    graphics.SetInputFolder((temp / "input").string());
+    EXPECT_EQ(graphics.GetChoices(), "none||alpha" + builtIn.substr(0, builtIn.find("||line")) +
+                                         "||line||links||logo" +
+                                         builtIn.substr(builtIn.find("||masterindex")) + "||zebra");
+}
+
+TEST(SiteGraphics, FolderRemovedAfterItWasSetRaisesItsError) {
+    TempFolder temp;
+    WriteFile(temp / "input/x.txt", "");
+    CQVGraphicFileChoice graphics;
+    graphics.SetInputFolder((temp / "input").string());
+    std::filesystem::remove_all(temp / "input");
+    struct Case {
+        const char* operation;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"GetFilePath", [&] { graphics.GetFilePath("home"); }},
+        {"GetChoices", [&] { graphics.GetChoices(); }},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.operation << " raised nothing";
+        } catch (const QVError& error) {
+            EXPECT_EQ(error.Source(), std::string("[CQVGraphicFileChoice.") + c.operation + "]");
+            EXPECT_NE(
+                std::string(error.what()).find(" reading folder " + (temp / "input").string()),
+                std::string::npos)
+                << error.what();
+        }
+    }
 }

@@ -180,6 +180,10 @@ TEST(PageObject, PageImagesAreLookedUpOncePerPageSet) {
     EXPECT_EQ(page.GetPageImageScaled("banner", "b", "Alt", "T"),
               "<img class=\"qv-pageimage\" width=\"800\" style=\"max-width:100%\" "
               "src=\"Banner.png\" id=\"b\" alt=\"Alt\" title=\"T\"/>");
+    // Alt and title are texts, not markup.
+    EXPECT_EQ(page.GetPageImage("banner", "", "Say \"hi\" <b>now</b>", "a>b"),
+              "<img class=\"qv-pageimage\" width=\"800\" height=\"120\" src=\"Banner.png\" "
+              "alt=\"Say &quot;hi&quot; now\" title=\"a&gt;b\"/>");
     EXPECT_EQ(page.GetPageImage("missing", "", "", ""), "");
     int before = lookups;
     EXPECT_EQ(page.GetPageImage("missing", "", "", ""), "");

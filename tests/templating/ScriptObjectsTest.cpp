@@ -125,3 +125,31 @@ TEST(ScriptObjects, BuildPageObjectsServeTheHost) {
     EXPECT_EQ(host.ScriptOutput(), "family|<p>memo</p>|Next|p2.htm|qvmain");
     EXPECT_NE(objects.ExhibitPageContext, objects.PageContext);
 }
+
+TEST(ScriptObjects, SiteThumbnailTags) {
+    auto site = NewSite();
+    auto siteObject = std::make_shared<CQVSiteObject>(site);
+    CQVScriptHost host;
+    host.SetSite(siteObject);
+    const std::string call =
+        "<%=Site.GetThumbNail(\"home\", \"t1\", \"A \"\"b\"\" <i>c</i>\", \"T\", 0, 50)%>";
+    host.Script_RunPage(nullptr, call);
+    EXPECT_EQ(host.ScriptOutput(), ""); // no thumbnail maker
+    std::string asked;
+    siteObject->MakeThumbnail = [&](const std::string& code, int32_t width,
+                                    int32_t height) -> std::optional<CQVSiteObject::Thumbnail> {
+        asked = code + " " + std::to_string(width) + "x" + std::to_string(height);
+        if (code != "home")
+            return std::nullopt;
+        return CQVSiteObject::Thumbnail{"gthumbs/t00001.gif", 40, 50};
+    };
+    site->SetIsXHTML(true);
+    host.Script_RunPage(nullptr, call);
+    EXPECT_EQ(asked, "home 0x50");
+    EXPECT_EQ(host.ScriptOutput(), "<img width=\"40\" height=\"50\" src=\"gthumbs/t00001.gif\" "
+                                   "id=\"t1\" alt=\"A &quot;b&quot; c\" title=\"T\"/>");
+    site->SetIsXHTML(false);
+    EXPECT_EQ(siteObject->GetThumbNail("home", "", "", "", 0, 0),
+              "<img width=\"40\" height=\"50\" src=\"gthumbs/t00001.gif\" alt=\"\">");
+    EXPECT_EQ(siteObject->GetThumbNail("missing", "", "", "", 0, 0), "");
+}
