@@ -48,8 +48,11 @@ public:
 
     std::string TypeName() const override { return "CImageUtility"; }
     ScriptVariant GetMember(std::string_view name, ScriptArgs args) override;
+    void SetMember(std::string_view name, ScriptArgs args, const ScriptVariant& value) override;
     bool HasMember(std::string_view name) const override;
 
 private:
+    void Clear();
+
     std::string m_titleText;
 };

@@ -20,6 +20,9 @@ public:
     // "" when the source cannot be read or the thumbnail cannot be written (no file is left).
     std::string MakeThumbnail(const std::string& sourcePath, const std::string& key,
                               int32_t boxWidth, int32_t boxHeight);
+    // The extension a thumbnail of path gets from the path alone: "gif", "png" or "jpeg" when
+    // the path has that extension (any letter case), else "jpg".
+    static std::string ThumbExtension(const std::string& path);
 
     // Size of the image after the last fit, and of the last thumbnail made.
     int32_t ThumbWidth = 0;
@@ -32,6 +35,9 @@ public:
     int32_t StdThumbHeight = 100;
 
 private:
+    void EnsureFolder();
+
     std::filesystem::path m_outputFolder;
+    std::filesystem::path m_folder; // set once the folder has been made sure of
     int32_t m_counter = 0;
 };

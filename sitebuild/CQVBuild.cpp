@@ -6,6 +6,8 @@
 #include "foundation/ProgramIniSettings.h"
 #include "foundation/Utility.h"
 #include "foundation/collation/CTranslateAscii.h"
+#include "media/CImageUtility.h"
+#include "media/CQVThumbnail.h"
 #include "platform/base/Ascii.h"
 #include "platform/files/FolderContains.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -20,6 +22,7 @@
 #include "templating/CQVTemplate.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
+#include "tmg/CTMGExtExhibitLoader.h"
 
 #include <cctype>
 #include <ctime>
@@ -81,6 +84,8 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
       m_personDate(m_env.PersonDate ? m_env.PersonDate : std::make_shared<CTMGDate>()) {
     if (!m_env.Collation)
         m_env.Collation = std::make_shared<CTranslateAscii>();
+    if (!m_env.ImageUtility)
+        m_env.ImageUtility = std::make_shared<CImageUtility>();
     m_factory =
         CQVFactory::Factory_Create(std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, &sdf));
     SentenceHandlerFactories::Install(m_helpers->Handlers);
@@ -88,6 +93,8 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     m_helpers->SetSlot(CQVHelperObjects::Slot::FlagIcons, [this](CQVHelperObjects& helpers) {
         HelperObjectSlots::FlagIcons(helpers, Log_Get(), m_messages, InputFolder().string());
     });
+    m_helpers->SetSlot(CQVHelperObjects::Slot::Thumbnail,
+                       [this](CQVHelperObjects& helpers) { PrepareImages(helpers); });
     m_helpers->SetSlot(CQVHelperObjects::Slot::NameLifespan, [this](CQVHelperObjects& helpers) {
         HelperObjectSlots::NameLifespan(helpers, *this);
     });
@@ -113,6 +120,22 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
         fs::remove_all(folder, error);
         return error;
     };
+}
+
+void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
+    CImageUtility& images = *m_env.ImageUtility;
+    images.ResetCounters();
+    images.IncludeCreator = TextIsOne("Exhibits.Include Author Credit");
+    images.CreatorPrefix = m_sdf->GetValue("Image Exhibit Strings.Author Prefix");
+    images.UseSpecialInstructionsAsAlt = Number("Exhibits.Use Special Instructions as Alt Text");
+    images.InputFolder = m_inputFolder.string();
+    images.TagClose = m_settings.TagClose;
+    // The build's exhibit loader numbers its maps on the same counter as the image helper.
+    helpers.Ctx().Factory->Set(std::make_shared<CTMGExtExhibitLoader>(m_env.ImageUtility));
+    auto thumbnail = std::make_shared<CQVThumbnail>(helpers.Ctx().OutputFolder);
+    thumbnail->StdThumbWidth = 100;
+    thumbnail->StdThumbHeight = 100;
+    helpers.Thumbnail = std::move(thumbnail);
 }
 
 CQVBuild::~CQVBuild() {

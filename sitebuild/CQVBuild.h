@@ -21,6 +21,7 @@
 #include <vector>
 
 class CFileChoice;
+class CImageUtility;
 class CQVDFile;
 class CQVPersonEntryFormat;
 class CQVPersonPagesBuild;
@@ -99,6 +100,9 @@ public:
         // The program's collation table, which every build refills from the site's sort
         // sequence; without it the build makes one.
         std::shared_ptr<CTranslateAscii> Collation;
+        // The program's image facts object, which every build resets and hands to its exhibit
+        // loader, so map names run on across the build; without it the build makes one.
+        std::shared_ptr<CImageUtility> ImageUtility;
     };
 
     enum class Outcome { NotStarted, Refused, Failed, Completed };
@@ -247,6 +251,8 @@ private:
                              const std::string& op, const std::string& values) const;
     std::string ProjectFilePath() const;
     void HelperObjects_Create();
+    // Sets the image helper up for a build and makes the build's thumbnail maker.
+    void PrepareImages(CQVHelperObjects& helpers);
 
     CQVDFile* m_sdf;
     IBuildHost* m_host;

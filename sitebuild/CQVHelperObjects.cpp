@@ -534,6 +534,7 @@ void CQVHelperObjects::HelperObjects_Release() {
     });
     Quietly([&] {
         PageText.reset();
+        Thumbnail.reset();
         NameLifespan.reset();
         PageFile.reset();
         SecondPageFile.reset();

@@ -21,6 +21,7 @@ class CQVExhibitFiles;
 class CQVPlaceLinks;
 class CQVSourceLinks;
 class CQVTagGroups;
+class CQVThumbnail;
 class CQVVirtualWitnesses;
 class CQVDFile;
 class CQVFactory;
@@ -196,6 +197,9 @@ public:
     // The exhibits of people, events, sources, citations and places as page markup or person
     // entry elements; none until the exhibit writer is made.
     std::shared_ptr<IExhibitEntries> ExhibitEntries;
+    // The build's thumbnail maker (made by the Thumbnail slot): its key counter and folder
+    // check start afresh with every build.
+    std::shared_ptr<CQVThumbnail> Thumbnail;
 
 private:
     void RunSlot(Slot slot);

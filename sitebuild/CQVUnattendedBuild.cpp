@@ -6,6 +6,7 @@
 #include "foundation/ProgramIniSettings.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/UserSettings.h"
+#include "media/CImageUtility.h"
 #include "platform/settings/SettingsStore.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVBuildSdfHost.h"
@@ -115,6 +116,8 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
     CQVBuild::Environment environment;
     environment.ProgramFolder = m_programFolder;
     environment.PersonDate = personDate;
+    // One image facts object for the whole run, as the program keeps it.
+    environment.ImageUtility = std::make_shared<CImageUtility>();
     environment.Settings = &settings;
     std::unique_ptr<CQVProgramFiles> programFiles;
     ProgramIniSettings ini;
