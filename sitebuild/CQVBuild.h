@@ -214,6 +214,8 @@ public:
     const std::filesystem::path& InputFolder() const override { return m_inputFolder; }
     const std::filesystem::path& ProgramFolder() const override { return m_env.ProgramFolder; }
     const std::string& UserDataFolder() const override { return m_env.UserDataFolder; }
+    // The program's image facts object, shared by every build.
+    const std::shared_ptr<CImageUtility>& ImageUtility() const { return m_env.ImageUtility; }
     CQVDFile& Site() override { return *m_sdf; }
     void CountPages(Counter counter, int32_t pages) override { PageCounts.at(counter) += pages; }
     CQVScriptHost& PageScriptHost() override;

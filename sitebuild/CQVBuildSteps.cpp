@@ -8,6 +8,7 @@
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUserItemFactory.h"
 #include "items/PeopleListServices.h"
+#include "media/CQVThumbnail.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSVD.h"
@@ -563,6 +564,21 @@ void CQVBuild::PageSets_Load() {
                                const std::string& imageAlt, const std::string& imageTitle) {
         return modQuorvel::GraphicImgTag(*graphics, links, imageCode, imageID, imageAlt,
                                          imageTitle);
+    };
+    // Thumbnails of site graphics, in the standard box unless the script names one.
+    siteObject->MakeThumbnail = [graphics, thumbs = m_helpers->Thumbnail](
+                                    const std::string& code, int32_t width,
+                                    int32_t height) -> std::optional<CQVSiteObject::Thumbnail> {
+        const std::string path = graphics->GetFilePath(code);
+        if (path.empty() || !thumbs)
+            return std::nullopt;
+        const std::string file =
+            thumbs->MakeThumbnail(path, thumbs->NewID(), width < 1 ? thumbs->StdThumbWidth : width,
+                                  height < 1 ? thumbs->StdThumbHeight : height);
+        if (file.empty())
+            return std::nullopt;
+        return CQVSiteObject::Thumbnail{std::string(CQVThumbnail::FolderName) + "/" + file,
+                                        thumbs->ThumbWidth, thumbs->ThumbHeight};
     };
     host.SetSite(siteObject);
     host.SetErrorLog([this](const std::string& line) {

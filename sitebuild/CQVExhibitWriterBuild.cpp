@@ -64,7 +64,7 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
     m_imageMap = MakeImageMap(h, links, s);
 
     m_files = h.ExhibitFiles;
-    m_thumbnail = std::make_unique<CQVThumbnail>(build.OutputFolder());
+    m_thumbnail = h.Thumbnail;
 
     CQVExhibitMarkup::Services markup;
     markup.Loader = h.ExhibitLoader;
@@ -73,10 +73,13 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
         markup.PageContext = h.PageObjects->ExhibitPageContext;
     }
     markup.Formatter = h.SentenceFormat.get();
-    markup.MakeThumbnail = [thumbnails = m_thumbnail.get()](const std::string& source,
-                                                            const std::string& key, int32_t width,
-                                                            int32_t height) {
+    markup.Images = build.ImageUtility().get();
+    markup.MakeThumbnail = [thumbnails = m_thumbnail](const std::string& source,
+                                                      const std::string& key, int32_t width,
+                                                      int32_t height) {
         CQVExhibitMarkup::Thumbnail thumbnail;
+        if (!thumbnails)
+            return thumbnail;
         thumbnail.File = thumbnails->MakeThumbnail(source, key, width, height);
         thumbnail.Width = thumbnails->ThumbWidth;
         return thumbnail;

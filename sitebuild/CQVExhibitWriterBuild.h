@@ -40,7 +40,7 @@ private:
     std::unique_ptr<CTMGWitnessList> m_witnesses;
     std::unique_ptr<CQVImageMap> m_imageMap;
     std::shared_ptr<CQVExhibitFiles> m_files;
-    std::unique_ptr<CQVThumbnail> m_thumbnail;
+    std::shared_ptr<CQVThumbnail> m_thumbnail;
     std::unique_ptr<CQVExhibitMarkup> m_markup;
     std::shared_ptr<CQVExhibits> m_exhibits;
 };
