@@ -51,8 +51,14 @@ void Write(const std::filesystem::path& path, int width, int height) {
         throw QVError(-1, "the image library cannot start", "TestPicture.Write");
     std::filesystem::create_directories(path.parent_path());
     std::vector<uint8_t> pixels = Pixels(width, height, std::hash<std::string>()(path.filename()));
-    VipsImage* image = vips_image_new_from_memory(pixels.data(), pixels.size(), width, height, 3,
-                                                  VIPS_FORMAT_UCHAR);
+    VipsImage* raw = vips_image_new_from_memory(pixels.data(), pixels.size(), width, height, 3,
+                                                VIPS_FORMAT_UCHAR);
+    VipsImage* image = nullptr;
+    // Without a colour interpretation some savers take the bands for something else.
+    if (raw && vips_copy(raw, &image, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr) != 0)
+        image = nullptr;
+    if (raw)
+        g_object_unref(raw);
     const int failed = !image || vips_image_write_to_file(image, path.c_str(), nullptr);
     if (image)
         g_object_unref(image);

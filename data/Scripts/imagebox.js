@@ -1,0 +1,87 @@
+// The image box of exhibit thumbnails: a thumbnail link (class "qvlb") inside an exhibit block
+// of the given class opens the full image over the page instead of leaving it. The box shows
+// the image with its title, a link that opens the image file on its own and a close button;
+// Escape, the close button or a click beside the image closes it and gives the focus back.
+var qv = window.qv || {};
+
+qv.addExhibitLights = function (blockClass, openImageTooltip, goToPageTooltip) {
+    var links = document.querySelectorAll('.' + blockClass + ' a.qvlb');
+    if (!links.length) {
+        return;
+    }
+    var box = qv.imageBox || (qv.imageBox = qv.makeImageBox());
+    Array.prototype.forEach.call(links, function (link) {
+        link.addEventListener('click', function (event) {
+            if (event.ctrlKey || event.shiftKey || event.metaKey || event.button !== 0) {
+                return;
+            }
+            event.preventDefault();
+            box.show(link, openImageTooltip, goToPageTooltip);
+        });
+    });
+};
+
+qv.makeImageBox = function () {
+    var overlay = document.createElement('div');
+    overlay.className = 'qv-imagebox';
+    overlay.setAttribute('role', 'dialog');
+    overlay.setAttribute('aria-modal', 'true');
+    overlay.style.cssText = 'display:none;position:fixed;inset:0;z-index:1000;' +
+        'background:rgba(0,0,0,0.8);align-items:center;justify-content:center;';
+    var frame = document.createElement('figure');
+    frame.style.cssText = 'margin:0;max-width:95vw;max-height:95vh;text-align:center;' +
+        'background:#fff;padding:8px;border-radius:4px;';
+    var image = document.createElement('img');
+    image.style.cssText = 'max-width:90vw;max-height:80vh;display:block;margin:0 auto;';
+    var caption = document.createElement('figcaption');
+    caption.style.cssText = 'color:#222;padding:6px 0 0 0;';
+    var title = document.createElement('span');
+    var open = document.createElement('a');
+    open.style.cssText = 'margin-left:1em;';
+    var close = document.createElement('button');
+    close.type = 'button';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', 'Close');
+    close.style.cssText = 'margin-left:1em;font-size:1.2em;cursor:pointer;';
+    caption.appendChild(title);
+    caption.appendChild(open);
+    caption.appendChild(close);
+    frame.appendChild(image);
+    frame.appendChild(caption);
+    overlay.appendChild(frame);
+    document.body.appendChild(overlay);
+
+    var opener = null;
+    function hide() {
+        overlay.style.display = 'none';
+        image.removeAttribute('src');
+        if (opener) {
+            opener.focus();
+        }
+    }
+    close.addEventListener('click', hide);
+    overlay.addEventListener('click', function (event) {
+        if (event.target === overlay) {
+            hide();
+        }
+    });
+    document.addEventListener('keydown', function (event) {
+        if (event.key === 'Escape' && overlay.style.display !== 'none') {
+            hide();
+        }
+    });
+    return {
+        show: function (link, openImageTooltip) {
+            opener = link;
+            var thumbnail = link.querySelector('img');
+            image.src = link.href;
+            image.alt = thumbnail ? thumbnail.alt : '';
+            title.textContent = link.title || '';
+            open.href = link.href;
+            open.textContent = openImageTooltip || link.href;
+            overlay.setAttribute('aria-label', link.title || image.alt || openImageTooltip || '');
+            overlay.style.display = 'flex';
+            close.focus();
+        }
+    };
+};
