@@ -1,0 +1,143 @@
+#include "tests/sitebuild/BuildFixture.h"
+
+#include "tools/tmgfixture/TestPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The family project with more of what real projects hold: a second "maria.png" in another
+// folder (its name differs only in letter case), a diary kept as an HTML page, and the map of
+// Lund with a hot spot on Johan (reference 1) and one on an outside address.
+TMGFixture::Project ExhibitsProject() {
+    std::string text = FamilyDescriptionText();
+    const std::string lundMap =
+        "Map of Lund [HID:]<map name=\"lund\"><area shape=\"rect\" coords=\"0,0,10,10\" "
+        "href=\"p#1\" alt=\"Johan\"><area shape=\"rect\" coords=\"10,0,20,10\" "
+        "href=\"http://example.org/lund\" alt='Lund \"old\" & new'></map>[:HID]";
+    const std::string oldLund =
+        "Map of Lund [HID:]<MAP name=\"lund\"><area href=\"a.htm\"></map>[:HID]";
+    text.replace(text.find(oldLund), oldLund.size(), lundMap);
+    // After the last exhibit, so that the others keep their record numbers.
+    text =
+        InsertBefore(text, "\ntable DNA",
+                     "15 | Maria young | Maria as a girl | _ | 2 | 2 | 0 | F | "
+                     "C:\\\\Family\\\\Old\\\\Maria.PNG | 2 | Maria at twelve | 1 | 1 | | | |\n"
+                     "16 | Diary | Her diary | _ | 2 | 2 | 0 | F | | 1 | Maria's diary | 2 | 1 | "
+                     "C:\\\\Family\\\\Docs\\\\diary.htm | | |\n");
+    return TMGFixture::ParseDescription(text, "exhibits");
+}
+
+// The exhibit files on drive C (mapped to a folder of the site), with the sound's second
+// version in the alternate folder; missing.jpg is left out on purpose.
+void WriteExhibitFiles(BuildSite& site) {
+    const fs::path c = site.Folder() / "drive-c" / "Family";
+    TestPicture::Write(c / "Pictures/wedding.jpg", 800, 600);
+    TestPicture::Write(c / "Pictures/Farm.tif", 300, 200);
+    TestPicture::Write(c / "Pictures/lund.png", 40, 20);
+    TestPicture::Write(c / "Pictures/maria.png", 600, 800);
+    TestPicture::Write(c / "Pictures/record.jpg", 200, 150);
+    TestPicture::Write(c / "Old/Maria.PNG", 60, 80);
+    site.Write("drive-c/Family/Docs/letter.txt", "Dear Maria,\r\nall is well.");
+    site.Write("drive-c/Family/Docs/will.pdf", "%PDF-1.4");
+    site.Write("drive-c/Family/Docs/diary.htm",
+               "<html><head><title>Diary</title></head><body><p>Rain again.</p>"
+               "<p>&lt;% not a script %&gt; <% Response.Write 1 %></p></body></html>");
+    site.Write("drive-c/Family/Sound/song.wav", "RIFF");
+    site.Write("drive-c/Family/Video/reel.avi", "RIFF");
+    site.Write("alternates/song.mp3", "ID3");
+    site.Drives = {{'c', site.Folder() / "drive-c"}};
+}
+
+class ExhibitsSite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteExhibitFiles(site);
+        site.EditSdf({{Setting("Exhibit Folder", "Sub-folder exhibits"),
+                       Setting("Exhibit Folder", "Folder beside the Output Folder")},
+                      {Setting("Person Audio", "Link"), Setting("Person Audio", "Embedded")},
+                      {"<p><n>Alternate Image Folder</n><v/></p>",
+                       Setting("Alternate Image Folder", "alternates")}});
+    }
+    CQVBuild::Outcome Build() {
+        EXPECT_TRUE(site.Open()) << site.Out();
+        CQVBuild::Outcome outcome = site.Build().MakeSite(true, true);
+        log = site.Log();
+        return outcome;
+    }
+    fs::path Exhibits() const { return site.Folder() / "site-x"; }
+
+    BuildSite site{ExhibitsProject()};
+    std::string log;
+};
+
+TEST_F(ExhibitsSite, PersonEntriesShowThumbnailsLinksAndSoundsOfTheirExhibits) {
+    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    const std::string johan = Content(site.Output() / "g0/p1.htm");
+    // Maria's portrait is larger than the embedding box: a thumbnail in the image box; her
+    // small picture is shown at its own size.
+    EXPECT_TRUE(Contains(johan, "<a class=\"qvlb qvlbImage\" href=\"../../site-x/maria.png\""))
+        << johan;
+    EXPECT_TRUE(Contains(johan, "src=\"../gthumbs/e12-400300-")) << johan;
+    EXPECT_TRUE(
+        Contains(johan, "width=\"60\" title=\"Maria at twelve\" src=\"../../site-x/ef15.png\""))
+        << johan;
+    EXPECT_TRUE(fs::is_directory(site.Output() / "gthumbs"));
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "g0/p1.htm"), "imagebox.js"));
+    // The song with its version from the alternate folder: two sources in file order.
+    const std::size_t wav = johan.find("<source src=\"../../site-x/song.wav\">");
+    const std::size_t mp3 = johan.find("<source src=\"../../site-x/song.mp3\">");
+    EXPECT_TRUE(wav != std::string::npos && mp3 != std::string::npos && wav < mp3) << johan;
+    // A document is linked to its copy with the document icon.
+    EXPECT_TRUE(Contains(johan, "href=\"../../site-x/will.pdf\"")) << johan;
+}
+
+TEST_F(ExhibitsSite, FilesOfTheSameNameGetNamesOfTheirOwnAndAMissingFileIsReportedOnce) {
+    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(fs::exists(Exhibits() / "maria.png"));
+    EXPECT_TRUE(fs::exists(Exhibits() / "ef15.png"));
+    EXPECT_EQ(fs::file_size(Exhibits() / "ef15.png"),
+              fs::file_size(site.Folder() / "drive-c/Family/Old/Maria.PNG"));
+    EXPECT_TRUE(Contains(log, " to ef15.png")) << log;
+    EXPECT_EQ(Count(log, "missing.jpg"), 1) << log;
+    EXPECT_FALSE(fs::exists(Exhibits() / "missing.jpg"));
+}
+
+TEST_F(ExhibitsSite, ExhibitPagesAreWrittenOnceEach) {
+    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    // The map of Lund's page: Johan's hot spot links his entry, the outside one keeps its
+    // address, and texts from the project are written as text.
+    ExpectGolden(Content(site.Output() / "e8.htm"), "exhibit-image-page.htm");
+    // The diary is its own page; its own script marks are shown, never run.
+    ExpectGolden(ReadText(site.Output() / "e16.htm"), "exhibit-text-page.htm");
+    // Pages of the exhibits shown as links: the portrait, the wedding record, the map, the
+    // record of the citation and the diary, each written once however often it is linked.
+    for (const char* page : {"e1.htm", "e2.htm", "e8.htm", "e14.htm", "e16.htm"})
+        EXPECT_TRUE(fs::exists(site.Output() / page)) << page;
+    EXPECT_TRUE(Contains(log, "Exhibit pages=5")) << log;
+}
+
+TEST_F(ExhibitsSite, ASecondBuildFindsTheCopiesOfTheFirst) {
+    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Contains(log, "wedding.jpg already copied")) << log;
+    EXPECT_TRUE(Contains(log, "Exhibit files copied=0")) << log;
+}
+
+} // namespace
