@@ -146,12 +146,7 @@ bool CImageUtility::Load(const std::string& path, bool loadMap, bool loadText) {
 }
 
 bool CImageUtility::GetImageSize(const std::string& path, int32_t& width, int32_t& height) {
-    std::optional<ImageFacts> facts = ImageInfoReader().ReadHeader(path);
-    if (!facts)
-        return false;
-    width = facts->width;
-    height = facts->height;
-    return true;
+    return ImageInfoReader().ReadSize(path, width, height);
 }
 
 std::string CImageUtility::ImageTagEx(bool scaled) const {

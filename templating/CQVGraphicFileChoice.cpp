@@ -127,10 +127,5 @@ std::string CQVGraphicFileChoice::GetChoices() const {
 
 bool CQVGraphicFileChoice::GetImageSize(const std::string& path, int32_t& width,
                                         int32_t& height) const {
-    std::optional<ImageFacts> facts = ImageInfoReader().ReadHeader(path);
-    if (!facts)
-        return false;
-    width = facts->width;
-    height = facts->height;
-    return true;
+    return ImageInfoReader().ReadSize(path, width, height);
 }

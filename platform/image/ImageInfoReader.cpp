@@ -202,3 +202,12 @@ std::optional<ImageFacts> ImageInfoReader::Read(const std::string& path) const {
         ImageMetadataReader::Read(path, *facts);
     return facts;
 }
+
+bool ImageInfoReader::ReadSize(const std::string& path, int32_t& width, int32_t& height) const {
+    std::optional<ImageFacts> facts = ReadHeader(path);
+    if (!facts)
+        return false;
+    width = facts->width;
+    height = facts->height;
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/image/ImageFacts.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,4 +20,6 @@ public:
     // Format, size and colour depth only (the embedded texts stay empty): the cheaper read
     // for callers that need no more.
     std::optional<ImageFacts> ReadHeader(const std::string& path) const;
+    // The pixel size alone; false (width and height untouched) when the file cannot be read.
+    bool ReadSize(const std::string& path, int32_t& width, int32_t& height) const;
 };

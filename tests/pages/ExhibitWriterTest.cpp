@@ -1,3 +1,4 @@
+#include "tests/support/FamilyExhibitFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/templating/TemplatingTestSupport.h"
 #include "tests/tmg/TestProject.h"
@@ -28,14 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A 3 x 2 RGB picture.
-const std::string TinyPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x03\x00\x00"
-    "\x00\x02\x08\x02\x00\x00\x00\x12\x16\xf1\x4d\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63"
-    "\x68\x70\x50\x80\x20\x06\x38\x0b\x00\x36\xd4\x05\x41\x61\x50\x19\x34\x00\x00\x00\x00\x49"
-    "\x45\x4e\x44\xae\x42\x60\x82",
-    73);
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -113,15 +106,7 @@ CQVExhibitMarkup::Settings DefaultMarkupSettings(const fs::path& output) {
 class ExhibitWriter : public testing::Test {
 protected:
     void SetUp() override {
-        files.Write("Family/Pictures/wedding.jpg", TinyPng);
-        files.Write("Family/Pictures/farm.tif", "TIFF-like bytes");
-        files.Write("Family/Pictures/LUND.png", TinyPng);
-        files.Write("Family/Pictures/maria.png", TinyPng);
-        files.Write("Family/Pictures/record.jpg", "not a picture");
-        files.Write("Family/Docs/letter.txt", "Dear Maria,\r\nall is well.");
-        files.Write("Family/Docs/will.pdf", "%PDF-1.4");
-        files.Write("Family/Sound/song.wav", "RIFF");
-        files.Write("Family/Video/reel.avi", "RIFF");
+        WriteFamilyExhibitFiles(files, "Dear Maria,\r\nall is well.");
         fs::create_directories(Output());
         project.Attach(db);
         ASSERT_TRUE(db.OpenDataset()) << db.LastOpenError()->Description();
