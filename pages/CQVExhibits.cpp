@@ -12,6 +12,7 @@
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/TMG_XML.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -109,8 +110,11 @@ int32_t CQVExhibits::Mode(int32_t ownerKind, bool forWitness) const {
     // The site's switch hides an exhibit whatever its own code says.
     if (switchValue == 0)
         return 0;
-    int32_t mode = switchValue;
-    loader.EmbedMode(switchValue, mode);
+    // Images offer "Thumbnail" and "Embedded" as choices 2 and 3: both put the image on the
+    // page (whether it is shrunk follows "Resize Embedded Images"), so 3 embeds as 2 does.
+    const int32_t shown = std::min(switchValue, 2);
+    int32_t mode = shown;
+    loader.EmbedMode(shown, mode);
     if (mode == 2 && ((forWitness && m_settings.LinkedForWitnesses) || loader.IsDocument))
         mode = 1;
     return mode;

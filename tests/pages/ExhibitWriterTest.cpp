@@ -227,6 +227,8 @@ TEST_F(ExhibitWriter, SwitchTableAndOwnCodeChooseTheForm) {
         {"primary image, embedded", 12, 1, 0, Image, 2, false, false,
          "<div class=\"pid pid-scale\""},
         {"primary image, linked", 12, 1, 0, Image, 1, false, false, "<a href=\"e12.htm\">"},
+        {"primary image, choice Embedded", 12, 1, 0, Image, 3, false, false,
+         "<div class=\"pid pid-scale\""},
         {"a primary image reads row 0", 12, 1, 1, Image, 2, false, false, ""},
         {"the exhibit's link code", 1, 1, 0, Image, 2, false, false, "<a href=\"e1.htm\">"},
         {"switch 0 hides a coded exhibit", 1, 1, 0, Image, 0, false, false, ""},
