@@ -132,7 +132,9 @@ void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
     images.TagClose = m_settings.TagClose;
     // The build's exhibit loader numbers its maps on the same counter as the image helper.
     helpers.Ctx().Factory->Set(std::make_shared<CTMGExtExhibitLoader>(m_env.ImageUtility));
-    auto thumbnail = std::make_shared<CQVThumbnail>(helpers.Ctx().OutputFolder);
+    // A mobile site's pages, and so its thumbnails, lie in the "site" folder of the output.
+    const std::string siteFolder = m_settings.OutputFormat == 0 ? MobileSiteFolder() : "";
+    auto thumbnail = std::make_shared<CQVThumbnail>(helpers.Ctx().OutputFolder / siteFolder);
     thumbnail->StdThumbWidth = 100;
     thumbnail->StdThumbHeight = 100;
     helpers.Thumbnail = std::move(thumbnail);

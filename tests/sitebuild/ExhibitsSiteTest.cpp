@@ -140,4 +140,14 @@ TEST_F(ExhibitsSite, ASecondBuildFindsTheCopiesOfTheFirst) {
     EXPECT_TRUE(Contains(log, "Exhibit files copied=0")) << log;
 }
 
+TEST_F(ExhibitsSite, AMobileSitesThumbnailsLieBesideItsPages) {
+    site.EditSdf({{Setting("Mobile Media", "0"), Setting("Mobile Media", "1")}});
+    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    const std::string maria = Content(site.Output() / "site/g0/p1.htm");
+    const std::size_t src = maria.find("src=\"../gthumbs/e12-");
+    ASSERT_NE(src, std::string::npos) << maria;
+    const std::size_t end = maria.find('"', src + 5);
+    EXPECT_TRUE(fs::exists(site.Output() / "site/g0" / maria.substr(src + 5, end - src - 5)));
+}
+
 } // namespace
