@@ -26,6 +26,9 @@ void IgnoreLogMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 bool StartLibraries() {
     if (vips_init("quorvel") != 0)
         return false;
+    // One worker per image: the build makes its thumbnails one after another, and only then
+    // does a decoder's error on a damaged file always reach the caller.
+    vips_concurrency_set(1);
     // Damaged files make the loaders warn; the result of a read already says it failed, and
     // a build must not fill the terminal with library chatter.
     const auto quiet =
