@@ -39,7 +39,7 @@ SLIDE_PAGE = (
 
 # The index of the slide on show, or -1 when not exactly one is visible.
 VISIBLE = """(() => {
-    const slides = Array.from(document.getElementById('showui41').children);
+    const slides = Array.from(document.querySelector('div.sls').children);
     const shown = slides.map((s, i) => getComputedStyle(s).display !== 'none' ? i : -1)
         .filter(i => i >= 0);
     return shown.length === 1 ? shown[0] : -1;
@@ -68,13 +68,21 @@ def expect_slide(browser, index, what):
 
 def check_slide_show(browser, base):
     browser.open(base + "/slides.htm")
-    browser.wait_until("document.getElementById('showui41').tabIndex === 0",
+    browser.wait_until("document.querySelector('div.sls').tabIndex === 0",
                        "the slide show to start")
+    # The build numbers the items anew; the buttons and the list are named after the item.
+    item = browser.evaluate("document.querySelector('div.sls').id.substring(4)")
+    if not item:
+        raise Failure("the slide show's frame has no id")
+
+    def named(text):
+        return text.replace("ITEM", item)
+
     sources = browser.evaluate(
-        "Array.from(document.querySelectorAll('#showui41 img')).map(i => i.getAttribute('src'))")
+        "Array.from(document.querySelectorAll('div.sls img')).map(i => i.getAttribute('src'))")
     if sources != ["slides/" + name for name in SLIDES]:
         raise Failure("the slides are %s" % sources)
-    browser.wait_until("Array.from(document.querySelectorAll('#showui41 img'))"
+    browser.wait_until("Array.from(document.querySelectorAll('div.sls img'))"
                        ".every(i => i.complete && i.naturalWidth > 0)", "every picture to load")
     foreign = browser.evaluate("Array.from(document.scripts).map(s => s.src)"
                                ".filter(s => s && !s.startsWith(location.origin))")
@@ -86,15 +94,15 @@ def check_slide_show(browser, base):
     browser.evaluate("new Promise(r => setTimeout(r, 700))")
     expect_slide(browser, 0, "waiting while paused")
 
-    browser.click("#ui41topnext")
+    browser.click(named("#ITEMtopnext"))
     expect_slide(browser, 1, "next")
-    browser.click("#ui41botprev")
+    browser.click(named("#ITEMbotprev"))
     expect_slide(browser, 0, "previous below the frame")
-    browser.click("#ui41topprev")
+    browser.click(named("#ITEMtopprev"))
     expect_slide(browser, 2, "previous from the first slide")
 
     # The keyboard: the frame takes the focus and the arrow keys change the slide.
-    browser.evaluate("document.getElementById('showui41').focus()")
+    browser.evaluate("document.querySelector('div.sls').focus()")
     for key, code, index in (("ArrowRight", 39, 0), ("ArrowRight", 39, 1), ("ArrowLeft", 37, 0)):
         for kind in ("keyDown", "keyUp"):
             browser.call("Input.dispatchKeyEvent", type=kind, key=key, code=key,
@@ -106,28 +114,29 @@ def check_slide_show(browser, base):
         raise Failure("the buttons are labelled %s" % labels)
 
     # The thumbnail list before the frame: one button per slide.
-    entries = browser.evaluate("document.querySelectorAll('#ui41thumbs li button img').length")
+    entries = browser.evaluate(named("document.querySelectorAll('#ITEMthumbs li button img')"
+                                     ".length"))
     if entries != len(SLIDES):
         raise Failure("the thumbnail list has %s entries" % entries)
-    browser.click("#ui41thumbs li:nth-child(3) button")
+    browser.click(named("#ITEMthumbs li:nth-child(3) button"))
     expect_slide(browser, 2, "the third thumbnail")
-    if browser.evaluate("document.querySelector('#ui41thumbs li:nth-child(3) button')"
-                        ".getAttribute('aria-current')") != "true":
+    if browser.evaluate(named("document.querySelector('#ITEMthumbs li:nth-child(3) button')"
+                              ".getAttribute('aria-current')")) != "true":
         raise Failure("the thumbnail of the slide on show is not marked as current")
 
     # Play: both play buttons turn to pause, and the show moves on by itself; pause stops it.
-    browser.click("#ui41botplay")
-    browser.wait_until("['ui41topplay', 'ui41botplay'].every(id =>"
-                       " document.getElementById(id).classList.contains('iconpause'))",
+    browser.click(named("#ITEMbotplay"))
+    browser.wait_until(named("['ITEMtopplay', 'ITEMbotplay'].every(id =>"
+                             " document.getElementById(id).classList.contains('iconpause'))"),
                        "the play buttons to show pause")
     expect_slide(browser, 0, "playing from the last slide")
     expect_slide(browser, 1, "playing on")
-    browser.click("#ui41topplay")
+    browser.click(named("#ITEMtopplay"))
     stopped = browser.evaluate(VISIBLE)
     browser.evaluate("new Promise(r => setTimeout(r, 700))")
     expect_slide(browser, stopped, "pausing")
-    if not browser.evaluate("document.getElementById('ui41botplay').classList"
-                            ".contains('iconplay')"):
+    if not browser.evaluate(named("document.getElementById('ITEMbotplay').classList"
+                                  ".contains('iconplay')")):
         raise Failure("the play buttons do not show play again after pausing")
 
 
