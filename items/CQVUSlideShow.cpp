@@ -199,10 +199,6 @@ std::string CQVUSlideShow::CycleOption(std::string_view text, const std::string&
 // One line of the page's ready script: the site's slide show script takes the frame, the
 // options (the site's parameters first, so that they win) and whether the show starts paused.
 void CQVUSlideShow::AddShowScript(XmlNode item, CScriptPage& page) {
-    if (!page.BooleanProperty("HasCycle")) {
-        page.SetBooleanProperty("HasCycle", true);
-        page.AddScriptFile(ScriptFile, false);
-    }
     const CStrings strings;
     const std::string id = XmlDoc::Attr(item, "id");
     const std::string parameters = XmlDoc::ChildText(item, "parameters");
@@ -233,6 +229,10 @@ void CQVUSlideShow::AddShowScript(XmlNode item, CScriptPage& page) {
     else
         add(", play: " + quoted(buttons.Play));
     const bool paused = XmlDoc::ChildText(item, "auto-start") != "1";
+    if (!page.BooleanProperty("HasCycle")) {
+        page.SetBooleanProperty("HasCycle", true);
+        page.AddScriptFile(ScriptFile, false);
+    }
     page.AddReadyScript("qv.slideShow(" + selector + ",{" + options + "}," +
                         (paused ? "true" : "false") + ");");
 }

@@ -257,15 +257,19 @@ TEST_F(SlideShowTest, MissingFolderIsABuildErrorWithNoScript) {
               "2 Slideshow folder not found: " + (services.InputFolder / "elsewhere").string());
 }
 
-TEST_F(SlideShowTest, SizeThatIsNoNumberFailsTheItem) {
-    for (const char* child : {"<width>wide</width>", "<height></height>",
-                              "<list-width>x</list-width>", "<caption-height>?</caption-height>"}) {
+TEST_F(SlideShowTest, NumberThatIsNoNumberFailsTheItemAndAddsNoScript) {
+    for (const char* child :
+         {"<width>wide</width>", "<height></height>", "<list-width>x</list-width>",
+          "<caption-height>?</caption-height>", "<pause>x</pause>"}) {
+        CScriptPage onPage{std::make_shared<PageServices>()};
         try {
-            Show(child);
+            Show(Item(child), onPage);
             ADD_FAILURE() << child;
         } catch (const QVError& error) {
             EXPECT_EQ(error.Number(), 13) << child;
         }
+        EXPECT_FALSE(onPage.BooleanProperty("HasCycle")) << child;
+        EXPECT_EQ(onPage.ScriptTags(), "") << child;
     }
 }
 
