@@ -103,7 +103,15 @@ qv.slideShow = function (selector, options, paused) {
         var list = document.createElement('ul');
         list.className = 'slsthumbs slsthumbs' + (pager.position || '');
         list.id = pager.id;
-        list.style.width = (pager.width || 160) + 'px';
+        // Beside the frame, in the room the show's width keeps for it.
+        list.style.cssText = 'width:' + (pager.width || 160) + 'px;float:' +
+            (pager.position === 'right' ? 'right' : 'left') +
+            ';margin:0 4px;padding:0;list-style:none;';
+        frame.style.cssFloat = 'left';
+        var clearing = frame.parentNode.querySelector('.stretch');
+        if (clearing) {
+            clearing.style.clear = 'both';
+        }
         frame.parentNode.insertBefore(list, frame);
         slides.forEach(function (slide, index) {
             var entry = qv.divAnchorBuilder(index, slide, pager.thumbWidth, pager.thumbHeight);
@@ -165,6 +173,7 @@ qv.slideShow = function (selector, options, paused) {
 
     all('div.slscontrols').forEach(function (row) {
         row.style.display = '';
+        row.style.clear = 'both';
     });
     schedule();
 };
