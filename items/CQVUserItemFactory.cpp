@@ -16,6 +16,7 @@
 #include "items/CQVUPlaceIndex.h"
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
+#include "items/CQVUSlideShow.h"
 #include "items/CQVUStandIn.h"
 #include "items/CQVUSubPage.h"
 #include "items/CQVUTableRow.h"
@@ -89,7 +90,7 @@ constexpr TypeEntry Types[] = {
     {"Place Index", WithServices<CQVUPlaceIndex>},
     {"RSS Feed", StandIn<11>},
     {"Search", WithServices<CQVUSiteSearch>},
-    {"SlideShow", StandIn<12>},
+    {"SlideShow", WithServices<CQVUSlideShow>},
     {"SubPage", SubPage},
     {"Row", Plain<CQVUTableRow>},
     {"Tag Group", Plain<CQVUTagGroup>},

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CImageUtility;
 class CQVCustomIndexes;
 class CQVDFile;
 class CScriptPage;
@@ -61,6 +62,13 @@ struct UserItemServices {
     std::shared_ptr<CQVCustomIndexes> CustomIndexes;
     // A line of the build log; none outside a build.
     std::function<void(const std::string& text)> LogLine;
+    // An error of the build (level 2) or a warning (level 1) in the build log; none outside a
+    // build.
+    std::function<void(int32_t level, const std::string& text)> ReportError;
+    // The site's input folder, whose files the build copies into the site as they are.
+    std::filesystem::path InputFolder;
+    // The program's image facts object; none outside a build.
+    std::shared_ptr<CImageUtility> Images;
 
     // Writes text to the build log the first time it is asked in this build: the copies of
     // one build's services share what was written.

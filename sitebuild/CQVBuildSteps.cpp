@@ -202,6 +202,11 @@ UserItemServices ItemServices(CQVBuild& build) {
     services.ProgramFolder = build.ProgramFolder();
     services.LookupPeople = std::make_shared<const IdLookupPeople>(LookupPeople(build));
     services.LogLine = [&build](const std::string& text) { build.LogLine(text); };
+    services.ReportError = [&build](int32_t level, const std::string& text) {
+        build.SubComponent_Error(level, text);
+    };
+    services.InputFolder = build.InputFolder();
+    services.Images = build.ImageUtility();
     services.PeopleList = PeopleList(build);
     services.CustomIndexes = std::make_shared<CQVCustomIndexes>(build, CustomIndexServices(build));
     const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();

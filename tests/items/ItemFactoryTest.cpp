@@ -16,6 +16,7 @@
 #include "items/CQVUPlaceIndex.h"
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
+#include "items/CQVUSlideShow.h"
 #include "items/CQVUStandIn.h"
 #include "items/CQVUSubPage.h"
 #include "items/CQVUTableRow.h"
@@ -75,7 +76,7 @@ const TypeCase TypeCases[] = {
     {"Row", "", typeid(CQVUTableRow), 13, true},
     {"RSS Feed", "", typeid(CQVUStandIn), 11, true},
     {"Search", "", typeid(CQVUSiteSearch), 15, true},
-    {"SlideShow", "", typeid(CQVUStandIn), 12, true},
+    {"SlideShow", "", typeid(CQVUSlideShow), 12, true},
     {"SubPage", "Main Page", typeid(CQVUSubPage), 7, true},
     {"Tag Group", "", typeid(CQVUTagGroup), 0, false},
     {"Text", "", typeid(CQVUText), 15, true},

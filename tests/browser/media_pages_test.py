@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Browser test of the picture pages of a built site.
+
+Builds the sample site file over the family test project with a custom page "slides" that
+holds a slide show of three generated pictures (buttons above and below the frame, the
+thumbnail list, paused at start), serves the site from a local HTTP server and drives headless
+Chromium: steps through the slides with the buttons, the arrow keys and the thumbnail list,
+plays the show until it changes the slide by itself and pauses it again. Every picture must load
+from the site itself, and the page must load no script from another host. Any console error or
+uncaught exception of a page's scripts fails the test.
+
+Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
+developer machine; under CI=true a missing one is a failure).
+"""
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+from qvbrowser import Browser, Failure, SiteServer, build_site, find_chromium, missing_tools
+from qvbrowser import skip_or_fail, write_project
+
+SLIDES = ["a-harbour.png", "b-church.png", "c-farm.png"]
+
+SLIDE_PAGE = (
+    '<item t="SubPage" id="ui40"><title>Slides</title><menu>MenuBar</menu><url>slides</url>'
+    '<enabled>1</enabled><image>none</image>'
+    '<item t="SlideShow" id="ui41"><title>Our trip</title><enabled>1</enabled><ps>0</ps>'
+    '<show-title>1</show-title><folder>slides</folder><width>120</width><height>80</height>'
+    '<slideshow-class>Center</slideshow-class><clear>None</clear><show-caption>0</show-caption>'
+    '<auto-start>0</auto-start><pause>0</pause><parameters>fx: \'fade\', speed: 100</parameters>'
+    '<controls-position>Top, Bottom</controls-position><timeout>300</timeout>'
+    '<thumbs-position>Left</thumbs-position><list-width>80</list-width>'
+    '<thumb-width>30</thumb-width><thumb-height>20</thumb-height></item></item>')
+
+# The index of the slide on show, or -1 when not exactly one is visible.
+VISIBLE = """(() => {
+    const slides = Array.from(document.querySelector('div.sls').children);
+    const shown = slides.map((s, i) => getComputedStyle(s).display !== 'none' ? i : -1)
+        .filter(i => i >= 0);
+    return shown.length === 1 ? shown[0] : -1;
+})()"""
+
+
+def write_png(path, width, height, colour):
+    """A plain RGB picture of one colour."""
+    row = b"\x00" + bytes(colour) * width
+    raw = zlib.compress(row * height)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", raw))
+        f.write(chunk(b"IEND", b""))
+
+
+def expect_slide(browser, index, what):
+    browser.wait_until(VISIBLE + " === %d" % index, "slide %d after %s" % (index + 1, what))
+
+
+def check_slide_show(browser, base):
+    browser.open(base + "/slides.htm")
+    browser.wait_until("document.querySelector('div.sls').tabIndex === 0",
+                       "the slide show to start")
+    # The build numbers the items anew; the buttons and the list are named after the item.
+    item = browser.evaluate("document.querySelector('div.sls').id.substring(4)")
+    if not item:
+        raise Failure("the slide show's frame has no id")
+
+    def named(text):
+        return text.replace("ITEM", item)
+
+    sources = browser.evaluate(
+        "Array.from(document.querySelectorAll('div.sls img')).map(i => i.getAttribute('src'))")
+    if sources != ["slides/" + name for name in SLIDES]:
+        raise Failure("the slides are %s" % sources)
+    browser.wait_until("Array.from(document.querySelectorAll('div.sls img'))"
+                       ".every(i => i.complete && i.naturalWidth > 0)", "every picture to load")
+    foreign = browser.evaluate("Array.from(document.scripts).map(s => s.src)"
+                               ".filter(s => s && !s.startsWith(location.origin))")
+    if foreign:
+        raise Failure("the page loads scripts from elsewhere: %s" % foreign)
+    expect_slide(browser, 0, "loading")
+
+    # Paused at start: nothing changes by itself.
+    browser.evaluate("new Promise(r => setTimeout(r, 700))")
+    expect_slide(browser, 0, "waiting while paused")
+
+    browser.click(named("#ITEMtopnext"))
+    expect_slide(browser, 1, "next")
+    browser.click(named("#ITEMbotprev"))
+    expect_slide(browser, 0, "previous below the frame")
+    browser.click(named("#ITEMtopprev"))
+    expect_slide(browser, 2, "previous from the first slide")
+
+    # The keyboard: the frame takes the focus and the arrow keys change the slide.
+    browser.evaluate("document.querySelector('div.sls').focus()")
+    for key, code, index in (("ArrowRight", 39, 0), ("ArrowRight", 39, 1), ("ArrowLeft", 37, 0)):
+        for kind in ("keyDown", "keyUp"):
+            browser.call("Input.dispatchKeyEvent", type=kind, key=key, code=key,
+                         windowsVirtualKeyCode=code)
+        expect_slide(browser, index, key)
+    labels = browser.evaluate("Array.from(document.querySelectorAll('.slscontrols button'))"
+                              ".map(b => b.getAttribute('aria-label'))")
+    if labels != ["Previous slide", "Play", "Next slide"] * 2:
+        raise Failure("the buttons are labelled %s" % labels)
+
+    # The thumbnail list before the frame: one button per slide.
+    entries = browser.evaluate(named("document.querySelectorAll('#ITEMthumbs li button img')"
+                                     ".length"))
+    if entries != len(SLIDES):
+        raise Failure("the thumbnail list has %s entries" % entries)
+    browser.click(named("#ITEMthumbs li:nth-child(3) button"))
+    expect_slide(browser, 2, "the third thumbnail")
+    if browser.evaluate(named("document.querySelector('#ITEMthumbs li:nth-child(3) button')"
+                              ".getAttribute('aria-current')")) != "true":
+        raise Failure("the thumbnail of the slide on show is not marked as current")
+
+    # Play: both play buttons turn to pause, and the show moves on by itself; pause stops it.
+    browser.click(named("#ITEMbotplay"))
+    browser.wait_until(named("['ITEMtopplay', 'ITEMbotplay'].every(id =>"
+                             " document.getElementById(id).classList.contains('iconpause'))"),
+                       "the play buttons to show pause")
+    expect_slide(browser, 0, "playing from the last slide")
+    expect_slide(browser, 1, "playing on")
+    browser.click(named("#ITEMtopplay"))
+    stopped = browser.evaluate(VISIBLE)
+    browser.evaluate("new Promise(r => setTimeout(r, 700))")
+    expect_slide(browser, stopped, "pausing")
+    if not browser.evaluate(named("document.getElementById('ITEMbotplay').classList"
+                                  ".contains('iconplay')")):
+        raise Failure("the play buttons do not show play again after pausing")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--quorvel", required=True)
+    parser.add_argument("--tmgfixture", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--work", required=True, help="folder for the project and site")
+    args = parser.parse_args()
+
+    missing = missing_tools()
+    if missing:
+        return skip_or_fail(missing)
+
+    folder = tempfile.mkdtemp(prefix="qv-media-", dir=args.work)
+    server = browser = None
+    try:
+        slides = os.path.join(folder, "site-i", "slides")
+        os.makedirs(slides)
+        for number, name in enumerate(SLIDES):
+            write_png(os.path.join(slides, name), 120, 80, (60 * number, 120, 200 - 60 * number))
+        site = build_site(args.quorvel, args.source, folder,
+                          write_project(args.tmgfixture, args.source, folder),
+                          {'<item t="SubPage" id="ui15">': SLIDE_PAGE +
+                           '<item t="SubPage" id="ui15">'})
+        server = SiteServer(site)
+        browser = Browser(find_chromium(), os.path.join(folder, "profile"))
+        browser.set_viewport(1280, 900)
+        check_slide_show(browser, server.base)
+        if browser.errors:
+            raise Failure("page scripts reported errors:\n" + "\n".join(browser.errors))
+        print("browser test passed: slide show buttons, keys, thumbnails, play and pause")
+        return 0
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired, OSError) as error:
+        if browser and browser.errors:
+            print("page script errors:\n" + "\n".join(browser.errors))
+        print("FAILED: %s" % error)
+        return 1
+    finally:
+        if browser:
+            browser.close()
+        if server:
+            server.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
