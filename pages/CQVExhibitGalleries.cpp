@@ -14,6 +14,7 @@
 #include "templating/CScriptPage.h"
 #include "templating/PageText.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -65,8 +66,10 @@ void CQVExhibitGalleries::ExhibitGallery_Make(XmlNode item) {
     m_build.Status_Show(std::to_string(count) + " exhibit items, " + std::to_string(pages) +
                             " pages, " + std::to_string(perPage) + " per page",
                         true);
-    for (int32_t page = 1; page <= pages; ++page) {
-        ExhibitGallery_MakePage(item, page, perPage, page == pages);
+    // Menus and custom pages link the first page whatever the gallery holds, so a gallery
+    // without boxes still writes it (with its contents and no boxes).
+    for (int32_t page = 1; page <= std::max(pages, 1); ++page) {
+        ExhibitGallery_MakePage(item, page, perPage, page >= pages);
         m_build.CheckStop();
     }
 }

@@ -141,8 +141,8 @@ TEST_F(GallerySite, FiltersAndSortOrderChooseTheBoxes) {
              it != std::sregex_iterator(); ++it)
             shown.push_back((*it)[1]);
         EXPECT_EQ(shown, std::vector<std::string>(c.Shown.begin(), c.Shown.end())) << page;
-        // A gallery without boxes writes no page.
-        EXPECT_EQ(fs::exists(Output() / "pics.htm"), !c.Shown.empty());
+        // A gallery without boxes still has its first page, which menus link to.
+        EXPECT_TRUE(Contains(page, "<h2 class=\"page-title\">Pictures</h2>")) << page;
     }
 }
 
