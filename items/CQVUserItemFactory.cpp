@@ -5,6 +5,7 @@
 #include "items/CQVUChartTimeline.h"
 #include "items/CQVUChartVCF.h"
 #include "items/CQVUCustomIndex.h"
+#include "items/CQVUExhibitGallery.h"
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
 #include "items/CQVUIdLookup.h"
@@ -71,7 +72,7 @@ struct TypeEntry {
 constexpr TypeEntry Types[] = {
     {"Custom Index", WithServices<CQVUCustomIndex>},
     {"DNA", StandIn<IUserItem::FreeHtml>},
-    {"Exhibit Gallery", StandIn<7>},
+    {"Exhibit Gallery", WithServices<CQVUExhibitGallery>},
     {"Flag Event", Plain<CQVUSettingsItem>},
     {"Icon Flag", Plain<CQVUFlagIcon>},
     {"Image Gallery", StandIn<4>},

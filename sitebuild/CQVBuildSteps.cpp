@@ -19,6 +19,7 @@
 #include "pages/CQVCustomPages.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
+#include "pages/CQVExhibitGalleries.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVGendex.h"
 #include "pages/CQVInputFolderCopy.h"
@@ -302,6 +303,21 @@ void SourcePages_Make(CQVBuild& build) {
     CQVSourcePages(build, std::move(services)).SourcePages_Make();
 }
 
+// "Exhibit galleries": the pages of the enabled gallery items, from the exhibits the person
+// and source pages showed.
+void ExhibitGalleries_Make(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    if (!helpers.ExhibitList)
+        return;
+    CQVExhibitGalleries::Services services;
+    services.Page = helpers.PageContext();
+    services.List = helpers.ExhibitList.get();
+    services.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
+    services.FootnoteTable = &helpers.Citations;
+    services.Encoding = helpers.PageFile.get();
+    CQVExhibitGalleries(build, std::move(services)).ExhibitGalleries_Make();
+}
+
 // The name-and-lifespan writer as the place pages show names, back as it was afterwards.
 class PlaceNamesScope {
 public:
@@ -516,6 +532,7 @@ void CQVBuild::Steps_Install() {
             build.m_personPages->PersonPages_Make();
     });
     SetStep("Source pages", SourcePages_Make);
+    SetStep("Exhibit galleries", ExhibitGalleries_Make);
     SetStep("Name indexes", NameIndexes_Make);
     SetStep("GENDEX file", Gendex_Make);
 }

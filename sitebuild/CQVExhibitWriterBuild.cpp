@@ -7,6 +7,7 @@
 #include "narrative/CTMGWitnessList.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVExhibitFiles.h"
+#include "pages/CQVExhibitList.h"
 #include "pages/CQVExhibitMarkup.h"
 #include "pages/CQVExhibits.h"
 #include "pages/CQVImageMap.h"
@@ -43,6 +44,22 @@ std::unique_ptr<CQVImageMap> MakeImageMap(CQVHelperObjects& h, CQVPersonPageLink
     };
     services.PersonPage_HREF = [&links](int32_t person) { return links.PersonPage_HREF(person); };
     return std::make_unique<CQVImageMap>(std::move(services), settings.TagClose);
+}
+
+// The address of the page being written, as a gallery page links it: the person's entry on a
+// person page, the source's entry on a source page; "" elsewhere.
+std::string PageBeingWritten(CQVBuild& build, CQVPersonPageLinks& links, const BuildSettings& s) {
+    if (links.PageBeingWritten >= 0 && links.CurrentPerson > 0)
+        return links.PersonPage_HREF(links.CurrentPerson);
+    CQVHelperObjects& h = build.HelperObjects();
+    if (build.FormatContext == CQVBuild::SourceFormatContext && build.FormatSourceNumber > 0 &&
+        h.SourceLinks) {
+        const int32_t page = h.SourceLinks->SourcePage_Assign(build.FormatSourceNumber);
+        if (page > 0)
+            return s.URLPrefix + "s" + std::to_string(page) + s.PageSuffix + "#s" +
+                   std::to_string(build.FormatSourceNumber);
+    }
+    return {};
 }
 
 } // namespace
@@ -96,6 +113,17 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
         return map->Exh_ImageMap(html, name, nullptr);
     };
     markup.NeedLightbox = std::move(needLightbox);
+    if (std::shared_ptr<CQVExhibitList> gallery = h.ExhibitList) {
+        markup.AddToGallery = [gallery](const CTMGExtExhibitLoader& loader,
+                                        const std::string& folder, const std::string& link) {
+            gallery->AddExhibit(loader, folder, link);
+        };
+        markup.PageHRef = [&build, &links, &s] { return PageBeingWritten(build, links, s); };
+        gallery->SetImageMap(
+            [map = m_imageMap.get()](const std::string& html, const std::string& name) {
+                return map->Exh_ImageMap(html, name, nullptr);
+            });
+    }
     m_markup = std::make_unique<CQVExhibitMarkup>(build, CQVExhibitMarkup::Settings::From(s, site),
                                                   std::move(markup));
 
@@ -164,6 +192,8 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
 
 CQVExhibitWriterBuild::~CQVExhibitWriterBuild() {
     CQVHelperObjects& h = m_build.HelperObjects();
+    if (h.ExhibitList)
+        h.ExhibitList->SetImageMap(nullptr);
     if (h.ExhibitEntries == m_exhibits)
         h.ExhibitEntries.reset();
     if (h.Services)

@@ -23,6 +23,7 @@
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVExhibitFiles.h"
+#include "pages/CQVExhibitList.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVPlaceLinks.h"
 #include "pages/CQVSourceLinks.h"
@@ -539,6 +540,7 @@ void CQVHelperObjects::HelperObjects_Release() {
         PageFile.reset();
         SecondPageFile.reset();
         ExhibitFiles.reset();
+        ExhibitList.reset();
     });
     Quietly([&] { Handlers.Release(); });
     Quietly([&] {

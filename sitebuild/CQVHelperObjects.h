@@ -18,6 +18,7 @@ class CQVCitations;
 class CQVEventList;
 class CQVEventSentences;
 class CQVExhibitFiles;
+class CQVExhibitList;
 class CQVPlaceLinks;
 class CQVSourceLinks;
 class CQVTagGroups;
@@ -200,6 +201,8 @@ public:
     // The build's thumbnail maker (made by the Thumbnail slot): its key counter and folder
     // check start afresh with every build.
     std::shared_ptr<CQVThumbnail> Thumbnail;
+    // The exhibits the pages showed, for the exhibit galleries (made by the ExhibitList slot).
+    std::shared_ptr<CQVExhibitList> ExhibitList;
 
 private:
     void RunSlot(Slot slot);

@@ -9,8 +9,10 @@
 #include "narrative/CQVTagGroups.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVSource.h"
+#include "pages/BuildSettings.h"
 #include "pages/CFlagIcons.h"
 #include "pages/CQVEventSentences.h"
+#include "pages/CQVExhibitList.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVNameLifespan.h"
 #include "pages/CQVPersonEntryMapLinks.h"
@@ -246,6 +248,25 @@ void MapLinks(CQVHelperObjects& helpers) {
     };
 }
 
+// The list of exhibits the pages show, which the exhibit galleries are made from; only a site
+// with an enabled gallery item keeps one.
+void ExhibitList(CQVHelperObjects& helpers) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    if (!context.Settings || !context.Settings->ExhibitGalleryEnabled || !context.Site)
+        return;
+    CQVExhibitList::Services services;
+    services.DB = context.DB.get();
+    services.Exhibits = helpers.ExhibitLoader;
+    services.Persons = helpers.PersonLoader;
+    services.Events = helpers.EventLoader;
+    services.Thumbnail = helpers.Thumbnail;
+    services.OutputFolder = context.OutputFolder;
+    services.TagClose = context.Settings->TagClose;
+    services.OpenImageTooltip = context.Site->GetValue("Image Exhibit Strings.Open Image Tooltip");
+    services.GoToPageTooltip = context.Site->GetValue("Image Exhibit Strings.Go to Page Tooltip");
+    helpers.ExhibitList = std::make_shared<CQVExhibitList>(std::move(services));
+}
+
 void Install(CQVHelperObjects& helpers) {
     using Slot = CQVHelperObjects::Slot;
     helpers.SetSlot(Slot::TagSentences, TagSentences);
@@ -253,6 +274,7 @@ void Install(CQVHelperObjects& helpers) {
     helpers.SetSlot(Slot::TagGroups, TagGroups);
     helpers.SetSlot(Slot::Relationships, Relationships);
     helpers.SetSlot(Slot::MapLinks, MapLinks);
+    helpers.SetSlot(Slot::ExhibitList, ExhibitList);
 }
 
 } // namespace HelperObjectSlots

@@ -21,6 +21,31 @@ qv.addExhibitLights = function (blockClass, openImageTooltip, goToPageTooltip) {
     });
 };
 
+// The lightbox of a thumbnail gallery: in the block with that id, the links of the boxes of
+// that class open their image over the page. A link of class "qvlbPage" goes to the page that
+// shows the exhibit and names its image in "rel"; the box then offers both. Links to other
+// files (documents) are left as they are.
+qv.addLightBoxes = function (blockId, boxClass, openImageTooltip, goToPageTooltip) {
+    var block = document.getElementById(blockId);
+    if (!block) {
+        return;
+    }
+    var links = block.querySelectorAll('.' + boxClass + ' a.qvlbPage[rel]');
+    if (!links.length) {
+        return;
+    }
+    var box = qv.imageBox || (qv.imageBox = qv.makeImageBox());
+    Array.prototype.forEach.call(links, function (link) {
+        link.addEventListener('click', function (event) {
+            if (event.ctrlKey || event.shiftKey || event.metaKey || event.button !== 0) {
+                return;
+            }
+            event.preventDefault();
+            box.show(link, openImageTooltip, goToPageTooltip);
+        });
+    });
+};
+
 qv.makeImageBox = function () {
     var overlay = document.createElement('div');
     overlay.className = 'qv-imagebox';
@@ -38,6 +63,8 @@ qv.makeImageBox = function () {
     var title = document.createElement('span');
     var open = document.createElement('a');
     open.style.cssText = 'margin-left:1em;';
+    var page = document.createElement('a');
+    page.style.cssText = 'margin-left:1em;';
     var close = document.createElement('button');
     close.type = 'button';
     close.textContent = '\u00d7';
@@ -45,6 +72,7 @@ qv.makeImageBox = function () {
     close.style.cssText = 'margin-left:1em;font-size:1.2em;cursor:pointer;';
     caption.appendChild(title);
     caption.appendChild(open);
+    caption.appendChild(page);
     caption.appendChild(close);
     frame.appendChild(image);
     frame.appendChild(caption);
@@ -71,14 +99,21 @@ qv.makeImageBox = function () {
         }
     });
     return {
-        show: function (link, openImageTooltip) {
+        show: function (link, openImageTooltip, goToPageTooltip) {
             opener = link;
             var thumbnail = link.querySelector('img');
-            image.src = link.href;
+            // A gallery link goes to a page and names its image in "rel".
+            var onPage = link.classList.contains('qvlbPage') && link.getAttribute('rel');
+            var source = onPage ? new URL(link.getAttribute('rel'), document.baseURI).href
+                : link.href;
+            image.src = source;
             image.alt = thumbnail ? thumbnail.alt : '';
             title.textContent = link.title || '';
-            open.href = link.href;
-            open.textContent = openImageTooltip || link.href;
+            open.href = source;
+            open.textContent = openImageTooltip || source;
+            page.style.display = onPage ? '' : 'none';
+            page.href = onPage ? link.href : '';
+            page.textContent = onPage ? (goToPageTooltip || link.href) : '';
             overlay.setAttribute('aria-label', link.title || image.alt || openImageTooltip || '');
             overlay.style.display = 'flex';
             close.focus();

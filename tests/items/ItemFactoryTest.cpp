@@ -5,6 +5,7 @@
 #include "items/CQVUChartTimeline.h"
 #include "items/CQVUChartVCF.h"
 #include "items/CQVUCustomIndex.h"
+#include "items/CQVUExhibitGallery.h"
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
 #include "items/CQVUIdLookup.h"
@@ -56,7 +57,7 @@ const TypeCase TypeCases[] = {
     {"Chart", "VCF", typeid(CQVUChartVCF), 7, true},
     {"Custom Index", "2", typeid(CQVUCustomIndex), 7, true},
     {"DNA", "", typeid(CQVUStandIn), 15, true},
-    {"Exhibit Gallery", "", typeid(CQVUStandIn), 7, true},
+    {"Exhibit Gallery", "", typeid(CQVUExhibitGallery), 7, true},
     {"Flag Event", "", typeid(CQVUSettingsItem), 0, false},
     {"Heading", "", typeid(CQVUHeading), 15, true},
     {"Icon Description", "", typeid(CQVUStandIn), 6, true},

@@ -1,0 +1,128 @@
+#include "pages/CQVExhibitGalleries.h"
+
+#include "foundation/CGroupFile.h"
+#include "foundation/CStrings.h"
+#include "foundation/XML_Utilities.h"
+#include "pages/BuildSettings.h"
+#include "pages/CQVExhibitList.h"
+#include "pages/CitationContext.h"
+#include "pages/IBuildContext.h"
+#include "pages/PageLayoutParts.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/XmlDoc.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CScriptPage.h"
+#include "templating/PageText.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The table of footnotes that page scripts cite into, and back as it was afterwards.
+class FootnoteScope {
+public:
+    FootnoteScope(CQVCitations** table, CQVCitations* current)
+        : m_table(table), m_saved(table ? *table : nullptr) {
+        if (m_table && current)
+            *m_table = current;
+    }
+    ~FootnoteScope() {
+        if (m_table)
+            *m_table = m_saved;
+    }
+    FootnoteScope(const FootnoteScope&) = delete;
+    FootnoteScope& operator=(const FootnoteScope&) = delete;
+
+private:
+    CQVCitations** m_table;
+    CQVCitations* m_saved;
+};
+
+} // namespace
+
+CQVExhibitGalleries::CQVExhibitGalleries(IBuildContext& build, Services services)
+    : m_build(build), m_services(std::move(services)) {}
+
+int32_t CQVExhibitGalleries::PerPage(XmlNode item) {
+    const int32_t perPage = CQVExhibitList::WholeNumber(item, "per-page", std::to_string(NoLimit));
+    return perPage < 1 || perPage > NoLimit ? NoLimit : perPage;
+}
+
+void CQVExhibitGalleries::ExhibitGalleries_Make() {
+    for (XmlNode item : m_build.Site().SelectUserItems("Exhibit Gallery", true, false, ""))
+        ExhibitGallery_Make(item);
+}
+
+void CQVExhibitGalleries::ExhibitGallery_Make(XmlNode item) {
+    CQVExhibitList& list = *m_services.List;
+    m_build.Status_Show("Making Exhibit Gallery \"" + XmlDoc::ChildText(item, "title") + "\"",
+                        true);
+    list.ThumbWidth = CQVExhibitList::WholeNumber(item, "thumb-width", "100");
+    list.ThumbHeight = CQVExhibitList::WholeNumber(item, "thumb-height", "100");
+    const int32_t count = list.Build(item);
+    const int32_t perPage = PerPage(item);
+    const int32_t pages = count == 0 ? 0 : (count - 1) / perPage + 1;
+    m_build.Status_Show(std::to_string(count) + " exhibit items, " + std::to_string(pages) +
+                            " pages, " + std::to_string(perPage) + " per page",
+                        true);
+    // Menus and custom pages link the first page whatever the gallery holds, so a gallery
+    // without boxes still writes it (with its contents and no boxes).
+    for (int32_t page = 1; page <= std::max(pages, 1); ++page) {
+        ExhibitGallery_MakePage(item, page, perPage, page >= pages);
+        m_build.CheckStop();
+    }
+}
+
+void CQVExhibitGalleries::ExhibitGallery_MakePage(XmlNode item, int32_t pageNo, int32_t perPage,
+                                                  bool isLast) {
+    CitationContext citations(m_services.CitationStack);
+    FootnoteScope footnotes(m_services.FootnoteTable, citations.Table());
+    CScriptPage& page = *m_services.Page;
+    const BuildSettings& settings = m_build.Settings();
+    page.Reset();
+    const CQVDFile& site = m_build.Site();
+    page.PreviousTitle = site.GetValue("Page Strings.Previous Page Link Text");
+    page.NextTitle = site.GetValue("Page Strings.Next Page Link Text");
+    page.InitPageItems(site.GetValue("Styles.Button Images") != "Ignore");
+    page.FirstPageUnnumbered = true;
+    page.PageNumberSeparator = "-";
+    page.SetPageSetNumber(ListPagesSet);
+    page.SetPageSet(CQVScriptHost::PageSets_GetName(ListPagesSet));
+    const std::string url = XmlDoc::ChildText(item, "url");
+    page.BaseName = url;
+    const std::string fileName = pageNo > 1 ? url + "-" + std::to_string(pageNo) : url;
+    page.SetFileName(fileName);
+    page.SetFileSpec(fileName + settings.PageSuffix);
+    if (perPage != NoLimit) {
+        page.IncludePrevNextLinks = true;
+        page.PreviousNumber = pageNo - 1;
+        page.PageNumber = pageNo;
+        page.NextNumber = isLast ? 0 : pageNo + 1;
+    } else {
+        page.IncludePrevNextLinks = false;
+    }
+    // The title is page text (the head's title and the heading), never markup.
+    page.Title = CStrings().HTMLText(XmlDoc::ChildText(item, "title"));
+    page.Description = PageText::FormatUserText(
+        XML_Utilities::XML_GetMultilineText(item, "description", ""), settings.TagClose);
+    page.AddItemTags(item);
+    m_services.List->PageSetup(item, page);
+
+    const std::string data = PageData(item, pageNo, perPage);
+    // The layout's scripts run before the boxes go in: captions and names from the project
+    // are never run as page script.
+    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, ListPagesSet, m_services.Page);
+    CGroupFile file(m_build.OutputFolder());
+    file.CopyEncodingOrUTF8(m_services.Encoding);
+    file.FileOut(page.FileSpec(), layout.Marked ? layout.Around(data) : layout.Before);
+}
+
+std::string CQVExhibitGalleries::PageData(XmlNode item, int32_t pageNo, int32_t perPage) {
+    std::string contents = PageText::FormatUserText(
+        XML_Utilities::XML_GetMultilineText(item, "contents", ""), m_build.Settings().TagClose);
+    // The text before the gallery is the site author's own and may hold page script.
+    if (contents.find("<%") != std::string::npos)
+        contents = m_build.PageScriptHost().Script_RunPageFully(m_services.Page, contents);
+    return contents + m_services.List->GetPageHtml(pageNo, perPage);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/xml/XmlNode.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CGroupFile;
+class CQVCitationStack;
+class CQVCitations;
+class CQVExhibitList;
+class CScriptPage;
+class IBuildContext;
+
+// The pages of the "Exhibit Gallery" items: for each enabled item, the thumbnail boxes of the
+// exhibits it selects from the build's exhibit list, as one page or a numbered run of pages of
+// the "List Pages" set ("url", "url-2", "url-3", ...).
+class CQVExhibitGalleries {
+public:
+    // A "per-page" value outside 1..NoLimit means no limit.
+    static constexpr int32_t NoLimit = 999999;
+    static constexpr int32_t ListPagesSet = 7;
+
+    struct Services {
+        std::shared_ptr<CScriptPage> Page;
+        CQVExhibitList* List = nullptr;
+        CQVCitationStack* CitationStack = nullptr;
+        // The footnote table page scripts cite into.
+        CQVCitations** FootnoteTable = nullptr;
+        // The page file whose encoding the pages take; UTF-8 without one.
+        const CGroupFile* Encoding = nullptr;
+    };
+
+    CQVExhibitGalleries(IBuildContext& build, Services services);
+
+    // Every enabled gallery item of the site, at any depth, in document order.
+    void ExhibitGalleries_Make();
+    void ExhibitGallery_Make(XmlNode item);
+    void ExhibitGallery_MakePage(XmlNode item, int32_t pageNo, int32_t perPage, bool isLast);
+
+    // "per-page" as a page size; error 13 when it is not a number.
+    static int32_t PerPage(XmlNode item);
+
+private:
+    std::string PageData(XmlNode item, int32_t pageNo, int32_t perPage);
+
+    IBuildContext& m_build;
+    Services m_services;
+};

@@ -1,0 +1,243 @@
+#include "tests/sitebuild/BuildFixture.h"
+
+#include "tools/tmgfixture/TestPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The sample site's gallery item, as the site file holds it.
+const std::string SampleGallery =
+    "<item t=\"Exhibit Gallery\" id=\"ui12\"><title>Images</title><menu>MenuBar</menu>"
+    "<url>ui12</url><enabled>1</enabled><image>photos</image><record-type>Person</record-type>"
+    "<primary>Primary Only</primary></item>";
+
+std::string GalleryItem(const std::string& id, const std::string& children) {
+    return "<item t=\"Exhibit Gallery\" id=\"" + id +
+           "\"><title>Pictures</title><menu>None</menu>" + "<enabled>1</enabled>" + children +
+           "</item>";
+}
+
+// Thumbnail names end in a checksum of the source path, which lies in a scratch folder.
+std::string Stable(const std::string& page) {
+    static const std::regex checksum("(gthumbs/et[0-9]+-[0-9]+)-[0-9a-fA-F]+");
+    return std::regex_replace(page, checksum, "$1-#");
+}
+
+// The family's pictures on drive C: wedding.jpg (Johan, primary), maria.png (Maria, primary),
+// lund.png (an event, with an image map) and record.jpg (a citation) are shown as pictures.
+void WriteFamilyPictures(BuildSite& site) {
+    const fs::path c = site.Folder() / "drive-c" / "Family";
+    TestPicture::Write(c / "Pictures/wedding.jpg", 300, 200);
+    TestPicture::Write(c / "Pictures/lund.png", 40, 20);
+    TestPicture::Write(c / "Pictures/maria.png", 60, 80);
+    TestPicture::Write(c / "Pictures/record.jpg", 200, 150);
+    site.Write("drive-c/Family/Docs/will.pdf", "%PDF-1.4");
+    site.Drives = {{'c', site.Folder() / "drive-c"}};
+}
+
+class GallerySite : public ::testing::Test {
+protected:
+    // Builds a fresh site with the sample gallery replaced by items.
+    void Build(const std::string& items, std::map<std::string, std::string> edits = {}) {
+        site = std::make_unique<BuildSite>();
+        WriteFamilyPictures(*site);
+        edits.emplace(SampleGallery, items);
+        site->EditSdf(edits);
+        ASSERT_TRUE(site->Open()) << site->Out();
+        outcome = site->Build().MakeSite(true, true);
+        log = site->Log();
+    }
+    fs::path Output() const { return site->Output(); }
+    std::string Page(const std::string& name) const { return ReadText(Output() / name); }
+
+    std::unique_ptr<BuildSite> site;
+    CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
+    std::string log;
+};
+
+// Every gallery without a usable page size puts all its boxes on one page without links to
+// other pages.
+TEST_F(GallerySite, WithoutAPageSizeAllBoxesAreOnOnePage) {
+    for (const char* perPage : {"", "<per-page>0</per-page>", "<per-page>-5</per-page>"}) {
+        SCOPED_TRACE(perPage);
+        Build(GalleryItem("ui12", std::string("<url>pics</url>") + perPage));
+        ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+        const std::string page = Page("pics.htm");
+        EXPECT_TRUE(Contains(log, "4 exhibit items, 1 pages, 999999 per page")) << log;
+        EXPECT_FALSE(fs::exists(Output() / "pics-2.htm"));
+        EXPECT_TRUE(Contains(page, "class=\"gallery\">")) << page;
+        EXPECT_FALSE(Contains(page, "pics-2.htm")) << page;
+    }
+}
+
+TEST_F(GallerySite, BoxesLinkThePageThatShowedTheExhibitAndNameTheImageForTheLightbox) {
+    Build(GalleryItem("ui12", "<url>pics</url><box-width>120</box-width>"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string page = Page("pics.htm");
+    // Maria's portrait goes to her entry; the lightbox shows the copy in the exhibit folder.
+    EXPECT_TRUE(Contains(page, "<a class=\"qvlb qvlbPage\" href=\"g0/p1.htm#i2\" "
+                               "rel=\"exhibits/maria.png\"><img alt="))
+        << page;
+    // The map of Lund is linked from its exhibit page; its thumbnail carries the image map.
+    EXPECT_TRUE(std::regex_search(
+        page, std::regex("<map name=\"map([0-9]{6})\"[^]*<a id=\"img\\1\" class=\"qvlb "
+                         "qvlbPage\" href=\"e8.htm\" rel=\"exhibits/lund.png\">")))
+        << page;
+    EXPECT_TRUE(std::regex_search(
+        page, std::regex("<style>#(ui[0-9]+) div.egib \\{ width: 120px; "
+                         "height: 200px; \\}</style>[^]*qv.addLightBoxes\\('\\1',"
+                         "'egib','Open image','Go to page'\\);[^]*<div id=\"\\1\" "
+                         "class=\"gallery\">")))
+        << page;
+    EXPECT_TRUE(Contains(page, "imagebox.js")) << page;
+}
+
+TEST_F(GallerySite, FiltersAndSortOrderChooseTheBoxes) {
+    struct Case {
+        const char* Settings;
+        std::vector<const char*> Shown; // the boxes' image addresses, in order
+    };
+    const Case cases[] = {
+        {"<record-type>Citation</record-type>", {"record.jpg"}},
+        {"<record-type>Event</record-type>", {"lund.png"}},
+        {"<record-type>Place</record-type>", {}},
+        {"<record-type>Person</record-type><primary>Primary Only</primary>",
+         {"wedding.jpg", "maria.png"}},
+        {"<record-type>Person</record-type><primary>Non-primary Only</primary>", {}},
+        {"<text-field>Caption</text-field><text-operator>Equals</text-operator>"
+         "<text-contains>MARIA STRÖM</text-contains>",
+         {"maria.png"}},
+        {"<text-field>Topic</text-field><text-operator>Does Not Contain</text-operator>"
+         "<text-contains>a</text-contains>",
+         {"lund.png", "record.jpg"}},
+        // Sorted by the exhibits' names in lower case: Johan and Maria, Lund, Maria, Record.
+        {"<sort-order>Exhibit Topic</sort-order>",
+         {"wedding.jpg", "lund.png", "maria.png", "record.jpg"}},
+        {"<record-type>Citation</record-type><sort-order>Exhibit Topic</sort-order>",
+         {"record.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Settings);
+        Build(GalleryItem("ui12", std::string("<url>pics</url>") + c.Settings));
+        ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+        const std::string page = Page("pics.htm");
+        std::vector<std::string> shown;
+        static const std::regex rel(" rel=\"exhibits/([^\"]+)\"");
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), rel);
+             it != std::sregex_iterator(); ++it)
+            shown.push_back((*it)[1]);
+        EXPECT_EQ(shown, std::vector<std::string>(c.Shown.begin(), c.Shown.end())) << page;
+        // A gallery without boxes still has its first page, which menus link to.
+        EXPECT_TRUE(Contains(page, "<h2 class=\"page-title\">Pictures</h2>")) << page;
+    }
+}
+
+TEST_F(GallerySite, OnlyEnabledGalleriesAreMadeAndEachKeepsItsOwnSettings) {
+    Build(GalleryItem("ui12", "<url>off</url>") +
+          "<item t=\"Exhibit Gallery\" id=\"ui30\"><title>Hidden</title><enabled>0</enabled>"
+          "<url>hidden</url></item>" +
+          GalleryItem("ui31", "<url>plain</url><enable-lightbox>0</enable-lightbox>"
+                              "<show-filename>1</show-filename>"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_FALSE(fs::exists(Output() / "hidden.htm"));
+    EXPECT_TRUE(fs::exists(Output() / "off.htm"));
+    const std::string plain = Page("plain.htm");
+    // Without the lightbox the style stays, the script goes.
+    EXPECT_TRUE(Contains(plain, " div.egib { width: 100px; height: 200px; }")) << plain;
+    EXPECT_FALSE(Contains(plain, "imagebox.js")) << plain;
+    EXPECT_FALSE(Contains(plain, "addLightBoxes")) << plain;
+    EXPECT_TRUE(Contains(plain, "<div class=\"filename\">wedding</div>")) << plain;
+    EXPECT_TRUE(Contains(log, "Making Exhibit Gallery &quot;Pictures&quot;") ||
+                Contains(log, "Making Exhibit Gallery \"Pictures\""))
+        << log;
+}
+
+// Exhibit files kept beside the output folder are out of the pages' reach as images: their
+// boxes link the page that showed them and name no image.
+TEST_F(GallerySite, ImagesOutsideTheSiteFolderAreNotNamedForTheLightbox) {
+    Build(GalleryItem("ui12", "<url>pics</url><record-type>Citation</record-type>"),
+          {{Setting("Exhibit Folder", "Sub-folder exhibits"),
+            Setting("Exhibit Folder", "Folder beside the Output Folder")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string page = Page("pics.htm");
+    EXPECT_TRUE(Contains(page, "<a class=\"qvlb\" href=\"e14.htm\"><img")) << page;
+    EXPECT_FALSE(Contains(page, "qvlbPage")) << page;
+    EXPECT_FALSE(Contains(page, "rel=\"exhibits/")) << page;
+}
+
+TEST_F(GallerySite, ABoxSizeThatIsNoNumberFailsTheBuild) {
+    Build(GalleryItem("ui12", "<url>pics</url><box-height></box-height>"));
+    EXPECT_EQ(outcome, CQVBuild::Outcome::Failed);
+    EXPECT_TRUE(Contains(log, "Type mismatch")) << log;
+}
+
+// The family project with 250 more pictures, shown by turns on Johan's and Maria's pages.
+TMGFixture::Project ManyPicturesProject(BuildSite& site) {
+    std::string rows;
+    for (int n = 1; n <= 250; ++n) {
+        const std::string number = std::to_string(n);
+        const std::string person = std::to_string(1 + n % 2);
+        rows += std::to_string(14 + n) + " | Photo " + number + " | | _ | " + person + " | " +
+                person + " | 0 | F | C:\\\\Family\\\\Album\\\\photo" + number +
+                ".jpg | 2 | Photo " + number + " | " + number + " | 1 | | | |\n";
+        TestPicture::Write(site.Folder() / "drive-c/Family/Album" / ("photo" + number + ".jpg"), 24,
+                           16);
+    }
+    return TMGFixture::ParseDescription(InsertBefore(FamilyDescriptionText(), "\ntable DNA", rows),
+                                        "gallery");
+}
+
+TEST(ExhibitGalleryPages, TwoHundredFiftyExhibitsAtAHundredPerPageMakeThreeLinkedPages) {
+    BuildSite scratch;
+    BuildSite site{ManyPicturesProject(scratch)};
+    fs::copy(scratch.Folder() / "drive-c", site.Folder() / "drive-c", fs::copy_options::recursive);
+    WriteFamilyPictures(site);
+    site.EditSdf({{SampleGallery,
+                   GalleryItem("ui12", "<url>album</url><per-page>100</per-page>"
+                                       "<record-type>Person</record-type><text-field>Topic"
+                                       "</text-field><text-contains>photo</text-contains>")}});
+    ASSERT_TRUE(site.Open()) << site.Out();
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+    EXPECT_TRUE(Contains(site.Log(), "250 exhibit items, 3 pages, 100 per page")) << site.Log();
+    const char* pages[] = {"album.htm", "album-2.htm", "album-3.htm"};
+    for (const char* page : pages)
+        ExpectGolden(Stable(Content(site.Output() / page)), std::string("gallery-") + page);
+    // Each page links its neighbours; the first has no previous page, the last no next one.
+    struct Links {
+        const char* Page;
+        const char* Previous;
+        const char* Next;
+    };
+    for (const Links& links : {Links{"album.htm", nullptr, "album-2.htm"},
+                               Links{"album-2.htm", "album.htm", "album-3.htm"},
+                               Links{"album-3.htm", "album-2.htm", nullptr}}) {
+        const std::string text = ReadText(site.Output() / links.Page);
+        const std::size_t start = text.find("<div class=\"page-links\">");
+        ASSERT_NE(start, std::string::npos) << text;
+        const std::string nav = text.substr(start, text.find("</div>", start) - start);
+        for (const char* other : pages) {
+            const bool linked = (links.Previous && std::string(other) == links.Previous) ||
+                                (links.Next && std::string(other) == links.Next);
+            EXPECT_EQ(Contains(nav, std::string("href=\"") + other + "\""), linked)
+                << links.Page << " -> " << other << "\n"
+                << nav;
+        }
+    }
+    EXPECT_FALSE(fs::exists(site.Output() / "album-4.htm"));
+}
+
+} // namespace
