@@ -104,15 +104,16 @@ CQVUSlideShow::CQVUSlideShow(UserItemServices services) : m_services(std::move(s
 std::string CQVUSlideShow::GetSubPageContent(XmlNode item, CScriptPage& page, const std::string&) {
     std::string folderText = XmlDoc::ChildText(item, "folder");
     std::replace(folderText.begin(), folderText.end(), '\\', '/');
+    const std::filesystem::path inputFolder(m_services.InputFolder);
     std::optional<std::filesystem::path> folder;
-    if (!m_services.InputFolder.empty())
-        folder = folderText.empty() ? std::optional(m_services.InputFolder)
-                                    : PathResolver().Resolve(folderText, m_services.InputFolder);
+    if (!inputFolder.empty())
+        folder = folderText.empty() ? std::optional(inputFolder)
+                                    : PathResolver().Resolve(folderText, inputFolder);
     std::error_code error;
     if (!folder || !std::filesystem::is_directory(*folder, error)) {
         if (m_services.ReportError)
             m_services.ReportError(2, "Slideshow folder not found: " +
-                                          (m_services.InputFolder / folderText).string());
+                                          (inputFolder / folderText).string());
         return {};
     }
     std::string html = ShowHtml(item, *folder);

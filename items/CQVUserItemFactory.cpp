@@ -9,11 +9,13 @@
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
 #include "items/CQVUIdLookup.h"
+#include "items/CQVUImageGallery.h"
 #include "items/CQVULink.h"
 #include "items/CQVUListType.h"
 #include "items/CQVULoP.h"
 #include "items/CQVUPedigreeLink.h"
 #include "items/CQVUPersonLink.h"
+#include "items/CQVUPicture.h"
 #include "items/CQVUPlaceIndex.h"
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
@@ -75,7 +77,7 @@ constexpr TypeEntry Types[] = {
     {"Exhibit Gallery", WithServices<CQVUExhibitGallery>},
     {"Flag Event", Plain<CQVUSettingsItem>},
     {"Icon Flag", Plain<CQVUFlagIcon>},
-    {"Image Gallery", StandIn<4>},
+    {"Image Gallery", WithServices<CQVUImageGallery>},
     {"Heading", Plain<CQVUHeading>},
     {"Icon Description", StandIn<6>},
     {"ID Lookup", IdLookup},
@@ -87,7 +89,7 @@ constexpr TypeEntry Types[] = {
     {"Person Section", Plain<CQVUPersonSection>},
     {"Pedigree Link", WithServices<CQVUPedigreeLink>},
     {"Person Link", WithServices<CQVUPersonLink>},
-    {"Picture", StandIn<10>},
+    {"Picture", WithServices<CQVUPicture>},
     {"Place Index", WithServices<CQVUPlaceIndex>},
     {"RSS Feed", StandIn<11>},
     {"Search", WithServices<CQVUSiteSearch>},

@@ -14,6 +14,7 @@
 class CImageUtility;
 class CQVCustomIndexes;
 class CQVDFile;
+class CQVThumbnail;
 class CScriptPage;
 struct PeopleListServices;
 
@@ -65,10 +66,23 @@ struct UserItemServices {
     // An error of the build (level 2) or a warning (level 1) in the build log; none outside a
     // build.
     std::function<void(int32_t level, const std::string& text)> ReportError;
-    // The site's input folder, whose files the build copies into the site as they are.
-    std::filesystem::path InputFolder;
-    // The program's image facts object; none outside a build.
+    // What pictures and image galleries use; none outside a build.
+    // The build's one image facts object: the facts of an image hold only until the next
+    // image is read.
     std::shared_ptr<CImageUtility> Images;
+    // The build's thumbnail maker (its keys run over the build).
+    std::shared_ptr<CQVThumbnail> Thumbnails;
+    // The full path of a site graphic by its name, or "" when no graphic folder holds it.
+    std::function<std::string(const std::string& graphicName)> GraphicPath;
+    // The image map of a picture made for the page (hot spots of people link their pages).
+    std::function<std::string(const std::string& mapHTML, const std::string& mapName)> ImageMap;
+    // Writes the image page of the image the facts object holds; the page's file name.
+    std::function<std::string(CImageUtility& image)> MakeImagePage;
+    // The input folder with a trailing "/".
+    std::string InputFolder;
+    // The tag end of the site's HTML format: "/>" or ">".
+    std::string TagClose = ">";
+    bool SiteIsFramed = false;
 
     // Writes text to the build log the first time it is asked in this build: the copies of
     // one build's services share what was written.

@@ -8,6 +8,7 @@
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUserItemFactory.h"
 #include "items/PeopleListServices.h"
+#include "media/CImageUtility.h"
 #include "media/CQVThumbnail.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
@@ -20,6 +21,7 @@
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVExhibitGalleries.h"
+#include "pages/CQVExhibitMarkup.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVGendex.h"
 #include "pages/CQVInputFolderCopy.h"
@@ -36,6 +38,7 @@
 #include "pages/CQVSourcePages.h"
 #include "pages/IExhibitEntries.h"
 #include "platform/base/Ascii.h"
+#include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/CustomIndexServices.h"
@@ -194,6 +197,32 @@ std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
     return s;
 }
 
+// What pictures and image galleries ask of the build: its image facts, thumbnails, site
+// graphics, and the image maps and image pages of its exhibit writer.
+void ImageServices(CQVBuild& build, UserItemServices& services) {
+    const BuildSettings& settings = build.Settings();
+    services.Images = build.ImageUtility();
+    services.Thumbnails = build.HelperObjects().Thumbnail;
+    services.InputFolder = build.InputFolder().string();
+    if (!services.InputFolder.empty() && services.InputFolder.back() != '/')
+        services.InputFolder += '/';
+    services.TagClose = settings.TagClose;
+    services.SiteIsFramed = settings.SiteIsFramed;
+    if (std::shared_ptr<CQVGraphicFileChoice> graphics = build.SiteGraphics())
+        services.GraphicPath = [graphics](const std::string& name) {
+            return graphics->GetFilePath(name);
+        };
+    if (CQVPersonPagesBuild* pages = build.PersonPages()) {
+        CQVExhibitWriterBuild& exhibits = pages->ExhibitWriter();
+        services.ImageMap = [&exhibits](const std::string& html, const std::string& name) {
+            return exhibits.ImageMap(html, name);
+        };
+        services.MakeImagePage = [&exhibits](CImageUtility& image) {
+            return exhibits.Markup().MakeImagePage(image);
+        };
+    }
+}
+
 // What the user items of one build ask of it: the site, the page templates, the people of the
 // ID lookup, the link writer of page items and the build log.
 UserItemServices ItemServices(CQVBuild& build) {
@@ -206,8 +235,7 @@ UserItemServices ItemServices(CQVBuild& build) {
     services.ReportError = [&build](int32_t level, const std::string& text) {
         build.SubComponent_Error(level, text);
     };
-    services.InputFolder = build.InputFolder();
-    services.Images = build.ImageUtility();
+    ImageServices(build, services);
     services.PeopleList = PeopleList(build);
     services.CustomIndexes = std::make_shared<CQVCustomIndexes>(build, CustomIndexServices(build));
     const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();

@@ -190,6 +190,11 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
     }
 }
 
+std::string CQVExhibitWriterBuild::ImageMap(const std::string& mapHTML,
+                                            const std::string& mapName) const {
+    return m_imageMap->Exh_ImageMap(mapHTML, mapName, nullptr);
+}
+
 CQVExhibitWriterBuild::~CQVExhibitWriterBuild() {
     CQVHelperObjects& h = m_build.HelperObjects();
     if (h.ExhibitList)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class CQVBuild;
 class CQVExhibitFiles;
@@ -30,6 +31,8 @@ public:
 
     CQVExhibits& Exhibits() { return *m_exhibits; }
     CQVExhibitMarkup& Markup() { return *m_markup; }
+    // The image map of a picture outside the exhibits (no witness list).
+    std::string ImageMap(const std::string& mapHTML, const std::string& mapName) const;
 
 private:
     CQVBuild& m_build;

@@ -208,6 +208,10 @@ int32_t CQVPersonPagesBuild::Pages() const {
     return m_o->Filter->Pages();
 }
 
+CQVExhibitWriterBuild& CQVPersonPagesBuild::ExhibitWriter() {
+    return *m_o->Exhibits;
+}
+
 CQVPersonPageLinks& CQVPersonPagesBuild::Links() {
     return *m_o->Links;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 class CQVBuild;
+class CQVExhibitWriterBuild;
 class CQVPersonEntryFormat;
 class CQVPersonPageLinks;
 class CQVPersonSections;
@@ -28,6 +29,8 @@ public:
     void PersonPages_Make();
 
     CQVPersonPageLinks& Links();
+    // The build's exhibit writer, which also writes the image pages of the custom pages.
+    CQVExhibitWriterBuild& ExhibitWriter();
     const IPersonPageFilter& Filter() const;
     // Lets the build's sentences link the people they name to their pages (on), or write the
     // names alone (off). The pages of every step that writes sentences turn it on meanwhile.

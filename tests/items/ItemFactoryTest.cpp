@@ -9,11 +9,13 @@
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
 #include "items/CQVUIdLookup.h"
+#include "items/CQVUImageGallery.h"
 #include "items/CQVULink.h"
 #include "items/CQVUListType.h"
 #include "items/CQVULoP.h"
 #include "items/CQVUPedigreeLink.h"
 #include "items/CQVUPersonLink.h"
+#include "items/CQVUPicture.h"
 #include "items/CQVUPlaceIndex.h"
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
@@ -63,7 +65,7 @@ const TypeCase TypeCases[] = {
     {"Icon Description", "", typeid(CQVUStandIn), 6, true},
     {"Icon Flag", "", typeid(CQVUFlagIcon), 0, false},
     {"ID Lookup", "", typeid(CQVUIdLookup), 15, true},
-    {"Image Gallery", "", typeid(CQVUStandIn), 4, true},
+    {"Image Gallery", "", typeid(CQVUImageGallery), 4, true},
     {"Link", "Locked", typeid(CQVULink), 7, true},
     {"Link", "", typeid(CQVULink), 7, true},
     {"List Type", "", typeid(CQVUListType), 8, false},
@@ -72,7 +74,7 @@ const TypeCase TypeCases[] = {
     {"Pedigree Link", "", typeid(CQVUPedigreeLink), 7, true},
     {"Person Link", "", typeid(CQVUPersonLink), 7, true},
     {"Person Section", "lit", typeid(CQVUPersonSection), 0, false},
-    {"Picture", "", typeid(CQVUStandIn), 10, true},
+    {"Picture", "", typeid(CQVUPicture), 10, true},
     {"Place Index", "", typeid(CQVUPlaceIndex), 7, true},
     {"Row", "", typeid(CQVUTableRow), 13, true},
     {"RSS Feed", "", typeid(CQVUStandIn), 11, true},

@@ -47,16 +47,18 @@ std::string ReadyScript(const CScriptPage& page) {
 class SlideShowTest : public ::testing::Test {
 protected:
     SlideShowTest() {
-        services.InputFolder = scratch.Path() / "site-i";
-        fs::create_directories(services.InputFolder / "trip");
+        services.InputFolder = (scratch.Path() / "site-i").string() + "/";
+        fs::create_directories(fs::path(services.InputFolder) / "trip");
         services.Images = std::make_shared<CImageUtility>();
-        services.Images->InputFolder = (services.InputFolder / "").string();
+        services.Images->InputFolder = services.InputFolder;
         services.ReportError = [this](int32_t level, const std::string& text) {
             errors.push_back(std::to_string(level) + " " + text);
         };
     }
 
-    fs::path Trip(const std::string& name) const { return services.InputFolder / "trip" / name; }
+    fs::path Trip(const std::string& name) const {
+        return fs::path(services.InputFolder) / "trip" / name;
+    }
 
     // A JPEG whose embedded IPTC caption is the text given.
     void CaptionedJpeg(const std::string& name, const std::string& caption) const {
@@ -253,8 +255,8 @@ TEST_F(SlideShowTest, MissingFolderIsABuildErrorWithNoScript) {
         EXPECT_EQ(onPage.ScriptTags(), "");
     }
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0],
-              "2 Slideshow folder not found: " + (services.InputFolder / "elsewhere").string());
+    EXPECT_EQ(errors[0], "2 Slideshow folder not found: " +
+                             (fs::path(services.InputFolder) / "elsewhere").string());
 }
 
 TEST_F(SlideShowTest, NumberThatIsNoNumberFailsTheItemAndAddsNoScript) {
