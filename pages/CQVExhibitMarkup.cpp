@@ -333,7 +333,18 @@ std::string CQVExhibitMarkup::MakeImagePage(CImageUtility& image) {
     // Caption and name come from the image file or its path: text, never markup.
     const std::string title =
         CStrings().HTMLText(image.Caption.empty() ? image.Name : image.Caption);
-    // The page scripts see the caller's image for as long as the page is written.
+    // The page scripts see the caller's image for as long as the page is written, with the
+    // texts it read from the file made safe to write into the page as they are.
+    struct SafeTexts {
+        CImageUtility& image;
+        std::string caption, description;
+        ~SafeTexts() {
+            image.Caption = caption;
+            image.ImageDescription = description;
+        }
+    } restore{image, image.Caption, image.ImageDescription};
+    image.Caption = CStrings().HTMLText(restore.caption);
+    image.ImageDescription = CStrings().HTMLText(restore.description);
     std::shared_ptr<IScriptObject> exhibit(std::shared_ptr<void>(), &image);
     WriteImagePage(fileName, fileSpec, title, exhibit);
     return fileSpec;

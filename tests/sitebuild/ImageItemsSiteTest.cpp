@@ -87,6 +87,10 @@ TEST_F(ImageItemsSite, PicturesInEachFormWithTheirIptcCaptions) {
     const std::string page = ReadText(
         site.Output() / home.substr(at + pageLink.size(), std::string("img00000.htm").size()));
     EXPECT_TRUE(Contains(page, "<title>Grandma's porch &amp; &lt;garden&gt; - ")) << page;
+    // The layout's scripts show the caption as text too.
+    EXPECT_TRUE(Contains(page, "<figcaption>Grandma's porch &amp; &lt;garden&gt;</figcaption>"))
+        << page;
+    EXPECT_FALSE(Contains(page, "<garden>")) << page;
     EXPECT_TRUE(Contains(log, "Error Summary:</strong> 1  errors.")) << log;
 }
 
