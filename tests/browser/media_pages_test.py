@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Browser test of the picture pages of a built site.
 
-Builds the sample site file over the family test project with a custom page "slides" that
+Builds the sample site over the sample project (whose portraits are real pictures) with a
+custom page "slides" that
 holds a slide show of three generated pictures (buttons above and below the frame, the
 thumbnail list, paused at start), serves the site from a local HTTP server and drives headless
 Chromium: steps through the slides with the buttons, the arrow keys and the thumbnail list,
-plays the show until it changes the slide by itself and pauses it again. Every picture must load
+plays the show until it changes the slide by itself and pauses it again. Opens the exhibit
+gallery of the "Images" menu entry and its image box on a portrait. Every picture must load
 from the site itself, and the page must load no script from another host. Any console error or
 uncaught exception of a page's scripts fails the test.
 
@@ -140,6 +142,26 @@ def check_slide_show(browser, base):
         raise Failure("the play buttons do not show play again after pausing")
 
 
+def check_gallery(browser, base):
+    browser.open(base + "/ui12.htm")
+    browser.wait_until("document.querySelectorAll('div.egib a.qvlb').length > 0",
+                       "the gallery's boxes")
+    broken = browser.evaluate(
+        "Array.from(document.querySelectorAll('div.egib img'))"
+        ".filter(i => !i.complete || i.naturalWidth === 0).length")
+    if broken:
+        raise Failure("%s gallery thumbnails do not load" % broken)
+    browser.evaluate("document.querySelector('div.egib a.qvlb').click()")
+    browser.wait_until("(() => { const box = document.querySelector('.qv-imagebox');"
+                       " const img = box && box.querySelector('img');"
+                       " return box && getComputedStyle(box).display !== 'none'"
+                       " && img.complete && img.naturalWidth > 0; })()",
+                       "the image box with the full portrait")
+    browser.evaluate("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'}))")
+    browser.wait_until("getComputedStyle(document.querySelector('.qv-imagebox')).display"
+                       " === 'none'", "the image box to close on Escape")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quorvel", required=True)
@@ -160,16 +182,18 @@ def main():
         for number, name in enumerate(SLIDES):
             write_png(os.path.join(slides, name), 120, 80, (60 * number, 120, 200 - 60 * number))
         site = build_site(args.quorvel, args.source, folder,
-                          write_project(args.tmgfixture, args.source, folder),
+                          write_project(args.tmgfixture, args.source, folder, "sample"),
                           {'<item t="SubPage" id="ui15">': SLIDE_PAGE +
                            '<item t="SubPage" id="ui15">'})
         server = SiteServer(site)
         browser = Browser(find_chromium(), os.path.join(folder, "profile"))
         browser.set_viewport(1280, 900)
         check_slide_show(browser, server.base)
+        check_gallery(browser, server.base)
         if browser.errors:
             raise Failure("page scripts reported errors:\n" + "\n".join(browser.errors))
-        print("browser test passed: slide show buttons, keys, thumbnails, play and pause")
+        print("browser test passed: slide show buttons, keys, thumbnails, play and pause;"
+              " gallery and its image box")
         return 0
     except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired, OSError) as error:
         if browser and browser.errors:
