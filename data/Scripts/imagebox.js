@@ -5,7 +5,12 @@
 var qv = window.qv || {};
 
 qv.addExhibitLights = function (blockClass, openImageTooltip, goToPageTooltip) {
-    var links = document.querySelectorAll('.' + blockClass + ' a.qvlb');
+    qv.bindImageBox(document.querySelectorAll('.' + blockClass + ' a.qvlb'), openImageTooltip,
+        goToPageTooltip);
+};
+
+// Plain clicks on the links open the image box; clicks with a modifier key keep their way.
+qv.bindImageBox = function (links, openImageTooltip, goToPageTooltip) {
     if (!links.length) {
         return;
     }
@@ -30,20 +35,8 @@ qv.addLightBoxes = function (blockId, boxClass, openImageTooltip, goToPageToolti
     if (!block) {
         return;
     }
-    var links = block.querySelectorAll('.' + boxClass + ' a.qvlbPage[rel]');
-    if (!links.length) {
-        return;
-    }
-    var box = qv.imageBox || (qv.imageBox = qv.makeImageBox());
-    Array.prototype.forEach.call(links, function (link) {
-        link.addEventListener('click', function (event) {
-            if (event.ctrlKey || event.shiftKey || event.metaKey || event.button !== 0) {
-                return;
-            }
-            event.preventDefault();
-            box.show(link, openImageTooltip, goToPageTooltip);
-        });
-    });
+    qv.bindImageBox(block.querySelectorAll('.' + boxClass + ' a.qvlbPage[rel]'),
+        openImageTooltip, goToPageTooltip);
 };
 
 qv.makeImageBox = function () {

@@ -8,6 +8,7 @@
 #include "tests/items/ImageItemFiles.h"
 #include "tests/items/ItemTestSupport.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,6 @@ namespace fs = std::filesystem;
 using namespace ImageItemFiles;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // The items over a scratch input folder with the build's real image facts, thumbnail maker and
 // graphic lookup; image maps and image pages are stood in for by markers.
@@ -93,8 +83,8 @@ TEST_F(ImageItems, APictureWithoutAnImageIsLoggedAndStillBindsItsLightbox) {
                            "'\n");
     }
     // One script reference for the page, one binding per call.
-    EXPECT_EQ(Count(page.ScriptTags(), "imagebox.js"), 1) << page.ScriptTags();
-    EXPECT_EQ(Count(page.ScriptTags(), "qv.addLightBoxes('ui5','spi','','');"), 4)
+    EXPECT_EQ(Occurrences(page.ScriptTags(), "imagebox.js"), 1) << page.ScriptTags();
+    EXPECT_EQ(Occurrences(page.ScriptTags(), "qv.addLightBoxes('ui5','spi','','');"), 4)
         << page.ScriptTags();
 }
 
@@ -201,7 +191,7 @@ TEST_F(ImageItems, AFailedThumbnailWritesNoImageOfAnEarlierOne) {
     }
     const std::string gallery = Gallery("<folder>g</folder><box-width>1</box-width>"
                                         "<box-height>1</box-height>");
-    EXPECT_EQ(Count(gallery, "<div class=\"egib\">"), 1) << gallery;
+    EXPECT_EQ(Occurrences(gallery, "<div class=\"egib\">"), 1) << gallery;
     EXPECT_TRUE(Contains(gallery, "rel=\"g/b.jpg\"")) << gallery;
     EXPECT_TRUE(Contains(gallery, "src=\"gthumbs/t00006-")) << gallery;
 }
@@ -239,7 +229,7 @@ TEST_F(ImageItems, GalleryShowsTheImagesOfItsFolderOnly) {
                                "<box-height>150</box-height><show-caption>0</show-caption>"
                                "<show-filename>1</show-filename><show-title>1</show-title>";
     const std::string html = Gallery(values + "<thumb-option>Thumbnail only</thumb-option>");
-    EXPECT_EQ(Count(html, "<div class=\"egib\">"), 2) << html;
+    EXPECT_EQ(Occurrences(html, "<div class=\"egib\">"), 2) << html;
     EXPECT_TRUE(Contains(html, "<h2></h2><div id=\"ui7\" style=\"\">")) << html;
     // Captions off: empty titles, the file name alone in the caption block.
     EXPECT_TRUE(
@@ -273,7 +263,7 @@ TEST_F(ImageItems, GalleryLinksAndTheirLightboxes) {
                                  "rel=\"g/a%20b%25.jpg\""))
         << toPage;
     // Two lightbox galleries on one page: one script, one binding each.
-    EXPECT_EQ(Count(page.ScriptTags(), "imagebox.js"), 1) << page.ScriptTags();
+    EXPECT_EQ(Occurrences(page.ScriptTags(), "imagebox.js"), 1) << page.ScriptTags();
     EXPECT_TRUE(Contains(page.ScriptTags(), "qv.addLightBoxes('ui7','egib','','');"
                                             "qv.addLightBoxes('ui8','egib','','');"))
         << page.ScriptTags();

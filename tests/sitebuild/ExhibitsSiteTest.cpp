@@ -1,5 +1,5 @@
 #include "tests/sitebuild/BuildFixture.h"
-
+#include "tests/support/TestText.h"
 #include "tools/tmgfixture/TestPicture.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // The family project with more of what real projects hold: a second "maria.png" in another
 // folder (its name differs only in letter case), a diary kept as an HTML page, and the map of
@@ -115,7 +104,7 @@ TEST_F(ExhibitsSite, FilesOfTheSameNameGetNamesOfTheirOwnAndAMissingFileIsReport
     EXPECT_EQ(fs::file_size(Exhibits() / "ef15.png"),
               fs::file_size(site.Folder() / "drive-c/Family/Old/Maria.PNG"));
     EXPECT_TRUE(Contains(log, " to ef15.png")) << log;
-    EXPECT_EQ(Count(log, "missing.jpg"), 1) << log;
+    EXPECT_EQ(Occurrences(log, "missing.jpg"), 1) << log;
     EXPECT_FALSE(fs::exists(Exhibits() / "missing.jpg"));
 }
 

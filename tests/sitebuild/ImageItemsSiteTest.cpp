@@ -1,5 +1,6 @@
 #include "tests/items/ImageItemFiles.h"
 #include "tests/sitebuild/BuildFixture.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,6 @@ namespace fs = std::filesystem;
 using namespace ImageItemFiles;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // The end of the sample's Home page item with its welcome text, which the tests replace by
 // items of their own.
@@ -75,7 +65,7 @@ TEST_F(ImageItemsSite, PicturesInEachFormWithTheirIptcCaptions) {
     ExpectGolden(StableThumbnailNames(Content(site.Output() / "index.htm")), "picture-items.htm");
     // One script for the page, one binding per lightbox picture, the tooltips as script text.
     const std::string home = Home();
-    EXPECT_EQ(Count(home, "imagebox.js"), 1) << home;
+    EXPECT_EQ(Occurrences(home, "imagebox.js"), 1) << home;
     // The site file numbers the items afresh: the lightbox pictures are ui22 and ui23.
     EXPECT_TRUE(Contains(home, "qv.addLightBoxes('ui22','spi','Open the image\\'s file',"
                                "'Go to page');qv.addLightBoxes('ui23',"))

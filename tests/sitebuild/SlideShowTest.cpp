@@ -6,11 +6,12 @@
 #include "templating/PageServices.h"
 #include "tests/sitebuild/BuildFixture.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestText.h"
 #include "tools/tmgfixture/TestPicture.h"
 
-#include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
 
+#include <exiv2/exiv2.hpp>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,17 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // The ready script of a page: what the item added, without the page's wrapping.
 std::string ReadyScript(const CScriptPage& page) {
@@ -164,9 +154,9 @@ TEST_F(SlideShowTest, ButtonRowsFollowControlsAndAutoStart) {
     };
     for (const Case& c : cases) {
         const std::string html = Show(c.children);
-        EXPECT_EQ(Count(html, "<div class=\"slscontrols slscontrolstop\">"), c.topRows)
+        EXPECT_EQ(Occurrences(html, "<div class=\"slscontrols slscontrolstop\">"), c.topRows)
             << c.children;
-        EXPECT_EQ(Count(html, "<div class=\"slscontrols slscontrolsbot\">"), c.bottomRows)
+        EXPECT_EQ(Occurrences(html, "<div class=\"slscontrols slscontrolsbot\">"), c.bottomRows)
             << c.children;
         if (c.topRows) {
             EXPECT_TRUE(Contains(html, "<div class=\"slscontrols slscontrolstop\">"
@@ -232,10 +222,10 @@ TEST_F(SlideShowTest, TwoShowsShareOneScriptFile) {
              .Root(),
          page);
     EXPECT_TRUE(page.BooleanProperty("HasCycle"));
-    EXPECT_EQ(Count(page.ScriptTagsField, CQVUSlideShow::ScriptFile), 1);
+    EXPECT_EQ(Occurrences(page.ScriptTagsField, CQVUSlideShow::ScriptFile), 1);
     const std::string script = ReadyScript(page);
-    EXPECT_EQ(Count(script, "qv.slideShow(\"#showui5\""), 1) << script;
-    EXPECT_EQ(Count(script, "qv.slideShow(\"#showui6\""), 1) << script;
+    EXPECT_EQ(Occurrences(script, "qv.slideShow(\"#showui5\""), 1) << script;
+    EXPECT_EQ(Occurrences(script, "qv.slideShow(\"#showui6\""), 1) << script;
 }
 
 TEST_F(SlideShowTest, EmptyFolderGivesAnEmptyFrameAndTheScript) {
