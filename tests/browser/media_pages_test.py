@@ -16,15 +16,13 @@ developer machine; under CI=true a missing one is a failure).
 """
 import argparse
 import os
-import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import zlib
 
-from qvbrowser import Browser, Failure, SiteServer, build_site, find_chromium, missing_tools
-from qvbrowser import skip_or_fail, write_project
+from qvbrowser import Failure, browse_built_site, build_site, missing_tools, skip_or_fail
+from qvbrowser import write_project
 
 SLIDES = ["a-harbour.png", "b-church.png", "c-farm.png"]
 
@@ -175,37 +173,20 @@ def main():
         return skip_or_fail(missing)
 
     folder = tempfile.mkdtemp(prefix="qv-media-", dir=args.work)
-    server = browser = None
-    try:
+
+    def build():
         slides = os.path.join(folder, "site-i", "slides")
         os.makedirs(slides)
         for number, name in enumerate(SLIDES):
             write_png(os.path.join(slides, name), 120, 80, (60 * number, 120, 200 - 60 * number))
-        site = build_site(args.quorvel, args.source, folder,
+        return build_site(args.quorvel, args.source, folder,
                           write_project(args.tmgfixture, args.source, folder, "sample"),
                           {'<item t="SubPage" id="ui15">': SLIDE_PAGE +
                            '<item t="SubPage" id="ui15">'})
-        server = SiteServer(site)
-        browser = Browser(find_chromium(), os.path.join(folder, "profile"))
-        browser.set_viewport(1280, 900)
-        check_slide_show(browser, server.base)
-        check_gallery(browser, server.base)
-        if browser.errors:
-            raise Failure("page scripts reported errors:\n" + "\n".join(browser.errors))
-        print("browser test passed: slide show buttons, keys, thumbnails, play and pause;"
-              " gallery and its image box")
-        return 0
-    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired, OSError) as error:
-        if browser and browser.errors:
-            print("page script errors:\n" + "\n".join(browser.errors))
-        print("FAILED: %s" % error)
-        return 1
-    finally:
-        if browser:
-            browser.close()
-        if server:
-            server.close()
-        shutil.rmtree(folder, ignore_errors=True)
+
+    return browse_built_site(folder, build, [check_slide_show, check_gallery],
+                             "browser test passed: slide show buttons, keys, thumbnails, play "
+                             "and pause; gallery and its image box")
 
 
 if __name__ == "__main__":

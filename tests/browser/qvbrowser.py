@@ -254,3 +254,32 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+
+
+def browse_built_site(folder, build, checks, passed):
+    """Builds a site (build() returns its output folder), serves it, opens it in headless
+    Chromium and runs each check(browser, base address) in turn. Any console error or uncaught
+    exception of a page's scripts fails the test. Prints passed on success; returns the exit
+    code; removes folder at the end."""
+    server = browser = None
+    try:
+        server = SiteServer(build())
+        browser = Browser(find_chromium(), os.path.join(folder, "profile"))
+        browser.set_viewport(1280, 900)
+        for check in checks:
+            check(browser, server.base)
+        if browser.errors:
+            raise Failure("page scripts reported errors:\n" + "\n".join(browser.errors))
+        print(passed)
+        return 0
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired, OSError) as error:
+        if browser and browser.errors:
+            print("page script errors:\n" + "\n".join(browser.errors))
+        print("FAILED: %s" % error)
+        return 1
+    finally:
+        if browser:
+            browser.close()
+        if server:
+            server.close()
+        shutil.rmtree(folder, ignore_errors=True)

@@ -16,13 +16,11 @@ developer machine; under CI=true a missing one is a failure).
 import argparse
 import json
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
-from qvbrowser import Browser, Failure, SiteServer, build_site, find_chromium, missing_tools
-from qvbrowser import skip_or_fail, write_project
+from qvbrowser import Failure, browse_built_site, build_site, missing_tools, skip_or_fail
+from qvbrowser import write_project
 
 RESULTS = """Array.from(document.querySelectorAll('.search-results li')).map(li => {
     const a = li.querySelector('a'); return [li.textContent, a ? a.getAttribute('href') : ''];
@@ -170,34 +168,14 @@ def main():
         return skip_or_fail(missing)
 
     folder = tempfile.mkdtemp(prefix="qv-browser-", dir=args.work)
-    server = browser = None
-    try:
-        site = build_site(args.quorvel, args.source, folder,
-                          write_project(args.tmgfixture, args.source, folder))
-        server = SiteServer(site)
-        browser = Browser(find_chromium(), os.path.join(folder, "profile"))
-        browser.set_viewport(1280, 900)
-        check_menu(browser, server.base)
-        check_search(browser, server.base)
-        check_family(browser)
-        check_lookup(browser, server.base)
-        check_phone_width(browser, server.base)
-        if browser.errors:
-            raise Failure("page scripts reported errors:\n" + "\n".join(browser.errors))
-        print("browser test passed: menu to a person, search, person page, family explorer, "
-              "ID lookup, phone width")
-        return 0
-    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired, OSError) as error:
-        if browser and browser.errors:
-            print("page script errors:\n" + "\n".join(browser.errors))
-        print("FAILED: %s" % error)
-        return 1
-    finally:
-        if browser:
-            browser.close()
-        if server:
-            server.close()
-        shutil.rmtree(folder, ignore_errors=True)
+    return browse_built_site(
+        folder,
+        lambda: build_site(args.quorvel, args.source, folder,
+                           write_project(args.tmgfixture, args.source, folder)),
+        [check_menu, check_search, lambda browser, base: check_family(browser), check_lookup,
+         check_phone_width],
+        "browser test passed: menu to a person, search, person page, family explorer, "
+        "ID lookup, phone width")
 
 
 if __name__ == "__main__":
