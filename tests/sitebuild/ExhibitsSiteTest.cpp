@@ -29,7 +29,9 @@ TMGFixture::Project ExhibitsProject() {
                      "15 | Maria young | Maria as a girl | _ | 2 | 2 | 0 | F | "
                      "C:\\\\Family\\\\Old\\\\Maria.PNG | 2 | Maria at twelve | 1 | 1 | | | |\n"
                      "16 | Diary | Her diary | _ | 2 | 2 | 0 | F | | 1 | Maria's diary | 2 | 1 | "
-                     "C:\\\\Family\\\\Docs\\\\diary.htm | | |\n");
+                     "C:\\\\Family\\\\Docs\\\\diary.htm | | |\n"
+                     "17 | Lund church | The church | P | 1 | 0 | 0 | F | "
+                     "C:\\\\Family\\\\Pictures\\\\lund.png | 2 | Lund church | 0 | 1 | | | |\n");
     return TMGFixture::ParseDescription(text, "exhibits");
 }
 
@@ -116,10 +118,11 @@ TEST_F(ExhibitsSite, ExhibitPagesAreWrittenOnceEach) {
     // The diary is its own page; its own script marks are shown, never run.
     ExpectGolden(ReadText(site.Output() / "e16.htm"), "exhibit-text-page.htm");
     // Pages of the exhibits shown as links: the portrait, the wedding record, the map, the
-    // record of the citation and the diary, each written once however often it is linked.
-    for (const char* page : {"e1.htm", "e2.htm", "e8.htm", "e14.htm", "e16.htm"})
+    // record of the citation, the diary and the church of Lund's place page, each written once
+    // however often it is linked.
+    for (const char* page : {"e1.htm", "e2.htm", "e8.htm", "e14.htm", "e16.htm", "e17.htm"})
         EXPECT_TRUE(fs::exists(site.Output() / page)) << page;
-    EXPECT_TRUE(Contains(log, "Exhibit pages=5")) << log;
+    EXPECT_TRUE(Contains(log, "Exhibit pages=6")) << log;
 }
 
 TEST_F(ExhibitsSite, ASecondBuildFindsTheCopiesOfTheFirst) {
@@ -137,6 +140,16 @@ TEST_F(ExhibitsSite, AMobileSitesThumbnailsLieBesideItsPages) {
     ASSERT_NE(src, std::string::npos) << maria;
     const std::size_t end = maria.find('"', src + 5);
     EXPECT_TRUE(fs::exists(site.Output() / "site/g0" / maria.substr(src + 5, end - src - 5)));
+}
+
+TEST_F(ExhibitsSite, APlacesExhibitsShowOnItsInformationPage) {
+    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    std::string pages;
+    for (const auto& entry : fs::directory_iterator(site.Output()))
+        if (entry.path().filename().string().rfind("pi", 0) == 0)
+            pages += ReadText(entry.path());
+    EXPECT_TRUE(Contains(pages, "<a href=\"e17.htm\">")) << pages;
+    EXPECT_TRUE(fs::exists(site.Output() / "e17.htm"));
 }
 
 } // namespace
