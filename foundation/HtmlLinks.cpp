@@ -172,4 +172,12 @@ std::string ExhibitCaption(std::string_view showFileName, std::string_view capti
     return "<div class=\"egic\">" + text + "</div>";
 }
 
+std::string ImageCredit(std::string_view prefix, std::string_view creator) {
+    const CStrings strings;
+    std::string out = "<div class=\"image-credit\">";
+    if (!prefix.empty())
+        out += strings.HTMLText(prefix) + " ";
+    return out + strings.HTMLText(creator) + "</div>";
+}
+
 } // namespace modQuorvel

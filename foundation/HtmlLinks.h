@@ -59,5 +59,8 @@ std::string ScriptString(std::string_view text);
 // ("0" when absent).
 std::string ExhibitCaption(std::string_view showFileName, std::string_view caption,
                            std::string_view fileName);
+// The credit line under an image: the prefix and a blank (when there is a prefix), then the
+// creator, both written as text: creators come from the IPTC texts of any image file.
+std::string ImageCredit(std::string_view prefix, std::string_view creator);
 
 } // namespace modQuorvel

@@ -175,12 +175,8 @@ std::string CImageUtility::ImageTagEx(bool scaled) const {
     if (!m_titleText.empty())
         out += Attribute("title", strings.HTMLText(m_titleText));
     out += TagClose;
-    if (IncludeCreator && !Creator.empty()) {
-        out += "<div class=\"image-credit\">";
-        if (!CreatorPrefix.empty())
-            out += strings.HTMLText(CreatorPrefix) + " ";
-        out += strings.HTMLText(Creator) + "</div>";
-    }
+    if (IncludeCreator && !Creator.empty())
+        out += modQuorvel::ImageCredit(CreatorPrefix, Creator);
     if (scaled)
         out += "</a>";
     return out;

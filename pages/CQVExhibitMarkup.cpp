@@ -171,11 +171,8 @@ std::string CQVExhibitMarkup::ImageTail(const std::string& imageClass) const {
     if (!loader.Caption.empty())
         out += "<div class=\"" + imageClass + "c\">" + loader.Caption + "</div>";
     const CImageUtility* images = m_services.Images;
-    if (images && images->IncludeCreator && !loader.ImageCreator.empty()) {
-        // The credit comes from the image file: it is text, never markup.
-        out += "<div class=\"image-credit\">" + images->CreatorPrefix + " " +
-               CStrings().HTMLText(loader.ImageCreator) + "</div>";
-    }
+    if (images && images->IncludeCreator && !loader.ImageCreator.empty())
+        out += modQuorvel::ImageCredit(images->CreatorPrefix, loader.ImageCreator);
     if (!loader.Text.empty())
         out += "<div class=\"exh-text\">" + loader.Text + "</div>";
     return out + "</div>";

@@ -98,11 +98,8 @@ std::string CScriptExhibit::ImageTagEx(bool scaled) const {
         out += Attribute("title", TitleText);
     }
     out += m_tagClose;
-    if (m_includeAuthorCredit && !ex.ImageCreator.empty()) {
-        out += "<div class=\"image-credit\">" +
-               (m_authorPrefix.empty() ? std::string() : m_authorPrefix + " ") + ex.ImageCreator +
-               "</div>";
-    }
+    if (m_includeAuthorCredit && !ex.ImageCreator.empty())
+        out += modQuorvel::ImageCredit(m_authorPrefix, ex.ImageCreator);
     if (scaled) {
         out += "</a>";
     }

@@ -44,6 +44,10 @@ TEST(ScriptObjects, ExhibitImageTags) {
     EXPECT_EQ(exhibit.ImageTag().find("width"), std::string::npos);
     loader->ImageCreator = "Ann";
     EXPECT_NE(exhibit.ImageTag().find("<div class=\"image-credit\">Ann</div>"), std::string::npos);
+    // A creator read from the image file is text on the page.
+    loader->ImageCreator = "Ann <b>";
+    EXPECT_NE(exhibit.ImageTag().find("<div class=\"image-credit\">Ann &lt;b&gt;</div>"),
+              std::string::npos);
 
     loader->Width = 300;
     loader->MapHTML = "<area>";
