@@ -162,6 +162,16 @@ std::string RemoveBackslash(std::string_view path) {
     return std::string(trimmed);
 }
 
+bool IsWebImageExtension(std::string_view extension) {
+    if (!extension.empty() && extension.front() == '.')
+        extension.remove_prefix(1);
+    std::string lower(extension);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    return lower == "gif" || lower == "jpg" || lower == "jpeg" || lower == "png";
+}
+
 bool SetFileTimes(std::string_view path, std::chrono::system_clock::time_point /*created*/,
                   std::chrono::system_clock::time_point modified) {
     std::string p(path);

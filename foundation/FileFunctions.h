@@ -35,6 +35,9 @@ std::string AddBackslash(std::string_view path);
 // The path trimmed of blanks, with one final slash or backslash removed.
 std::string RemoveBackslash(std::string_view path);
 
+// A file extension (with or without its full stop, any letter case) of a picture every browser
+// shows: gif, jpg, jpeg or png.
+bool IsWebImageExtension(std::string_view extension);
 // Gives an existing file the modification time modified (and the access time now). This
 // system keeps no settable creation time, so created is not stored. False when no file is
 // there or its times cannot be set.

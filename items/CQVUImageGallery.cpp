@@ -1,6 +1,7 @@
 #include "items/CQVUImageGallery.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/Utility.h"
 #include "media/CImageUtility.h"
@@ -18,12 +19,6 @@ namespace {
 
 std::string Child(XmlNode item, const char* name, const std::string& fallback = {}) {
     return XmlDoc::ChildText(item, name, fallback);
-}
-
-bool IsGalleryImage(const fs::path& file) {
-    const std::string extension = CStrings().LowerCase(file.extension().string());
-    return extension == ".gif" || extension == ".jpg" || extension == ".jpeg" ||
-           extension == ".png";
 }
 
 // The gallery names a folder below the input folder: a rooted path, a drive or a ".." step
@@ -44,7 +39,8 @@ bool StaysInside(const std::string& folder) {
 std::vector<fs::path> GalleryImages(const fs::path& folder) {
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && IsGalleryImage(entry.path()))
+        if (entry.is_regular_file() &&
+            FileFunctions::IsWebImageExtension(entry.path().extension().string()))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;

@@ -1,6 +1,7 @@
 #include "items/CQVUSlideShow.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/Utility.h"
 #include "media/CImageUtility.h"
 #include "platform/base/Ascii.h"
@@ -58,18 +59,13 @@ std::string ScriptNumber(XmlNode item, const char* child) {
     return NumberText(value ? *value : 0);
 }
 
-bool IsSlideFile(const std::filesystem::path& path) {
-    const std::string extension = Ascii::Lower(path.extension().string());
-    return extension == ".gif" || extension == ".jpg" || extension == ".jpeg" ||
-           extension == ".png";
-}
-
 // The folder's image files by name: a listing of this platform has no order of its own.
 std::vector<std::filesystem::path> SlideFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && IsSlideFile(entry.path()))
+        if (entry.is_regular_file(error) &&
+            FileFunctions::IsWebImageExtension(entry.path().extension().string()))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
         const std::string nameA = a.filename().string(), nameB = b.filename().string();

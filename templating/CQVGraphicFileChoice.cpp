@@ -1,6 +1,7 @@
 #include "templating/CQVGraphicFileChoice.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/ProgramFolders.h"
 #include "platform/image/ImageInfoReader.h"
 
@@ -11,13 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsGraphicExtension(std::string extension) {
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return extension == "gif" || extension == "jpg" || extension == "png" || extension == "jpeg";
-}
 
 // A name is looked up inside the folders only: no absolute paths, no "..".
 bool StaysInside(std::string_view name) {
@@ -92,7 +86,7 @@ std::string CQVGraphicFileChoice::GetFilePath(std::string_view graphicName) cons
         for (const ProgramFolders::Entry& entry :
              ProgramFolders::List(folder, "[CQVGraphicFileChoice.GetFilePath]")) {
             if (!entry.IsFolder && ProgramFolders::MatchesPattern(entry.Name, pattern) &&
-                IsGraphicExtension(strings.FileExtension(entry.Name)))
+                FileFunctions::IsWebImageExtension(strings.FileExtension(entry.Name)))
                 return folder + entry.Name;
         }
     }
@@ -112,7 +106,8 @@ std::string CQVGraphicFileChoice::GetChoices() const {
             continue;
         for (const ProgramFolders::Entry& entry :
              ProgramFolders::List(m_folders[slot], "[CQVGraphicFileChoice.GetChoices]")) {
-            if (entry.IsFolder || !IsGraphicExtension(strings.FileExtension(entry.Name)))
+            if (entry.IsFolder ||
+                !FileFunctions::IsWebImageExtension(strings.FileExtension(entry.Name)))
                 continue;
             std::string name = strings.LowerCase(strings.FileBaseName(entry.Name));
             if (!name.starts_with("sys-"))
