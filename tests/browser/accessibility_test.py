@@ -18,7 +18,6 @@ Exit codes: 0 passed, 1 failed, 77 skipped (Chromium, python3-websocket, Java or
 or the npm packages not installable, on a developer machine; under CI=true each of these is a
 failure).
 """
-import argparse
 import json
 import os
 import shutil
@@ -27,7 +26,7 @@ import sys
 import tempfile
 
 from qvbrowser import Browser, Failure, SiteServer, build_site, find_chromium, missing_tools
-from qvbrowser import skip_or_fail, write_project
+from qvbrowser import site_test_parser, skip_or_fail, write_project
 
 # The checkers' versions; a new version can find new faults, so it is taken on purpose.
 PACKAGES = {"axe-core": "4.14.1", "vnu-jar": "26.10.12"}
@@ -184,12 +183,8 @@ def look_up_unknown(browser):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--quorvel", required=True)
-    parser.add_argument("--tmgfixture", required=True)
-    parser.add_argument("--source", required=True)
+    parser = site_test_parser()
     parser.add_argument("--tools", required=True, help="folder for the npm packages")
-    parser.add_argument("--work", required=True, help="folder for the project and sites")
     args = parser.parse_args()
 
     missing = missing_tools() or (None if shutil.which("java") else "java")

@@ -4,6 +4,7 @@
 Exit codes of the tests: 0 passed, 1 failed, 77 skipped (a tool missing on a developer
 machine; under CI=true a missing tool is a failure).
 """
+import argparse
 import base64
 import functools
 import http.server
@@ -52,6 +53,17 @@ def skip_or_fail(what):
         return 1
     print("SKIPPED")
     return SKIP
+
+
+def site_test_parser():
+    """The command line every site test takes: the two programs, the source tree and a work
+    folder for the projects and sites it makes. Callers may add their own arguments."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--quorvel", required=True)
+    parser.add_argument("--tmgfixture", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--work", required=True, help="folder for the projects and sites")
+    return parser
 
 
 def write_project(tmgfixture, source, folder, project="family"):

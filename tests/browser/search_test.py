@@ -13,14 +13,13 @@ of a page's scripts fails the test.
 Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
 developer machine; under CI=true a missing one is a failure).
 """
-import argparse
 import json
 import os
 import sys
 import tempfile
 
-from qvbrowser import Failure, browse_built_site, build_site, missing_tools, skip_or_fail
-from qvbrowser import write_project
+from qvbrowser import Failure, browse_built_site, build_site, missing_tools, site_test_parser
+from qvbrowser import skip_or_fail, write_project
 
 RESULTS = """Array.from(document.querySelectorAll('.search-results li')).map(li => {
     const a = li.querySelector('a'); return [li.textContent, a ? a.getAttribute('href') : ''];
@@ -156,11 +155,7 @@ def check_phone_width(browser, base):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--quorvel", required=True)
-    parser.add_argument("--tmgfixture", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("--work", required=True, help="folder for the project and site")
+    parser = site_test_parser()
     args = parser.parse_args()
 
     missing = missing_tools()

@@ -4,7 +4,6 @@ family test site leads to a file of the site and, when it names one, an anchor o
 
 Links that leave the site (addresses with a scheme, scripts, mail) are not followed.
 """
-import argparse
 import html.parser
 import os
 import sys
@@ -12,7 +11,7 @@ import tempfile
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from qvbrowser import Failure, build_site, write_project  # noqa: E402
+from qvbrowser import Failure, build_site, site_test_parser, write_project  # noqa: E402
 
 class PageLinks(html.parser.HTMLParser):
     """The ids of a page and the addresses its elements point at."""
@@ -77,11 +76,7 @@ def check_link(site, page, link, cache):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--quorvel", required=True)
-    parser.add_argument("--tmgfixture", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("--work", required=True)
+    parser = site_test_parser()
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     failed = False
