@@ -162,6 +162,25 @@ std::string RemoveBackslash(std::string_view path) {
     return std::string(trimmed);
 }
 
+bool IsRelativeBelow(std::string_view path) {
+    if (!path.empty() && (path.front() == '/' || path.front() == '\\'))
+        return false;
+    const bool asciiLetter =
+        !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (path.size() >= 2 && asciiLetter && path[1] == ':')
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (path.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool IsWebImageExtension(std::string_view extension) {
     if (!extension.empty() && extension.front() == '.')
         extension.remove_prefix(1);

@@ -35,6 +35,10 @@ std::string AddBackslash(std::string_view path);
 // The path trimmed of blanks, with one final slash or backslash removed.
 std::string RemoveBackslash(std::string_view path);
 
+// True for a path that stays below the folder it is taken from: not rooted ("/x", "\\x"), no
+// drive ("C:..."), no ".." step; either separator. The empty path is the folder itself.
+bool IsRelativeBelow(std::string_view path);
+
 // A file extension (with or without its full stop, any letter case) of a picture every browser
 // shows: gif, jpg, jpeg or png.
 bool IsWebImageExtension(std::string_view extension);

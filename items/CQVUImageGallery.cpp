@@ -9,7 +9,6 @@
 #include "templating/CScriptPage.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -24,15 +23,7 @@ std::string Child(XmlNode item, const char* name, const std::string& fallback = 
 // The gallery names a folder below the input folder: a rooted path, a drive or a ".." step
 // would let a site file show (and publish) any folder of the computer.
 bool StaysInside(const std::string& folder) {
-    if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\'))
-        return false;
-    if (folder.size() >= 2 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
-        folder[1] == ':')
-        return false;
-    for (const fs::path& part : fs::path(folder))
-        if (part == "..")
-            return false;
-    return true;
+    return FileFunctions::IsRelativeBelow(folder);
 }
 
 // The image files of the folder (not of its sub-folders), by name so that builds repeat.

@@ -13,20 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name is looked up inside the folders only: no absolute paths, no "..".
+// A name is looked up inside the folders only: no absolute paths, no drives, no "..".
 bool StaysInside(std::string_view name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != name.npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == name.npos)
-            end = name.size();
-        if (name.substr(start, end - start) == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return !name.empty() && name.find(':') == name.npos && FileFunctions::IsRelativeBelow(name);
 }
 
 // The sub-folder of folder (components matched without regard to case), with a trailing

@@ -1,6 +1,7 @@
 #include "templating/CQVItemLinks.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/IGraphicSource.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
@@ -28,10 +29,6 @@ std::optional<int32_t> ReadNumber(const std::string& text) {
     return value;
 }
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // True for a value that names a place outside the site: an absolute path ("/x", "\x",
 // "C:\x"), or one that climbs out of a folder with "..". Addresses with a scheme ("http:")
 // name other sites on purpose, and script values ("<%= ... %>") are the layout's own.
@@ -41,23 +38,10 @@ bool LeavesSite(const std::string& value) {
     const std::string path = value.substr(0, value.find_first_of("?#"));
     if (path.empty())
         return false;
-    if (path[0] == '/' || path[0] == '\\')
-        return true;
-    std::size_t colon = path.find(':');
-    if (colon == 1 && IsAsciiLetter(path[0]))
-        return true; // a drive letter
-    if (colon != std::string::npos && colon > 1)
+    const std::size_t colon = path.find(':');
+    if (colon != std::string::npos && colon > 1 && path[0] != '/' && path[0] != '\\')
         return false; // a scheme
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(start, end - start, "..") == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
+    return !FileFunctions::IsRelativeBelow(path);
 }
 
 // The address as an attribute value: nothing in it can end the attribute or open a tag. A
