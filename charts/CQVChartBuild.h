@@ -1,0 +1,80 @@
+#pragma once
+
+#include "charts/CQVChartTable.h"
+#include "foundation/HtmlLinks.h"
+#include "narrative/CTMGFlagFilter.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CGroupFile;
+class CQVCitationStack;
+class CQVNameLifespan;
+class CQVPeopleFilter;
+class CScriptPage;
+class CTMGDB;
+class CTMGDate;
+class CTMGNameLoader;
+class CTMGPersonLoader;
+class CTMGPersonNumbers;
+class IBuildContext;
+
+// What the chart makers of one build share: the build's loaders and page objects, and the
+// state of the chart in progress (its number, generation limit, duplicate rule, flag filter,
+// date formatters and the next box anchor of the page). The site build makes one per build;
+// the work table in it lives as long as the build, because person entries read it.
+class CQVChartBuild {
+public:
+    struct Services {
+        CTMGDB* DB = nullptr;
+        CTMGPersonLoader* Persons = nullptr;
+        CTMGNameLoader* Names = nullptr;
+        CTMGPersonNumbers* PersonNumbers = nullptr;
+        CQVPeopleFilter* Filter = nullptr;
+        // The build's page context and the writer of its pages.
+        std::shared_ptr<CScriptPage> Page;
+        std::shared_ptr<CGroupFile> PageFile;
+        // Gives each chart page its own footnotes; none without sources.
+        CQVCitationStack* Citations = nullptr;
+        // Text the user typed in the site file, as page text (a chart page's "contents").
+        std::function<std::string(const std::string&)> FormatUserText;
+        // A TMG memo (a name with its codes) as page text.
+        std::function<std::string(const std::string&)> FormatMemo;
+        // A name through the sentence formatter (the subject's name in a title).
+        std::function<std::string(const std::string&)> FormatText;
+        // A new name-and-lifespan writer for chart boxes (its services are the build's).
+        std::function<std::unique_ptr<CQVNameLifespan>()> NewNameLifespan;
+        LinkSettings Links;
+    };
+
+    CQVChartBuild(IBuildContext& build, Services services);
+    ~CQVChartBuild();
+    CQVChartBuild(const CQVChartBuild&) = delete;
+    CQVChartBuild& operator=(const CQVChartBuild&) = delete;
+
+    IBuildContext& Build() { return m_build; }
+    const Services& Svc() const { return m_services; }
+
+    // The next box anchor number of the page being built: 0 on a chart page, 1 at the start
+    // of a custom page, continued by every chart placed on the page.
+    int32_t ChartAnchorNumber = 0;
+    // Published for the chart in progress by the chart options.
+    int32_t ChartNumber = 0;
+    bool ChartSuppressDuplicates = false;
+    // Generations + 1, or 501 for unlimited: a person whose generation would reach it gets no
+    // box.
+    int32_t ChartGenerationLimit = 501;
+    bool ChartContinueExcluded = false;
+    // The flag filter of the chart in progress; consulted only when the chart names a flag.
+    CTMGFlagFilter FlagFilter;
+    // The date formatters of chart boxes and chart tooltips.
+    std::shared_ptr<CTMGDate> ChartBoxDate;
+    std::shared_ptr<CTMGDate> ChartTipDate;
+    CQVChartTable Table;
+
+private:
+    IBuildContext& m_build;
+    Services m_services;
+};
