@@ -154,6 +154,8 @@ void CQVCustomPages::Write(XmlNode subPage) {
 
     if (m_services.ResetSentenceVariables)
         m_services.ResetSentenceVariables();
+    if (m_services.StartChartAnchors)
+        m_services.StartChartAnchors();
     CitationContext citations(m_services.Citations);
     page.Reset();
     page.InitPageItems(m_build.Site().GetValue("Styles.Button Images") != "Ignore");

@@ -42,6 +42,8 @@ public:
         // Forgets the sentence state of the page before, so that a name on this page is
         // written as on a fresh page; nothing to forget when not given.
         std::function<void()> ResetSentenceVariables;
+        // Starts the box anchors of the charts on the page anew; no charts when not given.
+        std::function<void()> StartChartAnchors;
     };
 
     CQVCustomPages(IBuildContext& build, Services services);

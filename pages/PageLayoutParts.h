@@ -6,6 +6,7 @@
 
 class CScriptPage;
 class IBuildContext;
+class IScriptObject;
 
 // A page set's layout with its page script run for one page, cut where the page's own content
 // goes ("%%PAGE-DATA%%"). The layout is run before the content is put in, so text from the site
@@ -19,7 +20,10 @@ struct PageLayoutParts {
     // The whole page with content in its place.
     std::string Around(const std::string& content) const { return Before + content + After; }
 
-    // "" parts before the page sets are loaded or when the site has no pages.
+    // "" parts before the page sets are loaded or when the site has no pages. The page's own
+    // object (a chart page's "Chart"), when given, is seen by the layout's scripts by its name.
     static PageLayoutParts Expand(IBuildContext& build, int32_t pageSetNumber,
-                                  const std::shared_ptr<CScriptPage>& page);
+                                  const std::shared_ptr<CScriptPage>& page,
+                                  std::shared_ptr<IScriptObject> pageObject = nullptr,
+                                  const std::string& objectName = {});
 };

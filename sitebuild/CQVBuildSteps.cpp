@@ -2,6 +2,8 @@
 // driver itself: the AutoRun files, the script files and the page sets.
 #include "sitebuild/CQVBuild.h"
 
+#include "charts/CQVChartBuild.h"
+#include "charts/CQVCharts.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/ProgramFolders.h"
@@ -144,6 +146,9 @@ std::function<void(bool)> IndexPageMode(CQVBuild& build) {
 CQVCustomPages::Services PageServices(CQVBuild& build) {
     auto services = PageWriterServices<CQVCustomPages::Services>(build);
     services.ResetSentenceVariables = ResetSentenceVariables(build.HelperObjects());
+    // The box anchors of the charts a custom page places start at 1 on each page.
+    if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
+        services.StartChartAnchors = [charts] { charts->ChartAnchorNumber = 1; };
     return services;
 }
 
@@ -237,6 +242,11 @@ UserItemServices ItemServices(CQVBuild& build) {
     };
     ImageServices(build, services);
     services.PeopleList = PeopleList(build);
+    // Charts placed on custom pages continue the box anchors of their page.
+    if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
+        services.MakeChart = [charts](XmlNode item, CScriptPage&) {
+            return CQVCharts(*charts).Chart_MakeContent(item);
+        };
     services.CustomIndexes = std::make_shared<CQVCustomIndexes>(build, CustomIndexServices(build));
     const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();
     if (std::shared_ptr<const CQVItemLinks> links = site ? site->ItemLinks() : nullptr) {
@@ -551,6 +561,10 @@ void CQVBuild::Steps_Install() {
     });
     SetStep("Page-set scripts and layouts", [](CQVBuild& build) { build.PageSets_Load(); });
     SetStep("Place index pages", PlaceIndexes_Make);
+    SetStep("Chart pages", [](CQVBuild& build) {
+        if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
+            CQVCharts(*charts).Charts_Make();
+    });
     SetStep("Custom indexes", CustomIndexes_Make);
     SetStep("Custom pages", CustomPages_Make);
     SetStep("Input folder copy", InputFolder_Copy);

@@ -537,6 +537,7 @@ void CQVHelperObjects::HelperObjects_Release() {
         PageText.reset();
         Thumbnail.reset();
         NameLifespan.reset();
+        Charts.reset();
         PageFile.reset();
         SecondPageFile.reset();
         ExhibitFiles.reset();

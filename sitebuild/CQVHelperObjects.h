@@ -13,6 +13,7 @@
 #include <vector>
 
 class CFileChoice;
+class CQVChartBuild;
 class CGroupFile;
 class CQVCitations;
 class CQVEventList;
@@ -180,6 +181,9 @@ public:
     std::shared_ptr<CTMGDNALoader> DNALoader;
     std::shared_ptr<CGroupFile> PageFile;
     std::shared_ptr<CGroupFile> SecondPageFile;
+    // The chart state of the build with its work table of chart boxes (made by the ChartTable
+    // slot); person entries read the table for their chart membership.
+    std::shared_ptr<CQVChartBuild> Charts;
     // Names with their life dates on the index pages (made by the NameLifespan slot).
     std::shared_ptr<CQVNameLifespan> NameLifespan;
     std::shared_ptr<CStringBuilder> PageText;

@@ -1,5 +1,6 @@
 #include "sitebuild/HelperObjectSlots.h"
 
+#include "charts/CQVChartBuild.h"
 #include "foundation/CFileChoice.h"
 #include "foundation/CLogHTML.h"
 #include "foundation/CStrings.h"
@@ -9,6 +10,7 @@
 #include "narrative/CQVTagGroups.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVSource.h"
+#include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
 #include "pages/CFlagIcons.h"
 #include "pages/CQVEventSentences.h"
@@ -180,7 +182,10 @@ void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
     context.Factory->Set(icons);
 }
 
-void NameLifespan(CQVHelperObjects& helpers, CQVBuild& build) {
+namespace {
+
+// A names-and-dates writer over the build's loaders, links and flag icons.
+std::unique_ptr<CQVNameLifespan> NewNameLifespan(CQVHelperObjects& helpers, CQVBuild& build) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
     CQVNameLifespan::Services services;
     services.Persons = helpers.PersonLoader.get();
@@ -197,15 +202,47 @@ void NameLifespan(CQVHelperObjects& helpers, CQVBuild& build) {
     };
     services.LineBreak = context.Settings->LineBreak;
     const CQVDFile& site = *context.Site;
-    auto lifespan = std::make_shared<CQVNameLifespan>(
+    return std::make_unique<CQVNameLifespan>(
         std::move(services), site.GetValue("Date Strings 1.Born Abbreviation") + " ",
         site.GetValue("Date Strings 1.Died Abbreviation") + " ");
+}
+
+} // namespace
+
+void NameLifespan(CQVHelperObjects& helpers, CQVBuild& build) {
+    std::shared_ptr<CQVNameLifespan> lifespan = NewNameLifespan(helpers, build);
     // Index entries show their dates as the index date settings ask, without a tooltip.
     lifespan->BoxDateFormatter = helpers.Handlers.Dates.Index;
     lifespan->TipDateFormatter = helpers.Handlers.Dates.Index;
     lifespan->ShowTip = false;
     lifespan->DateClass.clear();
     helpers.NameLifespan = std::move(lifespan);
+}
+
+void Charts(CQVHelperObjects& helpers, CQVBuild& build) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    CQVChartBuild::Services services;
+    services.DB = context.DB.get();
+    services.Persons = helpers.PersonLoader.get();
+    services.Names = helpers.NameLoader.get();
+    services.PersonNumbers = helpers.PersonNumbers.get();
+    services.Filter = helpers.PeopleFilter.get();
+    services.Page = helpers.PageContext();
+    services.PageFile = helpers.PageFile;
+    services.Citations = context.Factory->Peek<CQVCitationStack>().get();
+    // The memo formatter and the sentence formatter are made later in the set-up.
+    services.FormatUserText = [&helpers](const std::string& text) {
+        return helpers.MemoFormatter ? helpers.MemoFormatter->FormatUserText(text) : text;
+    };
+    services.FormatMemo = [&helpers](const std::string& text) {
+        return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
+    };
+    services.FormatText = [&helpers](const std::string& text) {
+        return helpers.SentenceFormat ? helpers.SentenceFormat->FormatText(text) : text;
+    };
+    services.NewNameLifespan = [&helpers, &build] { return NewNameLifespan(helpers, build); };
+    services.Links = context.Settings->Links();
+    helpers.Charts = std::make_shared<CQVChartBuild>(build, std::move(services));
 }
 
 // The relationship subjects prepared from the build's objects, handed to the build's locator.

@@ -43,5 +43,7 @@ void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
 // pages and adding the flag icons of the build's locator, both looked up when a name is
 // written (they are made after it).
 void NameLifespan(CQVHelperObjects& helpers, CQVBuild& build);
+// The chart state of the build and its work table.
+void Charts(CQVHelperObjects& helpers, CQVBuild& build);
 
 } // namespace HelperObjectSlots

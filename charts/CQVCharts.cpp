@@ -1,0 +1,255 @@
+#include "charts/CQVCharts.h"
+
+#include "charts/CQVChartBuild.h"
+#include "charts/CQVChartItem.h"
+#include "charts/CQVLinkedPedigree.h"
+#include "foundation/CGroupFile.h"
+#include "foundation/CStrings.h"
+#include "foundation/Utility.h"
+#include "foundation/XML_Utilities.h"
+#include "pages/BuildSettings.h"
+#include "pages/CitationContext.h"
+#include "pages/IBuildContext.h"
+#include "pages/PageLayoutParts.h"
+#include "platform/base/Ascii.h"
+#include "platform/base/QVError.h"
+#include "sitedef/CQVDFile.h"
+#include "templating/CQVProgramFiles.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CScriptPage.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPersonNumbers.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr int32_t ChartPagesSet = 6;
+
+// The kinds of chart an item's "st" names, in the order they are tried, and whether this
+// program draws them yet.
+struct ChartKind {
+    std::string_view Subtype;
+    bool Linked; // drawn by the linked pedigree maker
+};
+constexpr std::array<ChartKind, 11> ChartKinds = {{
+    {"Descendant", false},
+    {"Indented Descendant", false},
+    {"DNA", false},
+    {"MultRel", false},
+    {"Pedigree (Comp)", true},
+    {"Indented Pedigree", false},
+    {"Pedigree (Wide)", true},
+    {"Pedigree (Paged)", false},
+    {"Relationship", false},
+    {"Timeline", false},
+    {"VCF", false},
+}};
+
+const ChartKind* FindKind(std::string_view subtype) {
+    const auto* kind = std::find_if(ChartKinds.begin(), ChartKinds.end(),
+                                    [subtype](const ChartKind& k) { return k.Subtype == subtype; });
+    return kind == ChartKinds.end() ? nullptr : kind;
+}
+
+// A TMG ID as the site file holds it: digits only (blanks around them allowed).
+std::optional<int32_t> ReadID(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string ReplacePlaceholder(const std::string& title, const std::string& name) {
+    std::string out;
+    std::size_t start = 0;
+    const std::string lower = Ascii::Lower(title);
+    for (std::size_t at = lower.find("[p]"); at != std::string::npos;
+         at = lower.find("[p]", start)) {
+        out += title.substr(start, at - start) + name;
+        start = at + 3;
+    }
+    return out + title.substr(start);
+}
+
+} // namespace
+
+CQVCharts::CQVCharts(CQVChartBuild& charts) : m_charts(charts) {}
+
+bool CQVCharts::IsPageItem(XmlNode item) {
+    return XML_Utilities::XML_GetText(item, "item-class", "Page Item") == "Page Item";
+}
+
+void CQVCharts::Charts_Make() {
+    IBuildContext& build = m_charts.Build();
+    bool timelineScriptsCopied = false;
+    for (XmlNode item : build.Site().SelectUserItems("Chart", true, false, "")) {
+        if (!IsPageItem(item))
+            continue;
+        m_charts.ChartAnchorNumber = 0;
+        Chart_Make(item);
+        if (!timelineScriptsCopied && item.Attribute("st").value_or("") == "Timeline") {
+            timelineScriptsCopied = true;
+            CQVProgramFiles files(build.ProgramFolder().string(), build.UserDataFolder());
+            files.TimelineScripts.CopyFiles(build.OutputFolder().string(), "*");
+        }
+    }
+}
+
+std::string CQVCharts::Chart_MakeContent(XmlNode item) {
+    return Chart_Make(item);
+}
+
+std::string CQVCharts::Chart_Make(XmlNode item) {
+    const std::string subtype = item.Attribute("st").value_or("");
+    const ChartKind* kind = FindKind(subtype);
+    const std::string title = XML_Utilities::XML_GetText(item, "title", "");
+    if (!kind) {
+        m_charts.Build().SubComponent_Error(1, "Chart \"" + title +
+                                                   "\" has the unknown chart type \"" + subtype +
+                                                   "\" and was not made.");
+        return {};
+    }
+    if (!kind->Linked) {
+        LogOnce(subtype, "Charts of type \"" + subtype + "\" are not made by this version.");
+        return {};
+    }
+    return CQVLinkedPedigree(m_charts, *this).Chart_MakeLinkedPedigree(item);
+}
+
+void CQVCharts::LogOnce(const std::string& key, const std::string& text) {
+    if (std::find(m_logged.begin(), m_logged.end(), key) != m_logged.end())
+        return;
+    m_logged.push_back(key);
+    m_charts.Build().SubComponent_Error(1, text);
+}
+
+int32_t CQVCharts::SubjectPerson(XmlNode item) {
+    const std::string subject = XML_Utilities::XML_GetText(item, "subjectid", "");
+    int32_t perNo = 0;
+    const std::optional<int32_t> id = ReadID(subject);
+    if (id && *id > 0 && m_charts.Svc().PersonNumbers)
+        perNo = m_charts.Svc().PersonNumbers->PerNoFromRefID(*id);
+    if (perNo > 0)
+        return perNo;
+    m_charts.Build().SubComponent_Error(
+        2, "Invalid subject ID, can't make chart; Subject ID=" + subject + ", Title=\"" +
+               XML_Utilities::XML_GetText(item, "title", "") + "\"");
+    return 0;
+}
+
+std::string CQVCharts::FixSubjectReference(XmlNode item, const std::string& title,
+                                           const std::string& subjectValue) {
+    const std::string type = item.Attribute("t").value_or("");
+    const std::string subject = XML_Utilities::XML_GetText(
+        item,
+        type == "Pedigree Link" || type == "Person Link" ? std::string_view("url")
+                                                         : std::string_view(subjectValue),
+        "");
+    const std::optional<int32_t> id = ReadID(subject);
+    const CQVChartBuild::Services& services = m_charts.Svc();
+    if (!id || !services.PersonNumbers || !services.Names)
+        return title;
+    const int32_t perNo = services.PersonNumbers->PerNoFromRefID(*id);
+    if (perNo == 0 || Ascii::Lower(title).find("[p]") == std::string::npos)
+        return title;
+    std::string name = "unknown person";
+    CTMGNameLoader& names = *services.Names;
+    if (names.LoadPrimaryName(perNo)) {
+        names.MiddleInitialsOnly = false;
+        name = names.FormatName(0);
+        if (services.FormatText)
+            name = services.FormatText(name);
+    }
+    return ReplacePlaceholder(title, name);
+}
+
+std::string CQVCharts::Chart_TitleBlock(XmlNode item, int32_t width, int32_t,
+                                        const std::string& chartHtml) {
+    const CStrings strings;
+    std::string html = "<div";
+    const std::string align = XML_Utilities::XML_GetText(item, "align", "");
+    if (!align.empty())
+        html += " class=\"cf" + strings.HTMLText(Ascii::Lower(align)) + "\"";
+    std::string style = Utility::ClearStyle(item);
+    if (width > 0)
+        style += "width:" + std::to_string(width) + "px";
+    html += " style=\"" + strings.HTMLText(style) + "\">";
+    if (XML_Utilities::XML_GetText(item, "show-title", "1") == "1")
+        html += "<div class=\"charttitle\">" +
+                strings.HTMLText(FixSubjectReference(
+                    item, XML_Utilities::XML_GetText(item, "title", ""), "subjectid")) +
+                "</div>";
+    const std::string description = XML_Utilities::XML_GetText(item, "description", "");
+    if (!description.empty())
+        html += "<div class=\"chartdesc\">" + strings.HTMLText(description) + "</div>";
+    return html + chartHtml + "</div>";
+}
+
+bool CQVCharts::OpenChartPage(const CQVChartItem& chart) {
+    IBuildContext& build = m_charts.Build();
+    const std::string fileSpec = chart.ChartFile + build.Settings().PageSuffix;
+    try {
+        if (chart.ChartFile.empty())
+            throw QVError(-1, "the chart has no file name (url)");
+        // A chart file named by the site file stays inside the output folder.
+        CGroupFile(build.OutputFolder()).ConfinedPath(fileSpec);
+    } catch (const QVError& error) {
+        build.SubComponent_Error(2, "Chart \"" + chart.Title() +
+                                        "\" was not made: " + error.Description());
+        return false;
+    }
+    CScriptPage& page = *m_charts.Svc().Page;
+    page.Reset();
+    page.SetPageSetNumber(ChartPagesSet);
+    page.SetPageSet(CQVScriptHost::PageSets_GetName(ChartPagesSet));
+    page.SetFileName(chart.ChartFile);
+    page.SetFileSpec(fileSpec);
+    return true;
+}
+
+void CQVCharts::ShowMaking(const CQVChartItem& chart) {
+    m_charts.Build().Status_Show("Making chart " + chart.Title() + " (" + chart.ChartFile +
+                                     m_charts.Build().Settings().PageSuffix + ")",
+                                 true);
+}
+
+void CQVCharts::WriteChartPage(const std::shared_ptr<CQVChartItem>& chart,
+                               const std::string& pageData,
+                               const std::function<void()>& addToPage) {
+    IBuildContext& build = m_charts.Build();
+    const std::shared_ptr<CScriptPage>& page = m_charts.Svc().Page;
+    const CStrings strings;
+    // Titles and descriptions are page text: "[P]" brings a name from the project.
+    page->Title = strings.HTMLText(chart->Title());
+    page->Description = strings.HTMLText(chart->Description);
+
+    // The item's own text is the site author's and runs as page script once; the chart's
+    // boxes come from the project and are never run.
+    std::string contents = XML_Utilities::XML_GetMultilineText(chart->UserItem, "contents", "");
+    if (m_charts.Svc().FormatUserText)
+        contents = m_charts.Svc().FormatUserText(contents);
+    if (contents.find("<%") != std::string::npos) {
+        CQVScriptHost& host = build.PageScriptHost();
+        host.Script_RunPage(page, contents, chart, "Chart");
+        contents = host.ScriptOutput();
+        host.ClearScriptOutput();
+    }
+    page->AddItemTags(chart->UserItem);
+    if (addToPage)
+        addToPage();
+    const PageLayoutParts layout =
+        PageLayoutParts::Expand(build, ChartPagesSet, page, chart, "Chart");
+    CGroupFile file(build.OutputFolder());
+    file.CopyEncodingOrUTF8(m_charts.Svc().PageFile.get());
+    file.FileOut(page->FileSpec(), layout.Around(contents + pageData));
+}

@@ -1,0 +1,185 @@
+// Charts in whole site builds: the chart pages of the chart items, charts placed on custom
+// pages, the chart membership of person entries, and what a chart item that cannot be made
+// leaves in the log.
+#include "tests/sitebuild/BuildFixture.h"
+#include "tests/support/TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string ItemsMarker = "<p><n>Items</n><v/>";
+
+// A chart item of the site file; children are its settings beyond the defaults.
+std::string ChartItem(const std::string& id, const std::string& subtype, const std::string& url,
+                      const std::string& subject, const std::string& children = "",
+                      const std::string& title = "") {
+    return "<item t=\"Chart\" st=\"" + subtype + "\" id=\"" + id + "\"><title>" +
+           (title.empty() ? id + " of [P]" : title) + "</title><menu>None</menu><url>" + url +
+           "</url><enabled>1</enabled>" + "<subjectid>" + subject +
+           "</subjectid><box-width>150</box-width>" +
+           "<box-height>40</box-height><connector-width>20</connector-width>" +
+           "<connector-offset>10</connector-offset><legend-position>Bottom</legend-position>" +
+           "<box-lifespan-option>Lifespan on second line</box-lifespan-option>" +
+           "<box-lifespan-format>(date - date)</box-lifespan-format>" +
+           "<box-date-format>yyyy</box-date-format>" + children + "</item>";
+}
+
+// A site over the relations project (cousins who married, a parent loop) or the family
+// project, with items put first in the user items.
+class ChartsSite : public ::testing::Test {
+protected:
+    void Build(const std::string& items, bool relations = true) {
+        if (relations)
+            site = std::make_unique<BuildSite>(
+                TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
+                                            "/tests/fixtures/relations.tmgdesc"),
+                "proj\\relations__.pjc");
+        else
+            site = std::make_unique<BuildSite>();
+        site->EditSdf({{ItemsMarker, ItemsMarker + items}});
+        ASSERT_TRUE(site->Open()) << site->Out();
+        outcome = site->Build().MakeSite(true, true);
+        log = site->Log();
+    }
+    std::string Page(const std::string& name) const { return ReadText(site->Output() / name); }
+    bool Exists(const std::string& name) const { return fs::exists(site->Output() / name); }
+
+    std::unique_ptr<BuildSite> site;
+    CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
+    std::string log;
+};
+
+// The family's pedigrees in both layouts, through the whole build and the chart-page layout.
+TEST_F(ChartsSite, FamilyPedigreesInBothLayouts) {
+    Build(ChartItem("comp", "Pedigree (Comp)", "pedcomp", "10") +
+              ChartItem("wide", "Pedigree (Wide)", "pedwide", "14",
+                        "<on-chart-links>1</on-chart-links>"),
+          false);
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    ExpectGolden(Content(site->Output() / "pedcomp.htm"), "charts/family-pedigree-comp.htm");
+    ExpectGolden(Content(site->Output() / "pedwide.htm"), "charts/family-pedigree-wide.htm");
+    EXPECT_TRUE(Contains(log, "Making chart comp of "));
+}
+
+// Cousins who married: their son reaches his great-grandparents on two lines. Each shared
+// ancestor's line is drawn once; his second box is a duplicate box, and his person entry
+// links both boxes, numbered.
+TEST_F(ChartsSite, PedigreeCollapseDrawsSharedAncestorsOnce) {
+    Build(ChartItem("olof", "Pedigree (Comp)", "olof", "7") +
+          ChartItem("olofwide", "Pedigree (Wide)", "olofwide", "7"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string comp = Content(site->Output() / "olof.htm");
+    ExpectGolden(comp, "charts/collapse-pedigree-comp.htm");
+    ExpectGolden(Content(site->Output() / "olofwide.htm"), "charts/collapse-pedigree-wide.htm");
+    EXPECT_EQ(Occurrences(comp, "class=\"cbp cdb"), 2) << comp;
+}
+
+// Two men recorded as each other's father: the loop ends with a duplicate box.
+TEST_F(ChartsSite, ParentLoopEnds) {
+    Build(
+        ChartItem("nils", "Pedigree (Wide)", "nils", "11", "<generations>Unlimited</generations>"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string page = Content(site->Output() / "nils.htm");
+    ExpectGolden(page, "charts/parent-loop-pedigree-wide.htm");
+    EXPECT_NE(page.find("<!-- P=4, G=4 -->"), std::string::npos) << page;
+}
+
+// Every chart type the item editor offers reaches its maker; those this version does not draw
+// are logged once each, an unknown type is logged, and the build goes on.
+TEST_F(ChartsSite, DispatchOverEveryChartType) {
+    std::string items;
+    int n = 0;
+    for (const char* subtype :
+         {"Descendant", "Indented Descendant", "DNA", "MultRel", "Pedigree (Comp)",
+          "Indented Pedigree", "Pedigree (Wide)", "Pedigree (Paged)", "Relationship", "Timeline",
+          "VCF", "Bogus", "pedigree (comp)"}) {
+        const std::string id = "k" + std::to_string(++n);
+        items += ChartItem(id, subtype, id, "7");
+    }
+    Build(items);
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Exists("k5.htm"));
+    EXPECT_TRUE(Exists("k7.htm"));
+    for (int k : {1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 13})
+        EXPECT_FALSE(Exists("k" + std::to_string(k) + ".htm")) << k;
+    for (const char* subtype :
+         {"Descendant", "Indented Descendant", "DNA", "MultRel", "Indented Pedigree",
+          "Pedigree (Paged)", "Relationship", "Timeline", "VCF"})
+        EXPECT_EQ(Occurrences(log, std::string("Charts of type &quot;") + subtype + "&quot;"), 1)
+            << subtype << log;
+    EXPECT_TRUE(Contains(log, "unknown chart type &quot;Bogus&quot;")) << log;
+    EXPECT_TRUE(Contains(log, "unknown chart type &quot;pedigree (comp)&quot;")) << log;
+}
+
+// A chart item that names nobody, or whose page would leave the output folder, is logged and
+// skipped; the next chart is made.
+TEST_F(ChartsSite, BadChartItemsAreLoggedAndSkipped) {
+    Build(ChartItem("none", "Pedigree (Comp)", "none", "999") +
+          ChartItem("text", "Pedigree (Comp)", "text", "seven") +
+          ChartItem("away", "Pedigree (Comp)", "../away", "7") +
+          ChartItem("good", "Pedigree (Comp)", "good", "7"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Contains(log, "Invalid subject ID, can't make chart; Subject ID=999")) << log;
+    EXPECT_TRUE(Contains(log, "Invalid subject ID, can't make chart; Subject ID=seven")) << log;
+    EXPECT_TRUE(Contains(log, "Chart &quot;away of ")) << log;
+    EXPECT_FALSE(fs::exists(site->Output().parent_path() / "away.htm"));
+    EXPECT_TRUE(Exists("good.htm"));
+    EXPECT_FALSE(Exists("none.htm"));
+}
+
+// A person in two boxes of one chart is listed twice under the chart's title, numbered, each
+// linking its box; a chart whose "pecl" is off lists nobody.
+TEST_F(ChartsSite, ChartMembershipNumbersTheBoxes) {
+    Build(ChartItem("olof", "Pedigree (Comp)", "olof", "7") +
+          ChartItem("hidden", "Pedigree (Comp)", "hidden", "7", "<pecl>0</pecl>"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string adam = Page("p1.htm");
+    EXPECT_TRUE(Contains(adam, "olof of ")) << adam;
+    EXPECT_TRUE(Contains(adam, " (#1)")) << adam;
+    EXPECT_TRUE(Contains(adam, " (#2)")) << adam;
+    EXPECT_FALSE(Contains(adam, "hidden of ")) << adam;
+}
+
+// Charts placed on a custom page: each in its title block, the box anchors of the second
+// going on from the first's.
+TEST_F(ChartsSite, ContentChartsContinueThePageAnchors) {
+    const std::string content = "<item-class>Content Item</item-class><show-title>1</show-title>";
+    Build("<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu><url>mycharts</url>"
+          "<enabled>1</enabled>" +
+          ChartItem("first", "Pedigree (Comp)", "", "5", content) +
+          ChartItem("second", "Pedigree (Wide)", "", "6", content) + "</item>");
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string page = Content(site->Output() / "mycharts.htm");
+    ExpectGolden(page, "charts/content-charts.htm");
+    EXPECT_EQ(Occurrences(page, "id=\"a1\""), 1) << page;
+    EXPECT_EQ(Occurrences(page, "<div class=\"charttitle\">"), 2) << page;
+}
+
+// Titles and descriptions from the site file are page text wherever the chart shows them.
+TEST_F(ChartsSite, TitlesAreEscaped) {
+    const std::string title = "&lt;i&gt;\"q\" of [P]";
+    const std::string content = "<item-class>Content Item</item-class>"
+                                "<description>Tom &amp; &lt;b&gt;Jerry&lt;/b&gt;</description>";
+    Build("<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu><url>mycharts</url>"
+          "<enabled>1</enabled>" +
+          ChartItem("t1", "Pedigree (Comp)", "", "5", content, title) + "</item>" +
+          ChartItem("t2", "Pedigree (Comp)", "escaped", "5", "", title));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string custom = Page("mycharts.htm");
+    EXPECT_FALSE(Contains(custom, "<i>")) << custom;
+    EXPECT_FALSE(Contains(custom, "<b>Jerry")) << custom;
+    EXPECT_TRUE(Contains(custom, "&lt;b&gt;Jerry")) << custom;
+    const std::string page = Page("escaped.htm");
+    EXPECT_FALSE(Contains(page, "<i>")) << page;
+    EXPECT_TRUE(Contains(page, "&lt;i&gt;&quot;q&quot; of ")) << page;
+}
+
+} // namespace
