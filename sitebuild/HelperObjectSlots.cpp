@@ -196,6 +196,11 @@ void NameLifespan(CQVHelperObjects& helpers, CQVBuild& build) {
         return icons && icons->FlagIcons_GetIcons(parts, location);
     };
     services.LineBreak = context.Settings->LineBreak;
+    // For chart boxes.
+    services.Names = helpers.NameLoader.get();
+    services.FormatMemo = [&helpers](const std::string& text) {
+        return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
+    };
     const CQVDFile& site = *context.Site;
     auto lifespan = std::make_shared<CQVNameLifespan>(
         std::move(services), site.GetValue("Date Strings 1.Born Abbreviation") + " ",
