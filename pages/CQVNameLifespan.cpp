@@ -1,9 +1,13 @@
 #include "pages/CQVNameLifespan.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/HtmlLinks.h"
+#include "foundation/XML_Utilities.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "tmg/CTMGDate.h"
+#include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/TMG_Utilities.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,6 +35,85 @@ void CQVNameLifespan::ClearTexts() {
     TextAfterName.clear();
 }
 
+void CQVNameLifespan::SetChartOptions(XmlNode element) {
+    const CStrings strings;
+    const auto text = [element](std::string_view name) {
+        return XML_Utilities::XML_GetText(element, name, "");
+    };
+    NameOption = static_cast<int16_t>(strings.ListIndex(
+        "Full Name||Name (Middle Initials)||Surname Only", text("name-option"), 0));
+    BoxDateFormatter = m_services.ChartBoxDate;
+    TipDateFormatter = m_services.ChartTipDate;
+    const int boxOption = strings.ListIndex("No lifespan in box||Lifespan on subject line||"
+                                            "Lifespan on second line||Dates on separate lines",
+                                            text("box-lifespan-option"), 0);
+    const std::string boxFormat = text("box-date-format");
+    const std::string tipFormat = text("tip-date-format");
+    if (BoxDateFormatter) {
+        BoxDateFormatter->SetLifespanOption(boxOption);
+        BoxDateFormatter->SetLifespanFormat(strings.ListIndex(
+            "bbb date, ddd date||(date - date)||(date-date)", text("box-lifespan-format"), 0));
+        BoxDateFormatter->CompileDateTemplate(boxFormat);
+    }
+    if (TipDateFormatter) {
+        TipDateFormatter->SetLifespanOption(1);
+        TipDateFormatter->SetLifespanFormat(0);
+        TipDateFormatter->CompileDateTemplate(tipFormat);
+    }
+    // Dates the box already shows go into the tooltip only in another form.
+    TipDates = boxOption == 0 || (!tipFormat.empty() && tipFormat != boxFormat);
+}
+
+void CQVNameLifespan::GenerationNumber(int32_t position, int32_t generation, bool omit) {
+    if (position == 0)
+        return;
+    const std::string text =
+        omit ? std::string() : "<sup class=\"cgn\">" + std::to_string(generation) + "</sup>";
+    if (position == 1)
+        TextAfterName = text;
+    else if (position == 2)
+        TextAfterGiven = text;
+    else if (position == 3)
+        TextBeforeName = text;
+}
+
+std::string CQVNameLifespan::GetBoxHtml(int32_t personNo, int32_t& context) {
+    CTMGNameLoader& names = *m_services.Names;
+    if (!names.LoadPrimaryName(personNo))
+        return "";
+    names.MiddleInitialsOnly = false;
+    const std::string fullName = names.FormatName(0);
+
+    // The name is the project's text; only the text after the given names is markup.
+    const CStrings strings;
+    const CTMGStyleFormatter::Escape escape = [&strings](std::string_view part) {
+        return strings.HTMLText(part);
+    };
+    CTMGNameLoader::Parts wraps;
+    if (!TextAfterGiven.empty())
+        wraps[CTMGNameLoader::PartGiven] = "|" + TextAfterGiven;
+    std::string boxName;
+    switch (NameOption) {
+    case 0:
+        boxName = names.FormatNameWraps(wraps, 0, escape);
+        break;
+    case 1:
+        names.MiddleInitialsOnly = true;
+        boxName = names.FormatNameWraps(wraps, 0, escape);
+        break;
+    case 2:
+        boxName = strings.HTMLText(names.Surname());
+        break;
+    default:
+        break;
+    }
+    const std::string tipName =
+        boxName == strings.HTMLText(fullName) ? "" : TMG_Utilities::StripMemoCodes(fullName);
+    if (m_services.FormatMemo)
+        boxName = m_services.FormatMemo(boxName);
+    return GetNameHtml(boxName, tipName, personNo, context);
+}
+
 std::string CQVNameLifespan::Dates(const CTMGDate& formatter) const {
     const CTMGPersonLoader& person = *m_services.Persons;
     if (EventDate.empty())
@@ -54,11 +137,13 @@ std::string CQVNameLifespan::DatesAsPageText(const std::string& dates) const {
 
 std::string CQVNameLifespan::WithTooltip(std::string html, std::size_t linkStart,
                                          const std::string& tip, bool linked) {
+    // The tip holds names and dates from the project: an attribute value, never markup.
+    const std::string title = modQuorvel::HTMLAttribute("title", tip, true);
     // The icons before the name may be links of their own: the title belongs on the name's.
     const std::size_t anchor = linked ? html.find("<a ", linkStart) : std::string::npos;
     if (anchor != std::string::npos)
-        return html.replace(anchor, 3, "<a title=\"" + tip + "\" ");
-    return "<span title=\"" + tip + "\">" + html + "</span>";
+        return html.replace(anchor, 3, "<a" + title + " ");
+    return "<span" + title + ">" + html + "</span>";
 }
 
 std::string CQVNameLifespan::GetNameHtml(const std::string& name, const std::string& tipName,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,6 +10,7 @@
 
 class CQVPeopleFilter;
 class CTMGDate;
+class CTMGNameLoader;
 class CTMGPersonLoader;
 
 // The HTML of one person's name as index pages and chart boxes show it: flag icons, texts
@@ -25,6 +28,13 @@ public:
         // the person loader; true when any was added.
         std::function<bool(std::array<std::string, 2>&, int16_t)> FlagIcons;
         std::string LineBreak = "<br>"; // the site's line break
+        // Chart boxes only: the build's name loader (the person's primary name), the memo
+        // formatter that makes a name with its TMG codes page text, and the date formatters of
+        // chart boxes and chart tooltips that SetChartOptions configures for each chart.
+        CTMGNameLoader* Names = nullptr;
+        std::function<std::string(const std::string&)> FormatMemo;
+        std::shared_ptr<CTMGDate> ChartBoxDate;
+        std::shared_ptr<CTMGDate> ChartTipDate;
     };
 
     // The labels go before the birth and death dates (the site's abbreviations and a blank).
@@ -35,6 +45,17 @@ public:
     void Reset();
     // Empties the third date and the texts around the name before the next box.
     void ClearTexts();
+    // Configures the names of one chart from its item: the name option, the chart date
+    // formatters (set up from the item and used for the box and the tooltip) and whether the
+    // tooltip carries dates.
+    void SetChartOptions(XmlNode element);
+    // Puts a generation number (or, with omit, nothing) after the name (position 1), after
+    // the given names (2) or before the name (3); position 0 leaves the texts alone.
+    void GenerationNumber(int32_t position, int32_t generation, bool omit);
+    // The name's HTML for a chart box from the person's primary name in the NameOption's form;
+    // the tooltip carries the full name when the box shows less. "" when he has no name.
+    // Leaves the name loader's MiddleInitialsOnly on after NameOption 1: the chart restores it.
+    std::string GetBoxHtml(int32_t personNo, int32_t& context);
     // The name's HTML for the person: icons, the linked name, the dates when the filter shows
     // his name in that context, and the tooltip (tipName, or the name with the dates).
     std::string GetNameHtml(const std::string& name, const std::string& tipName, int32_t personNo,
@@ -63,6 +84,7 @@ public:
     std::string LifespanSeparator = " ";
     std::string TextBeforeName;
     std::string TextAfterName;
+    // Written after the given names inside the name (chart boxes).
     std::string TextAfterGiven;
     // A third date between birth and death (a TMG date value; none when empty) and its label.
     std::string EventLabel;

@@ -201,6 +201,11 @@ std::unique_ptr<CQVNameLifespan> NewNameLifespan(CQVHelperObjects& helpers, CQVB
         return icons && icons->FlagIcons_GetIcons(parts, location);
     };
     services.LineBreak = context.Settings->LineBreak;
+    // For chart boxes.
+    services.Names = helpers.NameLoader.get();
+    services.FormatMemo = [&helpers](const std::string& text) {
+        return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
+    };
     const CQVDFile& site = *context.Site;
     return std::make_unique<CQVNameLifespan>(
         std::move(services), site.GetValue("Date Strings 1.Born Abbreviation") + " ",
