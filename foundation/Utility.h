@@ -128,6 +128,14 @@ std::string DescribePropertyNode(XmlNode node);
 std::string LegendHTML(std::string_view legendClass, std::span<const std::string> labels,
                        std::span<const std::string> classes, std::string_view boxPrefix);
 
+// An accent number as a class suffix, whether the accent class gives it as a number or as text.
+inline std::string AccentNumberText(int32_t number) {
+    return std::to_string(number);
+}
+inline std::string AccentNumberText(const std::string& number) {
+    return number;
+}
+
 // The legend of a chart item's named accents; "" when it has none. AccentClass offers
 // Load(node), NamedCount(), AccentName(i) and AccentNumber(i) for i from 1.
 template <typename AccentClass>
@@ -139,7 +147,7 @@ std::string AccentLegendHTML(XmlNode accentNode, std::string_view accentPrefix,
     std::vector<std::string> classes;
     for (int32_t i = 1; i <= accents.NamedCount(); ++i) {
         labels.push_back(accents.AccentName(i));
-        classes.push_back(std::string(accentPrefix) + std::to_string(accents.AccentNumber(i)));
+        classes.push_back(std::string(accentPrefix) + AccentNumberText(accents.AccentNumber(i)));
     }
     if (labels.empty())
         return {};
