@@ -124,7 +124,7 @@ void CChartPedigreeBoxes::WriteBox(CStringBuilder& html, int32_t n, const CQVCha
         m_drewUnknown = true;
     }
     // A repeated box is marked as such only; the first box of the person keeps its accent.
-    if (node.Duplicate != 2 && !row->AccentFlag.empty())
+    if ((node.Duplicate == 0 || node.Duplicate == 1) && !row->AccentFlag.empty())
         kind += accents.GetClass(" accent", row->AccentFlag);
     html.Append("<div ");
     html.Attribute("id", "a" + std::to_string(node.AnchorNumber));
