@@ -37,7 +37,8 @@ public:
     // trimming.
     void AddRow(int32_t personNo, int32_t subChart, int32_t itemNo, int32_t anchorNo,
                 int16_t generation, std::string_view accentFlag, bool link, std::string contents);
-    // The first row of the person in that chart; nullptr when he has none.
+    // The first row of the person in that chart; nullptr when he has none. Row pointers stay
+    // valid only until the next AddRow.
     const Row* FindRow(int32_t chartNo, int32_t personNo) const;
     // Every row of the person, in the order they were added.
     std::vector<const Row*> PersonRows(int32_t personNo) const;

@@ -4,6 +4,7 @@
 #include "charts/CQVChartItem.h"
 #include "charts/CQVLinkedPedigree.h"
 #include "foundation/CGroupFile.h"
+#include "foundation/CQVFileSet.h"
 #include "foundation/CStrings.h"
 #include "foundation/Utility.h"
 #include "foundation/XML_Utilities.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -99,10 +101,19 @@ void CQVCharts::Charts_Make() {
         Chart_Make(item);
         if (!timelineScriptsCopied && item.Attribute("st").value_or("") == "Timeline") {
             timelineScriptsCopied = true;
-            CQVProgramFiles files(build.ProgramFolder().string(), build.UserDataFolder());
-            files.TimelineScripts.CopyFiles(build.OutputFolder().string(), "*");
+            CopyTimelineScripts();
         }
     }
+}
+
+void CQVCharts::CopyTimelineScripts() {
+    IBuildContext& build = m_charts.Build();
+    const CQVProgramFiles files(build.ProgramFolder().string(), build.UserDataFolder());
+    const CQVFileSet& scripts = files.TimelineScripts;
+    // Timeline scripts are optional files of the program and user folders.
+    if (std::filesystem::is_directory(scripts.ProgramFolder()) ||
+        (!scripts.UserFolder().empty() && std::filesystem::is_directory(scripts.UserFolder())))
+        scripts.CopyFiles(build.OutputFolder().string(), "*");
 }
 
 std::string CQVCharts::Chart_MakeContent(XmlNode item) {

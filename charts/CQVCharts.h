@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CQVChartBuild;
 class CQVChartItem;
@@ -56,6 +57,8 @@ private:
     // The maker of the item's kind; "" and a log line for a kind this program does not draw.
     std::string Chart_Make(XmlNode item);
     void LogOnce(const std::string& key, const std::string& text);
+    // The timeline charts' scripts into the site, after the first timeline item.
+    void CopyTimelineScripts();
 
     CQVChartBuild& m_charts;
     std::vector<std::string> m_logged;

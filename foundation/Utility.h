@@ -129,7 +129,7 @@ std::string LegendHTML(std::string_view legendClass, std::span<const std::string
                        std::span<const std::string> classes, std::string_view boxPrefix);
 
 // The legend of a chart item's named accents; "" when it has none. AccentClass offers
-// Load(node), NamedCount(), AccentName(i) and AccentNumber(i) for i from 1.
+// Load(node), NamedCount(), AccentName(i) and AccentNumber(i) (as text) for i from 1.
 template <typename AccentClass>
 std::string AccentLegendHTML(XmlNode accentNode, std::string_view accentPrefix,
                              std::string_view legendClass) {
@@ -139,7 +139,7 @@ std::string AccentLegendHTML(XmlNode accentNode, std::string_view accentPrefix,
     std::vector<std::string> classes;
     for (int32_t i = 1; i <= accents.NamedCount(); ++i) {
         labels.push_back(accents.AccentName(i));
-        classes.push_back(std::string(accentPrefix) + std::to_string(accents.AccentNumber(i)));
+        classes.push_back(std::string(accentPrefix) + accents.AccentNumber(i));
     }
     if (labels.empty())
         return {};

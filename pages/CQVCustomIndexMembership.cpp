@@ -13,3 +13,9 @@ bool CQVCustomIndexMembership::CustomIndex_PassesFlagFilter(XmlNode item,
         flag = std::make_unique<CQVCustomIndexFlag>(m_db, item, person);
     return flag->TestCurrentPerson();
 }
+
+void CQVCustomIndexMembership::Charts_WriteMembership(CStringBuilder& builder, int32_t perNo,
+                                                      const std::string& chartType) {
+    if (m_chartMembership)
+        m_chartMembership(builder, perNo, chartType);
+}

@@ -2,8 +2,10 @@
 
 #include "pages/IPersonSectionMembership.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 class CQVCustomIndexFlag;
@@ -11,15 +13,22 @@ class CTMGDB;
 struct _xmlNode;
 
 // The custom indexes a person entry lists: each item's flag test is read once per build and
-// kept by item. Charts are not drawn yet, so no entry lists a chart.
+// kept by item. The chart membership comes from the build's charts once they are handed in.
 class CQVCustomIndexMembership : public IPersonSectionMembership {
 public:
     explicit CQVCustomIndexMembership(CTMGDB& db);
     ~CQVCustomIndexMembership() override;
 
     bool CustomIndex_PassesFlagFilter(XmlNode item, CTMGPersonLoader& person) override;
-    // Writes nothing until the program draws charts.
-    void Charts_WriteMembership(CStringBuilder&, int32_t, const std::string&) override {}
+    // Writes through the chart membership writer; nothing while none is set.
+    void Charts_WriteMembership(CStringBuilder& builder, int32_t perNo,
+                                const std::string& chartType) override;
+
+    // The charts' writer of a person's chart membership (the charts sit above this library,
+    // so the build hands it in after both exist).
+    using ChartMembershipWriter =
+        std::function<void(CStringBuilder& builder, int32_t perNo, const std::string& chartType)>;
+    void SetChartMembership(ChartMembershipWriter writer) { m_chartMembership = std::move(writer); }
 
 private:
     CTMGDB& m_db;
@@ -27,4 +36,5 @@ private:
     std::map<std::pair<const _xmlNode*, const CTMGPersonLoader*>,
              std::unique_ptr<CQVCustomIndexFlag>>
         m_flags;
+    ChartMembershipWriter m_chartMembership;
 };

@@ -1,5 +1,7 @@
 #include "sitebuild/CQVPersonPagesBuild.h"
 
+#include "charts/CQVChartBuild.h"
+#include "charts/CQVChartMembership.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/CLogHTML.h"
 #include "foundation/CSetLong.h"
@@ -115,9 +117,18 @@ std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o,
     sources.PageContext = o.PageContext;
     sources.Relationships = build.Factory().Peek<CQVRelationshipSubjects>().get();
     sources.IndexGroups = helpers.IndexGroups.get();
-    // The entries list the custom indexes a person belongs to; its chart list stays empty
-    // until the program draws charts.
+    // The entries list the custom indexes and the charts a person belongs to; the charts' work
+    // table lives as long as the build's helper objects.
     o.Membership = std::make_unique<CQVCustomIndexMembership>(o.Db);
+    if (std::shared_ptr<CQVChartBuild> charts = helpers.Charts) {
+        auto writer = std::make_shared<CQVChartMembership>(
+            charts->Table, o.Site->GetValue("Chart Strings.Person Page Header"),
+            build.Settings().Links());
+        o.Membership->SetChartMembership(
+            [charts, writer](CStringBuilder& builder, int32_t perNo, const std::string& chartType) {
+                writer->Charts_WriteMembership(builder, perNo, chartType);
+            });
+    }
     sources.Membership = o.Membership.get();
     sources.SiteActivityDate = helpers.Handlers.Dates.SiteActivity.get();
     return std::make_unique<CQVPersonSections>(

@@ -184,8 +184,10 @@ void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
 
 namespace {
 
-// A names-and-dates writer over the build's loaders, links and flag icons.
-std::unique_ptr<CQVNameLifespan> NewNameLifespan(CQVHelperObjects& helpers, CQVBuild& build) {
+// A names-and-dates writer over the build's loaders, links and flag icons; a chart's box
+// and tooltip dates are formatted by the chart state's formatters, when there is one.
+std::unique_ptr<CQVNameLifespan> NewNameLifespan(CQVHelperObjects& helpers, CQVBuild& build,
+                                                 const CQVChartBuild* charts = nullptr) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
     CQVNameLifespan::Services services;
     services.Persons = helpers.PersonLoader.get();
@@ -206,6 +208,10 @@ std::unique_ptr<CQVNameLifespan> NewNameLifespan(CQVHelperObjects& helpers, CQVB
     services.FormatMemo = [&helpers](const std::string& text) {
         return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
     };
+    if (charts) {
+        services.ChartBoxDate = charts->ChartBoxDate;
+        services.ChartTipDate = charts->ChartTipDate;
+    }
     const CQVDFile& site = *context.Site;
     return std::make_unique<CQVNameLifespan>(
         std::move(services), site.GetValue("Date Strings 1.Born Abbreviation") + " ",
@@ -245,9 +251,16 @@ void Charts(CQVHelperObjects& helpers, CQVBuild& build) {
     services.FormatText = [&helpers](const std::string& text) {
         return helpers.SentenceFormat ? helpers.SentenceFormat->FormatText(text) : text;
     };
-    services.NewNameLifespan = [&helpers, &build] { return NewNameLifespan(helpers, build); };
+    services.NewNameLifespan = [&helpers, &build] {
+        return NewNameLifespan(helpers, build, helpers.Charts.get());
+    };
     services.Links = context.Settings->Links();
     helpers.Charts = std::make_shared<CQVChartBuild>(build, std::move(services));
+    // The chart formatters carry the site's date words; each chart sets its own templates.
+    if (helpers.Handlers.Dates.ChartBox && helpers.Handlers.Dates.ChartTip) {
+        helpers.Charts->ChartBoxDate = helpers.Handlers.Dates.ChartBox;
+        helpers.Charts->ChartTipDate = helpers.Handlers.Dates.ChartTip;
+    }
 }
 
 // The relationship subjects prepared from the build's objects, handed to the build's locator.

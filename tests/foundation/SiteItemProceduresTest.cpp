@@ -49,7 +49,7 @@ struct FakeAccents {
     }
     int32_t NamedCount() const { return static_cast<int32_t>(named.size()); }
     std::string AccentName(int32_t i) const { return named.at(i - 1).first; }
-    int32_t AccentNumber(int32_t i) const { return named.at(i - 1).second; }
+    std::string AccentNumber(int32_t i) const { return std::to_string(named.at(i - 1).second); }
 };
 
 } // namespace

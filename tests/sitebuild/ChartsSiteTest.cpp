@@ -32,16 +32,16 @@ std::string ChartItem(const std::string& id, const std::string& subtype, const s
            "<box-date-format>yyyy</box-date-format>" + children + "</item>";
 }
 
-// A site over the relations project (cousins who married, a parent loop) or the family
+// A site over the pedigree project (cousins who married, a parent loop) or the family
 // project, with items put first in the user items.
 class ChartsSite : public ::testing::Test {
 protected:
-    void Build(const std::string& items, bool relations = true) {
-        if (relations)
+    void Build(const std::string& items, bool pedigree = true) {
+        if (pedigree)
             site = std::make_unique<BuildSite>(
                 TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
-                                            "/tests/fixtures/relations.tmgdesc"),
-                "proj\\relations__.pjc");
+                                            "/tests/fixtures/pedigree.tmgdesc"),
+                "proj\\pedigree__.pjc");
         else
             site = std::make_unique<BuildSite>();
         site->EditSdf({{ItemsMarker, ItemsMarker + items}});
@@ -79,7 +79,9 @@ TEST_F(ChartsSite, PedigreeCollapseDrawsSharedAncestorsOnce) {
     const std::string comp = Content(site->Output() / "olof.htm");
     ExpectGolden(comp, "charts/collapse-pedigree-comp.htm");
     ExpectGolden(Content(site->Output() / "olofwide.htm"), "charts/collapse-pedigree-wide.htm");
-    EXPECT_EQ(Occurrences(comp, "class=\"cbp cdb"), 2) << comp;
+    // Adam and Eva: each first box and each repeat.
+    EXPECT_EQ(Occurrences(comp, "class=\"cbp cdb\" style"), 4) << comp;
+    EXPECT_EQ(Occurrences(comp, "#i1\">Adam Berg</a>"), 2) << comp;
 }
 
 // Two men recorded as each other's father: the loop ends with a duplicate box.
@@ -141,7 +143,7 @@ TEST_F(ChartsSite, ChartMembershipNumbersTheBoxes) {
     Build(ChartItem("olof", "Pedigree (Comp)", "olof", "7") +
           ChartItem("hidden", "Pedigree (Comp)", "hidden", "7", "<pecl>0</pecl>"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string adam = Page("p1.htm");
+    const std::string adam = Page("g0/p1.htm");
     EXPECT_TRUE(Contains(adam, "olof of ")) << adam;
     EXPECT_TRUE(Contains(adam, " (#1)")) << adam;
     EXPECT_TRUE(Contains(adam, " (#2)")) << adam;
