@@ -2,6 +2,7 @@
 // driver itself: the AutoRun files, the script files and the page sets.
 #include "sitebuild/CQVBuild.h"
 
+#include "charts/CQVInteractivePedigree.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/ProgramFolders.h"
@@ -331,6 +332,16 @@ void SourcePages_Make(CQVBuild& build) {
     CQVSourcePages(build, std::move(services)).SourcePages_Make();
 }
 
+// "Interactive pedigree page": the page "i-p" that the Pedigree buttons and links open.
+void InteractivePedigree_Make(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    CQVInteractivePedigree::Services services;
+    services.Page = helpers.PageContext();
+    services.PageFile = helpers.PageFile;
+    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    CQVInteractivePedigree(build, std::move(services)).Chart_MakeDynPed();
+}
+
 // "Exhibit galleries": the pages of the enabled gallery items, from the exhibits the person
 // and source pages showed.
 void ExhibitGalleries_Make(CQVBuild& build) {
@@ -563,6 +574,7 @@ void CQVBuild::Steps_Install() {
     SetStep("Exhibit galleries", ExhibitGalleries_Make);
     SetStep("Name indexes", NameIndexes_Make);
     SetStep("GENDEX file", Gendex_Make);
+    SetStep("Interactive pedigree page", InteractivePedigree_Make);
 }
 
 std::shared_ptr<CQVGraphicFileChoice> CQVBuild::SiteGraphics() const {
