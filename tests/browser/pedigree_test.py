@@ -4,11 +4,11 @@
 Builds the sample site file over the family test project with the person entries' Pedigree
 button turned on, serves the site from a local HTTP server and drives headless Chromium: opens
 Per Ek's person page, presses his Pedigree button and checks that the pedigree page draws him,
-his parents and his grandparents as boxes linked to their entries, with his siblings below;
-changes the generations selector and sees more and then fewer generations; clicks his mother's
-box and sees the pedigree re-centred on her; follows a name to its entry. The family
-explorer's sibling heading holds an apostrophe, a backslash and "</script>", which the page's
-script must carry as text. A screenshot of the page is kept in the build folder. Any console
+his parents and his grandparents as boxes linked to their entries; changes the generations
+selector and sees more and then fewer generations; clicks his mother's box and sees the
+pedigree re-centred on her, with her husband, son and brother below; follows a name to its
+entry. The family explorer's sibling heading holds an apostrophe, a backslash and "</script>",
+which the page's script must carry as text. A screenshot of the page is kept in the build folder. Any console
 error or uncaught exception of a page's scripts fails the test.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
@@ -39,6 +39,11 @@ BOXES = """Array.from(document.querySelectorAll('#dp .dp-box')).map(b => {
     return [a ? a.textContent : b.textContent, a ? a.getAttribute('href') : '',
             b.offsetLeft, b.offsetTop];
 }).sort((x, y) => x[2] - y[2] || x[3] - y[3])"""
+
+
+# The root person's family below the pedigree: [heading, [lines of its list]] per list.
+FAMILY = """Array.from(document.querySelectorAll('#dp .dp-family h3')).map(h =>
+    [h.textContent, Array.from(h.nextElementSibling.children).map(li => li.textContent)])"""
 
 
 def names(boxes):
@@ -88,11 +93,6 @@ def check_pedigree(browser, base, folder):
             raise Failure("%s's box has no link to the entry: %r" % (name, href))
     if browser.evaluate("document.querySelectorAll('#dp .dp-line').length") < 4:
         raise Failure("the boxes are not joined by lines")
-    family = browser.evaluate("Array.from(document.querySelectorAll('#dp .dp-family h3'))"
-                              ".map(h => h.textContent)")
-    if SIBLINGS not in family:
-        raise Failure("the siblings heading reads %s, not %r" % (family, SIBLINGS))
-    browser.screenshot(os.path.join(os.path.dirname(folder), "pedigree_test.png"))
 
     # Four generations add Karl's parents; back at three they go again.
     select_generations(browser, "4")
@@ -111,6 +111,14 @@ def check_pedigree(browser, base, folder):
     if browser.evaluate("location.search") != "?p=11&g=3":
         raise Failure("the address does not name the new root: %s"
                       % browser.evaluate("location.search"))
+
+    # Below her pedigree stand her husband and son, and her brother.
+    family = browser.evaluate(FAMILY)
+    expected = [["Partners & Children", ["Gustav Ek (1904 - 1970)Per Ek (1930 - 2010)"]],
+                [SIBLINGS, ["Nils Öberg (1905 - 1980)"]]]
+    if family != expected:
+        raise Failure("Greta's family shows %s, not %s" % (family, expected))
+    browser.screenshot(os.path.join(os.path.dirname(folder), "pedigree_test.png"))
 
     # A name leads to the entry.
     href = boxes[0][1]

@@ -32,7 +32,7 @@ TEST_F(InteractivePedigree, PageHoldsSelectorContainerAndScriptsInOrder) {
                              "<div id=\"dp\" class=\"cf\"></div>"
                              "<script>$(function () {var options = {boxHeight:48,boxWidth:220,"
                              "labelChildren:'Partners & Children',"
-                             "labelSiblings:'Bob\\x27s \\x5c \\x3c/script> \\\"x\\\"',"
+                             "labelSiblings:'Bob\\x27s \\x5C \\x3C/script> \\\"x\\\"',"
                              "generations:4,groupPrefix:'',filetype:'htm'};"
                              "(new DP_Controller(options));});</script>"
                              "<script src=\"dynamic-pedigree.min.js\"></script>"
