@@ -1,5 +1,15 @@
 #include "tests/sitebuild/BuildFixture.h"
 
+#include "charts/CQVInteractivePedigree.h"
+#include "foundation/CGroupFile.h"
+#include "narrative/CQVCitationStack.h"
+#include "pages/BuildSettings.h"
+#include "pages/IBuildContext.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CQVTemplate.h"
+#include "templating/CScriptPage.h"
+#include "templating/PageServices.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +63,67 @@ TEST_F(InteractivePedigree, NoPageWithoutPedigreeButtonsOrLinks) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_FALSE(std::filesystem::exists(site.Output() / "i-p.htm"));
     EXPECT_FALSE(Contains(log, "Intreactive")) << log;
+}
+
+// The parts of a build the page uses, with the chart pages' layout the test gives.
+class LayoutContext : public IBuildContext {
+public:
+    LayoutContext(CQVDFile& site, std::filesystem::path output)
+        : m_site(site), m_output(std::move(output)) {}
+    const BuildSettings& Settings() const override { return m_settings; }
+    CQVDFile& Site() override { return m_site; }
+    const std::filesystem::path& OutputFolder() const override { return m_output; }
+    const std::filesystem::path& InputFolder() const override { return m_output; }
+    const std::filesystem::path& ProgramFolder() const override { return m_output; }
+    const std::string& UserDataFolder() const override { return m_userData; }
+    void Status_Show(const std::string& text, bool) override { Log += text + "\n"; }
+    bool PumpEvents() override { return false; }
+    void CheckStop() override {}
+    bool ErrorLimitExceeded() override { return false; }
+    void SubComponent_Error(int32_t, const std::string& text) override { Log += text + "\n"; }
+    void LogLine(const std::string& text) override { Log += text + "\n"; }
+    void CountPages(Counter, int32_t) override {}
+    CQVScriptHost& PageScriptHost() override { return Host; }
+    const CQVTemplate* PageSetLayouts() const override { return &Layouts; }
+
+    CQVScriptHost Host;
+    CQVTemplate Layouts;
+    std::string Log;
+
+private:
+    CQVDFile& m_site;
+    std::filesystem::path m_output;
+    std::string m_userData;
+    BuildSettings m_settings;
+};
+
+// A layout without page script takes the data at its mark; a layout whose script fails writes
+// no page. Either way the page's footnote level is given back.
+TEST(InteractivePedigreeLayout, DataAtTheMarkAndFootnotesGivenBackOnFailure) {
+    BuildSite site;
+    ASSERT_TRUE(site.Open()) << site.Out();
+    std::filesystem::create_directories(site.Output());
+    LayoutContext build(site.Site(), site.Output());
+    CQVCitationStack citations(0, [] { return CQVCitations::Services{}; });
+    CQVInteractivePedigree::Services services;
+    services.Page = std::make_shared<CScriptPage>(std::make_shared<PageServices>());
+    services.PageFile = std::make_shared<CGroupFile>(site.Output());
+    services.Citations = &citations;
+    CQVInteractivePedigree page(build, services);
+    const std::filesystem::path file = site.Output() / "i-p.htm";
+
+    build.Layouts.SetText(6, "<body>%%PAGE-DATA%%</body>");
+    page.Chart_MakeDynPed();
+    EXPECT_EQ(ReadText(file),
+              "<body>" + CQVInteractivePedigree::PageData(site.Site(), "htm") + "</body>");
+    EXPECT_EQ(citations.Level(), 0);
+
+    std::filesystem::remove(file);
+    build.Host.PageSetScripts[6] = "Sub Broken(\n";
+    build.Layouts.SetText(6, "<%= 1 %>%%PAGE-DATA%%");
+    EXPECT_ANY_THROW(page.Chart_MakeDynPed());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(citations.Level(), 0);
 }
 
 } // namespace
