@@ -27,8 +27,6 @@ SIBLINGS = "Brother's \\ </script> kin"
 EDITS = {
     '<item t="Person Section" st="dp" id="ps4"><title>Pedigree Link</title><enabled>0</enabled>':
         '<item t="Person Section" st="dp" id="ps4"><title>Pedigree Link</title><enabled>1</enabled>',
-    # The person entries link to "i-p" beside their own page: no group folders.
-    "<p><n>Use Person Page Groups</n><v>1</v></p>": "<p><n>Use Person Page Groups</n><v>0</v></p>",
     "<p><n>Siblings Heading</n><v>Siblings</v></p>":
         "<p><n>Siblings Heading</n><v>Brother's \\ &lt;/script&gt; kin</v></p>",
 }
@@ -56,12 +54,13 @@ def wait_for_boxes(browser, count, what):
 
 
 def person_page(site, ref_id):
-    """The person page that holds the entry of that reference ID."""
-    for name in sorted(os.listdir(site)):
-        if name.startswith("p") and name.endswith(".htm"):
-            with open(os.path.join(site, name), encoding="utf-8") as f:
-                if 'id="i%s"' % ref_id in f.read():
-                    return name
+    """The person page (in its group folder) that holds the entry of that reference ID."""
+    for folder, _, files in sorted(os.walk(site)):
+        for name in sorted(files):
+            if name.startswith("p") and name.endswith(".htm"):
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    if 'id="i%s"' % ref_id in f.read():
+                        return os.path.relpath(os.path.join(folder, name), site)
     raise Failure("no person page holds the entry of %s" % ref_id)
 
 
