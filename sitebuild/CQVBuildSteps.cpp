@@ -4,6 +4,7 @@
 
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVCharts.h"
+#include "charts/CQVInteractivePedigree.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/ProgramFolders.h"
@@ -341,6 +342,16 @@ void SourcePages_Make(CQVBuild& build) {
     CQVSourcePages(build, std::move(services)).SourcePages_Make();
 }
 
+// "Interactive pedigree page": the page "i-p" that the Pedigree buttons and links open.
+void InteractivePedigree_Make(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    CQVInteractivePedigree::Services services;
+    services.Page = helpers.PageContext();
+    services.PageFile = helpers.PageFile;
+    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    CQVInteractivePedigree(build, std::move(services)).Chart_MakeDynPed();
+}
+
 // "Exhibit galleries": the pages of the enabled gallery items, from the exhibits the person
 // and source pages showed.
 void ExhibitGalleries_Make(CQVBuild& build) {
@@ -577,6 +588,7 @@ void CQVBuild::Steps_Install() {
     SetStep("Exhibit galleries", ExhibitGalleries_Make);
     SetStep("Name indexes", NameIndexes_Make);
     SetStep("GENDEX file", Gendex_Make);
+    SetStep("Interactive pedigree page", InteractivePedigree_Make);
 }
 
 std::shared_ptr<CQVGraphicFileChoice> CQVBuild::SiteGraphics() const {

@@ -1,20 +1,23 @@
 // The site's shared page scripts: the "qv" object that holds the page's script objects, a
-// small stand-in for jQuery's $(document).ready on pages that do not load jQuery, the address
-// of a person page, the search data object, the ID lookup form and the family explorer of
-// person pages.
+// small stand-in for jQuery's $(document).ready and $(fn) on pages that do not load jQuery, the
+// address of a person page, the search data object, the ID lookup form and the family explorer
+// of person pages.
 var qv = window.qv || {};
 
 if (typeof window.$ !== 'function') {
-    window.$ = function () {
-        return {
-            ready: function (callback) {
-                if (document.readyState === 'loading') {
-                    document.addEventListener('DOMContentLoaded', callback);
-                } else {
-                    callback();
-                }
+    window.$ = function (subject) {
+        var ready = function (callback) {
+            if (document.readyState === 'loading') {
+                document.addEventListener('DOMContentLoaded', callback);
+            } else {
+                callback();
             }
         };
+        // $(fn) is short for $(document).ready(fn).
+        if (typeof subject === 'function') {
+            ready(subject);
+        }
+        return { ready: ready };
     };
 }
 
