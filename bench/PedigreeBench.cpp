@@ -54,7 +54,12 @@ std::string FamilyDescription(int width) {
     text << "\ntable NPT\ncolumns ID | TYPE | VALUE | SYSTEM | DSID\n"
             "1 | 1 | Title | T | 0\n2 | 1 | Prefix | T | 0\n3 | 1 | GivenName | T | 0\n"
             "4 | 1 | SurnamePrefix | T | 0\n5 | 1 | Surname | T | 0\n6 | 1 | Suffix | T | 0\n"
-            "7 | 1 | OtherName | T | 0\n8 | 1 | SortSurname | T | 0\n9 | 1 | SortGiven | T | 0\n";
+            "7 | 1 | OtherName | T | 0\n8 | 1 | SortSurname | T | 0\n9 | 1 | SortGiven | T | 0\n"
+            "\ntable ST\ncolumns STYLEID | STYLENAME | ST_TYPE | GROUP | ST_OUTPUT | SRNAMESORT | "
+            "SRNAMEDISP | GVNAMESORT | GVNAMEDISP | DSID | ST_DISPLAY\n"
+            "1 | Standard name | N | N | [GIVENNAME] [SURNAME] | [SURNAME], [GIVENNAME] | "
+            "[SURNAME], [GIVENNAME] | [GIVENNAME] [SURNAME] | [GIVENNAME] [SURNAME] | 0 | "
+            "GivenName, Surname\n";
     return text.str();
 }
 
