@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -85,6 +86,26 @@ inline std::string Build(const std::string& sdfPath, const std::function<void(CQ
 
 // Wraps the build's step so that its seconds are added to seconds; after, when given, runs
 // right after the step (the per-build objects are gone once the build has ended).
+// Leaves the named steps out of the build.
+inline void SkipSteps(CQVBuild& build, std::initializer_list<const char*> steps) {
+    for (const char* step : steps)
+        build.SetStep(step, [](CQVBuild&) {});
+}
+
+// How often marker stands in a page the build wrote (name below the output folder).
+inline std::size_t CountInPage(const CQVBuild& build, const std::string& name,
+                               const std::string& marker) {
+    std::ifstream page(build.OutputFolder() / name, std::ios::binary);
+    std::stringstream text;
+    text << page.rdbuf();
+    const std::string html = text.str();
+    std::size_t count = 0;
+    for (std::size_t at = html.find(marker); at != std::string::npos;
+         at = html.find(marker, at + 1))
+        ++count;
+    return count;
+}
+
 inline void TimeStep(CQVBuild& build, const std::string& name, double& seconds,
                      std::function<void(CQVBuild&)> after = {}) {
     CQVBuild::Step step = build.GetStep(name);

@@ -38,20 +38,12 @@ void FlagIndex(benchmark::State& state, const std::string& include) {
         const std::string error = BenchSite::Build(
             sdfPath,
             [&](CQVBuild& build) {
-                for (const char* step : {"Person pages", "Source pages", "Name indexes",
-                                         "GENDEX file", "Custom pages"})
-                    build.SetStep(step, [](CQVBuild&) {});
+                BenchSite::SkipSteps(build, {"Person pages", "Source pages", "Name indexes",
+                                             "GENDEX file", "Custom pages"});
                 BenchSite::TimeStep(build, "Custom indexes", seconds);
             },
-            [&](CQVBuild& build) {
-                std::ifstream page(build.OutputFolder() / "emigrants.htm", std::ios::binary);
-                std::stringstream text;
-                text << page.rdbuf();
-                const std::string html = text.str();
-                listed = 0;
-                for (std::size_t at = html.find("<div><a"); at != std::string::npos;
-                     at = html.find("<div><a", at + 1))
-                    ++listed;
+            [&](const CQVBuild& build) {
+                listed = BenchSite::CountInPage(build, "emigrants.htm", "<div><a");
             });
         if (!error.empty()) {
             state.SkipWithError(error.c_str());

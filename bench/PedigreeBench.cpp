@@ -102,20 +102,12 @@ void Pedigree(benchmark::State& state, const std::string& subtype) {
         const std::string error = BenchSite::Build(
             sdfPath,
             [&](CQVBuild& build) {
-                for (const char* step : {"Person pages", "Source pages", "Name indexes",
-                                         "GENDEX file", "Custom pages", "Exhibit galleries"})
-                    build.SetStep(step, [](CQVBuild&) {});
+                BenchSite::SkipSteps(build, {"Person pages", "Source pages", "Name indexes",
+                                             "GENDEX file", "Custom pages", "Exhibit galleries"});
                 BenchSite::TimeStep(build, "Chart pages", seconds);
             },
-            [&](CQVBuild& build) {
-                std::ifstream page(build.OutputFolder() / "ancestors.htm", std::ios::binary);
-                std::stringstream text;
-                text << page.rdbuf();
-                const std::string html = text.str();
-                boxes = 0;
-                for (std::size_t at = html.find("class=\"cbp "); at != std::string::npos;
-                     at = html.find("class=\"cbp ", at + 1))
-                    ++boxes;
+            [&](const CQVBuild& build) {
+                boxes = BenchSite::CountInPage(build, "ancestors.htm", "class=\"cbp ");
             });
         if (!error.empty()) {
             state.SkipWithError(error.c_str());

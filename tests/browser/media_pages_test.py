@@ -17,11 +17,9 @@ developer machine; under CI=true a missing one is a failure).
 import os
 import struct
 import sys
-import tempfile
 import zlib
 
-from qvbrowser import Failure, browse_built_site, build_site, missing_tools, site_test_parser
-from qvbrowser import skip_or_fail, write_project
+from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_project
 
 SLIDES = ["a-harbour.png", "b-church.png", "c-farm.png"]
 
@@ -160,28 +158,23 @@ def check_gallery(browser, base):
 
 
 def main():
-    parser = site_test_parser()
-    args = parser.parse_args()
+    def run(args, folder):
+        def build():
+            slides = os.path.join(folder, "site-i", "slides")
+            os.makedirs(slides)
+            for number, name in enumerate(SLIDES):
+                write_png(os.path.join(slides, name), 120, 80,
+                          (60 * number, 120, 200 - 60 * number))
+            return build_site(args.quorvel, args.source, folder,
+                              write_project(args.tmgfixture, args.source, folder, "sample"),
+                              {'<item t="SubPage" id="ui15">': SLIDE_PAGE +
+                               '<item t="SubPage" id="ui15">'})
 
-    missing = missing_tools()
-    if missing:
-        return skip_or_fail(missing)
+        return browse_built_site(folder, build, [check_slide_show, check_gallery],
+                                 "browser test passed: slide show buttons, keys, thumbnails, play "
+                                 "and pause; gallery and its image box")
 
-    folder = tempfile.mkdtemp(prefix="qv-media-", dir=args.work)
-
-    def build():
-        slides = os.path.join(folder, "site-i", "slides")
-        os.makedirs(slides)
-        for number, name in enumerate(SLIDES):
-            write_png(os.path.join(slides, name), 120, 80, (60 * number, 120, 200 - 60 * number))
-        return build_site(args.quorvel, args.source, folder,
-                          write_project(args.tmgfixture, args.source, folder, "sample"),
-                          {'<item t="SubPage" id="ui15">': SLIDE_PAGE +
-                           '<item t="SubPage" id="ui15">'})
-
-    return browse_built_site(folder, build, [check_slide_show, check_gallery],
-                             "browser test passed: slide show buttons, keys, thumbnails, play "
-                             "and pause; gallery and its image box")
+    return run_site_test("qv-media-", run)
 
 
 if __name__ == "__main__":

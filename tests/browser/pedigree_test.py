@@ -17,10 +17,8 @@ developer machine; under CI=true a missing one is a failure).
 import json
 import os
 import sys
-import tempfile
 
-from qvbrowser import Failure, browse_built_site, build_site, missing_tools, site_test_parser
-from qvbrowser import skip_or_fail, write_project
+from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_project
 
 SIBLINGS = "Brother's \\ </script> kin"
 
@@ -128,21 +126,16 @@ def check_pedigree(browser, base, folder):
 
 
 def main():
-    parser = site_test_parser()
-    args = parser.parse_args()
+    def run(args, folder):
+        return browse_built_site(
+            folder,
+            lambda: build_site(args.quorvel, args.source, folder,
+                               write_project(args.tmgfixture, args.source, folder), EDITS),
+            [lambda browser, base: check_pedigree(browser, base, folder)],
+            "browser test passed: Pedigree button, pedigree boxes and links, generations, "
+            "re-centring")
 
-    missing = missing_tools()
-    if missing:
-        return skip_or_fail(missing)
-
-    folder = tempfile.mkdtemp(prefix="qv-pedigree-", dir=args.work)
-    return browse_built_site(
-        folder,
-        lambda: build_site(args.quorvel, args.source, folder,
-                           write_project(args.tmgfixture, args.source, folder), EDITS),
-        [lambda browser, base: check_pedigree(browser, base, folder)],
-        "browser test passed: Pedigree button, pedigree boxes and links, generations, "
-        "re-centring")
+    return run_site_test("qv-pedigree-", run)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ import json
 import os
 import shutil
 import subprocess
+import tempfile
 import threading
 import time
 import urllib.request
@@ -64,6 +65,17 @@ def site_test_parser():
     parser.add_argument("--source", required=True)
     parser.add_argument("--work", required=True, help="folder for the projects and sites")
     return parser
+
+
+def run_site_test(prefix, run):
+    """The start that site tests share: their command line, the tools they need (skipped or
+    failed as the CI asks when missing) and a fresh work folder named with prefix; then
+    run(args, folder) builds and browses the site and gives the exit code."""
+    args = site_test_parser().parse_args()
+    missing = missing_tools()
+    if missing:
+        return skip_or_fail(missing)
+    return run(args, tempfile.mkdtemp(prefix=prefix, dir=args.work))
 
 
 def write_project(tmgfixture, source, folder, project="family"):

@@ -16,10 +16,8 @@ developer machine; under CI=true a missing one is a failure).
 import json
 import os
 import sys
-import tempfile
 
-from qvbrowser import Failure, browse_built_site, build_site, missing_tools, site_test_parser
-from qvbrowser import skip_or_fail, write_project
+from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_project
 
 RESULTS = """Array.from(document.querySelectorAll('.search-results li')).map(li => {
     const a = li.querySelector('a'); return [li.textContent, a ? a.getAttribute('href') : ''];
@@ -155,22 +153,17 @@ def check_phone_width(browser, base):
 
 
 def main():
-    parser = site_test_parser()
-    args = parser.parse_args()
+    def run(args, folder):
+        return browse_built_site(
+            folder,
+            lambda: build_site(args.quorvel, args.source, folder,
+                               write_project(args.tmgfixture, args.source, folder)),
+            [check_menu, check_search, lambda browser, base: check_family(browser), check_lookup,
+             check_phone_width],
+            "browser test passed: menu to a person, search, person page, family explorer, "
+            "ID lookup, phone width")
 
-    missing = missing_tools()
-    if missing:
-        return skip_or_fail(missing)
-
-    folder = tempfile.mkdtemp(prefix="qv-browser-", dir=args.work)
-    return browse_built_site(
-        folder,
-        lambda: build_site(args.quorvel, args.source, folder,
-                           write_project(args.tmgfixture, args.source, folder)),
-        [check_menu, check_search, lambda browser, base: check_family(browser), check_lookup,
-         check_phone_width],
-        "browser test passed: menu to a person, search, person page, family explorer, "
-        "ID lookup, phone width")
+    return run_site_test("qv-browser-", run)
 
 
 if __name__ == "__main__":
