@@ -5,6 +5,8 @@
 #include "charts/CTMGTreeSortKey.h"
 #include "foundation/XML_Utilities.h"
 
+#include "tests/support/TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -115,28 +117,27 @@ People FullTree(int32_t generations) {
     return people;
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
-
-TEST(PedigreeComp, OneBox) {
-    ChartFixture f;
-    f.Folks = {{1, {'F', 0, 0, ""}}};
-    CChartPedigreeComp chart;
-    EXPECT_EQ(f.Draw(chart),
-              "<div class=\"cf chartpedcomp\" style=\"position:relative;width:122px;"
-              "height:62px;\">\r\n"
-              "<!-- connectors -->\r\n"
-              "<!-- boxes -->\r\n"
-              "<div id=\"a0\" class=\"cbp csb\" style=\"left:8px;top:8px;width:100px;"
-              "height:40px;\">P1</div>\r\n"
-              "</div>\r\n"
-              "<!-- P=1, G=1 -->\r\n");
-    EXPECT_EQ(chart.Width(), 8 + 100 + 6 + 8);
-    EXPECT_EQ(chart.Height(), 8 + 40 + 6 + 8);
+// The subject alone: one box, no connectors, the box and the margins around it.
+TEST(PedigreeLayouts, OneBox) {
+    CChartPedigreeComp comp;
+    CChartPedigreeWide wide;
+    for (auto [chart, kind] : {std::pair<IPedigreeChart*, std::string>{&comp, "chartpedcomp"},
+                               {&wide, "chartpedwide"}}) {
+        ChartFixture f;
+        f.Folks = {{1, {'F', 0, 0, ""}}};
+        EXPECT_EQ(f.Draw(*chart),
+                  "<div class=\"cf " + kind +
+                      "\" style=\"position:relative;width:122px;height:62px;\">\r\n"
+                      "<!-- connectors -->\r\n"
+                      "<!-- boxes -->\r\n"
+                      "<div id=\"a0\" class=\"cbp csb\" style=\"left:8px;top:8px;width:100px;"
+                      "height:40px;\">P1</div>\r\n"
+                      "</div>\r\n"
+                      "<!-- P=1, G=1 -->\r\n")
+            << kind;
+        EXPECT_EQ(chart->Width(), 8 + 100 + 6 + 8) << kind;
+        EXPECT_EQ(chart->Height(), 8 + 40 + 6 + 8) << kind;
+    }
 }
 
 TEST(PedigreeComp, FatherAndMother) {
@@ -275,23 +276,8 @@ TEST(PedigreeComp, UnknownSexAndItsLegend) {
     const std::string unknown = "<div class=\"cbp cub legendbox\">Unknown</div>";
     EXPECT_NE(chart.GetLegendTop().find(unknown), std::string::npos);
     EXPECT_NE(chart.GetLegendBottom().find(unknown), std::string::npos);
-    // Without suppressed repeats the duplicate entry never shows.
+    // No box repeats another: no duplicate entry.
     EXPECT_EQ(chart.GetLegendTop().find("cdb"), std::string::npos);
-}
-
-TEST(PedigreeWide, SubjectAlone) {
-    ChartFixture f;
-    f.Folks = {{1, {'M', 0, 0, ""}}};
-    CChartPedigreeWide chart;
-    EXPECT_EQ(f.Draw(chart),
-              "<div class=\"cf chartpedwide\" style=\"position:relative;width:122px;"
-              "height:62px;\">\r\n"
-              "<!-- connectors -->\r\n"
-              "<!-- boxes -->\r\n"
-              "<div id=\"a0\" class=\"cbp csb\" style=\"left:8px;top:8px;width:100px;"
-              "height:40px;\">P1</div>\r\n"
-              "</div>\r\n"
-              "<!-- P=1, G=1 -->\r\n");
 }
 
 TEST(PedigreeWide, FatherAndMotherKeepTheirRows) {
