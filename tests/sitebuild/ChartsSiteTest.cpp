@@ -137,6 +137,21 @@ TEST_F(ChartsSite, BadChartItemsAreLoggedAndSkipped) {
     EXPECT_FALSE(Exists("none.htm"));
 }
 
+// More named accents than a chart holds: the chart is drawn with those that fit and the log
+// names the one left out.
+TEST_F(ChartsSite, TooManyAccentsAreLoggedNotFatal) {
+    std::string accents;
+    for (char value = 'A'; value <= 'Y'; ++value)
+        accents += std::string("<accent><v>") + value + "</v><n>Accent " + value + "</n></accent>";
+    Build(ChartItem("accents", "Pedigree (Comp)", "accents", "7",
+                    "<accent-position>Bottom</accent-position>" + accents));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Contains(log, "Too many named accents; accent 25 (Accent Y)")) << log;
+    const std::string page = Page("accents.htm");
+    EXPECT_TRUE(Contains(page, "Accent X")) << page;
+    EXPECT_FALSE(Contains(page, "Accent Y")) << page;
+}
+
 // A person in two boxes of one chart is listed twice under the chart's title, numbered, each
 // linking its box; a chart whose "pecl" is off lists nobody.
 TEST_F(ChartsSite, ChartMembershipNumbersTheBoxes) {
