@@ -123,8 +123,7 @@ int32_t CQVLinkedPedigree::FollowParent(int32_t parent, bool childShown) {
     return parent;
 }
 
-int32_t CQVLinkedPedigree::EarlierBox(const IPedigreeChart&, int32_t personNo,
-                                      int16_t generation) const {
+int32_t CQVLinkedPedigree::EarlierBox(int32_t personNo, int16_t generation) const {
     if (m_charts.ChartSuppressDuplicates) {
         if (const CQVChartTable::Row* row = m_charts.Table.FindRow(m_charts.ChartNumber, personNo))
             return row->ItemNumber;
@@ -162,7 +161,7 @@ int32_t CQVLinkedPedigree::Pedigree_AddAncestors(IPedigreeChart& chart, int16_t 
     }
 
     int16_t duplicate = 0;
-    if (const int32_t earlier = EarlierBox(chart, personNo, generation); earlier >= 0) {
+    if (const int32_t earlier = EarlierBox(personNo, generation); earlier >= 0) {
         chart.Node(earlier).Duplicate = 1;
         duplicate = 2;
         father = 0;

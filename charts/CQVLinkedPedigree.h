@@ -42,7 +42,7 @@ private:
     // The parent as the walk follows him: 0 when the filters leave him out.
     int32_t FollowParent(int32_t parent, bool childShown);
     // The node index of the person's earlier box that this box repeats, or -1.
-    int32_t EarlierBox(const IPedigreeChart& chart, int32_t personNo, int16_t generation) const;
+    int32_t EarlierBox(int32_t personNo, int16_t generation) const;
 
     CQVChartBuild& m_charts;
     CQVCharts& m_frame;
