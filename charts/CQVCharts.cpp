@@ -3,6 +3,9 @@
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVLinkedPedigree.h"
+#include "charts/ChartOptions.h"
+#include "charts/IChartRenderer.h"
+#include "charts/MiddleInitialsKeeper.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/CQVFileSet.h"
 #include "foundation/CStrings.h"
@@ -32,24 +35,30 @@ namespace {
 
 constexpr int32_t ChartPagesSet = 6;
 
-// The kinds of chart an item's "st" names, in the order they are tried, and whether this
-// program draws them yet.
+// The makers of the kinds of chart an item's "st" names, in the order they are tried; a kind
+// without a maker is not drawn by this program yet.
+using ChartMaker = std::string (*)(CQVChartBuild&, CQVCharts&, XmlNode);
+
+std::string MakeLinkedPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    return CQVLinkedPedigree(charts, frame).Chart_MakeLinkedPedigree(item);
+}
+
 struct ChartKind {
     std::string_view Subtype;
-    bool Linked; // drawn by the linked pedigree maker
+    ChartMaker Make;
 };
 constexpr std::array<ChartKind, 11> ChartKinds = {{
-    {"Descendant", false},
-    {"Indented Descendant", false},
-    {"DNA", false},
-    {"MultRel", false},
-    {"Pedigree (Comp)", true},
-    {"Indented Pedigree", false},
-    {"Pedigree (Wide)", true},
-    {"Pedigree (Paged)", false},
-    {"Relationship", false},
-    {"Timeline", false},
-    {"VCF", false},
+    {"Descendant", nullptr},
+    {"Indented Descendant", nullptr},
+    {"DNA", nullptr},
+    {"MultRel", nullptr},
+    {"Pedigree (Comp)", MakeLinkedPedigree},
+    {"Indented Pedigree", nullptr},
+    {"Pedigree (Wide)", MakeLinkedPedigree},
+    {"Pedigree (Paged)", nullptr},
+    {"Relationship", nullptr},
+    {"Timeline", nullptr},
+    {"VCF", nullptr},
 }};
 
 const ChartKind* FindKind(std::string_view subtype) {
@@ -130,11 +139,11 @@ std::string CQVCharts::Chart_Make(XmlNode item) {
                                                    "\" and was not made.");
         return {};
     }
-    if (!kind->Linked) {
+    if (!kind->Make) {
         LogOnce(subtype, "Charts of type \"" + subtype + "\" are not made by this version.");
         return {};
     }
-    return CQVLinkedPedigree(m_charts, *this).Chart_MakeLinkedPedigree(item);
+    return kind->Make(m_charts, *this, item);
 }
 
 void CQVCharts::LogOnce(const std::string& key, const std::string& text) {
@@ -263,4 +272,49 @@ void CQVCharts::WriteChartPage(const std::shared_ptr<CQVChartItem>& chart,
     CGroupFile file(build.OutputFolder());
     file.CopyEncodingOrUTF8(m_charts.Svc().PageFile.get());
     file.FileOut(page->FileSpec(), layout.Around(contents + pageData));
+}
+
+std::string CQVCharts::Chart_MakeWithFrame(XmlNode item, const std::string& typeCode,
+                                           IChartRenderer& renderer,
+                                           const std::function<int32_t(XmlNode)>& subject) {
+    std::string result = MakeInFrame(item, typeCode, renderer, subject);
+    m_charts.Build().CheckStop();
+    return result;
+}
+
+std::string CQVCharts::MakeInFrame(XmlNode item, const std::string& typeCode,
+                                   IChartRenderer& renderer,
+                                   const std::function<int32_t(XmlNode)>& subject) {
+    const MiddleInitialsKeeper keeper(m_charts.Svc().Names);
+    auto chart = std::make_shared<CQVChartItem>();
+    ChartOptions::Chart_SetOptions(m_charts, chart, typeCode, item);
+    const bool pageItem = IsPageItem(item);
+    std::optional<CitationContext> citations;
+    if (pageItem) {
+        if (!OpenChartPage(*chart))
+            return {};
+        citations.emplace(m_charts.Svc().Citations);
+    } else {
+        renderer.SetFirstAnchor(m_charts.ChartAnchorNumber);
+    }
+    chart->SetTitle(FixSubjectReference(item, chart->Title(), "subjectid"));
+    renderer.SetChartItem(chart);
+    m_charts.Table.ChartNo = chart->Number;
+    m_charts.Table.ChartType = chart->ChartType;
+    m_charts.Build().CountPages(IBuildContext::ChartPages);
+    ShowMaking(*chart);
+
+    const int32_t person = subject ? subject(item) : SubjectPerson(item);
+    if (person <= 0)
+        return {};
+    const std::string html = renderer.Render(item, person);
+    const std::string pageData = renderer.GetLegendTop() + html + renderer.GetLegendBottom();
+    if (!pageItem) {
+        renderer.AddToPage(*m_charts.Svc().Page);
+        m_charts.ChartAnchorNumber = renderer.NextAnchorNumber();
+        return Chart_TitleBlock(item, renderer.Width(), renderer.Height(), pageData);
+    }
+    WriteChartPage(chart, pageData,
+                   [this, &renderer] { renderer.AddToPage(*m_charts.Svc().Page); });
+    return {};
 }

@@ -10,6 +10,7 @@
 
 class CQVChartBuild;
 class CQVChartItem;
+class IChartRenderer;
 
 // The chart items of a site: each enabled chart item is made by the maker of its kind, as a
 // chart page of its own ("item-class" "Page Item", the default) or as content that a custom
@@ -36,6 +37,16 @@ public:
     std::string FixSubjectReference(XmlNode item, const std::string& title,
                                     const std::string& subjectValue);
 
+    // The frame of the chart makers that draw through a renderer: the chart's settings, its
+    // page or its place on the page, the title, the log line, the subject (subject, when
+    // given, checks it and logs the reason when there is none; else the item's "subjectid"),
+    // then the rendered chart with its legends, written as a page (result "") or returned in
+    // its title block. The name loader's middle-initials setting and the footnotes are given
+    // back however it ends.
+    std::string Chart_MakeWithFrame(XmlNode item, const std::string& typeCode,
+                                    IChartRenderer& renderer,
+                                    const std::function<int32_t(XmlNode)>& subject = {});
+
     // The person number of the item's "subjectid"; 0 (after the log error naming the ID and
     // the title) when it names nobody in the data set.
     int32_t SubjectPerson(XmlNode item);
@@ -57,6 +68,8 @@ private:
     // The maker of the item's kind; "" and a log line for a kind this program does not draw.
     std::string Chart_Make(XmlNode item);
     void LogOnce(const std::string& key, const std::string& text);
+    std::string MakeInFrame(XmlNode item, const std::string& typeCode, IChartRenderer& renderer,
+                            const std::function<int32_t(XmlNode)>& subject);
     // The timeline charts' scripts into the site, after the first timeline item.
     void CopyTimelineScripts();
 

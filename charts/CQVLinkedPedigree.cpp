@@ -8,6 +8,7 @@
 #include "charts/CQVCharts.h"
 #include "charts/CTMGTreeSortKey.h"
 #include "charts/ChartOptions.h"
+#include "charts/MiddleInitialsKeeper.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVNameLifespan.h"
 #include "pages/CitationContext.h"
@@ -23,24 +24,6 @@ namespace {
 // Where a parent's name is written, and where a box's life dates are.
 constexpr int32_t ParentNameContext = 4;
 constexpr int32_t ParentLifeContext = 5;
-
-// Puts the name loader's middle-initials setting back however the chart ends: the box names
-// change it.
-class MiddleInitialsKeeper {
-public:
-    explicit MiddleInitialsKeeper(CTMGNameLoader* names)
-        : m_names(names), m_value(names && names->MiddleInitialsOnly) {}
-    ~MiddleInitialsKeeper() {
-        if (m_names)
-            m_names->MiddleInitialsOnly = m_value;
-    }
-    MiddleInitialsKeeper(const MiddleInitialsKeeper&) = delete;
-    MiddleInitialsKeeper& operator=(const MiddleInitialsKeeper&) = delete;
-
-private:
-    CTMGNameLoader* m_names;
-    bool m_value;
-};
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
