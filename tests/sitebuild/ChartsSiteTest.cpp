@@ -1,7 +1,7 @@
 // Charts in whole site builds: the chart pages of the chart items, charts placed on custom
 // pages, the chart membership of person entries, and what a chart item that cannot be made
 // leaves in the log.
-#include "tests/sitebuild/BuildFixture.h"
+#include "tests/sitebuild/ChartsSiteFixture.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
@@ -15,47 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string ItemsMarker = "<p><n>Items</n><v/>";
-
-// A chart item of the site file; children are its settings beyond the defaults.
-std::string ChartItem(const std::string& id, const std::string& subtype, const std::string& url,
-                      const std::string& subject, const std::string& children = "",
-                      const std::string& title = "") {
-    return "<item t=\"Chart\" st=\"" + subtype + "\" id=\"" + id + "\"><title>" +
-           (title.empty() ? id + " of [P]" : title) + "</title><menu>None</menu><url>" + url +
-           "</url><enabled>1</enabled>" + "<subjectid>" + subject +
-           "</subjectid><box-width>150</box-width>" +
-           "<box-height>40</box-height><connector-width>20</connector-width>" +
-           "<connector-offset>10</connector-offset><legend-position>Bottom</legend-position>" +
-           "<box-lifespan-option>Lifespan on second line</box-lifespan-option>" +
-           "<box-lifespan-format>(date - date)</box-lifespan-format>" +
-           "<box-date-format>yyyy</box-date-format>" + children + "</item>";
-}
-
-// A site over the pedigree project (cousins who married, a parent loop) or the family
-// project, with items put first in the user items.
-class ChartsSite : public ::testing::Test {
-protected:
-    void Build(const std::string& items, bool pedigree = true) {
-        if (pedigree)
-            site = std::make_unique<BuildSite>(
-                TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
-                                            "/tests/fixtures/pedigree.tmgdesc"),
-                "proj\\pedigree__.pjc");
-        else
-            site = std::make_unique<BuildSite>();
-        site->EditSdf({{ItemsMarker, ItemsMarker + items}});
-        ASSERT_TRUE(site->Open()) << site->Out();
-        outcome = site->Build().MakeSite(true, true);
-        log = site->Log();
-    }
-    std::string Page(const std::string& name) const { return ReadText(site->Output() / name); }
-    bool Exists(const std::string& name) const { return fs::exists(site->Output() / name); }
-
-    std::unique_ptr<BuildSite> site;
-    CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
-    std::string log;
-};
+using namespace ChartsSiteFixture;
 
 // The family's pedigrees in both layouts, through the whole build and the chart-page layout.
 TEST_F(ChartsSite, FamilyPedigreesInBothLayouts) {
