@@ -70,7 +70,7 @@ void CQVInteractivePedigree::Chart_MakeDynPed() {
     page.AddStyleSheet("dynamic-pedigree.css");
 
     const BuildSettings& settings = m_build.Settings();
-    // "Intreactive" is spelled so on purpose: it is the text the build log has always shown.
+    // The log line reads exactly so, spelling and double blank included.
     m_build.Status_Show(
         "Making Intreactive Pedigree chart  (" + page.FileName() + settings.PageSuffix + ")", true);
     page.Title = settings.PedigreeButtonText;
