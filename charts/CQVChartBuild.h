@@ -16,9 +16,11 @@ class CQVPeopleFilter;
 class CScriptPage;
 class CTMGDB;
 class CTMGDate;
+class CTMGEventLoader;
 class CTMGNameLoader;
 class CTMGPersonLoader;
 class CTMGPersonNumbers;
+class CTMGTagTypes;
 class IBuildContext;
 
 // What the chart makers of one build share: the build's loaders and page objects, and the
@@ -33,6 +35,9 @@ public:
         CTMGNameLoader* Names = nullptr;
         CTMGPersonNumbers* PersonNumbers = nullptr;
         CQVPeopleFilter* Filter = nullptr;
+        // Events (marriages, birth dates) and their tag types, for the descendant charts.
+        CTMGEventLoader* Events = nullptr;
+        const CTMGTagTypes* TagTypes = nullptr;
         // The build's page context and the writer of its pages.
         std::shared_ptr<CScriptPage> Page;
         std::shared_ptr<CGroupFile> PageFile;

@@ -2,6 +2,7 @@
 
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
+#include "charts/CQVDescendantCharts.h"
 #include "charts/CQVLinkedPedigree.h"
 #include "charts/ChartOptions.h"
 #include "charts/IChartRenderer.h"
@@ -43,13 +44,21 @@ std::string MakeLinkedPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode 
     return CQVLinkedPedigree(charts, frame).Chart_MakeLinkedPedigree(item);
 }
 
+std::string MakeLinkedDescendant(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    return CQVDescendantCharts(charts, frame).Chart_MakeLinkedDescendant(item);
+}
+
+std::string MakeIndDescendant(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    return CQVDescendantCharts(charts, frame).Chart_MakeIndDescendant(item);
+}
+
 struct ChartKind {
     std::string_view Subtype;
     ChartMaker Make;
 };
 constexpr std::array<ChartKind, 11> ChartKinds = {{
-    {"Descendant", nullptr},
-    {"Indented Descendant", nullptr},
+    {"Descendant", MakeLinkedDescendant},
+    {"Indented Descendant", MakeIndDescendant},
     {"DNA", nullptr},
     {"MultRel", nullptr},
     {"Pedigree (Comp)", MakeLinkedPedigree},
@@ -276,15 +285,17 @@ void CQVCharts::WriteChartPage(const std::shared_ptr<CQVChartItem>& chart,
 
 std::string CQVCharts::Chart_MakeWithFrame(XmlNode item, const std::string& typeCode,
                                            IChartRenderer& renderer,
-                                           const std::function<int32_t(XmlNode)>& subject) {
-    std::string result = MakeInFrame(item, typeCode, renderer, subject);
+                                           const std::function<int32_t(XmlNode)>& subject,
+                                           bool anySubject) {
+    std::string result = MakeInFrame(item, typeCode, renderer, subject, anySubject);
     m_charts.Build().CheckStop();
     return result;
 }
 
 std::string CQVCharts::MakeInFrame(XmlNode item, const std::string& typeCode,
                                    IChartRenderer& renderer,
-                                   const std::function<int32_t(XmlNode)>& subject) {
+                                   const std::function<int32_t(XmlNode)>& subject,
+                                   bool anySubject) {
     const MiddleInitialsKeeper keeper(m_charts.Svc().Names);
     auto chart = std::make_shared<CQVChartItem>();
     ChartOptions::Chart_SetOptions(m_charts, chart, typeCode, item);
@@ -305,7 +316,7 @@ std::string CQVCharts::MakeInFrame(XmlNode item, const std::string& typeCode,
     ShowMaking(*chart);
 
     const int32_t person = subject ? subject(item) : SubjectPerson(item);
-    if (person <= 0)
+    if (person < 0 || (person == 0 && !anySubject))
         return {};
     const std::string html = renderer.Render(item, person);
     const std::string pageData = renderer.GetLegendTop() + html + renderer.GetLegendBottom();

@@ -42,10 +42,12 @@ public:
     // given, checks it and logs the reason when there is none; else the item's "subjectid"),
     // then the rendered chart with its legends, written as a page (result "") or returned in
     // its title block. The name loader's middle-initials setting and the footnotes are given
-    // back however it ends.
+    // back however it ends. With anySubject a subject that is nobody (0) is drawn too, by a
+    // renderer that shows such a chart.
     std::string Chart_MakeWithFrame(XmlNode item, const std::string& typeCode,
                                     IChartRenderer& renderer,
-                                    const std::function<int32_t(XmlNode)>& subject = {});
+                                    const std::function<int32_t(XmlNode)>& subject = {},
+                                    bool anySubject = false);
 
     // The person number of the item's "subjectid"; 0 (after the log error naming the ID and
     // the title) when it names nobody in the data set.
@@ -69,7 +71,7 @@ private:
     std::string Chart_Make(XmlNode item);
     void LogOnce(const std::string& key, const std::string& text);
     std::string MakeInFrame(XmlNode item, const std::string& typeCode, IChartRenderer& renderer,
-                            const std::function<int32_t(XmlNode)>& subject);
+                            const std::function<int32_t(XmlNode)>& subject, bool anySubject);
     // The timeline charts' scripts into the site, after the first timeline item.
     void CopyTimelineScripts();
 

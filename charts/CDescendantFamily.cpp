@@ -1,0 +1,192 @@
+#include "charts/CDescendantFamily.h"
+
+#include "charts/CQVAccentClass.h"
+#include "charts/CQVChartBuild.h"
+#include "charts/CQVChartItem.h"
+#include "foundation/CSetLong.h"
+#include "foundation/CStrings.h"
+#include "foundation/HtmlLinks.h"
+#include "foundation/Utility.h"
+#include "foundation/XML_Utilities.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "pages/CQVNameLifespan.h"
+#include "pages/IBuildContext.h"
+#include "tmg/CTMGEventLoader.h"
+#include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPersonNumbers.h"
+#include "tmg/CTMGTagTypes.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+int32_t WholeNumber(const std::string& text) {
+    int32_t value = 0;
+    const auto first = text.find_first_not_of(' ');
+    if (first != std::string::npos)
+        std::from_chars(text.data() + first, text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
+CDescendantFamily::CDescendantFamily(CQVChartTable& table, CQVChartBuild* charts)
+    : m_table(table), m_charts(charts) {}
+
+CDescendantFamily::~CDescendantFamily() = default;
+
+void CDescendantFamily::Start(std::shared_ptr<CQVChartItem> item, int32_t subject) {
+    m_item = std::move(item);
+    m_subject = subject;
+    m_couples.clear();
+    m_line.clear();
+    m_loopPeople.clear();
+    SpouseSeen = false;
+    UnknownSeen = false;
+    DuplicateSeen = false;
+    const XmlNode userItem = m_item->UserItem;
+    if (!userItem)
+        return;
+    MarriageDateOn = XML_Utilities::XML_GetText(userItem, "include-marriage-date", "0") == "1";
+    GenerationOffset = WholeNumber(XML_Utilities::XML_GetText(userItem, "generation-offset", "0"));
+    Colored =
+        XML_Utilities::XML_GetText(userItem, "use-chart-colors", "") == "1" ? " iccolored" : "";
+}
+
+int32_t CDescendantFamily::Generations() const {
+    const int32_t generations = m_item->Generations;
+    return generations <= 0 ? UnlimitedGenerations : std::min(generations, UnlimitedGenerations);
+}
+
+bool CDescendantFamily::FlagShown(int32_t person) const {
+    const CQVChartItem& item = *m_item;
+    if (!item.FlagFieldF4.IsValid() || !m_charts->Svc().Persons->LoadPerson(person))
+        return true;
+    return m_charts->FlagFilter.Test(item.FlagFieldF4.TrimmedText());
+}
+
+std::vector<int32_t> CDescendantFamily::GetSpouses(int32_t person) {
+    const CQVChartBuild::Services& svc = m_charts->Svc();
+    if (!svc.Events || !svc.TagTypes || !svc.Persons->LoadPerson(person))
+        return {};
+    CSetLong co =
+        svc.Persons->GetCoParents(*svc.Events, *svc.TagTypes, m_item->ChildlessSpouses, -1);
+    co.MoveZerosToFront();
+    std::vector<int32_t> spouses;
+    for (int32_t i = 0; i < co.Count(); ++i) {
+        const int32_t s = co.Item(i);
+        if (s == 0 || (svc.Filter->ShowName(s, CQVPeopleFilter::ParentName) && FlagShown(s)))
+            spouses.push_back(s);
+    }
+    return spouses;
+}
+
+std::vector<int32_t> CDescendantFamily::GetChildren(int32_t person, int32_t otherParent) {
+    const CQVChartBuild::Services& svc = m_charts->Svc();
+    const bool parentShown = person == m_subject || svc.Filter->IsIncluded(person);
+    if (!svc.TagTypes || !svc.Persons->LoadPerson(person))
+        return {};
+    const CSetLong all = svc.Persons->GetChildren(otherParent);
+    CSetLong kept;
+    std::vector<std::string> keys;
+    for (int32_t i = 0; i < all.Count(); ++i) {
+        const int32_t c = all.Item(i);
+        if (!svc.Filter->ShowName(c, CQVPeopleFilter::ChildName) ||
+            !(parentShown || m_item->ContinueExcludedLines) || !FlagShown(c))
+            continue;
+        kept.Add(c);
+        keys.push_back(svc.Events ? svc.Events->GetBirthSortDate(c, *svc.TagTypes) : "");
+    }
+    kept.SortByKeys(keys);
+    std::vector<int32_t> children;
+    for (int32_t i = 0; i < kept.Count(); ++i)
+        children.push_back(kept.Item(i));
+    return children;
+}
+
+bool CDescendantFamily::CoupleSeen(int32_t person, int32_t spouse) {
+    return !m_couples.emplace(std::min(person, spouse), std::max(person, spouse)).second;
+}
+
+const CQVChartTable::Row* CDescendantFamily::EarlierBox(int32_t person) {
+    if (!m_item->SuppressDuplicates)
+        return nullptr;
+    const CQVChartTable::Row* row = m_table.FindRow(m_item->Number, person);
+    if (row)
+        DuplicateSeen = true;
+    return row;
+}
+
+const CQVChartTable::Row* CDescendantFamily::FirstRow(int32_t person) const {
+    return m_table.FindRow(m_item->Number, person);
+}
+
+void CDescendantFamily::AddRow(int32_t person, int32_t boxNumber, bool spouse) {
+    m_table.AddRow(person, 0, boxNumber, boxNumber, 0, "", spouse ? m_item->SpouseLink : true, "");
+}
+
+bool CDescendantFamily::EnterLine(int32_t person) {
+    if (m_line.insert(person).second)
+        return true;
+    DuplicateSeen = true;
+    if (std::find(m_loopPeople.begin(), m_loopPeople.end(), person) != m_loopPeople.end())
+        return false;
+    m_loopPeople.push_back(person);
+    if (m_charts) {
+        const int32_t id = m_charts->Svc().PersonNumbers
+                               ? m_charts->Svc().PersonNumbers->RefIDFromPerNo(person)
+                               : person;
+        m_charts->Build().SubComponent_Error(
+            1, "Chart \"" + m_item->Title() + "\": the person with ID " + std::to_string(id) +
+                   " is among his own descendants; the line ends at his second box.");
+    }
+    return false;
+}
+
+void CDescendantFamily::SetMarriageDate(CQVNameLifespan& names, int32_t partner,
+                                        int32_t spouse) const {
+    const CQVChartBuild::Services& svc = m_charts->Svc();
+    if (!MarriageDateOn || !svc.Events || !svc.TagTypes)
+        return;
+    if (svc.Filter->ShowName(partner, CQVPeopleFilter::PrincipalMarr) &&
+        svc.Filter->ShowName(spouse, CQVPeopleFilter::PrincipalMarr) &&
+        svc.Events->FindMarriage(partner, spouse, *svc.TagTypes)) {
+        names.EventLabel = svc.TagTypes->GetAbbrev(svc.Events->EType) + " ";
+        names.EventDate = svc.Events->EDate;
+    }
+}
+
+std::string CDescendantFamily::AccentValue() const {
+    return m_item->AccentFlagF4.IsValid() ? m_item->AccentFlagF4.TrimmedText() : std::string();
+}
+
+std::string CDescendantFamily::TitleAttribute(const std::string& tip) {
+    return tip.empty() ? std::string() : modQuorvel::HTMLAttribute("title", tip, false);
+}
+
+std::string
+CDescendantFamily::Legend(std::string_view position,
+                          const std::vector<std::pair<std::string, std::string>>& entries,
+                          std::string_view classPrefix) const {
+    const CStrings strings;
+    const CQVChartItem& item = *m_item;
+    auto wanted = [&](const std::string& value) {
+        return strings.LowerCase(value).find(position) != std::string::npos;
+    };
+    const std::string legendClass = std::string(position) + Colored;
+    std::string html;
+    if (!entries.empty() && wanted(item.LegendPosition)) {
+        std::vector<std::string> labels;
+        std::vector<std::string> classes;
+        for (const auto& [label, cls] : entries) {
+            labels.push_back(label);
+            classes.push_back(cls);
+        }
+        html += Utility::LegendHTML(legendClass, labels, classes, classPrefix);
+    }
+    if (item.UserItem && wanted(item.AccentPosition))
+        html += Utility::AccentLegendHTML<CQVAccentClass>(
+            item.UserItem, std::string(classPrefix) + "accent", legendClass);
+    return html;
+}
