@@ -3,6 +3,7 @@
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVLinkedPedigree.h"
+#include "charts/CQVRelationshipChart.h"
 #include "charts/ChartOptions.h"
 #include "charts/IChartRenderer.h"
 #include "charts/MiddleInitialsKeeper.h"
@@ -43,6 +44,10 @@ std::string MakeLinkedPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode 
     return CQVLinkedPedigree(charts, frame).Chart_MakeLinkedPedigree(item);
 }
 
+std::string MakeRelChart(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    return CQVRelationshipChart(charts, frame).Chart_MakeRelChart(item);
+}
+
 struct ChartKind {
     std::string_view Subtype;
     ChartMaker Make;
@@ -56,7 +61,7 @@ constexpr std::array<ChartKind, 11> ChartKinds = {{
     {"Indented Pedigree", nullptr},
     {"Pedigree (Wide)", MakeLinkedPedigree},
     {"Pedigree (Paged)", nullptr},
-    {"Relationship", nullptr},
+    {"Relationship", MakeRelChart},
     {"Timeline", nullptr},
     {"VCF", nullptr},
 }};
