@@ -4,6 +4,7 @@
 #include "charts/CQVChartItem.h"
 #include "charts/CQVDescendantCharts.h"
 #include "charts/CQVLinkedPedigree.h"
+#include "charts/CQVRelationshipChart.h"
 #include "charts/ChartOptions.h"
 #include "charts/IChartRenderer.h"
 #include "charts/MiddleInitialsKeeper.h"
@@ -52,6 +53,10 @@ std::string MakeIndDescendant(CQVChartBuild& charts, CQVCharts& frame, XmlNode i
     return CQVDescendantCharts(charts, frame).Chart_MakeIndDescendant(item);
 }
 
+std::string MakeRelChart(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    return CQVRelationshipChart(charts, frame).Chart_MakeRelChart(item);
+}
+
 struct ChartKind {
     std::string_view Subtype;
     ChartMaker Make;
@@ -65,7 +70,7 @@ constexpr std::array<ChartKind, 11> ChartKinds = {{
     {"Indented Pedigree", nullptr},
     {"Pedigree (Wide)", MakeLinkedPedigree},
     {"Pedigree (Paged)", nullptr},
-    {"Relationship", nullptr},
+    {"Relationship", MakeRelChart},
     {"Timeline", nullptr},
     {"VCF", nullptr},
 }};

@@ -5,8 +5,8 @@
 #include "foundation/XML_Utilities.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/NarrativeText.h"
-#include "pages/CQVRelationshipCalc.h"
-#include "pages/CQVRelationshipSentences.h"
+#include "pages/CRelationshipSentence.h"
+#include "pages/CTMGRelationship.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
@@ -101,7 +101,7 @@ void CQVRelationshipSubjects::HelperObjects_ParseRelationships(const Services& s
 }
 
 void CQVRelationshipSubjects::PrepareFirstSubject(const Services& services) {
-    auto calc = std::make_unique<CQVRelationshipCalc>();
+    auto calc = std::make_unique<CTMGRelationship>();
     calc->Init(*services.DB);
     calc->RefIDOf = [numbers = services.PersonNumbers](int32_t perNo) {
         return numbers->RefIDFromPerNo(perNo);
@@ -115,7 +115,7 @@ void CQVRelationshipSubjects::PrepareFirstSubject(const Services& services) {
         defaults.SetBaseName("English (U.S.)-relations");
     if (services.Status)
         services.Status("Relationship sentences file=" + defaults.CurrentFilePath(), true);
-    auto sentences = std::make_unique<CQVRelationshipSentences>();
+    auto sentences = std::make_unique<CRelationshipSentence>();
     sentences->Load(defaults.CurrentFilePath());
     sentences->SetDefaultSentence(site.GetValue("Relationship Strings.Default Sentence"));
     m_label = site.GetValue("Relationship Strings.Relationship Label");

@@ -9,8 +9,8 @@
 #include <string_view>
 
 class CQVDFile;
-class CQVRelationshipCalc;
-class CQVRelationshipSentences;
+class CTMGRelationship;
+class CRelationshipSentence;
 class CStringBuilder;
 class CTMGDB;
 class CTMGNameLoader;
@@ -64,7 +64,7 @@ public:
 
     // Person numbers of the valid subjects, in list order.
     const CSetLong& RelationshipSubjects() const { return m_subjects; }
-    CQVRelationshipCalc* RelationshipCalc() { return m_calc.get(); }
+    CTMGRelationship* RelationshipCalc() { return m_calc.get(); }
 
 private:
     void PrepareFirstSubject(const Services& services);
@@ -72,8 +72,8 @@ private:
 
     CSetLong m_subjects;
     // Set together by the first subject's preparation, or not at all.
-    std::unique_ptr<CQVRelationshipCalc> m_calc;
-    std::unique_ptr<CQVRelationshipSentences> m_sentences;
+    std::unique_ptr<CTMGRelationship> m_calc;
+    std::unique_ptr<CRelationshipSentence> m_sentences;
     std::unique_ptr<CTMGTag> m_tag;
     std::string m_label;
     std::string m_labels;

@@ -73,7 +73,7 @@ TEST_F(ChartsSite, DispatchOverEveryChartType) {
     for (int k : {3, 4, 6, 8, 9, 10, 11, 12, 13})
         EXPECT_FALSE(Exists("k" + std::to_string(k) + ".htm")) << k;
     for (const char* subtype : {"DNA", "MultRel", "Indented Pedigree", "Pedigree (Paged)",
-                                "Relationship", "Timeline", "VCF"})
+                                "Timeline", "VCF"})
         EXPECT_EQ(Occurrences(log, std::string("Charts of type &quot;") + subtype + "&quot;"), 1)
             << subtype << log;
     EXPECT_TRUE(Contains(log, "unknown chart type &quot;Bogus&quot;")) << log;

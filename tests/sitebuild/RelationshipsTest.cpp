@@ -2,14 +2,15 @@
 
 #include "foundation/CStringBuilder.h"
 #include "narrative/CTMGSentenceFormat.h"
-#include "pages/CQVRelationshipCalc.h"
-#include "pages/CQVRelationshipSentences.h"
 #include "pages/CQVRelationshipSubjects.h"
+#include "pages/CRelationshipSentence.h"
+#include "pages/CTMGRelationship.h"
 #include "platform/base/QVError.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -30,11 +31,11 @@ std::vector<int32_t> SubjectIDs(const std::string& list) {
 using Tree = std::map<int32_t, std::pair<int32_t, int32_t>>;
 
 // Counts in calls, when given, how often the calculation asked for someone's parents.
-CQVRelationshipCalc CalcOver(const Tree& tree, int* calls = nullptr) {
-    return CQVRelationshipCalc([tree, calls](int32_t perNo) {
+CTMGRelationship CalcOver(const Tree& tree, int* calls = nullptr) {
+    return CTMGRelationship([tree, calls](int32_t perNo) {
         if (calls)
             ++*calls;
-        CQVRelationshipCalc::Parents parents;
+        CTMGRelationship::Parents parents;
         auto found = tree.find(perNo);
         if (found != tree.end())
             parents = {true, found->second.first, found->second.second};
@@ -47,7 +48,14 @@ struct Measure {
     int32_t Target, Subject, Ancestor;
 };
 
-Measure Find(CQVRelationshipCalc& calc, int32_t target, int32_t subject) {
+std::vector<int32_t> Items(const CSetLong& set) {
+    std::vector<int32_t> items;
+    for (int32_t i = 0; i < set.Count(); ++i)
+        items.push_back(set.Item(i));
+    return items;
+}
+
+Measure Find(CTMGRelationship& calc, int32_t target, int32_t subject) {
     calc.SetTarget(target);
     const bool found = calc.FindRelationship(target, subject);
     return {found, calc.TargetGenerations(), calc.SubjectGenerations(), calc.CommonAncestor()};
@@ -88,35 +96,62 @@ TEST(RelationshipSubjects, ZeroAndOversizedIDsAreErrors) {
     EXPECT_EQ(id, 2147483647);
 }
 
-TEST(RelationshipCalc, NearestCommonAncestorAndGenerations) {
-    // 1 + 2: children 3 and 4; 3: child 5; 6 unrelated.
-    const Tree tree = {{1, {0, 0}}, {2, {0, 0}}, {3, {1, 2}},
-                       {4, {1, 2}}, {5, {3, 0}}, {6, {0, 0}}};
+TEST(RelationshipCalc, NearestCommonAncestorGenerationsAndLines) {
+    // 1 + 2: children 3 and 4; 3: child 5; 6 unrelated. 1 + 7: child 8 (half-brother of 3 and
+    // 4). 4 + 9: child 10 (first cousin of 5); 9's sister 11 (daughter of 12): an in-law of 3.
+    const Tree tree = {{1, {0, 0}},  {2, {0, 0}},  {3, {1, 2}},   {4, {1, 2}},
+                       {5, {3, 0}},  {6, {0, 0}},  {7, {0, 0}},   {8, {1, 7}},
+                       {9, {12, 0}}, {10, {9, 4}}, {11, {12, 0}}, {12, {0, 0}}};
     struct Case {
         int32_t Target, Subject;
         Measure Expected;
+        std::vector<int32_t> TargetLine; // from the common ancestor down to the target
     };
+    constexpr int32_t No = CTMGRelationship::NotRelated;
     const std::vector<Case> cases = {
-        {3, 3, {true, 0, 0, 3}}, // the target himself
-        {3, 1, {true, 1, 0, 1}}, // the target's father
-        {1, 5, {true, 0, 2, 1}}, // the target is the subject's grandfather
-        {3, 4, {true, 1, 1, 1}}, // full siblings meet at the father first
-        {4, 5, {true, 1, 2, 1}}, // aunt and nephew
-        {6, 5, {false, CQVRelationshipCalc::NotRelated, CQVRelationshipCalc::NotRelated, 0}},
+        {3, 3, {true, 0, 0, 3}, {3}},         // the target himself
+        {3, 1, {true, 1, 0, 1}, {1, 3}},      // the target's father
+        {1, 5, {true, 0, 2, 1}, {1}},         // the target is the subject's grandfather
+        {5, 1, {true, 2, 0, 1}, {1, 3, 5}},   // the subject is the target's grandfather
+        {3, 4, {true, 1, 1, 1}, {1, 3}},      // full siblings meet at the father first
+        {3, 8, {true, 1, 1, 1}, {1, 3}},      // half-brothers through the father
+        {4, 5, {true, 1, 2, 1}, {1, 4}},      // aunt and nephew
+        {5, 10, {true, 2, 2, 1}, {1, 3, 5}},  // first cousins
+        {6, 5, {false, No, No, 0}, {}},       // no common ancestor
+        {3, 11, {false, No, No, 0}, {}},      // in-laws: his sister-in-law's brother's aunt
+        {11, 10, {true, 1, 2, 12}, {12, 11}}, // aunt on the other side
     };
     for (const Case& c : cases) {
-        CQVRelationshipCalc calc = CalcOver(tree);
+        CTMGRelationship calc = CalcOver(tree);
         const Measure got = Find(calc, c.Target, c.Subject);
         EXPECT_EQ(got.Found, c.Expected.Found) << c.Target << "/" << c.Subject;
         EXPECT_EQ(got.Target, c.Expected.Target) << c.Target << "/" << c.Subject;
         EXPECT_EQ(got.Subject, c.Expected.Subject) << c.Target << "/" << c.Subject;
         if (c.Expected.Found) {
             EXPECT_EQ(got.Ancestor, c.Expected.Ancestor) << c.Target << "/" << c.Subject;
+            EXPECT_EQ(Items(calc.PathToTarget(got.Ancestor, c.Target)), c.TargetLine)
+                << c.Target << "/" << c.Subject;
         }
         // Asked again, the remembered answer is the same.
         EXPECT_EQ(calc.FindRelationship(c.Target, c.Subject), c.Expected.Found);
         EXPECT_EQ(calc.SubjectGenerations(), c.Expected.Subject);
     }
+}
+
+// The subject's line, as the relationship chart draws it: the subject made a target of its
+// own, the path from the common ancestor down to him; PathToTarget follows the current target.
+TEST(RelationshipCalc, LinesFollowTheCurrentTarget) {
+    const Tree tree = {{1, {0, 0}}, {2, {0, 0}}, {3, {1, 2}}, {4, {1, 2}},
+                       {5, {3, 0}}, {6, {4, 0}}, {7, {6, 0}}};
+    CTMGRelationship calc = CalcOver(tree);
+    calc.SetTarget(5);
+    ASSERT_TRUE(calc.FindRelationship(5, 7));
+    EXPECT_EQ(calc.CommonAncestor(), 1);
+    calc.SetTarget(7);
+    EXPECT_EQ(Items(calc.PathToTarget(1, 7)), (std::vector<int32_t>{1, 4, 6, 7}));
+    EXPECT_EQ(Items(calc.PathToTarget(1, 6)), (std::vector<int32_t>{1, 4, 6})); // stops at toID
+    ASSERT_TRUE(calc.FindRelationship(5, 7));                                   // back to 5
+    EXPECT_EQ(Items(calc.PathToTarget(1, 5)), (std::vector<int32_t>{1, 3, 5}));
 }
 
 // Regression: every line of a collapsed pedigree used to be climbed again, so a family whose
@@ -133,7 +168,7 @@ TEST(RelationshipCalc, PedigreeCollapseIsClimbedOnce) {
     tree[2 * generations + 11] = {0, 0};
     tree[1] = {2 * generations + 10, 0}; // the target, a grandson of the top man
     tree[2] = {0, 0};                    // unrelated to everyone
-    CQVRelationshipCalc calc = CalcOver(tree, &parentCalls);
+    CTMGRelationship calc = CalcOver(tree, &parentCalls);
     calc.SetTarget(1);
     calc.SetTarget(2);
     ASSERT_TRUE(calc.FindRelationship(1, 10));
@@ -149,7 +184,7 @@ TEST(RelationshipCalc, PedigreeCollapseIsClimbedOnce) {
 TEST(RelationshipCalc, ParentLoopsEnd) {
     // 9 and 10 are each other's father; 11 is a son of 9; 8 is unrelated.
     const Tree tree = {{8, {0, 0}}, {9, {10, 0}}, {10, {9, 0}}, {11, {9, 0}}, {12, {11, 0}}};
-    CQVRelationshipCalc calc = CalcOver(tree);
+    CTMGRelationship calc = CalcOver(tree);
     calc.SetTarget(8);
     EXPECT_FALSE(calc.FindRelationship(8, 12)); // the subject's line runs into the loop
     calc.SetTarget(12);                         // the target's line runs into the loop
@@ -164,23 +199,46 @@ TEST(RelationshipCalc, ParentLoopsEnd) {
 }
 
 TEST(RelationshipCalc, LinesLongerThanTheLimitAreRefusedWithoutExhaustingTheStack) {
+    // 1 is the son of 2, the son of 3, ...: a line of 1025 people, one more than the limit.
     Tree tree;
-    const int32_t length = CQVRelationshipCalc::MaxGenerations + 500;
+    const int32_t length = CTMGRelationship::MaxGenerations + 1;
     for (int32_t person = 1; person < length; ++person)
         tree[person] = {person + 1, 0};
     tree[length] = {0, 0};
-    CQVRelationshipCalc calc = CalcOver(tree);
-    calc.RefIDOf = [](int32_t perNo) { return perNo + 1000000; };
-    try {
-        calc.SetTarget(1);
-        ADD_FAILURE();
-    } catch (const QVError& error) {
-        EXPECT_EQ(error.Number(), 28);
-        EXPECT_NE(error.Description().find("Out of stack space on ID #"), std::string::npos);
-    }
-    CQVRelationshipCalc search = CalcOver(tree);
-    search.SetTarget(length); // the top of the line: found only beyond the limit
-    EXPECT_THROW(search.FindRelationship(length, 1), QVError);
+    auto expectError28 = [](CTMGRelationship& calc, const std::function<void()>& call,
+                            const std::string& description) {
+        try {
+            call();
+            ADD_FAILURE() << description;
+        } catch (const QVError& error) {
+            EXPECT_EQ(error.Number(), 28);
+            EXPECT_EQ(error.Description(), description);
+            // The line up to the overflow, the deepest last.
+            EXPECT_EQ(calc.LineAtError().size(), std::size_t{CTMGRelationship::MaxGenerations});
+        }
+    };
+    CTMGRelationship calc = CalcOver(tree);
+    calc.RefIDOf = [](int32_t perNo) { return perNo + 1000; };
+    // The walk of the target's ancestry reaches 1025 at generation 1024; the ten before it
+    // are named.
+    expectError28(
+        calc, [&] { calc.SetTarget(1); },
+        "Out of stack space on ID #2025( 2015 2016 2017 2018 2019 2020 2021 2022 "
+        "2023 2024 )");
+    // A line one shorter is within the limit.
+    CTMGRelationship shorter = CalcOver(tree);
+    EXPECT_NO_THROW(shorter.SetTarget(2));
+    EXPECT_TRUE(shorter.FindRelationship(2, length));
+    EXPECT_EQ(shorter.TargetGenerations(), CTMGRelationship::MaxGenerations - 1);
+
+    // The search from the bottom of the line meets the target only beyond the limit.
+    CTMGRelationship search = CalcOver(tree);
+    search.SetTarget(length);
+    expectError28(
+        search, [&] { search.FindRelationship(length, 1); },
+        "Out of stack space on ID #1025( 1015 1016 1017 1018 1019 1020 1021 1022 1023 "
+        "1024 )");
+    EXPECT_EQ(search.LineAtError().front(), 1);
 }
 
 TEST(RelationshipSentences, KeysBySexThenAnySexThenTheDefault) {
@@ -191,16 +249,36 @@ TEST(RelationshipSentences, KeysBySexThenAnySexThenTheDefault) {
                                              "00-01X=[P2] is the child of [P1]\r\n"
                                              " = no key\r\n"
                                              "12-03F = a = b\n"
-                                             "bare line\n";
-    CQVRelationshipSentences sentences;
+                                             "01-01F\n"
+                                             "00-01M = a later son\n"
+                                             "100-02x = lower case\n";
+    CRelationshipSentence sentences;
     sentences.Load(path.string());
     sentences.SetDefaultSentence("[P2] is a relative of [P1]");
     EXPECT_EQ(sentences.GetSentence(0, 1, "M"), "[P2] is the son of [P1]");
     EXPECT_EQ(sentences.GetSentence(0, 1, "F"), "[P2] is the child of [P1]");
     EXPECT_EQ(sentences.GetSentence(0, 1, "?"), "[P2] is the child of [P1]");
-    EXPECT_EQ(sentences.GetSentence(12, 3, "F"), "a = b");
+    EXPECT_EQ(sentences.GetSentence(12, 3, "F"), "a"); // up to a second "="
+    EXPECT_EQ(sentences.GetSentence(1, 1, "F"), "");   // a key without "=" has no sentence
     EXPECT_EQ(sentences.GetSentence(7, 7, "M"), "[P2] is a relative of [P1]");
-    EXPECT_THROW(sentences.Load((scratch.Path() / "missing.ini").string()), QVError);
+    EXPECT_EQ(sentences.GetSentence(100, 2, "M"), "[P2] is a relative of [P1]"); // exact case
+    EXPECT_EQ(sentences.GetSentence(100, 2, "x"), "lower case");
+    // A second file replaces the first; a missing one fails naming it.
+    const fs::path second = scratch.Path() / "y-relations.ini";
+    std::ofstream(second, std::ios::binary) << "01-01X = cousins\n";
+    sentences.Load(second.string());
+    EXPECT_EQ(sentences.GetSentence(1, 1, "F"), "cousins");
+    EXPECT_EQ(sentences.GetSentence(0, 1, "M"), "[P2] is a relative of [P1]");
+    const std::string missing = (scratch.Path() / "missing.ini").string();
+    try {
+        sentences.Load(missing);
+        ADD_FAILURE();
+    } catch (const QVError& error) {
+        EXPECT_NE(error.Description().find("loading file '" + missing + "', entry ''"),
+                  std::string::npos)
+            << error.Description();
+        EXPECT_EQ(error.Source(), "[CRelationshipSentence.Load]");
+    }
 }
 
 // The subjects of a build over the relations project, with the program's sentence files.

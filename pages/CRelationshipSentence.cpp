@@ -1,6 +1,6 @@
-#include "pages/CQVRelationshipSentences.h"
+#include "pages/CRelationshipSentence.h"
 
-#include "narrative/NarrativeText.h"
+#include "foundation/Utility.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
@@ -29,8 +29,8 @@ std::string ReadSentencesFile(const std::string& path) {
     if (file)
         bytes << file.rdbuf();
     if (!file || file.bad())
-        throw QVError(53, "Unable to read the relationship sentences file " + path,
-                      "CQVRelationshipSentences.Load");
+        throw QVError(53, "File not found loading file '" + path + "', entry ''",
+                      Utility::ErrorSourceText("CRelationshipSentence", "Load", ""));
     std::string text = bytes.str();
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         return Utf8::Sanitize(text.substr(3));
@@ -39,7 +39,7 @@ std::string ReadSentencesFile(const std::string& path) {
 
 } // namespace
 
-void CQVRelationshipSentences::Load(const std::string& path) {
+void CRelationshipSentence::Load(const std::string& path) {
     m_sentences.clear();
     const std::string text = ReadSentencesFile(path);
     std::size_t start = 0;
@@ -50,20 +50,23 @@ void CQVRelationshipSentences::Load(const std::string& path) {
         const std::string_view line(text.data() + start, end - start);
         start = end + 1;
         const std::size_t equals = line.find('=');
-        const std::string key = NarrativeText::AsciiUpper(Trim(line.substr(0, equals)));
+        const std::string key(Trim(line.substr(0, equals)));
         if (key.empty())
             continue;
-        const std::string_view value =
-            equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
-        m_sentences[key] = std::string(Trim(value));
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = line.substr(equals + 1);
+            value = value.substr(0, value.find('='));
+        }
+        m_sentences.try_emplace(key, Trim(value));
     }
 }
 
-std::string CQVRelationshipSentences::GetSentence(int32_t targetGenerations,
-                                                  int32_t subjectGenerations,
-                                                  const std::string& sex) const {
+std::string CRelationshipSentence::GetSentence(int32_t targetGenerations,
+                                               int32_t subjectGenerations,
+                                               const std::string& sex) const {
     const std::string counts = TwoDigits(targetGenerations) + "-" + TwoDigits(subjectGenerations);
-    auto found = m_sentences.find(counts + NarrativeText::AsciiUpper(sex));
+    auto found = m_sentences.find(counts + sex);
     if (found == m_sentences.end())
         found = m_sentences.find(counts + "X");
     return found == m_sentences.end() ? m_default : found->second;
