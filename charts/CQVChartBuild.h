@@ -19,6 +19,7 @@ class CTMGDate;
 class CTMGNameLoader;
 class CTMGPersonLoader;
 class CTMGPersonNumbers;
+class CTMGTagTypes;
 class IBuildContext;
 
 // What the chart makers of one build share: the build's loaders and page objects, and the
@@ -33,6 +34,8 @@ public:
         CTMGNameLoader* Names = nullptr;
         CTMGPersonNumbers* PersonNumbers = nullptr;
         CQVPeopleFilter* Filter = nullptr;
+        // The labels of relationship types (a parent who is not the recorded father or mother).
+        const CTMGTagTypes* TagTypes = nullptr;
         // The build's page context and the writer of its pages.
         std::shared_ptr<CScriptPage> Page;
         std::shared_ptr<CGroupFile> PageFile;

@@ -2,7 +2,9 @@
 
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
+#include "charts/CQVIndentedPedigree.h"
 #include "charts/CQVLinkedPedigree.h"
+#include "charts/CQVPagedPedigree.h"
 #include "charts/ChartOptions.h"
 #include "charts/IChartRenderer.h"
 #include "charts/MiddleInitialsKeeper.h"
@@ -43,6 +45,17 @@ std::string MakeLinkedPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode 
     return CQVLinkedPedigree(charts, frame).Chart_MakeLinkedPedigree(item);
 }
 
+std::string MakeIndPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    return CQVIndentedPedigree(charts, frame).Chart_MakeIndPedigree(item);
+}
+
+std::string MakePagedPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    // A paged pedigree is pages of its own only; on another page it has no chart.
+    if (CQVCharts::IsPageItem(item))
+        CQVPagedPedigree(charts, frame).Chart_MakePagedPedigree(item);
+    return {};
+}
+
 struct ChartKind {
     std::string_view Subtype;
     ChartMaker Make;
@@ -53,9 +66,9 @@ constexpr std::array<ChartKind, 11> ChartKinds = {{
     {"DNA", nullptr},
     {"MultRel", nullptr},
     {"Pedigree (Comp)", MakeLinkedPedigree},
-    {"Indented Pedigree", nullptr},
+    {"Indented Pedigree", MakeIndPedigree},
     {"Pedigree (Wide)", MakeLinkedPedigree},
-    {"Pedigree (Paged)", nullptr},
+    {"Pedigree (Paged)", MakePagedPedigree},
     {"Relationship", nullptr},
     {"Timeline", nullptr},
     {"VCF", nullptr},

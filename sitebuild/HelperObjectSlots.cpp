@@ -238,6 +238,7 @@ void Charts(CQVHelperObjects& helpers, CQVBuild& build) {
     services.Names = helpers.NameLoader.get();
     services.PersonNumbers = helpers.PersonNumbers.get();
     services.Filter = helpers.PeopleFilter.get();
+    services.TagTypes = helpers.TagTypes.get();
     services.Page = helpers.PageContext();
     services.PageFile = helpers.PageFile;
     services.Citations = context.Factory->Peek<CQVCitationStack>().get();

@@ -70,11 +70,12 @@ TEST_F(ChartsSite, DispatchOverEveryChartType) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_TRUE(Exists("k5.htm"));
     EXPECT_TRUE(Exists("k7.htm"));
-    for (int k : {1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 13})
+    EXPECT_TRUE(Exists("k6.htm"));
+    EXPECT_TRUE(Exists("k8-0.htm"));
+    for (int k : {1, 2, 3, 4, 8, 9, 10, 11, 12, 13})
         EXPECT_FALSE(Exists("k" + std::to_string(k) + ".htm")) << k;
     for (const char* subtype :
-         {"Descendant", "Indented Descendant", "DNA", "MultRel", "Indented Pedigree",
-          "Pedigree (Paged)", "Relationship", "Timeline", "VCF"})
+         {"Descendant", "Indented Descendant", "DNA", "MultRel", "Relationship", "Timeline", "VCF"})
         EXPECT_EQ(Occurrences(log, std::string("Charts of type &quot;") + subtype + "&quot;"), 1)
             << subtype << log;
     EXPECT_TRUE(Contains(log, "unknown chart type &quot;Bogus&quot;")) << log;
