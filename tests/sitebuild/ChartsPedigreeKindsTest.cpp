@@ -143,6 +143,21 @@ TEST_F(PedigreeKinds, ParentLoopEndsWithoutGenerationLimit) {
     EXPECT_FALSE(Contains(paged, "cnavnext")) << paged;
 }
 
+// "Generations" counts the subject as the first: 1 shows him alone, 3 his parents and
+// grandparents.
+TEST_F(PedigreeKinds, IndentedGenerations) {
+    BuildExtended(
+        ChartItem("one", "Indented Pedigree", "one", "7", "<generations>1</generations>") +
+        ChartItem("three", "Indented Pedigree", "three", "7", "<generations>3</generations>"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string one = Content(site->Output() / "one.htm");
+    EXPECT_TRUE(Contains(one, "<!-- 1 people -->")) << one;
+    EXPECT_FALSE(Contains(one, "icodd")) << one;
+    const std::string three = Content(site->Output() / "three.htm");
+    EXPECT_TRUE(Contains(three, "<!-- 5 people -->")) << three;
+    EXPECT_FALSE(Contains(three, "icg3")) << three;
+}
+
 // Two indented charts on one custom page: ids from their items, one set of script files, and
 // the second chart's anchors going on from the first's.
 TEST_F(PedigreeKinds, IndentedChartsOnOnePage) {
