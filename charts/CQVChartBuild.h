@@ -35,7 +35,8 @@ public:
         CTMGNameLoader* Names = nullptr;
         CTMGPersonNumbers* PersonNumbers = nullptr;
         CQVPeopleFilter* Filter = nullptr;
-        // Events (marriages, birth dates) and their tag types, for the descendant charts.
+        // Events (marriages, birth dates) for the descendant charts, and the tag types: their
+        // labels name a parent who is not the recorded father or mother.
         CTMGEventLoader* Events = nullptr;
         const CTMGTagTypes* TagTypes = nullptr;
         // The build's page context and the writer of its pages.

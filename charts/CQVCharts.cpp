@@ -3,7 +3,9 @@
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVDescendantCharts.h"
+#include "charts/CQVIndentedPedigree.h"
 #include "charts/CQVLinkedPedigree.h"
+#include "charts/CQVPagedPedigree.h"
 #include "charts/CQVRelationshipChart.h"
 #include "charts/ChartOptions.h"
 #include "charts/IChartRenderer.h"
@@ -57,6 +59,17 @@ std::string MakeRelChart(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) 
     return CQVRelationshipChart(charts, frame).Chart_MakeRelChart(item);
 }
 
+std::string MakeIndPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    return CQVIndentedPedigree(charts, frame).Chart_MakeIndPedigree(item);
+}
+
+std::string MakePagedPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    // A paged pedigree is pages of its own only; on another page it has no chart.
+    if (CQVCharts::IsPageItem(item))
+        CQVPagedPedigree(charts, frame).Chart_MakePagedPedigree(item);
+    return {};
+}
+
 struct ChartKind {
     std::string_view Subtype;
     ChartMaker Make;
@@ -67,9 +80,9 @@ constexpr std::array<ChartKind, 11> ChartKinds = {{
     {"DNA", nullptr},
     {"MultRel", nullptr},
     {"Pedigree (Comp)", MakeLinkedPedigree},
-    {"Indented Pedigree", nullptr},
+    {"Indented Pedigree", MakeIndPedigree},
     {"Pedigree (Wide)", MakeLinkedPedigree},
-    {"Pedigree (Paged)", nullptr},
+    {"Pedigree (Paged)", MakePagedPedigree},
     {"Relationship", MakeRelChart},
     {"Timeline", nullptr},
     {"VCF", nullptr},

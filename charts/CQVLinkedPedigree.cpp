@@ -69,8 +69,7 @@ std::string CQVLinkedPedigree::Render(XmlNode item, int32_t subject, bool pageIt
             return {};
         citations.emplace(m_charts.Svc().Citations);
     }
-    m_names = m_charts.Svc().NewNameLifespan();
-    m_names->SetChartOptions(item);
+    PrepareWalk(item);
     chartItem->SubjectID = subject;
     chartItem->SetTitle(m_frame.FixSubjectReference(item, chartItem->Title(), "subjectid"));
     m_frame.ShowMaking(*chartItem);
@@ -78,8 +77,6 @@ std::string CQVLinkedPedigree::Render(XmlNode item, int32_t subject, bool pageIt
     m_charts.Table.ChartNo = chartItem->Number;
     m_charts.Table.ChartType = chartItem->ChartType;
 
-    m_path.clear();
-    m_expanded.clear();
     Pedigree_AddAncestors(*chart, 1, 0, subject, CTMGTreeSortKey::Subject, "");
     const std::string html = chart->GetHtml(m_charts.Table);
     const std::string pageData = chart->GetLegendTop() + html + chart->GetLegendBottom();
@@ -93,6 +90,13 @@ std::string CQVLinkedPedigree::Render(XmlNode item, int32_t subject, bool pageIt
     chartItem->Data.clear();
     chart->Reset();
     return result;
+}
+
+void CQVLinkedPedigree::PrepareWalk(XmlNode item) {
+    m_names = m_charts.Svc().NewNameLifespan();
+    m_names->SetChartOptions(item);
+    m_path.clear();
+    m_expanded.clear();
 }
 
 int32_t CQVLinkedPedigree::FollowParent(int32_t parent, bool childShown) {

@@ -34,6 +34,9 @@ public:
     // Adds the box of personNo and, recursively, his ancestors' to chart; relation 1 for the
     // subject, 0 a father, 2 a mother; parentKey the child's sort key. The new node's index,
     // or 0 when none was added.
+    // Makes the walk ready for a new chart: a name writer with the item's settings for the box
+    // contents, and no people seen yet.
+    void PrepareWalk(XmlNode item);
     int32_t Pedigree_AddAncestors(IPedigreeChart& chart, int16_t generation, int32_t subChart,
                                   int32_t personNo, int32_t relation, const std::string& parentKey);
 

@@ -229,7 +229,7 @@ TEST(SupportFiles, FollowTheEnabledItems) {
     for (const bool chartEnabled : {false, true}) {
         // The sample's chart starts disabled; an ID Lookup item stays without a Search item.
         if (chartEnabled)
-            site.EditSdf({{chart + "0", chart + "1"}});
+            site.EditSdf({{chart + "0</enabled>", chart + "1</enabled><subjectid>14</subjectid>"}});
         else
             site.EditSdf({{search + "1", search + "0"}});
         std::ostringstream out;
@@ -253,9 +253,12 @@ TEST(SupportFiles, AMissingScriptFolderIsLogged) {
     const std::string chart = "<item t=\"Chart\" st=\"Indented Pedigree\" id=\"ui8\"><title>"
                               "Pedigree Chart (Indented)</title><menu>MenuBar</menu><url>ui08"
                               "</url><enabled>";
-    site.EditSdf({{chart + "0", chart + "1"}});
+    site.EditSdf({{chart + "0</enabled>", chart + "1</enabled><subjectid>14</subjectid>"}});
+    const fs::path program = site.Folder() / "program";
+    fs::copy(fs::path(QV_SOURCE_DIR) / "data", program, fs::copy_options::recursive);
+    fs::remove_all(program / "Scripts/descendview");
     std::ostringstream out;
-    CQVUnattendedBuild build(fs::path(QV_SOURCE_DIR) / "data", site.Folder() / "settings", out);
+    CQVUnattendedBuild build(program, site.Folder() / "settings", out);
     ASSERT_EQ(build.Run(CommandLineSwitches::Parse("/MX " + site.Sdf().string())),
               CQVUnattendedBuild::Success)
         << out.str() << site.Log();
