@@ -222,16 +222,23 @@ TEST(SupportFiles, FollowTheEnabledItems) {
     site.Write("program/Scripts/descendview/images/minus.gif", "GIF89a");
     site.Write("secret.txt", "not for the site");
     fs::create_symlink(site.Folder() / "secret.txt", program / "Scripts/descendview/secret.txt");
-    const std::string chart = "<item t=\"Chart\" st=\"Indented Pedigree\" id=\"ui8\"><title>"
-                              "Pedigree Chart (Indented)</title><menu>MenuBar</menu><url>ui08"
-                              "</url><enabled>";
+    // The sample's two indented charts.
+    const std::string indented[] = {
+        "<url>ui06</url><enabled>",
+        "<url>ui08</url><enabled>",
+    };
     const std::string search = "<item t=\"Search\" id=\"ui14\"><enabled>";
     for (const bool chartEnabled : {false, true}) {
-        // The sample's chart starts disabled; an ID Lookup item stays without a Search item.
-        if (chartEnabled)
-            site.EditSdf({{chart + "0</enabled>", chart + "1</enabled><subjectid>14</subjectid>"}});
-        else
-            site.EditSdf({{search + "1", search + "0"}});
+        // The charts are taken out first and put back; an ID Lookup item stays without a
+        // Search item.
+        const std::string from = chartEnabled ? "0</enabled>" : "1</enabled>";
+        const std::string to = chartEnabled ? "1</enabled>" : "0</enabled>";
+        std::map<std::string, std::string> edits;
+        for (const std::string& chart : indented)
+            edits.emplace(chart + from, chart + to);
+        if (!chartEnabled)
+            edits.emplace(search + "1", search + "0");
+        site.EditSdf(edits);
         std::ostringstream out;
         CQVUnattendedBuild build(program, site.Folder() / "settings", out);
         ASSERT_EQ(build.Run(CommandLineSwitches::Parse("/MX " + site.Sdf().string())),
@@ -250,10 +257,7 @@ TEST(SupportFiles, FollowTheEnabledItems) {
 // Without the indented charts' scripts in the program folder the build says so and goes on.
 TEST(SupportFiles, AMissingScriptFolderIsLogged) {
     BuildSite site;
-    const std::string chart = "<item t=\"Chart\" st=\"Indented Pedigree\" id=\"ui8\"><title>"
-                              "Pedigree Chart (Indented)</title><menu>MenuBar</menu><url>ui08"
-                              "</url><enabled>";
-    site.EditSdf({{chart + "0</enabled>", chart + "1</enabled><subjectid>14</subjectid>"}});
+    // The sample's indented charts need the folder.
     const fs::path program = site.Folder() / "program";
     fs::copy(fs::path(QV_SOURCE_DIR) / "data", program, fs::copy_options::recursive);
     fs::remove_all(program / "Scripts/descendview");
