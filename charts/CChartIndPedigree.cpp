@@ -3,10 +3,10 @@
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
+#include "charts/ChartLegends.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
-#include "foundation/Utility.h"
 #include "foundation/XML_Utilities.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVNameLifespan.h"
@@ -272,36 +272,22 @@ std::string CChartIndPedigree::Legend(std::string_view position, std::string_vie
     LoadSettings();
     if (!m_chartItem)
         return {};
-    const CStrings strings;
     const CQVChartItem& item = *m_chartItem;
-    auto wanted = [&](const std::string& value) {
-        return strings.LowerCase(value).find(position) != std::string::npos;
-    };
-    const std::string cls = std::string(legendClass) + (m_colored ? " iccolored" : "");
-    std::string html;
-    if (wanted(item.LegendPosition)) {
-        std::vector<std::string> labels;
-        std::vector<std::string> classes;
-        if (m_colored) {
-            labels = {item.DescSubject, item.DescFemale, item.DescMale};
-            classes = {"icsubject", "icmother", "icfather"};
-            if (m_unknownSeen) {
-                labels.push_back(item.DescUnknown);
-                classes.emplace_back("icunknown");
-            }
-        }
-        // A repeat is marked also without the duplicate setting when a parent loop ends at
-        // it, so the legend explains every repeat shown.
-        if (m_duplicateSeen) {
-            labels.push_back(item.DescDuplicate);
-            classes.emplace_back("icduplicate");
-        }
-        if (!labels.empty())
-            html += Utility::LegendHTML(cls, labels, classes, "icbase ");
+    ChartLegends::Entries entries;
+    if (m_colored) {
+        entries = {{item.DescSubject, "icsubject"},
+                   {item.DescFemale, "icmother"},
+                   {item.DescMale, "icfather"}};
+        if (m_unknownSeen)
+            entries.emplace_back(item.DescUnknown, "icunknown");
     }
-    if (item.UserItem && wanted(item.AccentPosition))
-        html += Utility::AccentLegendHTML<CQVAccentClass>(item.UserItem, "icbase accent", cls);
-    return html;
+    // A repeat is marked also without the duplicate setting when a parent loop ends at it, so
+    // the legend explains every repeat shown.
+    if (m_duplicateSeen)
+        entries.emplace_back(item.DescDuplicate, "icduplicate");
+    return ChartLegends::Legends(item, position,
+                                 std::string(legendClass) + (m_colored ? " iccolored" : ""),
+                                 entries, "icbase ");
 }
 
 void CChartIndPedigree::AddScripts(XmlNode userItem, CScriptPage& page) const {

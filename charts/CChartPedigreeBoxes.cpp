@@ -3,9 +3,8 @@
 #include "charts/CQVAccentClass.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
+#include "charts/ChartLegends.h"
 #include "foundation/CStringBuilder.h"
-#include "foundation/CStrings.h"
-#include "foundation/Utility.h"
 #include "foundation/XML_Utilities.h"
 
 #include <algorithm>
@@ -151,29 +150,10 @@ std::string CChartPedigreeBoxes::Legend(std::string_view position, std::string_v
     LoadSettings();
     if (!m_chartItem)
         return {};
-    const CStrings strings;
-    const CQVChartItem& item = *m_chartItem;
-    auto wanted = [&](const std::string& value) {
-        return strings.LowerCase(value).find(position) != std::string::npos;
-    };
-    std::string html;
-    if (wanted(item.LegendPosition)) {
-        std::vector<std::string> labels = {item.DescSubject, item.DescFemale, item.DescMale};
-        std::vector<std::string> classes = {"csb", "cfb", "cmb"};
-        if (m_drewUnknown) {
-            labels.push_back(item.DescUnknown);
-            classes.emplace_back("cub");
-        }
-        // The walk draws a repeated ancestor as a duplicate box also without the suppress
-        // setting (shared ancestors and parent loops are drawn once), so the legend explains
-        // every duplicate box drawn.
-        if (m_drewDuplicate) {
-            labels.push_back(item.DescDuplicate);
-            classes.emplace_back("cdb");
-        }
-        html += Utility::LegendHTML(legendClass, labels, classes, "cbp ");
-    }
-    if (item.UserItem && wanted(item.AccentPosition))
-        html += Utility::AccentLegendHTML<CQVAccentClass>(item.UserItem, "cbp accent", legendClass);
-    return html;
+    // The walk draws a repeated ancestor as a duplicate box also without the suppress setting
+    // (shared ancestors and parent loops are drawn once), so the legend explains every
+    // duplicate box drawn.
+    return ChartLegends::Legends(
+        *m_chartItem, position, legendClass,
+        ChartLegends::BoxEntries(*m_chartItem, m_drewUnknown, m_drewDuplicate), "cbp ");
 }

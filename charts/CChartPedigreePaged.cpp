@@ -3,10 +3,9 @@
 #include "charts/CQVAccentClass.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
+#include "charts/ChartLegends.h"
 #include "foundation/CStringBuilder.h"
-#include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
-#include "foundation/Utility.h"
 
 #include <vector>
 
@@ -192,22 +191,7 @@ std::string CChartPedigreePaged::Legend(std::string_view position, std::string_v
     LoadSettings();
     if (!ChartItem())
         return {};
-    const CStrings strings;
-    const CQVChartItem& item = *ChartItem();
-    auto wanted = [&](const std::string& value) {
-        return strings.LowerCase(value).find(position) != std::string::npos;
-    };
-    std::string html;
-    if (wanted(item.LegendPosition)) {
-        std::vector<std::string> labels = {item.DescSubject, item.DescFemale, item.DescMale};
-        std::vector<std::string> classes = {"csb", "cfb", "cmb"};
-        if (m_unknownSeen) {
-            labels.push_back(item.DescUnknown);
-            classes.emplace_back("cub");
-        }
-        html += Utility::LegendHTML(legendClass, labels, classes, "cbp ");
-    }
-    if (item.UserItem && wanted(item.AccentPosition))
-        html += Utility::AccentLegendHTML<CQVAccentClass>(item.UserItem, "cbp accent", legendClass);
-    return html;
+    return ChartLegends::Legends(*ChartItem(), position, legendClass,
+                                 ChartLegends::BoxEntries(*ChartItem(), m_unknownSeen, false),
+                                 "cbp ");
 }

@@ -3,8 +3,8 @@
 #include "charts/CQVAccentClass.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
+#include "charts/ChartLegends.h"
 #include "foundation/CStringBuilder.h"
-#include "foundation/CStrings.h"
 #include "foundation/Utility.h"
 #include "pages/CQVNameLifespan.h"
 #include "pages/CTMGRelationship.h"
@@ -245,22 +245,7 @@ std::string CChartRelationship::Legends(const std::string& position) {
     LoadOptions();
     if (!m_chartItem)
         return {};
-    const CStrings strings;
-    const CQVChartItem& item = *m_chartItem;
-    auto wanted = [&](const std::string& value) {
-        return strings.LowerCase(value).find(position) != std::string::npos;
-    };
-    std::string html;
-    if (wanted(item.LegendPosition)) {
-        std::vector<std::string> labels = {item.DescSubject, item.DescFemale, item.DescMale};
-        std::vector<std::string> classes = {"csb", "cfb", "cmb"};
-        if (m_unknownSex) {
-            labels.push_back(item.DescUnknown);
-            classes.emplace_back("cub");
-        }
-        html += Utility::LegendHTML(position, labels, classes, "cbp ");
-    }
-    if (item.UserItem && wanted(item.AccentPosition))
-        html += Utility::AccentLegendHTML<CQVAccentClass>(item.UserItem, "cbp accent", position);
-    return html;
+    return ChartLegends::Legends(*m_chartItem, position, position,
+                                 ChartLegends::BoxEntries(*m_chartItem, m_unknownSex, false),
+                                 "cbp ");
 }

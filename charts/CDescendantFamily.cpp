@@ -3,10 +3,9 @@
 #include "charts/CQVAccentClass.h"
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
+#include "charts/ChartLegends.h"
 #include "foundation/CSetLong.h"
-#include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
-#include "foundation/Utility.h"
 #include "foundation/XML_Utilities.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVNameLifespan.h"
@@ -169,24 +168,6 @@ std::string
 CDescendantFamily::Legend(std::string_view position,
                           const std::vector<std::pair<std::string, std::string>>& entries,
                           std::string_view classPrefix) const {
-    const CStrings strings;
-    const CQVChartItem& item = *m_item;
-    auto wanted = [&](const std::string& value) {
-        return strings.LowerCase(value).find(position) != std::string::npos;
-    };
-    const std::string legendClass = std::string(position) + Colored;
-    std::string html;
-    if (!entries.empty() && wanted(item.LegendPosition)) {
-        std::vector<std::string> labels;
-        std::vector<std::string> classes;
-        for (const auto& [label, cls] : entries) {
-            labels.push_back(label);
-            classes.push_back(cls);
-        }
-        html += Utility::LegendHTML(legendClass, labels, classes, classPrefix);
-    }
-    if (item.UserItem && wanted(item.AccentPosition))
-        html += Utility::AccentLegendHTML<CQVAccentClass>(
-            item.UserItem, std::string(classPrefix) + "accent", legendClass);
-    return html;
+    return ChartLegends::Legends(*m_item, position, std::string(position) + Colored, entries,
+                                 classPrefix);
 }
