@@ -3,6 +3,7 @@
 #include "charts/CDescendantFamily.h"
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
+#include "charts/DescendView.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/XML_Utilities.h"
@@ -221,23 +222,8 @@ std::string CChartIndDescendant::GetLegendBottom() {
 }
 
 void CChartIndDescendant::AddToPage(CScriptPage& page) {
-    if (!page.BooleanProperty("HasDescendView")) {
-        page.SetBooleanProperty("HasDescendView", true);
-        page.AddStyleSheet("descendview/descendview.css");
-        page.AddStyleSheetConditional("lte IE 7", "descendview/descendview-ie7.css");
-        page.AddScriptFile("descendview/jquery.descendview.min.js", false);
-        page.AddReadyScriptFirst("var windowUri=parseUri(window.location.href);");
-        page.AddReadyScriptLast(
-            "if(windowUri.anchor!=''){qv.openDescendViewAnchor('#'+windowUri.anchor);};");
-    }
-    if (!page.BooleanProperty("HasChartUpLinks")) {
-        page.SetBooleanProperty("HasChartUpLinks", true);
-        page.AddReadyScriptLast("qv.initUpLinks('button.iciconup');");
-    }
-    const std::string id = InScriptString(m_itemId);
     const bool collapsed =
         m_item->UserItem &&
         XML_Utilities::XML_GetText(m_item->UserItem, "open-collapsed", "") == "Collapsed";
-    page.AddReadyScript("$('#t" + id + "').descendView({animated:'fast'," +
-                        (collapsed ? "collapse:true," : "") + "control:'#tc" + id + "'});");
+    DescendView::AddToPage(page, InScriptString(m_itemId), collapsed);
 }

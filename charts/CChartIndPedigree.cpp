@@ -4,6 +4,7 @@
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
 #include "charts/ChartLegends.h"
+#include "charts/DescendView.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
@@ -291,22 +292,7 @@ std::string CChartIndPedigree::Legend(std::string_view position, std::string_vie
 }
 
 void CChartIndPedigree::AddScripts(XmlNode userItem, CScriptPage& page) const {
-    if (!page.BooleanProperty("HasDescendView")) {
-        page.SetBooleanProperty("HasDescendView", true);
-        page.AddStyleSheet("descendview/descendview.css");
-        page.AddStyleSheetConditional("lte IE 7", "descendview/descendview-ie7.css");
-        page.AddScriptFile("descendview/jquery.descendview.min.js", false);
-        page.AddReadyScriptFirst("var windowUri=parseUri(window.location.href);");
-        page.AddReadyScriptLast(
-            "if(windowUri.anchor!=''){qv.openDescendViewAnchor('#'+windowUri.anchor);};");
-    }
-    if (!page.BooleanProperty("HasChartUpLinks")) {
-        page.SetBooleanProperty("HasChartUpLinks", true);
-        page.AddReadyScriptLast("qv.initUpLinks('button.iciconup');");
-    }
-    const std::string id = SafeId(userItem.Attribute("id").value_or(""));
-    const bool collapsed =
-        XML_Utilities::XML_GetText(userItem, "open-collapsed", "") == "Collapsed";
-    page.AddReadyScript("$('#t" + id + "').descendView({animated:'fast'," +
-                        (collapsed ? "collapse:true," : "") + "control:'#tc" + id + "'});");
+    DescendView::AddToPage(page, SafeId(userItem.Attribute("id").value_or("")),
+                           XML_Utilities::XML_GetText(userItem, "open-collapsed", "") ==
+                               "Collapsed");
 }
