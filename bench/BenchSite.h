@@ -13,6 +13,8 @@
 #include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSiteDocuments.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +119,31 @@ inline void TimeStep(CQVBuild& build, const std::string& name, double& seconds,
         if (after)
             after(b);
     });
+}
+
+// Times the "Chart pages" step of the site alone (the person pages and the other page steps are
+// left out) and reports its seconds per build and how often boxMarker stands in the chart page
+// named page: the boxes drawn.
+inline void MeasureChartPages(benchmark::State& state, const std::string& sdfPath,
+                              const std::string& page, const std::string& boxMarker) {
+    double seconds = 0;
+    std::size_t boxes = 0;
+    for (auto _ : state) {
+        const std::string error = Build(
+            sdfPath,
+            [&](CQVBuild& build) {
+                SkipSteps(build, {"Person pages", "Source pages", "Name indexes", "GENDEX file",
+                                  "Custom pages", "Exhibit galleries"});
+                TimeStep(build, "Chart pages", seconds);
+            },
+            [&](const CQVBuild& build) { boxes = CountInPage(build, page, boxMarker); });
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["chart_seconds"] = seconds / static_cast<double>(state.iterations());
+    state.counters["boxes"] = static_cast<double>(boxes);
 }
 
 } // namespace BenchSite

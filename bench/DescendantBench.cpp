@@ -38,26 +38,7 @@ void Descendants(benchmark::State& state, const std::string& subtype, const std:
     const bool spouses = state.range(1) != 0;
     const std::string sdfPath =
         SiteWithDescendants("bench-descendants", subtype, generations, spouses);
-    double seconds = 0;
-    std::size_t boxes = 0;
-    for (auto _ : state) {
-        const std::string error = BenchSite::Build(
-            sdfPath,
-            [&](CQVBuild& build) {
-                BenchSite::SkipSteps(build, {"Person pages", "Source pages", "Name indexes",
-                                             "GENDEX file", "Custom pages", "Exhibit galleries"});
-                BenchSite::TimeStep(build, "Chart pages", seconds);
-            },
-            [&](const CQVBuild& build) {
-                boxes = BenchSite::CountInPage(build, "descendants.htm", marker);
-            });
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
-    state.counters["chart_seconds"] = seconds / static_cast<double>(state.iterations());
-    state.counters["boxes"] = static_cast<double>(boxes);
+    BenchSite::MeasureChartPages(state, sdfPath, "descendants.htm", marker);
 }
 
 void LinkedDescendants(benchmark::State& state) {

@@ -96,26 +96,7 @@ void Pedigree(benchmark::State& state, const std::string& subtype) {
     const int width = static_cast<int>(state.range(0));
     const std::string sdfPath =
         SiteWithPedigree("bench-pedigree-" + std::to_string(width), width, subtype);
-    double seconds = 0;
-    std::size_t boxes = 0;
-    for (auto _ : state) {
-        const std::string error = BenchSite::Build(
-            sdfPath,
-            [&](CQVBuild& build) {
-                BenchSite::SkipSteps(build, {"Person pages", "Source pages", "Name indexes",
-                                             "GENDEX file", "Custom pages", "Exhibit galleries"});
-                BenchSite::TimeStep(build, "Chart pages", seconds);
-            },
-            [&](const CQVBuild& build) {
-                boxes = BenchSite::CountInPage(build, "ancestors.htm", "class=\"cbp ");
-            });
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
-    state.counters["chart_seconds"] = seconds / static_cast<double>(state.iterations());
-    state.counters["boxes"] = static_cast<double>(boxes);
+    BenchSite::MeasureChartPages(state, sdfPath, "ancestors.htm", "class=\"cbp ");
 }
 
 void CompressedPedigree(benchmark::State& state) {
