@@ -71,6 +71,9 @@ protected:
     Settings m_s;
     std::string m_data;
     int32_t m_highestGeneration = 0;
+    // What the box legend explains: boxes of neither sex and repeated boxes drawn.
+    bool m_drewUnknown = false;
+    bool m_drewDuplicate = false;
 
 private:
     void WriteBox(CStringBuilder& html, int32_t n, const CQVChartTable& chartTable,
@@ -80,6 +83,4 @@ private:
     std::shared_ptr<CQVChartItem> m_chartItem;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    bool m_drewUnknown = false;
-    bool m_drewDuplicate = false;
 };

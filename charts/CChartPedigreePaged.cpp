@@ -3,7 +3,6 @@
 #include "charts/CQVAccentClass.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
-#include "charts/ChartLegends.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/HtmlLinks.h"
 
@@ -153,7 +152,9 @@ void CChartPedigreePaged::WriteSlot(CStringBuilder& html, int32_t i,
         kind = "cmb";
     } else {
         kind = "cub";
-        m_unknownSeen = true;
+        // Kept for the life of the chart: once a page shows a box of neither sex, the legend
+        // of that page and of every later page explains it.
+        m_drewUnknown = true;
     }
     if (!row->AccentFlag.empty())
         kind += accents.GetClass(" accent", row->AccentFlag);
@@ -177,21 +178,4 @@ void CChartPedigreePaged::WriteSlot(CStringBuilder& html, int32_t i,
                     modQuorvel::HRefAttribute(
                         chartFile + "-" + std::to_string(PageAnchor(slot.Node)), "", links) +
                     "></a>\r\n");
-}
-
-std::string CChartPedigreePaged::GetLegendTop() {
-    return Legend("top", "top");
-}
-
-std::string CChartPedigreePaged::GetLegendBottom() {
-    return Legend("bottom", "bottom");
-}
-
-std::string CChartPedigreePaged::Legend(std::string_view position, std::string_view legendClass) {
-    LoadSettings();
-    if (!ChartItem())
-        return {};
-    return ChartLegends::Legends(*ChartItem(), position, legendClass,
-                                 ChartLegends::BoxEntries(*ChartItem(), m_unknownSeen, false),
-                                 "cbp ");
 }

@@ -38,8 +38,6 @@ public:
     const Slot& SlotAt(int32_t i) const { return m_slots.at(static_cast<std::size_t>(i)); }
 
     std::string GetHtml(const CQVChartTable& chartTable) override;
-    std::string GetLegendTop() override;
-    std::string GetLegendBottom() override;
     int32_t Width() const override { return m_pageWidth; }
     int32_t Height() const override { return m_pageHeight; }
 
@@ -50,7 +48,6 @@ private:
     void FillSlots(int32_t slot, int32_t n);
     void WriteSlot(CStringBuilder& html, int32_t i, const CQVChartTable& chartTable,
                    const CQVAccentClass& accents);
-    std::string Legend(std::string_view position, std::string_view legendClass);
 
     std::vector<Slot> m_slots;
     std::vector<int32_t> m_pageAnchor;
@@ -59,7 +56,4 @@ private:
     int32_t m_pageBottom = 0;
     int32_t m_pageWidth = 0;
     int32_t m_pageHeight = 0;
-    // Kept for the life of the chart: once a page shows a box of neither sex, the legend of
-    // that page and of every later page explains it.
-    bool m_unknownSeen = false;
 };

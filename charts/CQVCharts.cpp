@@ -13,6 +13,7 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CQVFileSet.h"
 #include "foundation/CStrings.h"
+#include "foundation/SettingsNumber.h"
 #include "foundation/Utility.h"
 #include "foundation/XML_Utilities.h"
 #include "pages/BuildSettings.h"
@@ -22,6 +23,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
+#include "templating/CQVItemLinks.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
@@ -30,7 +32,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -92,31 +93,6 @@ const ChartKind* FindKind(std::string_view subtype) {
     const auto* kind = std::find_if(ChartKinds.begin(), ChartKinds.end(),
                                     [subtype](const ChartKind& k) { return k.Subtype == subtype; });
     return kind == ChartKinds.end() ? nullptr : kind;
-}
-
-// A TMG ID as the site file holds it: digits only (blanks around them allowed).
-std::optional<int32_t> ReadID(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::string ReplacePlaceholder(const std::string& title, const std::string& name) {
-    std::string out;
-    std::size_t start = 0;
-    const std::string lower = Ascii::Lower(title);
-    for (std::size_t at = lower.find("[p]"); at != std::string::npos;
-         at = lower.find("[p]", start)) {
-        out += title.substr(start, at - start) + name;
-        start = at + 3;
-    }
-    return out + title.substr(start);
 }
 
 } // namespace
@@ -183,7 +159,7 @@ void CQVCharts::LogOnce(const std::string& key, const std::string& text) {
 int32_t CQVCharts::SubjectPerson(XmlNode item) {
     const std::string subject = XML_Utilities::XML_GetText(item, "subjectid", "");
     int32_t perNo = 0;
-    const std::optional<int32_t> id = ReadID(subject);
+    const std::optional<int32_t> id = SettingsNumber::ParseLong(subject);
     if (id && *id > 0 && m_charts.Svc().PersonNumbers)
         perNo = m_charts.Svc().PersonNumbers->PerNoFromRefID(*id);
     if (perNo > 0)
@@ -202,7 +178,7 @@ std::string CQVCharts::FixSubjectReference(XmlNode item, const std::string& titl
         type == "Pedigree Link" || type == "Person Link" ? std::string_view("url")
                                                          : std::string_view(subjectValue),
         "");
-    const std::optional<int32_t> id = ReadID(subject);
+    const std::optional<int32_t> id = SettingsNumber::ParseLong(subject);
     const CQVChartBuild::Services& services = m_charts.Svc();
     if (!id || !services.PersonNumbers || !services.Names)
         return title;
@@ -217,7 +193,7 @@ std::string CQVCharts::FixSubjectReference(XmlNode item, const std::string& titl
         if (services.FormatText)
             name = services.FormatText(name);
     }
-    return ReplacePlaceholder(title, name);
+    return CQVItemLinks::ReplacePersonPlaceholder(title, name);
 }
 
 std::string CQVCharts::Chart_TitleBlock(XmlNode item, int32_t width, int32_t,

@@ -2,7 +2,6 @@
 
 #include "charts/CChartPedigreeComp.h"
 #include "charts/CChartPedigreeWide.h"
-#include "charts/CQVAccentClass.h"
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVCharts.h"
@@ -58,10 +57,6 @@ std::string CQVLinkedPedigree::Render(XmlNode item, int32_t subject, bool pageIt
         chart = std::make_unique<CChartPedigreeWide>();
     auto chartItem = std::make_shared<CQVChartItem>();
     ChartOptions::Chart_SetOptions(m_charts, chartItem, "lp", item);
-    // Accents past what a chart holds are left out of it; the log says which.
-    CQVAccentClass().Load(item, [this, &chartItem](const std::string& text) {
-        m_charts.Build().SubComponent_Error(1, "Chart \"" + chartItem->Title() + "\": " + text);
-    });
 
     std::optional<CitationContext> citations;
     if (pageItem) {

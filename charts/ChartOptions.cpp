@@ -1,5 +1,6 @@
 #include "charts/ChartOptions.h"
 
+#include "charts/CQVAccentClass.h"
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "foundation/CStrings.h"
@@ -158,6 +159,10 @@ void Chart_SetOptions(CQVChartBuild& charts, const std::shared_ptr<CQVChartItem>
     c.DescUnknown = site.Item("Chart Strings.Unknown Gender Box");
 
     SetFlags(charts, c, element);
+    // Accents past what a chart holds are left out of it; the log says which, once per chart.
+    CQVAccentClass().Load(element, [&charts, &c](const std::string& text) {
+        charts.Build().SubComponent_Error(1, "Chart \"" + c.Title() + "\": " + text);
+    });
 
     c.GenerationsFromString(Text(element, "generations"));
     c.GenerationPositionFromString(Text(element, "generation-position"));

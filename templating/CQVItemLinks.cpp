@@ -29,6 +29,14 @@ std::optional<int32_t> ReadNumber(const std::string& text) {
     return value;
 }
 
+// The placeholder "[P]" in any letter case is found in this form.
+std::string Lowered(std::string text) {
+    for (char& c : text)
+        if (c == 'P')
+            c = 'p';
+    return text;
+}
+
 // True for a value that names a place outside the site: an absolute path ("/x", "\x",
 // "C:\x"), or one that climbs out of a folder with "..". Addresses with a scheme ("http:")
 // name other sites on purpose, and script values ("<%= ... %>") are the layout's own.
@@ -255,13 +263,14 @@ std::string CQVItemLinks::FixSubjectReference(const std::string& title,
     std::optional<int32_t> id = ReadNumber(subjectId);
     if (!id || !m_personName)
         return title;
-    std::string lower = title;
-    for (char& c : lower)
-        if (c == 'P')
-            c = 'p';
-    if (lower.find("[p]") == std::string::npos)
+    if (Lowered(title).find("[p]") == std::string::npos)
         return title;
-    const std::string name = m_personName(*id).value_or("unknown person");
+    return ReplacePersonPlaceholder(title, m_personName(*id).value_or("unknown person"));
+}
+
+std::string CQVItemLinks::ReplacePersonPlaceholder(const std::string& title,
+                                                   const std::string& name) {
+    const std::string lower = Lowered(title);
     std::string out;
     std::size_t start = 0;
     for (std::size_t at = lower.find("[p]"); at != std::string::npos;

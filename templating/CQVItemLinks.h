@@ -53,6 +53,8 @@ public:
 
     // The title with every "[P]" (any case) replaced by the subject's full name, or by
     // "unknown person" when the subject cannot be loaded; unchanged without a subject number.
+    // The title with every "[P]" (any letter case) replaced by name.
+    static std::string ReplacePersonPlaceholder(const std::string& title, const std::string& name);
     std::string FixSubjectReference(const std::string& title, const std::string& subjectId) const;
 
 private:
