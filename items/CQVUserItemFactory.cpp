@@ -1,5 +1,7 @@
 #include "items/CQVUserItemFactory.h"
 
+#include "items/CQVUCalendar.h"
+#include "items/CQVUCalendarServices.h"
 #include "items/CQVUChartMultiple.h"
 #include "items/CQVUChartRelationship.h"
 #include "items/CQVUChartTimeline.h"
@@ -60,6 +62,13 @@ std::unique_ptr<IUserItem> SubPage(const UserItemServices& services) {
         services.ItemGetLink);
 }
 
+// During a build a calendar follows the site's "Database.Primary Tags Only".
+std::unique_ptr<IUserItem> Calendar(const UserItemServices& services) {
+    auto calendar = std::make_unique<CQVUCalendar>(services);
+    calendar->PrimaryTagsOnly = services.Calendar && services.Calendar->PrimaryTagsOnly;
+    return calendar;
+}
+
 std::unique_ptr<IUserItem> IdLookup(const UserItemServices& services) {
     return std::make_unique<CQVUIdLookup>(services, services.LookupPeople ? *services.LookupPeople
                                                                           : IdLookupPeople{});
@@ -84,7 +93,7 @@ constexpr TypeEntry Types[] = {
     {"Link", WithServices<CQVULink>},
     {"LoP", WithServices<CQVULoP>},
     {"List Type", Plain<CQVUListType>},
-    {"Calendar", StandIn<1>},
+    {"Calendar", Calendar},
     {"Map", StandIn<9>},
     {"Person Section", Plain<CQVUPersonSection>},
     {"Pedigree Link", WithServices<CQVUPedigreeLink>},

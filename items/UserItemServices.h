@@ -13,6 +13,7 @@
 
 class CImageUtility;
 class CQVCustomIndexes;
+struct CQVUCalendarServices;
 class CQVDFile;
 class CQVThumbnail;
 class CScriptPage;
@@ -59,6 +60,9 @@ struct UserItemServices {
     std::function<std::string(XmlNode item, CScriptPage& page)> MakeChart;
     // The loaders and writers a list of people needs; none outside a build.
     std::shared_ptr<const PeopleListServices> PeopleList;
+    // The item date object, memo formatter and primary-tags option of calendars; none
+    // outside a build.
+    std::shared_ptr<const CQVUCalendarServices> Calendar;
     // The writer of the custom indexes' lists; none outside a build (the indexes are empty).
     std::shared_ptr<CQVCustomIndexes> CustomIndexes;
     // A line of the build log; none outside a build.

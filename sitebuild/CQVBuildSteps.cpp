@@ -8,6 +8,7 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/ProgramFolders.h"
+#include "items/CQVUCalendarServices.h"
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUserItemFactory.h"
 #include "items/PeopleListServices.h"
@@ -51,6 +52,7 @@
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVGraphicFileChoice.h"
 #include "templating/CQVItemLinks.h"
+#include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageSetLoader.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
@@ -229,6 +231,24 @@ void ImageServices(CQVBuild& build, UserItemServices& services) {
     }
 }
 
+// What calendars take from the build: the date object of chart boxes, which calendars share,
+// with the site's date words; the memo formatter; the primary-tags option.
+std::shared_ptr<const CQVUCalendarServices> CalendarServices(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    auto s = std::make_shared<CQVUCalendarServices>();
+    s->ItemDate = helpers.Handlers.Dates.ChartBox;
+    s->PrepareItemDate = [&build, date = s->ItemDate](const std::string& dateTemplate) {
+        if (date)
+            DateWords::Date_Prepare(*date, *build.Factory().SDF(), dateTemplate,
+                                    build.Settings().LineBreak);
+    };
+    s->FormatMemo = [memo = helpers.MemoFormatter](const std::string& text) {
+        return memo ? memo->FormatMemo(text) : text;
+    };
+    s->PrimaryTagsOnly = build.Settings().PrimaryTagsOnly;
+    return s;
+}
+
 // What the user items of one build ask of it: the site, the page templates, the people of the
 // ID lookup, the link writer of page items and the build log.
 UserItemServices ItemServices(CQVBuild& build) {
@@ -243,6 +263,7 @@ UserItemServices ItemServices(CQVBuild& build) {
     };
     ImageServices(build, services);
     services.PeopleList = PeopleList(build);
+    services.Calendar = CalendarServices(build);
     // Charts placed on custom pages continue the box anchors of their page.
     if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
         services.MakeChart = [charts](XmlNode item, CScriptPage&) {

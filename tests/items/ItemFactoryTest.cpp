@@ -1,5 +1,6 @@
 #include "tests/items/ItemTestSupport.h"
 
+#include "items/CQVUCalendar.h"
 #include "items/CQVUChartMultiple.h"
 #include "items/CQVUChartRelationship.h"
 #include "items/CQVUChartTimeline.h"
@@ -45,7 +46,7 @@ struct TypeCase {
 
 // Every type of the item-type table, with the content type of an item without "item-class".
 const TypeCase TypeCases[] = {
-    {"Calendar", "", typeid(CQVUStandIn), 1, true},
+    {"Calendar", "", typeid(CQVUCalendar), 1, true},
     {"Chart", "Descendant", typeid(CQVUChartMultiple), 7, true},
     {"Chart", "Indented Descendant", typeid(CQVUChartMultiple), 7, true},
     {"Chart", "Pedigree (Comp)", typeid(CQVUChartMultiple), 7, true},

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Browser test of the calendar items of a built site.
+
+Builds the sample site over the family test project with a custom page "calendar" that holds
+a month calendar of every event the site shows and a day calendar, serves the site from a local
+HTTP server and drives headless Chromium: moves the month calendar to March, whose days must
+list the family's events with links to the people's pages that load, and to October, which has
+none and shows the "no events" text; the day calendar must draw its day. Any console error or
+uncaught exception of a page's scripts fails the test.
+
+Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
+developer machine; under CI=true a missing one is a failure).
+"""
+import sys
+
+from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_project
+
+CALENDAR_PAGE = (
+    '<item t="SubPage" id="ui40"><title>Calendar</title><menu>MenuBar</menu>'
+    '<url>calendar</url><enabled>1</enabled><image>none</image>'
+    '<item t="Calendar" id="ui41"><title>Family days</title><enabled>1</enabled><ps>0</ps>'
+    '<show-title>1</show-title><range>Month</range><subitems><cal-item t="events">'
+    '<title>All</title><event-filter>All</event-filter></cal-item></subitems></item>'
+    '<item t="Calendar" id="ui42"><title>Today</title><enabled>1</enabled><ps>0</ps>'
+    '<range>Day</range><subitems><cal-item t="events"><title>All</title>'
+    '<event-filter>All</event-filter></cal-item></subitems></item></item>')
+
+MONTH = "document.querySelector('.calendar .calmonth').textContent"
+
+
+def show_month(browser, name):
+    for _ in range(12):
+        if browser.evaluate(MONTH).startswith(name + " "):
+            return
+        browser.click(".calendar .calnext")
+    raise Failure("the month calendar never shows %s" % name)
+
+
+def check_calendar(browser, base):
+    browser.open(base + "/calendar.htm")
+    browser.wait_until("document.querySelector('.calendar .caltable table') !== null",
+                       "the month calendar to be drawn")
+    show_month(browser, "March")
+    entries = browser.evaluate(
+        "Array.from(document.querySelectorAll('.calendar td.calhas .calevent'))"
+        ".map(e => e.textContent)")
+    if not any("born 1850" in entry for entry in entries):
+        raise Failure("March does not show Johan's birth: %s" % entries)
+    links = browser.evaluate(
+        "Array.from(document.querySelectorAll('.calendar a.calname')).map(a => a.href)")
+    if not links:
+        raise Failure("March links nobody to a person page")
+    loaded = browser.evaluate(
+        "Promise.all(%r.map(h => fetch(h).then(r => r.ok))).then(r => r.every(x => x))"
+        % links)
+    if not loaded:
+        raise Failure("a person page the calendar links does not load: %s" % links)
+    if browser.evaluate("document.querySelector('.calendar .calnoevents') !== null"):
+        raise Failure("March shows the no-events text")
+
+    show_month(browser, "October")
+    text = browser.evaluate(
+        "(document.querySelector('.calendar .calnoevents') || {}).textContent")
+    if text != "No events this month":
+        raise Failure("October shows %r in place of the no-events text" % text)
+
+    day = browser.evaluate(
+        "document.querySelectorAll('.caldayonly .calday .calnav').length === 1 && "
+        "document.querySelectorAll('.caldayonly .calevent, .caldayonly .calnoevents')"
+        ".length > 0")
+    if not day:
+        raise Failure("the day calendar is not drawn")
+
+
+def main():
+    def run(args, folder):
+        def build():
+            return build_site(args.quorvel, args.source, folder,
+                              write_project(args.tmgfixture, args.source, folder),
+                              {'<item t="SubPage" id="ui15">': CALENDAR_PAGE +
+                               '<item t="SubPage" id="ui15">'})
+
+        return browse_built_site(folder, build, [check_calendar],
+                                 "browser test passed: month calendar with events and links, "
+                                 "a month without events, the day calendar")
+
+    return run_site_test("qv-calendar-", run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
