@@ -164,9 +164,10 @@ TEST_F(CalendarSite, SelectionCases) {
     EXPECT_NE(data[0].find("'months':[\"January\",\"February\","), std::string::npos) << data[0];
 }
 
-// The family project with a given name and a tag type label that hold quotes, "<" and "\", a
-// middle names for Karl, a burial known to the month, a birth known only about, Maria's part in her
-// marriage not primary, and a marriage of Erik (an emigrant) with a person whose record is deleted.
+// The family project with a given name that holds a quote and "<", a tag type label that holds
+// a quote, "<" and "\", middle names for Karl, a burial known to the month, a birth known only
+// about, Maria's part in her marriage not primary, and a marriage of Erik (an emigrant) with a
+// person whose record is deleted.
 std::string VariedFamily() {
     std::string text = FamilyDescriptionText();
     const std::vector<std::pair<std::string, std::string>> edits = {
@@ -204,7 +205,7 @@ TEST_F(CalendarVariedSite, NamesAndNotesAreEscapedAndDatesNotExactAreFormatted) 
     ASSERT_EQ(data.size(), 1u);
     const std::string& events = data[0];
     // The burial known to the month has day 0 and the formatted date in its note.
-    EXPECT_NE(events.find("{\"m\":1,\"d\":0,\"p\":[[0,1,1,\"Jo\\\"h\\x3Cb>n\\x5C\"]],"
+    EXPECT_NE(events.find("{\"m\":1,\"d\":0,\"p\":[[0,1,1,\"Jo\\\"h\\x3Cb>n \\xD6berg\"]],"
                           "\"n\":\"bur\\\"ied \\x3C\\x5C Jan 1920\"}"),
               std::string::npos)
         << events;
