@@ -13,6 +13,7 @@
 #include "items/CQVULink.h"
 #include "items/CQVUListType.h"
 #include "items/CQVULoP.h"
+#include "items/CQVUMap.h"
 #include "items/CQVUPedigreeLink.h"
 #include "items/CQVUPersonLink.h"
 #include "items/CQVUPicture.h"
@@ -85,7 +86,7 @@ constexpr TypeEntry Types[] = {
     {"LoP", WithServices<CQVULoP>},
     {"List Type", Plain<CQVUListType>},
     {"Calendar", StandIn<1>},
-    {"Map", StandIn<9>},
+    {"Map", WithServices<CQVUMap>},
     {"Person Section", Plain<CQVUPersonSection>},
     {"Pedigree Link", WithServices<CQVUPedigreeLink>},
     {"Person Link", WithServices<CQVUPersonLink>},

@@ -14,6 +14,7 @@
 class CImageUtility;
 class CQVCustomIndexes;
 class CQVDFile;
+struct CQVUMapServices;
 class CQVThumbnail;
 class CScriptPage;
 struct PeopleListServices;
@@ -59,6 +60,9 @@ struct UserItemServices {
     std::function<std::string(XmlNode item, CScriptPage& page)> MakeChart;
     // The loaders and writers a list of people needs; none outside a build.
     std::shared_ptr<const PeopleListServices> PeopleList;
+    // What the map items take from the build besides PeopleList; none outside a build (maps
+    // then show their frame and no markers).
+    std::shared_ptr<const CQVUMapServices> Maps;
     // The writer of the custom indexes' lists; none outside a build (the indexes are empty).
     std::shared_ptr<CQVCustomIndexes> CustomIndexes;
     // A line of the build log; none outside a build.
