@@ -15,6 +15,7 @@
 #include "items/CQVULink.h"
 #include "items/CQVUListType.h"
 #include "items/CQVULoP.h"
+#include "items/CQVUMap.h"
 #include "items/CQVUPedigreeLink.h"
 #include "items/CQVUPersonLink.h"
 #include "items/CQVUPicture.h"
@@ -94,7 +95,7 @@ constexpr TypeEntry Types[] = {
     {"LoP", WithServices<CQVULoP>},
     {"List Type", Plain<CQVUListType>},
     {"Calendar", Calendar},
-    {"Map", StandIn<9>},
+    {"Map", WithServices<CQVUMap>},
     {"Person Section", Plain<CQVUPersonSection>},
     {"Pedigree Link", WithServices<CQVUPedigreeLink>},
     {"Person Link", WithServices<CQVUPersonLink>},

@@ -15,6 +15,7 @@ class CImageUtility;
 class CQVCustomIndexes;
 struct CQVUCalendarServices;
 class CQVDFile;
+struct CQVUMapServices;
 class CQVThumbnail;
 class CScriptPage;
 struct PeopleListServices;
@@ -63,6 +64,9 @@ struct UserItemServices {
     // The item date object, memo formatter and primary-tags option of calendars; none
     // outside a build.
     std::shared_ptr<const CQVUCalendarServices> Calendar;
+    // What the map items take from the build besides PeopleList; none outside a build (maps
+    // then show their frame and no markers).
+    std::shared_ptr<const CQVUMapServices> Maps;
     // The writer of the custom indexes' lists; none outside a build (the indexes are empty).
     std::shared_ptr<CQVCustomIndexes> CustomIndexes;
     // A line of the build log; none outside a build.

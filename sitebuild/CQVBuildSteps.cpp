@@ -10,6 +10,7 @@
 #include "foundation/ProgramFolders.h"
 #include "items/CQVUCalendarServices.h"
 #include "items/CQVUIdLookup.h"
+#include "items/CQVUMapServices.h"
 #include "items/CQVUserItemFactory.h"
 #include "items/PeopleListServices.h"
 #include "media/CImageUtility.h"
@@ -205,6 +206,22 @@ std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
     return s;
 }
 
+// What the map items ask of the build besides the people loaders: its place loader, the site
+// language's culture code, "Primary Tags Only" and the memo formatter of place comments.
+std::shared_ptr<const CQVUMapServices> MapServices(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    if (!helpers.PlaceLoader)
+        return nullptr;
+    auto s = std::make_shared<CQVUMapServices>();
+    s->Places = helpers.PlaceLoader;
+    s->CultureCode = build.Settings().SiteCultureCode;
+    s->PrimaryTagsOnly = build.Settings().PrimaryTagsOnly;
+    s->FormatMemo = [&helpers](const std::string& text) {
+        return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
+    };
+    return s;
+}
+
 // What pictures and image galleries ask of the build: its image facts, thumbnails, site
 // graphics, and the image maps and image pages of its exhibit writer.
 void ImageServices(CQVBuild& build, UserItemServices& services) {
@@ -264,6 +281,7 @@ UserItemServices ItemServices(CQVBuild& build) {
     ImageServices(build, services);
     services.PeopleList = PeopleList(build);
     services.Calendar = CalendarServices(build);
+    services.Maps = MapServices(build);
     // Charts placed on custom pages continue the box anchors of their page.
     if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
         services.MakeChart = [charts](XmlNode item, CScriptPage&) {

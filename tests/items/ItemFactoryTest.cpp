@@ -14,6 +14,7 @@
 #include "items/CQVULink.h"
 #include "items/CQVUListType.h"
 #include "items/CQVULoP.h"
+#include "items/CQVUMap.h"
 #include "items/CQVUPedigreeLink.h"
 #include "items/CQVUPersonLink.h"
 #include "items/CQVUPicture.h"
@@ -71,7 +72,7 @@ const TypeCase TypeCases[] = {
     {"Link", "", typeid(CQVULink), 7, true},
     {"List Type", "", typeid(CQVUListType), 8, false},
     {"LoP", "", typeid(CQVULoP), 15, true},
-    {"Map", "", typeid(CQVUStandIn), 9, true},
+    {"Map", "", typeid(CQVUMap), 9, true},
     {"Pedigree Link", "", typeid(CQVUPedigreeLink), 7, true},
     {"Person Link", "", typeid(CQVUPersonLink), 7, true},
     {"Person Section", "lit", typeid(CQVUPersonSection), 0, false},
