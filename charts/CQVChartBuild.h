@@ -53,6 +53,8 @@ public:
         // A new name-and-lifespan writer for chart boxes (its services are the build's).
         std::function<std::unique_ptr<CQVNameLifespan>()> NewNameLifespan;
         LinkSettings Links;
+        // The address of a person's page; "" when the person has none (imported charts).
+        std::function<std::string(int32_t person)> PersonPage_HREF;
     };
 
     CQVChartBuild(IBuildContext& build, Services services);

@@ -7,6 +7,7 @@
 #include "charts/CQVLinkedPedigree.h"
 #include "charts/CQVPagedPedigree.h"
 #include "charts/CQVRelationshipChart.h"
+#include "charts/CQVVcfChart.h"
 #include "charts/ChartOptions.h"
 #include "charts/IChartRenderer.h"
 #include "charts/MiddleInitialsKeeper.h"
@@ -71,6 +72,10 @@ std::string MakePagedPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode i
     return {};
 }
 
+std::string MakeVCFChart(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    return CQVVcfChart(charts, frame).Chart_MakeVCFChart(item);
+}
+
 struct ChartKind {
     std::string_view Subtype;
     ChartMaker Make;
@@ -86,7 +91,7 @@ constexpr std::array<ChartKind, 11> ChartKinds = {{
     {"Pedigree (Paged)", MakePagedPedigree},
     {"Relationship", MakeRelChart},
     {"Timeline", nullptr},
-    {"VCF", nullptr},
+    {"VCF", MakeVCFChart},
 }};
 
 const ChartKind* FindKind(std::string_view subtype) {

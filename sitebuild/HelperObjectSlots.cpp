@@ -257,6 +257,10 @@ void Charts(CQVHelperObjects& helpers, CQVBuild& build) {
         return NewNameLifespan(helpers, build, helpers.Charts.get());
     };
     services.Links = context.Settings->Links();
+    services.PersonPage_HREF = [&build](int32_t person) {
+        CQVPersonPagesBuild* pages = build.PersonPages();
+        return pages ? pages->Links().PersonPage_HREF(person) : std::string();
+    };
     helpers.Charts = std::make_shared<CQVChartBuild>(build, std::move(services));
     // The chart formatters carry the site's date words; each chart sets its own templates.
     if (helpers.Handlers.Dates.ChartBox && helpers.Handlers.Dates.ChartTip) {
