@@ -48,6 +48,8 @@ public:
         std::function<std::string(const std::string&)> FormatUserText;
         // A TMG memo (a name with its codes) as page text.
         std::function<std::string(const std::string&)> FormatMemo;
+        // The memo of the event the loader stands on, for the person, as page text.
+        std::function<std::string(int32_t, CTMGEventLoader&, const std::string&)> FormatEventMemo;
         // A name through the sentence formatter (the subject's name in a title).
         std::function<std::string(const std::string&)> FormatText;
         // A new name-and-lifespan writer for chart boxes (its services are the build's).

@@ -3,6 +3,7 @@
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVDescendantCharts.h"
+#include "charts/CQVDnaChart.h"
 #include "charts/CQVIndentedPedigree.h"
 #include "charts/CQVLinkedPedigree.h"
 #include "charts/CQVPagedPedigree.h"
@@ -61,6 +62,10 @@ std::string MakeRelChart(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) 
     return CQVRelationshipChart(charts, frame).Chart_MakeRelChart(item);
 }
 
+std::string MakeDna(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    return CQVDnaChart(charts, frame).Chart_MakeDna(item);
+}
+
 std::string MakeIndPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
     return CQVIndentedPedigree(charts, frame).Chart_MakeIndPedigree(item);
 }
@@ -83,8 +88,8 @@ struct ChartKind {
 constexpr std::array<ChartKind, 11> ChartKinds = {{
     {"Descendant", MakeLinkedDescendant},
     {"Indented Descendant", MakeIndDescendant},
-    {"DNA", nullptr},
-    {"MultRel", nullptr},
+    {"DNA", MakeDna},
+    {"MultRel", MakeDna},
     {"Pedigree (Comp)", MakeLinkedPedigree},
     {"Indented Pedigree", MakeIndPedigree},
     {"Pedigree (Wide)", MakeLinkedPedigree},

@@ -250,6 +250,11 @@ void Charts(CQVHelperObjects& helpers, CQVBuild& build) {
     services.FormatMemo = [&helpers](const std::string& text) {
         return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
     };
+    services.FormatEventMemo = [&helpers](int32_t person, CTMGEventLoader& events,
+                                          const std::string& memo) {
+        return helpers.MemoFormatter ? helpers.MemoFormatter->FormatEventMemo(person, events, memo)
+                                     : memo;
+    };
     services.FormatText = [&helpers](const std::string& text) {
         return helpers.SentenceFormat ? helpers.SentenceFormat->FormatText(text) : text;
     };

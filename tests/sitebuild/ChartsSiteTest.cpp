@@ -68,12 +68,12 @@ TEST_F(ChartsSite, DispatchOverEveryChartType) {
     }
     Build(items);
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    for (int k : {1, 2, 5, 6, 7})
+    for (int k : {1, 2, 3, 4, 5, 6, 7})
         EXPECT_TRUE(Exists("k" + std::to_string(k) + ".htm")) << k;
     EXPECT_TRUE(Exists("k8-0.htm"));
-    for (int k : {3, 4, 8, 9, 10, 11, 12, 13})
+    for (int k : {8, 9, 10, 11, 12, 13})
         EXPECT_FALSE(Exists("k" + std::to_string(k) + ".htm")) << k;
-    for (const char* subtype : {"DNA", "MultRel", "Timeline", "VCF"})
+    for (const char* subtype : {"Timeline", "VCF"})
         EXPECT_EQ(Occurrences(log, std::string("Charts of type &quot;") + subtype + "&quot;"), 1)
             << subtype << log;
     EXPECT_TRUE(Contains(log, "unknown chart type &quot;Bogus&quot;")) << log;

@@ -1,0 +1,117 @@
+// DNA and multiple-relationship charts in whole site builds over the Rask Y-DNA study
+// (tests/fixtures/dna.tmgdesc): which lines are drawn, how shared ancestors merge, and what a
+// member or progenitor that cannot be charted leaves in the log.
+#include "tests/sitebuild/ChartsSiteFixture.h"
+#include "tests/support/TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ChartsSiteFixture;
+
+std::string Members(const std::vector<std::string>& ids) {
+    std::string xml;
+    for (const std::string& id : ids)
+        xml += "<dna-member><subjectid>" + id + "</subjectid></dna-member>";
+    return xml;
+}
+
+class DnaSite : public ChartsSite {
+protected:
+    void BuildDna(const std::string& items) {
+        site = std::make_unique<BuildSite>(
+            TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) + "/tests/fixtures/dna.tmgdesc"),
+            "proj\\dna__.pjc");
+        site->EditSdf({{ItemsMarker, ItemsMarker + items}});
+        ASSERT_TRUE(site->Open()) << site->Out();
+        outcome = site->Build().MakeSite(true, true);
+        log = site->Log();
+    }
+};
+
+// A Y-line chart from Johan: the daughter's grandson Jonas has no father line to him and an
+// unknown ID names nobody; both are logged and left out, the other men drawn. With space
+// optimisation the generations without notes become gap boxes counting them; the notes of
+// the Y-DNA summary events stand under the boxes.
+TEST_F(DnaSite, DnaChartFollowsFathersOnly) {
+    BuildDna(ChartItem("ylines", "DNA", "ylines", "1",
+                       "<direction>Top to Bottom</direction>"
+                       "<optimize-space>Some optimization</optimize-space>"
+                       "<include-events>1</include-events>" +
+                           Members({"12", "13", "16", "11", "99", "14"}),
+                       "Y lines of [P]"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Contains(log, "Progenitor not ancestor of 16 in &quot;Y lines of Johan Rask&quot;; "
+                              "the member was left out."))
+        << log;
+    EXPECT_TRUE(Contains(log, "Member not found: ID 99 in &quot;Y lines of Johan Rask&quot;"))
+        << log;
+    const std::string page = Content(site->Output() / "ylines.htm");
+    ExpectGolden(page, "charts/dna-ylines.htm");
+    EXPECT_TRUE(Contains(page, "class=\"cf chartdna chartdnatb\"")) << page;
+    EXPECT_FALSE(Contains(page, "Jonas")) << page;
+    EXPECT_FALSE(Contains(page, "Maria")) << page;
+    EXPECT_EQ(Occurrences(page, ">Johan Rask<"), 1) << page;
+    // Per, Anders and Erik are kept as branch points; Lars (Karl's line) and Gustav (Mats's)
+    // are left out and counted.
+    EXPECT_TRUE(Contains(page, "Anders Rask")) << page;
+    EXPECT_FALSE(Contains(page, "Lars Rask")) << page;
+    EXPECT_TRUE(Contains(page, "class=\"dnaskipped\"")) << page;
+    EXPECT_EQ(Occurrences(page, "1&nbsp;</div>"), 2) << page;
+    // Sven's note keeps his box; Axel's detail note is his tooltip.
+    EXPECT_TRUE(Contains(page, "Sven Rask")) << page;
+    EXPECT_TRUE(Contains(page, ">Derived: R1b<")) << page;
+    EXPECT_TRUE(Contains(page, "t12\" href=\"#\"></a></div>")) << page;
+    EXPECT_TRUE(Contains(page, "t12\">Tested 2019 at 37 markers</div></div></div>")) << page;
+    const std::string whole = Page("ylines.htm");
+    EXPECT_TRUE(Contains(whole, "cluetip.css")) << whole;
+    EXPECT_TRUE(Contains(whole, "dna.css")) << whole;
+}
+
+// Through fathers and mothers: Jonas reaches Johan through his mother and grandmother, Petter
+// (son of cousins) through his father's shorter line; a member listed twice is one line.
+// Lines sharing ancestors share their boxes, each ancestor drawn once; an odd box height puts
+// the connectors on half pixels.
+TEST_F(DnaSite, MultipleRelationshipChartMergesSharedAncestors) {
+    std::string item =
+        ChartItem("kin", "MultRel", "kin", "1",
+                  "<direction>left to right</direction>" + Members({"12", "16", "18", "14", "12"}),
+                  "Kin of [P]");
+    item.replace(item.find("<box-height>40"), 14, "<box-height>41");
+    BuildDna(item);
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_FALSE(Contains(log, "left out")) << log;
+    const std::string page = Content(site->Output() / "kin.htm");
+    ExpectGolden(page, "charts/dna-multrel-kin.htm");
+    EXPECT_TRUE(Contains(page, "class=\"cf chartdna chartdnalr\"")) << page;
+    for (const char* name : {"Johan Rask", "Per Rask", "Anders Rask", "Axel Rask", "Jonas Sjö",
+                             "Brita Holm", "Maria Rask", "Petter Rask", "Mats Rask"})
+        EXPECT_EQ(Occurrences(page, ">" + std::string(name) + "<"), 1) << name << "\n" << page;
+    EXPECT_TRUE(Contains(page, "Karl Rask")) << page;
+    EXPECT_FALSE(Contains(page, "Anna Rask")) << page; // the mother's longer line
+    EXPECT_TRUE(Contains(page, "class=\"cbp cfb\"")) << page;
+    EXPECT_TRUE(Contains(page, ".5px;height:1px;")) << page;
+    EXPECT_EQ(Occurrences(page, "class=\"cclb\""), 3) << page; // Olof's, Nils's, Maria's lines
+    EXPECT_FALSE(Contains(page, "dnaskipped")) << page;
+}
+
+// Members that cannot be charted leave an empty chart (its page and legend stay); a
+// progenitor that names nobody fails the chart with its error.
+TEST_F(DnaSite, ChartsWithoutLines) {
+    BuildDna(ChartItem("none", "DNA", "none", "1", Members({"16", "77"}), "Nobody"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Contains(log, "No member of chart &quot;Nobody&quot; could be drawn")) << log;
+    const std::string page = Page("none.htm");
+    EXPECT_FALSE(Contains(page, "chartdna")) << page;
+    EXPECT_TRUE(Contains(page, "legendbottom")) << page;
+
+    BuildDna(ChartItem("lost", "MultRel", "lost", "500", Members({"12"}), "Lost"));
+    EXPECT_NE(outcome, CQVBuild::Outcome::Completed);
+    EXPECT_TRUE(Contains(log, "Progenitor not found in &quot;Lost&quot;")) << log;
+}
+
+} // namespace
