@@ -22,7 +22,8 @@ std::string CQVDnaChart::Chart_MakeDna(XmlNode item) {
     services.LogError = [&build](const std::string& text) { build.SubComponent_Error(2, text); };
     CChartDNA renderer(std::move(services));
     renderer.Database = svc.DB;
-    renderer.DnaFolder = build.ProgramFolder() / "Scripts" / "Dna";
+    // The catalogue's one folder: file names are case-sensitive here.
+    renderer.DnaFolder = build.ProgramFolder() / "Scripts" / "DNA";
     if (svc.TagTypes) {
         renderer.SummaryTagType = svc.TagTypes->FindTypeByLabel("Y-DNA Summary");
         renderer.DetailTagType = svc.TagTypes->FindTypeByLabel("Y-DNA Detail");
