@@ -8,6 +8,7 @@
 #include "items/CQVUExhibitGallery.h"
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
+#include "items/CQVUIconDescription.h"
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUImageGallery.h"
 #include "items/CQVULink.h"
@@ -17,6 +18,7 @@
 #include "items/CQVUPersonLink.h"
 #include "items/CQVUPicture.h"
 #include "items/CQVUPlaceIndex.h"
+#include "items/CQVURssFeed.h"
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
 #include "items/CQVUSlideShow.h"
@@ -79,7 +81,7 @@ constexpr TypeEntry Types[] = {
     {"Icon Flag", Plain<CQVUFlagIcon>},
     {"Image Gallery", WithServices<CQVUImageGallery>},
     {"Heading", Plain<CQVUHeading>},
-    {"Icon Description", StandIn<6>},
+    {"Icon Description", WithServices<CQVUIconDescription>},
     {"ID Lookup", IdLookup},
     {"Link", WithServices<CQVULink>},
     {"LoP", WithServices<CQVULoP>},
@@ -91,7 +93,7 @@ constexpr TypeEntry Types[] = {
     {"Person Link", WithServices<CQVUPersonLink>},
     {"Picture", WithServices<CQVUPicture>},
     {"Place Index", WithServices<CQVUPlaceIndex>},
-    {"RSS Feed", StandIn<11>},
+    {"RSS Feed", WithServices<CQVURssFeed>},
     {"Search", WithServices<CQVUSiteSearch>},
     {"SlideShow", WithServices<CQVUSlideShow>},
     {"SubPage", SubPage},
