@@ -48,17 +48,27 @@ protected:
 
 TEST_F(LegendFeedFontSite, IconLegendAndAFeedReadDuringTheBuild) {
     LocalHttpServer server({{"/news.xml", {"application/rss+xml", News, 200}}});
-    BuildHome(Item("Icon Description", "ui90",
-                   "<type>Button Image</type><title>Previous</title><description>The previous "
-                   "page</description>") +
-              Item("Icon Description", "ui91",
-                   "<type>Button Image</type><title>Record</title><description>Start "
-                   "&lt;b&gt;recording&lt;/b&gt;</description>") +
-              Item("Icon Description", "ui93",
-                   "<type>Image</type><title>picicon</title><description>A picture</description>") +
-              Feed(server.Url("/news.xml"), "<max-entries>2</max-entries>"));
+    // A two by one pixel graphic of the site's input folder.
+    site.Write("site-i/legendkey.gif",
+               std::string("GIF89a\x02\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!"
+                           "\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x02\x00\x01"
+                           "\x00\x00\x02\x02\x44\x01\x00;",
+                           42));
+    BuildHome(
+        Item("Icon Description", "ui90",
+             "<type>Button Image</type><title>Previous</title><description>The previous "
+             "page</description>") +
+        Item("Icon Description", "ui91",
+             "<type>Button Image</type><title>Record</title><description>Start "
+             "&lt;b&gt;recording&lt;/b&gt;</description>") +
+        Item("Icon Description", "ui93",
+             "<type>Image</type><title>legendkey</title><description>A picture</description>") +
+        Feed(server.Url("/news.xml"), "<max-entries>2</max-entries>"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    ExpectGolden(Content(site.Output() / "index.htm"), "icon-legend-and-feed.htm");
+    std::string content = Content(site.Output() / "index.htm");
+    const std::string url = server.Url("/news.xml");
+    content.replace(content.find(url), url.size(), "http://127.0.0.1/news.xml");
+    ExpectGolden(content, "icon-legend-and-feed.htm");
     EXPECT_FALSE(Contains(Home(), "<script>alert")) << Home();
     EXPECT_FALSE(Contains(log, "RSS feed")) << log;
 }
