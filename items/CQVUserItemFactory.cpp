@@ -10,6 +10,7 @@
 #include "items/CQVUExhibitGallery.h"
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
+#include "items/CQVUIconDescription.h"
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUImageGallery.h"
 #include "items/CQVULink.h"
@@ -20,6 +21,7 @@
 #include "items/CQVUPersonLink.h"
 #include "items/CQVUPicture.h"
 #include "items/CQVUPlaceIndex.h"
+#include "items/CQVURssFeed.h"
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
 #include "items/CQVUSlideShow.h"
@@ -89,7 +91,7 @@ constexpr TypeEntry Types[] = {
     {"Icon Flag", Plain<CQVUFlagIcon>},
     {"Image Gallery", WithServices<CQVUImageGallery>},
     {"Heading", Plain<CQVUHeading>},
-    {"Icon Description", StandIn<6>},
+    {"Icon Description", WithServices<CQVUIconDescription>},
     {"ID Lookup", IdLookup},
     {"Link", WithServices<CQVULink>},
     {"LoP", WithServices<CQVULoP>},
@@ -101,7 +103,7 @@ constexpr TypeEntry Types[] = {
     {"Person Link", WithServices<CQVUPersonLink>},
     {"Picture", WithServices<CQVUPicture>},
     {"Place Index", WithServices<CQVUPlaceIndex>},
-    {"RSS Feed", StandIn<11>},
+    {"RSS Feed", WithServices<CQVURssFeed>},
     {"Search", WithServices<CQVUSiteSearch>},
     {"SlideShow", WithServices<CQVUSlideShow>},
     {"SubPage", SubPage},

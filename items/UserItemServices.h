@@ -86,6 +86,9 @@ struct UserItemServices {
     std::function<std::string(const std::string& mapHTML, const std::string& mapName)> ImageMap;
     // Writes the image page of the image the facts object holds; the page's file name.
     std::function<std::string(CImageUtility& image)> MakeImagePage;
+    // Reads a news feed during the build: its text, or nothing with the reason in error. None
+    // outside a build (feed boxes then stay empty).
+    std::function<std::optional<std::string>(const std::string& url, std::string& error)> FetchFeed;
     // The input folder with a trailing "/".
     std::string InputFolder;
     // The tag end of the site's HTML format: "/>" or ">".

@@ -86,6 +86,8 @@ public:
         std::string LinkExtensions = "|doc|gif|htm|html|jpg|jpeg|pdf|php|png|xls|";
         int32_t SourceCategory = 3;
         bool ShowLibraryWarning = true;
+        // How long the build waits for a news feed that a feed box shows.
+        long FeedTimeoutSeconds = 10;
         // The user's settings, where the answer to the shared-libraries warning is kept for
         // later runs; without them it holds for this run only.
         ProgramSettings* Settings = nullptr;

@@ -11,6 +11,7 @@
 #include "foundation/FindAndReplace.h"
 #include "foundation/IGraphicSource.h"
 #include "foundation/ProgramFolders.h"
+#include "items/CQVWebFont.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CQVFlagEvent.h"
 #include "narrative/CQVPeopleFilter.h"
@@ -375,6 +376,7 @@ void CQVHelperObjects::SetUpPages() {
         return Citations ? Citations->CitationList(title) : std::string();
     };
     SetPageGraphics(*Services, m_context.Graphics);
+    Services->AddWebFontItem = CQVWebFont::AddToPage;
     PageObjects = std::make_shared<CQVPageObjects>(
         m_context.Site, Services, ExhibitLoader, settings.SiteIsFramed, m_context.DB->FilePrefix(),
         SentenceFormat->FormatText(m_context.DB->GetDatasetMemo()), settings.ExhibitFolderURL);

@@ -252,6 +252,17 @@ std::string CScriptPage::GetFeedEx(const std::string& title, const std::string& 
            "</a></div>";
 }
 
+std::string CScriptPage::FeedBox(const std::string& url, const std::string& userClass,
+                                 const std::string& prefix, const std::string& entries) {
+    // The address and class are the user's text: a quote in them must not end the attribute.
+    const CStrings strings;
+    const std::string cls = userClass.empty() ? "feed" : "feed " + userClass;
+    const std::string n = std::to_string(m_feedCount++);
+    return "<div" + Attribute("class", strings.HTMLText(cls)) + Attribute("id", "feed" + n) + ">" +
+           prefix + entries + "<a" + Attribute("class", "feed-link ext") +
+           Attribute("href", strings.HTMLText(url)) + ">Blog</a></div>";
+}
+
 std::string CScriptPage::GetPageImageScaled(const std::string& name, const std::string& id,
                                             const std::string& alt, const std::string& title) {
     return GetPageImageEx(name, id, alt, title, true);

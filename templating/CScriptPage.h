@@ -59,6 +59,11 @@ public:
     std::string GetFeedEx(const std::string& title, const std::string& url, int32_t maximum,
                           const std::string& format, const std::string& userClass,
                           const std::string& prefix);
+    // A feed box whose entries the build has read: "<div class="feed[ userClass]"
+    // id="feedN">", the prefix, the entries, the link to the feed with the text "Blog" and
+    // "</div>"; N counts the page's feed boxes from 0. Needs no script.
+    std::string FeedBox(const std::string& url, const std::string& userClass,
+                        const std::string& prefix, const std::string& entries);
     std::string GetPageImageEx(const std::string& name, const std::string& id,
                                const std::string& alt, const std::string& title, bool scaled);
     void SetFileName(const std::string& name);

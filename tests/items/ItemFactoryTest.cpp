@@ -9,6 +9,7 @@
 #include "items/CQVUExhibitGallery.h"
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
+#include "items/CQVUIconDescription.h"
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUImageGallery.h"
 #include "items/CQVULink.h"
@@ -19,6 +20,7 @@
 #include "items/CQVUPersonLink.h"
 #include "items/CQVUPicture.h"
 #include "items/CQVUPlaceIndex.h"
+#include "items/CQVURssFeed.h"
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
 #include "items/CQVUSlideShow.h"
@@ -64,7 +66,7 @@ const TypeCase TypeCases[] = {
     {"Exhibit Gallery", "", typeid(CQVUExhibitGallery), 7, true},
     {"Flag Event", "", typeid(CQVUSettingsItem), 0, false},
     {"Heading", "", typeid(CQVUHeading), 15, true},
-    {"Icon Description", "", typeid(CQVUStandIn), 6, true},
+    {"Icon Description", "", typeid(CQVUIconDescription), 6, true},
     {"Icon Flag", "", typeid(CQVUFlagIcon), 0, false},
     {"ID Lookup", "", typeid(CQVUIdLookup), 15, true},
     {"Image Gallery", "", typeid(CQVUImageGallery), 4, true},
@@ -79,7 +81,7 @@ const TypeCase TypeCases[] = {
     {"Picture", "", typeid(CQVUPicture), 10, true},
     {"Place Index", "", typeid(CQVUPlaceIndex), 7, true},
     {"Row", "", typeid(CQVUTableRow), 13, true},
-    {"RSS Feed", "", typeid(CQVUStandIn), 11, true},
+    {"RSS Feed", "", typeid(CQVURssFeed), 11, true},
     {"Search", "", typeid(CQVUSiteSearch), 15, true},
     {"SlideShow", "", typeid(CQVUSlideShow), 12, true},
     {"SubPage", "Main Page", typeid(CQVUSubPage), 7, true},

@@ -63,6 +63,7 @@ bool BuildSite::Open(IBuildHost* host) {
     environment.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
     environment.ReadProgramIni();
     environment.Drives = Drives;
+    environment.FeedTimeoutSeconds = FeedTimeoutSeconds;
     m_build = std::make_unique<CQVBuild>(m_sdf, host ? *host : m_host, m_messages, environment);
     m_sdfHost = std::make_unique<CQVBuildSdfHost>(m_messages, m_build.get());
     m_lists = std::make_unique<CQVNoChoiceLists>();

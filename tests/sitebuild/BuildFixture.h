@@ -71,6 +71,8 @@ public:
     RecordingBuildHost& Host() { return m_host; }
     // The drive map the build is opened with (none by default).
     PathResolver::DriveMap Drives;
+    // How long the build waits for a news feed.
+    long FeedTimeoutSeconds = 10;
     CUnattendedMessageSink& Messages() { return m_messages; }
 
 private:

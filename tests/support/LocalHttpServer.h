@@ -1,0 +1,112 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A small HTTP server on 127.0.0.1 (a free port) for tests that fetch over the network. It
+// answers GET requests from a table of paths; a path not in the table gets 404, and the path
+// "/silent" is accepted but never answered, for timeouts.
+class LocalHttpServer {
+public:
+    struct Answer {
+        Answer(std::string contentType = "application/xml", std::string body = {}, int status = 200,
+               std::string headers = {})
+            : ContentType(std::move(contentType)), Body(std::move(body)), Status(status),
+              Headers(std::move(headers)) {}
+        std::string ContentType;
+        std::string Body;
+        int Status;
+        std::string Headers; // more header lines, each ending in CR LF
+    };
+
+    explicit LocalHttpServer(std::map<std::string, Answer> answers)
+        : m_answers(std::move(answers)) {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_listen, 16) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("the test HTTP server could not start");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~LocalHttpServer() {
+        m_stop = true;
+        m_thread.join();
+        for (int held : m_held)
+            ::close(held);
+        ::close(m_listen);
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+
+private:
+    void Serve() {
+        while (!m_stop) {
+            pollfd waiting{m_listen, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0)
+                continue;
+            const int client = ::accept(m_listen, nullptr, nullptr);
+            if (client >= 0)
+                Reply(client);
+        }
+    }
+
+    void Reply(int client) {
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<std::size_t>(got));
+        }
+        const std::size_t start = request.find(' ') + 1;
+        const std::string path = request.substr(start, request.find(' ', start) - start);
+        if (path == "/silent") {
+            m_held.push_back(client);
+            return;
+        }
+        const auto found = m_answers.find(path);
+        const Answer answer =
+            found != m_answers.end() ? found->second : Answer{"text/plain", "missing", 404};
+        const std::string reply = "HTTP/1.1 " + std::to_string(answer.Status) +
+                                  " X\r\nContent-Type: " + answer.ContentType +
+                                  "\r\nContent-Length: " + std::to_string(answer.Body.size()) +
+                                  "\r\n" + answer.Headers + "Connection: close\r\n\r\n" +
+                                  answer.Body;
+        std::size_t sent = 0;
+        while (sent < reply.size()) {
+            const ssize_t put =
+                ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (put <= 0)
+                break;
+            sent += static_cast<std::size_t>(put);
+        }
+        ::close(client);
+    }
+
+    std::map<std::string, Answer> m_answers;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::vector<int> m_held; // silent connections, closed when the server stops
+    std::thread m_thread;
+};
