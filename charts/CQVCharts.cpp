@@ -7,6 +7,7 @@
 #include "charts/CQVLinkedPedigree.h"
 #include "charts/CQVPagedPedigree.h"
 #include "charts/CQVRelationshipChart.h"
+#include "charts/CQVTimelineChart.h"
 #include "charts/ChartOptions.h"
 #include "charts/IChartRenderer.h"
 #include "charts/MiddleInitialsKeeper.h"
@@ -71,6 +72,14 @@ std::string MakePagedPedigree(CQVChartBuild& charts, CQVCharts& frame, XmlNode i
     return {};
 }
 
+std::string MakeTimeline(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    // A timeline is a page of its own only: on another page it would take over that page's
+    // context, so there it has no chart.
+    if (CQVCharts::IsPageItem(item))
+        CQVTimelineChart(charts, frame).Chart_MakeTimeline(item);
+    return {};
+}
+
 struct ChartKind {
     std::string_view Subtype;
     ChartMaker Make;
@@ -85,7 +94,7 @@ constexpr std::array<ChartKind, 11> ChartKinds = {{
     {"Pedigree (Wide)", MakeLinkedPedigree},
     {"Pedigree (Paged)", MakePagedPedigree},
     {"Relationship", MakeRelChart},
-    {"Timeline", nullptr},
+    {"Timeline", MakeTimeline},
     {"VCF", nullptr},
 }};
 
