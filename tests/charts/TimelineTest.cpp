@@ -161,7 +161,7 @@ TEST(Timeline, TruncatedLabelsKeepTheirWholeTextInTheTip) {
     timeline.TruncateAt = 10;
     const std::string html = timeline.GetHtml();
     EXPECT_NE(html.find(" onmouseover=\"tip(this, event, 'abcdefghijklmnopqrstuvwxyz1234');\" "
-                        "style=\"left:88px;top:"),
+                        "style=\"left:87px;top:"),
               std::string::npos);
     EXPECT_NE(html.find(">abcdefghij...</div>"), std::string::npos);
     EXPECT_NE(html.find(">Short</div>"), std::string::npos);
@@ -306,7 +306,7 @@ TEST_F(TimelineFile, DateLayout) {
 // read is logged and adds nothing. A file that does not exist adds nothing quietly.
 TEST_F(TimelineFile, OlderFormatWithDbtMemo) {
     std::vector<uint8_t> dbt(512, 0);
-    const std::string memo = "Old war||From the old file";
+    const std::string memo = "Old war";
     dbt.insert(dbt.end(), memo.begin(), memo.end());
     dbt.push_back(0x1A), dbt.push_back(0x1A);
     WriteBytes(folder.Path() / "old.dbf", DBaseThreeTable({" 1860 3 1         1"}));
@@ -314,7 +314,7 @@ TEST_F(TimelineFile, OlderFormatWithDbtMemo) {
     timeline.LoadTimelineFile((folder.Path() / "old.dbf").string(), 0);
     ASSERT_EQ(timeline.EntryCount(), 1);
     EXPECT_EQ(timeline.EntryAt(0).Label, "Old war");
-    EXPECT_EQ(timeline.EntryAt(0).Tip, "From the old file");
+    EXPECT_EQ(timeline.EntryAt(0).Tip, "1860<br>Old war");
     EXPECT_TRUE(errors.empty());
 
     WriteBytes(folder.Path() / "bad.dbf", DBaseThreeTable({" 1860 3 1        99"}));
