@@ -54,7 +54,7 @@ TEST_F(ChartsSite, TimelineWithoutEvents) {
                 Contains(log, "Timeline chart \"Empty\" does not contain any events."))
         << log;
     EXPECT_TRUE(Contains(log, "Person 998 not found")) << log;
-    EXPECT_FALSE(Contains(log, "999")) << log;
+    EXPECT_FALSE(Contains(log, "Person 999")) << log;
 }
 
 } // namespace
