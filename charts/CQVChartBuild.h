@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CGroupFile;
 class CQVCitationStack;
@@ -29,6 +31,11 @@ class IBuildContext;
 // the work table in it lives as long as the build, because person entries read it.
 class CQVChartBuild {
 public:
+    // A dated event of a person as his page lists it, with its sentence for him.
+    struct PersonEvent {
+        std::string Date; // the TMG date value
+        std::string Sentence;
+    };
     struct Services {
         CTMGDB* DB = nullptr;
         CTMGPersonLoader* Persons = nullptr;
@@ -57,6 +64,11 @@ public:
         LinkSettings Links;
         // The address of a person's page; "" when the person has none (imported charts).
         std::function<std::string(int32_t person)> PersonPage_HREF;
+        // A colour setting with theme references resolved; the text itself when unset.
+        std::function<std::string(const std::string&)> GetColor;
+        // The events of the person with that TMG ID in the order of his page, each with its
+        // sentence (pronouns off); nothing when there is no such person.
+        std::function<std::optional<std::vector<PersonEvent>>(int32_t)> PersonEvents;
     };
 
     CQVChartBuild(IBuildContext& build, Services services);

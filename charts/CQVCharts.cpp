@@ -9,6 +9,7 @@
 #include "charts/CQVPagedPedigree.h"
 #include "charts/CQVRelationshipChart.h"
 #include "charts/CQVVcfChart.h"
+#include "charts/CQVTimelineChart.h"
 #include "charts/ChartOptions.h"
 #include "charts/IChartRenderer.h"
 #include "charts/MiddleInitialsKeeper.h"
@@ -81,6 +82,14 @@ std::string MakeVCFChart(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) 
     return CQVVcfChart(charts, frame).Chart_MakeVCFChart(item);
 }
 
+std::string MakeTimeline(CQVChartBuild& charts, CQVCharts& frame, XmlNode item) {
+    // A timeline is a page of its own only: on another page it would take over that page's
+    // context, so there it has no chart.
+    if (CQVCharts::IsPageItem(item))
+        CQVTimelineChart(charts, frame).Chart_MakeTimeline(item);
+    return {};
+}
+
 struct ChartKind {
     std::string_view Subtype;
     ChartMaker Make;
@@ -95,7 +104,7 @@ constexpr std::array<ChartKind, 11> ChartKinds = {{
     {"Pedigree (Wide)", MakeLinkedPedigree},
     {"Pedigree (Paged)", MakePagedPedigree},
     {"Relationship", MakeRelChart},
-    {"Timeline", nullptr},
+    {"Timeline", MakeTimeline},
     {"VCF", MakeVCFChart},
 }};
 

@@ -9,10 +9,12 @@
 #include "narrative/CQVFlagFilterFromXML.h"
 #include "narrative/CQVTagGroups.h"
 #include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
 #include "pages/CFlagIcons.h"
+#include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVExhibitList.h"
 #include "pages/CQVFlagIcons.h"
@@ -30,10 +32,14 @@
 #include "sitedef/CQVSiteDocuments.h"
 #include "templating/CQVMemoFormatter.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
 
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace HelperObjectSlots {
 
@@ -230,6 +236,52 @@ void NameLifespan(CQVHelperObjects& helpers, CQVBuild& build) {
     helpers.NameLifespan = std::move(lifespan);
 }
 
+namespace {
+
+// A person's events for a timeline chart: the person page's event list in its order, each
+// with its sentence for him. Pronouns are off, so every sentence names him; the site's choice
+// comes back however the list ends.
+std::optional<std::vector<CQVChartBuild::PersonEvent>> TimelineEvents(CQVHelperObjects& helpers,
+                                                                      int32_t refId) {
+    CTMGPersonLoader* person =
+        helpers.EntryPersonLoader ? helpers.EntryPersonLoader.get() : helpers.PersonLoader.get();
+    if (!person || !person->LoadPersonByID(refId))
+        return std::nullopt;
+    std::vector<CQVChartBuild::PersonEvent> events;
+    CQVEventList* list = helpers.EventList.get();
+    CQVEventSentences* sentences = helpers.EventSentences.get();
+    if (!list || !sentences)
+        return events;
+    auto* principal = dynamic_cast<CTMGSVHPrincipal*>(helpers.Handlers.PrincipalHandler.get());
+    struct Restore {
+        CTMGSVHPrincipal* principal;
+        int16_t pronouns;
+        CQVEventList& list;
+        ~Restore() {
+            if (principal)
+                principal->SetPronounSubstitution(pronouns);
+            list.Events_Clear();
+        }
+    } restore{principal, principal ? principal->PronounSubstitution() : int16_t{0}, *list};
+    if (principal)
+        principal->SetPronounSubstitution(0);
+    if (helpers.Handlers.Dispatcher)
+        helpers.Handlers.Dispatcher->Reset();
+    sentences->CurrentPerson = person->Per_No;
+    sentences->CurrentRefID = person->Ref_ID;
+    list->Events_Clear();
+    list->Events_LoadForPerson(*person, CQVEventList::AllEvents, person->Per_No, 0);
+    list->Events_Sort();
+    for (const int32_t position : list->Order()) {
+        CTMGTag& tag = list->Tag(position);
+        events.push_back(
+            {tag.TagDate, sentences->FormatSentence(tag, person, false, false, false, 0)});
+    }
+    return events;
+}
+
+} // namespace
+
 void Charts(CQVHelperObjects& helpers, CQVBuild& build) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
     CQVChartBuild::Services services;
@@ -266,6 +318,7 @@ void Charts(CQVHelperObjects& helpers, CQVBuild& build) {
         CQVPersonPagesBuild* pages = build.PersonPages();
         return pages ? pages->Links().PersonPage_HREF(person) : std::string();
     };
+    services.PersonEvents = [&helpers](int32_t refId) { return TimelineEvents(helpers, refId); };
     helpers.Charts = std::make_shared<CQVChartBuild>(build, std::move(services));
     // The chart formatters carry the site's date words; each chart sets its own templates.
     if (helpers.Handlers.Dates.ChartBox && helpers.Handlers.Dates.ChartTip) {

@@ -1,0 +1,2 @@
+/* Tooltips follow the mouse (domTT.move); they are not dragged. Kept so that pages that load
+   this file find it. */

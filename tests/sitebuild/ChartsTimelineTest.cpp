@@ -1,0 +1,60 @@
+// Timeline charts in whole site builds: a person's lifespan and his events against the scale
+// of years, the tooltip scripts the page loads, and charts that have nothing to draw.
+#include "tests/sitebuild/ChartsSiteFixture.h"
+#include "tests/support/TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace ChartsSiteFixture;
+
+std::string Entry(const std::string& type, const std::string& title, const std::string& text,
+                  const std::string& color = "#c0d8f0") {
+    return "<entry><entry-type>" + type + "</entry-type><color>" + color + "</color><title>" +
+           title + "</title><text>" + text + "</text></entry>";
+}
+
+// A man born 1850 who died 1920: the range 1840-1930 with 19 grid lines, his lifespan bar
+// with his box anchor and his events, each labelled with its sentence. The page loads the
+// tooltip scripts, which the chart pass copies into the site with the marker images.
+TEST_F(ChartsSite, TimelineOfAPerson) {
+    Build(ChartItem("life", "Timeline", "timeline", "",
+                    Entry("Subject IDs", "Lifespan", "1") +
+                        Entry("Timeline Person", "Events", "1", "#f0d0c0"),
+                    "Timeline"),
+          false);
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string page = Page("timeline.htm");
+    ExpectGolden(Content(site->Output() / "timeline.htm"), "charts/family-timeline.htm");
+    EXPECT_EQ(Occurrences(page, "<div class=\"tlg\""), 19) << page;
+    EXPECT_TRUE(Contains(page, "title=\"1840\"")) << page;
+    EXPECT_TRUE(Contains(page, ">1930</div>")) << page;
+    EXPECT_EQ(Occurrences(page, "<div class=\"tlpt\" id=\"a1\""), 1) << page;
+    EXPECT_GE(Occurrences(page, "<div class=\"tlvt\""), 2) << page;
+    EXPECT_TRUE(Contains(page, "<script src=\"domTT.js\"></script>")) << page;
+    for (const char* file : {"domLib.js", "domTT.js", "domTT_drag.js", "sys-tl-at.gif"})
+        EXPECT_TRUE(Exists(file)) << file;
+}
+
+// A chart without entries still gets its page and a log error; a "Timeline Person" who does
+// not exist is logged, a "Subject IDs" person who does not exist is passed over.
+TEST_F(ChartsSite, TimelineWithoutEvents) {
+    Build(ChartItem("empty", "Timeline", "empty", "",
+                    Entry("Subject IDs", "Nobody", "999") +
+                        Entry("Timeline Person", "Nobody", "998") +
+                        Entry("Timeline File", "No file", "missing.dbf"),
+                    "Empty"),
+          false);
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Exists("empty.htm"));
+    EXPECT_TRUE(Contains(log, "Timeline chart &quot;Empty&quot; does not contain any events.") ||
+                Contains(log, "Timeline chart \"Empty\" does not contain any events."))
+        << log;
+    EXPECT_TRUE(Contains(log, "Person 998 not found")) << log;
+    EXPECT_FALSE(Contains(log, "Person 999")) << log;
+}
+
+} // namespace
