@@ -31,6 +31,8 @@
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "templating/CQVMemoFormatter.h"
+#include "templating/CQVStyleSheet.h"
+#include "templating/CQVStyles.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPlaceLoader.h"
@@ -319,6 +321,12 @@ void Charts(CQVHelperObjects& helpers, CQVBuild& build) {
         return pages ? pages->Links().PersonPage_HREF(person) : std::string();
     };
     services.PersonEvents = [&helpers](int32_t refId) { return TimelineEvents(helpers, refId); };
+    // Colour settings may name theme values; without the styles (no theme loaded) they are
+    // used as written.
+    if (CQVStyles* styles = build.Env().Styles)
+        services.GetColor = [styles](const std::string& text) {
+            return CQVStyleSheet::NormalizeColor(styles->StyleSheet().ResolveValue(text));
+        };
     helpers.Charts = std::make_shared<CQVChartBuild>(build, std::move(services));
     // The chart formatters carry the site's date words; each chart sets its own templates.
     if (helpers.Handlers.Dates.ChartBox && helpers.Handlers.Dates.ChartTip) {
