@@ -78,6 +78,9 @@ struct UserItemServices {
     std::function<std::string(const std::string& mapHTML, const std::string& mapName)> ImageMap;
     // Writes the image page of the image the facts object holds; the page's file name.
     std::function<std::string(CImageUtility& image)> MakeImagePage;
+    // A TMG memo (a text with its codes, such as a DNA result's comments) as page text; none
+    // outside a build.
+    std::function<std::string(const std::string& memo)> FormatMemo;
     // The input folder with a trailing "/".
     std::string InputFolder;
     // The tag end of the site's HTML format: "/>" or ">".

@@ -51,6 +51,7 @@
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVGraphicFileChoice.h"
 #include "templating/CQVItemLinks.h"
+#include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageSetLoader.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
@@ -243,6 +244,8 @@ UserItemServices ItemServices(CQVBuild& build) {
     };
     ImageServices(build, services);
     services.PeopleList = PeopleList(build);
+    if (std::shared_ptr<CQVMemoFormatter> memos = build.HelperObjects().MemoFormatter)
+        services.FormatMemo = [memos](const std::string& text) { return memos->FormatMemo(text); };
     // Charts placed on custom pages continue the box anchors of their page.
     if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
         services.MakeChart = [charts](XmlNode item, CScriptPage&) {
