@@ -98,6 +98,7 @@ std::string CQVUDna::GetSubPageContent(XmlNode item, CScriptPage& page, const st
 
 std::string CQVUDna::WriteTable() {
     m_html.Clear();
+    m_itemTable.reset();
     m_loader = std::make_unique<CTMGDNALoader>();
     const PeopleListServices* people = m_services.PeopleList.get();
     if (people && people->DB)
@@ -315,9 +316,11 @@ void CQVUDna::AddMember(XmlNode node, CQVMarkerValues& table) {
     const std::string text = node.Text();
     const std::optional<int32_t> id = WholeNumber(text);
     if (!id || !people->Persons->LoadPersonByID(*id)) {
+        if (m_itemTable)
+            return; // reported once, while the whole item's table was loaded
         const std::string message =
             "DNA table " + XML_Utilities::XML_GetAttribute(m_item, "id", "") + ": member ID \"" +
-            CStrings().HTMLText(text) + "\" is not a person of the project; left out.";
+            text + "\" is not a person of the project; left out.";
         if (m_services.ReportError)
             m_services.ReportError(1, message);
         return;
