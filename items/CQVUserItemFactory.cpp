@@ -7,6 +7,7 @@
 #include "items/CQVUChartTimeline.h"
 #include "items/CQVUChartVCF.h"
 #include "items/CQVUCustomIndex.h"
+#include "items/CQVUDna.h"
 #include "items/CQVUExhibitGallery.h"
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
@@ -85,7 +86,7 @@ struct TypeEntry {
 // Every type but "Chart", whatever its subtype.
 constexpr TypeEntry Types[] = {
     {"Custom Index", WithServices<CQVUCustomIndex>},
-    {"DNA", StandIn<IUserItem::FreeHtml>},
+    {"DNA", WithServices<CQVUDna>},
     {"Exhibit Gallery", WithServices<CQVUExhibitGallery>},
     {"Flag Event", Plain<CQVUSettingsItem>},
     {"Icon Flag", Plain<CQVUFlagIcon>},

@@ -89,6 +89,9 @@ struct UserItemServices {
     // Reads a news feed during the build: its text, or nothing with the reason in error. None
     // outside a build (feed boxes then stay empty).
     std::function<std::optional<std::string>(const std::string& url, std::string& error)> FetchFeed;
+    // A TMG memo (a text with its codes, such as a DNA result's comments) as page text; none
+    // outside a build.
+    std::function<std::string(const std::string& memo)> FormatMemo;
     // The input folder with a trailing "/".
     std::string InputFolder;
     // The tag end of the site's HTML format: "/>" or ">".

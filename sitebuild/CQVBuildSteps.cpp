@@ -291,6 +291,8 @@ UserItemServices ItemServices(CQVBuild& build) {
     services.PeopleList = PeopleList(build);
     services.Calendar = CalendarServices(build);
     services.Maps = MapServices(build);
+    if (std::shared_ptr<CQVMemoFormatter> memos = build.HelperObjects().MemoFormatter)
+        services.FormatMemo = [memos](const std::string& text) { return memos->FormatMemo(text); };
     // Charts placed on custom pages continue the box anchors of their page.
     if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
         services.MakeChart = [charts](XmlNode item, CScriptPage&) {

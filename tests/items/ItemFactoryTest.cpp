@@ -6,6 +6,7 @@
 #include "items/CQVUChartTimeline.h"
 #include "items/CQVUChartVCF.h"
 #include "items/CQVUCustomIndex.h"
+#include "items/CQVUDna.h"
 #include "items/CQVUExhibitGallery.h"
 #include "items/CQVUFlagIcon.h"
 #include "items/CQVUHeading.h"
@@ -62,7 +63,7 @@ const TypeCase TypeCases[] = {
     {"Chart", "Timeline", typeid(CQVUChartTimeline), 7, true},
     {"Chart", "VCF", typeid(CQVUChartVCF), 7, true},
     {"Custom Index", "2", typeid(CQVUCustomIndex), 7, true},
-    {"DNA", "", typeid(CQVUStandIn), 15, true},
+    {"DNA", "", typeid(CQVUDna), 15, true},
     {"Exhibit Gallery", "", typeid(CQVUExhibitGallery), 7, true},
     {"Flag Event", "", typeid(CQVUSettingsItem), 0, false},
     {"Heading", "", typeid(CQVUHeading), 15, true},
@@ -174,6 +175,8 @@ TEST(ItemFactory, DnaAndMultipleRelationshipChartsGetTheDnaFolder) {
         ASSERT_NE(chart, nullptr);
         EXPECT_EQ(chart->DnaFolder().string(), c.Folder);
     }
+    auto table = UserItems_New("DNA", "", services);
+    EXPECT_EQ(dynamic_cast<CQVUDna&>(*table).DnaFolder().string(), "/opt/quorvel/Scripts/DNA");
 }
 
 TEST(ItemFactory, ChartContentTypeFollowsItemClass) {
