@@ -8,8 +8,8 @@
 #include "charts/CQVLinkedPedigree.h"
 #include "charts/CQVPagedPedigree.h"
 #include "charts/CQVRelationshipChart.h"
-#include "charts/CQVVcfChart.h"
 #include "charts/CQVTimelineChart.h"
+#include "charts/CQVVcfChart.h"
 #include "charts/ChartOptions.h"
 #include "charts/IChartRenderer.h"
 #include "charts/MiddleInitialsKeeper.h"
@@ -161,18 +161,7 @@ std::string CQVCharts::Chart_Make(XmlNode item) {
                                                    "\" and was not made.");
         return {};
     }
-    if (!kind->Make) {
-        LogOnce(subtype, "Charts of type \"" + subtype + "\" are not made by this version.");
-        return {};
-    }
     return kind->Make(m_charts, *this, item);
-}
-
-void CQVCharts::LogOnce(const std::string& key, const std::string& text) {
-    if (std::find(m_logged.begin(), m_logged.end(), key) != m_logged.end())
-        return;
-    m_logged.push_back(key);
-    m_charts.Build().SubComponent_Error(1, text);
 }
 
 int32_t CQVCharts::SubjectPerson(XmlNode item) {

@@ -67,14 +67,12 @@ public:
     static bool IsPageItem(XmlNode item);
 
 private:
-    // The maker of the item's kind; "" and a log line for a kind this program does not draw.
+    // The maker of the item's kind; "" and a log line for an unknown kind.
     std::string Chart_Make(XmlNode item);
-    void LogOnce(const std::string& key, const std::string& text);
     std::string MakeInFrame(XmlNode item, const std::string& typeCode, IChartRenderer& renderer,
                             const std::function<int32_t(XmlNode)>& subject, bool anySubject);
     // The timeline charts' scripts into the site, after the first timeline item.
     void CopyTimelineScripts();
 
     CQVChartBuild& m_charts;
-    std::vector<std::string> m_logged;
 };

@@ -54,8 +54,8 @@ TEST_F(ChartsSite, ParentLoopEnds) {
     EXPECT_NE(page.find("<!-- P=4, G=4 -->"), std::string::npos) << page;
 }
 
-// Every chart type the item editor offers reaches its maker; those this version does not draw
-// are logged once each, an unknown type is logged, and the build goes on.
+// Every chart type the item editor offers reaches its maker (a relationship chart without its
+// second person is skipped); an unknown type is logged and the build goes on.
 TEST_F(ChartsSite, DispatchOverEveryChartType) {
     std::string items;
     int n = 0;
@@ -68,14 +68,11 @@ TEST_F(ChartsSite, DispatchOverEveryChartType) {
     }
     Build(items);
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    for (int k : {1, 2, 3, 4, 5, 6, 7})
+    for (int k : {1, 2, 3, 4, 5, 6, 7, 10, 11})
         EXPECT_TRUE(Exists("k" + std::to_string(k) + ".htm")) << k;
     EXPECT_TRUE(Exists("k8-0.htm"));
-    for (int k : {8, 9, 10, 11, 12, 13})
+    for (int k : {8, 9, 12, 13})
         EXPECT_FALSE(Exists("k" + std::to_string(k) + ".htm")) << k;
-    for (const char* subtype : {"Timeline", "VCF"})
-        EXPECT_EQ(Occurrences(log, std::string("Charts of type &quot;") + subtype + "&quot;"), 1)
-            << subtype << log;
     EXPECT_TRUE(Contains(log, "unknown chart type &quot;Bogus&quot;")) << log;
     EXPECT_TRUE(Contains(log, "unknown chart type &quot;pedigree (comp)&quot;")) << log;
 }
