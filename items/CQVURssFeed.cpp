@@ -38,18 +38,21 @@ std::string CQVURssFeed::GetSubPageContent(XmlNode item, CScriptPage& page, cons
     const int32_t maximum = EntryCount(ChildOr(item, "max-entries", "5"));
     const std::string prefix =
         ChildOr(item, "show-title", "0") != "0" ? "<h2>" + title + "</h2>" : std::string();
-    return page.FeedBox(url, XmlDoc::ChildText(item, "user-class"), prefix, Entries(url, maximum));
+    return page.FeedBox(url, XmlDoc::ChildText(item, "user-class"), prefix,
+                        ReadEntries(m_services.FetchFeed, m_services.ReportError, url, maximum));
 }
 
-std::string CQVURssFeed::Entries(const std::string& url, int32_t maximum) const {
-    if (!m_services.FetchFeed || maximum <= 0)
+std::string CQVURssFeed::ReadEntries(const decltype(UserItemServices::FetchFeed)& fetch,
+                                     const decltype(UserItemServices::ReportError)& report,
+                                     const std::string& url, int32_t maximum) {
+    if (!fetch || maximum <= 0)
         return {};
     auto warn = [&](const std::string& why) {
-        if (m_services.ReportError)
-            m_services.ReportError(1, "Unable to read the RSS feed '" + url + "': " + why);
+        if (report)
+            report(1, "Unable to read the RSS feed '" + url + "': " + why);
     };
     std::string error;
-    const std::optional<std::string> text = m_services.FetchFeed(url, error);
+    const std::optional<std::string> text = fetch(url, error);
     if (!text) {
         warn(error);
         return {};

@@ -15,9 +15,12 @@ public:
     std::string GetSubPageContent(XmlNode item, CScriptPage& page,
                                   const std::string& enclosureTag) override;
 
-private:
-    // The entry list of the feed at url, at most maximum entries; "" when it cannot be read.
-    std::string Entries(const std::string& url, int32_t maximum) const;
+    // The entry list of the feed at url, at most maximum entries; "" with a warning through
+    // report when it cannot be read, and "" without a fetcher (outside a build).
+    static std::string ReadEntries(const decltype(UserItemServices::FetchFeed)& fetch,
+                                   const decltype(UserItemServices::ReportError)& report,
+                                   const std::string& url, int32_t maximum);
 
+private:
     UserItemServices m_services;
 };

@@ -6,6 +6,7 @@
 #include "foundation/CStrings.h"
 #include "foundation/Preferences.h"
 #include "platform/files/PathResolver.h"
+#include "platform/net/HttpGet.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "templating/CQVGraphicFileChoice.h"
@@ -145,6 +146,14 @@ void CQVBuild::HelperObjects_Create() {
     context.LogLine = [this](const std::string& text) { LogLine(text); };
     context.CountExhibitFile = [this] { CountPages(ExhibitFilesCopied, 1); };
     context.Drives = m_env.Drives;
+    context.FetchFeed = [timeout = m_env.FeedTimeoutSeconds](const std::string& url,
+                                                             std::string& error) {
+        HttpGet get;
+        get.TimeoutSeconds = timeout;
+        HttpGet::Result result = get.Fetch(url);
+        error = result.Error;
+        return result.Ok ? std::optional<std::string>(std::move(result.Body)) : std::nullopt;
+    };
     m_helpers->HelperObjects_Create(context);
     PeopleRecords = m_helpers->PeopleRecords;
 }

@@ -43,7 +43,6 @@
 #include "pages/CQVSourcePages.h"
 #include "pages/IExhibitEntries.h"
 #include "platform/base/Ascii.h"
-#include "platform/net/HttpGet.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
@@ -280,14 +279,7 @@ UserItemServices ItemServices(CQVBuild& build) {
         build.SubComponent_Error(level, text);
     };
     ImageServices(build, services);
-    services.FetchFeed = [timeout = build.Env().FeedTimeoutSeconds](const std::string& url,
-                                                                    std::string& error) {
-        HttpGet get;
-        get.TimeoutSeconds = timeout;
-        HttpGet::Result result = get.Fetch(url);
-        error = result.Error;
-        return result.Ok ? std::optional<std::string>(std::move(result.Body)) : std::nullopt;
-    };
+    services.FetchFeed = build.HelperObjects().Ctx().FetchFeed;
     services.PeopleList = PeopleList(build);
     services.Calendar = CalendarServices(build);
     services.Maps = MapServices(build);

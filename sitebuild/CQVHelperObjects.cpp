@@ -11,6 +11,7 @@
 #include "foundation/FindAndReplace.h"
 #include "foundation/IGraphicSource.h"
 #include "foundation/ProgramFolders.h"
+#include "items/CQVURssFeed.h"
 #include "items/CQVWebFont.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CQVFlagEvent.h"
@@ -377,6 +378,10 @@ void CQVHelperObjects::SetUpPages() {
     };
     SetPageGraphics(*Services, m_context.Graphics);
     Services->AddWebFontItem = CQVWebFont::AddToPage;
+    Services->FeedEntries = [fetch = m_context.FetchFeed,
+                             log = m_context.Log](const std::string& url, int32_t maximum) {
+        return CQVURssFeed::ReadEntries(fetch, log, url, maximum);
+    };
     PageObjects = std::make_shared<CQVPageObjects>(
         m_context.Site, Services, ExhibitLoader, settings.SiteIsFramed, m_context.DB->FilePrefix(),
         SentenceFormat->FormatText(m_context.DB->GetDatasetMemo()), settings.ExhibitFolderURL);

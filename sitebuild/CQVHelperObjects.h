@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,9 @@ public:
         std::function<void()> CountExhibitFile;
         // Which folder of this machine stands for each drive of the project's exhibit paths.
         PathResolver::DriveMap Drives;
+        // Reads a news feed: its text, or nothing with the reason in error; may be empty.
+        std::function<std::optional<std::string>(const std::string& url, std::string& error)>
+            FetchFeed;
     };
 
     CQVHelperObjects();

@@ -223,44 +223,25 @@ std::string CScriptPage::GetFeed(const std::string& title, const std::string& ur
 }
 
 std::string CScriptPage::GetFeedEx(const std::string& title, const std::string& url,
-                                   int32_t maximum, const std::string& format,
+                                   int32_t maximum, const std::string&,
                                    const std::string& userClass, const std::string& prefix) {
-    if (!BooleanProperty("HasGoogleAPI")) {
-        std::string loader = m_services->ScriptApiHost + "/jsapi";
-        if (m_site) {
-            const XmlDoc& values = m_site->Documents().Values();
-            std::string key = XmlDoc::Text(values.SelectFirst({}, "//p[n='Google Maps Key']/v"));
-            if (!key.empty()) {
-                loader += "?key=" + key;
-            }
-        }
-        AddScriptFile(loader, false);
-        SetBooleanProperty("HasGoogleAPI", true);
-    }
-    if (!BooleanProperty("HasGoogleFeeds")) {
-        ScriptTagsField += "<script>if (!google.feeds) google.load('feeds', '1');</script>";
-        SetBooleanProperty("HasGoogleFeeds", true);
-    }
-    std::string n = std::to_string(m_feedCount);
-    AddReadyScript("qv.getFeed({target:'#feed" + n + "',format:'" + Ascii::Lower(format) +
-                   "',url:'" + url + "',max:" + std::to_string(maximum) + ",userClass:'" +
-                   userClass + "'});");
-    std::string cls = userClass.empty() ? "feed" : "feed " + userClass;
-    ++m_feedCount;
-    return "<div" + Attribute("class", cls) + Attribute("id", "feed" + n) + ">" + prefix + "<a" +
-           Attribute("class", "feed-link ext") + Attribute("href", url) + ">" + title +
-           "</a></div>";
+    // The hosted feed script that once filled the box in the browser is gone: the build reads
+    // the feed, and every display format shows the same plain list of entries.
+    const std::string entries =
+        m_services->FeedEntries ? m_services->FeedEntries(url, maximum) : std::string();
+    return FeedBox(url, userClass, prefix, entries, title);
 }
 
 std::string CScriptPage::FeedBox(const std::string& url, const std::string& userClass,
-                                 const std::string& prefix, const std::string& entries) {
+                                 const std::string& prefix, const std::string& entries,
+                                 const std::string& linkHtml) {
     // The address and class are the user's text: a quote in them must not end the attribute.
     const CStrings strings;
     const std::string cls = userClass.empty() ? "feed" : "feed " + userClass;
     const std::string n = std::to_string(m_feedCount++);
     return "<div" + Attribute("class", strings.HTMLText(cls)) + Attribute("id", "feed" + n) + ">" +
            prefix + entries + "<a" + Attribute("class", "feed-link ext") +
-           Attribute("href", strings.HTMLText(url)) + ">Blog</a></div>";
+           Attribute("href", strings.HTMLText(url)) + ">" + linkHtml + "</a></div>";
 }
 
 std::string CScriptPage::GetPageImageScaled(const std::string& name, const std::string& id,

@@ -60,10 +60,11 @@ public:
                           const std::string& format, const std::string& userClass,
                           const std::string& prefix);
     // A feed box whose entries the build has read: "<div class="feed[ userClass]"
-    // id="feedN">", the prefix, the entries, the link to the feed with the text "Blog" and
+    // id="feedN">", the prefix, the entries, the link to the feed with linkHtml as its text and
     // "</div>"; N counts the page's feed boxes from 0. Needs no script.
     std::string FeedBox(const std::string& url, const std::string& userClass,
-                        const std::string& prefix, const std::string& entries);
+                        const std::string& prefix, const std::string& entries,
+                        const std::string& linkHtml = "Blog");
     std::string GetPageImageEx(const std::string& name, const std::string& id,
                                const std::string& alt, const std::string& title, bool scaled);
     void SetFileName(const std::string& name);

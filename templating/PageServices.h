@@ -38,6 +38,9 @@ struct PageServices {
     std::function<std::optional<PageGraphic>(const std::string& name)> LoadItemImage;
     // Adds the request of one enabled web-font item to the page.
     std::function<void(XmlNode item, CScriptPage& page)> AddWebFontItem;
+    // The latest entries (at most maximum) of the news feed at url as an entry list, read
+    // during the build; "" when it cannot be read (logged) or outside a build.
+    std::function<std::string(const std::string& url, int32_t maximum)> FeedEntries;
     // The layout of a page set.
     std::function<std::string(int32_t pageSetNumber)> PageSetLayoutName;
     // The host of the JavaScript API loader and of the web-font style sheets.

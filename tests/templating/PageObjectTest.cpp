@@ -78,29 +78,34 @@ TEST(PageObject, NamesAndExtensions) {
     EXPECT_TRUE(page.BooleanProperty("HasMap"));
 }
 
+// Feed boxes are filled by the build (no feed script on the page); the address and class are
+// escaped as attribute text.
 TEST(PageObject, FeedsAndScriptTags) {
-    CScriptPage page(Services());
+    auto services = std::make_shared<PageServices>(*Services());
+    std::vector<std::string> asked;
+    services->FeedEntries = [&](const std::string& url, int32_t maximum) {
+        asked.push_back(url + " " + std::to_string(maximum));
+        return std::string("<ul class=\"feed-entries\"><li>e</li></ul>");
+    };
+    CScriptPage page(services);
     page.AddScriptFile("first.js", true);
     page.AddReadyScriptLast("last();");
     std::string feed0 = page.GetFeed("News", "https://example.org/rss", 5, "RSS", "");
-    std::string feed1 = page.GetFeed("More", "https://example.org/b", 3, "Short", "mine");
+    std::string feed1 =
+        page.GetFeed("More", "https://example.org/b?a=1&b='2'", 3, "Short", "mine\"x");
     page.AddScript("plain();");
-    EXPECT_NE(feed0.find("id=\"feed0\""), std::string::npos);
-    EXPECT_NE(feed1.find("class=\"feed mine\" id=\"feed1\""), std::string::npos);
+    EXPECT_EQ(feed0, "<div class=\"feed\" id=\"feed0\"><ul class=\"feed-entries\"><li>e</li>"
+                     "</ul><a class=\"feed-link ext\" href=\"https://example.org/rss\">News</a>"
+                     "</div>");
+    EXPECT_NE(feed1.find("class=\"feed mine&quot;x\" id=\"feed1\""), std::string::npos) << feed1;
+    EXPECT_NE(feed1.find("href=\"https://example.org/b?a=1&amp;b='2'\""), std::string::npos)
+        << feed1;
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://example.org/rss 5",
+                                               "https://example.org/b?a=1&b='2' 3"}));
     std::string tags = page.ScriptTags();
-    auto count = [&](const std::string& part) {
-        int n = 0;
-        for (auto at = tags.find(part); at != std::string::npos; at = tags.find(part, at + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(count("/jsapi"), 1);
-    EXPECT_EQ(count("google.load('feeds'"), 1);
-    EXPECT_EQ(count("$(document).ready"), 1);
-    EXPECT_EQ(count("qv.getFeed("), 2);
-    EXPECT_NE(tags.find("target:'#feed1',format:'short'"), std::string::npos);
+    EXPECT_EQ(tags.find("getFeed"), std::string::npos) << tags;
+    EXPECT_EQ(tags.find("jsapi"), std::string::npos) << tags;
     // One ready block after the whole field, then the plain script.
-    EXPECT_LT(tags.find("google.load"), tags.find("$(document).ready"));
     EXPECT_LT(tags.find("last();"), tags.find("<script>plain();</script>"));
     EXPECT_EQ(tags.substr(tags.size() - 2), "\r\n");
 
