@@ -258,7 +258,7 @@ std::string CQVUCalendar::PersonEntry(int32_t person, int32_t eventRecNo) {
     std::string name;
     if (s.Names->LoadNameForEvent(person, eventRecNo))
         name = s.Names->FormatName(0);
-    if (m_services.Calendar && m_services.Calendar->FormatMemo)
-        name = m_services.Calendar->FormatMemo(name);
+    if (m_services.FormatMemo)
+        name = m_services.FormatMemo(name);
     return "[" + parameters + "," + Quoted(CStrings(), name) + "]";
 }

@@ -254,8 +254,8 @@ void CQVUMap::AddEventsEntry(XmlNode item, const CQVUMapEvents& entry, CStringBu
         place.SortDate = taken.front().SortDate;
         if (entry.ShowComment && !places.Comment.empty())
             place.Text = "<div class=\"place-comment\">" +
-                         (maps.FormatMemo ? maps.FormatMemo(places.Comment)
-                                          : strings.HTMLText(places.Comment)) +
+                         (m_services.FormatMemo ? m_services.FormatMemo(places.Comment)
+                                                : strings.HTMLText(places.Comment)) +
                          "</div>";
         place.Text += "<ul>";
         for (std::size_t i : CQVUMapEvent::SortOrder(taken)) {

@@ -216,9 +216,6 @@ std::shared_ptr<const CQVUMapServices> MapServices(CQVBuild& build) {
     s->Places = helpers.PlaceLoader;
     s->CultureCode = build.Settings().SiteCultureCode;
     s->PrimaryTagsOnly = build.Settings().PrimaryTagsOnly;
-    s->FormatMemo = [&helpers](const std::string& text) {
-        return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
-    };
     return s;
 }
 
@@ -258,9 +255,6 @@ std::shared_ptr<const CQVUCalendarServices> CalendarServices(CQVBuild& build) {
         if (date)
             DateWords::Date_Prepare(*date, *build.Factory().SDF(), dateTemplate,
                                     build.Settings().LineBreak);
-    };
-    s->FormatMemo = [memo = helpers.MemoFormatter](const std::string& text) {
-        return memo ? memo->FormatMemo(text) : text;
     };
     s->PrimaryTagsOnly = build.Settings().PrimaryTagsOnly;
     return s;
