@@ -326,7 +326,7 @@ TEST(CustomPageScripts, AFailingPageIsLoggedAndTheNextIsWritten) {
         << build.Log;
     EXPECT_FALSE(fs::exists(site.Output() / "broken.htm"));
     EXPECT_TRUE(fs::exists(site.Output() / "index.htm"));
-    EXPECT_EQ(build.Pages, 4); // Home, Charts, Search and ID Lookup
+    EXPECT_EQ(build.Pages, 5); // Home, Charts, Calendar, Search and ID Lookup
 }
 
 } // namespace

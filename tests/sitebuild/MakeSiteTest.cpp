@@ -31,7 +31,7 @@ TEST(MakeSite, DeletesAndRecreatesTheOutputFolder) {
     EXPECT_TRUE(Contains(log, "Creating output folder...<br>"));
     EXPECT_FALSE(Contains(log, "Emptying output folder"));
     EXPECT_TRUE(Contains(log, "Database version 009.005.000"));
-    EXPECT_TRUE(Contains(log, "Chart pages=5"));
+    EXPECT_TRUE(Contains(log, "Chart pages=6"));
     EXPECT_TRUE(Contains(log, "No  errors."));
     // The project is closed and the per-build objects released after the build.
     EXPECT_EQ(site.Build().Factory().Peek<CTMGDB>(), nullptr);

@@ -43,12 +43,15 @@ TEST(MapLinksPage, PersonPagesLinkPlacesWithAPositionToTheMapSites) {
         << row;
     EXPECT_EQ(row.find("target="), std::string::npos) << row;
 
-    // Every superscript belongs to Malmö; Lund, mentioned too, has no position and no links.
+    // Every superscript belongs to Malmö (as a character reference on person pages, as text
+    // in the timeline's labels); Lund, mentioned too, has no position and no links.
     int rows = 0;
     for (std::size_t at = pages.find("<sup class=\"msvlinks\">"); at != std::string::npos;
          at = pages.find("<sup class=\"msvlinks\">", at + 1), ++rows) {
         const std::string links = pages.substr(at, pages.find("</sup>", at) - at);
-        EXPECT_NE(links.find("Malm&#246;"), std::string::npos) << links;
+        EXPECT_TRUE(links.find("Malm&#246;") != std::string::npos ||
+                    links.find("Malm\u00f6") != std::string::npos)
+            << links;
     }
     EXPECT_GT(rows, 1);
     EXPECT_NE(pages.find("Lund"), std::string::npos);
