@@ -57,4 +57,39 @@ TEST_F(ChartsSite, TimelineWithoutEvents) {
     EXPECT_FALSE(Contains(log, "Person 999")) << log;
 }
 
+// The chart's own start and end years: one that would hide dated events is ignored with a log
+// error, one that widens the range is taken.
+TEST_F(ChartsSite, TimelineYearRangeOfTheItem) {
+    struct Case {
+        std::string Years;
+        const char* FirstGridYear;
+        const char* LastLabel;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"<start-year>1845</start-year><end-year>1925</end-year>", "1840", ">1930</div>",
+         "Chart Start Year 1845 was ignored because it is greater than the earliest dated event"},
+        {"<start-year>1830</start-year><end-year>1950</end-year>", "1830", ">1950</div>", ""},
+        {"<end-year>1925</end-year>", "1840", ">1930</div>",
+         "Chart End Year 1925 was ignored because it is less than the latest dated event"},
+    };
+    for (const Case& c : cases) {
+        Build(ChartItem("life", "Timeline", "timeline", "",
+                        c.Years + Entry("Subject IDs", "Lifespan", "1"), "Timeline"),
+              false);
+        ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+        const std::string page = Page("timeline.htm");
+        const std::size_t grid = page.find("<div class=\"tlg\"");
+        ASSERT_NE(grid, std::string::npos) << page;
+        EXPECT_EQ(page.find(std::string("title=\"") + c.FirstGridYear + "\"", grid),
+                  page.find("title=", grid))
+            << c.Years;
+        EXPECT_TRUE(Contains(page, c.LastLabel)) << c.Years;
+        if (*c.Message)
+            EXPECT_TRUE(Contains(log, c.Message)) << c.Years << log;
+        else
+            EXPECT_FALSE(Contains(log, "was ignored")) << c.Years << log;
+    }
+}
+
 } // namespace
