@@ -1,5 +1,7 @@
 #include "items/CQVURssFeedReader.h"
 
+#include "foundation/CStrings.h"
+
 #include "platform/base/Ascii.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -77,31 +79,9 @@ void AddItems(const XmlNode& parent, std::string_view name,
             entries.push_back(read(child));
 }
 
+// Feed text is untrusted: escaped as page text and as a double-quoted attribute value.
 std::string Escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return CStrings().XMLEncode(text, true);
 }
 
 } // namespace

@@ -199,9 +199,9 @@ TEST(FeedReader, WritesEntriesAsEscapedTextAndLinks) {
               "foremost</a></li></ul>");
     EXPECT_EQ(CQVURssFeedReader::EntriesHtml(entries, 0), "");
     EXPECT_EQ(CQVURssFeedReader::EntriesHtml({}, 5), "");
-    // Quotes in a link cannot end the attribute.
+    // A double quote in a link cannot end the (double-quoted) attribute.
     EXPECT_EQ(CQVURssFeedReader::EntriesHtml({{"t", "https://x/\"onmouseover='y'"}}, 5),
-              "<ul class=\"feed-entries\"><li><a href=\"https://x/&quot;onmouseover=&#39;y&#39;\">"
+              "<ul class=\"feed-entries\"><li><a href=\"https://x/&quot;onmouseover='y'\">"
               "t</a></li></ul>");
 }
 
