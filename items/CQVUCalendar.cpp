@@ -7,7 +7,6 @@
 #include "items/PeopleListServices.h"
 #include "narrative/CQVFlagFilterFromXML.h"
 #include "platform/base/Ascii.h"
-#include "platform/xbase/DbfCursor.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CScriptPage.h"
@@ -148,22 +147,13 @@ void CQVUCalendar::CollectEvents(XmlNode subItem, std::vector<CQVUCalendarEvent>
     test.FlagFilter = m_flags->GetFlagFilter(subItem, *s.Persons);
     const bool showLabel = XmlDoc::ChildText(subItem, "show-label", "1") == "1";
 
-    CTMGDB& db = *s.DB;
-    CTMGTempTable table(db, "G");
-    DbfCursor& cursor = table.Cursor();
-    db.SelectTagByHandle(cursor, "ByDate");
-    DbfField recNo = table.Field("RECNO");
-    DbfField dsid = table.FieldIfExists("DSID");
-    for (bool more = cursor.Top(); more && !cursor.Eof(); more = cursor.Skip()) {
-        if (cursor.Deleted() || (dsid.IsValid() && dsid.Long() != db.DSID))
-            continue;
-        std::optional<CQVUCalendarEvent> event =
-            SelectRow(static_cast<int32_t>(recNo.Long()), test);
+    CTMGTempTable::ForEachEventByDate(*s.DB, [&](int32_t recNo) {
+        std::optional<CQVUCalendarEvent> event = SelectRow(recNo, test);
         if (!event)
-            continue;
+            return;
         event->ShowLabel = showLabel;
         events.push_back(std::move(*event));
-    }
+    });
 }
 
 // The event of the row when the calendar shows it: a coded date with a known month, a tag

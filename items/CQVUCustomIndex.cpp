@@ -251,37 +251,31 @@ std::string CQVUCustomIndex::GetEventsByDate(XmlNode item) {
 
     CStringBuilder out;
     out.ChunkSize(EventsChunk);
-    CTMGTempTable table(db, "G");
-    DbfCursor& cursor = table.Cursor();
-    db.SelectTagByHandle(cursor, "ByDate");
-    DbfField recNo = table.Field("RECNO");
-    DbfField dsid = table.FieldIfExists("DSID");
-    for (bool more = cursor.Top(); more && !cursor.Eof(); more = cursor.Skip()) {
-        if (cursor.Deleted() || (dsid.IsValid() && dsid.Long() != db.DSID) ||
-            !events.LoadEvent(static_cast<int32_t>(recNo.Long())))
-            continue;
+    CTMGTempTable::ForEachEventByDate(db, [&](int32_t recNo) {
+        if (!events.LoadEvent(recNo))
+            return;
         const int32_t type = events.EType;
         if (everyType ? userTypes.IsExcluded(type) : !types.Contains(type))
-            continue;
+            return;
         if (!s.EventList->IncludeEvent(0))
-            continue;
+            return;
         const int32_t per1 = events.Per1;
         const int32_t per2 = events.Per2;
         const int32_t event = events.GRecNo;
         if (primaryOnly && ((per1 != 0 && !events.IsPrincipal(per1, event)) ||
                             (per2 != 0 && !events.IsPrincipal(per2, event))))
-            continue;
+            return;
         // The list shows the event's date: a principal whose details are withheld (living
         // people) keeps his events out of it.
         if (per1 <= 0 || !principalShown(per1) || !principalShown(per2) ||
             !s.Names->LoadPrimaryName(per1))
-            continue;
+            return;
         const std::string name = CStrings().HTMLText(s.Names->FormatName(0));
         out.Append("<div>Date=");
         out.Append(s.Dates ? s.Dates->FormatTemplate(events.EDate) : events.EDate);
         out.Append(", Type=" + CStrings().HTMLText(s.TagTypes->GetDisplayLabel(type)));
         out.Append(", P1=" + (s.PersonLink ? s.PersonLink(per1, name) : name));
         out.Append("</div>");
-    }
+    });
     return out.Text();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/xbase/DbfField.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class CTMGDB;
@@ -22,6 +24,10 @@ public:
     // An invalid field when the table has no such column.
     DbfField FieldIfExists(const std::string& name);
     const std::string& Alias() const { return m_alias; }
+
+    // Walks the live event rows of the data set in date order on a copy of the event table,
+    // one record number at a time.
+    static void ForEachEventByDate(CTMGDB& db, const std::function<void(int32_t recNo)>& visit);
 
 private:
     CTMGDB& m_db;
