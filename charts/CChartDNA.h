@@ -62,8 +62,6 @@ public:
     // Style sheets and the tooltip script, once per page.
     static void AddPageScripts(CScriptPage& page);
     const CChartDNAGrid& Grid() const { return m_grid; }
-    // The results of the last chart; null unless it asked for them.
-    const CChartDNAResults* Results() const { return m_results.get(); }
 
     // IChartRenderer: the progenitor is the item's own; the frame's subject is not used.
     void SetFirstAnchor(int32_t anchorNumber) override { m_anchor = anchorNumber; }
