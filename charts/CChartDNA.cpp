@@ -94,17 +94,25 @@ std::string CChartDNA::MakeChart(XmlNode item) {
     m_includeResults = dna && XML_Utilities::XML_GetText(item, "include-results", "") == "1";
     m_deriveSignature =
         m_includeResults && XML_Utilities::XML_GetText(item, "derive-signature", "") == "1";
+    m_results.reset();
+    if (m_includeResults) {
+        m_results = std::make_unique<CChartDNAResults>(m_grid, m_svc.HaplogroupHeader);
+        m_results->SetLineBreak(m_svc.LineBreak);
+        m_results->SetAlphabeticDisplay(XML_Utilities::XML_GetText(item, "marker-display", "") ==
+                                        "Alphabetic");
+    }
     if (GetLines(item) == 0)
         return {};
     CChartDNALines::ClearSharedPrefixes(m_lines);
     m_grid.Build(m_lines, m_members);
     LoadEvents(item);
-    if (m_includeResults)
-        LoadResults(item);
+    if (m_results)
+        m_results->LoadResults(Database, DnaFolder / "dna-tests.xml",
+                               XML_Utilities::XML_GetText(item, "test-id", ""));
     if (m_chartItem && m_chartItem->OptimizeSpace > 0)
         m_grid.Compact();
-    if (m_includeResults)
-        MakeSignatures(m_deriveSignature);
+    if (m_results)
+        m_results->MakeSignatures(m_deriveSignature);
     m_topToBottom =
         Ascii::Lower(XML_Utilities::XML_GetText(item, "direction", "")) == "top to bottom";
     m_grid.Layout(m_topToBottom, m_m);
@@ -212,10 +220,6 @@ std::optional<std::string> CChartDNA::EventMemo(int32_t person, int32_t tagType)
     CStrings().SplitTrimmed(m_svc.Events->WitMemo, parts, "||", 2);
     return parts[0];
 }
-
-void CChartDNA::LoadResults(XmlNode) {}
-
-void CChartDNA::MakeSignatures(bool) {}
 
 void CChartDNA::WriteConnectors(CStringBuilder& html) const {
     const CChartDNAGrid& grid = m_grid;
@@ -359,6 +363,8 @@ void CChartDNA::AddPageScripts(CScriptPage& page) {
     }
     if (!page.BooleanProperty("HasTipScript")) {
         page.SetBooleanProperty("HasTipScript", true);
+        // The site's own tooltip script (Scripts/cluetip.js), copied with the site's scripts.
+        page.AddScriptFile("cluetip.js", false);
         page.AddReadyScript("$('a.opentip').show();"
                             "$('a.opentip').cluetip({local:true, activation: 'click',"
                             " dropShadow: false, sticky: true, closePosition: 'top',"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/CChartDNAGrid.h"
+#include "charts/CChartDNAResults.h"
 #include "charts/IChartRenderer.h"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ public:
         std::function<std::string(int32_t, CTMGEventLoader&, const std::string&)> FormatEventMemo;
         // A member left out of the chart, and a chart left with no member: build-log errors.
         std::function<void(const std::string&)> LogError;
+        // The site's "DNA Strings.Haplogroup Header" setting and line break element.
+        std::string HaplogroupHeader;
+        std::string LineBreak = "<br>";
     };
 
     explicit CChartDNA(Services services);
@@ -80,9 +84,6 @@ private:
     void LoadEvents(XmlNode item);
     // The first part of the memo of the person's principal event of the type; none without one.
     std::optional<std::string> EventMemo(int32_t person, int32_t tagType);
-    // The results of tested people and their signatures (DNA charts asking for results).
-    void LoadResults(XmlNode item);
-    void MakeSignatures(bool derive);
     void WriteConnectors(CStringBuilder& html) const;
     void WriteBoxes(CStringBuilder& html, const CQVAccentClass& accents);
     void WriteBox(CStringBuilder& html, const CChartDNAGrid::Cell& cell,
@@ -104,6 +105,7 @@ private:
     std::vector<int32_t> m_members;
     std::vector<std::vector<int32_t>> m_lines;
     CChartDNAGrid m_grid;
+    std::unique_ptr<CChartDNAResults> m_results;
     int32_t m_maleCount = 0;
     int32_t m_femaleCount = 0;
     int32_t m_anchor = 0;

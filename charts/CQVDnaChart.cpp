@@ -3,7 +3,9 @@
 #include "charts/CChartDNA.h"
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVCharts.h"
+#include "pages/BuildSettings.h"
 #include "pages/IBuildContext.h"
+#include "sitedef/CQVDFile.h"
 #include "tmg/CTMGTagTypes.h"
 
 CQVDnaChart::CQVDnaChart(CQVChartBuild& charts, CQVCharts& frame)
@@ -20,6 +22,8 @@ std::string CQVDnaChart::Chart_MakeDna(XmlNode item) {
     services.FormatUserText = svc.FormatUserText;
     services.FormatEventMemo = svc.FormatEventMemo;
     services.LogError = [&build](const std::string& text) { build.SubComponent_Error(2, text); };
+    services.HaplogroupHeader = build.Site().Item("DNA Strings.Haplogroup Header");
+    services.LineBreak = "<br" + build.Settings().TagClose;
     CChartDNA renderer(std::move(services));
     renderer.Database = svc.DB;
     // The catalogue's one folder: file names are case-sensitive here.

@@ -67,9 +67,76 @@ TEST_F(DnaSite, DnaChartFollowsFathersOnly) {
     EXPECT_TRUE(Contains(page, ">Derived: R1b<")) << page;
     EXPECT_TRUE(Contains(page, "t12\" href=\"#\"></a></div>")) << page;
     EXPECT_TRUE(Contains(page, "t12\">Tested 2019 at 37 markers</div></div></div>")) << page;
+    // Results are not asked for: the tested men show their names, no kit number or signature.
+    EXPECT_TRUE(Contains(page, "Axel Rask")) << page;
+    EXPECT_FALSE(Contains(page, "K1001")) << page;
+    EXPECT_FALSE(Contains(page, "dnasig")) << page;
+    EXPECT_FALSE(Contains(page, "***")) << page;
     const std::string whole = Page("ylines.htm");
     EXPECT_TRUE(Contains(whole, "cluetip.css")) << whole;
     EXPECT_TRUE(Contains(whole, "dna.css")) << whole;
+}
+
+std::string Results(const std::string& extra) {
+    return "<include-results>1</include-results><test-id>FT-Y12</test-id>" + extra;
+}
+
+// The tested brothers' sons Axel and Hans differ at markers 3 and 7: their boxes show their
+// kit numbers, their signatures those two values. Their grandfather Anders, where the lines
+// part, gets the merged row with its marker table; Johan above takes it over unchanged and
+// shows it without a table.
+TEST_F(DnaSite, DnaChartShowsResultsAndDerivedSignatures) {
+    BuildDna(ChartItem("results", "DNA", "results", "1",
+                       Results("<derive-signature>1</derive-signature>") + Members({"12", "13"}),
+                       "Results of [P]"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string page = Content(site->Output() / "results.htm");
+    ExpectGolden(page, "charts/dna-results.htm");
+    EXPECT_FALSE(Contains(page, "Axel Rask")) << page;
+    EXPECT_TRUE(Contains(page, "\">K1001</div>")) << page;
+    EXPECT_TRUE(Contains(page, "\">K1002</div>")) << page;
+    EXPECT_TRUE(Contains(page, "<div class=\"dnasig\">14,12</div>")) << page;
+    EXPECT_TRUE(Contains(page, "<div class=\"dnasig\">15,13</div>")) << page;
+    EXPECT_EQ(Occurrences(page, "<div class=\"dnasig\">{14,15},{12,13}</div>"), 2) << page;
+    // Tables for Axel, Hans and Anders; Johan's row is Anders's.
+    EXPECT_TRUE(Contains(page, "t5\"><div class=\"dnatable\">")) << page;
+    EXPECT_TRUE(Contains(page, "t12\"><div>Haplogroup: <span "
+                               "class=\"dnahappre\">R1b-U106</span></div>"))
+        << page;
+    EXPECT_FALSE(Contains(page, "t1\">")) << page;
+    EXPECT_EQ(Occurrences(page, "<table class=\"dnatable\">"), 3) << page;
+    EXPECT_EQ(Occurrences(page, " vm\""), 6) << page;
+    const std::string whole = Page("results.htm");
+    EXPECT_TRUE(Contains(whole, "cluetip.js")) << whole;
+    // The tooltip script and its style sheet go into the site with the site's scripts.
+    EXPECT_TRUE(Exists("cluetip.js"));
+    EXPECT_TRUE(Exists("cluetip.css"));
+}
+
+// Karl's result is of the 25-marker test, converted to the chart's 12 markers, and allows his
+// name; his father Lars and grandfather Nils take his row over (signatures, no tables). Mats's
+// kit number is escaped. Letters: signatures without separators, tables with a letter row.
+TEST_F(DnaSite, ConvertedResultsAndAlphabeticSignatures) {
+    BuildDna(ChartItem("letters", "DNA", "letters", "1",
+                       Results("<derive-signature>1</derive-signature>"
+                               "<marker-display>Alphabetic</marker-display>") +
+                           Members({"12", "18", "14"}),
+                       "Letters"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string page = Content(site->Output() / "letters.htm");
+    EXPECT_TRUE(Contains(page, ">Karl Rask<")) << page;
+    EXPECT_TRUE(Contains(page, ">Petter Rask<")) << page;
+    EXPECT_TRUE(Contains(page, "\">&lt;K1004&gt;</div>")) << page;
+    // Markers 1, 2 and 3 vary: Axel 13 24 14, Karl 14 22 15, Mats 13 23 14.
+    EXPECT_TRUE(Contains(page, "<div class=\"dnasig\">mxn</div>")) << page;
+    EXPECT_EQ(Occurrences(page, "<div class=\"dnasig\">nvo</div>"), 2) << page; // Karl, Nils
+    EXPECT_TRUE(Contains(page, "<div class=\"dnasig\">mwn</div>")) << page;
+    EXPECT_TRUE(Contains(page, "t11\"><div>Haplogroup: <span "
+                               "class=\"dnahapcon\">I1-M253</span></div>"))
+        << page;
+    EXPECT_FALSE(Contains(page, "t3\">")) << page;
+    EXPECT_EQ(Occurrences(page, "<tr><td class=\"v\">"), 2 * Occurrences(page, "<tbody>")) << page;
+    EXPECT_TRUE(Contains(page, "<td class=\"v\">n</td><td class=\"v\">v</td>")) << page;
 }
 
 // Through fathers and mothers: Jonas reaches Johan through his mother and grandmother, Petter
