@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 
 class FtpSessionTest : public ::testing::Test {
 protected:
-    explicit FtpSessionTest(long readLimit = 0)
+    explicit FtpSessionTest(const std::vector<std::string>& serverOptions = {})
         : m_root(m_scratch.Path() / "server"),
-          m_server((fs::create_directory(m_root), m_root), "webuser", "s3cret-Pw", readLimit) {}
+          m_server((fs::create_directory(m_root), m_root), "webuser", "s3cret-Pw", serverOptions) {}
 
     void SetUpSession(FtpSession& ftp, const std::string& password) const {
         ftp.Hostname = "127.0.0.1";
@@ -157,9 +157,36 @@ TEST_F(FtpSessionTest, ReconnectsByItselfAfterTheServerHangsUp) {
     EXPECT_NE(log.find("USER webuser", log.find("USER webuser") + 1), std::string::npos) << log;
 }
 
+TEST(FtpSessionTls, UsesOfferedTlsAndRefusesAnUntrustedCertificate) {
+    try {
+        LocalFtpServer::Interpreter("pyftpdlib, OpenSSL");
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << error.what() << " (python3-openssl)";
+    }
+    ScratchFolder scratch;
+    const fs::path root = scratch.Path() / "server";
+    fs::create_directory(root);
+    const std::string cert = (scratch.Path() / "cert.pem").string();
+    const std::string key = (scratch.Path() / "key.pem").string();
+    ASSERT_TRUE(
+        LocalFtpServer::Run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                             key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1"}));
+    LocalFtpServer server(root, "webuser", "s3cret-Pw", {"--tls-cert", cert, "--tls-key", key});
+    FtpSession ftp;
+    ftp.Hostname = "127.0.0.1";
+    ftp.Port = server.Port();
+    ftp.Username = "webuser";
+    ftp.Password = "s3cret-Pw";
+    ftp.KeepSessionLog = true;
+    EXPECT_FALSE(ftp.Connect());
+    EXPECT_NE(ftp.SessionLog().find("AUTH TLS"), std::string::npos) << ftp.SessionLog();
+    EXPECT_EQ(ftp.SessionLog().find("PASS"), std::string::npos); // nothing sent in the clear
+    EXPECT_NE(ftp.LastError().find("certificate"), std::string::npos) << ftp.LastError();
+}
+
 class SlowFtpSessionTest : public FtpSessionTest {
 protected:
-    SlowFtpSessionTest() : FtpSessionTest(256 * 1024) {}
+    SlowFtpSessionTest() : FtpSessionTest({"--read-limit", "262144"}) {}
 };
 
 TEST_F(SlowFtpSessionTest, StopsALongUploadAtTheNextHeartbeat) {

@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 // A publish window's view of the session: what it showed, asked and was told to check.
 class UploadFtpSessionTest : public ::testing::Test {
 protected:
-    explicit UploadFtpSessionTest(long readLimit = 0)
+    explicit UploadFtpSessionTest(const std::vector<std::string>& serverOptions = {})
         : m_root(m_scratch.Path() / "server"),
-          m_server((fs::create_directory(m_root), m_root), "webuser", "s3cret-Pw", readLimit) {}
+          m_server((fs::create_directory(m_root), m_root), "webuser", "s3cret-Pw", serverOptions) {}
 
     UploadFtpSession::Settings Settings(const std::string& password) const {
         return {"127.0.0.1", "webuser", password, m_server.Port()};
@@ -112,7 +112,7 @@ TEST_F(UploadFtpSessionTest, EndsTheLoginWithoutAPasswordOrWithAWrongOne) {
 
 class SlowUploadFtpSessionTest : public UploadFtpSessionTest {
 protected:
-    SlowUploadFtpSessionTest() : UploadFtpSessionTest(256 * 1024) {}
+    SlowUploadFtpSessionTest() : UploadFtpSessionTest({"--read-limit", "262144"}) {}
 };
 
 TEST_F(SlowUploadFtpSessionTest, AStopRequestAbortsTheRunningTransfer) {

@@ -19,20 +19,22 @@ extern char** environ;
 // serving root to one user. It is started by the constructor and stopped by the destructor.
 class LocalFtpServer {
 public:
+    // options: more arguments of the script, such as {"--read-limit", "262144"} for a server
+    // that takes uploads at that many bytes per second.
     LocalFtpServer(const std::filesystem::path& root, std::string user, std::string password,
-                   long readLimitBytesPerSecond = 0)
+                   const std::vector<std::string>& options = {})
         : m_user(std::move(user)), m_password(std::move(password)) {
         const std::string python = Interpreter();
         const std::filesystem::path portFile =
             root.parent_path() / (root.filename().string() + ".port");
         std::filesystem::remove(portFile);
         std::vector<std::string> arguments = {
-            python,         std::string(QV_SOURCE_DIR) + "/tests/support/ftp_test_server.py",
-            "--root",       root.string(),
-            "--user",       m_user,
-            "--password",   m_password,
-            "--port-file",  portFile.string(),
-            "--read-limit", std::to_string(readLimitBytesPerSecond)};
+            python,        std::string(QV_SOURCE_DIR) + "/tests/support/ftp_test_server.py",
+            "--root",      root.string(),
+            "--user",      m_user,
+            "--password",  m_password,
+            "--port-file", portFile.string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
         m_pid = Spawn(arguments);
         if (m_pid < 0)
             throw std::runtime_error("the test FTP server could not be started with " + python);
@@ -67,9 +69,9 @@ public:
     }
 
     // /usr/bin/python3 when it has pyftpdlib (Debian's python3-pyftpdlib), else python3 on PATH.
-    static std::string Interpreter() {
+    static std::string Interpreter(const std::string& modules = "pyftpdlib") {
         for (const char* candidate : {"/usr/bin/python3", "python3"}) {
-            const pid_t pid = Spawn({candidate, "-c", "import pyftpdlib"});
+            const pid_t pid = Spawn({candidate, "-c", "import " + modules});
             int status = 0;
             if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
                 WEXITSTATUS(status) == 0)
@@ -77,6 +79,14 @@ public:
         }
         throw std::runtime_error(
             "no python3 that can import pyftpdlib (install python3-pyftpdlib)");
+    }
+
+    // Runs a program to its end; true when it succeeded.
+    static bool Run(const std::vector<std::string>& arguments) {
+        const pid_t pid = Spawn(arguments);
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
     }
 
 private:

@@ -1,7 +1,8 @@
 """A real FTP server on 127.0.0.1 for tests, with one user whose home is a given folder.
 
 It listens on a free port and writes the port number to --port-file once it accepts
-connections. SIGUSR1 drops every client connection (a server that hangs up); the server ends
+connections. With --tls-cert it offers explicit TLS.
+SIGUSR1 drops every client connection (a server that hangs up); the server ends
 on SIGTERM or when the process that started it is gone.
 """
 
@@ -22,6 +23,8 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
     parser.add_argument("--port-file", required=True)
+    parser.add_argument("--tls-cert", help="a certificate file: offer explicit TLS (AUTH TLS)")
+    parser.add_argument("--tls-key", help="the private key of --tls-cert")
     parser.add_argument("--read-limit", type=int, default=0,
                         help="upload bytes per second the server accepts (0: no limit)")
     args = parser.parse_args()
@@ -30,8 +33,17 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 
-    class Handler(FTPHandler):
+    base = FTPHandler
+    if args.tls_cert:
+        from pyftpdlib.handlers import TLS_FTPHandler
+        base = TLS_FTPHandler
+
+    class Handler(base):
         pass
+
+    if args.tls_cert:
+        Handler.certfile = args.tls_cert
+        Handler.keyfile = args.tls_key
 
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0.1  # no 3-second pause after a wrong password
