@@ -35,7 +35,7 @@ protected:
         hooks.ShowTaskCount = [this](double rate) { m_rates.push_back(rate); };
         hooks.PumpEvents = [this] {
             ++m_pumps;
-            m_state.StopRequested = m_stopAtFirstPump;
+            m_state.StopRequested = m_pumps == m_stopAtPump;
         };
         hooks.CheckTargetFolder = [this] { ++m_folderChecks; };
         return hooks;
@@ -50,7 +50,7 @@ protected:
     std::vector<std::string> m_asked;
     std::vector<double> m_rates;
     int m_pumps = 0;
-    bool m_stopAtFirstPump = false;
+    int m_stopAtPump = 0; // the pump in which the cancel button is clicked (0: never)
     int m_folderChecks = 0;
 };
 
@@ -117,14 +117,14 @@ protected:
 
 TEST_F(SlowUploadFtpSessionTest, AStopRequestAbortsTheRunningTransfer) {
     const fs::path big = m_scratch.Write("big.bin", std::string(8 * 1024 * 1024, 'x'));
-    m_stopAtFirstPump = true; // the cancel button acts inside the pumped events
+    m_stopAtPump = 2; // the cancel button acts inside the pumped events
     UploadFtpSession session(Settings("s3cret-Pw"), Hooks(), m_state);
     session.ConnectToFtpServer(false);
     m_state.Busy = true;
     EXPECT_FALSE(session.Ftp().PutFile(big.string(), "big.bin"));
-    EXPECT_EQ(m_pumps, 1);
-    ASSERT_EQ(m_rates.size(), 1u);
-    EXPECT_GT(m_rates[0], 0);
+    EXPECT_EQ(m_pumps, 2); // aborted at the heartbeat after the click
+    ASSERT_EQ(m_rates.size(), 2u);
+    EXPECT_GT(m_rates[1], 0); // the first may come before the data connection carried a byte
     EXPECT_TRUE(m_state.StopRequested);
     EXPECT_FALSE(m_state.Busy);
     EXPECT_LT(fs::file_size(m_root / "big.bin"), 8u * 1024 * 1024);
