@@ -2,7 +2,7 @@
 # folder links a library of a later layer, or one of no layer (tools/ lie above them all).
 # Libraries are named qv_<folder>[_<part>]; other dependencies (system packages) pass.
 function(quorvel_check_layer name)
-  set(layers platform foundation tmg sitedef narrative templating media pages charts items sitebuild ui checker)
+  set(layers platform foundation tmg sitedef narrative templating media pages charts items sitebuild publish ui checker)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "/.*" "" folder "${folder}")
   list(FIND layers "${folder}" own)

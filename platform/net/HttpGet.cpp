@@ -96,3 +96,7 @@ HttpGet::Result HttpGet::Fetch(const std::string& url) const {
     }
     return result;
 }
+
+std::string HttpGet::Version() {
+    return curl_version_info(CURLVERSION_NOW)->version;
+}

@@ -22,4 +22,6 @@ public:
 
     // Ok only for a complete 2xx answer within both limits.
     Result Fetch(const std::string& url) const;
+    // The version of the HTTP library, for logs.
+    static std::string Version();
 };

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/net/FtpListing.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One blocking FTP session with a server, kept open across calls (one connection, reused).
+// TLS is used whenever the server offers it (AUTH TLS), with its certificate verified; a server
+// without TLS is used in the clear. Every call that can fail returns false (or a negative
+// number) and leaves the reason in LastError(). The session log records the commands and
+// replies of the session, with the password masked.
+//
+// The session keeps its own current remote directory (an absolute path); names passed to the
+// calls below are taken relative to it.
+class FtpSession {
+public:
+    // Called about every HeartbeatMs milliseconds while an operation runs; setting abort to
+    // true makes the operation stop and fail.
+    using AbortCheck = std::function<void(bool& abort)>;
+
+    FtpSession();
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    std::string Hostname;
+    int Port = 21;
+    std::string Username;
+    std::string Password;
+    bool Passive = true;
+    bool KeepSessionLog = false;
+    int HeartbeatMs = 500;
+    long ConnectTimeoutSeconds = 30;
+    AbortCheck OnAbortCheck;
+
+    // Connects and logs in; the current remote directory becomes "/".
+    bool Connect();
+    bool IsConnected() const { return m_connected; }
+    // Closes the connection (QUIT); harmless when not connected.
+    void Disconnect();
+
+    // An absolute path, a path below the current directory, or "..". The current directory
+    // changes only when the server accepts the new one.
+    bool ChangeRemoteDir(const std::string& path);
+    const std::string& RemoteDir() const { return m_remoteDir; }
+
+    // Reads the listing of the current directory: the number of entries, negative on failure.
+    int GetDirCount();
+    const std::vector<FtpListing::Entry>& Entries() const { return m_entries; }
+
+    // Size in bytes of a file in the current directory; negative when there is none.
+    int64_t GetSize(const std::string& name);
+    bool PutFile(const std::string& localPath, const std::string& remoteName);
+    bool DeleteRemoteFile(const std::string& name);
+    bool CreateRemoteDir(const std::string& name);
+    bool RemoveRemoteDir(const std::string& name);
+    // Deletes every file and folder below the current directory, which itself stays.
+    bool DeleteTree();
+
+    // Bytes per second of the running (or else the last) upload.
+    double UploadRate() const { return m_uploadRate; }
+    const std::string& SessionLog() const { return m_sessionLog; }
+    const std::string& LastError() const { return m_lastError; }
+    static std::string Version();
+
+private:
+    struct Handle;
+    struct Request;
+
+    bool Perform(Request& request);
+    std::string DirectoryUrl(const std::string& path) const;
+    bool Command(const std::string& verb, const std::string& name);
+    bool DeleteTreeBelow(const std::string& path);
+    bool ListDirectory(const std::string& path, std::vector<FtpListing::Entry>& entries);
+    bool CheckName(const std::string& name);
+    std::string Below(const std::string& name) const;
+    void Log(const std::string& text);
+    int HeartbeatDue(double uploaded);
+
+    friend struct FtpSessionCallbacks;
+
+    std::unique_ptr<Handle> m_handle;
+    bool m_connected = false;
+    std::string m_remoteDir = "/";
+    std::vector<FtpListing::Entry> m_entries;
+    double m_uploadRate = 0;
+    std::string m_sessionLog;
+    std::string m_lastError;
+    std::string m_lastReply;
+    std::chrono::steady_clock::time_point m_transferStart;
+    std::chrono::steady_clock::time_point m_lastHeartbeat;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/net/FtpSession.h"
+#include "publish/UploadRunState.h"
+
+#include <functional>
+#include <string>
+
+// The FTP connection of a publishing run: logs in lazily (asking for the password once and
+// keeping it for the window's life), watches every transfer through the heartbeat, and
+// disconnects at the end. The window supplies what it shows and asks through the hooks.
+class UploadFtpSession {
+public:
+    struct Settings {
+        std::string FtpServer;
+        std::string UserName;
+        std::string Password; // empty: asked for at the first login
+        int Port = 21;
+    };
+
+    struct Hooks {
+        std::function<void(const std::string& text)> ShowAndLog;
+        // Returns the typed password, or "" when the user cancelled.
+        std::function<std::string(const std::string& caption, const std::string& prompt)>
+            AskPassword;
+        std::function<void(double bytesPerSecond)> ShowTaskCount;
+        std::function<void()> PumpEvents;
+        // Makes sure the target folder exists (asking before it creates it) and enters it.
+        std::function<void()> CheckTargetFolder;
+    };
+
+    UploadFtpSession(Settings settings, Hooks hooks, UploadRunState& state);
+    ~UploadFtpSession();
+    UploadFtpSession(const UploadFtpSession&) = delete;
+    UploadFtpSession& operator=(const UploadFtpSession&) = delete;
+
+    // Logs in (first disconnecting when reconnect is asked) and confirms the target folder;
+    // sets Connected. Throws QVError -1 when the user gives no password or the login fails.
+    void ConnectToFtpServer(bool reconnect);
+    // The end of a run: shows the last upload rate, clears Connected and disconnects.
+    void Close();
+
+    FtpSession& Ftp() { return m_ftp; }
+
+private:
+    void AbortCheck(bool& abort);
+    void AskForPassword();
+    static constexpr const char* Source = "frmUpload.ConnectToFtpServer";
+
+    Settings m_settings;
+    Hooks m_hooks;
+    UploadRunState& m_state;
+    FtpSession m_ftp;
+};

@@ -1,0 +1,82 @@
+"""A real FTP server on 127.0.0.1 for tests, with one user whose home is a given folder.
+
+It listens on a free port and writes the port number to --port-file once it accepts
+connections. With --tls-cert it offers explicit TLS.
+SIGUSR1 drops every client connection (a server that hangs up); the server ends
+on SIGTERM or when the process that started it is gone.
+"""
+
+import argparse
+import logging
+import os
+import signal
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--tls-cert", help="a certificate file: offer explicit TLS (AUTH TLS)")
+    parser.add_argument("--tls-key", help="the private key of --tls-cert")
+    parser.add_argument("--read-limit", type=int, default=0,
+                        help="upload bytes per second the server accepts (0: no limit)")
+    args = parser.parse_args()
+    logging.basicConfig(level=logging.ERROR)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+
+    base = FTPHandler
+    if args.tls_cert:
+        from pyftpdlib.handlers import TLS_FTPHandler
+        base = TLS_FTPHandler
+
+    class Handler(base):
+        pass
+
+    if args.tls_cert:
+        Handler.certfile = args.tls_cert
+        Handler.keyfile = args.tls_key
+
+    Handler.authorizer = authorizer
+    Handler.auth_failed_timeout = 0.1  # no 3-second pause after a wrong password
+    if args.read_limit > 0:
+        class Throttled(ThrottledDTPHandler):
+            read_limit = args.read_limit
+        Handler.dtp_handler = Throttled
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    parent = os.getppid()
+    drop = {"asked": False}
+
+    def ask_drop(*_):
+        drop["asked"] = True
+
+    def tick():
+        if os.getppid() != parent:
+            server.close_all()
+            sys.exit(0)
+        if drop["asked"]:
+            drop["asked"] = False
+            for channel in list(server.ioloop.socket_map.values()):
+                if isinstance(channel, FTPHandler):
+                    channel.close()
+
+    signal.signal(signal.SIGUSR1, ask_drop)
+    server.ioloop.call_every(0.05, tick)
+    temporary = args.port_file + ".part"
+    with open(temporary, "w") as out:
+        out.write(str(server.address[1]))
+    os.rename(temporary, args.port_file)
+    server.serve_forever(timeout=0.05, handle_exit=True)
+
+
+if __name__ == "__main__":
+    main()
