@@ -7,7 +7,7 @@ packages=(
   libxml2-dev libxslt1-dev libpcre2-dev libcurl4-openssl-dev libzip-dev
   libvips-dev libexiv2-dev qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib python3-websocket chromium
+  python3 python3-pyftpdlib python3-openssl python3-websocket chromium
 )
 
 missing=()
