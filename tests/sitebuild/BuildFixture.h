@@ -128,6 +128,13 @@ protected:
     std::string log;
 };
 
+// The end of the sample site's Home page item with its welcome text, which tests replace by
+// values and children of their own.
+inline const std::string HomeEnd =
+    "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
+    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
+    "name, or search for a person.&lt;/p&gt;</text></item></item>";
+
 // A site-file property with its value, as the sample site file writes it.
 std::string Setting(const std::string& property, const std::string& value);
 

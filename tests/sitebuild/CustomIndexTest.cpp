@@ -24,11 +24,6 @@ using namespace std::chrono;
 
 namespace {
 
-const std::string HomeEnd =
-    "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
-    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
-    "name, or search for a person.&lt;/p&gt;</text></item></item>";
-
 // A "Custom Index" item of subtype st with the values given.
 std::string IndexItem(const std::string& id, const std::string& st, const std::string& values) {
     return "<item t=\"Custom Index\" st=\"" + st + "\" id=\"" + id + "\"><title>Index " + id +

@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The sample site's Home page item, where tests add values and children.
-// The end of the sample's Home page item with its welcome text, which the tests replace by
-// children of their own.
-const std::string HomeEnd =
-    "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
-    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
-    "name, or search for a person.&lt;/p&gt;</text></item></item>";
 const std::string FramesNone = Setting("Frames", "None");
 
 // A custom page item below the Home page.

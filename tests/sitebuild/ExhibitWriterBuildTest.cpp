@@ -4,12 +4,6 @@
 
 namespace {
 
-// The end of the sample's Home page item with its welcome text, which the test replaces.
-const std::string HomeEnd =
-    "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
-    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
-    "name, or search for a person.&lt;/p&gt;</text></item></item>";
-
 using ExhibitWriterBuild = BuiltSiteTest;
 
 TEST_F(ExhibitWriterBuild, PageScriptsLinkExhibitPagesByName) {

@@ -12,13 +12,6 @@ using namespace ImageItemFiles;
 
 namespace {
 
-// The end of the sample's Home page item with its welcome text, which the tests replace by
-// items of their own.
-const std::string HomeEnd =
-    "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
-    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
-    "name, or search for a person.&lt;/p&gt;</text></item></item>";
-
 std::string Picture(const std::string& id, const std::string& values) {
     return "<item t=\"Picture\" id=\"" + id + "\"><enabled>1</enabled><ps>0</ps>" + values +
            "</item>";

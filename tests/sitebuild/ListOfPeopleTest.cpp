@@ -7,11 +7,6 @@
 
 namespace {
 
-const std::string HomeEnd =
-    "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
-    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
-    "name, or search for a person.&lt;/p&gt;</text></item></item>";
-
 std::string Column(const std::string& kind, const std::string& values = "") {
     return "<lop-item t=\"" + kind + "\">" + values + "</lop-item>";
 }

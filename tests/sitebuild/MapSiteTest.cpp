@@ -7,13 +7,6 @@
 
 namespace {
 
-// The end of the sample's Home page item with its welcome text, which the tests replace by a
-// map item.
-const std::string HomeEnd =
-    "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
-    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
-    "name, or search for a person.&lt;/p&gt;</text></item></item>";
-
 // The family project with positions for its three places: Malmö, Lund and Minneapolis.
 std::string FamilyWithPositions() {
     std::string text = AddRows(FamilyDescriptionText(), "PD",
