@@ -3,17 +3,17 @@
 #include "sitedef/XmlDoc.h"
 #include "templating/CScriptPage.h"
 
-std::string CQVWebFont::FamilySpec(XmlNode item) {
-    std::string spec = XmlDoc::ChildText(item, "code");
+std::string CQVWebFont::FamilyRequest(XmlNode item) {
+    std::string request = XmlDoc::ChildText(item, "code");
     char separator = ':';
     for (XmlNode variant : XmlDoc::Children(item, "variant")) {
-        spec += separator;
-        spec += variant.Attribute("code").value_or("");
+        request += separator;
+        request += variant.Attribute("code").value_or("");
         separator = ',';
     }
-    return spec;
+    return request;
 }
 
 void CQVWebFont::AddToPage(XmlNode item, CScriptPage& page) {
-    page.AddWebFont(FamilySpec(item));
+    page.AddWebFont(FamilyRequest(item));
 }
