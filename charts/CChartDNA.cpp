@@ -5,6 +5,7 @@
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
 #include "charts/ChartLegends.h"
+#include "charts/GenderBoxClass.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/SettingsNumber.h"
@@ -276,14 +277,11 @@ void CChartDNA::WriteBox(CStringBuilder& html, const CChartDNAGrid::Cell& cell,
             if (m_chartItem && m_chartItem->AccentFlagF4.IsValid())
                 flag = m_chartItem->AccentFlagF4.TrimmedText();
         }
-        std::string cls = "cub";
-        if (sex == "F") {
-            cls = "cfb";
+        std::string cls = GenderBoxClass(sex);
+        if (cls == "cfb")
             ++m_femaleCount;
-        } else if (sex == "M") {
-            cls = "cmb";
+        else if (cls == "cmb")
             ++m_maleCount;
-        }
         if (m_chartItem && m_chartItem->AccentFlagF4.IsValid())
             cls += accents.GetClass(" accent", flag);
         html.Append("<div class=\"cbp " + cls + "\" style=\"" + place + "\"");

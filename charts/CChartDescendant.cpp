@@ -3,6 +3,7 @@
 #include "charts/CDescendantFamily.h"
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
+#include "charts/GenderBoxClass.h"
 #include "foundation/CStringBuilder.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVNameLifespan.h"
@@ -342,11 +343,9 @@ void CChartDescendant::WriteBox(CStringBuilder& html, int32_t i) {
         cls = "cdb";
     } else if (box.Kind == Spouse && item.UseSpouseStyle && (sex == "F" || sex == "M")) {
         cls = "cspb";
-    } else if (sex == "F" || sex == "M") {
-        cls = sex == "F" ? "cfb" : "cmb";
     } else {
-        cls = "cub";
-        m_family.UnknownSeen = true;
+        cls = GenderBoxClass(sex);
+        m_family.UnknownSeen = m_family.UnknownSeen || cls == "cub";
     }
     if (box.Kind == Spouse)
         m_family.SpouseSeen = true;

@@ -4,6 +4,7 @@
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
 #include "charts/ChartLegends.h"
+#include "charts/GenderBoxClass.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/XML_Utilities.h"
 
@@ -114,13 +115,9 @@ void CChartPedigreeBoxes::WriteBox(CStringBuilder& html, int32_t n, const CQVCha
         m_drewDuplicate = true;
     } else if (n == 0) {
         kind = "csb";
-    } else if (node.Gender == 'F') {
-        kind = "cfb";
-    } else if (node.Gender == 'M') {
-        kind = "cmb";
     } else {
-        kind = "cub";
-        m_drewUnknown = true;
+        kind = GenderBoxClass(node.Gender);
+        m_drewUnknown = m_drewUnknown || kind == "cub";
     }
     // A repeated box is marked as such only; the first box of the person keeps its accent.
     if ((node.Duplicate == 0 || node.Duplicate == 1) && !row->AccentFlag.empty())

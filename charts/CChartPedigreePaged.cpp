@@ -3,6 +3,7 @@
 #include "charts/CQVAccentClass.h"
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
+#include "charts/GenderBoxClass.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/HtmlLinks.h"
 
@@ -146,15 +147,11 @@ void CChartPedigreePaged::WriteSlot(CStringBuilder& html, int32_t i,
     std::string kind;
     if (i == 1) {
         kind = "csb";
-    } else if (node.Gender == 'F') {
-        kind = "cfb";
-    } else if (node.Gender == 'M') {
-        kind = "cmb";
     } else {
-        kind = "cub";
+        kind = GenderBoxClass(node.Gender);
         // Kept for the life of the chart: once a page shows a box of neither sex, the legend
         // of that page and of every later page explains it.
-        m_drewUnknown = true;
+        m_drewUnknown = m_drewUnknown || kind == "cub";
     }
     if (!row->AccentFlag.empty())
         kind += accents.GetClass(" accent", row->AccentFlag);

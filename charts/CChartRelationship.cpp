@@ -4,6 +4,7 @@
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
 #include "charts/ChartLegends.h"
+#include "charts/GenderBoxClass.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/Utility.h"
 #include "pages/CQVNameLifespan.h"
@@ -178,7 +179,7 @@ void CChartRelationship::DrawBox(const CSetLong& line, int32_t row, const Rect& 
     const int32_t person = line.Item(row);
     const bool lastRow = row == line.Count() - 1;
     const std::string sex = m_persons && m_persons->LoadPerson(person) ? m_persons->Sex : "";
-    std::string boxClass = sex == "F" ? "cfb" : sex == "M" ? "cmb" : "cub";
+    std::string boxClass = GenderBoxClass(sex);
     if (lastRow || (row == 0 && !m_twoLines))
         boxClass = "csb";
     const std::string partnerClass = sex == "F" ? "cmb" : sex == "M" ? "cfb" : "cub";

@@ -57,9 +57,10 @@ TEST(WebFont, FamilyRequestListsTheChosenVariants) {
     ItemMarkup markup;
     EXPECT_EQ(
         CQVWebFont::FamilyRequest(markup.Item("<item><code>Open+Sans</code><variant code=\"400\"/>"
-                                           "<variant code=\"700italic\"/></item>")),
+                                              "<variant code=\"700italic\"/></item>")),
         "Open+Sans:400,700italic");
-    EXPECT_EQ(CQVWebFont::FamilyRequest(markup.Item("<item><code>Lobster</code></item>")), "Lobster");
+    EXPECT_EQ(CQVWebFont::FamilyRequest(markup.Item("<item><code>Lobster</code></item>")),
+              "Lobster");
 
     // Two items on one page: one request for both families.
     auto services = std::make_shared<PageServices>();
