@@ -32,10 +32,12 @@ public:
     bool PumpEvents() override { return false; }
 };
 
-// The sample site file over the generated project, with the properties given set; written as
-// name + ".sdf" into the benchmarks' work folder.
+// The sample site file over the generated project, with the properties given set and
+// leadingItems placed first among its user items; written as name + ".sdf" into the
+// benchmarks' work folder.
 inline std::string SiteFile(const std::string& name,
-                            const std::map<std::string, std::string>& properties) {
+                            const std::map<std::string, std::string>& properties,
+                            const std::string& leadingItems = {}) {
     std::ifstream in(std::filesystem::path(QV_SOURCE_DIR) / "examples" / "sample.sdf",
                      std::ios::binary);
     std::stringstream text;
@@ -51,6 +53,8 @@ inline std::string SiteFile(const std::string& name,
     replace("DSID", "1");
     for (const auto& [property, value] : properties)
         replace(property, value);
+    const std::string items = "<p><n>Items</n><v/>";
+    sdf.insert(sdf.find(items) + items.size(), leadingItems);
     const std::filesystem::path path = BenchProject::WorkFolder() / (name + ".sdf");
     std::ofstream(path, std::ios::binary) << sdf;
     std::filesystem::create_directories(BenchProject::WorkFolder() / (name + "-i"));

@@ -13,20 +13,12 @@ namespace {
 
 // The site file with a flag index page among its user items.
 std::string SiteWithIndex(const std::string& name, const std::string& include) {
-    const std::string path = BenchSite::SiteFile(name, {{"People per Page", "100"}});
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string sdf = text.str();
-    const std::string items = "<p><n>Items</n><v/>";
-    sdf.insert(sdf.find(items) + items.size(),
-               "<item t=\"Custom Index\" st=\"0\" id=\"ui90\"><title>Emigrants</title>"
-               "<url>emigrants</url><enabled>1</enabled><flag-label>Emigrant</flag-label>"
-               "<flag-include>" +
-                   include +
-                   "</flag-include><flag-values>Y</flag-values><surnames>1</surnames></item>");
-    std::ofstream(path, std::ios::binary) << sdf;
-    return path;
+    return BenchSite::SiteFile(
+        name, {{"People per Page", "100"}},
+        "<item t=\"Custom Index\" st=\"0\" id=\"ui90\"><title>Emigrants</title>"
+        "<url>emigrants</url><enabled>1</enabled><flag-label>Emigrant</flag-label>"
+        "<flag-include>" +
+            include + "</flag-include><flag-values>Y</flag-values><surnames>1</surnames></item>");
 }
 
 void FlagIndex(benchmark::State& state, const std::string& include) {

@@ -13,23 +13,16 @@ namespace {
 // The sample site file over the generated project with one descendant chart of person 1.
 std::string SiteWithDescendants(const std::string& name, const std::string& subtype,
                                 const std::string& generations, bool spouses) {
-    const std::string path = BenchSite::SiteFile(name, {});
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string sdf = text.str();
-    const std::string items = "<p><n>Items</n><v/>";
-    sdf.insert(sdf.find(items) + items.size(),
-               "<item t=\"Chart\" st=\"" + subtype +
-                   "\" id=\"ui91\"><title>Descendants of [P]</title><url>descendants</url>"
-                   "<enabled>1</enabled><subjectid>1</subjectid><generations>" +
-                   generations + "</generations>" +
-                   (spouses ? "<include-spouses>1</include-spouses>" : "") +
-                   "<box-width>150</box-width><box-height>40</box-height>"
-                   "<connector-width>20</connector-width><connector-offset>10</connector-offset>"
-                   "<box-lifespan-option>Lifespan on second line</box-lifespan-option></item>");
-    std::ofstream(path, std::ios::binary) << sdf;
-    return path;
+    return BenchSite::SiteFile(
+        name, {},
+        "<item t=\"Chart\" st=\"" + subtype +
+            "\" id=\"ui91\"><title>Descendants of [P]</title><url>descendants</url>"
+            "<enabled>1</enabled><subjectid>1</subjectid><generations>" +
+            generations + "</generations>" +
+            (spouses ? "<include-spouses>1</include-spouses>" : "") +
+            "<box-width>150</box-width><box-height>40</box-height>"
+            "<connector-width>20</connector-width><connector-offset>10</connector-offset>"
+            "<box-lifespan-option>Lifespan on second line</box-lifespan-option></item>");
 }
 
 void Descendants(benchmark::State& state, const std::string& subtype, const std::string& marker) {

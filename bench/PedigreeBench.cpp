@@ -74,22 +74,14 @@ std::string ProjectFolder(int width) {
 
 // The sample site file over the project with one unlimited pedigree of person 1.
 std::string SiteWithPedigree(const std::string& name, int width, const std::string& subtype) {
-    const std::string path =
-        BenchSite::SiteFile(name, {{"Database", ProjectFolder(width) + "/pedigree__.pjc"}});
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string sdf = text.str();
-    const std::string items = "<p><n>Items</n><v/>";
-    sdf.insert(sdf.find(items) + items.size(),
-               "<item t=\"Chart\" st=\"" + subtype +
-                   "\" id=\"ui90\"><title>Ancestors of [P]</title><url>ancestors</url>"
-                   "<enabled>1</enabled><subjectid>1</subjectid><generations>Unlimited"
-                   "</generations><box-width>150</box-width><box-height>40</box-height>"
-                   "<connector-width>20</connector-width><connector-offset>10</connector-offset>"
-                   "<box-lifespan-option>Lifespan on second line</box-lifespan-option></item>");
-    std::ofstream(path, std::ios::binary) << sdf;
-    return path;
+    return BenchSite::SiteFile(
+        name, {{"Database", ProjectFolder(width) + "/pedigree__.pjc"}},
+        "<item t=\"Chart\" st=\"" + subtype +
+            "\" id=\"ui90\"><title>Ancestors of [P]</title><url>ancestors</url>"
+            "<enabled>1</enabled><subjectid>1</subjectid><generations>Unlimited"
+            "</generations><box-width>150</box-width><box-height>40</box-height>"
+            "<connector-width>20</connector-width><connector-offset>10</connector-offset>"
+            "<box-lifespan-option>Lifespan on second line</box-lifespan-option></item>");
 }
 
 void Pedigree(benchmark::State& state, const std::string& subtype) {
