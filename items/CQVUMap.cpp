@@ -191,7 +191,7 @@ void CQVUMap::AddEventsEntry(XmlNode item, const CQVUMapEvents& entry, CStringBu
     if (!entry.PlaceFilter.Empty() && m_services.LogLine)
         m_services.LogLine("... PlaceFilter=" + entry.PlaceFilter.Describe());
     const CSetLong types = Utility::GetEventTypeFilter(entry.Entry(), tagTypes);
-    const bool primaryOnly = maps.PrimaryTagsOnly || entry.PrimaryOnly;
+    const bool primaryOnly = m_services.PrimaryTagsOnly || entry.PrimaryOnly;
     std::optional<CQVFlagFilterFromXML> flag = FlagFilter(item, entry, people);
 
     // A principal passes the flag test only when his record can be read and his flag passes.

@@ -69,7 +69,7 @@ std::unique_ptr<IUserItem> SubPage(const UserItemServices& services) {
 // During a build a calendar follows the site's "Database.Primary Tags Only".
 std::unique_ptr<IUserItem> Calendar(const UserItemServices& services) {
     auto calendar = std::make_unique<CQVUCalendar>(services);
-    calendar->PrimaryTagsOnly = services.Calendar && services.Calendar->PrimaryTagsOnly;
+    calendar->PrimaryTagsOnly = services.PrimaryTagsOnly;
     return calendar;
 }
 

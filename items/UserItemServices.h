@@ -61,6 +61,8 @@ struct UserItemServices {
     std::function<std::string(XmlNode item, CScriptPage& page)> MakeChart;
     // The loaders and writers a list of people needs; none outside a build.
     std::shared_ptr<const PeopleListServices> PeopleList;
+    // The site's "Database.Primary Tags Only": calendars and maps show primary events only.
+    bool PrimaryTagsOnly = false;
     // The item date object, memo formatter and primary-tags option of calendars; none
     // outside a build.
     std::shared_ptr<const CQVUCalendarServices> Calendar;

@@ -215,7 +215,6 @@ std::shared_ptr<const CQVUMapServices> MapServices(CQVBuild& build) {
     auto s = std::make_shared<CQVUMapServices>();
     s->Places = helpers.PlaceLoader;
     s->CultureCode = build.Settings().SiteCultureCode;
-    s->PrimaryTagsOnly = build.Settings().PrimaryTagsOnly;
     return s;
 }
 
@@ -256,7 +255,6 @@ std::shared_ptr<const CQVUCalendarServices> CalendarServices(CQVBuild& build) {
             DateWords::Date_Prepare(*date, *build.Factory().SDF(), dateTemplate,
                                     build.Settings().LineBreak);
     };
-    s->PrimaryTagsOnly = build.Settings().PrimaryTagsOnly;
     return s;
 }
 
@@ -275,6 +273,7 @@ UserItemServices ItemServices(CQVBuild& build) {
     ImageServices(build, services);
     services.FetchFeed = build.HelperObjects().Ctx().FetchFeed;
     services.PeopleList = PeopleList(build);
+    services.PrimaryTagsOnly = build.Settings().PrimaryTagsOnly;
     services.Calendar = CalendarServices(build);
     services.Maps = MapServices(build);
     if (std::shared_ptr<CQVMemoFormatter> memos = build.HelperObjects().MemoFormatter)
