@@ -41,6 +41,7 @@ public:
     void Close();
 
     FtpSession& Ftp() { return m_ftp; }
+    const FtpSession& Ftp() const { return m_ftp; }
 
 private:
     void AbortCheck(bool& abort);

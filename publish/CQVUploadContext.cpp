@@ -1,0 +1,113 @@
+#include "publish/CQVUploadContext.h"
+
+#include "platform/base/QVError.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Whole kilobytes with thousands separators, as the task label shows the rate; nothing for a
+// rate that rounds to no whole kilobyte.
+std::string GroupedThousands(std::int64_t value) {
+    if (value == 0)
+        return {};
+    std::string digits = std::to_string(value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+} // namespace
+
+CQVUploadContext::CQVUploadContext(CQVUploadSettings settings, IUploadView& view)
+    : m_settings(std::move(settings)), m_view(view),
+      m_session(
+          {m_settings.FtpServer, m_settings.UserName, m_settings.Password, m_settings.FtpPort},
+          SessionHooks(), m_state) {}
+
+UploadFtpSession::Hooks CQVUploadContext::SessionHooks() {
+    UploadFtpSession::Hooks hooks;
+    hooks.ShowAndLog = [this](const std::string& text) { ShowAndLog(text); };
+    hooks.AskPassword = [this](const std::string& caption, const std::string& prompt) {
+        return m_view.AskPassword(caption, prompt);
+    };
+    hooks.ShowTaskCount = [this](double rate) { ShowTaskCount(rate); };
+    hooks.PumpEvents = [this] { m_view.PumpEvents(); };
+    hooks.CheckTargetFolder = [this] {
+        if (m_checkTargetFolder)
+            m_checkTargetFolder();
+    };
+    return hooks;
+}
+
+void CQVUploadContext::EnsureConnected() {
+    if (!m_state.Connected)
+        m_session.ConnectToFtpServer(false);
+}
+
+void CQVUploadContext::ThrowIfStopped(const std::string& source) const {
+    if (m_state.StopRequested)
+        throw QVError(-2, "Upload process stopped by user", source);
+}
+
+std::string CQVUploadContext::FtpErrorText() const {
+    std::string text = m_session.Ftp().LastError();
+    ReplaceAll(text, "Password failed", "Login failed");
+    return text;
+}
+
+void CQVUploadContext::ShowAndLog(const std::string& text) {
+    m_view.SetStatus(text);
+    m_log.LogLine(text);
+}
+
+void CQVUploadContext::ShowStatus(const std::string& text) {
+    m_view.SetStatus(text);
+}
+
+void CQVUploadContext::LogLine(const std::string& text) {
+    m_log.LogLine(text);
+}
+
+void CQVUploadContext::ResetProgress() {
+    TaskNumber = 0;
+    TaskTotal = 0;
+    m_overallValue = 0;
+    m_overallMaximum = 1;
+    m_view.SetOverallBar(0, 1);
+    m_view.SetTaskBar(0, 1);
+}
+
+void CQVUploadContext::StepOverall() {
+    if (m_overallValue < m_overallMaximum)
+        m_view.SetOverallBar(++m_overallValue, m_overallMaximum);
+}
+
+void CQVUploadContext::AddOverallSteps(int steps) {
+    m_overallMaximum += steps;
+    m_view.SetOverallBar(m_overallValue, m_overallMaximum);
+}
+
+void CQVUploadContext::FillOverall() {
+    m_overallValue = m_overallMaximum;
+    m_view.SetOverallBar(m_overallValue, m_overallMaximum);
+}
+
+void CQVUploadContext::SetTaskBar(int value, int maximum) {
+    m_view.SetTaskBar(value, maximum);
+}
+
+void CQVUploadContext::ShowTaskCount(double bytesPerSecond) {
+    std::string text =
+        "Task " + std::to_string(TaskNumber) + " of " + std::to_string(TaskTotal) + "\r\n";
+    if (bytesPerSecond > 0)
+        text += GroupedThousands(static_cast<std::int64_t>(bytesPerSecond / 1024 + 0.5)) + "K/sec";
+    m_view.SetTaskCountText(text);
+}
