@@ -201,8 +201,7 @@ void CQVArchiveUpload::UploadArchives(
         checkRemoteFolder(folder);
 }
 
-std::string CQVArchiveUpload::JobServiceUrl() const {
-    const CQVUploadSettings& settings = m_context.Settings();
+std::string CQVArchiveUpload::JobServiceUrl(const CQVUploadSettings& settings) {
     if (!settings.JobServiceUrl.empty())
         return settings.JobServiceUrl;
     return "https://" + settings.ServerId + "." + HostingDomain + JobPath;
@@ -224,7 +223,7 @@ int CQVArchiveUpload::CreateServerJobs() {
 bool CQVArchiveUpload::SendJob(const CQVArchiveJob& job, const std::string& archiveName,
                                std::int32_t& parentJobId) {
     const std::string url =
-        JobServiceUrl() + "?" +
+        JobServiceUrl(m_context.Settings()) + "?" +
         job.RequestQuery(m_context.Settings().UserName, archiveName, parentJobId);
     m_context.LogLine("Url=" + url);
     const HttpGet::Result reply = HttpGet().Fetch(url);

@@ -52,12 +52,13 @@ public:
         const std::function<void(const std::filesystem::path& folder)>& checkRemoteFolder);
     // Returns the number of job requests the service did not accept.
     int CreateServerJobs();
+    // Where job requests go: the settings' address, or else the service's own for the server id.
+    static std::string JobServiceUrl(const CQVUploadSettings& settings);
 
 private:
     void AddArchiveFolder(const std::filesystem::path& folder);
     void StartArchive(ZipWriter& zip, bool open, const std::string& targetFolder, bool emptyTarget);
     void CloseArchive(ZipWriter& zip);
-    std::string JobServiceUrl() const;
     bool SendJob(const CQVArchiveJob& job, const std::string& archiveName,
                  std::int32_t& parentJobId);
 

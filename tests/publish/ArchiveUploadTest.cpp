@@ -405,6 +405,10 @@ TEST_F(ArchiveJobTest, EncodesEveryValueOfTheRequest) {
               std::string::npos);
     EXPECT_NE(log.find(" Response=41\r\n"), std::string::npos);
     EXPECT_EQ(m_view.Statuses.back(), "Creating server jobs");
+
+    m_settings.JobServiceUrl.clear();
+    EXPECT_EQ(CQVArchiveUpload::JobServiceUrl(m_settings),
+              "https://7.pemmorow.com/qvup/createjob.php");
 }
 
 TEST_F(ArchiveJobTest, FurtherArchivesNameTheirFoldersFirstJobAndFailuresAreCounted) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 // A small HTTP server on 127.0.0.1 (a free port) for tests that fetch over the network. It
@@ -44,7 +45,12 @@ public:
         : m_answers(std::move(answers)) {
         Start();
     }
-    explicit LocalHttpServer(Responder responder) : m_responder(std::move(responder)) { Start(); }
+    // A template, so that LocalHttpServer({}) still means an empty table.
+    template <typename Function,
+              typename = std::enable_if_t<std::is_invocable_r_v<Answer, Function&, const Request&>>>
+    explicit LocalHttpServer(Function responder) : m_responder(std::move(responder)) {
+        Start();
+    }
     ~LocalHttpServer() {
         m_stop = true;
         m_thread.join();
