@@ -60,8 +60,14 @@ TEST_F(UploadRunTest, AFileDeletedOnTheServerIsSentAgain) {
 }
 
 TEST_F(UploadRunTest, TheLogHasItsHeaderAndTheSessionButNoPassword) {
+    m_scratch.Write("Family-o/caf\xC3\xA9.htm", "menu");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_NE(Log().find("caf\xE9.htm' (No remote file)"), std::string::npos)
+        << "Windows-1252 text";
     ASSERT_EQ(Run(), 0);
     const std::string log = Log();
+    EXPECT_EQ(log.find("*** Application Log ***"), log.rfind("*** Application Log ***"))
+        << "each run starts the log afresh";
     const std::string root = m_scratch.Path().string();
     for (const std::string& line : std::vector<std::string>{
              "Quorvel:       8.", "This file:     " + root + "/qv-ftp.log\r\n",
@@ -71,7 +77,7 @@ TEST_F(UploadRunTest, TheLogHasItsHeaderAndTheSessionButNoPassword) {
              "Target Folder: <empty; main folder>\r\n\r\n*** Application Log ***\r\n",
              " Adding regular folder " + root + "/Family-o/g1\r\n", " Done\r\n*** FTP Log ***\r\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
-    EXPECT_NE(log.find("STOR"), std::string::npos); // the session's own log follows
+    EXPECT_NE(log.find("SIZE "), std::string::npos); // the session's own log follows
     EXPECT_EQ(log.find(Password), std::string::npos);
 }
 
