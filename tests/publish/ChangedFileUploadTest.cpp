@@ -53,12 +53,13 @@ TEST(ChangedFileUpload, CollectsParentsBeforeChildrenAndLeavesTheRootToArchives)
               (std::vector<fs::path>{site, site / "g1", site / "g1/sub", site / "images"}));
     EXPECT_EQ(normal.TaskTotal, 5);
 
-    // In archive mode the output folder's own files go in archives.
+    // In archive mode the output folder and the page-group folder go in archives, and the
+    // folders below a page-group folder are not sent at all.
     CQVUploadContext archive(SiteSettings(site, "", true), view);
     CQVChangedFileUpload rest(archive);
     rest.CollectRegularFolders();
-    EXPECT_EQ(rest.RegularFolders().front(), site / "g1");
-    EXPECT_EQ(archive.TaskTotal, 3);
+    EXPECT_EQ(rest.RegularFolders(), std::vector<fs::path>{site / "images"});
+    EXPECT_EQ(archive.TaskTotal, 1);
 }
 
 } // namespace

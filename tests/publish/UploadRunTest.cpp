@@ -1,6 +1,7 @@
 #include "UploadRunFixture.h"
 
 #include "platform/base/QVError.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,78 @@ TEST_F(SlowUploadRunTest, AConnectionDroppedMidUploadIsResumedByTheRetry) {
     EXPECT_TRUE(dropped);
     EXPECT_TRUE(m_view.Showed("Retrying '" + (m_site / "images/big.bin").string() + "'"));
     EXPECT_EQ(Tree(m_webRoot), Tree(m_site));
+}
+
+} // namespace
+
+namespace {
+
+// Archive mode end to end: the output folder and its page-group folder go as archives to
+// public_ftp with one job request each, the other folders file by file.
+class ArchiveModeRunTest : public UploadRunTest {
+protected:
+    ArchiveModeRunTest()
+        : m_jobs([this](const LocalHttpServer::Request&) {
+              return LocalHttpServer::Answer("text/plain", m_reply, m_status);
+          }) {
+        fs::create_directories(m_account / "public_ftp");
+    }
+
+    CQVUploadSettings ArchiveSettings() const {
+        CQVUploadSettings settings = Settings();
+        settings.UploadMethod = "Compressed Archive";
+        settings.ArchiveMode = true;
+        settings.JobServiceUrl = m_jobs.Url("/qvup/createjob.php");
+        return settings;
+    }
+
+    std::string m_reply = "41";
+    int m_status = 200;
+    LocalHttpServer m_jobs;
+};
+
+TEST_F(ArchiveModeRunTest, SendsPageFoldersAsArchivesAndTheRestFileByFile) {
+    EXPECT_EQ(Run(ArchiveSettings()), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_TRUE(m_view.Errors.empty());
+    EXPECT_TRUE(m_view.Showed("Done"));
+
+    std::vector<std::string> archives;
+    for (const auto& entry : fs::directory_iterator(m_account / "public_ftp"))
+        archives.push_back(entry.path().filename().string());
+    std::sort(archives.begin(), archives.end());
+    ASSERT_EQ(archives.size(), 2u);
+    EXPECT_EQ(archives[0].substr(0, 4), "001-");
+    EXPECT_EQ(archives[1].substr(0, 4), "002-");
+    for (const std::string& archive : archives) // sent, then removed beside the site file
+        EXPECT_FALSE(fs::exists(m_scratch.Path() / archive));
+
+    // The page folders are left to the service; the images go one by one.
+    EXPECT_EQ(Tree(m_webRoot), (std::map<std::string, std::string>{
+                                   {"images/family/photo.jpg", std::string(3000, 'j')}}));
+    EXPECT_TRUE(fs::is_directory(m_webRoot / "g1"));
+
+    const std::vector<LocalHttpServer::Request> requests = m_jobs.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].Query.find("target=%2Fpublic_html%2F&emptyTarget=true"),
+              std::string::npos)
+        << requests[0].Query;
+    EXPECT_NE(requests[1].Query.find("target=%2Fpublic_html%2Fg1&emptyTarget=true"),
+              std::string::npos)
+        << requests[1].Query;
+}
+
+TEST_F(ArchiveModeRunTest, AJobTheServiceRefusesEndsTheRunWithAnError) {
+    m_status = 500;
+    m_reply = "busy";
+    EXPECT_EQ(Run(ArchiveSettings()), -3);
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    EXPECT_NE(m_view.Errors[0].find("did not accept 2 archive jobs"), std::string::npos)
+        << m_view.Errors[0];
+    EXPECT_FALSE(m_view.Showed("Done"));
+    // Everything else was still sent and recorded, so the next run compares against it.
+    EXPECT_TRUE(fs::exists(m_webRoot / "images/family/photo.jpg"));
+    EXPECT_TRUE(fs::exists(StatusFile()));
+    EXPECT_NE(Log().find("Response="), std::string::npos);
 }
 
 } // namespace
