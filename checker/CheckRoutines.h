@@ -55,7 +55,7 @@ void CheckRecentFiles(CheckReport& report, const std::optional<SettingsKey>& set
 
 // The locale and the separators and conversions of locale-free numbers.
 void CheckLocale(CheckReport& report);
-// How long a small piece of text work takes (a fact, not a test).
+// How long a little text work takes (a fact, not a test).
 void CheckTiming(CheckReport& report);
 
 // A separator made visible: '.' (46); "none" for an empty text.

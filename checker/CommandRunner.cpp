@@ -115,15 +115,21 @@ void CommandRunner::ReadAvailable(std::chrono::milliseconds wait) {
             poll(nullptr, 0, static_cast<int>(std::min<long long>(wait.count(), 10)));
         return;
     }
-    pollfd watch{m_pipe, POLLIN, 0};
-    if (poll(&watch, 1, static_cast<int>(wait.count())) <= 0)
-        return;
-    std::array<char, 4096> buffer{};
-    const ssize_t count = read(m_pipe, buffer.data(), buffer.size());
-    if (count > 0)
-        m_bytes.append(buffer.data(), static_cast<std::size_t>(count));
-    else if (count == 0 || (errno != EINTR && errno != EAGAIN))
-        ClosePipe();
+    // Waits for the first chunk only, then takes whatever else is ready, a bounded amount
+    // so that a program that writes without pause cannot hold the caller.
+    constexpr int MostChunks = 64;
+    int timeout = static_cast<int>(wait.count());
+    for (int chunk = 0; chunk < MostChunks && m_pipe >= 0; ++chunk, timeout = 0) {
+        pollfd watch{m_pipe, POLLIN, 0};
+        if (poll(&watch, 1, timeout) <= 0)
+            return;
+        std::array<char, 4096> buffer{};
+        const ssize_t count = read(m_pipe, buffer.data(), buffer.size());
+        if (count > 0)
+            m_bytes.append(buffer.data(), static_cast<std::size_t>(count));
+        else if (count == 0 || (errno != EINTR && errno != EAGAIN))
+            ClosePipe();
+    }
 }
 
 void CommandRunner::Cancel() {

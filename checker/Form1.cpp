@@ -98,7 +98,9 @@ void Form1::RunCommand(const std::vector<std::string>& arguments, std::chrono::m
 
 void Form1::PollCommand() {
     const bool running = m_runner.Poll();
-    SetReportText(QString::fromStdString(m_runner.Output()));
+    const QString output = QString::fromStdString(m_runner.Output());
+    if (output != ReportText())
+        SetReportText(output);
     if (!running)
         CommandEnded();
 }
