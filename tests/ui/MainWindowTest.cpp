@@ -87,13 +87,18 @@ TEST_F(MainWindowTest, MissingMenusFolderEndsTheProgramBeforeTheWindowShows) {
         shown = true;
         window.close();
     };
-    EXPECT_EQ(WindowProgram::Run(options, m_out), WindowProgram::CannotStart);
+    // With no sink of its own the program, having no display, answers unattended: the fatal
+    // message goes to standard error instead of a window nobody could close.
+    options.Messages = nullptr;
+    testing::internal::CaptureStderr();
+    const int status = WindowProgram::Run(options, m_out);
+    const std::string shownText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, WindowProgram::CannotStart);
     EXPECT_FALSE(shown);
-    ASSERT_FALSE(m_messages.Answers().empty());
-    EXPECT_EQ(m_messages.Answers().back().title, "Quorvel Error");
-    EXPECT_EQ(m_messages.Answers().back().text, "Fatal Error: Required folder \"" +
-                                                    (folder / "Menus").string() +
-                                                    "\" does not exist.");
+    EXPECT_NE(shownText.find("Fatal Error: Required folder \"" + (folder / "Menus").string() +
+                             "\" does not exist."),
+              std::string::npos)
+        << shownText;
 }
 
 TEST_F(MainWindowTest, StartsEmptyAndClosesKeepingItsPlacement) {
