@@ -18,26 +18,36 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One application for the whole test program, on Qt's offscreen platform: no display.
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    (void)offscreen;
-    return application;
-}
+// One application for the whole test program, on Qt's offscreen platform: no display. It
+// goes before the program exits, while Qt's own objects still exist.
+class OffscreenApplication : public testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_application = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_application.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[8] = "test_ui";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_application;
+};
+
+[[maybe_unused]] testing::Environment* const Offscreen =
+    testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
 class MainWindowTest : public testing::Test {
 protected:
-    MainWindowTest() : m_messages(m_out) { Application(); }
+    MainWindowTest() : m_messages(m_out) {}
 
     WindowProgram::Options Options(const fs::path& programFolder) {
         WindowProgram::Options options;
