@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ProgramInfo.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace MenuCommands {
 
 // The host of the hosting service that the network commands are sent to.
-inline constexpr const char* HostingServiceHost = "pmw.harvelin.example";
+inline constexpr const char* HostingServiceHost = ProgramInfo::HostingServiceDomain;
 
 inline constexpr std::chrono::seconds PingLimit{30};
 inline constexpr std::chrono::seconds TraceRouteLimit{120};

@@ -1,5 +1,6 @@
 #include "publish/CQVArchiveUpload.h"
 
+#include "foundation/ProgramInfo.h"
 #include "platform/base/QVError.h"
 #include "platform/net/HttpGet.h"
 #include "platform/zip/ZipWriter.h"
@@ -204,7 +205,7 @@ void CQVArchiveUpload::UploadArchives(
 std::string CQVArchiveUpload::JobServiceUrl(const CQVUploadSettings& settings) {
     if (!settings.JobServiceUrl.empty())
         return settings.JobServiceUrl;
-    return "https://" + settings.ServerId + "." + HostingDomain + JobPath;
+    return "https://" + settings.ServerId + "." + ProgramInfo::HostingServiceDomain + JobPath;
 }
 
 int CQVArchiveUpload::CreateServerJobs() {

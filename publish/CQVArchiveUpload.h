@@ -22,7 +22,6 @@ public:
     // crosses the limit stays in the archive it was added to.
     static constexpr std::uint64_t DefaultSizeLimit = 31'457'280;
     // The hosting service's domain: job requests go to https://<server id>.<domain><JobPath>.
-    static constexpr const char* HostingDomain = "pemmorow.com";
     static constexpr const char* JobPath = "/qvup/createjob.php";
 
     // Starts as Reset() does; a run makes one object, or resets it when it starts.
