@@ -49,7 +49,7 @@ TEST(MessageWindowsTest, QuestionWithCancelAsDefault) {
         auto& message = dynamic_cast<frmMessage&>(window);
         EXPECT_EQ(window.windowTitle(), "Quorvel 8");
         EXPECT_TRUE(message.QuestionShown());
-        EXPECT_TRUE(message.Button(1)->hasFocus());
+        EXPECT_EQ(message.focusWidget(), message.Button(1));
         EXPECT_FALSE(message.Button(2)->isVisible());
         EXPECT_EQ(message.Message(), "Save changes?");
         EXPECT_TRUE(SaveScreenshot(window, "message-question.png"));
@@ -58,6 +58,9 @@ TEST(MessageWindowsTest, QuestionWithCancelAsDefault) {
     EXPECT_EQ(Preferences::AskMessage(sink, "Save changes?", {"&OK", "&Cancel"}, 1), 0);
 
     WhenShown([](QWidget& window) { QTest::keyClick(&window, Qt::Key_Escape); });
+    EXPECT_EQ(Preferences::AskMessage(sink, "Save changes?", {"&OK", "&Cancel"}, 1), 1);
+    // Enter answers with the default button.
+    WhenShown([](QWidget& window) { QTest::keyClick(window.focusWidget(), Qt::Key_Return); });
     EXPECT_EQ(Preferences::AskMessage(sink, "Save changes?", {"&OK", "&Cancel"}, 1), 1);
 
     WhenShown([](QWidget& window) {
@@ -92,7 +95,7 @@ TEST(MessageWindowsTest, ClickedWindowResetsItsButtons) {
     message.AddButton(1, "&No", false);
     message.AddButton(2, "&Maybe", true);
     message.show();
-    EXPECT_TRUE(message.Button(2)->hasFocus());
+    EXPECT_EQ(message.focusWidget(), message.Button(2));
     QTest::mouseClick(message.Button(2), Qt::LeftButton);
     EXPECT_EQ(message.ResultCode(), 2);
     EXPECT_FALSE(message.isVisible());

@@ -25,6 +25,7 @@ frmErrorMessage::frmErrorMessage(QWidget* owner) : QDialog(owner) {
     m_txtMessage->setObjectName("txtMessage");
     m_txtMessage->setReadOnly(true);
     m_txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_txtMessage->setBackgroundRole(QPalette::Button);
     m_txtMessage->viewport()->setBackgroundRole(QPalette::Button);
     m_txtMessage->document()->setDocumentMargin(3);

@@ -38,6 +38,7 @@ frmMessage::frmMessage(QWidget* owner) : QDialog(owner) {
     m_txtMessage->setObjectName("txtMessage");
     m_txtMessage->setReadOnly(true);
     m_txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_txtMessage->setBackgroundRole(QPalette::Button);
     m_txtMessage->viewport()->setBackgroundRole(QPalette::Button);
     QFont font("serif");

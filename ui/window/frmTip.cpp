@@ -32,6 +32,7 @@ frmTip::frmTip(UserSettings& settings, const std::filesystem::path& programFolde
     m_txtTip->setObjectName("txtTip");
     m_txtTip->setReadOnly(true);
     m_txtTip->setFrameShape(QFrame::NoFrame);
+    m_txtTip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont tipFont("Arial");
     tipFont.setStyleHint(QFont::SansSerif);
     tipFont.setPointSizeF(9.75);
