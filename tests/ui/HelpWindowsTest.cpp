@@ -6,6 +6,7 @@
 #include "foundation/CUnattendedMessageSink.h"
 #include "foundation/UserSettings.h"
 #include "platform/settings/SettingsStore.h"
+#include "sitedef/CQVDFile.h"
 
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -119,9 +121,10 @@ class HelpMenuTest : public testing::Test {
 protected:
     HelpMenuTest() : m_messages(m_out) {}
 
-    std::unique_ptr<frmMain> Window(const fs::path& programFolder) {
+    std::unique_ptr<frmMain> Window(const fs::path& programFolder,
+                                    const std::string& commandLine = "") {
         auto window = std::make_unique<frmMain>(programFolder, m_scratch.Path() / "settings",
-                                                m_messages, "", m_out);
+                                                m_messages, commandLine, m_out);
         window->Help_Open = [this](const std::string& target) { m_opened.push_back(target); };
         return window;
     }
@@ -162,6 +165,36 @@ TEST_F(HelpMenuTest, PagesAndResourcesOpenWhatTheSettingsName) {
     EXPECT_TRUE(window->Command("mnuHelpResourcePage(1)")->isVisible());
     EXPECT_FALSE(window->Command("mnuHelpResourcePage(2)")->isVisible());
     EXPECT_FALSE(window->Command("mnuHelpOtherResources")->isEnabled());
+}
+
+TEST_F(HelpMenuTest, CurrentSectionClimbsToTheNearestSectionWithAPage) {
+    // Help pages of its own: only the top section has one.
+    const fs::path folder = ProgramFolderCopy(m_scratch, {"Help"});
+    m_scratch.Write("program/help/secsitesettings.htm", "<html></html>");
+    m_scratch.Write("program/help/index.htm", "<html></html>");
+    const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
+    ASSERT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
+    const fs::path sdf = examples / "help-test.sdf";
+    fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
+                  fs::copy_options::overwrite_existing);
+    auto window = Window(folder, sdf.string());
+    ASSERT_TRUE(window->Load()) << m_out.str();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&window] { return window->Program().Document().IsLoaded(); }, 10000))
+        << m_out.str();
+    auto* tree = window->findChild<QTreeWidget*>("tv");
+    const QList<QTreeWidgetItem*> site =
+        tree->findItems("Site", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(site.isEmpty());
+    ASSERT_TRUE(site.front()->parent());
+    tree->setCurrentItem(site.front());
+    window->Command("mnuHelpCurrent")->trigger();
+    tree->setCurrentItem(site.front()->parent());
+    window->Command("mnuHelpCurrent")->trigger();
+    ASSERT_EQ(m_opened.size(), 2u);
+    EXPECT_EQ(fs::path(m_opened[0]).filename(), "secsitesettings.htm");
+    EXPECT_EQ(m_opened[1], m_opened[0]);
+    window->Program().Document().SetChanged(false);
 }
 
 TEST_F(HelpMenuTest, TipOfTheDayWhileOpenOnlyComesForward) {
