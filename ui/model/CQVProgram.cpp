@@ -12,6 +12,7 @@
 #include "sitebuild/StartupChecks.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
+#include "sitedef/CQVSection.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
@@ -259,4 +260,17 @@ void CQVProgram::Placement_Store(const WindowPlacement& placement) {
     m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Width", placement.Width);
     m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Height", placement.Height);
     m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "WindowState", placement.WindowState);
+}
+
+bool CQVProgram::Help_IsStyleSection(const std::string& name) const {
+    if (!m_documents)
+        return true;
+    CQVSection section(*m_documents);
+    return !section.Load(name) || section.IsStyle();
+}
+
+std::string CQVProgram::Help_ResourceHref(int number) const {
+    if (!m_files)
+        return {};
+    return m_files->IniChoice.GetString("Web Resources", "HREF" + std::to_string(number), "");
 }

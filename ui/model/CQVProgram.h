@@ -81,6 +81,7 @@ public:
     CQVBuild& Build() { return *m_build; }
     const ProgramIniSettings& Ini() const { return m_ini; }
     UserSettings& Settings() { return *m_userSettings; }
+    IMessageSink& Messages() const { return m_messages; }
     const std::string& UserDataFolder() const;
     const std::filesystem::path& ProgramFolder() const { return m_programFolder; }
 
@@ -99,6 +100,11 @@ public:
     void MainFont_Store(const SettingsFont& font);
     WindowPlacement Placement_Load();
     void Placement_Store(const WindowPlacement& placement);
+
+    // For the help pages: whether the section of that name is a style section (a section the
+    // definitions do not know counts as one), and the address of web resource number.
+    bool Help_IsStyleSection(const std::string& name) const;
+    std::string Help_ResourceHref(int number) const;
 
 private:
     void Stage_Welcome();

@@ -1,35 +1,45 @@
 #include "ui/window/CQtMessageSink.h"
 
+#include "ui/window/frmErrorMessage.h"
+#include "ui/window/frmMessage.h"
+
+#include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
+
+namespace {
+
+// The normal arrow while a window waits for the user, whatever the program showed before.
+class ArrowCursor {
+public:
+    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+    ArrowCursor(const ArrowCursor&) = delete;
+    ArrowCursor& operator=(const ArrowCursor&) = delete;
+};
+
+} // namespace
 
 void CQtMessageSink::ShowReport(const std::string& title, const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
-                    QString::fromStdString(text), QMessageBox::Ok, m_owner);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    box.exec();
+    ArrowCursor arrow;
+    frmErrorMessage window(m_owner);
+    window.setWindowTitle(QString::fromStdString(title));
+    window.SetMessage(text);
+    window.exec();
 }
 
 int16_t CQtMessageSink::ShowMessage(const std::string& title, const std::string& text,
                                     const std::vector<std::string>& captions,
                                     int16_t defaultIndex) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
-                    QString::fromStdString(text), QMessageBox::NoButton, m_owner);
-    std::vector<QPushButton*> buttons;
-    for (const std::string& caption : captions)
-        buttons.push_back(box.addButton(QString::fromStdString(caption), QMessageBox::ActionRole));
-    if (defaultIndex >= 0 && static_cast<std::size_t>(defaultIndex) < buttons.size())
-        box.setDefaultButton(buttons[static_cast<std::size_t>(defaultIndex)]);
-    // Escape answers as the cancel button (the second) when there is one, else as the first.
-    if (!buttons.empty())
-        box.setEscapeButton(buttons.size() > 1 ? buttons[1] : buttons[0]);
-    box.exec();
-    for (std::size_t index = 0; index < buttons.size(); ++index)
-        if (box.clickedButton() == buttons[index])
-            return static_cast<int16_t>(index);
-    return 0;
+    ArrowCursor arrow;
+    frmMessage window(m_owner);
+    window.setWindowTitle(QString::fromStdString(title));
+    for (std::size_t index = 0; index < captions.size(); ++index)
+        window.AddButton(static_cast<int>(index), captions[index],
+                         static_cast<int16_t>(index) == defaultIndex);
+    window.SetMessage(text);
+    window.exec();
+    return window.ResultCode();
 }
 
 std::string CQtMessageSink::AskPassword(const std::string& caption, const std::string& prompt) {

@@ -1,5 +1,8 @@
 #include "ui/window/frmMain.h"
 
+#include "ui/model/CHelpPages.h"
+#include "ui/window/frmTip.h"
+
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CommandLineSwitches.h"
@@ -97,6 +100,7 @@ frmMain::~frmMain() {
     m_loaded = false;
     qApp->removeEventFilter(this);
     // The program's objects refer to the hosts; they go first.
+    m_tip.reset();
     m_program.reset();
 }
 
@@ -108,6 +112,7 @@ bool frmMain::Load() {
     Placement_Restore();
     m_font = m_program->MainFont_Load();
     MainFont_Apply();
+    Help_Resources_Fill();
     m_commandLinePending = !m_commandLine.empty();
     connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });
     // Every key passes the window first, so Escape reaches a running build.
@@ -238,6 +243,7 @@ void frmMain::Menus_Create() {
     AddCommand(m_mnuHelp, "mnuHelpTipOfTheDay", "Tip of the Day");
     AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a New Version");
     AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
+    Help_Create();
 }
 
 void frmMain::Toolbar_Create() {
@@ -258,7 +264,9 @@ void frmMain::Toolbar_Create() {
     print->setEnabled(false);
     for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditMemo"})
         m_tbMain->addAction(Command(name));
-    m_tbMain->addAction("Help")->setObjectName("tbHelp");
+    QAction* help = m_tbMain->addAction("Help");
+    help->setObjectName("tbHelp");
+    connect(help, &QAction::triggered, this, &frmMain::Help_CurrentSection);
 }
 
 void frmMain::Panels_Create() {

@@ -8,11 +8,13 @@
 #include <QMainWindow>
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
 
+class CHelpPages;
 class CQVSections;
 class IMessageSink;
 class QAction;
@@ -23,6 +25,7 @@ class QScrollArea;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class frmTip;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
 // section tree at the left and the property panel at the right, the status line, the window's
@@ -59,6 +62,13 @@ public:
     QAction* Command(const std::string& name) const;
     // Runs Make Site as the menu does (commandLineMode leaves out the completion message).
     void MakeSite(bool commandLineMode, bool keepPeople);
+    // The Help menu's windows and pages. Help_Open is where every page, address and file goes
+    // (the desktop's browser); tests replace it to see what would open.
+    void Tip_Show();
+    frmTip* TipWindow() const { return m_tip.get(); }
+    void About_Show();
+    void Help_CurrentSection();
+    std::function<void(const std::string& target)> Help_Open;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,10 +89,16 @@ private:
     // Ctrl+Shift diagnostics. True when the key was used.
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
+    void Help_Create();
+    void Help_Resources_Fill();
+    void Help_Search();
+    void Help_Resource(int number);
 
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
+    std::unique_ptr<CHelpPages> m_help;
+    std::unique_ptr<frmTip> m_tip;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The error report window: the report's text, OK, and a button that copies the whole text to
+// the clipboard so that the user can send it on.
+class frmErrorMessage : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmErrorMessage(QWidget* owner);
+
+    std::string Message() const;
+    void SetMessage(const std::string& text);
+
+private:
+    void CopyText();
+
+    QPlainTextEdit* m_txtMessage = nullptr;
+    std::string m_message;
+};
