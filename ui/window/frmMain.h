@@ -13,7 +13,11 @@
 #include <memory>
 #include <string>
 
+class CPropertyPanel;
+class CQVPropertyChange;
+class CQVPropertyPanel;
 class CQVSections;
+class CWindowPropertyHost;
 class IMessageSink;
 class QAction;
 class QKeyEvent;
@@ -23,6 +27,7 @@ class QScrollArea;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
 // section tree at the left and the property panel at the right, the status line, the window's
@@ -60,6 +65,20 @@ public:
     // Runs Make Site as the menu does (commandLineMode leaves out the completion message).
     void MakeSite(bool commandLineMode, bool keepPeople);
 
+    // The property panel: shows a section ("" or an unknown name empties it), stores an
+    // edited value with its side effects, and enables the rows by their dependencies.
+    void Properties_ShowSection(const std::string& name);
+    void Property_Change(const std::string& name, const std::string& value);
+    void Properties_ApplyDependencies();
+    CPropertyPanel* PropertyPanel() const { return m_props; }
+    CQVPropertyChange* PropertyChanges() const { return m_change.get(); }
+    // The section tree: refilled from the definitions with one section selected, the node
+    // of a section, a node's path of texts, and a section's description in the status line.
+    void Sections_Refill(const std::string& selectKey);
+    bool Sections_SelectNode(const std::string& name);
+    static std::string Sections_NodePath(const QTreeWidgetItem* node);
+    void Sections_ShowDescription(const QTreeWidgetItem* node);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,10 +98,17 @@ private:
     // Ctrl+Shift diagnostics. True when the key was used.
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
+    void PropertyPanel_Create();
+    void Sections_NodeChosen(QTreeWidgetItem* node);
 
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
+    IMessageSink& m_messages;
+    std::unique_ptr<CQVPropertyPanel> m_panel;
+    std::unique_ptr<CWindowPropertyHost> m_changeHost;
+    std::unique_ptr<CQVPropertyChange> m_change;
+    CPropertyPanel* m_props = nullptr;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;
