@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -267,6 +268,18 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
     EXPECT_EQ(window->Program().Document().GetValue("Site.Title"), "The Ashworths");
     EXPECT_TRUE(window->Program().Document().Changed());
     EXPECT_TRUE(window->PropertyChanges()->NeedsMakeSite());
+
+    // A date format shows today's date in the new format as the box's tool tip.
+    ClickSection(*window, "Dates");
+    auto* format =
+        qobject_cast<QComboBox*>(window->PropertyPanel()->Control("Dates.Index Date Format"));
+    ASSERT_TRUE(format);
+    format->setFocus();
+    format->setEditText("d Mmmm yyyy");
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_TRUE(format->toolTip().startsWith("Before today=\"")) << format->toolTip().toStdString();
+    EXPECT_TRUE(format->toolTip().contains(year)) << format->toolTip().toStdString();
+    format->setEditText("Aaaa yyyy");
 
     ClickSection(*window, "People");
     EXPECT_EQ(window->PropertyPanel()->Control("Site.Title"), nullptr);
