@@ -6,7 +6,6 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
-#include "templating/CQVStyles.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
 #include "ui/window/CPropertyPanel.h"
