@@ -79,6 +79,7 @@ public:
     CQVDFile& Document() { return *m_sdf; }
     CQVSdfCommands& Commands() { return *m_commands; }
     CQVBuild& Build() { return *m_build; }
+    CQVStyles& Styles() { return *m_styles; }
     const ProgramIniSettings& Ini() const { return m_ini; }
     UserSettings& Settings() { return *m_userSettings; }
     IMessageSink& Messages() const { return m_messages; }

@@ -18,6 +18,10 @@ void CWindowSdfHost::FillSectionTree(const CQVSections& sections) {
     m_window.SectionTree_Fill(sections);
 }
 
+void CWindowSdfHost::ShowSection(const std::string& sectionName) {
+    m_window.Properties_ShowSection(sectionName);
+}
+
 void CWindowSdfHost::CommandsRefresh() {
     m_window.Commands_Refresh();
 }

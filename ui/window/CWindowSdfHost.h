@@ -14,6 +14,7 @@ public:
     void ClearWindow() override;
     void SetCaption(const std::string& caption) override;
     void FillSectionTree(const CQVSections& sections) override;
+    void ShowSection(const std::string& sectionName) override;
     void CommandsRefresh() override;
     void CommandsEnableAll(bool enabled) override;
 

@@ -9,6 +9,10 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
+#include "ui/model/CQVPropertyChange.h"
+#include "ui/model/CQVPropertyPanel.h"
+#include "ui/window/CPropertyPanel.h"
+#include "ui/window/CWindowPropertyHost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,7 +82,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
       m_sdfHost(std::make_unique<CWindowSdfHost>(messages, *this)),
       m_program(std::make_unique<CQVProgram>(std::move(programFolder), std::move(settingsFolder),
                                              messages, *m_buildHost, *m_sdfHost, out)),
-      m_commandLine(std::move(commandLine)) {
+      m_messages(messages), m_commandLine(std::move(commandLine)) {
     // The command line without blanks at either end.
     const auto first = m_commandLine.find_first_not_of(' ');
     m_commandLine =
@@ -99,8 +103,12 @@ frmMain::~frmMain() {
     // Widgets going away raise focus and selection changes: no refresh from now on.
     m_loaded = false;
     qApp->removeEventFilter(this);
-    // The program's objects refer to the hosts; they go first.
+    // The tip window, the panel and the program's objects refer to the hosts; they go first.
     m_tip.reset();
+    delete m_props;
+    m_props = nullptr;
+    m_change.reset();
+    m_changeHost.reset();
     m_program.reset();
 }
 
@@ -109,6 +117,7 @@ bool frmMain::Load() {
         return false;
     m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
     setWindowTitle(CQVProgram::Caption);
+    PropertyPanel_Create();
     Placement_Restore();
     m_font = m_program->MainFont_Load();
     MainFont_Apply();
@@ -406,6 +415,7 @@ void frmMain::SectionTree_Fill(const CQVSections& sections) {
 WindowState frmMain::State() const {
     WindowState state = m_program->State();
     state.CurrentSection = m_currentSection;
+    state.ShowingSection = m_panel && m_panel->ShowingSection();
     state.SectionTreeHasNodes = m_tv->topLevelItemCount() > 0;
     const CQVSections* sections = m_program->Commands().Sections();
     std::string lower = m_currentSection;

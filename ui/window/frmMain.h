@@ -15,7 +15,11 @@
 #include <string>
 
 class CHelpPages;
+class CPropertyPanel;
+class CQVPropertyChange;
+class CQVPropertyPanel;
 class CQVSections;
+class CWindowPropertyHost;
 class IMessageSink;
 class QAction;
 class QKeyEvent;
@@ -25,6 +29,7 @@ class QScrollArea;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class frmTip;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
@@ -70,6 +75,20 @@ public:
     void Help_CurrentSection();
     std::function<void(const std::string& target)> Help_Open;
 
+    // The property panel: shows a section ("" or an unknown name empties it), stores an
+    // edited value with its side effects, and enables the rows by their dependencies.
+    void Properties_ShowSection(const std::string& name);
+    void Property_Change(const std::string& name, const std::string& value);
+    void Properties_ApplyDependencies();
+    CPropertyPanel* PropertyPanel() const { return m_props; }
+    CQVPropertyChange* PropertyChanges() const { return m_change.get(); }
+    // The section tree: refilled from the definitions with one section selected, the node
+    // of a section, a node's path of texts, and a section's description in the status line.
+    void Sections_Refill(const std::string& selectKey);
+    bool Sections_SelectNode(const std::string& name);
+    static std::string Sections_NodePath(const QTreeWidgetItem* node);
+    void Sections_ShowDescription(const QTreeWidgetItem* node);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,12 +112,19 @@ private:
     void Help_Resources_Fill();
     void Help_Search();
     void Help_Resource(int number);
+    void PropertyPanel_Create();
+    void Sections_NodeChosen(QTreeWidgetItem* node);
 
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
     std::unique_ptr<CHelpPages> m_help;
     std::unique_ptr<frmTip> m_tip;
+    IMessageSink& m_messages;
+    std::unique_ptr<CQVPropertyPanel> m_panel;
+    std::unique_ptr<CWindowPropertyHost> m_changeHost;
+    std::unique_ptr<CQVPropertyChange> m_change;
+    CPropertyPanel* m_props = nullptr;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

@@ -1,0 +1,307 @@
+#include "ui/window/CPropertyPanel.h"
+#include "ui/window/frmMain.h"
+
+#include "foundation/CUnattendedMessageSink.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSdfCommands.h"
+#include "sitedef/XmlDoc.h"
+#include "ui/model/CQVPropertyChange.h"
+#include "ui/model/CQVPropertyPanel.h"
+
+#include "tests/support/ScratchFolder.h"
+#include "tests/ui_model/PanelDefinitions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The panel's widgets over the definitions with every row kind; edits are stored straight
+// into the document, as the window's change does first.
+class PanelWidgetTest : public testing::Test {
+protected:
+    PanelWidgetTest() : m_model(m_doc.Site) {
+        CPropertyPanel::Callbacks callbacks;
+        callbacks.Change = [this](const std::string& key, const std::string& value) {
+            m_doc.Site.SetValue(key, value);
+            m_changes.push_back(key);
+            if (m_model.ApplyDependencies())
+                m_panel->Properties_ApplyEnabled();
+        };
+        callbacks.ChooseFolder = [this](const std::string& title, const std::string& start) {
+            m_folderAsked = title + "|" + start;
+            return m_folderChosen;
+        };
+        m_panel = std::make_unique<CPropertyPanel>(m_model, std::move(callbacks));
+    }
+    void Show(const std::string& section) {
+        m_model.ShowSection(
+            section, [this] { m_panel->Properties_Clear(); },
+            [this](const PanelSection& rows) { m_panel->Properties_Fill(rows); });
+        if (m_model.ApplyDependencies())
+            m_panel->Properties_ApplyEnabled();
+        m_panel->show();
+    }
+    template <typename Control>
+    Control* Tagged(const std::string& key) {
+        auto* control = qobject_cast<Control*>(m_panel->Control(key));
+        EXPECT_TRUE(control) << key;
+        return control;
+    }
+
+    PanelDocument m_doc;
+    CQVPropertyPanel m_model;
+    std::unique_ptr<CPropertyPanel> m_panel;
+    std::vector<std::string> m_changes;
+    std::string m_folderChosen;
+    std::string m_folderAsked;
+};
+
+} // namespace
+
+TEST_F(PanelWidgetTest, EveryRowKindGetsItsWidgetShowingTheValue) {
+    Show("Rows");
+    // Building the panel stores nothing, although setting the values raised change signals.
+    EXPECT_TRUE(m_changes.empty());
+    struct Case {
+        const char* key;
+        const char* objectName;
+    };
+    const Case cases[] = {
+        {"Rows.Title", "txtProps"},       {"Rows.Password", "txtPropsPass"},
+        {"Other.Target", "txtProps"},     {"Rows.Count", "numProps"},
+        {"Rows.Enabled", "chkProps"},     {"Rows.Mode", "cmbProps"},
+        {"Rows.Date Format", "cmcProps"}, {"Rows.Output Folder", "cmdFolders"},
+        {"Rows.Database", "cmdProps"},    {"Rows.Items", "vbalTvUserItems"},
+    };
+    for (const Case& c : cases) {
+        QWidget* control = m_panel->Control(c.key);
+        ASSERT_TRUE(control) << c.key;
+        EXPECT_EQ(control->objectName(), c.objectName) << c.key;
+        EXPECT_EQ(control->toolTip().toStdString(), c.key);
+    }
+    EXPECT_EQ(Tagged<QPlainTextEdit>("Rows.Note")->toPlainText(), "line one\nline two");
+    EXPECT_EQ(Tagged<QLineEdit>("Rows.Password")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Tagged<QLineEdit>("Rows.Limit")->maxLength(), 7);
+    EXPECT_TRUE(Tagged<QCheckBox>("Rows.Enabled")->isChecked());
+    EXPECT_EQ(Tagged<QComboBox>("Rows.Mode")->currentText(), "Full");
+    EXPECT_EQ(Tagged<QComboBox>("Rows.Lost")->currentIndex(), -1);
+    EXPECT_EQ(Tagged<QComboBox>("Rows.Date Format")->currentText(), "d mmm yyyy");
+    EXPECT_EQ(m_panel->findChildren<QPushButton*>("cmdProps").front()->text(), "Set Database...");
+    EXPECT_EQ(m_panel->findChildren<QPushButton*>("cmdCheckTags").size(), 3);
+    EXPECT_EQ(m_panel->Control("Rows.Secret"), nullptr);
+    bool commentShown = false;
+    for (QLabel* label : m_panel->findChildren<QLabel*>("lblProps"))
+        commentShown = commentShown || label->text() == "Fixed text";
+    EXPECT_TRUE(commentShown);
+    EXPECT_EQ(m_doc.Site.GetValue("Rows.Lost"), "Gone");
+}
+
+TEST_F(PanelWidgetTest, EditsReachTheDocumentAndMoveTheDependentRows) {
+    Show("Rows");
+    auto* title = Tagged<QPlainTextEdit>("Rows.Title");
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, "Home");
+    EXPECT_EQ(m_doc.Site.GetValue("Rows.Title"), "Home");
+
+    QTest::keyClicks(Tagged<QLineEdit>("Rows.Count"), "x7");
+    EXPECT_EQ(m_doc.Site.GetValue("Rows.Count"), "107");
+
+    Tagged<QComboBox>("Rows.Mode")->setCurrentIndex(2);
+    EXPECT_EQ(m_doc.Site.GetValue("Rows.Mode"), "Short");
+
+    // A synonym box edits the property it names.
+    auto* synonym = Tagged<QPlainTextEdit>("Other.Target");
+    synonym->moveCursor(QTextCursor::End);
+    QTest::keyClicks(synonym, "!");
+    EXPECT_EQ(m_doc.Site.GetValue("Other.Target"), "aim!");
+
+    auto* size = Tagged<QLineEdit>("Rows.Group Size");
+    auto* groupTitle = Tagged<QPlainTextEdit>("Rows.Group Title");
+    EXPECT_TRUE(size->isEnabled());
+    EXPECT_TRUE(groupTitle->isEnabled());
+    EXPECT_FALSE(Tagged<QPlainTextEdit>("Rows.Orphan")->isEnabled());
+    auto* useGroups = Tagged<QCheckBox>("Rows.Use Groups");
+    QTest::mouseClick(useGroups, Qt::LeftButton, {}, QPoint(8, useGroups->height() / 2));
+    EXPECT_EQ(m_doc.Site.GetValue("Rows.Use Groups"), "0");
+    EXPECT_FALSE(size->isEnabled());
+    EXPECT_FALSE(groupTitle->isEnabled());
+}
+
+TEST_F(PanelWidgetTest, FolderButtonStoresTheChosenFolder) {
+    Show("Rows");
+    auto* button = Tagged<QPushButton>("Rows.Output Folder");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(m_folderAsked, "Select Output Folder:|/tmp/out");
+    // Cancelled: nothing changes.
+    EXPECT_EQ(m_doc.Site.GetValue("Rows.Output Folder"), "/tmp/out");
+    m_folderChosen = "/srv/site";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(m_doc.Site.GetValue("Rows.Output Folder"), "/srv/site");
+    EXPECT_EQ(m_panel->findChild<QLineEdit*>("txtFolders")->text(), "/srv/site");
+}
+
+TEST_F(PanelWidgetTest, ColourBoxesShowTheirColour) {
+    Show("Rows");
+    auto* swatch = Tagged<QPlainTextEdit>("Rows.Link color");
+    EXPECT_EQ(swatch->palette().color(QPalette::Base), QColor(255, 0, 0));
+    swatch->setPlainText("navy");
+    EXPECT_EQ(swatch->palette().color(QPalette::Base), QColor(0, 0, 128));
+    EXPECT_EQ(swatch->palette().color(QPalette::Text), QColor(255, 255, 255));
+    EXPECT_EQ(m_doc.Site.GetValue("Rows.Link color"), "navy");
+    // "Color" with a capital C is an ordinary text.
+    EXPECT_NE(Tagged<QPlainTextEdit>("Rows.Link Color")->palette().color(QPalette::Base),
+              QColor(0, 255, 0));
+}
+
+TEST_F(PanelWidgetTest, ANewSectionReplacesTheRows) {
+    Show("Rows");
+    Show("Other");
+    EXPECT_EQ(m_panel->Control("Rows.Title"), nullptr);
+    EXPECT_TRUE(m_panel->Control("Other.Target"));
+    Show("No Such Section");
+    EXPECT_EQ(m_panel->Control("Other.Target"), nullptr);
+}
+
+namespace {
+
+// The main window on a copy of the sample site.
+class SampleSitePanelTest : public testing::Test {
+protected:
+    SampleSitePanelTest() : m_messages(m_out) {}
+
+    fs::path SampleSite() {
+        const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
+        EXPECT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
+        const fs::path sdf = examples / "panel-test.sdf";
+        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
+                      fs::copy_options::overwrite_existing);
+        return sdf;
+    }
+    std::unique_ptr<frmMain> OpenWindow(const fs::path& sdf) {
+        auto window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
+                                                m_scratch.Path() / "settings", m_messages,
+                                                sdf.string(), m_out);
+        EXPECT_TRUE(window->Load()) << m_out.str();
+        window->resize(1100, 760);
+        window->show();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&window] { return window->Program().Document().IsLoaded(); }, 10000))
+            << m_out.str();
+        return window;
+    }
+    // Clicks the section's node as the user does.
+    void ClickSection(frmMain& window, const std::string& name) {
+        auto* tree = window.findChild<QTreeWidget*>("tv");
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString().toStdString() == name)
+                node = *it;
+        ASSERT_TRUE(node) << name;
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(node).center());
+    }
+    void Screenshot(frmMain& window, const std::string& name) {
+        QApplication::processEvents();
+        const fs::path shots = fs::path(QV_BINARY_DIR) / "screenshots";
+        fs::create_directories(shots);
+        EXPECT_TRUE(window.grab().save(QString::fromStdString((shots / name).string())));
+    }
+
+    ScratchFolder m_scratch;
+    std::ostringstream m_out;
+    CUnattendedMessageSink m_messages;
+};
+
+// Every property value of a site file, by full name.
+std::map<std::string, std::string> FileValues(const fs::path& path) {
+    std::map<std::string, std::string> values;
+    const XmlDoc file = CQVDFile::ParseFile(path);
+    for (XmlNode s : XmlDoc::Children(file.Root(), "s"))
+        for (XmlNode p : XmlDoc::Children(s, "p"))
+            values[XmlDoc::ChildText(s, "n") + "." + XmlDoc::ChildText(p, "n")] =
+                XmlDoc::ChildText(p, "v");
+    return values;
+}
+
+} // namespace
+
+TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
+    const fs::path sdf = SampleSite();
+    auto window = OpenWindow(sdf);
+    // Opening shows the Database section.
+    ASSERT_TRUE(window->PropertyPanel()->Control("Database.Database"));
+
+    ClickSection(*window, "Site");
+    EXPECT_EQ(window->windowTitle(), "QV8 - panel-test - Site Settings.Site");
+    auto* title = qobject_cast<QPlainTextEdit*>(window->PropertyPanel()->Control("Site.Title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->toPlainText(), "My Family History");
+    EXPECT_FALSE(window->Program().Document().Changed());
+    Screenshot(*window, "main-window-site.png");
+    // Opening fills in values of its own (the project's data set, the theme loaded): the file
+    // as saved before the edit is what the edit must leave alone. (Save is off while nothing
+    // has changed; the command itself still writes.)
+    window->Program().Commands().SDF_File_Save(sdf.string(), true);
+    const auto before = FileValues(sdf);
+
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, "The Ashworths");
+    EXPECT_EQ(window->Program().Document().GetValue("Site.Title"), "The Ashworths");
+    EXPECT_TRUE(window->Program().Document().Changed());
+    EXPECT_TRUE(window->PropertyChanges()->NeedsMakeSite());
+
+    // A date format shows today's date in the new format as the box's tool tip.
+    ClickSection(*window, "Dates");
+    auto* format =
+        qobject_cast<QComboBox*>(window->PropertyPanel()->Control("Dates.Index Date Format"));
+    ASSERT_TRUE(format);
+    format->setFocus();
+    format->setEditText("d Mmmm yyyy");
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_TRUE(format->toolTip().startsWith("Before today=\"")) << format->toolTip().toStdString();
+    EXPECT_TRUE(format->toolTip().contains(year)) << format->toolTip().toStdString();
+    format->setEditText("Aaaa yyyy");
+
+    ClickSection(*window, "People");
+    EXPECT_EQ(window->PropertyPanel()->Control("Site.Title"), nullptr);
+    Screenshot(*window, "main-window-people.png");
+    ClickSection(*window, "Styles");
+    auto* theme = qobject_cast<QComboBox*>(window->PropertyPanel()->Control("Styles.Theme"));
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->currentText().toStdString(),
+              window->Program().Document().GetValue("Styles.Theme"));
+    Screenshot(*window, "main-window-styles.png");
+
+    window->Command("mnuFileSave")->trigger();
+    EXPECT_FALSE(window->Program().Document().Changed());
+    window.reset();
+
+    // Reopened: the title is the new one and no other value has moved.
+    auto after = FileValues(sdf);
+    EXPECT_EQ(after["Site.Title"], "The Ashworths");
+    for (const auto& [key, value] : before) {
+        if (key != "Site.Title")
+            EXPECT_EQ(after[key], value) << key;
+    }
+    auto reopened = OpenWindow(sdf);
+    EXPECT_EQ(reopened->Program().Document().GetValue("Site.Title"), "The Ashworths");
+}

@@ -1,0 +1,169 @@
+#include "ui/model/CQVPropertyChange.h"
+
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVProperty.h"
+#include "sitedef/SdfText.h"
+#include "sitedef/XmlDoc.h"
+
+#include <locale>
+#include <vector>
+
+namespace {
+
+// The count with the user's thousands separator; "" for 0.
+std::string CountText(int count) {
+    if (count == 0)
+        return {};
+    std::string digits = std::to_string(count);
+    char separator = ',';
+    try {
+        separator = std::use_facet<std::numpunct<char>>(std::locale("")).thousands_sep();
+    } catch (const std::exception&) {
+    }
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, separator);
+    return digits;
+}
+
+bool Protected(const std::string& section) {
+    return section == "Database" || section == "Publish";
+}
+
+} // namespace
+
+CQVPropertyChange::Result CQVPropertyChange::Property_Change(const std::string& name,
+                                                             const std::string& value) {
+    Result result;
+    m_host.Status("");
+    CQVProperty property(m_site.Documents());
+    property.LoadByName(name);
+    const std::string oldValue = property.Value;
+    const bool isLayout = property.Name == "Layout";
+    if (!m_needsMakeSite && isLayout)
+        Layout_Check(oldValue);
+
+    property.SetValue(name, value);
+    m_site.SetChanged(true);
+    if (!property.IsStyle)
+        m_needsMakeSite = true;
+
+    if (property.PropertySubType == "Date Format") {
+        // The sample is a help only: a template that cannot be formatted shows none.
+        try {
+            result.ToolTip = "Before today=\"" + m_host.FormatTodayBefore(value) + "\"";
+        } catch (const std::exception&) {
+        }
+    } else if (property.PropertySubType == "Style") {
+        m_host.ReloadStyles(name);
+        m_host.Status("");
+        result.StylesReloaded = true;
+    }
+
+    if (name == "Default Layout.Frames")
+        Frames_Switch(!SdfText::EqualsNoCase(value, "none"));
+    else if (name == "Language.Site Language" && !SdfText::EqualsNoCase(value, oldValue))
+        result.LanguageLoaded = Language_OfferDefaults(value);
+
+    if (!m_needsMakeSite && isLayout)
+        Layout_Check(value);
+    return result;
+}
+
+void CQVPropertyChange::Layout_Check(const std::string& layout) {
+    // A layout with its own page frame changes every page: the whole site must be made.
+    // A layout that cannot be found or read simply does not count.
+    try {
+        const std::string name = SdfText::EqualsNoCase(layout, "Inherit")
+                                     ? m_site.GetValue("Default Layout.Layout")
+                                     : layout;
+        const std::filesystem::path folder = m_host.LayoutFolder(name);
+        if (!folder.empty() && std::filesystem::exists(folder / "layout.htm"))
+            m_needsMakeSite = true;
+    } catch (const std::exception&) {
+    }
+}
+
+bool CQVPropertyChange::Frames_Switch(bool framed) {
+    const std::string question = framed ? "You are changing your site to framed pages.\r\n\r\n"
+                                          "Would you like Quorvel to optimize Layout and\r\n"
+                                          "Page Script settings for left-hand frame content?"
+                                        : "You are switching your site to unframed pages.\r\n\r\n"
+                                          "Would you like Quorvel to reset Layout and\r\n"
+                                          "Page Script settings to their default settings?";
+    if (!m_host.ConfirmOkCancel(question))
+        return false;
+    struct Setting {
+        const char* key;
+        const char* framedValue;
+        const char* unframedValue;
+    };
+    static constexpr Setting settings[] = {
+        {"Dates.Index Date Format", "Aaaa yyy", ""},
+        {"Surname Index.Layout", "Left-Hand Frame Page", "Inherit"},
+        {"Surname Index.Menu Script", "Left-Hand Frame Menu", "Inherit"},
+        {"Surname Index.Header Script", "Left-Hand Frame Header", "Inherit"},
+        {"Surname Index.Footer Script", "Left-Hand Frame Footer", "Inherit"},
+        {"Person Indexes.Layout", "Left-Hand Frame Page", "Inherit"},
+        {"Person Indexes.Menu Script", "Left-Hand Frame Menu", "Inherit"},
+        {"Person Indexes.Header Script", "Left-Hand Frame Header", "Inherit"},
+        {"Person Indexes.Footer Script", "Left-Hand Frame Footer", "Inherit"},
+    };
+    for (const Setting& setting : settings) {
+        const std::string wanted = framed ? setting.framedValue : setting.unframedValue;
+        if (!wanted.empty() && wanted != m_site.Item(setting.key))
+            m_site.SetItem(setting.key, wanted);
+    }
+    return true;
+}
+
+bool CQVPropertyChange::Language_OfferDefaults(const std::string& language) {
+    const std::filesystem::path path = m_host.FindDefaultsFile(language + " - Standard.sdf");
+    if (path.empty())
+        return false;
+    if (!m_host.ConfirmYesNo("Would you like to load the text strings and other values \r\n"
+                             "from the '" +
+                                 language + " - Standard' defaults file?",
+                             true))
+        return false;
+    Language_LoadDefaults(path);
+    return true;
+}
+
+int CQVPropertyChange::Language_LoadDefaults(const std::filesystem::path& path) {
+    int count = 0;
+    // The first failure ends the copy; what was copied stays and the count is shown.
+    try {
+        const XmlDoc file = XmlDoc::FromFile(path, "Language_LoadDefaults");
+        struct Change {
+            std::string key, text;
+            bool isProtected;
+        };
+        std::vector<Change> changes;
+        bool protectedChanges = false;
+        for (XmlNode s : XmlDoc::Children(file.Root(), "s")) {
+            const std::string section = XmlDoc::ChildText(s, "n");
+            for (XmlNode p : XmlDoc::Children(s, "p")) {
+                std::string key = section + "." + XmlDoc::ChildText(p, "n");
+                std::string text = XmlDoc::ChildText(p, "v");
+                // The document's values read with CR LF line breaks.
+                if (SdfText::CrLf(text) == m_site.Item(key))
+                    continue;
+                protectedChanges = protectedChanges || Protected(section);
+                changes.push_back({std::move(key), std::move(text), Protected(section)});
+            }
+        }
+        const bool replaceProtected =
+            protectedChanges && m_host.ConfirmYesNo(ProtectedSectionsQuestion, false);
+        CQVProperty property(m_site.Documents());
+        for (const Change& change : changes) {
+            if (change.isProtected && !replaceProtected)
+                continue;
+            property.SetValue(change.key, change.text);
+            ++count;
+        }
+    } catch (const std::exception&) {
+    }
+    m_site.SetChanged(true);
+    m_host.Status("Updated " + CountText(count) + " properties");
+    return count;
+}

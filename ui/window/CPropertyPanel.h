@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/model/PropertyRow.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CQVPropertyPanel;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+// The property panel's widgets: one row of controls per property of the section shown, made
+// from the rows of CQVPropertyPanel. Every editing control carries the full name of the
+// property it edits as its "Tag" property and tool tip; its change goes to the change
+// callback unless the panel is being built.
+class CPropertyPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* TagProperty = "Tag";
+
+    struct Callbacks {
+        // A value the user changed: the property's full name and the new text.
+        std::function<void(const std::string&, const std::string&)> Change;
+        // The focus moved: the command state follows it.
+        std::function<void()> Refresh;
+        // The colour a colour property's text stands for ("theme:" references resolved).
+        std::function<std::string(const std::string&)> GetColor;
+        // The folder chooser (title, starting folder); "" when the user cancelled.
+        std::function<std::string(const std::string&, const std::string&)> ChooseFolder;
+        // The preview picture of the theme or layout choice a key names; empty when none.
+        std::function<std::filesystem::path(const std::string&)> PreviewFile;
+    };
+
+    CPropertyPanel(CQVPropertyPanel& model, Callbacks callbacks, QWidget* parent = nullptr);
+
+    // Removes every row.
+    void Properties_Clear();
+    // Adds the rows of a section; the model's showing flag is set while this runs.
+    void Properties_Fill(const PanelSection& section);
+    // Enables every tagged control as its definition says and paints the colour boxes.
+    void Properties_ApplyEnabled();
+    // The first editing control whose Tag is key; nullptr when none.
+    QWidget* Control(const std::string& key) const;
+    // The first combo box or check box tagged key gets the text or value (as the language
+    // defaults set them); their own change handlers store it again.
+    void Properties_SetComboText(const std::string& key, const std::string& text);
+    void Properties_SetCheckValue(const std::string& key, const std::string& value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AddRow(const PanelSection& section, const PropertyRow& row);
+    QWidget* MakeControl(const PropertyRow& row);
+    QWidget* TextBox(const PropertyRow& row, const char* name);
+    QWidget* ChoiceBox(const PropertyRow& row, bool editable);
+    QWidget* Frame(const PropertyRow& row);
+    void Tagged(QWidget* control, const std::string& key, const char* name);
+    void Store(const std::string& key, const std::string& value);
+    void PaintColor(QWidget* box, const std::string& text);
+    void ChooseFolder(const PropertyRow& row, QLineEdit* box);
+    // Shows the preview of the theme or layout choice tagged key, or hides it.
+    void Preview_Show(const std::string& key);
+
+    CQVPropertyPanel& m_model;
+    Callbacks m_callbacks;
+    QGridLayout* m_grid = nullptr;
+    int m_nextRow = 0;
+    bool m_peopleShown = false;
+    QLabel* m_preview = nullptr;
+    std::vector<QWidget*> m_rows;
+};

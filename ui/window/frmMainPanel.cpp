@@ -1,0 +1,189 @@
+// The main window's section tree and property panel: the widgets of CPropertyPanel over the
+// rows of CQVPropertyPanel, every edit through CQVPropertyChange.
+#include "ui/window/frmMain.h"
+
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSdfCommands.h"
+#include "sitedef/CQVSections.h"
+#include "templating/CQVStyleSheet.h"
+#include "templating/CQVStyles.h"
+#include "ui/model/CQVPropertyChange.h"
+#include "ui/model/CQVPropertyPanel.h"
+#include "ui/window/CPropertyPanel.h"
+#include "ui/window/CWindowPropertyHost.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+std::string NodeKey(const QTreeWidgetItem* node) {
+    return node ? node->data(0, Qt::UserRole).toString().toStdString() : std::string();
+}
+
+} // namespace
+
+void frmMain::PropertyPanel_Create() {
+    CQVPropertyPanel::Sources sources;
+    sources.FontFamilyChoices = [this] {
+        return m_program->Styles().StyleSheet().FontFamilyChoices();
+    };
+    m_panel = std::make_unique<CQVPropertyPanel>(m_program->Document(), std::move(sources));
+    m_changeHost = std::make_unique<CWindowPropertyHost>(*this, *m_program, m_messages);
+    m_change = std::make_unique<CQVPropertyChange>(m_program->Document(), *m_changeHost);
+
+    CPropertyPanel::Callbacks callbacks;
+    callbacks.Change = [this](const std::string& key, const std::string& value) {
+        Property_Change(key, value);
+    };
+    callbacks.Refresh = [this] { Commands_Refresh(); };
+    callbacks.GetColor = [this](const std::string& value) {
+        // Without a loaded style sheet the value is the colour.
+        try {
+            CQVStyleSheet& sheet = m_program->Styles().StyleSheet();
+            return CQVStyleSheet::NormalizeColor(sheet.ResolveValue(value));
+        } catch (const std::exception&) {
+            return value;
+        }
+    };
+    callbacks.ChooseFolder = [this](const std::string& title, const std::string& start) {
+        return QFileDialog::getExistingDirectory(this, QString::fromStdString(title),
+                                                 QString::fromStdString(start))
+            .toStdString();
+    };
+    callbacks.PreviewFile = [this](const std::string& key) {
+        const CQVDFile& site = m_program->Document();
+        if (key == "Styles.Theme")
+            return CQVPropertyPanel::Preview_ThemeFile(
+                site.GetValue(key), m_program->ProgramFolder(), m_program->UserDataFolder());
+        return CQVPropertyPanel::Preview_LayoutFile(
+            site.GetValue(key), site.GetValue("Default Layout.Layout"), m_program->ProgramFolder());
+    };
+    m_props = new CPropertyPanel(*m_panel, std::move(callbacks), m_picProps);
+    m_props->hide();
+    if (auto* layout = qobject_cast<QVBoxLayout*>(m_picProps->layout()))
+        layout->insertWidget(1, m_props, 1);
+
+    connect(m_tv, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { Sections_NodeChosen(node); });
+    // The keyboard moves the selection without a click.
+    connect(m_tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
+        if (node && QApplication::mouseButtons() == Qt::NoButton &&
+            NodeKey(node) != m_panel->CurrentSection())
+            Sections_NodeChosen(node);
+    });
+    m_tv->setMouseTracking(true);
+    connect(m_tv, &QTreeWidget::itemEntered, this,
+            [this](QTreeWidgetItem* node) { Sections_ShowDescription(node); });
+}
+
+void frmMain::Sections_NodeChosen(QTreeWidgetItem* node) {
+    const std::string key = NodeKey(node);
+    if (key.empty())
+        return;
+    // An event handler cannot pass a failure on: the status line shows it.
+    try {
+        Properties_ShowSection(key);
+    } catch (const std::exception& error) {
+        Status_Show(error.what(), false);
+    }
+}
+
+void frmMain::Properties_ShowSection(const std::string& name) {
+    if (!m_panel)
+        return;
+    const CQVPropertyPanel::ShowResult result = m_panel->ShowSection(
+        name,
+        [this] {
+            m_props->hide();
+            m_props->Properties_Clear();
+        },
+        [this](const PanelSection& section) { m_props->Properties_Fill(section); });
+    if (result == CQVPropertyPanel::ShowResult::Busy)
+        return;
+    m_currentSection = m_panel->CurrentSection();
+    if (result == CQVPropertyPanel::ShowResult::Cleared)
+        return;
+    Sections_SelectNode(name);
+    setWindowTitle(QString::fromStdString("QV8 - " + m_program->Document().FileTitle() + " - " +
+                                          Sections_NodePath(m_tv->currentItem())));
+    Properties_ApplyDependencies();
+    m_lblMessage->hide();
+    m_props->show();
+    m_picOuter->ensureVisible(0, 0);
+    Commands_Refresh();
+}
+
+void frmMain::Property_Change(const std::string& name, const std::string& value) {
+    if (!m_change)
+        return;
+    QWidget* active = QApplication::focusWidget();
+    const CQVPropertyChange::Result result = m_change->Property_Change(name, value);
+    if (result.ToolTip && active)
+        active->setToolTip(QString::fromStdString(*result.ToolTip));
+    // The theme may bring its own credit line.
+    auto* credit = qobject_cast<QPlainTextEdit*>(m_props->Control("Styles.Theme Credit"));
+    if (result.StylesReloaded && name == "Styles.Theme" && credit)
+        credit->setPlainText(
+            QString::fromStdString(m_program->Document().GetValue("Styles.Theme Credit")));
+    if (result.LanguageLoaded) {
+        CQVDFile& site = m_program->Document();
+        for (const char* key : {"Language.Sentence Language", "Language.Sort Sequence"})
+            m_props->Properties_SetComboText(key, site.GetValue(key));
+        m_props->Properties_SetCheckValue("Language.Default to English (U.S.)",
+                                          site.GetValue("Language.Default to English (U.S.)"));
+    }
+    Commands_Refresh();
+    Properties_ApplyDependencies();
+}
+
+void frmMain::Properties_ApplyDependencies() {
+    if (m_panel && m_panel->ApplyDependencies())
+        m_props->Properties_ApplyEnabled();
+}
+
+void frmMain::Sections_Refill(const std::string& selectKey) {
+    if (const CQVSections* sections = m_program->Commands().Sections())
+        SectionTree_Fill(*sections);
+    Sections_SelectNode(selectKey);
+    if (m_tv->currentItem())
+        m_tv->scrollToItem(m_tv->currentItem());
+    m_currentSection = m_panel ? m_panel->CurrentSection() : std::string();
+}
+
+bool frmMain::Sections_SelectNode(const std::string& name) {
+    // Selecting is no choice of the user: the panel is not rebuilt for it.
+    const QSignalBlocker blocker(m_tv);
+    for (QTreeWidgetItemIterator node(m_tv); *node; ++node)
+        if (NodeKey(*node) == name) {
+            m_tv->setCurrentItem(*node);
+            return true;
+        }
+    return false;
+}
+
+std::string frmMain::Sections_NodePath(const QTreeWidgetItem* node) {
+    std::string path;
+    for (; node; node = node->parent())
+        path = node->text(0).toStdString() + (path.empty() ? "" : "." + path);
+    return path;
+}
+
+void frmMain::Sections_ShowDescription(const QTreeWidgetItem* node) {
+    if (!node || !m_panel)
+        return;
+    const std::optional<std::string> description = m_panel->SectionDescription(NodeKey(node));
+    if (!description)
+        return;
+    m_timer->stop();
+    Status_Show(Sections_NodePath(node) + " - " + *description, false);
+    m_statusTimed = true;
+    m_timer->start(3000);
+}
