@@ -299,8 +299,9 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
     auto after = FileValues(sdf);
     EXPECT_EQ(after["Site.Title"], "The Ashworths");
     for (const auto& [key, value] : before) {
-        if (key != "Site.Title")
+        if (key != "Site.Title") {
             EXPECT_EQ(after[key], value) << key;
+        }
     }
     auto reopened = OpenWindow(sdf);
     EXPECT_EQ(reopened->Program().Document().GetValue("Site.Title"), "The Ashworths");
