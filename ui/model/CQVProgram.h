@@ -81,6 +81,7 @@ public:
     CQVBuild& Build() { return *m_build; }
     const ProgramIniSettings& Ini() const { return m_ini; }
     UserSettings& Settings() { return *m_userSettings; }
+    SettingsStore& Store() { return *m_store; }
     const std::string& UserDataFolder() const;
     const std::filesystem::path& ProgramFolder() const { return m_programFolder; }
 

@@ -16,6 +16,7 @@ public:
     void FillSectionTree(const CQVSections& sections) override;
     void CommandsRefresh() override;
     void CommandsEnableAll(bool enabled) override;
+    void RecentFileSelect(const std::string& path) override;
 
 private:
     frmMain& m_window;

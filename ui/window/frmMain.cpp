@@ -86,6 +86,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     Menus_Create();
     Toolbar_Create();
     Panels_Create();
+    FileCommands_Create(messages);
     m_timer = new QTimer(this);
     m_timer->setObjectName("Timer1");
     m_timer->setSingleShot(true);
@@ -96,6 +97,8 @@ frmMain::~frmMain() {
     // Widgets going away raise focus and selection changes: no refresh from now on.
     m_loaded = false;
     qApp->removeEventFilter(this);
+    // The recent-file list saves itself into the program's settings; it goes first.
+    m_files.reset();
     // The program's objects refer to the hosts; they go first.
     m_program.reset();
 }
@@ -103,6 +106,7 @@ frmMain::~frmMain() {
 bool frmMain::Load() {
     if (!m_program->Load())
         return false;
+    m_files->RecentFiles_Prune();
     m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
     setWindowTitle(CQVProgram::Caption);
     Placement_Restore();
@@ -238,6 +242,11 @@ void frmMain::Menus_Create() {
     AddCommand(m_mnuHelp, "mnuHelpTipOfTheDay", "Tip of the Day");
     AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a New Version");
     AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
+}
+
+void frmMain::FileCommands_Create(IMessageSink& messages) {
+    m_files = std::make_unique<CWindowFileCommands>(*this, *m_program, messages);
+    m_files->Menus_Create(*m_mnuFile, *Command("mnuFileExit"), *m_mnuUtilities);
 }
 
 void frmMain::Toolbar_Create() {

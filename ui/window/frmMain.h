@@ -3,6 +3,7 @@
 #include "foundation/UserSettings.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/window/CWindowBuildHost.h"
+#include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowSdfHost.h"
 
 #include <QMainWindow>
@@ -59,6 +60,8 @@ public:
     QAction* Command(const std::string& name) const;
     // Runs Make Site as the menu does (commandLineMode leaves out the completion message).
     void MakeSite(bool commandLineMode, bool keepPeople);
+    // The file and folder commands with the recent-file list.
+    CWindowFileCommands& Files() { return *m_files; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,6 +69,7 @@ protected:
 
 private:
     void Menus_Create();
+    void FileCommands_Create(IMessageSink& messages);
     QAction* AddCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = {});
     void Toolbar_Create();
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
+    std::unique_ptr<CWindowFileCommands> m_files;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;
