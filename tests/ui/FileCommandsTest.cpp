@@ -48,6 +48,12 @@ protected:
         action->trigger();
         QApplication::processEvents();
     }
+    // A property change as the panel makes it: the document marked changed, the commands
+    // refreshed.
+    void Changed(frmMain& window) {
+        window.Program().Document().SetChanged(true);
+        window.Commands_Refresh();
+    }
     QAction* Entry(frmMain& window, int index) {
         return window.findChild<QAction*>(QString("mnuFileList(%1)").arg(index));
     }
@@ -66,12 +72,14 @@ TEST_F(FileCommandsTest, SavedChangeIsKeptAndNothingElseMoves) {
     ASSERT_TRUE(window->Program().Document().IsLoaded()) << m_out.str();
     EXPECT_EQ(m_titles, std::vector<std::string>{"Open Site Definition File"});
     // A first save writes the file as this version writes it; the second one, after one
-    // change, may differ from it only in that value.
+    // change, may differ from it only in that value. Save is offered once there are changes.
+    EXPECT_FALSE(window->Command("mnuFileSave")->isEnabled());
+    Changed(*window);
     Run(*window, "mnuFileSave");
     const std::string before = ScratchFolder::Read(sdf);
     ASSERT_NE(before.find("<v>My Family History</v>"), std::string::npos);
     window->Program().Document().SetValue("Site.Title", "The Smith Family");
-    window->Program().Document().SetChanged(true);
+    Changed(*window);
     Run(*window, "mnuFileSave");
     EXPECT_FALSE(window->Program().Document().Changed());
     std::string expected = before;

@@ -5,6 +5,7 @@
 #include "platform/files/XdgFolders.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
+#include "tmg/TMG_Utilities.h"
 #include "ui/model/CQVFolderCommands.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/window/frmMain.h"
@@ -122,7 +123,11 @@ void CWindowFileCommands::RecentFiles_Change() {
         return;
     const int count = m_recent->Count();
     while (static_cast<int>(m_recentEntries.size()) > count) {
-        delete m_recentEntries.back();
+        // The entry may be the one whose click is running: it goes once the click is over.
+        QAction* entry = m_recentEntries.back();
+        m_fileMenu->removeAction(entry);
+        entry->setParent(nullptr);
+        entry->deleteLater();
         m_recentEntries.pop_back();
     }
     for (int index = 1; index <= count; ++index) {
@@ -161,6 +166,21 @@ bool CWindowFileCommands::File_Open() {
 bool CWindowFileCommands::File_SaveAs() {
     StartFolders_Update();
     return m_commands.File_SaveAs(*m_recent);
+}
+
+std::string CWindowFileCommands::Database_Choose() {
+    try {
+        const std::string tmgFolder = TMG_Utilities::GetTMGProjectFolder(
+            [this](const std::string& key, const std::string& valueName, bool machine) {
+                return machine ? std::string()
+                               : m_program.Settings().ReadRegistryString(RegistryHive::CurrentUser,
+                                                                         key, valueName);
+            });
+        return m_commands.Database_Choose(m_program.State().ProjectPath, tmgFolder);
+    } catch (const QVError& error) {
+        Preferences::ReportError(m_messages, error, "");
+        return "";
+    }
 }
 
 void CWindowFileCommands::RecentFile_Open(int index) {

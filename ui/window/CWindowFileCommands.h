@@ -42,6 +42,8 @@ public:
     bool File_New();
     bool File_Open();
     bool File_SaveAs();
+    // The TMG project chooser behind the Database property's "Set" button; "" when cancelled.
+    std::string Database_Choose();
 
     // IFileDocument
     bool Close() override;
