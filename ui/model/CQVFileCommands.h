@@ -50,11 +50,11 @@ public:
         "Quorvel cannot open the SDF file. If the file was created by Quorvel 1, you have to "
         "make a new SDF file and set the properties as desired.";
 
-    // userDataFolder and documentsFolder: "" when none; recent may be replaced while a
-    // command runs (see RecentFile_Open), so it is passed by the caller each time.
+    // The recent-file list is passed to each command: opening a recent file may replace it.
     CQVFileCommands(IFileDocument& document, IFileCommandsUi& ui)
         : m_document(document), m_ui(ui) {}
 
+    // The dialogs' start folders, with trailing separators; "" when none.
     std::string UserDataFolder;
     std::string DocumentsFolder;
 
