@@ -39,7 +39,14 @@ std::string ProgramSettings::Setting_GetString(std::string_view section, std::st
 }
 
 void ProgramSettings::Load() {
-    if (Setting_GetString("", UserDataFolderValue, "").empty()) {
+    // An empty value is a folder the user removed and stays removed; only a value that neither
+    // this version nor version 7 ever stored is looked up in the version-6 key.
+    auto stored = [this](const char* key) {
+        m_settings.GetSettingString(key, "", UserDataFolderValue, "");
+        return !m_settings.LastSettingMissing();
+    };
+    const bool neverSet = !stored(ProgramKey) && !stored(Version7Key);
+    if (Setting_GetString("", UserDataFolderValue, "").empty() && neverSet) {
         const std::string oldest =
             m_settings.GetSettingString(Version6Key, "", UserDataFolderValue, "");
         if (!oldest.empty())

@@ -43,13 +43,33 @@ TEST_F(ProgramSettingsTest, MissingValuesComeFromTheVersion7KeyAndStayInTheProgr
 TEST_F(ProgramSettingsTest, UserDataFolderSetOnlyInTheVersion6KeyIsCarriedForward) {
     const std::string folder = (m_temp.Path() / "Quorvel data").string();
     std::filesystem::create_directories(folder);
-    m_user.SetSettingString(ProgramKey, "", "UserDataFolder", "");
     m_user.SetSettingString(ProgramSettings::Version6Key, "", "UserDataFolder", folder);
     m_settings.Load();
     EXPECT_EQ(m_settings.UserDataFolder(), folder + "/");
     EXPECT_EQ(m_user.GetSettingString(ProgramKey, "", "UserDataFolder", ""), folder);
     EXPECT_TRUE(m_settings.ShowLibraryWarning());
     EXPECT_TRUE(m_messages.Answers().empty());
+}
+
+// Clearing the folder stores an empty value: a missing value and an empty one differ, and the
+// older keys never bring a cleared folder back.
+TEST_F(ProgramSettingsTest, UserDataFolderClearedStaysCleared) {
+    const std::string folder = (m_temp.Path() / "Quorvel data").string();
+    std::filesystem::create_directories(folder);
+    m_user.SetSettingString(ProgramSettings::Version6Key, "", "UserDataFolder", folder);
+    int run = 0;
+    for (const char* cleared : {ProgramKey, ProgramSettings::Version7Key}) {
+        SettingsStore store(m_temp.Path() / ("cleared" + std::to_string(++run)));
+        UserSettings user(store);
+        user.SetSettingString(ProgramSettings::Version6Key, "", "UserDataFolder", folder);
+        user.SetSettingString(cleared, "", "UserDataFolder", "");
+        ProgramSettings settings(user, m_messages);
+        settings.Load();
+        EXPECT_EQ(settings.UserDataFolder(), "") << cleared;
+        settings.Load();
+        EXPECT_EQ(settings.UserDataFolder(), "") << cleared;
+        EXPECT_EQ(user.GetSettingString(ProgramKey, "", "UserDataFolder", "x"), "") << cleared;
+    }
 }
 
 TEST_F(ProgramSettingsTest, UserDataFolderThatIsGoneIsReportedAndCleared) {

@@ -83,6 +83,7 @@ public:
     const ProgramIniSettings& Ini() const { return m_ini; }
     UserSettings& Settings() { return *m_userSettings; }
     IMessageSink& Messages() const { return m_messages; }
+    SettingsStore& Store() { return *m_store; }
     const std::string& UserDataFolder() const;
     const std::filesystem::path& ProgramFolder() const { return m_programFolder; }
 

@@ -29,3 +29,7 @@ void CWindowSdfHost::CommandsRefresh() {
 void CWindowSdfHost::CommandsEnableAll(bool enabled) {
     m_window.Commands_EnableAll(enabled);
 }
+
+void CWindowSdfHost::RecentFileSelect(const std::string& path) {
+    m_window.Files().RecentFiles_Select(path);
+}

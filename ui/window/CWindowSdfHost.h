@@ -17,6 +17,7 @@ public:
     void ShowSection(const std::string& sectionName) override;
     void CommandsRefresh() override;
     void CommandsEnableAll(bool enabled) override;
+    void RecentFileSelect(const std::string& path) override;
 
 private:
     frmMain& m_window;

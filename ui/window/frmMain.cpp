@@ -93,6 +93,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     Menus_Create();
     Toolbar_Create();
     Panels_Create();
+    FileCommands_Create(messages);
     m_timer = new QTimer(this);
     m_timer->setObjectName("Timer1");
     m_timer->setSingleShot(true);
@@ -109,12 +110,15 @@ frmMain::~frmMain() {
     m_props = nullptr;
     m_change.reset();
     m_changeHost.reset();
+    // The recent-file list saves itself into the program's settings before they go.
+    m_files.reset();
     m_program.reset();
 }
 
 bool frmMain::Load() {
     if (!m_program->Load())
         return false;
+    m_files->RecentFiles_Prune();
     m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
     setWindowTitle(CQVProgram::Caption);
     PropertyPanel_Create();
@@ -253,6 +257,11 @@ void frmMain::Menus_Create() {
     AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a New Version");
     AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
     Help_Create();
+}
+
+void frmMain::FileCommands_Create(IMessageSink& messages) {
+    m_files = std::make_unique<CWindowFileCommands>(*this, *m_program, messages);
+    m_files->Menus_Create(*m_mnuFile, *Command("mnuFileExit"), *m_mnuUtilities);
 }
 
 void frmMain::Toolbar_Create() {

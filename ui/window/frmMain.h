@@ -3,6 +3,7 @@
 #include "foundation/UserSettings.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/window/CWindowBuildHost.h"
+#include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowSdfHost.h"
 
 #include <QMainWindow>
@@ -88,6 +89,8 @@ public:
     bool Sections_SelectNode(const std::string& name);
     static std::string Sections_NodePath(const QTreeWidgetItem* node);
     void Sections_ShowDescription(const QTreeWidgetItem* node);
+    // The file and folder commands with the recent-file list.
+    CWindowFileCommands& Files() { return *m_files; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +98,7 @@ protected:
 
 private:
     void Menus_Create();
+    void FileCommands_Create(IMessageSink& messages);
     QAction* AddCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = {});
     void Toolbar_Create();
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<CWindowPropertyHost> m_changeHost;
     std::unique_ptr<CQVPropertyChange> m_change;
     CPropertyPanel* m_props = nullptr;
+    std::unique_ptr<CWindowFileCommands> m_files;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

@@ -1,0 +1,132 @@
+#include "ui/window/frmMain.h"
+
+#include "foundation/CUnattendedMessageSink.h"
+#include "sitedef/CQVDFile.h"
+
+#include "tests/support/ScratchFolder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main window with the sample site; the file dialogs answer with the path the test sets.
+class FileCommandsTest : public testing::Test {
+protected:
+    FileCommandsTest() : m_messages(m_out) {}
+
+    std::unique_ptr<frmMain> Window() {
+        auto window = std::make_unique<frmMain>(
+            fs::path(QV_SOURCE_DIR) / "data", m_scratch.Path() / "settings", m_messages, "", m_out);
+        EXPECT_TRUE(window->Load()) << m_out.str();
+        window->Files().Chooser = [this](const FileDialogRequest& request) {
+            m_titles.push_back(request.Title);
+            return m_answer;
+        };
+        return window;
+    }
+    fs::path SampleSite(const std::string& name) {
+        const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
+        EXPECT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
+        const fs::path sdf = examples / name;
+        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
+                      fs::copy_options::overwrite_existing);
+        return sdf;
+    }
+    void Run(frmMain& window, const char* command, const fs::path& answer = {}) {
+        m_answer = answer.string();
+        QAction* action = window.Command(command);
+        ASSERT_TRUE(action) << command;
+        action->trigger();
+        QApplication::processEvents();
+    }
+    // A property change as the panel makes it: the document marked changed, the commands
+    // refreshed.
+    void Changed(frmMain& window) {
+        window.Program().Document().SetChanged(true);
+        window.Commands_Refresh();
+    }
+    QAction* Entry(frmMain& window, int index) {
+        return window.findChild<QAction*>(QString("mnuFileList(%1)").arg(index));
+    }
+
+    ScratchFolder m_scratch;
+    std::ostringstream m_out;
+    CUnattendedMessageSink m_messages;
+    std::string m_answer;
+    std::vector<std::string> m_titles;
+};
+
+TEST_F(FileCommandsTest, SavedChangeIsKeptAndNothingElseMoves) {
+    const fs::path sdf = SampleSite("files-save-test.sdf");
+    auto window = Window();
+    Run(*window, "mnuFileOpen", sdf);
+    ASSERT_TRUE(window->Program().Document().IsLoaded()) << m_out.str();
+    EXPECT_EQ(m_titles, std::vector<std::string>{"Open Site Definition File"});
+    // A first save writes the file as this version writes it; the second one, after one
+    // change, may differ from it only in that value. Save is offered once there are changes.
+    EXPECT_FALSE(window->Command("mnuFileSave")->isEnabled());
+    Changed(*window);
+    Run(*window, "mnuFileSave");
+    const std::string before = ScratchFolder::Read(sdf);
+    ASSERT_NE(before.find("<v>My Family History</v>"), std::string::npos);
+    window->Program().Document().SetValue("Site.Title", "The Smith Family");
+    Changed(*window);
+    Run(*window, "mnuFileSave");
+    EXPECT_FALSE(window->Program().Document().Changed());
+    std::string expected = before;
+    expected.replace(expected.find("<v>My Family History</v>"),
+                     std::string("<v>My Family History</v>").size(), "<v>The Smith Family</v>");
+    EXPECT_EQ(ScratchFolder::Read(sdf), expected);
+
+    Run(*window, "mnuFileClose");
+    EXPECT_FALSE(window->Program().Document().IsLoaded());
+    Run(*window, "mnuFileOpen", sdf);
+    EXPECT_EQ(window->Program().Document().Item("Site.Title"), "The Smith Family");
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(FileCommandsTest, RecentFilesBecomeMenuEntriesAndSurviveARestart) {
+    const fs::path first = SampleSite("files-recent-a.sdf");
+    const fs::path second = SampleSite("files-recent-b.sdf");
+    {
+        auto window = Window();
+        EXPECT_FALSE(window->findChild<QAction*>("mnuRecentFileEnd")->isVisible());
+        Run(*window, "mnuFileOpen", first);
+        Run(*window, "mnuFileOpen", second);
+        ASSERT_TRUE(Entry(*window, 1) && Entry(*window, 2));
+        EXPECT_FALSE(Entry(*window, 3));
+        EXPECT_EQ(Entry(*window, 1)->text().toStdString(),
+                  "&1 " + CRecentFiles::ShortForm(second.string(), 36));
+        EXPECT_EQ(Entry(*window, 2)->text().toStdString(),
+                  "&2 " + CRecentFiles::ShortForm(first.string(), 36));
+        EXPECT_TRUE(window->findChild<QAction*>("mnuRecentFileEnd")->isVisible());
+        // The entries sit between the Preferences sub-menu and Exit.
+        const QList<QAction*> actions = window->findChild<QMenu*>("mnuFile")->actions();
+        EXPECT_LT(actions.indexOf(Entry(*window, 2)),
+                  actions.indexOf(window->Command("mnuFileExit")));
+
+        // Choosing the second entry opens it and moves it to the top.
+        Entry(*window, 2)->trigger();
+        EXPECT_EQ(window->Program().Document().FileSpec(), first.string());
+        EXPECT_EQ(Entry(*window, 1)->text().toStdString(),
+                  "&1 " + CRecentFiles::ShortForm(first.string(), 36));
+        EXPECT_TRUE(window->close());
+    }
+    // A file gone by the next start leaves the list.
+    fs::remove(second);
+    auto window = Window();
+    ASSERT_TRUE(Entry(*window, 1));
+    EXPECT_FALSE(Entry(*window, 2));
+    EXPECT_EQ(window->Files().RecentFiles().Item(1).Fullpath(), first.string());
+}
+
+} // namespace
