@@ -25,7 +25,7 @@ public:
     }
     bool ConfirmYesNo(const std::string& text, bool) override {
         questions.push_back(text);
-        return text == CQVPropertyChange::ProtectedSectionsQuestion ? replaceProtected : answerYes;
+        return text.find("Replace them?") != std::string::npos ? replaceProtected : answerYes;
     }
     void ReloadStyles(const std::string& key) override { reloaded.push_back(key); }
     fs::path LayoutFolder(const std::string&) override { return {}; }
@@ -177,7 +177,7 @@ TEST_F(PropertyChangeTest, DefaultsReplaceTheProjectAndServerOnlyWhenAsked) {
     EXPECT_EQ(m_site.GetValue("Database.Database"), "mine.pjc");
     EXPECT_EQ(m_site.GetValue("Publish.FTP Server"), "ftp.mine.example");
     EXPECT_EQ(m_site.GetValue("Gender Strings.Female"), "Frau");
-    EXPECT_EQ(m_host.questions.back(), CQVPropertyChange::ProtectedSectionsQuestion);
+    EXPECT_NE(m_host.questions.back().find("Database.Database"), std::string::npos);
 
     m_host.replaceProtected = true;
     EXPECT_EQ(m_change.Language_LoadDefaults(path), 2);

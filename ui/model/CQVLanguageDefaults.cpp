@@ -2,6 +2,8 @@
 
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVProperty.h"
+#include "sitedef/SdfText.h"
 #include "sitedef/XmlDoc.h"
 
 #include <system_error>
@@ -42,7 +44,8 @@ int CQVLanguageDefaults::Load(const fs::path& file, CQVDFile& sdf,
             for (XmlNode property : XmlDoc::Children(section, "p")) {
                 const std::string key = name + "." + XmlDoc::ChildText(property, "n");
                 const std::string value = XmlDoc::ChildText(property, "v");
-                if (value != sdf.Item(key))
+                // The document reads its values with CR LF line breaks.
+                if (SdfText::CrLf(value) != sdf.Item(key))
                     (IsSiteOwnSection(name) ? own : changes).emplace_back(key, value);
             }
         }
@@ -54,8 +57,9 @@ int CQVLanguageDefaults::Load(const fs::path& file, CQVDFile& sdf,
             if (replaceOwn && replaceOwn(text + "\r\n\r\nReplace them?"))
                 changes.insert(changes.end(), own.begin(), own.end());
         }
+        CQVProperty properties(sdf.Documents());
         for (const auto& [key, value] : changes) {
-            sdf.SetValue(key, value);
+            properties.SetValue(key, value);
             ++count;
         }
     } catch (const QVError&) {

@@ -4,29 +4,20 @@
 #include "sitedef/CQVProperty.h"
 #include "sitedef/SdfText.h"
 #include "sitedef/XmlDoc.h"
+#include "ui/model/CQVLanguageDefaults.h"
 
 #include <locale>
 #include <vector>
 
 namespace {
 
-// The count with the user's thousands separator; "" for 0.
-std::string CountText(int count) {
-    if (count == 0)
-        return {};
-    std::string digits = std::to_string(count);
-    char separator = ',';
+// The user's thousands separator, as the status line shows counts.
+char ThousandsSeparator() {
     try {
-        separator = std::use_facet<std::numpunct<char>>(std::locale("")).thousands_sep();
+        return std::use_facet<std::numpunct<char>>(std::locale("")).thousands_sep();
     } catch (const std::exception&) {
+        return ',';
     }
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), 1, separator);
-    return digits;
-}
-
-bool Protected(const std::string& section) {
-    return section == "Database" || section == "Publish";
 }
 
 } // namespace
@@ -120,50 +111,16 @@ bool CQVPropertyChange::Language_OfferDefaults(const std::string& language) {
     const std::filesystem::path path = m_host.FindDefaultsFile(language + " - Standard.sdf");
     if (path.empty())
         return false;
-    if (!m_host.ConfirmYesNo("Would you like to load the text strings and other values \r\n"
-                             "from the '" +
-                                 language + " - Standard' defaults file?",
-                             true))
+    if (!m_host.ConfirmYesNo(CQVLanguageDefaults::OfferText(language), true))
         return false;
     Language_LoadDefaults(path);
     return true;
 }
 
 int CQVPropertyChange::Language_LoadDefaults(const std::filesystem::path& path) {
-    int count = 0;
-    // The first failure ends the copy; what was copied stays and the count is shown.
-    try {
-        const XmlDoc file = XmlDoc::FromFile(path, "Language_LoadDefaults");
-        struct Change {
-            std::string key, text;
-            bool isProtected;
-        };
-        std::vector<Change> changes;
-        bool protectedChanges = false;
-        for (XmlNode s : XmlDoc::Children(file.Root(), "s")) {
-            const std::string section = XmlDoc::ChildText(s, "n");
-            for (XmlNode p : XmlDoc::Children(s, "p")) {
-                std::string key = section + "." + XmlDoc::ChildText(p, "n");
-                std::string text = XmlDoc::ChildText(p, "v");
-                // The document's values read with CR LF line breaks.
-                if (SdfText::CrLf(text) == m_site.Item(key))
-                    continue;
-                protectedChanges = protectedChanges || Protected(section);
-                changes.push_back({std::move(key), std::move(text), Protected(section)});
-            }
-        }
-        const bool replaceProtected =
-            protectedChanges && m_host.ConfirmYesNo(ProtectedSectionsQuestion, false);
-        CQVProperty property(m_site.Documents());
-        for (const Change& change : changes) {
-            if (change.isProtected && !replaceProtected)
-                continue;
-            property.SetValue(change.key, change.text);
-            ++count;
-        }
-    } catch (const std::exception&) {
-    }
-    m_site.SetChanged(true);
-    m_host.Status("Updated " + CountText(count) + " properties");
+    const int count = CQVLanguageDefaults::Load(path, m_site, [this](const std::string& question) {
+        return m_host.ConfirmYesNo(question, false);
+    });
+    m_host.Status(CQVLanguageDefaults::StatusText(count, ThousandsSeparator()));
     return count;
 }

@@ -61,10 +61,6 @@ public:
     // user agrees. Returns the number of values copied; the status line shows it.
     int Language_LoadDefaults(const std::filesystem::path& path);
 
-    static constexpr const char* ProtectedSectionsQuestion =
-        "The defaults file also holds Database and Publish settings that differ from this "
-        "site's.\r\nWould you like to replace them as well?";
-
 private:
     void Layout_Check(const std::string& layout);
 
