@@ -1,5 +1,7 @@
 #include "checker/CommandRunner.h"
 
+#include "platform/process/ChildProcess.h"
+
 #include "platform/base/Utf8.h"
 
 #include <array>
@@ -30,14 +32,6 @@ struct SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
-
-int ExitCodeOf(int status) {
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
-}
 
 } // namespace
 
@@ -97,7 +91,7 @@ bool CommandRunner::Poll(std::chrono::milliseconds wait) {
         const pid_t done = waitpid(m_pid, &status, WNOHANG);
         if (done == m_pid) {
             m_pid = -1;
-            m_exitCode = ExitCodeOf(status);
+            m_exitCode = ChildProcess::ExitCodeOf(status);
             Finish(State::Exited);
             return false;
         }
@@ -150,7 +144,7 @@ void CommandRunner::Finish(State state) {
         KillGroup();
         int status = 0;
         waitpid(m_pid, &status, 0);
-        m_exitCode = ExitCodeOf(status);
+        m_exitCode = ChildProcess::ExitCodeOf(status);
         m_pid = -1;
     }
     ClosePipe();

@@ -25,14 +25,6 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
-int ExitCodeOf(int status) {
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
-}
-
 } // namespace
 
 std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& arguments,
@@ -117,4 +109,12 @@ std::optional<int> ChildProcess::Wait(int timeoutMs) {
         std::this_thread::sleep_for(sleep);
         pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }
+}
+
+int ChildProcess::ExitCodeOf(int waitStatus) {
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return 128 + WTERMSIG(waitStatus);
+    return -1;
 }

@@ -27,6 +27,8 @@ public:
     // signal ended it), nothing while it still runs.
     std::optional<int> Wait(int timeoutMs);
     pid_t Id() const { return m_pid; }
+    // The exit code of a waitpid status: 128 + the signal number when a signal ended it.
+    static int ExitCodeOf(int waitStatus);
 
 private:
     explicit ChildProcess(pid_t pid) : m_pid(pid) {}

@@ -1,5 +1,7 @@
 #include "ui/window/frmErrorMessage.h"
 
+#include "ui/window/MessageWindowFrame.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -21,14 +23,7 @@ frmErrorMessage::frmErrorMessage(QWidget* owner) : QDialog(owner) {
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
     icon->setFixedSize(32, 32);
 
-    m_txtMessage = new QPlainTextEdit(this);
-    m_txtMessage->setObjectName("txtMessage");
-    m_txtMessage->setReadOnly(true);
-    m_txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_txtMessage->setBackgroundRole(QPalette::Button);
-    m_txtMessage->viewport()->setBackgroundRole(QPalette::Button);
-    m_txtMessage->document()->setDocumentMargin(3);
+    m_txtMessage = MessageWindowFrame::NewMessageText(this);
 
     auto* ok = new QPushButton("&OK", this);
     ok->setObjectName("cmdOK");
@@ -43,22 +38,10 @@ frmErrorMessage::frmErrorMessage(QWidget* owner) : QDialog(owner) {
     buttons->addWidget(ok);
     buttons->addStretch();
     buttons->addWidget(copy);
-    auto* body = new QVBoxLayout;
-    body->addWidget(m_txtMessage, 1);
-    body->addLayout(buttons);
-    auto* top = new QHBoxLayout;
     auto* iconColumn = new QVBoxLayout;
     iconColumn->addWidget(icon);
     iconColumn->addStretch();
-    top->addLayout(iconColumn);
-    top->addLayout(body, 1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 8, 8, 0);
-    outer->addLayout(top, 1);
-    auto* status = new QStatusBar(this);
-    status->setObjectName("StatusBar1");
-    status->setSizeGripEnabled(false);
-    outer->addWidget(status);
+    MessageWindowFrame::Arrange(*this, iconColumn, m_txtMessage, buttons, false);
 }
 
 std::string frmErrorMessage::Message() const {

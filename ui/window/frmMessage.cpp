@@ -1,5 +1,7 @@
 #include "ui/window/frmMessage.h"
 
+#include "ui/window/MessageWindowFrame.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,18 +36,11 @@ frmMessage::frmMessage(QWidget* owner) : QDialog(owner) {
     icons->addStretch();
     m_imgIcon[1]->hide();
 
-    m_txtMessage = new QPlainTextEdit(this);
-    m_txtMessage->setObjectName("txtMessage");
-    m_txtMessage->setReadOnly(true);
-    m_txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_txtMessage->setBackgroundRole(QPalette::Button);
-    m_txtMessage->viewport()->setBackgroundRole(QPalette::Button);
+    m_txtMessage = MessageWindowFrame::NewMessageText(this);
     QFont font("serif");
     font.setStyleHint(QFont::Serif);
     font.setPointSize(12);
     m_txtMessage->setFont(font);
-    m_txtMessage->document()->setDocumentMargin(3);
 
     auto* buttons = new QHBoxLayout;
     for (int index = 0; index < ButtonCount; ++index) {
@@ -62,19 +57,7 @@ frmMessage::frmMessage(QWidget* owner) : QDialog(owner) {
     for (int index = 1; index < ButtonCount; ++index)
         m_cmds[index]->hide();
 
-    auto* body = new QVBoxLayout;
-    body->addWidget(m_txtMessage, 1);
-    body->addLayout(buttons);
-    auto* top = new QHBoxLayout;
-    top->addLayout(icons);
-    top->addLayout(body, 1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 8, 8, 0);
-    outer->addLayout(top, 1);
-    auto* status = new QStatusBar(this);
-    status->setObjectName("StatusBar1");
-    status->setSizeGripEnabled(true);
-    outer->addWidget(status);
+    MessageWindowFrame::Arrange(*this, icons, m_txtMessage, buttons, true);
 }
 
 std::string frmMessage::Message() const {
