@@ -2,8 +2,105 @@
 
 #include "foundation/CFileChoice.h"
 #include "foundation/CStrings.h"
+#include "foundation/CaseMap.h"
 #include "foundation/Utility.h"
 #include "platform/base/QVError.h"
+
+namespace {
+
+// The entries of a "||" list, at most limit of them.
+std::vector<std::string> SplitChoices(std::string_view list, int limit) {
+    std::vector<std::string> entries;
+    if (list.empty())
+        return entries;
+    std::size_t at = 0;
+    while (static_cast<int>(entries.size()) < limit) {
+        const std::size_t next = list.find("||", at);
+        entries.emplace_back(list.substr(at, next == std::string_view::npos ? next : next - at));
+        if (next == std::string_view::npos)
+            break;
+        at = next + 2;
+    }
+    return entries;
+}
+
+} // namespace
+
+void ProgramIniSettings::WindowSettings_Load(CFileChoice& ini, const DateTemplateCheck& compiles,
+                                             const MessageShow& showMessage) {
+    WebResources_Load(ini);
+    ExternalCommands_Load(ini);
+    LoadLanguages(ini);
+    CharacterSets_Load(ini);
+    LoadDateFormats(ini, compiles, showMessage);
+    FileReferences_Load(ini);
+    MarkOfTheWeb_Load(ini);
+    Credit_Load(ini);
+}
+
+void ProgramIniSettings::ExternalCommands_Load(CFileChoice& ini) {
+    ExternalCommandNames.clear();
+    for (int number = 1;; ++number) {
+        std::string name = ini.GetString("External Commands", "Name" + std::to_string(number), "");
+        if (name.empty())
+            break;
+        ExternalCommandNames.push_back(std::move(name));
+    }
+}
+
+void ProgramIniSettings::WebResources_Load(CFileChoice& ini) {
+    WebResourceNames.clear();
+    for (int number = 0; number < MaxWebResources; ++number) {
+        std::string name = ini.GetString("Web Resources", "Name" + std::to_string(number), "");
+        if (name.empty())
+            break;
+        WebResourceNames.push_back(std::move(name));
+    }
+}
+
+void ProgramIniSettings::CharacterSets_Load(CFileChoice& ini) {
+    CharacterSets = CaseMap::Instance().Lower(ini.GetChoices("CharacterSet"));
+}
+
+void ProgramIniSettings::LoadDateFormats(CFileChoice& ini, const DateTemplateCheck& compiles,
+                                         const MessageShow& showMessage) {
+    const std::string list = ini.GetChoices("DateFormat");
+    if (list.empty())
+        throw QVError(-1, std::string("No DateFormatChoices entries in ") + FileName + " file.",
+                      "LoadDateFormats");
+    DateFormats.clear();
+    int number = 0;
+    for (const std::string& entry : SplitChoices(list, MaxDateFormats)) {
+        ++number;
+        if (compiles(entry)) {
+            DateFormats += (DateFormats.empty() ? "" : "||") + entry;
+        } else if (showMessage) {
+            showMessage("DateFormat" + std::to_string(number) + " is invalid: \"" + entry + "\"");
+        }
+    }
+}
+
+std::string ProgramIniSettings::Choices_Translate(const std::string& value,
+                                                  std::string_view fromList,
+                                                  std::string_view toList) {
+    const std::vector<std::string> from = SplitChoices(fromList, MaxLanguages);
+    for (std::size_t index = 0; index < from.size(); ++index) {
+        if (!CaseMap::Instance().EqualsIgnoreCase(from[index], value))
+            continue;
+        const std::vector<std::string> to = SplitChoices(toList, MaxLanguages);
+        return index < to.size() ? to[index] : value;
+    }
+    return value;
+}
+
+std::string ProgramIniSettings::GetLanguageCode(const std::string& languageKey) const {
+    const std::vector<std::string> keys = SplitChoices(LanguageKeys, MaxLanguages);
+    const std::vector<std::string> codes = SplitChoices(LanguageCodes, MaxLanguages);
+    for (std::size_t index = 0; index < keys.size(); ++index)
+        if (CaseMap::Instance().EqualsIgnoreCase(keys[index], languageKey))
+            return index < codes.size() ? codes[index] : "";
+    return "";
+}
 
 void ProgramIniSettings::IniSettings_Load(CFileChoice& ini) {
     LoadLanguages(ini);

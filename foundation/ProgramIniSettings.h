@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CFileChoice;
 
@@ -24,6 +27,35 @@ public:
     void Credit_Load(CFileChoice& ini);
     void LoadLanguages(CFileChoice& ini);
 
+    // The window's reads, in the order it makes them at start-up: web resources, external
+    // commands, languages, character sets, date formats, file references, the mark of the web
+    // (and the credit addresses the build reads beside them). Raises error -1 when the file
+    // lists no language or no date format.
+    using DateTemplateCheck = std::function<bool(std::string_view dateTemplate)>;
+    using MessageShow = std::function<void(const std::string& text)>;
+    void WindowSettings_Load(CFileChoice& ini, const DateTemplateCheck& compiles,
+                             const MessageShow& showMessage);
+    // "Name1", "Name2", ... of [External Commands] up to the first empty one.
+    void ExternalCommands_Load(CFileChoice& ini);
+    // "Name0" to "Name9" of [Web Resources] up to the first empty one.
+    void WebResources_Load(CFileChoice& ini);
+    void CharacterSets_Load(CFileChoice& ini);
+    // The date templates of [DateFormatChoices] that compile; each one that does not is
+    // announced through showMessage and left out. Raises error -1 when the list is empty.
+    void LoadDateFormats(CFileChoice& ini, const DateTemplateCheck& compiles,
+                         const MessageShow& showMessage);
+
+    // The entry of toList at the position where value stands in fromList (compared without
+    // regard to case); value itself when it is in neither place. Both are "||" lists of at
+    // most MaxLanguages entries.
+    static std::string Choices_Translate(const std::string& value, std::string_view fromList,
+                                         std::string_view toList);
+    // The culture code of a language key; "" when the key is not listed.
+    std::string GetLanguageCode(const std::string& languageKey) const;
+
+    static constexpr int MaxWebResources = 10;
+    static constexpr int MaxDateFormats = 256;
+
     // Before every link to a page of the site; quotes around the value removed.
     std::string URLPrefix;
     // "." and the page file suffix, or "" when the file asks for none.
@@ -36,4 +68,11 @@ public:
     // Three parallel "||" lists: the TMG language keys, their names in the property editor and
     // the culture codes of the pages.
     std::string LanguageKeys, LanguageNames, LanguageCodes;
+    // The captions of the Utilities menu's external commands and the Help menu's web pages.
+    std::vector<std::string> ExternalCommandNames;
+    std::vector<std::string> WebResourceNames;
+    // Choice lists ("||") of the property editor: character sets in lower case, and the date
+    // templates that compile.
+    std::string CharacterSets;
+    std::string DateFormats;
 };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class CQVDFile;
+
 // The "Publish" settings of a site as one run uses them, read and normalised once.
 struct CQVUploadSettings {
     std::string UploadMethod;     // "Publish.Upload Method" as stored
@@ -18,4 +20,13 @@ struct CQVUploadSettings {
     // The address of the hosting service's job requests; "" means the service's own address
     // for ServerId.
     std::string JobServiceUrl;
+
+    // Reads the "Publish" section of the site file. A sub-folder with a blank is refused with
+    // QVError -1 (source "Publish").
+    static CQVUploadSettings Read(const CQVDFile& file);
+    // "/www/family/" and "public_html\\family" become "family": the account's web root is
+    // added by the upload itself.
+    static std::string NormaliseSubFolder(const std::string& value);
+    // "'family'", or "<empty; main folder>" for the web root.
+    static std::string QuoteTarget(const std::string& subFolder);
 };

@@ -23,4 +23,6 @@ public:
     virtual bool AskCreateFolder(const std::string& question) = 0;
     // The program's error window.
     virtual void ShowError(const std::string& reportText) = 0;
+    // The cancel button's caption ("Close" once a run has ended).
+    virtual void SetCancelCaption(const std::string& /*caption*/) {}
 };

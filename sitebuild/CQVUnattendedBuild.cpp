@@ -10,6 +10,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVBuildSdfHost.h"
+#include "sitebuild/CQVProgramFolderLists.h"
 #include "sitebuild/CQVTerminalBuildHost.h"
 #include "sitebuild/StartupChecks.h"
 #include "sitedef/CQVDFile.h"
@@ -30,39 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The choice lists of the program folder, for the property definitions.
-class ProgramFolderLists : public IChoiceLists {
-public:
-    explicit ProgramFolderLists(fs::path programFolder) : m_folder(std::move(programFolder)) {}
-
-    std::string IniList(const std::string&) override { return {}; }
-
-    std::string FileList(const std::string& folder) override {
-        std::string relative = folder;
-        std::replace(relative.begin(), relative.end(), '\\', '/');
-        std::string extension = relative == "Scripts/Formats"                ? "xsl"
-                                : relative == "Menus" || relative == "Sorts" ? "qvs"
-                                                                             : "qvi";
-        return FileFunctions::ListFiles((m_folder / relative).string(), false, extension, "||");
-    }
-
-    std::string FolderList(const std::string& folder) override {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(m_folder / folder, error))
-            if (entry.is_directory(error))
-                names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        std::string list;
-        for (const std::string& name : names)
-            list += (list.empty() ? "" : "||") + name;
-        return list;
-    }
-
-private:
-    fs::path m_folder;
-};
-
 // The file commands' window side, with the build answering for the TMG project.
 class UnattendedSdfHost : public CQVBuildSdfHost {
 public:
@@ -72,15 +40,6 @@ public:
         if (!text.empty())
             m_out << text << std::endl;
     }
-    // The theme and menu style checked, and the style definitions loaded into the file.
-    void StylesAndFormat(CQVDFile&) override {
-        if (!Styles)
-            return;
-        Styles->Styles_Validate();
-        Styles->Styles_LoadAll();
-    }
-
-    CQVStyles* Styles = nullptr;
 
 private:
     std::ostream& m_out;
@@ -157,7 +116,7 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
     UnattendedSdfHost sdfHost(messages, m_out);
     sdfHost.Build = &build;
     sdfHost.Styles = &styles;
-    ProgramFolderLists lists(m_programFolder);
+    CQVProgramFolderLists lists(m_programFolder);
     CQVSdfCommands::Settings sdfSettings;
     sdfSettings.ProgramFolder = m_programFolder;
     sdfSettings.UserDataFolder = environment.UserDataFolder;

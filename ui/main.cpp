@@ -1,9 +1,11 @@
-#include "foundation/ProgramInfo.h"
 #include "platform/settings/SettingsStore.h"
 #include "sitebuild/CQVUnattendedBuild.h"
 #include "sitebuild/CommandLineSwitches.h"
+#include "ui/model/StartupStages.h"
+#include "ui/window/WindowProgram.h"
 
-#include <cstdio>
+#include <QApplication>
+
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -36,12 +38,17 @@ int main(int argc, char** argv) {
             arg = "\"" + arg + "\"";
         line += (line.empty() ? "" : " ") + arg;
     }
-    CommandLineSwitches commandLine = CommandLineSwitches::Parse(line);
-    if (!commandLine.Build()) {
-        std::printf("%s\n", ProgramInfo::VersionHeader().c_str());
-        std::printf("usage: quorvel /MX site.sdf\n");
-        return line.empty() ? 0 : 2;
+    CommandLineSwitches commandLine = StartupStages::CommandLine_Parse(line);
+    // Build and exit: no window and no display.
+    if (commandLine.ExitAfterBuild()) {
+        CQVUnattendedBuild build(ProgramFolder(), SettingsStore::DefaultFolder(), std::cout);
+        return build.Run(commandLine);
     }
-    CQVUnattendedBuild build(ProgramFolder(), SettingsStore::DefaultFolder(), std::cout);
-    return build.Run(commandLine);
+    // Anything else opens the window: empty, with the file, or with the file being built.
+    QApplication application(argc, argv);
+    WindowProgram::Options options;
+    options.ProgramFolder = ProgramFolder();
+    options.SettingsFolder = SettingsStore::DefaultFolder();
+    options.CommandLine = line;
+    return WindowProgram::Run(options, std::cout);
 }

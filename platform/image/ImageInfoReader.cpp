@@ -181,6 +181,10 @@ std::optional<ImageFacts> ReadHeaderFacts(const std::string& path) {
 
 } // namespace
 
+std::string ImageInfoReader::Version() {
+    return vips_version_string();
+}
+
 ImageInfoReader::ImageInfoReader() {
     LibrariesReady();
 }

@@ -17,6 +17,8 @@ public:
 
     // Every fact of the image at path (UTF-8); nothing when it cannot be read.
     std::optional<ImageFacts> Read(const std::string& path) const;
+    // The version of the image library in use, e.g. "8.14.1".
+    static std::string Version();
     // Format, size and colour depth only (the embedded texts stay empty): the cheaper read
     // for callers that need no more.
     std::optional<ImageFacts> ReadHeader(const std::string& path) const;

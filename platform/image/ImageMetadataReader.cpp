@@ -201,6 +201,10 @@ void ImageMetadataReader::Initialise() {
     Exiv2::XmpParser::initialize();
 }
 
+std::string ImageMetadataReader::Version() {
+    return Exiv2::versionString();
+}
+
 void ImageMetadataReader::Read(const std::string& path, ImageFacts& facts) noexcept {
     try {
         // A FileIo of our own: the library would otherwise treat names such as "-" or

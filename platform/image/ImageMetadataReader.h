@@ -14,4 +14,6 @@ public:
     // Leaves the texts as they are when the file's metadata cannot be read: an image whose
     // metadata is damaged still has its format and size. Never throws.
     static void Read(const std::string& path, ImageFacts& facts) noexcept;
+    // The version of the metadata library in use, e.g. "0.27.6".
+    static std::string Version();
 };

@@ -7,6 +7,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -335,6 +336,13 @@ void RegExp::ForEachMatch(std::string_view text, bool all, OnMatch&& onMatch) {
             Utf8::Decode(text, start);
         }
     }
+}
+
+std::string RegExp::Version() {
+    std::array<char, 64> buffer{};
+    if (pcre2_config(PCRE2_CONFIG_VERSION, buffer.data()) < 0)
+        return {};
+    return buffer.data();
 }
 
 bool RegExp::Test(std::string_view text) {

@@ -30,6 +30,9 @@ public:
     bool Multiline() const { return m_multiline; }
     void SetMultiline(bool multiline);
 
+    // The version of the regular-expression library in use, e.g. "10.42 2022-12-11".
+    static std::string Version();
+
     // True when the pattern matches anywhere in text.
     bool Test(std::string_view text);
     // Every match when Global is set, otherwise at most the first.

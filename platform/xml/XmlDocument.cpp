@@ -9,6 +9,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -246,6 +247,13 @@ void XmlDocument::Free::operator()(_xmlDoc* doc) const {
 
 XmlDocument::XmlDocument(_xmlDoc* doc)
     : m_doc(doc), m_state(std::make_unique<XmlDetail::DocumentState>(doc)) {}
+
+std::string XmlDocument::Version() {
+    // The library gives its version as digits, major * 10000 + minor * 100 + release.
+    const long number = std::strtol(xmlParserVersion, nullptr, 10);
+    return std::to_string(number / 10000) + "." + std::to_string(number / 100 % 100) + "." +
+           std::to_string(number % 100);
+}
 
 XmlDocument::XmlDocument() : XmlDocument((XmlDetail::Init(), xmlNewDoc(XmlDetail::Chars("1.0")))) {}
 

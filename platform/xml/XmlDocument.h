@@ -38,6 +38,8 @@ public:
 
     static XmlDocument LoadFile(const std::filesystem::path& path, XmlLoadOptions options = {});
     static XmlDocument LoadText(std::string_view text, XmlLoadOptions options = {});
+    // The version of the XML library in use, e.g. "2.9.14".
+    static std::string Version();
 
     // The document node: select from it, or add the root element to it.
     XmlNode Node() const;

@@ -164,6 +164,13 @@ XsltStylesheet::~XsltStylesheet() = default;
 XsltStylesheet::XsltStylesheet(XsltStylesheet&&) noexcept = default;
 XsltStylesheet& XsltStylesheet::operator=(XsltStylesheet&&) noexcept = default;
 
+std::string XsltStylesheet::Version() {
+    // As digits: major * 10000 + minor * 100 + release.
+    const int number = xsltLibxsltVersion;
+    return std::to_string(number / 10000) + "." + std::to_string(number / 100 % 100) + "." +
+           std::to_string(number % 100);
+}
+
 XsltStylesheet XsltStylesheet::Compile(const XmlDocument& styleSheet) {
     XmlDetail::Init();
     XmlDetail::ErrorCollector errors;

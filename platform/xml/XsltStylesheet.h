@@ -21,6 +21,8 @@ class XsltStylesheet {
 public:
     // Compiles a copy of styleSheet; the document itself is not changed or kept.
     static XsltStylesheet Compile(const XmlDocument& styleSheet);
+    // The version of the XSLT library in use, e.g. "1.1.35".
+    static std::string Version();
     ~XsltStylesheet();
     XsltStylesheet(XsltStylesheet&&) noexcept;
     XsltStylesheet& operator=(XsltStylesheet&&) noexcept;

@@ -1,0 +1,217 @@
+#include "publish/CQVChangedFileUpload.h"
+
+#include "platform/base/QVError.h"
+#include "publish/CQVArchiveUpload.h"
+#include "publish/UploadFolderFiles.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The deepest remote path a run makes sure of: 15 folder names.
+constexpr std::size_t MaxRemotePathParts = 16;
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+        parts.push_back(path.substr(start, slash - start));
+    parts.push_back(path.substr(start));
+    return parts;
+}
+
+fs::path WithoutTrailingSlash(const std::string& folder) {
+    std::string text = folder;
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+CQVChangedFileUpload::CQVChangedFileUpload(CQVUploadContext& context)
+    : m_context(context), m_outputFolder(WithoutTrailingSlash(context.Settings().OutputFolder)) {}
+
+void CQVChangedFileUpload::CollectRegularFolders() {
+    m_folders.clear();
+    CollectFolderTree(m_outputFolder, 0);
+}
+
+void CQVChangedFileUpload::CollectFolderTree(const fs::path& folder, int depth) {
+    const bool archiveMode = m_context.Settings().ArchiveMode;
+    if (depth > 0 || !archiveMode) {
+        m_context.TaskTotal += static_cast<int>(UploadFolderFiles::Files(folder).size());
+        m_folders.push_back(folder);
+        m_context.LogLine("Adding regular folder " + folder.string());
+    }
+    for (const fs::path& sub : UploadFolderFiles::SubFolders(folder))
+        if (depth > 0 || !CQVArchiveUpload::IsArchiveFolder(sub, archiveMode))
+            CollectFolderTree(sub, depth + 1);
+}
+
+std::string CQVChangedFileUpload::RemotePath(const fs::path& folder) const {
+    std::string relative = folder.lexically_relative(m_outputFolder).generic_string();
+    if (relative == ".")
+        relative.clear();
+    const std::string& sub = m_context.Settings().SubFolder;
+    std::string path = sub.empty() ? relative : sub + "/" + relative;
+    if (!path.empty() && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+void CQVChangedFileUpload::UploadFolder(const fs::path& folder, const CQVUploadStatusFile& status) {
+    m_context.EnsureConnected();
+    const std::string path = RemotePath(folder);
+    CheckRemoteFolder(path, false);
+    const std::string remoteFolder = std::string(WebRoot) + "/" + path;
+    RemoveOrphanFiles(folder, remoteFolder, status);
+    UploadOutOfDateFiles(folder, remoteFolder, status);
+}
+
+void CQVChangedFileUpload::RemoveOrphanFiles(const fs::path& folder,
+                                             const std::string& remoteFolder,
+                                             const CQVUploadStatusFile& status) {
+    static constexpr const char* Source = "frmUpload.RemoveOrphanFiles";
+    FtpSession& ftp = m_context.Ftp();
+    m_context.ShowAndLog("Checking '" + remoteFolder + "' for orphan files.");
+    if (!ftp.ChangeRemoteDir(remoteFolder))
+        throw QVError(-1, m_context.FtpErrorText(), Source);
+    const int count = ftp.GetDirCount();
+    if (count < 0)
+        throw QVError(-1, m_context.FtpErrorText(), Source);
+    const std::vector<FtpListing::Entry> entries = ftp.Entries();
+    const std::string folderKey = CQVUploadStatusFile::FolderKey(folder, m_outputFolder);
+    for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
+        m_context.SetTaskBar(i, count);
+        const FtpListing::Entry& entry = entries[static_cast<std::size_t>(i)];
+        if (entry.IsDirectory || entry.Name.empty() || entry.Name.front() == '.')
+            continue;
+        std::error_code ec;
+        if (fs::is_regular_file(folder / entry.Name, ec))
+            continue;
+        // Only what this site sent there goes: the web root may hold other people's files.
+        if (!status.Records(folderKey, entry.Name))
+            continue;
+        m_context.ShowAndLog("Deleting orphan file '" + entry.Name + "'");
+        if (!ftp.DeleteRemoteFile(entry.Name))
+            throw QVError(-1, m_context.FtpErrorText(), Source);
+    }
+    m_context.SetTaskBar(0, 100);
+}
+
+void CQVChangedFileUpload::UploadOutOfDateFiles(const fs::path& folder,
+                                                const std::string& remoteFolder,
+                                                const CQVUploadStatusFile& status) {
+    static constexpr const char* Source = "frmUpload.UploadOutOfDateFiles";
+    FtpSession& ftp = m_context.Ftp();
+    const std::string message = "Processing " + folder.string() + " to " + remoteFolder;
+    m_context.ShowAndLog(message);
+    if (!ftp.ChangeRemoteDir(remoteFolder))
+        throw QVError(-1, m_context.FtpErrorText(), Source);
+    bool previousSent = true;
+    for (const fs::path& file : UploadFolderFiles::Files(folder)) {
+        ++m_context.TaskNumber;
+        const std::string reason = ftp.GetSize(file.filename().string()) < 0
+                                       ? "No remote file"
+                                       : status.OutOfDateReason(file, m_outputFolder);
+        if (reason.empty()) {
+            if (previousSent)
+                m_context.ShowStatus(message);
+            m_context.SetTaskBar(0, 100);
+            m_context.ShowTaskCount(0);
+            previousSent = false;
+        } else {
+            m_context.ShowAndLog("Uploading '" + file.string() + "' (" + reason + ")");
+            if (!PutWithRetry(file, remoteFolder))
+                throw QVError(-1, m_context.FtpErrorText(), Source);
+            previousSent = true;
+        }
+        m_context.StepOverall();
+    }
+}
+
+// A dropped connection costs one file one more attempt, on a fresh login.
+bool CQVChangedFileUpload::PutWithRetry(const fs::path& file, const std::string& remoteFolder) {
+    FtpSession& ftp = m_context.Ftp();
+    const std::string name = file.filename().string();
+    m_context.SetTaskBar(0, 100);
+    if (ftp.PutFile(file.string(), name))
+        return true;
+    m_context.ShowAndLog("Retrying '" + file.string() + "'");
+    m_context.Session().ConnectToFtpServer(true);
+    if (!ftp.ChangeRemoteDir(remoteFolder))
+        throw QVError(-1, m_context.FtpErrorText(), "frmUpload.UploadOutOfDateFiles");
+    m_context.SetTaskBar(0, 100);
+    return ftp.PutFile(file.string(), name);
+}
+
+void CQVChangedFileUpload::CheckRemoteFolder(const std::string& path, bool ask) {
+    static constexpr const char* Source = "frmUpload.CheckRemoteFolder";
+    const std::vector<std::string> parts = SplitPath(path);
+    if (parts.size() >= MaxRemotePathParts)
+        throw QVError(-1, "Depth of remote folder path exceeds maximum allowed", Source);
+    FtpSession& ftp = m_context.Ftp();
+    std::string current = WebRoot;
+    if (!ftp.ChangeRemoteDir(current))
+        throw QVError(-2, "Unable to access remote folder " + current, Source);
+    for (const std::string& part : parts) {
+        current += "/" + part;
+        if (part.empty() || ftp.ChangeRemoteDir(part))
+            continue;
+        CreateRemoteFolder(current, part, ask);
+        m_context.ShowAndLog("Created remote folder '" + current + "'");
+        if (!ftp.ChangeRemoteDir(part))
+            throw QVError(-2, "Unable to access remote folder " + current, Source);
+    }
+}
+
+void CQVChangedFileUpload::CreateRemoteFolder(const std::string& fullPath, const std::string& name,
+                                              bool ask) {
+    static constexpr const char* Source = "frmUpload.CreateRemoteFolder";
+    if (ask && !m_context.View().AskCreateFolder("The folder '" + fullPath +
+                                                 "' does not exist.\r\nDo you want to create it?"))
+        throw QVError(-1, "Upload process stopped by user", Source);
+    if (!m_context.Ftp().CreateRemoteDir(name))
+        throw QVError(-1, m_context.FtpErrorText(), Source);
+}
+
+bool CQVChangedFileUpload::IsGroupFolderName(const std::string& name) {
+    return name.size() > 1 && name.front() == 'g' &&
+           std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void CQVChangedFileUpload::RemoveStaleGroupFolders() {
+    static constexpr const char* Source = "RemoveStaleGroupFolders";
+    m_context.EnsureConnected();
+    FtpSession& ftp = m_context.Ftp();
+    const auto fail = [&](int number, const std::string& what) {
+        throw QVError(number, what + ": " + m_context.FtpErrorText(), Source);
+    };
+    if (!ftp.ChangeRemoteDir(std::string(WebRoot) + "/" + m_context.Settings().SubFolder))
+        fail(-1, "");
+    if (ftp.GetDirCount() < 0)
+        fail(-2, "");
+    std::vector<std::string> stale;
+    for (const FtpListing::Entry& entry : ftp.Entries()) {
+        std::error_code ec;
+        if (entry.IsDirectory && IsGroupFolderName(entry.Name) &&
+            !fs::is_directory(m_outputFolder / entry.Name, ec))
+            stale.push_back(entry.Name);
+    }
+    for (const std::string& name : stale) {
+        m_context.ShowAndLog("Deleting stale folder '" + name + "'");
+        if (!ftp.ChangeRemoteDir(name))
+            fail(-3, "Changing remote directory to '" + name + "'");
+        m_context.ShowAndLog("Deleting sub-tree under '" + name + "'");
+        if (!ftp.DeleteTree())
+            fail(-4, "Deleting '" + name + "' contents");
+        if (!ftp.ChangeRemoteDir(".."))
+            fail(-5, "Changing remote directory to '..'");
+        if (!ftp.RemoveRemoteDir(name))
+            fail(-6, "Removing remote directory '" + name + "'");
+    }
+    m_context.ShowAndLog("Removed " + std::to_string(stale.size()) + " stale page group folders");
+}

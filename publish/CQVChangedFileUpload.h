@@ -1,0 +1,50 @@
+#pragma once
+
+#include "publish/CQVUploadContext.h"
+#include "publish/CQVUploadStatusFile.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The file-by-file part of a publishing run: every regular folder of the site is sent to its
+// folder below the account's web root "/public_html", only files that are new or changed since
+// the last run, and files this site sent earlier but no longer has are deleted there. Remote
+// folders are created as needed; the target sub-folder itself only after the user agrees.
+class CQVChangedFileUpload {
+public:
+    explicit CQVChangedFileUpload(CQVUploadContext& context);
+
+    // The output folder and the folders below it, parents first (in archive mode without the
+    // output folder and its archive folders); their files are added to the task total.
+    void CollectRegularFolders();
+    const std::vector<std::filesystem::path>& RegularFolders() const { return m_folders; }
+
+    // The folder's path on the server below "/public_html": "" for the output folder without a
+    // target sub-folder, "family/g12" for g12 with the sub-folder "family".
+    std::string RemotePath(const std::filesystem::path& folder) const;
+
+    void UploadFolder(const std::filesystem::path& folder, const CQVUploadStatusFile& status);
+    void RemoveOrphanFiles(const std::filesystem::path& folder, const std::string& remoteFolder,
+                           const CQVUploadStatusFile& status);
+    void UploadOutOfDateFiles(const std::filesystem::path& folder, const std::string& remoteFolder,
+                              const CQVUploadStatusFile& status);
+
+    // Makes sure "/public_html/" + path exists (asking before creating a part when ask is set)
+    // and leaves the session there.
+    void CheckRemoteFolder(const std::string& path, bool ask);
+    void CreateRemoteFolder(const std::string& fullPath, const std::string& name, bool ask);
+    // Removes remote page-group folders (g12) that the site no longer has.
+    void RemoveStaleGroupFolders();
+
+    static constexpr const char* WebRoot = "/public_html";
+
+private:
+    void CollectFolderTree(const std::filesystem::path& folder, int depth);
+    bool PutWithRetry(const std::filesystem::path& file, const std::string& remoteFolder);
+    static bool IsGroupFolderName(const std::string& name);
+
+    CQVUploadContext& m_context;
+    std::filesystem::path m_outputFolder;
+    std::vector<std::filesystem::path> m_folders;
+};

@@ -1,0 +1,172 @@
+#include "publish/CQVUploadRun.h"
+
+#include "foundation/Preferences.h"
+#include "platform/base/QVError.h"
+#include "publish/CQVArchiveUpload.h"
+#include "publish/CQVChangedFileUpload.h"
+#include "publish/CQVUploadStatusFile.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* RunSource = "frmUpload.DoUploads";
+constexpr const char* StoppedText = "Upload process stopped by user";
+
+} // namespace
+
+CQVUploadRun::CQVUploadRun(IUploadView& view) : m_view(view) {}
+
+CQVUploadRun::~CQVUploadRun() = default;
+
+void CQVUploadRun::Initialize(const CQVDFile& file) {
+    Initialize(CQVUploadSettings::Read(file));
+}
+
+void CQVUploadRun::Initialize(CQVUploadSettings settings) {
+    m_context = std::make_unique<CQVUploadContext>(std::move(settings), m_view);
+    m_view.SetTopLabel("Upload '" + Settings().OutputFolder + "' to " +
+                       CQVUploadSettings::QuoteTarget(Settings().SubFolder) + "?");
+}
+
+const CQVUploadSettings& CQVUploadRun::Settings() const {
+    return m_context->Settings();
+}
+
+bool CQVUploadRun::Busy() const {
+    return m_context && m_context->State().Busy;
+}
+
+std::string CQVUploadRun::LogPath() const {
+    return Settings().DefinitionFolder + "qv-ftp.log";
+}
+
+bool CQVUploadRun::CancelClicked() {
+    if (!Busy())
+        return true;
+    m_context->State().StopRequested = true;
+    return false;
+}
+
+int CQVUploadRun::DoUploads() {
+    if (m_started || !m_context)
+        return m_result;
+    m_started = true;
+    std::optional<QVError> failure;
+    try {
+        RunSteps();
+    } catch (const QVError& error) {
+        failure = error;
+    } catch (const std::exception& error) {
+        failure = QVError(-1, error.what(), RunSource);
+    }
+    m_view.SetCancelCaption("Close");
+    if (failure) {
+        m_result = failure->Number() != 0 ? failure->Number() : -1;
+        ReportFailure(*failure);
+    }
+    EndRun();
+    return m_result;
+}
+
+void CQVUploadRun::RunSteps() {
+    const CQVUploadSettings& settings = Settings();
+    if (IsMobileMediaOutput())
+        throw QVError(-2, "Upload feature is not compatible with Media.Mobile Media.", RunSource);
+    OpenLog();
+    m_view.SetTopLabel("Uploading '" + settings.OutputFolder + "' to " +
+                       CQVUploadSettings::QuoteTarget(settings.SubFolder) + ".");
+    ResetRun();
+
+    CQVChangedFileUpload files(*m_context);
+    m_context->SetCheckTargetFolder(
+        [this, &files] { files.CheckRemoteFolder(Settings().SubFolder, true); });
+    files.CollectRegularFolders();
+    m_context->AddOverallSteps(m_context->TaskTotal);
+    const int refusedJobs = settings.ArchiveMode ? ArchiveSteps(files) : 0;
+
+    const fs::path statusPath = CQVUploadStatusFile::PathFor(settings.SdfFileSpec);
+    CQVUploadStatusFile status;
+    status.Load(statusPath);
+    for (const fs::path& folder : files.RegularFolders()) {
+        m_context->ThrowIfStopped(RunSource);
+        files.UploadFolder(folder, status);
+        m_context->SetTaskBar(100, 100);
+    }
+    // Page-group folders the site no longer has go only once the whole site is on the
+    // server, so a run that fails half way never leaves the site without its pages.
+    files.RemoveStaleGroupFolders();
+    CQVUploadStatusFile::Save(statusPath, settings.OutputFolder, files.RegularFolders());
+    m_context->FillOverall();
+
+    if (refusedJobs > 0)
+        throw QVError(-3,
+                      "The hosting service did not accept " + std::to_string(refusedJobs) +
+                          " archive job" + (refusedJobs == 1 ? "" : "s") +
+                          ", so part of the site is not unpacked on the server. See qv-ftp.log.",
+                      "frmUpload.CreateServerJobs");
+    m_context->ShowAndLog("Done");
+    if (settings.ArchiveMode)
+        m_view.SetTopLabel("Uploaded '" + settings.OutputFolder + "' to " +
+                           CQVUploadSettings::QuoteTarget(settings.SubFolder) +
+                           ".\r\nPlease allow a few minutes for the archives to be decompressed "
+                           "on the server.");
+}
+
+int CQVUploadRun::ArchiveSteps(CQVChangedFileUpload& files) {
+    CQVArchiveUpload archives(*m_context);
+    archives.CollectArchiveFolders();
+    for (const fs::path& folder : archives.ArchiveFolders())
+        archives.MakeArchives(folder, files.RemotePath(folder));
+    archives.UploadArchives([&files](const fs::path& folder) {
+        files.CheckRemoteFolder(files.RemotePath(folder), false);
+    });
+    m_context->ThrowIfStopped(RunSource);
+    return archives.CreateServerJobs();
+}
+
+void CQVUploadRun::OpenLog() {
+    const std::string path = LogPath();
+    if (m_context->Log().Open(path))
+        m_context->Log().WriteHeader(Settings(), path);
+}
+
+void CQVUploadRun::ResetRun() {
+    UploadRunState& state = m_context->State();
+    state.StopRequested = false;
+    state.Busy = true;
+    m_context->ResetProgress();
+}
+
+void CQVUploadRun::ReportFailure(const QVError& error) {
+    if (m_context->State().StopRequested) {
+        m_context->ShowAndLog(StoppedText);
+        return;
+    }
+    const std::string report = Preferences::ErrorReportText(error, false, "");
+    m_view.ShowError(report);
+    m_context->ShowAndLog("Error");
+    m_context->LogLine(report);
+}
+
+void CQVUploadRun::EndRun() {
+    UploadRunState& state = m_context->State();
+    state.StopRequested = false;
+    state.Busy = false;
+    m_context->Session().Close();
+    m_context->SetCheckTargetFolder({});
+    CQVUploadLog& log = m_context->Log();
+    if (log.IsOpen()) {
+        log.WriteFtpLog(m_context->Ftp().SessionLog());
+        log.Close();
+    }
+}
+
+bool CQVUploadRun::IsMobileMediaOutput() const {
+    const fs::path output(Settings().OutputFolder);
+    std::error_code ec;
+    return fs::is_regular_file(output / "autorun.exe", ec) && fs::is_directory(output / "site", ec);
+}

@@ -1,0 +1,67 @@
+#include "checker/CommandRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+using State = CommandRunner::State;
+
+// Far below the 60 seconds the hanging commands would take.
+constexpr auto Prompt = 10s;
+
+TEST(CommandRunnerTest, HangingCommandStopsAtItsLimit) {
+    // The second command leaves a helper behind that holds the output open: stopping the run
+    // must reach it too, or reading would wait for it.
+    for (const auto& arguments : {std::vector<std::string>{"sleep", "60"},
+                                  std::vector<std::string>{"sh", "-c", "sleep 60 & sleep 60"}}) {
+        CommandRunner runner;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runner.Run(arguments, 300ms), State::TimedOut) << arguments.back();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, Prompt);
+        EXPECT_NE(runner.EndText().find("time limit"), std::string::npos);
+    }
+}
+
+TEST(CommandRunnerTest, CancelStopsARunningCommand) {
+    CommandRunner runner;
+    ASSERT_TRUE(runner.Start({"sh", "-c", "echo started; sleep 60"}, 60s));
+    const auto start = std::chrono::steady_clock::now();
+    while (runner.Output().empty() && std::chrono::steady_clock::now() - start < Prompt)
+        runner.Poll(50ms);
+    EXPECT_TRUE(runner.Running());
+    runner.Cancel();
+    EXPECT_EQ(runner.CurrentState(), State::Cancelled);
+    EXPECT_EQ(runner.Output(), "started\n");
+    EXPECT_FALSE(runner.Poll());
+}
+
+TEST(CommandRunnerTest, OutputIsCollectedWholeAndAsUtf8) {
+    CommandRunner runner;
+    EXPECT_EQ(runner.Run({"seq", "1", "3000"}, 10s), State::Exited);
+    std::string expected;
+    for (int i = 1; i <= 3000; ++i)
+        expected += std::to_string(i) + "\n";
+    EXPECT_EQ(runner.Output(), expected);
+    EXPECT_EQ(runner.EndText(), "");
+
+    EXPECT_EQ(runner.Run({"printf", "caf\\351 \\303\\251"}, 10s), State::Exited);
+    EXPECT_EQ(runner.Output(), "caf\xEF\xBF\xBD \xC3\xA9");
+}
+
+TEST(CommandRunnerTest, FailuresSayWhatHappened) {
+    CommandRunner runner;
+    EXPECT_EQ(runner.Run({"no-such-program-here"}, 10s), State::FailedToStart);
+    EXPECT_EQ(runner.EndText(), CommandRunner::StartFailedText);
+    EXPECT_EQ(runner.Run({}, 10s), State::FailedToStart);
+
+    EXPECT_EQ(runner.Run({"sh", "-c", "echo partial; exit 3"}, 10s), State::Exited);
+    EXPECT_EQ(runner.ExitCode(), 3);
+    EXPECT_EQ(runner.Output(), "partial\n");
+    EXPECT_EQ(runner.EndText(), "The command ended with exit code 3.");
+}
+
+} // namespace

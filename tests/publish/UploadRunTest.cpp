@@ -1,0 +1,304 @@
+#include "UploadRunFixture.h"
+
+#include "platform/base/QVError.h"
+#include "tests/support/LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace UploadRunTesting;
+namespace fs = std::filesystem;
+
+using Uploads = std::map<std::string, std::string>;
+
+TEST_F(UploadRunTest, SendsEverythingOnceThenOnlyWhatChangedAndDeletesOnlyItsOwnFiles) {
+    m_scratch.Write("account/public_html/notmine.htm", "another site's page");
+    m_scratch.Write("account/public_html/.htaccess", "Options -Indexes");
+
+    ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_EQ(m_view.Uploads(m_site), (Uploads{{"g1/p1.htm", "No remote file"},
+                                               {"g1/p2.htm", "No remote file"},
+                                               {"images/family/photo.jpg", "No remote file"},
+                                               {"index.htm", "No remote file"},
+                                               {"style.css", "No remote file"}}));
+    EXPECT_EQ(m_view.Statuses.back(), "Done");
+    EXPECT_EQ(m_view.OverallValue, m_view.OverallMaximum);
+    EXPECT_EQ(m_view.CancelCaption, "Close");
+    EXPECT_TRUE(m_view.Errors.empty());
+
+    // Nothing changed: the site's own root files are recorded too, so nothing is sent.
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(m_view.Uploads(m_site), Uploads{});
+
+    // One page grows, one keeps its size with a new time, one page and one root file go.
+    m_scratch.Write("Family-o/g1/p1.htm", "<p>one, longer</p>");
+    fs::last_write_time(m_site / "style.css",
+                        fs::last_write_time(m_site / "style.css") + std::chrono::hours(1));
+    fs::remove(m_site / "g1/p2.htm");
+    m_scratch.Write("account/public_html/old.htm", "a page this site once had");
+    ASSERT_EQ(Run(), 0);
+    const Uploads third = m_view.Uploads(m_site);
+    ASSERT_EQ(third.size(), 2u);
+    EXPECT_EQ(third.at("g1/p1.htm"), "Size 10 v 18");
+    EXPECT_EQ(third.at("style.css").rfind("Date ", 0), 0u) << third.at("style.css");
+    EXPECT_TRUE(m_view.Showed("Deleting orphan file 'p2.htm'"));
+
+    auto remote = Tree(m_webRoot);
+    EXPECT_EQ(remote.erase("notmine.htm"), 1u); // never sent by this site: kept
+    EXPECT_EQ(remote.erase(".htaccess"), 1u);
+    EXPECT_EQ(remote.erase("old.htm"), 1u); // not recorded as this site's either
+    EXPECT_EQ(remote, Tree(m_site));
+}
+
+TEST_F(UploadRunTest, AFileDeletedOnTheServerIsSentAgain) {
+    ASSERT_EQ(Run(), 0);
+    fs::remove(m_webRoot / "g1/p1.htm");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(m_view.Uploads(m_site), (Uploads{{"g1/p1.htm", "No remote file"}}));
+}
+
+TEST_F(UploadRunTest, TheLogHasItsHeaderAndTheSessionButNoPassword) {
+    m_scratch.Write("Family-o/caf\xC3\xA9.htm", "menu");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_NE(Log().find("caf\xE9.htm' (No remote file)"), std::string::npos)
+        << "Windows-1252 text";
+    ASSERT_EQ(Run(), 0);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("*** Application Log ***"), log.rfind("*** Application Log ***"))
+        << "each run starts the log afresh";
+    const std::string root = m_scratch.Path().string();
+    for (const std::string& line : std::vector<std::string>{
+             "Quorvel:       8.", "This file:     " + root + "/qv-ftp.log\r\n",
+             "SDF file:      " + root + "/Family.sdf\r\n", "FTP2:          v", "ZIP:           v",
+             "Upload Method: FTP\r\n", "PMW Server ID: 7\r\n", "FTP Server:    127.0.0.1\r\n",
+             "User Name:     webuser\r\n", "Source Folder: '" + root + "/Family-o/'\r\n",
+             "Target Folder: <empty; main folder>\r\n\r\n*** Application Log ***\r\n",
+             " Adding regular folder " + root + "/Family-o/g1\r\n", " Done\r\n*** FTP Log ***\r\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_NE(log.find("SIZE "), std::string::npos); // the session's own log follows
+    EXPECT_EQ(log.find(Password), std::string::npos);
+}
+
+TEST_F(UploadRunTest, AWrongPasswordFailsWithAClearMessage) {
+    CQVUploadSettings settings = Settings();
+    settings.Password = "not-it";
+    EXPECT_EQ(Run(settings), -1);
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    EXPECT_NE(m_view.Errors[0].find("frmUpload.ConnectToFtpServer"), std::string::npos);
+    EXPECT_NE(m_view.Errors[0].find("Login failed"), std::string::npos) << m_view.Errors[0];
+    EXPECT_EQ(m_view.Statuses.back(), "Error");
+    const std::string log = Log();
+    EXPECT_NE(log.find(m_view.Errors[0]), std::string::npos);
+    EXPECT_NE(log.find("*** FTP Log ***"), std::string::npos);
+    EXPECT_EQ(log.find("not-it"), std::string::npos);
+    EXPECT_FALSE(fs::exists(StatusFile()));
+}
+
+TEST_F(UploadRunTest, ACancelledPasswordPromptStopsWithoutAnErrorWindow) {
+    CQVUploadSettings settings = Settings();
+    settings.Password.clear();
+    m_view.PasswordAnswer.clear();
+    EXPECT_NE(Run(settings), 0);
+    EXPECT_EQ(m_view.PasswordPrompts, 1);
+    EXPECT_TRUE(m_view.Errors.empty());
+    EXPECT_EQ(m_view.Statuses.back(), "Upload process stopped by user");
+    EXPECT_TRUE(Tree(m_webRoot).empty());
+}
+
+TEST_F(UploadRunTest, AMissingSubFolderIsCreatedOnlyWhenTheUserAgrees) {
+    CQVUploadSettings settings = Settings();
+    settings.SubFolder = "family/web";
+    m_view.CreateAnswer = false;
+    EXPECT_EQ(Run(settings), -1);
+    EXPECT_EQ(m_view.Questions, std::vector<std::string>{"The folder '/public_html/family' does "
+                                                         "not exist.\r\nDo you want to create "
+                                                         "it?"});
+    ASSERT_EQ(m_view.Errors.size(), 1u); // "Stop Upload" is an error, not a stop request
+    EXPECT_NE(m_view.Errors[0].find("frmUpload.CreateRemoteFolder"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_webRoot / "family"));
+
+    m_view.CreateAnswer = true;
+    EXPECT_EQ(Run(settings), 0);
+    EXPECT_EQ(m_view.Questions.size(), 2u); // family, then family/web; g1 and images silently
+    EXPECT_TRUE(m_view.Showed("Created remote folder '/public_html/family/web'"));
+    EXPECT_EQ(Tree(m_webRoot / "family/web"), Tree(m_site));
+}
+
+TEST_F(UploadRunTest, ARemotePathOfSixteenPartsIsRefused) {
+    m_view.CreateAnswer = true;
+    CQVUploadSettings settings = Settings();
+    settings.SubFolder = "a/b/c/d/e/f/g/h/i/j/k/l/m/n"; // 14 parts: g1 and images make 15,
+                                                        // images/family 16
+    EXPECT_EQ(Run(settings), -1);
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    EXPECT_NE(m_view.Errors[0].find("Depth of remote folder path exceeds maximum allowed"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(m_webRoot / "a/b/c/d/e/f/g/h/i/j/k/l/m/n/g1/p1.htm"));
+    EXPECT_FALSE(fs::exists(m_webRoot / "a/b/c/d/e/f/g/h/i/j/k/l/m/n/images/family"));
+}
+
+TEST_F(UploadRunTest, OnlyStalePageGroupFoldersAreRemovedAfterTheUpload) {
+    for (const char* folder : {"g7", "gthumbs", "G7", "g1", "g7x"})
+        m_scratch.Write(std::string("account/public_html/") + folder + "/x.htm", "x");
+    m_scratch.Write("account/public_html/g7/sub/y.htm", "y");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_FALSE(fs::exists(m_webRoot / "g7"));
+    for (const char* kept : {"gthumbs/x.htm", "G7/x.htm", "g7x/x.htm", "g1/x.htm", "g1/p1.htm"})
+        EXPECT_TRUE(fs::exists(m_webRoot / kept)) << kept;
+    EXPECT_TRUE(m_view.Showed("Removed 1 stale page group folders"));
+    // After every folder was sent, just before the status file is saved.
+    const auto removed =
+        std::find(m_view.Statuses.begin(), m_view.Statuses.end(), "Deleting stale folder 'g7'");
+    ASSERT_NE(removed, m_view.Statuses.end());
+    EXPECT_EQ(std::count_if(removed, m_view.Statuses.end(),
+                            [](const std::string& s) { return s.rfind("Uploading", 0) == 0; }),
+              0);
+}
+
+TEST_F(UploadRunTest, AFailedRunKeepsStaleFoldersAndTheOldStatusFile) {
+    CQVUploadSettings settings = Settings();
+    settings.SubFolder = "family";
+    m_scratch.Write("account/public_html/family/g7/x.htm", "x");
+    fs::create_directories(m_webRoot / "family/style.css"); // a folder where a file must go
+    EXPECT_EQ(Run(settings), -1);
+    EXPECT_TRUE(fs::exists(m_webRoot / "family/g7/x.htm"));
+    EXPECT_FALSE(fs::exists(StatusFile()));
+}
+
+TEST_F(UploadRunTest, AMobileMediaSiteIsRefusedBeforeTheLogAndARunHappensOnce) {
+    m_scratch.Write("Family-o/autorun.exe", "MZ");
+    fs::create_directory(m_site / "site");
+    CQVUploadRun run(m_view);
+    run.Initialize(Settings());
+    EXPECT_EQ(m_view.TopLabels.back(),
+              "Upload '" + m_site.string() + "/' to <empty; main folder>?");
+    EXPECT_EQ(run.DoUploads(), -2);
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    EXPECT_NE(m_view.Errors[0].find("Upload feature is not compatible with Media.Mobile Media."),
+              std::string::npos);
+    EXPECT_EQ(m_view.Statuses.back(), "Error");
+    EXPECT_FALSE(fs::exists(m_scratch.Path() / "qv-ftp.log"));
+    EXPECT_TRUE(run.CancelClicked()); // not busy: the window hides
+
+    fs::remove(m_site / "autorun.exe");
+    const auto shown = m_view.Statuses.size();
+    EXPECT_EQ(run.DoUploads(), -2);
+    EXPECT_EQ(m_view.Statuses.size(), shown);
+    EXPECT_TRUE(Tree(m_webRoot).empty());
+}
+
+TEST_F(UploadRunTest, TheStopButtonEndsTheRunBeforeTheNextFolder) {
+    CQVUploadRun run(m_view);
+    run.Initialize(Settings());
+    m_view.OnStatus = [&](const std::string& text) {
+        if (text.rfind("Uploading '", 0) == 0) {
+            EXPECT_FALSE(run.CancelClicked()); // busy: only a stop request
+        }
+    };
+    EXPECT_NE(run.DoUploads(), 0);
+    EXPECT_TRUE(m_view.Errors.empty());
+    EXPECT_EQ(m_view.Statuses.back(), "Upload process stopped by user");
+    EXPECT_FALSE(fs::exists(StatusFile()));
+    EXPECT_FALSE(run.Busy());
+}
+
+class SlowUploadRunTest : public UploadRunTest {
+protected:
+    SlowUploadRunTest() : UploadRunTest({"--read-limit", "262144"}) {}
+};
+
+TEST_F(SlowUploadRunTest, AConnectionDroppedMidUploadIsResumedByTheRetry) {
+    m_scratch.Write("Family-o/images/big.bin", std::string(1024 * 1024, 'b'));
+    bool sendingBig = false;
+    bool dropped = false;
+    m_view.OnStatus = [&](const std::string& text) {
+        sendingBig = text.find("big.bin' (") != std::string::npos;
+    };
+    m_view.OnPump = [&] {
+        if (sendingBig && !dropped) {
+            dropped = true;
+            m_server.DropClients();
+        }
+    };
+    ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(m_view.Showed("Retrying '" + (m_site / "images/big.bin").string() + "'"));
+    EXPECT_EQ(Tree(m_webRoot), Tree(m_site));
+}
+
+} // namespace
+
+namespace {
+
+// Archive mode end to end: the output folder and its page-group folder go as archives to
+// public_ftp with one job request each, the other folders file by file.
+class ArchiveModeRunTest : public UploadRunTest {
+protected:
+    ArchiveModeRunTest()
+        : m_jobs([this](const LocalHttpServer::Request&) {
+              return LocalHttpServer::Answer("text/plain", m_reply, m_status);
+          }) {
+        fs::create_directories(m_account / "public_ftp");
+    }
+
+    CQVUploadSettings ArchiveSettings() const {
+        CQVUploadSettings settings = Settings();
+        settings.UploadMethod = "Compressed Archive";
+        settings.ArchiveMode = true;
+        settings.JobServiceUrl = m_jobs.Url("/qvup/createjob.php");
+        return settings;
+    }
+
+    std::string m_reply = "41";
+    int m_status = 200;
+    LocalHttpServer m_jobs;
+};
+
+TEST_F(ArchiveModeRunTest, SendsPageFoldersAsArchivesAndTheRestFileByFile) {
+    EXPECT_EQ(Run(ArchiveSettings()), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_TRUE(m_view.Errors.empty());
+    EXPECT_TRUE(m_view.Showed("Done"));
+
+    std::vector<std::string> archives;
+    for (const auto& entry : fs::directory_iterator(m_account / "public_ftp"))
+        archives.push_back(entry.path().filename().string());
+    std::sort(archives.begin(), archives.end());
+    ASSERT_EQ(archives.size(), 2u);
+    EXPECT_EQ(archives[0].substr(0, 4), "001-");
+    EXPECT_EQ(archives[1].substr(0, 4), "002-");
+    for (const std::string& archive : archives) // sent, then removed beside the site file
+        EXPECT_FALSE(fs::exists(m_scratch.Path() / archive));
+
+    // The page folders are left to the service; the images go one by one.
+    EXPECT_EQ(Tree(m_webRoot), (std::map<std::string, std::string>{
+                                   {"images/family/photo.jpg", std::string(3000, 'j')}}));
+    EXPECT_TRUE(fs::is_directory(m_webRoot / "g1"));
+
+    const std::vector<LocalHttpServer::Request> requests = m_jobs.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].Query.find("target=%2Fpublic_html%2F&emptyTarget=true"),
+              std::string::npos)
+        << requests[0].Query;
+    EXPECT_NE(requests[1].Query.find("target=%2Fpublic_html%2Fg1&emptyTarget=true"),
+              std::string::npos)
+        << requests[1].Query;
+}
+
+TEST_F(ArchiveModeRunTest, AJobTheServiceRefusesEndsTheRunWithAnError) {
+    m_status = 500;
+    m_reply = "busy";
+    EXPECT_EQ(Run(ArchiveSettings()), -3);
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    EXPECT_NE(m_view.Errors[0].find("did not accept 2 archive jobs"), std::string::npos)
+        << m_view.Errors[0];
+    EXPECT_FALSE(m_view.Showed("Done"));
+    // Everything else was still sent and recorded, so the next run compares against it.
+    EXPECT_TRUE(fs::exists(m_webRoot / "images/family/photo.jpg"));
+    EXPECT_TRUE(fs::exists(StatusFile()));
+    EXPECT_NE(Log().find("Response="), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "ui/window/WindowProgram.h"
+#include "ui/window/frmMain.h"
+
+#include "foundation/CUnattendedMessageSink.h"
+#include "sitedef/CQVDFile.h"
+#include "ui/model/StartupStages.h"
+
+#include "tests/support/ScratchFolder.h"
+#include "tests/ui_model/ProgramFolderCopy.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One application for the whole test program, on Qt's offscreen platform: no display. It
+// goes before the program exits, while Qt's own objects still exist.
+class OffscreenApplication : public testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_application = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_application.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[8] = "test_ui";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_application;
+};
+
+[[maybe_unused]] testing::Environment* const Offscreen =
+    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() : m_messages(m_out) {}
+
+    WindowProgram::Options Options(const fs::path& programFolder) {
+        WindowProgram::Options options;
+        options.ProgramFolder = programFolder;
+        options.SettingsFolder = m_scratch.Path() / "settings";
+        options.Messages = &m_messages;
+        return options;
+    }
+    std::unique_ptr<frmMain> Window(const std::string& commandLine = "") {
+        return std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
+                                         m_scratch.Path() / "settings", m_messages, commandLine,
+                                         m_out);
+    }
+    bool Enabled(frmMain& window, const char* name) {
+        QAction* action = window.Command(name);
+        EXPECT_TRUE(action) << name;
+        return action && action->isEnabled();
+    }
+    // A copy of the sample site file beside the sample TMG project of the build folder.
+    fs::path SampleSite(const std::string& name) {
+        const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
+        EXPECT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
+        const fs::path sdf = examples / name;
+        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
+                      fs::copy_options::overwrite_existing);
+        return sdf;
+    }
+    bool Asked(const std::string& text) const {
+        for (const auto& answer : m_messages.Answers())
+            if (answer.text == text)
+                return true;
+        return false;
+    }
+
+    ScratchFolder m_scratch;
+    std::ostringstream m_out;
+    CUnattendedMessageSink m_messages;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, MissingMenusFolderEndsTheProgramBeforeTheWindowShows) {
+    const fs::path folder = ProgramFolderCopy(m_scratch, {"Menus"});
+    bool shown = false;
+    WindowProgram::Options options = Options(folder);
+    options.Shown = [&shown](frmMain& window) {
+        shown = true;
+        window.close();
+    };
+    // With no sink of its own the program, having no display, answers unattended: the fatal
+    // message goes to standard error instead of a window nobody could close.
+    options.Messages = nullptr;
+    testing::internal::CaptureStderr();
+    const int status = WindowProgram::Run(options, m_out);
+    const std::string shownText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, WindowProgram::CannotStart);
+    EXPECT_FALSE(shown);
+    EXPECT_NE(shownText.find("Fatal Error: Required folder \"" + (folder / "Menus").string() +
+                             "\" does not exist."),
+              std::string::npos)
+        << shownText;
+}
+
+TEST_F(MainWindowTest, StartsEmptyAndClosesKeepingItsPlacement) {
+    WindowProgram::Options options = Options(fs::path(QV_SOURCE_DIR) / "data");
+    QRect placed;
+    options.Shown = [this, &placed](frmMain& window) {
+        EXPECT_EQ(window.windowTitle(), "Quorvel 8");
+        // No document: the file commands are off, the user data folder can be set.
+        for (const char* name : {"mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFileMakeSite",
+                                 "mnuFileBrowseSite", "mnuSearchByName", "mnuPublishToPmw",
+                                 "mnuLogMakeSite", "mnuEditCut"})
+            EXPECT_FALSE(Enabled(window, name)) << name;
+        EXPECT_TRUE(Enabled(window, "mnuUserData"));
+        EXPECT_TRUE(Enabled(window, "mnuFileOpen"));
+        EXPECT_FALSE(window.findChild<QMenu*>("mnuAdd")->menuAction()->isEnabled());
+        // The toolbar's buttons are the menu's commands.
+        auto* toolbar = window.findChild<QToolBar*>("tbMain");
+        ASSERT_TRUE(toolbar);
+        EXPECT_TRUE(toolbar->actions().contains(window.Command("mnuFileMakeSite")));
+        // The diagnostics and Escape with no build running.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_EQ(window.StatusText(), "");
+        QTest::keyClick(&window, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(window.StatusText(), "ID message=True");
+        window.setGeometry(33, 44, 700, 500);
+        placed = window.normalGeometry();
+        window.close();
+    };
+    EXPECT_EQ(WindowProgram::Run(options, m_out), 0) << m_out.str();
+
+    // The next start puts the window where it was.
+    auto window = Window();
+    ASSERT_TRUE(window->Load());
+    EXPECT_EQ(window->geometry().size(), placed.size());
+    EXPECT_EQ(window->geometry().topLeft(), placed.topLeft());
+}
+
+TEST_F(MainWindowTest, CommandLineOpensTheSiteFileInTheWindow) {
+    const fs::path sdf = SampleSite("window-test.sdf");
+    auto window = Window(sdf.string());
+    ASSERT_TRUE(window->Load()) << m_out.str();
+    window->resize(1000, 700);
+    window->show();
+    // The timer opens the file 100 milliseconds after start-up.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&window] { return window->Program().Document().IsLoaded(); }, 10000))
+        << m_out.str();
+    auto* tree = window->findChild<QTreeWidget*>("tv");
+    ASSERT_TRUE(tree);
+    EXPECT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_FALSE(window->findChild<QLabel*>("lblMessage")->isVisible());
+    EXPECT_TRUE(Enabled(*window, "mnuFileMakeSite"));
+    EXPECT_TRUE(Enabled(*window, "mnuFileClose"));
+    EXPECT_FALSE(Enabled(*window, "mnuUserData"));
+    EXPECT_TRUE(window->findChild<QMenu*>("mnuAdd")->menuAction()->isEnabled());
+    tree->setCurrentItem(tree->topLevelItem(0));
+    tree->setFocus();
+    QApplication::processEvents();
+
+    const fs::path shots = fs::path(QV_BINARY_DIR) / "screenshots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString((shots / "main-window.png").string())));
+
+    // Closing with unsaved changes asks; the unattended answer saves.
+    window->Program().Document().SetChanged(true);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(Asked("Save changes to window-test.sdf?"));
+    EXPECT_FALSE(window->Program().Document().Changed());
+}

@@ -1,0 +1,262 @@
+#include "ui/model/CQVProgram.h"
+
+#include "foundation/CFileChoice.h"
+#include "foundation/Preferences.h"
+#include "foundation/ProgramSettings.h"
+#include "media/CImageUtility.h"
+#include "platform/base/QVError.h"
+#include "platform/settings/SettingsStore.h"
+#include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVBuildSdfHost.h"
+#include "sitebuild/CQVProgramFolderLists.h"
+#include "sitebuild/StartupChecks.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSdfCommands.h"
+#include "sitedef/CQVSiteDocuments.h"
+#include "templating/CQVProgramFiles.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CQVStyles.h"
+#include "tmg/CTMGDate.h"
+
+#include <exception>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The property definitions' choice lists: the program folder's files and folders, and the
+// lists of quorvel.ini as the window read them (character sets in lower case, only the date
+// formats that compile, the languages by their display names).
+class WindowChoiceLists : public CQVProgramFolderLists {
+public:
+    WindowChoiceLists(fs::path programFolder, const ProgramIniSettings& ini, CFileChoice& file)
+        : CQVProgramFolderLists(std::move(programFolder)), m_ini(ini), m_file(file) {}
+
+    std::string IniList(const std::string& name) override {
+        if (name == "CharacterSet")
+            return m_ini.CharacterSets;
+        if (name == "DateFormat")
+            return m_ini.DateFormats;
+        if (name == "Language")
+            return m_ini.LanguageNames;
+        return m_file.GetChoices(name);
+    }
+
+private:
+    const ProgramIniSettings& m_ini;
+    CFileChoice& m_file;
+};
+
+} // namespace
+
+CQVProgram::CQVProgram(fs::path programFolder, fs::path settingsFolder, IMessageSink& messages,
+                       IBuildHost& buildHost, CQVBuildSdfHost& sdfHost, std::ostream& out)
+    : m_programFolder(std::move(programFolder)), m_settingsFolder(std::move(settingsFolder)),
+      m_messages(messages), m_buildHost(buildHost), m_sdfHost(sdfHost), m_out(out) {}
+
+CQVProgram::~CQVProgram() {
+    // The file commands and the build refer to the document; they go first.
+    m_sdfHost.Build = nullptr;
+    m_sdfHost.Styles = nullptr;
+    m_commands.reset();
+    m_build.reset();
+    m_styles.reset();
+}
+
+bool CQVProgram::Load() {
+    if (!StartupChecks::RunSelfTests(m_messages, m_out, m_programFolder))
+        return false;
+    m_stage = 1;
+    if (!StartupChecks::StartMainWindow(m_messages, m_stage, m_personDate,
+                                        [] { return std::make_shared<CTMGDate>(); }))
+        return false;
+    using namespace StartupStages;
+    try {
+        m_stage = StageObjects;
+        m_store = std::make_unique<SettingsStore>(m_settingsFolder);
+        m_userSettings = std::make_unique<UserSettings>(*m_store);
+        m_settings = std::make_unique<ProgramSettings>(*m_userSettings, m_messages);
+        m_imageUtility = std::make_shared<CImageUtility>();
+        m_stage = StageWelcome;
+        Stage_Welcome();
+        m_stage = StageDocument;
+        m_documents = std::make_unique<CQVSiteDocuments>();
+        m_sdf = std::make_unique<CQVDFile>(*m_documents);
+        m_stage = StageFlagFilters; // the build makes its flag filters with its other objects
+        m_stage = StageProgramFolders;
+        if (std::optional<fs::path> missing = FirstMissingFolder(m_programFolder)) {
+            m_fatalText = FatalFolderText(*missing);
+            Preferences::ShowErrorText(m_messages, m_fatalText, true);
+            return false;
+        }
+        Stage_ProgramFolders();
+        m_stage = StageScriptHost;
+        Stage_ScriptHost();
+        m_stage = StagePlacement;
+        Stage_Placement();
+        m_stage = StageRecentFiles;
+        m_stage = StageReady;
+    } catch (const QVError& error) {
+        m_fatalText = Preferences::ReportError(m_messages, error, "", m_stage);
+        return false;
+    } catch (const std::exception& error) {
+        m_fatalText = Preferences::ReportError(
+            m_messages, QVError(-1, error.what(), "frmMain.Load"), "", m_stage);
+        return false;
+    }
+    return true;
+}
+
+void CQVProgram::Stage_Welcome() {
+    if (m_userSettings->GetSettingBool(ProgramKey, "", "NewsletterMsg", false))
+        return;
+    m_welcomeText = "Want to know about Quorvel upgrades? See \"Help > Subscribe to Quorvel "
+                    "Newsletter...\"";
+    m_userSettings->SetSettingBool(ProgramKey, "", "NewsletterMsg", true);
+}
+
+void CQVProgram::Stage_ProgramFolders() {
+    m_settings->Load();
+    m_files =
+        std::make_unique<CQVProgramFiles>(m_programFolder.string(), m_settings->UserDataFolder());
+    IniSettings_Load();
+}
+
+void CQVProgram::Stage_ScriptHost() {
+    m_scriptHost = std::make_unique<CQVScriptHost>();
+    m_styles = std::make_unique<CQVStyles>(*m_files, *m_sdf, *m_scriptHost);
+    CQVStyles::Host stylesHost;
+    stylesHost.ShowMessage = [this](const std::string& text) {
+        Preferences::ShowMessage(m_messages, text);
+    };
+    m_styles->SetHost(stylesHost);
+    m_lists = std::make_unique<WindowChoiceLists>(m_programFolder, m_ini, m_files->IniChoice);
+    m_sortTables = m_lists->FileList("Sorts");
+}
+
+void CQVProgram::Stage_Placement() {
+    m_sourceCategory = m_settings->Setting_GetLong("", "Source Category", 1);
+    if (m_sourceCategory == 0)
+        m_sourceCategory = 3;
+    m_htmlEditor = m_settings->Setting_GetLong("", "HTML Editor", 0);
+    m_userItemListState = m_settings->Setting_GetLong("", "User Item List State", 0);
+
+    CQVBuild::Environment environment;
+    environment.ProgramFolder = m_programFolder;
+    environment.UserDataFolder = m_settings->UserDataFolder();
+    environment.PersonDate = m_personDate;
+    environment.ImageUtility = m_imageUtility;
+    environment.Settings = m_settings.get();
+    environment.ShowLibraryWarning = m_settings->ShowLibraryWarning();
+    environment.SourceCategory = m_sourceCategory;
+    environment.ScriptHost = m_scriptHost.get();
+    environment.Styles = m_styles.get();
+    environment.TakeProgramIni(m_ini);
+    m_build = std::make_unique<CQVBuild>(*m_sdf, m_buildHost, m_messages, environment);
+    m_sdfHost.Build = m_build.get();
+    m_sdfHost.Styles = m_styles.get();
+
+    CQVSdfCommands::Settings settings;
+    settings.ProgramFolder = m_programFolder;
+    settings.UserDataFolder = m_settings->UserDataFolder();
+    settings.LanguageKeys = m_ini.LanguageKeys;
+    settings.LanguageNames = m_ini.LanguageNames;
+    m_commands =
+        std::make_unique<CQVSdfCommands>(*m_documents, *m_sdf, m_sdfHost, *m_lists, settings);
+}
+
+const std::string& CQVProgram::UserDataFolder() const {
+    return m_settings->UserDataFolder();
+}
+
+void CQVProgram::UserDataFolder_Apply() {
+    m_settings->UserDataFolder_Apply();
+    m_files->SetUserDataFolder(m_settings->UserDataFolder());
+}
+
+void CQVProgram::IniSettings_Load() {
+    m_ini.WindowSettings_Load(
+        m_files->IniChoice,
+        [](std::string_view dateTemplate) {
+            CTMGDate date;
+            return date.CompileDateTemplate(dateTemplate);
+        },
+        [this](const std::string& text) { Preferences::ShowMessage(m_messages, text); });
+    m_sdf->SetMarkOfTheWeb(m_ini.MarkOfTheWeb);
+}
+
+bool CQVProgram::SDF_File_Open(const std::string& path) {
+    if (!m_commands->SDF_File_Open(fs::absolute(path).string()))
+        return false;
+    m_build->SetFolders(m_commands->InputFolder(), m_commands->OutputFolder());
+    m_build->SetProjectPath(m_sdf->GetValue("Database.Database"));
+    m_build->SetDatasetID(m_commands->DataSetId());
+    return true;
+}
+
+bool CQVProgram::SDF_File_Close() {
+    if (!m_commands->SDF_File_Close())
+        return false;
+    m_build->SetProjectPath("");
+    return true;
+}
+
+WindowState CQVProgram::State() const {
+    WindowState state;
+    state.UserDataFolder = m_settings ? m_settings->UserDataFolder() : "";
+    if (!m_sdf || !m_sdf->IsLoaded() || !m_commands)
+        return state;
+    state.Loaded = true;
+    state.Changed = m_sdf->Changed();
+    state.ProjectPath = m_build->ProjectPath();
+    state.InputFolder = m_commands->InputFolder().string();
+    state.OutputFolder = m_commands->OutputFolder().string();
+    state.Files = WindowFiles::Gather(m_commands->OutputFolder(), m_sdf->Folder(),
+                                      m_sdf->FileTitle(), m_ini.PageSuffix);
+    state.PublishServerId = m_sdf->GetValue("Publish.PMW Server ID");
+    state.PublishFtpServer = m_sdf->GetValue("Publish.FTP Server");
+    state.PublishUserName = m_sdf->GetValue("Publish.User Name");
+    state.Building = m_build->BuildInProgress();
+    return state;
+}
+
+SettingsFont CQVProgram::MainFont_Load() {
+    SettingsFont font;
+    font.Name = DefaultFontName;
+    font.Size = DefaultFontSize;
+    const std::string named =
+        m_userSettings->GetSettingString(ProgramKey, "", std::string(FontKey) + "\\FontName", "");
+    m_userSettings->GetSettingFont(named.empty() ? ProgramSettings::Version7Key : ProgramKey, "",
+                                   FontKey, font);
+    return font;
+}
+
+void CQVProgram::MainFont_Store(const SettingsFont& font) {
+    m_userSettings->SetSettingFont(ProgramKey, "", FontKey, font);
+}
+
+WindowPlacement CQVProgram::Placement_Load() {
+    WindowPlacement placement;
+    auto read = [this](const char* name) {
+        return m_userSettings->GetSettingLong(ProgramKey, PlacementKey, name,
+                                              WindowPlacement::Unset);
+    };
+    placement.Left = read("Left");
+    placement.Top = read("Top");
+    placement.Width = read("Width");
+    placement.Height = read("Height");
+    placement.WindowState =
+        m_userSettings->GetSettingLong(ProgramKey, PlacementKey, "WindowState", 0);
+    // A window closed minimised comes back in its normal state.
+    if (placement.WindowState == WindowPlacement::Minimised)
+        placement.WindowState = WindowPlacement::Normal;
+    return placement;
+}
+
+void CQVProgram::Placement_Store(const WindowPlacement& placement) {
+    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Left", placement.Left);
+    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Top", placement.Top);
+    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Width", placement.Width);
+    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Height", placement.Height);
+    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "WindowState", placement.WindowState);
+}

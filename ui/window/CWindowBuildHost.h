@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sitebuild/IBuildHost.h"
+
+class frmMain;
+
+// A build run from the main window: its status line, the event pump between pages (where
+// Escape can ask the build to stop) and the window's commands.
+class CWindowBuildHost : public IBuildHost {
+public:
+    explicit CWindowBuildHost(frmMain& window) : m_window(window) {}
+
+    void Status_Show(const std::string& text) override;
+    bool PumpEvents() override;
+    void Commands_EnableAll(bool enabled) override;
+    void Commands_Refresh() override;
+
+private:
+    frmMain& m_window;
+};

@@ -1,0 +1,27 @@
+#include "ui/window/CWindowSdfHost.h"
+
+#include "ui/window/frmMain.h"
+
+void CWindowSdfHost::Status(const std::string& text) {
+    m_window.Status_Show(text, false);
+}
+
+void CWindowSdfHost::ClearWindow() {
+    m_window.Window_Clear();
+}
+
+void CWindowSdfHost::SetCaption(const std::string& caption) {
+    m_window.setWindowTitle(QString::fromStdString(caption));
+}
+
+void CWindowSdfHost::FillSectionTree(const CQVSections& sections) {
+    m_window.SectionTree_Fill(sections);
+}
+
+void CWindowSdfHost::CommandsRefresh() {
+    m_window.Commands_Refresh();
+}
+
+void CWindowSdfHost::CommandsEnableAll(bool enabled) {
+    m_window.Commands_EnableAll(enabled);
+}

@@ -1,0 +1,551 @@
+#include "ui/window/frmMain.h"
+
+#include "platform/base/QVError.h"
+#include "sitebuild/CQVBuild.h"
+#include "sitebuild/CommandLineSwitches.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSdfCommands.h"
+#include "sitedef/CQVSections.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace {
+
+// The section tree as the document's section model fills it.
+class SectionTreeWidget : public ISectionTree {
+public:
+    explicit SectionTreeWidget(QTreeWidget& tree) : m_tree(tree) {}
+
+    void Clear() override {
+        m_tree.clear();
+        m_items.clear();
+    }
+
+    void AddNode(const std::string& parentKey, const std::string& key, const std::string& text,
+                 bool expanded) override {
+        if (m_items.count(key))
+            throw QVError(35602, "Key is not unique in collection", "SectionTree.AddNode");
+        auto parent = m_items.find(parentKey);
+        QTreeWidgetItem* item = parent == m_items.end() || parentKey.empty()
+                                    ? new QTreeWidgetItem(&m_tree)
+                                    : new QTreeWidgetItem(parent->second);
+        item->setText(0, QString::fromStdString(text));
+        item->setData(0, Qt::UserRole, QString::fromStdString(key));
+        item->setExpanded(expanded);
+        m_items[key] = item;
+    }
+
+private:
+    QTreeWidget& m_tree;
+    std::map<std::string, QTreeWidgetItem*> m_items;
+};
+
+// The width of the section tree: 3600 twips at 15 twips a pixel.
+constexpr int TreeWidth = 240;
+
+} // namespace
+
+frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path settingsFolder,
+                 IMessageSink& messages, std::string commandLine, std::ostream& out)
+    : m_buildHost(std::make_unique<CWindowBuildHost>(*this)),
+      m_sdfHost(std::make_unique<CWindowSdfHost>(messages, *this)),
+      m_program(std::make_unique<CQVProgram>(std::move(programFolder), std::move(settingsFolder),
+                                             messages, *m_buildHost, *m_sdfHost, out)),
+      m_commandLine(std::move(commandLine)) {
+    // The command line without blanks at either end.
+    const auto first = m_commandLine.find_first_not_of(' ');
+    m_commandLine =
+        first == std::string::npos
+            ? std::string()
+            : m_commandLine.substr(first, m_commandLine.find_last_not_of(' ') + 1 - first);
+    setObjectName("frmMain");
+    Menus_Create();
+    Toolbar_Create();
+    Panels_Create();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName("Timer1");
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &frmMain::Timer_Tick);
+}
+
+frmMain::~frmMain() {
+    // Widgets going away raise focus and selection changes: no refresh from now on.
+    m_loaded = false;
+    qApp->removeEventFilter(this);
+    // The program's objects refer to the hosts; they go first.
+    m_program.reset();
+}
+
+bool frmMain::Load() {
+    if (!m_program->Load())
+        return false;
+    m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
+    setWindowTitle(CQVProgram::Caption);
+    Placement_Restore();
+    m_font = m_program->MainFont_Load();
+    MainFont_Apply();
+    m_commandLinePending = !m_commandLine.empty();
+    connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });
+    // Every key passes the window first, so Escape reaches a running build.
+    qApp->installEventFilter(this);
+    m_loaded = true;
+    Commands_Refresh();
+    m_timer->start(100);
+    return true;
+}
+
+QAction* frmMain::AddCommand(QMenu* menu, const char* name, const QString& caption,
+                             const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    m_commands[name] = action;
+    return action;
+}
+
+QAction* frmMain::Command(const std::string& name) const {
+    auto command = m_commands.find(name);
+    return command == m_commands.end() ? nullptr : command->second;
+}
+
+void frmMain::Menus_Create() {
+    m_mnuFile = menuBar()->addMenu("&File");
+    m_mnuFile->setObjectName("mnuFile");
+    AddCommand(m_mnuFile, "mnuFileNew", "&New...", QKeySequence("Ctrl+N"))
+        ->setToolTip("Create SDF file");
+    AddCommand(m_mnuFile, "mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"))
+        ->setToolTip("Open SDF file");
+    connect(AddCommand(m_mnuFile, "mnuFileClose", "&Close"), &QAction::triggered, this, [this] {
+        m_program->SDF_File_Close();
+        Commands_Refresh();
+    });
+    QAction* save = AddCommand(m_mnuFile, "mnuFileSave", "&Save", QKeySequence("Ctrl+S"));
+    save->setToolTip("Save SDF file");
+    connect(save, &QAction::triggered, this, [this] {
+        m_program->Commands().SDF_File_Save(m_program->Document().FileSpec(), true);
+        Commands_Refresh();
+    });
+    AddCommand(m_mnuFile, "mnuFileSaveAs", "Save &As...");
+    m_mnuFile->addSeparator();
+    connect(AddCommand(m_mnuFile, "mnuFileMakeSite", "&Make Site", QKeySequence("Ctrl+M")),
+            &QAction::triggered, this, [this] {
+                // Shift held leaves out the person pages.
+                MakeSite(false, !(QApplication::keyboardModifiers() & Qt::ShiftModifier));
+            });
+    AddCommand(m_mnuFile, "mnuFileMakeStyles", "M&ake Styles", QKeySequence("F2"));
+    AddCommand(m_mnuFile, "mnuFileBrowseSite", "&Browse Site", QKeySequence("Ctrl+B"));
+    AddCommand(m_mnuFile, "mnuFileOptimize", "&Remove Unused Properties");
+    AddCommand(m_mnuFile, "mnuFilePageSetup", "Page Set&up...")->setVisible(false);
+    QAction* print = AddCommand(m_mnuFile, "mnuFilePrint", "&Print...", QKeySequence("Ctrl+P"));
+    print->setVisible(false);
+    print->setToolTip("Print SDF file");
+    QMenu* preferences = m_mnuFile->addMenu("Preferences");
+    connect(AddCommand(preferences, "mnuFont", "&Font..."), &QAction::triggered, this, [this] {
+        QFont font(QString::fromStdString(m_font.Name));
+        font.setPointSizeF(m_font.Size);
+        bool ok = false;
+        font = QFontDialog::getFont(&ok, font, this);
+        if (!ok)
+            return;
+        m_font.Name = font.family().toStdString();
+        m_font.Size = std::max(1, font.pointSize());
+        m_font.Bold = font.bold();
+        m_font.Italic = font.italic();
+        m_font.Underline = font.underline();
+        MainFont_Apply();
+    });
+    AddCommand(preferences, "mnuSourceCategory", "&Source Category...");
+    AddCommand(preferences, "mnuUserData", "Set &User Data Folder...");
+    AddCommand(preferences, "mnuDefaultEditor", "Set &Default Editor...");
+    AddCommand(preferences, "mnuUserItemCollapse", "User Item List...");
+    m_mnuFile->addSeparator();
+    connect(AddCommand(m_mnuFile, "mnuFileExit", "E&xit"), &QAction::triggered, this,
+            &QWidget::close);
+
+    m_mnuEdit = menuBar()->addMenu("&Edit");
+    m_mnuEdit->setObjectName("mnuEdit");
+    AddCommand(m_mnuEdit, "mnuEditUndo", "&Undo", QKeySequence("Ctrl+Z"));
+    m_mnuEdit->addSeparator();
+    AddCommand(m_mnuEdit, "mnuEditCut", "Cu&t", QKeySequence("Ctrl+X"));
+    AddCommand(m_mnuEdit, "mnuEditCopy", "&Copy", QKeySequence("Ctrl+C"));
+    AddCommand(m_mnuEdit, "mnuEditPaste", "&Paste", QKeySequence("Ctrl+V"));
+    m_mnuEdit->addSeparator();
+    AddCommand(m_mnuEdit, "mnuEditRestore", "&Restore Default Value", QKeySequence("Ctrl+R"));
+    m_mnuEdit->addSeparator();
+    AddCommand(m_mnuEdit, "mnuEditMemo", "&Open Editor...", QKeySequence("F7"))
+        ->setToolTip("Opens editor window");
+    AddCommand(m_mnuEdit, "mnuEditMemoShift", "Open Alternate Editor...", QKeySequence("Shift+F7"));
+    m_mnuEdit->addSeparator();
+    const char* const items[] = {"Add Item...",    "Edit Item...",    "Duplicate Item",
+                                 "Delete Item",    "Move Item Up",    "Move Item Down",
+                                 "Move Item Left", "Move Item Right", "Find Item..."};
+    const char* const itemKeys[] = {"Ctrl+A", "", "Ctrl+D", "", "", "", "", "", "Ctrl+F"};
+    for (int index = 0; index < 9; ++index) {
+        const std::string name = "mnuEditItemEdit(" + std::to_string(index) + ")";
+        QAction* action = m_mnuEdit->addAction(items[index]);
+        action->setObjectName(QString::fromStdString(name));
+        if (*itemKeys[index])
+            action->setShortcut(QKeySequence(itemKeys[index]));
+        m_commands[name] = action;
+    }
+
+    m_mnuAdd = menuBar()->addMenu("&Add");
+    m_mnuAdd->setObjectName("mnuAdd");
+
+    m_mnuUtilities = menuBar()->addMenu("&Utilities");
+    m_mnuUtilities->setObjectName("mnuUtilities");
+    AddCommand(m_mnuUtilities, "mnuOutputFolder", "&Output Folder");
+    AddCommand(m_mnuUtilities, "mnuInputFolder", "&Input Folder");
+    AddCommand(m_mnuUtilities, "mnuThemeFolder", "&Theme Folder");
+    QMenu* userData = m_mnuUtilities->addMenu("&User Data Folder");
+    AddCommand(userData, "mnuUserDataFolderExplore", "&Explore");
+    QMenu* logs = m_mnuUtilities->addMenu("&Logs");
+    AddCommand(logs, "mnuLogMakeSite", "Open Make Site Log");
+    AddCommand(logs, "mnuLogUpload", "Open Publish Log");
+    AddCommand(m_mnuUtilities, "mnuSearchByName", "Search by Name");
+
+    m_mnuPmw = menuBar()->addMenu("Pe&mmorow");
+    m_mnuPmw->setObjectName("mnuPmw");
+    AddCommand(m_mnuPmw, "mnuPublishToPmw", "Publish...");
+
+    m_mnuHelp = menuBar()->addMenu("&Help");
+    m_mnuHelp->setObjectName("mnuHelp");
+    AddCommand(m_mnuHelp, "mnuHelpTipOfTheDay", "Tip of the Day");
+    AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a New Version");
+    AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
+}
+
+void frmMain::Toolbar_Create() {
+    m_tbMain = addToolBar("Main");
+    m_tbMain->setObjectName("tbMain");
+    m_tbMain->setMovable(false);
+    m_tbMain->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* name : {"mnuFileNew", "mnuFileOpen", "mnuFileSave"})
+        m_tbMain->addAction(Command(name));
+    m_tbMain->addSeparator();
+    // The toolbar's buttons are the menu's commands, so they share their enabled state; the
+    // Print button shows although its menu entry is hidden.
+    for (const char* name : {"mnuFileMakeSite", "mnuFileBrowseSite"})
+        m_tbMain->addAction(Command(name));
+    QAction* print = m_tbMain->addAction("Print");
+    print->setObjectName("tbPrint");
+    print->setToolTip("Print SDF file");
+    print->setEnabled(false);
+    for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditMemo"})
+        m_tbMain->addAction(Command(name));
+    m_tbMain->addAction("Help")->setObjectName("tbHelp");
+}
+
+void frmMain::Panels_Create() {
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    m_tv = new QTreeWidget(central);
+    m_tv->setObjectName("tv");
+    m_tv->setHeaderHidden(true);
+    m_tv->setFixedWidth(TreeWidth);
+    connect(m_tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        m_currentSection = item ? item->data(0, Qt::UserRole).toString().toStdString() : "";
+        Commands_Refresh();
+    });
+    layout->addWidget(m_tv);
+
+    m_picOuter = new QScrollArea(central);
+    m_picOuter->setObjectName("picOuter");
+    m_picOuter->setWidgetResizable(true);
+    m_picProps = new QWidget;
+    m_picProps->setObjectName("picProps");
+    auto* props = new QVBoxLayout(m_picProps);
+    // The welcome frame fills the property area until a file is opened.
+    m_lblMessage = new QLabel(m_picProps);
+    m_lblMessage->setObjectName("lblMessage");
+    m_lblMessage->setWordWrap(true);
+    m_lblMessage->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    props->addWidget(m_lblMessage);
+    props->addStretch();
+    m_picOuter->setWidget(m_picProps);
+    layout->addWidget(m_picOuter, 1);
+    setCentralWidget(central);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName("sbPanel1");
+    statusBar()->setObjectName("sb");
+    statusBar()->addWidget(m_status, 1);
+}
+
+void frmMain::Placement_Restore() {
+    const WindowPlacement placement = m_program->Placement_Load();
+    if (placement.Stored()) {
+        setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
+    } else {
+        resize(960, 680);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    if (placement.WindowState == WindowPlacement::Maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmMain::Placement_Store() {
+    const QRect normal = normalGeometry();
+    WindowPlacement placement;
+    placement.Left = normal.left();
+    placement.Top = normal.top();
+    placement.Width = normal.width();
+    placement.Height = normal.height();
+    placement.WindowState = isMinimized()   ? WindowPlacement::Minimised
+                            : isMaximized() ? WindowPlacement::Maximised
+                                            : WindowPlacement::Normal;
+    m_program->Placement_Store(placement);
+}
+
+void frmMain::MainFont_Apply() {
+    QFont font(QString::fromStdString(m_font.Name));
+    font.setPointSizeF(m_font.Size > 0 ? m_font.Size : CQVProgram::DefaultFontSize);
+    font.setBold(m_font.Bold);
+    font.setItalic(m_font.Italic);
+    font.setUnderline(m_font.Underline);
+    m_tv->setFont(font);
+    m_picProps->setFont(font);
+}
+
+void frmMain::Timer_Tick() {
+    m_timer->stop();
+    if (m_commandLinePending) {
+        m_commandLinePending = false;
+        CommandLine_Run();
+    } else if (m_statusTimed) {
+        m_statusTimed = false;
+        Status_Show("", false);
+    }
+}
+
+void frmMain::CommandLine_Run() {
+    const CommandLineSwitches line = StartupStages::CommandLine_Parse(m_commandLine);
+    if (line.Path.empty())
+        return;
+    if (!m_program->SDF_File_Open(line.Path))
+        return;
+    QCoreApplication::processEvents();
+    if (!line.Build())
+        return;
+    MakeSite(true, true);
+    if (line.ExitAfterBuild())
+        close();
+}
+
+void frmMain::MakeSite(bool commandLineMode, bool keepPeople) {
+    m_program->Build().MakeSite(commandLineMode, keepPeople);
+    Commands_Refresh();
+}
+
+bool frmMain::Building() const {
+    return m_program->Build().BuildInProgress();
+}
+
+bool frmMain::TakeStopRequest() {
+    return std::exchange(m_stopBuild, false);
+}
+
+void frmMain::Status_Show(const std::string& text, bool logIt) {
+    m_status->setText(QString::fromStdString(text));
+    if (logIt && m_loaded && m_program->Build().Log_Get())
+        m_program->Build().LogLine(text);
+}
+
+QString frmMain::StatusText() const {
+    return m_status->text();
+}
+
+void frmMain::Window_Clear() {
+    m_tv->clear();
+    m_currentSection.clear();
+    m_lblMessage->show();
+}
+
+void frmMain::SectionTree_Fill(const CQVSections& sections) {
+    SectionTreeWidget tree(*m_tv);
+    sections.FillTreeView(tree);
+    m_lblMessage->hide();
+}
+
+WindowState frmMain::State() const {
+    WindowState state = m_program->State();
+    state.CurrentSection = m_currentSection;
+    state.SectionTreeHasNodes = m_tv->topLevelItemCount() > 0;
+    const CQVSections* sections = m_program->Commands().Sections();
+    std::string lower = m_currentSection;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    state.StringsSection = sections && !m_currentSection.empty() &&
+                           sections->SectionExists(m_currentSection) &&
+                           lower.find(" strings") != std::string::npos;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    state.ClipboardHasText = clipboard && !clipboard->text().isEmpty();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus)) {
+        state.Active = ActiveControl::None;
+        return state;
+    }
+    state.ActiveToolTip = focus->toolTip().toStdString();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        state.Active = ActiveControl::TextBox;
+        state.ActiveLocked = line->isReadOnly();
+        state.ActiveHasSelection = line->hasSelectedText();
+    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+        state.Active = ActiveControl::TextBox;
+        state.ActiveLocked = text->isReadOnly();
+        state.ActiveHasSelection = text->textCursor().hasSelection();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        state.Active = ActiveControl::TextBox;
+        state.ActiveLocked = plain->isReadOnly();
+        state.ActiveHasSelection = plain->textCursor().hasSelection();
+    } else if (qobject_cast<QComboBox*>(focus)) {
+        state.Active = ActiveControl::ComboBox;
+    } else if (qobject_cast<QCheckBox*>(focus)) {
+        state.Active = ActiveControl::CheckBox;
+    } else if (focus == m_tv) {
+        state.Active = ActiveControl::SectionTree;
+    } else {
+        state.Active = ActiveControl::Other;
+    }
+    return state;
+}
+
+void frmMain::Commands_Refresh() {
+    if (!m_loaded)
+        return;
+    // A failing state read ends the refresh; the commands keep their states.
+    try {
+        if (std::optional<CommandStates> commands = CommandState(State()))
+            Commands_Apply(*commands);
+    } catch (const std::exception&) {
+    }
+}
+
+void frmMain::Commands_Apply(const CommandStates& commands) {
+    const std::pair<const char*, bool> states[] = {
+        {"mnuFileClose", commands.Close},
+        {"mnuFileSave", commands.Save},
+        {"mnuFileSaveAs", commands.SaveAs},
+        {"mnuFilePrint", commands.Print},
+        {"mnuFileMakeSite", commands.MakeSite},
+        {"mnuFileMakeStyles", commands.MakeStyles},
+        {"mnuFileBrowseSite", commands.BrowseSite},
+        {"mnuFileOptimize", commands.RemoveUnused},
+        {"mnuLogMakeSite", commands.LogMakeSite},
+        {"mnuLogUpload", commands.LogPublish},
+        {"mnuOutputFolder", commands.OutputFolder},
+        {"mnuInputFolder", commands.InputFolder},
+        {"mnuThemeFolder", commands.ThemeFolder},
+        {"mnuUserDataFolderExplore", commands.UserDataFolderExplore},
+        {"mnuSearchByName", commands.SearchByName},
+        {"mnuUserData", commands.SetUserDataFolder},
+        {"mnuPublishToPmw", commands.Publish},
+        {"mnuEditUndo", commands.Undo},
+        {"mnuEditCut", commands.Cut},
+        {"mnuEditCopy", commands.Copy},
+        {"mnuEditPaste", commands.Paste},
+        {"mnuEditRestore", commands.Restore},
+        {"mnuEditMemo", commands.OpenEditor},
+        {"mnuEditMemoShift", commands.OpenEditor},
+    };
+    for (const auto& [name, enabled] : states)
+        Command(name)->setEnabled(enabled);
+    if (commands.Add)
+        m_mnuAdd->menuAction()->setEnabled(*commands.Add);
+    if (commands.ItemCommands)
+        for (int index = 0; index < 8; ++index)
+            Command("mnuEditItemEdit(" + std::to_string(index) + ")")
+                ->setEnabled(*commands.ItemCommands);
+    if (commands.FindItem)
+        Command("mnuEditItemEdit(8)")->setEnabled(*commands.FindItem);
+}
+
+void frmMain::Commands_EnableAll(bool enabled) {
+    m_picProps->setEnabled(enabled);
+    m_tv->setEnabled(enabled);
+    m_tbMain->setEnabled(enabled);
+    for (QMenu* menu : {m_mnuFile, m_mnuEdit, m_mnuUtilities, m_mnuPmw, m_mnuHelp})
+        menu->menuAction()->setEnabled(enabled);
+    // The next refresh decides the Add menu again.
+    if (!enabled)
+        m_mnuAdd->menuAction()->setEnabled(false);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (KeyDown(*key))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::KeyDown(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    if ((mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier)) {
+        switch (key.key()) {
+        case Qt::Key_I:
+            m_showIDs = !m_showIDs;
+            Status_Show(std::string("ID message=") + (m_showIDs ? "True" : "False"), false);
+            return true;
+        case Qt::Key_W:
+            setWindowState(Qt::WindowNoState);
+            setGeometry(20, 20, 800, 600);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (key.key() == Qt::Key_Escape && Building()) {
+        Status_Show("Make Site interrupted.", false);
+        m_stopBuild = true;
+        return true;
+    }
+    return false;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // A build runs inside the event pump: the window stays until it ends.
+    if (m_loaded && Building()) {
+        event->ignore();
+        return;
+    }
+    if (m_loaded && !m_program->SDF_File_Close()) {
+        event->ignore();
+        return;
+    }
+    if (m_loaded) {
+        Placement_Store();
+        m_program->MainFont_Store(m_font);
+    }
+    event->accept();
+}
