@@ -23,11 +23,12 @@ inline std::filesystem::path WorkFolder() {
     return folder;
 }
 
-// The generated project of that many people. The folder name changes whenever the generator
-// writes different tables.
-inline std::string ProjectFolder(int people = People) {
-    std::string folder =
-        (WorkFolder() / ("tmg-project-" + std::to_string(people) + "-v2")).string();
+// The generated project of that many people, its places with coordinates when asked. The
+// folder name changes whenever the generator writes different tables.
+inline std::string ProjectFolder(int people = People, bool coordinates = false) {
+    std::string folder = (WorkFolder() / ("tmg-project-" + std::to_string(people) + "-v2" +
+                                          (coordinates ? "-geo" : "")))
+                             .string();
     if (std::filesystem::exists(folder + "/bench__.pjc"))
         return folder;
     pid_t child = fork();
@@ -36,6 +37,7 @@ inline std::string ProjectFolder(int people = People) {
         project.Name = "bench";
         project.GeneratePeople = people;
         project.GenerateSeed = 2024;
+        project.GenerateCoordinates = coordinates;
         TMGFixture::WriteProject(project, folder);
         _exit(0);
     }

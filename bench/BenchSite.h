@@ -49,7 +49,8 @@ inline std::string SiteFile(const std::string& name,
         size_t end = sdf.find("</p>", at);
         sdf.replace(at + open.size(), end - at - open.size(), "<v>" + value + "</v>");
     };
-    replace("Database", BenchProject::ProjectFolder() + "/bench__.pjc");
+    if (!properties.contains("Database"))
+        replace("Database", BenchProject::ProjectFolder() + "/bench__.pjc");
     replace("DSID", "1");
     for (const auto& [property, value] : properties)
         replace(property, value);

@@ -2,14 +2,18 @@
 
 #include "sitebuild/IBuildHost.h"
 
+#include <chrono>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
 // The build host of an unattended build: progress goes to the terminal, and Ctrl-C (SIGINT)
-// asks the build to stop at its next page, as Escape does in the window.
+// asks the build to stop at its next page, as Escape does in the window. On a terminal
+// (updatingLine) each step has one line that is redrawn in place with its count and rate;
+// elsewhere (a CI log, a file) every status text is a plain line of its own.
 class CQVTerminalBuildHost : public IBuildHost {
 public:
-    explicit CQVTerminalBuildHost(std::ostream& out);
+    explicit CQVTerminalBuildHost(std::ostream& out, bool updatingLine = false);
     ~CQVTerminalBuildHost() override;
     CQVTerminalBuildHost(const CQVTerminalBuildHost&) = delete;
     CQVTerminalBuildHost& operator=(const CQVTerminalBuildHost&) = delete;
@@ -20,8 +24,21 @@ public:
 
     // What the SIGINT handler does; also for tests.
     static void RequestStop();
+    // Finishes the open step line, if any, so that what is written next starts a line.
+    void Line_End();
 
 private:
+    void Line_Update(const std::string& text);
+    void Line_Draw(bool always);
+
     std::ostream& m_out;
     std::string m_last;
+    bool m_updatingLine = false;
+    // The step whose line is open ("" when none), its latest status text and count.
+    std::string m_step;
+    std::string m_detail;
+    int64_t m_count = 0;
+    int64_t m_total = 0;
+    std::chrono::steady_clock::time_point m_stepStart;
+    std::chrono::steady_clock::time_point m_lastDraw;
 };

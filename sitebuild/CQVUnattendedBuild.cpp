@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -45,15 +47,47 @@ private:
     std::ostream& m_out;
 };
 
+// The run's messages, which on a terminal must not be written onto a step's open progress
+// line: each one ends that line first. The line is there once the build host is.
+class LineEndingSink : public IMessageSink {
+public:
+    explicit LineEndingSink(IMessageSink& inner) : m_inner(inner) {}
+    void SetLine(CQVTerminalBuildHost* host) { m_line = host; }
+
+    void ShowReport(const std::string& title, const std::string& text) override {
+        EndLine();
+        m_inner.ShowReport(title, text);
+    }
+    int16_t ShowMessage(const std::string& title, const std::string& text,
+                        const std::vector<std::string>& captions, int16_t defaultIndex) override {
+        EndLine();
+        return m_inner.ShowMessage(title, text, captions, defaultIndex);
+    }
+    std::string AskPassword(const std::string& caption, const std::string& prompt) override {
+        EndLine();
+        return m_inner.AskPassword(caption, prompt);
+    }
+
+private:
+    void EndLine() {
+        if (m_line)
+            m_line->Line_End();
+    }
+
+    IMessageSink& m_inner;
+    CQVTerminalBuildHost* m_line = nullptr;
+};
+
 } // namespace
 
 CQVUnattendedBuild::CQVUnattendedBuild(fs::path programFolder, fs::path settingsFolder,
-                                       std::ostream& out)
+                                       std::ostream& out, bool updatingLine)
     : m_programFolder(std::move(programFolder)), m_settingsFolder(std::move(settingsFolder)),
-      m_out(out) {}
+      m_out(out), m_updatingLine(updatingLine) {}
 
 int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
-    CUnattendedMessageSink messages(m_out);
+    CUnattendedMessageSink answers(m_out);
+    LineEndingSink messages(answers);
     int16_t stage = 0;
     if (!StartupChecks::RunSelfTests(messages, m_out, m_programFolder))
         return CannotStart;
@@ -100,7 +134,8 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
     CQVSiteDocuments documents;
     CQVDFile sdf(documents);
     sdf.SetMarkOfTheWeb(ini.MarkOfTheWeb);
-    CQVTerminalBuildHost buildHost(m_out);
+    CQVTerminalBuildHost buildHost(m_out, m_updatingLine);
+    messages.SetLine(&buildHost);
     CQVScriptHost scriptHost;
     CQVStyles styles(*programFiles, sdf, scriptHost);
     CQVStyles::Host stylesHost;
@@ -132,6 +167,7 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
     build.SetProjectPath(sdf.GetValue("Database.Database"));
     build.SetDatasetID(commands.DataSetId());
     CQVBuild::Outcome outcome = build.MakeSite(true, true);
+    buildHost.Line_End();
     if (outcome == CQVBuild::Outcome::Refused) {
         m_out << "The build did not start." << std::endl;
         return BuildFailed;

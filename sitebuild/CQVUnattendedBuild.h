@@ -18,9 +18,10 @@ public:
     static constexpr int CannotStart = 2;
 
     // settingsFolder holds the user's settings file (SettingsStore::DefaultFolder() for the
-    // program; tests give a folder of their own).
+    // program; tests give a folder of their own). updatingLine: out is a terminal, where each
+    // step's progress is one line redrawn in place.
     CQVUnattendedBuild(std::filesystem::path programFolder, std::filesystem::path settingsFolder,
-                       std::ostream& out);
+                       std::ostream& out, bool updatingLine = false);
 
     int Run(const CommandLineSwitches& commandLine);
 
@@ -28,4 +29,5 @@ private:
     std::filesystem::path m_programFolder;
     std::filesystem::path m_settingsFolder;
     std::ostream& m_out;
+    bool m_updatingLine = false;
 };

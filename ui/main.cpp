@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     CommandLineSwitches commandLine = StartupStages::CommandLine_Parse(line);
     // Build and exit: no window and no display.
     if (commandLine.ExitAfterBuild()) {
-        CQVUnattendedBuild build(ProgramFolder(), SettingsStore::DefaultFolder(), std::cout);
+        CQVUnattendedBuild build(ProgramFolder(), SettingsStore::DefaultFolder(), std::cout,
+                                 isatty(STDOUT_FILENO) == 1);
         return build.Run(commandLine);
     }
     // Anything else opens the window: empty, with the file, or with the file being built.

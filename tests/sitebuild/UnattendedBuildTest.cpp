@@ -21,9 +21,10 @@ protected:
     void WriteUserFile(const std::string& relative, const std::string& text) const {
         site.Write(std::string(UserData) + "/" + relative, text);
     }
-    int Run(std::string& out) {
+    int Run(std::string& out, bool terminal = false) {
         std::ostringstream stream;
-        CQVUnattendedBuild build(fs::path(QV_SOURCE_DIR) / "data", SettingsFolder(), stream);
+        CQVUnattendedBuild build(fs::path(QV_SOURCE_DIR) / "data", SettingsFolder(), stream,
+                                 terminal);
         const int status = build.Run(CommandLineSwitches::Parse("/MX " + site.Sdf().string()));
         out = stream.str();
         return status;
@@ -96,4 +97,27 @@ TEST_F(UnattendedSite, SharedLibrariesWarningIsAnsweredOnceForGood) {
     // The next run does not ask again.
     ASSERT_EQ(Run(out), CQVUnattendedBuild::Success) << out;
     EXPECT_FALSE(Contains(out, question)) << out;
+}
+
+// On a terminal the steps' lines are redrawn in place, but a message asked during a step and
+// the summary after the build each start a line of their own: a line that was redrawn ends with
+// its last drawing.
+TEST_F(UnattendedSite, OnATerminalMessagesDoNotLandOnTheProgressLine) {
+    site.EditSdf({{Setting("Use Shared Libraries", "0"), Setting("Use Shared Libraries", "1")}});
+    std::string out;
+    ASSERT_EQ(Run(out, true), CQVUnattendedBuild::Success) << out;
+    EXPECT_TRUE(Contains(out, "Media.Use Shared Libraries is checked.")) << out;
+    EXPECT_TRUE(Contains(out, "\nSite: ")) << out;
+    int redrawn = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with('\r')) // messages end their lines with CR LF
+            line.pop_back();
+        if (line.find('\r') == std::string::npos)
+            continue;
+        ++redrawn;
+        EXPECT_EQ(line.front(), '\r') << line;
+        EXPECT_TRUE(line.ends_with("\x1b[K")) << line;
+    }
+    EXPECT_GT(redrawn, 0) << out;
 }

@@ -121,9 +121,11 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
         } else if (keyword == "flag" && words.size() == 3) {
             project.PersonFlags.push_back(
                 {Upper(words[1]), 'C', static_cast<uint32_t>(std::stoul(words[2])), 0});
-        } else if (keyword == "generate" && words.size() == 3) {
+        } else if (keyword == "generate" &&
+                   (words.size() == 3 || (words.size() == 4 && words[3] == "coordinates"))) {
             project.GeneratePeople = std::stoi(words[1]);
             project.GenerateSeed = static_cast<uint32_t>(std::stoul(words[2]));
+            project.GenerateCoordinates = words.size() == 4;
         } else if (keyword == "picture" && words.size() == 4) {
             project.Pictures.push_back({words[1], std::stoi(words[2]), std::stoi(words[3])});
         } else if (keyword == "tmgversion" && words.size() >= 2) {

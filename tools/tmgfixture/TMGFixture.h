@@ -21,7 +21,8 @@
 //   flag <NAME> <width>       a custom flag field of the person table
 //   omit-cdx <suffix>...      leave these TMG index files out
 //   omit-table <suffix>...    leave these tables out
-//   generate <people> <seed>  fill the tables with a generated family of that size
+//   generate <people> <seed> [coordinates]  fill the tables with a generated family of that
+//                             size ("coordinates": its places have a latitude and longitude)
 //   picture <path> <w> <h>    writes a generated picture (JPEG, PNG or GIF by its extension)
 //                             of that size at path, relative to the project folder
 //   tmgversion <text>         writes the old version file <name>__.tmg with that first line
@@ -54,6 +55,7 @@ struct Project {
     std::string TmgVersionLine;          // not empty: written as the first line of <name>__.tmg
     std::map<std::string, std::string> Layouts; // by upper-case suffix: field layout text
     uint32_t GenerateSeed = 1;
+    bool GenerateCoordinates = false; // generated places get a latitude and longitude
     struct Picture {
         std::string Path; // relative to the project folder, "/" or "\\" separated
         int Width = 0;

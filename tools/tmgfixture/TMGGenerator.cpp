@@ -1,5 +1,6 @@
 #include "tools/tmgfixture/TMGGenerator.h"
 
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <random>
@@ -161,6 +162,8 @@ private:
                 Row("PPV", {std::to_string(p), std::to_string(uid), std::to_string(type), "0"});
                 type = type == 3 ? 5 : 6;
             }
+            if (m_project.GenerateCoordinates)
+                AddCoordinates(p, country == "USA");
         }
         m_project.Tables["M"].Columns = {"MAJNUM", "REF_ID", "ABBREV", "TITLE", "TYPE", "DSID"};
         m_project.Tables["A"].Columns = {"SOURTYPE", "RULESET", "NAME", "PRIMARY", "DSID", "FOOT"};
@@ -189,6 +192,18 @@ private:
         Row("C", {"EMIGRANT", "Emigrant", "?NY", "0"});
         m_project.PersonFlags = {{"EMIGRANT", 'C', 1, 0}};
         m_project.Tables["$"].Columns.push_back("EMIGRANT");
+    }
+
+    // The place's latitude and longitude (part 9), made from its number alone so that the
+    // random sequence, and with it every other table, stays as it is without coordinates.
+    void AddCoordinates(int place, bool america) {
+        const int north = (place * 7919) % 5000;
+        const int east = (place * 104729) % 9000;
+        char text[48];
+        std::snprintf(text, sizeof text, "%.4f, %.4f", (america ? 40.0 : 55.0) + north / 1000.0,
+                      (america ? -95.0 : 12.0) + east / 1000.0);
+        const int uid = DictionaryId(m_placeValues, "PD", text);
+        Row("PPV", {std::to_string(place), std::to_string(uid), "9", "0"});
     }
 
     int AddEvent(int type, int per1, int per2, const std::string& date) {

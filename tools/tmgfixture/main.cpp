@@ -1,6 +1,6 @@
 // tmgfixture: writes a TMG-style project folder from a text description, or a generated one.
 //   tmgfixture DESCRIPTION OUTPUT-FOLDER
-//   tmgfixture --people N [--seed S] [--name NAME] OUTPUT-FOLDER
+//   tmgfixture --people N [--seed S] [--name NAME] [--coordinates] OUTPUT-FOLDER
 #include "platform/base/QVError.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
                 project.GenerateSeed = static_cast<uint32_t>(std::stoul(value()));
             else if (arg == "--name")
                 project.Name = value();
+            else if (arg == "--coordinates")
+                project.GenerateCoordinates = true;
             else if (description.empty() && project.GeneratePeople == 0 && i + 1 < argc)
                 description = arg;
             else
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
         if (output.empty() || (description.empty() && project.GeneratePeople <= 0)) {
             std::fprintf(stderr, "usage: tmgfixture DESCRIPTION OUTPUT-FOLDER\n"
                                  "       tmgfixture --people N [--seed S] [--name NAME] "
-                                 "OUTPUT-FOLDER\n");
+                                 "[--coordinates] OUTPUT-FOLDER\n");
             return 2;
         }
         if (!description.empty())

@@ -1,0 +1,372 @@
+// The whole site of generated projects of 10,000, 30,000 and 100,000 people with every page
+// kind on: person pages (ten a page, and one a page), the name, master and surname indexes,
+// GENDEX, source pages, places, a custom index, the exhibit gallery, charts (a pedigree and a
+// descendant chart for each generation count), a map, the calendar, the Home page and custom
+// pages. Each build runs pinned to one core in a child process of its own, so its peak memory
+// is its own, and reports the wall and CPU seconds of every build step, the files, pages and
+// bytes written and the peak memory. The figures go to bench/whole-site.json in the build
+// folder. CPU seconds are the steadier figure on a shared machine.
+//
+//   bench_whole_site [PEOPLE...] [--runs N] [--cpu C] [--one-a-page]
+// Without PEOPLE: 10000 30000 100000; the largest size runs N times (default 3).
+#include "bench/BenchSite.h"
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int ChartGenerations = 10;
+
+struct Times {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+struct StepFigure {
+    std::string Name;
+    Times Spent;
+};
+
+struct Run {
+    int People = 0;
+    std::string Layout; // "ten a page" or "one a page"
+    int Number = 0;
+    bool Completed = false;
+    std::string Error;
+    Times Total;
+    std::vector<StepFigure> Steps;
+    long Files = 0;
+    long Pages = 0;
+    long long Bytes = 0;
+    long PeakKilobytes = 0;
+};
+
+Times Now() {
+    timespec wall{};
+    timespec cpu{};
+    clock_gettime(CLOCK_MONOTONIC, &wall);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return {wall.tv_sec + wall.tv_nsec / 1e9, cpu.tv_sec + cpu.tv_nsec / 1e9};
+}
+
+Times Since(const Times& start) {
+    const Times now = Now();
+    return {now.Wall - start.Wall, now.Cpu - start.Cpu};
+}
+
+std::string ChartItem(int id, const std::string& subtype, int subject, int generations) {
+    const std::string number = std::to_string(id);
+    return "<item t=\"Chart\" st=\"" + subtype + "\" id=\"ui" + number + "\"><title>Chart " +
+           number + " of [P]</title><menu>None</menu><url>chart" + number +
+           "</url><enabled>1</enabled><subjectid>" + std::to_string(subject) +
+           "</subjectid><generations>" + std::to_string(generations) +
+           "</generations><include-spouses>1</include-spouses><box-width>150</box-width>"
+           "<box-height>40</box-height><connector-width>20</connector-width>"
+           "<connector-offset>10</connector-offset>"
+           "<box-lifespan-option>Lifespan on second line</box-lifespan-option></item>";
+}
+
+// The user items the sample site lacks: a flag index, a page of charts and a map page.
+std::string ExtraItems(int people) {
+    std::string items =
+        "<item t=\"Custom Index\" st=\"0\" id=\"ui90\"><title>Emigrants</title><menu>MenuBar"
+        "</menu><url>emigrants</url><enabled>1</enabled><flag-label>Emigrant</flag-label>"
+        "<flag-include>1</flag-include><flag-values>Y</flag-values><surnames>1</surnames></item>"
+        "<item t=\"SubPage\" id=\"ui91\"><title>Generations</title><menu>MenuBar</menu>"
+        "<url>generations</url><enabled>1</enabled><image>none</image>";
+    for (int g = 1; g <= ChartGenerations; ++g) {
+        items += ChartItem(100 + 2 * g, "Pedigree (Comp)", people, g);
+        items += ChartItem(101 + 2 * g, "Descendant", 1, g);
+    }
+    items += "</item><item t=\"SubPage\" id=\"ui92\"><title>Map</title><menu>MenuBar</menu>"
+             "<url>map</url><enabled>1</enabled><image>none</image>"
+             "<item t=\"Map\" id=\"ui93\"><enabled>1</enabled><title>Where the emigrants lived"
+             "</title><show-title>1</show-title><width>500</width><height>400</height>"
+             "<list-position>Right</list-position><map-class>Left</map-class><clear>Both"
+             "</clear><map-service>Google</map-service><place-format>Use Place SubFields"
+             "</place-format><zoom>4</zoom><map-style>Terrain</map-style><point><coord>55.6,"
+             "13.0</coord></point><subitems><map-item t=\"events\"><title>Emigrants</title>"
+             "<icon>numbered</icon><show-coordinates>1</show-coordinates><flag-label>Emigrant"
+             "</flag-label><flag-include>1</flag-include><flag-values>Y</flag-values>"
+             "<event-filter>BMDB Only</event-filter><show-label>1</show-label></map-item>"
+             "</subitems></item></item>";
+    return items;
+}
+
+void Measure(CQVBuild& build, Run& run) {
+    for (const std::string& name : CQVBuild::StepNames()) {
+        CQVBuild::Step step = build.GetStep(name);
+        if (!step)
+            continue;
+        run.Steps.push_back({name, {}});
+        const std::size_t index = run.Steps.size() - 1;
+        build.SetStep(name, [step, index, &run](CQVBuild& b) {
+            const Times start = Now();
+            step(b);
+            const Times spent = Since(start);
+            run.Steps[index].Spent.Wall += spent.Wall;
+            run.Steps[index].Spent.Cpu += spent.Cpu;
+        });
+    }
+}
+
+void CountOutput(const fs::path& folder, Run& run) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; it != end && !error;
+         it.increment(error)) {
+        if (!it->is_regular_file(error))
+            continue;
+        ++run.Files;
+        run.Bytes += static_cast<long long>(it->file_size(error));
+        const std::string extension = it->path().extension().string();
+        if (extension == ".htm" || extension == ".html")
+            ++run.Pages;
+    }
+}
+
+// One build, in this (child) process.
+void BuildSite(const std::string& sdfPath, Run& run) {
+    const Times start = Now();
+    run.Error = BenchSite::Build(
+        sdfPath, [&](CQVBuild& build) { Measure(build, run); },
+        [&](const CQVBuild& build) { CountOutput(build.OutputFolder(), run); });
+    run.Total = Since(start);
+    run.Completed = run.Error.empty();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    run.PeakKilobytes = usage.ru_maxrss;
+}
+
+// The figures of a run as lines of text, for the pipe from the child.
+std::string Encode(const Run& run) {
+    std::ostringstream out;
+    out.precision(6);
+    out << std::fixed << run.Completed << '\n'
+        << run.Total.Wall << ' ' << run.Total.Cpu << ' ' << run.Files << ' ' << run.Pages << ' '
+        << run.Bytes << ' ' << run.PeakKilobytes << '\n';
+    for (const StepFigure& step : run.Steps)
+        out << step.Spent.Wall << ' ' << step.Spent.Cpu << ' ' << step.Name << '\n';
+    if (!run.Error.empty())
+        out << "error " << run.Error << '\n';
+    return out.str();
+}
+
+void Decode(const std::string& text, Run& run) {
+    std::istringstream in(text);
+    in >> run.Completed >> run.Total.Wall >> run.Total.Cpu >> run.Files >> run.Pages >> run.Bytes >>
+        run.PeakKilobytes;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (line.rfind("error ", 0) == 0) {
+            run.Error = line.substr(6);
+            continue;
+        }
+        std::istringstream fields(line);
+        StepFigure step;
+        fields >> step.Spent.Wall >> step.Spent.Cpu >> std::ws;
+        std::getline(fields, step.Name);
+        run.Steps.push_back(step);
+    }
+    if (!run.Completed && run.Error.empty())
+        run.Error = "the build process ended without its figures";
+}
+
+Run BuildInChild(const std::string& sdfPath, Run run) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        run.Error = "no pipe";
+        return run;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        Run measured = run;
+        BuildSite(sdfPath, measured);
+        const std::string text = Encode(measured);
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = write(pipeEnds[1], text.data() + written, text.size() - written);
+            if (n <= 0)
+                break;
+            written += static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Decode(text, run);
+    return run;
+}
+
+void PinToCore(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0)
+        std::perror("sched_setaffinity");
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c == '\n' ? ' ' : c;
+    }
+    return out + "\"";
+}
+
+std::string Json(const std::vector<Run>& runs, int cpu) {
+    std::ostringstream out;
+    out.precision(3);
+    out << std::fixed << "{\n  \"cpu\": " << cpu << ",\n  \"runs\": [\n";
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        out << "    {\"people\": " << run.People << ", \"layout\": " << Quoted(run.Layout)
+            << ", \"run\": " << run.Number
+            << ", \"completed\": " << (run.Completed ? "true" : "false")
+            << ", \"error\": " << Quoted(run.Error) << ",\n     \"wall_s\": " << run.Total.Wall
+            << ", \"cpu_s\": " << run.Total.Cpu
+            << ", \"peak_rss_mb\": " << run.PeakKilobytes / 1024.0 << ", \"files\": " << run.Files
+            << ", \"pages\": " << run.Pages << ", \"bytes\": " << run.Bytes
+            << ",\n     \"steps\": [";
+        for (std::size_t s = 0; s < run.Steps.size(); ++s)
+            out << (s ? ", " : "") << "\n       {\"step\": " << Quoted(run.Steps[s].Name)
+                << ", \"wall_s\": " << run.Steps[s].Spent.Wall
+                << ", \"cpu_s\": " << run.Steps[s].Spent.Cpu << "}";
+        out << "]}" << (r + 1 < runs.size() ? "," : "") << "\n";
+    }
+    out << "  ]\n}\n";
+    return out.str();
+}
+
+// The runs side by side: one column per run, one row per step (CPU seconds), then the totals.
+void PrintTable(const std::vector<Run>& runs) {
+    std::vector<std::string> names;
+    for (const Run& run : runs)
+        for (const StepFigure& step : run.Steps)
+            if (std::find(names.begin(), names.end(), step.Name) == names.end())
+                names.push_back(step.Name);
+    std::printf("\n%-34s", "CPU seconds (wall)");
+    for (const Run& run : runs)
+        std::printf(" | %7d %s #%d", run.People, run.Layout == "one a page" ? "1pp" : "10pp",
+                    run.Number);
+    std::printf("\n");
+    auto row = [&](const std::string& label, auto figure) {
+        std::printf("%-34s", label.c_str());
+        for (const Run& run : runs)
+            std::printf(" | %17s", figure(run).c_str());
+        std::printf("\n");
+    };
+    auto seconds = [](const Times& t) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f (%.2f)", t.Cpu, t.Wall);
+        return std::string(text);
+    };
+    for (const std::string& name : names)
+        row(name, [&](const Run& run) {
+            for (const StepFigure& step : run.Steps)
+                if (step.Name == name)
+                    return seconds(step.Spent);
+            return std::string("-");
+        });
+    row("set-up (settings, project, people)", [&](const Run& run) {
+        Times steps;
+        for (const StepFigure& step : run.Steps) {
+            steps.Wall += step.Spent.Wall;
+            steps.Cpu += step.Spent.Cpu;
+        }
+        return seconds({run.Total.Wall - steps.Wall, run.Total.Cpu - steps.Cpu});
+    });
+    row("whole build", [&](const Run& run) { return seconds(run.Total); });
+    row("peak RSS MB", [](const Run& run) { return std::to_string(run.PeakKilobytes / 1024); });
+    row("files", [](const Run& run) { return std::to_string(run.Files); });
+    row("pages", [](const Run& run) { return std::to_string(run.Pages); });
+    row("MB written", [](const Run& run) { return std::to_string(run.Bytes / 1000000); });
+    for (const Run& run : runs)
+        if (!run.Completed)
+            std::printf("%d %s #%d: %s\n", run.People, run.Layout.c_str(), run.Number,
+                        run.Error.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    int runsAtLargest = 3;
+    int cpu = 0;
+    bool oneAPage = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc)
+            runsAtLargest = std::stoi(argv[++i]);
+        else if (arg == "--cpu" && i + 1 < argc)
+            cpu = std::stoi(argv[++i]);
+        else if (arg == "--one-a-page")
+            oneAPage = true;
+        else
+            sizes.push_back(std::stoi(arg));
+    }
+    if (sizes.empty())
+        sizes = {10000, 30000, 100000};
+    const int largest = *std::max_element(sizes.begin(), sizes.end());
+    PinToCore(cpu);
+
+    std::vector<Run> runs;
+    for (const std::string layout : {"ten a page", "one a page"}) {
+        if (layout == "one a page" && !oneAPage)
+            continue;
+        for (int people : sizes) {
+            const std::string name =
+                "whole-site-" + std::to_string(people) + (layout == "one a page" ? "-one" : "-ten");
+            const std::string database = BenchProject::ProjectFolder(people, true) + "/bench__.pjc";
+            const std::string sdfPath =
+                BenchSite::SiteFile(name,
+                                    {{"Database", database},
+                                     {"People per Page", layout == "one a page" ? "1" : "10"},
+                                     {"Create GENDEX File", "1"}},
+                                    ExtraItems(people));
+            const int count = people == largest ? runsAtLargest : 1;
+            for (int n = 1; n <= count; ++n) {
+                Run run;
+                run.People = people;
+                run.Layout = layout;
+                run.Number = n;
+                std::fprintf(stderr, "building %s (%d people, %s, run %d)...\n", sdfPath.c_str(),
+                             people, layout.c_str(), n);
+                runs.push_back(BuildInChild(sdfPath, run));
+                std::fprintf(stderr, "  %.1f s CPU, %.1f s wall, %ld MB peak\n",
+                             runs.back().Total.Cpu, runs.back().Total.Wall,
+                             runs.back().PeakKilobytes / 1024);
+            }
+        }
+    }
+    PrintTable(runs);
+    const fs::path report = fs::path(QV_BINARY_DIR) / "bench" / "whole-site.json";
+    fs::create_directories(report.parent_path());
+    std::ofstream(report) << Json(runs, cpu);
+    std::printf("\nFigures written to %s\n", report.string().c_str());
+    return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.Completed; }) ? 0 : 1;
+}
