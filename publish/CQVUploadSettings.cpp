@@ -28,8 +28,8 @@ std::string WithTrailingSlash(std::string folder) {
 std::string OutputFolderOf(const CQVDFile& file) {
     if (!file.OutputFolder().empty())
         return WithTrailingSlash(file.OutputFolder().string());
-    const std::filesystem::path spec(file.FileSpec());
-    return WithTrailingSlash((spec.parent_path() / (spec.stem().string() + "-o")).string());
+    const std::filesystem::path sdfPath(file.FileSpec());
+    return WithTrailingSlash((sdfPath.parent_path() / (sdfPath.stem().string() + "-o")).string());
 }
 
 } // namespace

@@ -76,8 +76,8 @@ void ConvertStatusDatesToUtc(XmlDocument& document, CQVUploadStatusFile::DateOrd
 } // namespace
 
 fs::path CQVUploadStatusFile::PathFor(const std::string& sdfFileSpec) {
-    const fs::path spec(sdfFileSpec);
-    return spec.parent_path() / (spec.stem().string() + "-files.xml");
+    const fs::path sdfPath(sdfFileSpec);
+    return sdfPath.parent_path() / (sdfPath.stem().string() + "-files.xml");
 }
 
 void CQVUploadStatusFile::Load(const fs::path& path, DateOrder order) {
