@@ -4,6 +4,7 @@
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSdfCommands.h"
 
 #include "tests/support/ScratchFolder.h"
 
@@ -89,27 +90,25 @@ TEST_F(PeopleFramesTest, GridBoxAndFlagChoiceReachTheDocument) {
     EXPECT_EQ(Site().GetValue("People.Limit Label"), "<none>");
 }
 
-TEST_F(PeopleFramesTest, TagButtonsMarkTheProjectsTagTypes) {
+TEST_F(PeopleFramesTest, TagButtonsMarkTheFilesTagList) {
+    // The open file's list, as opening a project fills it.
+    auto& tags = m_window->Program().Commands().Tags();
+    tags = {{"Birth", true}, {"Census", false}, {"Death", true}};
     ClickSection("Database");
     auto* list = m_window->PropertyPanel()->findChild<QListWidget*>("lstTags");
     ASSERT_TRUE(list);
-    ASSERT_GT(list->count(), 0);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
     EXPECT_FALSE(Site().Changed());
-    QPushButton* vital = nullptr;
+
     for (auto* button : m_window->PropertyPanel()->findChildren<QPushButton*>("cmdCheckTags"))
-        if (button->text() == "Check BMDB Only")
-            vital = button;
-    ASSERT_TRUE(vital);
-    vital->click();
+        if (button->text() == "Check All")
+            button->click();
     EXPECT_TRUE(Site().Changed());
-    int birth = -1;
-    int checked = 0;
-    for (int row = 0; row < list->count(); ++row) {
-        checked += list->item(row)->checkState() == Qt::Checked;
-        if (list->item(row)->text() == "Birth")
-            birth = row;
-    }
-    ASSERT_GE(birth, 0);
-    EXPECT_EQ(list->item(birth)->checkState(), Qt::Checked);
-    EXPECT_LT(checked, list->count());
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+    EXPECT_TRUE(tags[1].Selected);
+
+    list->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(tags[0].Selected);
 }

@@ -150,8 +150,10 @@ TEST_F(PeoplePanelTest, FillingAnUnchangedDocumentLeavesItUnchanged) {
     m_site.SetValue("People.Exclude Living", "1");
     m_site.SetChanged(false);
     ShowPeople();
-    EXPECT_EQ(m_site.GetValue("People.GroupES"), "1");
+    // Limiting the living (the default) with living excluded leaves only the excluded living.
     EXPECT_EQ(m_site.GetValue("People.GroupIL"), "0");
+    EXPECT_EQ(m_site.GetValue("People.GroupES"), "0");
+    EXPECT_EQ(m_site.GetValue("People.GroupEL"), "1");
     EXPECT_FALSE(m_site.Changed());
 
     // Without a project both combos offer only "<none>".

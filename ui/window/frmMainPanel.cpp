@@ -100,8 +100,10 @@ QWidget* frmMain::Frames_Make(RowKind kind, QWidget* parent) {
         std::vector<ProjectFlag> flags;
         const std::vector<std::string>& labels = commands.FlagLabels();
         const std::vector<std::string>& values = commands.FlagValues();
+        // The flag table is sized for every custom field; fields without a flag stay blank.
         for (std::size_t index = 0; index < labels.size(); ++index)
-            flags.push_back({labels[index], index < values.size() ? values[index] : ""});
+            if (!labels[index].empty())
+                flags.push_back({labels[index], index < values.size() ? values[index] : ""});
         m_people->SetFlags(std::move(flags));
         return new CPeopleFrames(
             *m_people, [this] { Commands_Refresh(); }, parent);
