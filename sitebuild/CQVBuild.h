@@ -185,8 +185,13 @@ public:
     void Project_Close();
     // Opens the project briefly for the tag list and the flags of the open file.
     bool Project_LoadTagList(const std::string& projectPath, CQVProjectInfo& info);
-    std::vector<std::pair<std::string, int32_t>> TagList_Fill(CTMGDB& db,
-                                                              const std::string& filter);
+    // The tag types the filter lets through, by name: name, number and group.
+    struct TagListEntry {
+        std::string Name;
+        int32_t Number = 0;
+        int32_t Group = 0;
+    };
+    std::vector<TagListEntry> TagList_Fill(CTMGDB& db, const std::string& filter);
     CQVFactory& Factory() { return *m_factory; }
     // The per-build objects, made when the project opens for a build and released when it
     // closes; page writers read them. Their slots for other parts are filled before a build.

@@ -173,15 +173,15 @@ void CQVBuild::Project_Close() {
         m_factory = CQVFactory::Factory_Create(m_factory->SDF());
 }
 
-std::vector<std::pair<std::string, int32_t>> CQVBuild::TagList_Fill(CTMGDB& db,
-                                                                    const std::string& filter) {
-    std::vector<std::pair<std::string, int32_t>> list;
+std::vector<CQVBuild::TagListEntry> CQVBuild::TagList_Fill(CTMGDB& db, const std::string& filter) {
+    std::vector<TagListEntry> list;
     const std::string alias = db.NewTempAlias();
     try {
         db.OpenTable("T", alias);
         db.SelectTag(alias + ".EVTBYNAM");
         DbfField name = db.GetField(alias + ".ETypeName");
         DbfField number = db.GetField(alias + ".ETypeNum");
+        DbfField group = db.GetFieldIfExists(alias + ".Admin");
         DbfField dsid = db.GetFieldIfExists(alias + ".DSID");
         DbfQuery* relation = db.CreateRelations();
         if (!filter.empty())
@@ -196,7 +196,8 @@ std::vector<std::pair<std::string, int32_t>> CQVBuild::TagList_Fill(CTMGDB& db,
                 if (static_cast<unsigned char>(c) > 31)
                     text += c;
             if (!text.empty())
-                list.emplace_back(text, static_cast<int32_t>(number.Long()));
+                list.push_back({text, static_cast<int32_t>(number.Long()),
+                                group.IsValid() ? static_cast<int32_t>(group.Long()) : 0});
         }
     } catch (const QVError& error) {
         Preferences::ReportError(*m_messages, error, "", StartupStage);
@@ -215,10 +216,14 @@ bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInf
     for (int group : {4, 5, 6, 7, 9, 10, 99, 8, 1})
         filter += (filter.empty() ? " Admin=" : " .OR. Admin=") + std::to_string(group);
     info.TagNames.clear();
-    for (const auto& [name, number] : TagList_Fill(*m_db, filter))
-        info.TagNames.push_back(name);
+    info.TagGroups.clear();
+    for (const TagListEntry& entry : TagList_Fill(*m_db, filter)) {
+        info.TagNames.push_back(entry.Name);
+        info.TagGroups.push_back(entry.Group);
+    }
     info.FlagLabels = m_flagLabels;
     info.FlagFields = m_flagFields;
+    info.FlagValues = m_flagValues;
     Project_Close();
     return true;
 }

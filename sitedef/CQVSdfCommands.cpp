@@ -75,6 +75,8 @@ bool CQVSdfCommands::SDF_File_Close() {
     m_projectPath.clear();
     m_dataSetName.clear();
     m_flagCount = 0;
+    m_flagLabels.clear();
+    m_flagValues.clear();
     m_outputFolder.clear();
     m_sdf->SetOutputFolder({});
     m_host->ClearWindow();
@@ -262,6 +264,9 @@ void CQVSdfCommands::OpenLoaded(const XmlDoc& file, const std::string& path) {
 
 void CQVSdfCommands::LoadProject() {
     m_tags.clear();
+    m_tagGroups.clear();
+    m_flagLabels.clear();
+    m_flagValues.clear();
     m_tagsLoaded = false;
     m_projectPath = m_sdf->GetValue("Database.Database");
     if (m_projectPath.empty()) {
@@ -281,6 +286,8 @@ void CQVSdfCommands::LoadProject() {
     m_dataSetId = static_cast<int>(dsid);
     m_flagLabels = info.FlagLabels;
     m_flagFields = info.FlagFields;
+    m_flagValues = info.FlagValues;
+    m_tagGroups = info.TagGroups;
     m_flagCount = static_cast<int>(m_flagFields.size());
     CQVDefaultContent content(*m_sdf, m_settings.ProgramFolder / "person-entry.xml");
     CQVSdfUpgrade upgrade(*m_sdf, content, *m_host, m_settings.ProgramFolder / "Defaults",

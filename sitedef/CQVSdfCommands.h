@@ -43,6 +43,11 @@ public:
     const std::filesystem::path& InputFolder() const { return m_inputFolder; }
     const std::filesystem::path& OutputFolder() const { return m_outputFolder; }
     std::vector<CQVListEntry>& Tags() { return m_tags; }
+    // The tag group of each entry of Tags(), and the open project's flags (labels and their
+    // possible values); all empty while no project is open.
+    const std::vector<int32_t>& TagGroups() const { return m_tagGroups; }
+    const std::vector<std::string>& FlagLabels() const { return m_flagLabels; }
+    const std::vector<std::string>& FlagValues() const { return m_flagValues; }
     const CQVSections* Sections() const { return m_sections.get(); }
 
     static constexpr const char* MinimumVersion = "0001.010.011";
@@ -65,6 +70,8 @@ private:
     int m_flagCount = 0;
     std::vector<std::string> m_flagLabels;
     std::vector<std::string> m_flagFields;
+    std::vector<std::string> m_flagValues;
+    std::vector<int32_t> m_tagGroups;
     std::filesystem::path m_inputFolder;
     std::filesystem::path m_outputFolder;
     std::vector<CQVListEntry> m_tags;

@@ -2,6 +2,7 @@
 
 #include "sitedef/CQVDFile.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ class QVError;
 // What the TMG project offers the open file: its tag types and custom flags.
 struct CQVProjectInfo {
     std::vector<std::string> TagNames;
+    std::vector<int32_t> TagGroups; // the tag group of each name
     std::vector<std::string> FlagLabels;
     std::vector<std::string> FlagFields;
+    std::vector<std::string> FlagValues; // the possible values of each flag
 };
 
 // The window side of the Site Definition File commands: questions, messages, the status line

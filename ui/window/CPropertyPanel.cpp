@@ -270,6 +270,9 @@ QWidget* CPropertyPanel::ChoiceBox(const PropertyRow& row, bool editable) {
 }
 
 QWidget* CPropertyPanel::Frame(const PropertyRow& row) {
+    if (row.Kind != RowKind::ItemList && m_callbacks.MakeFrame)
+        if (QWidget* frames = m_callbacks.MakeFrame(row.Kind, this))
+            return frames;
     auto* frame = new QGroupBox(this);
     auto* layout = new QVBoxLayout(frame);
     if (row.Kind == RowKind::TagList) {

@@ -35,6 +35,9 @@ public:
         std::function<std::string(const std::string&, const std::string&)> ChooseFolder;
         // The preview picture of the theme or layout choice a key names; empty when none.
         std::function<std::filesystem::path(const std::string&)> PreviewFile;
+        // The frames of a "People" or "Tag List" row (the kind and the parent); nullptr
+        // leaves an empty frame.
+        std::function<QWidget*(RowKind, QWidget*)> MakeFrame;
     };
 
     CPropertyPanel(CQVPropertyPanel& model, Callbacks callbacks, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "foundation/UserSettings.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowSdfHost.h"
@@ -18,6 +19,7 @@
 class CHelpPages;
 class CPropertyPanel;
 class CQVPropertyChange;
+class CQVPeoplePanel;
 class CQVPropertyPanel;
 class CQVSections;
 class CWindowPropertyHost;
@@ -117,6 +119,8 @@ private:
     void Help_Search();
     void Help_Resource(int number);
     void PropertyPanel_Create();
+    // The people filter frames or the tag list of a panel row; nullptr for other kinds.
+    QWidget* Frames_Make(RowKind kind, QWidget* parent);
     void Sections_NodeChosen(QTreeWidgetItem* node);
 
     std::unique_ptr<CWindowBuildHost> m_buildHost;
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<frmTip> m_tip;
     IMessageSink& m_messages;
     std::unique_ptr<CQVPropertyPanel> m_panel;
+    std::unique_ptr<CQVPeoplePanel> m_people;
     std::unique_ptr<CWindowPropertyHost> m_changeHost;
     std::unique_ptr<CQVPropertyChange> m_change;
     CPropertyPanel* m_props = nullptr;

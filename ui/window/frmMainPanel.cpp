@@ -7,9 +7,12 @@
 #include "sitedef/CQVSections.h"
 #include "templating/CQVStyleSheet.h"
 #include "templating/CQVStyles.h"
+#include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
+#include "ui/window/CPeopleFrames.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/CTagListFrame.h"
 #include "ui/window/CWindowPropertyHost.h"
 
 #include <QApplication>
@@ -66,6 +69,12 @@ void frmMain::PropertyPanel_Create() {
         return CQVPropertyPanel::Preview_LayoutFile(
             site.GetValue(key), site.GetValue("Default Layout.Layout"), m_program->ProgramFolder());
     };
+    m_people = std::make_unique<CQVPeoplePanel>(
+        m_program->Document(), *m_panel,
+        [this](const std::string& key, const std::string& value) { Property_Change(key, value); });
+    callbacks.MakeFrame = [this](RowKind kind, QWidget* parent) {
+        return Frames_Make(kind, parent);
+    };
     m_props = new CPropertyPanel(*m_panel, std::move(callbacks), m_picProps);
     m_props->hide();
     if (auto* layout = qobject_cast<QVBoxLayout*>(m_picProps->layout()))
@@ -82,6 +91,32 @@ void frmMain::PropertyPanel_Create() {
     m_tv->setMouseTracking(true);
     connect(m_tv, &QTreeWidget::itemEntered, this,
             [this](QTreeWidgetItem* node) { Sections_ShowDescription(node); });
+}
+
+QWidget* frmMain::Frames_Make(RowKind kind, QWidget* parent) {
+    CQVSdfCommands& commands = m_program->Commands();
+    if (kind == RowKind::People) {
+        // The flags of the project open now; none without one.
+        std::vector<ProjectFlag> flags;
+        const std::vector<std::string>& labels = commands.FlagLabels();
+        const std::vector<std::string>& values = commands.FlagValues();
+        // The flag table is sized for every custom field; fields without a flag stay blank.
+        for (std::size_t index = 0; index < labels.size(); ++index)
+            if (!labels[index].empty())
+                flags.push_back({labels[index], index < values.size() ? values[index] : ""});
+        m_people->SetFlags(std::move(flags));
+        return new CPeopleFrames(
+            *m_people, [this] { Commands_Refresh(); }, parent);
+    }
+    if (kind == RowKind::TagList) {
+        CTagListFrame::Callbacks callbacks;
+        callbacks.Building = [this] { return m_panel->ShowingSection(); };
+        callbacks.MarkChanged = [this] { m_program->Document().SetChanged(true); };
+        callbacks.Refresh = [this] { Commands_Refresh(); };
+        return new CTagListFrame(commands.Tags(), commands.TagGroups(), std::move(callbacks),
+                                 parent);
+    }
+    return nullptr;
 }
 
 void frmMain::Sections_NodeChosen(QTreeWidgetItem* node) {
