@@ -193,8 +193,12 @@ TEST_F(UploadRunTest, AMobileMediaSiteIsRefusedBeforeTheLogAndARunHappensOnce) {
 TEST_F(UploadRunTest, TheStopButtonEndsTheRunBeforeTheNextFolder) {
     CQVUploadRun run(m_view);
     run.Initialize(Settings());
+    // One click while the first file goes. (A later click may find the run no longer busy:
+    // the heartbeat clears that flag when it stops a transfer, and the click then hides.)
+    bool clicked = false;
     m_view.OnStatus = [&](const std::string& text) {
-        if (text.rfind("Uploading '", 0) == 0) {
+        if (!clicked && text.rfind("Uploading '", 0) == 0) {
+            clicked = true;
             EXPECT_FALSE(run.CancelClicked()); // busy: only a stop request
         }
     };
