@@ -189,7 +189,8 @@ std::vector<CQVBuild::TagListEntry> CQVBuild::TagList_Fill(CTMGDB& db, const std
         for (bool more = relation->Top(); more; more = relation->Skip()) {
             if (relation->Cursor().Deleted())
                 continue;
-            if (dsid.IsValid() && dsid.Long() != db.DSID)
+            // Data set 0 holds the tag types that every data set shares.
+            if (dsid.IsValid() && dsid.Long() != 0 && dsid.Long() != db.DSID)
                 continue;
             std::string text;
             for (char c : name.TrimmedText())

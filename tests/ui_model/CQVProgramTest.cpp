@@ -6,10 +6,12 @@
 #include "sitebuild/CQVBuildSdfHost.h"
 #include "sitebuild/CQVTerminalBuildHost.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSdfCommands.h"
 
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui_model/ProgramFolderCopy.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -146,6 +148,11 @@ TEST_F(CQVProgramTest, OpeningTheSampleSiteEnablesMakeSite) {
     WindowState state = program->State();
     EXPECT_TRUE(state.Loaded);
     EXPECT_FALSE(state.ProjectPath.empty());
+    // The project's tag types are shared by its data sets (data set 0): all of them are listed.
+    std::vector<std::string> tags;
+    for (const CQVListEntry& tag : program->Commands().Tags())
+        tags.push_back(tag.Text);
+    EXPECT_THAT(tags, testing::IsSupersetOf({"Birth", "Death"}));
     std::optional<CommandStates> commands = CommandState(state);
     EXPECT_TRUE(commands->MakeSite);
     EXPECT_TRUE(commands->Close);
