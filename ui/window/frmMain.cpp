@@ -105,6 +105,9 @@ frmMain::~frmMain() {
     // Widgets going away raise focus and selection changes: no refresh from now on.
     m_loaded = false;
     qApp->removeEventFilter(this);
+    // The application's signals (focus changes while the children go) must not reach a
+    // window that is only a QWidget by then.
+    disconnect(qApp, nullptr, this, nullptr);
     // The tip window, the panel and the program's objects refer to the hosts; they go first.
     m_tip.reset();
     delete m_props;
