@@ -1,3 +1,4 @@
+#include "tests/support/SampleSiteCopy.h"
 #include "ui/window/frmMain.h"
 
 #include "foundation/CUnattendedMessageSink.h"
@@ -33,14 +34,7 @@ protected:
         };
         return window;
     }
-    fs::path SampleSite(const std::string& name) {
-        const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
-        EXPECT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
-        const fs::path sdf = examples / name;
-        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
-                      fs::copy_options::overwrite_existing);
-        return sdf;
-    }
+    fs::path SampleSite(const std::string& name) { return SampleSiteCopy(name); }
     void Run(frmMain& window, const char* command, const fs::path& answer = {}) {
         m_answer = answer.string();
         QAction* action = window.Command(command);

@@ -1,3 +1,4 @@
+#include "tests/support/SampleSiteCopy.h"
 #include "ui/window/WindowProgram.h"
 #include "ui/window/frmMain.h"
 
@@ -67,14 +68,7 @@ protected:
         return action && action->isEnabled();
     }
     // A copy of the sample site file beside the sample TMG project of the build folder.
-    fs::path SampleSite(const std::string& name) {
-        const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
-        EXPECT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
-        const fs::path sdf = examples / name;
-        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
-                      fs::copy_options::overwrite_existing);
-        return sdf;
-    }
+    fs::path SampleSite(const std::string& name) { return SampleSiteCopy(name); }
     bool Asked(const std::string& text) const {
         for (const auto& answer : m_messages.Answers())
             if (answer.text == text)
