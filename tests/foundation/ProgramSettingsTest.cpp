@@ -5,6 +5,7 @@
 #include "foundation/UserSettings.h"
 #include "platform/base/QVError.h"
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/ProgramIniChoice.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -102,13 +103,7 @@ class ProgramIniSettingsTest : public testing::Test {
 protected:
     // quorvel.ini of the program folder and, when userText is given, of the user data folder.
     CFileChoice Choice(const std::string& programText, const std::string& userText = "") {
-        m_temp.Write("program/quorvel.ini", programText);
-        CFileChoice ini;
-        ini.SetProgramFolder((m_temp.Path() / "program").string());
-        if (!userText.empty())
-            ini.SetUserFolder(m_temp.Write("user/quorvel.ini", userText).parent_path().string());
-        ini.SetFileName(ProgramIniSettings::FileName);
-        return ini;
+        return ProgramIniChoice(m_temp, programText, userText);
     }
     ScratchFolder m_temp;
     ProgramIniSettings m_settings;

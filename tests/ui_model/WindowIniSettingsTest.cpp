@@ -1,6 +1,7 @@
 #include "foundation/CFileChoice.h"
 #include "foundation/ProgramIniSettings.h"
 #include "platform/base/QVError.h"
+#include "tests/support/ProgramIniChoice.h"
 
 #include "tests/support/ScratchFolder.h"
 
@@ -14,13 +15,7 @@ namespace {
 class WindowIniSettingsTest : public testing::Test {
 protected:
     CFileChoice Choice(const std::string& programText, const std::string& userText = "") {
-        m_temp.Write("program/quorvel.ini", programText);
-        CFileChoice ini;
-        ini.SetProgramFolder((m_temp.Path() / "program").string());
-        if (!userText.empty())
-            ini.SetUserFolder(m_temp.Write("user/quorvel.ini", userText).parent_path().string());
-        ini.SetFileName(ProgramIniSettings::FileName);
-        return ini;
+        return ProgramIniChoice(m_temp, programText, userText);
     }
     // Loads what the window reads; a template compiles unless it holds "bad".
     void Load(CFileChoice& ini) {
