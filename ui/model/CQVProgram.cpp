@@ -170,6 +170,10 @@ const std::string& CQVProgram::UserDataFolder() const {
     return m_settings->UserDataFolder();
 }
 
+const CQVTheme& CQVProgram::Theme() const {
+    return m_files->Theme;
+}
+
 void CQVProgram::UserDataFolder_Apply() {
     m_settings->UserDataFolder_Apply();
     m_files->SetUserDataFolder(m_settings->UserDataFolder());

@@ -20,6 +20,7 @@ class CQVScriptHost;
 class CQVSdfCommands;
 class CQVSiteDocuments;
 class CQVStyles;
+class CQVTheme;
 class CTMGDate;
 class IBuildHost;
 class IChoiceLists;
@@ -85,6 +86,8 @@ public:
     IMessageSink& Messages() const { return m_messages; }
     SettingsStore& Store() { return *m_store; }
     const std::string& UserDataFolder() const;
+    // The site's current theme (its name and property prefix).
+    const CQVTheme& Theme() const;
     const std::filesystem::path& ProgramFolder() const { return m_programFolder; }
 
     // The welcome text, shown once to a user who has not seen it.

@@ -126,6 +126,7 @@ bool frmMain::Load() {
     m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
     setWindowTitle(CQVProgram::Caption);
     PropertyPanel_Create();
+    Colors_Create();
     Placement_Restore();
     m_font = m_program->MainFont_Load();
     MainFont_Apply();

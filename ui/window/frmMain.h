@@ -23,6 +23,7 @@ class CQVPeoplePanel;
 class CQVPropertyPanel;
 class CQVSections;
 class CWindowPropertyHost;
+class frmColorPicker;
 class IMessageSink;
 class QAction;
 class QKeyEvent;
@@ -93,6 +94,13 @@ public:
     void Sections_ShowDescription(const QTreeWidgetItem* node);
     // The file and folder commands with the recent-file list.
     CWindowFileCommands& Files() { return *m_files; }
+    // The colour fields: the colour a value stands for ("theme:" references followed through
+    // the current theme; the value itself without a style sheet), the current theme's colours
+    // offered in the picker, and F7 on a colour field (false when box is none).
+    std::string GetColor(const std::string& value);
+    void AddThemeColorsToPicker(const std::string& propertyCode);
+    bool Colors_OpenEditor(QWidget* box);
+    frmColorPicker* ColorPicker() const { return m_colorPicker; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +123,7 @@ private:
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
     void Help_Create();
+    void Colors_Create();
     void Help_Resources_Fill();
     void Help_Search();
     void Help_Resource(int number);
@@ -135,6 +144,8 @@ private:
     std::unique_ptr<CQVPropertyChange> m_change;
     CPropertyPanel* m_props = nullptr;
     std::unique_ptr<CWindowFileCommands> m_files;
+    // The one colour picker of the run; hidden between openings.
+    frmColorPicker* m_colorPicker = nullptr;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

@@ -47,15 +47,7 @@ void frmMain::PropertyPanel_Create() {
         Property_Change(key, value);
     };
     callbacks.Refresh = [this] { Commands_Refresh(); };
-    callbacks.GetColor = [this](const std::string& value) {
-        // Without a loaded style sheet the value is the colour.
-        try {
-            CQVStyleSheet& sheet = m_program->Styles().StyleSheet();
-            return CQVStyleSheet::NormalizeColor(sheet.ResolveValue(value));
-        } catch (const std::exception&) {
-            return value;
-        }
-    };
+    callbacks.GetColor = [this](const std::string& value) { return GetColor(value); };
     callbacks.ChooseFolder = [this](const std::string& title, const std::string& start) {
         return QFileDialog::getExistingDirectory(this, QString::fromStdString(title),
                                                  QString::fromStdString(start))

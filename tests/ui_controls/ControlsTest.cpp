@@ -1,0 +1,152 @@
+#include "ui/controls/CPictureCommand.h"
+#include "ui/controls/cScrollBars.h"
+#include "ui/controls/modBrowseForFolder.h"
+
+#include "tests/support/ScratchFolder.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the next modal folder chooser: records the folder it opened on, then accepts or
+// cancels it.
+void AnswerChooser(std::string& openedOn, bool accept) {
+    QTimer::singleShot(0, [&openedOn, accept] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(chooser);
+        openedOn = chooser->directory().absolutePath().toStdString();
+        QDialog* dialog = chooser;
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+}
+
+TEST(BrowseForFolderTest, OpensOnTheInitialFolderAndGivesTheChoiceOrNothing) {
+    EXPECT_EQ(modBrowseForFolder::StartFolder("/home/user/"), "/home/user");
+    EXPECT_EQ(modBrowseForFolder::StartFolder("/home/user//"), "/home/user/");
+    EXPECT_EQ(modBrowseForFolder::StartFolder("C:\\"), "C:");
+    EXPECT_EQ(modBrowseForFolder::StartFolder("/"), "/");
+    EXPECT_EQ(modBrowseForFolder::StartFolder(""), "");
+
+    ScratchFolder scratch;
+    const fs::path folder = scratch.Path() / "site";
+    fs::create_directories(folder);
+    std::string openedOn;
+    AnswerChooser(openedOn, true);
+    const std::string chosen = modBrowseForFolder::BrowseForFolder(
+        nullptr, "Select Output Folder:", folder.string() + "/");
+    EXPECT_EQ(openedOn, folder.string());
+    EXPECT_EQ(chosen, folder.string());
+
+    AnswerChooser(openedOn, false);
+    EXPECT_EQ(modBrowseForFolder::BrowseForFolder(nullptr, "Select Output Folder:", folder), "");
+}
+
+TEST(PictureCommandTest, FocusRectangleStaysWhereverThePressComes) {
+    QWidget window;
+    window.resize(200, 100);
+    auto* picture = new QLabel(&window);
+    picture->setGeometry(40, 30, 16, 16);
+    QFrame* shape = CPictureCommand::MakeFocusShape(&window);
+    window.show();
+    EXPECT_FALSE(shape->isVisible());
+    const QRect around(38, 28, 20, 20);
+
+    // Focus first, then mouse down and up.
+    CPictureCommand command;
+    command.ShowFocus(*picture, *shape);
+    EXPECT_TRUE(shape->isVisible());
+    EXPECT_EQ(shape->geometry(), around);
+    command.Press(*picture, *shape);
+    EXPECT_EQ(picture->geometry(), QRect(41, 31, 16, 16));
+    command.Release(*picture, *shape);
+    EXPECT_EQ(picture->geometry(), QRect(40, 30, 16, 16));
+    command.HideFocus(*picture, *shape);
+    EXPECT_FALSE(shape->isVisible());
+
+    // A click on a picture without the focus: the focus arrives while it is pressed.
+    command.Press(*picture, *shape);
+    command.ShowFocus(*picture, *shape);
+    EXPECT_EQ(shape->geometry(), around);
+    command.Release(*picture, *shape);
+    EXPECT_EQ(shape->geometry(), around);
+}
+
+class ScrollBarsTest : public testing::Test {
+protected:
+    ScrollBarsTest() {
+        m_area.resize(200, 200);
+        auto* inner = new QWidget;
+        inner->resize(600, 1000);
+        m_area.setWidget(inner);
+        m_area.show();
+        QApplication::processEvents();
+        m_bars.Create(&m_area);
+        QObject::connect(&m_bars, &cScrollBars::Change, [this](int bar) {
+            m_events.push_back("Change " + std::to_string(bar) + " " +
+                               std::to_string(m_bars.Value(bar)));
+        });
+        QObject::connect(&m_bars, &cScrollBars::Scroll, [this](int bar) {
+            m_events.push_back("Scroll " + std::to_string(bar) + " " +
+                               std::to_string(m_bars.Value(bar)));
+        });
+    }
+
+    QScrollArea m_area;
+    cScrollBars m_bars;
+    std::vector<std::string> m_events;
+};
+
+TEST_F(ScrollBarsTest, ArrowsAndValuesAnnounceEachNewPositionOnce) {
+    QScrollBar* vertical = m_area.verticalScrollBar();
+    m_bars.SetSmallChange(1, 25);
+    const int max = m_bars.Max(1);
+    ASSERT_GT(max, 100);
+
+    vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(m_bars.Value(1), 25);
+    m_bars.SetValue(1, 25);
+    m_bars.SetValue(1, max + 500);
+    EXPECT_EQ(m_bars.Value(1), max);
+    // At the end the down arrow moves nothing and says nothing.
+    vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    vertical->triggerAction(QAbstractSlider::SliderToMinimum);
+    const std::vector<std::string> expected = {"Change 1 25", "Change 1 " + std::to_string(max),
+                                               "Change 1 0"};
+    EXPECT_EQ(m_events, expected);
+    EXPECT_FALSE(m_bars.CanBeFlat());
+    m_bars.SetStyle(2);
+    EXPECT_EQ(m_bars.Style(), 0);
+}
+
+TEST_F(ScrollBarsTest, DraggingScrollsAndTheReleaseAddsNothing) {
+    QScrollBar* horizontal = m_area.horizontalScrollBar();
+    horizontal->setSliderDown(true);
+    horizontal->setSliderPosition(40);
+    horizontal->setSliderPosition(80);
+    horizontal->setSliderDown(false);
+    const std::vector<std::string> expected = {"Scroll 0 40", "Scroll 0 80"};
+    EXPECT_EQ(m_events, expected);
+
+    // A smaller range moves the position: announced as a change.
+    m_events.clear();
+    m_bars.SetMax(0, 50);
+    EXPECT_EQ(m_events, std::vector<std::string>{"Change 0 50"});
+}
+
+} // namespace
