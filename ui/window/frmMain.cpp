@@ -130,6 +130,7 @@ bool frmMain::Load() {
     Placement_Restore();
     m_font = m_program->MainFont_Load();
     MainFont_Apply();
+    PanelScroll_Create();
     Help_Resources_Fill();
     m_commandLinePending = !m_commandLine.empty();
     connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });

@@ -23,6 +23,7 @@ class CQVPeoplePanel;
 class CQVPropertyPanel;
 class CQVSections;
 class CWindowPropertyHost;
+class cScrollBars;
 class frmColorPicker;
 class IMessageSink;
 class QAction;
@@ -124,6 +125,7 @@ private:
     WindowState State() const;
     void Help_Create();
     void Colors_Create();
+    void PanelScroll_Create();
     void Help_Resources_Fill();
     void Help_Search();
     void Help_Resource(int number);
@@ -146,6 +148,8 @@ private:
     std::unique_ptr<CWindowFileCommands> m_files;
     // The one colour picker of the run; hidden between openings.
     frmColorPicker* m_colorPicker = nullptr;
+    // The property panel's scroll bars (the arrows' steps and the position announcements).
+    cScrollBars* m_panelScroll = nullptr;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -25,9 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MainWindowColorsTest : public testing::Test {
+class MainWindowControlsTest : public testing::Test {
 protected:
-    MainWindowColorsTest() : m_messages(m_out) {}
+    MainWindowControlsTest() : m_messages(m_out) {}
 
     std::unique_ptr<frmMain> OpenWindow(const fs::path& sdf) {
         auto window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
@@ -65,7 +67,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowColorsTest, F7OnAColourFieldPicksAColourForIt) {
+TEST_F(MainWindowControlsTest, F7OnAColourFieldPicksAColourForIt) {
     auto window = OpenWindow(SampleSiteCopy("colors-test.sdf"));
     frmColorPicker* picker = window->ColorPicker();
     ASSERT_TRUE(picker);
@@ -102,8 +104,24 @@ TEST_F(MainWindowColorsTest, F7OnAColourFieldPicksAColourForIt) {
     EXPECT_FALSE(window->Colors_OpenEditor(title));
 }
 
-TEST_F(MainWindowColorsTest, GetColorFollowsThemeReferences) {
+TEST_F(MainWindowControlsTest, GetColorFollowsThemeReferences) {
     auto window = OpenWindow(SampleSiteCopy("colors-test.sdf"));
     EXPECT_EQ(window->GetColor("#abc"), "#abc");
     EXPECT_EQ(window->GetColor("navy"), "#000080");
+}
+
+TEST_F(MainWindowControlsTest, PanelArrowStepsOneTextBoxRow) {
+    auto window = OpenWindow(SampleSiteCopy("colors-test.sdf"));
+    QPlainTextEdit* box = ShowThemeColorBox(*window);
+    ASSERT_TRUE(box);
+    QApplication::processEvents();
+    auto* area = window->findChild<QScrollArea*>("picOuter");
+    ASSERT_TRUE(area);
+    QScrollBar* vertical = area->verticalScrollBar();
+    // A panel taller than the window, whatever the section holds.
+    area->widget()->setMinimumHeight(2000);
+    QApplication::processEvents();
+    ASSERT_GT(vertical->maximum(), 100);
+    vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(vertical->value(), box->height() + 4);
 }
