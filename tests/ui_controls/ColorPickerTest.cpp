@@ -87,8 +87,17 @@ TEST(ColorPickerWidgetTest, TypedAndPickedColoursComeBack) {
               1);
     EXPECT_EQ(picker.Color(), "#C39");
 
-    // Escape cancels.
-    EXPECT_EQ(Open(picker, [&] { QTest::keyClick(hex, Qt::Key_Escape); }), 2);
+    // F1 asks for the picker's help page; Escape cancels.
+    int helpAsked = 0;
+    picker.HelpRequested = [&helpAsked] { ++helpAsked; };
+    EXPECT_EQ(Open(picker,
+                   [&] {
+                       QTest::keyClick(hex, Qt::Key_F1);
+                       EXPECT_TRUE(picker.isVisible());
+                       QTest::keyClick(hex, Qt::Key_Escape);
+                   }),
+              2);
+    EXPECT_EQ(helpAsked, 1);
     EXPECT_EQ(picker.Color(), "");
     EXPECT_EQ(picker.ColorValue(), "CC3399");
 }

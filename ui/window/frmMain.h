@@ -97,7 +97,8 @@ public:
     CWindowFileCommands& Files() { return *m_files; }
     // The colour fields: the colour a value stands for ("theme:" references followed through
     // the current theme; the value itself without a style sheet), the current theme's colours
-    // offered in the picker, and F7 on a colour field (false when box is none).
+    // offered in the picker, and F7 on a colour field of this window or of an item dialog
+    // (false when box is none, so that the caller opens its text editor instead).
     std::string GetColor(const std::string& value);
     void AddThemeColorsToPicker(const std::string& propertyCode);
     bool Colors_OpenEditor(QWidget* box);

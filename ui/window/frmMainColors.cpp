@@ -48,7 +48,7 @@ void frmMain::AddThemeColorsToPicker(const std::string& propertyCode) {
 bool frmMain::Colors_OpenEditor(QWidget* box) {
     auto* line = qobject_cast<QLineEdit*>(box);
     auto* plain = qobject_cast<QPlainTextEdit*>(box);
-    if (!m_colorPicker || !isAncestorOf(box) || (!line && !plain))
+    if (!m_colorPicker || (!line && !plain))
         return false;
     const std::string tip = box->toolTip().toStdString();
     if (!ColorFieldEditing::IsColorField(tip))
