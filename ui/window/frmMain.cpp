@@ -12,6 +12,7 @@
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
+#include "ui/model/CQVUserItemCommands.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CWindowPropertyHost.h"
 
@@ -261,6 +262,8 @@ void frmMain::Menus_Create() {
     AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a New Version");
     AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
     Help_Create();
+    Add_Create();
+    Memo_Create();
 }
 
 void frmMain::FileCommands_Create(IMessageSink& messages) {
@@ -414,6 +417,7 @@ QString frmMain::StatusText() const {
 }
 
 void frmMain::Window_Clear() {
+    Items_ForgetFind();
     m_tv->clear();
     m_currentSection.clear();
     m_lblMessage->show();
