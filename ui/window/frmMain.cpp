@@ -15,6 +15,7 @@
 #include "ui/model/CQVUserItemCommands.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CWindowPropertyHost.h"
+#include "ui/window/frmItemFind.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,6 +112,8 @@ frmMain::~frmMain() {
     disconnect(qApp, nullptr, this, nullptr);
     // The tip window, the panel and the program's objects refer to the hosts; they go first.
     m_tip.reset();
+    delete m_find;
+    m_find = nullptr;
     delete m_props;
     m_props = nullptr;
     m_change.reset();

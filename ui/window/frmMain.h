@@ -3,6 +3,7 @@
 #include "foundation/UserSettings.h"
 #include "platform/base/QVError.h"
 #include "platform/xml/XmlNode.h"
+#include "sitedef/IUserItem.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
@@ -104,6 +105,10 @@ public:
     // Items (select or edit the item of an id; an id no longer in the file does nothing), a
     // free page name for a new page item, and the Find Items window.
     void UserItems_Add(const AddItemRequest& request);
+    // The item object of a type and subtype for the add and edit commands (the item
+    // factory with the open file); tests replace it to answer the item dialogs.
+    std::function<std::unique_ptr<IUserItem>(const std::string& t, const std::string& st)>
+        UserItems_New;
     void Item_Select(const std::string& itemId);
     void Item_Edit(const std::string& itemId);
     std::string Items_ProposeName();

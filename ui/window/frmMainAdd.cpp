@@ -59,8 +59,12 @@ void frmMain::Add_Create() {
 CQVUserItemCommands& frmMain::ItemCommands() {
     if (!m_itemCommands) {
         CQVDFile& site = m_program->Document();
+        if (!UserItems_New)
+            UserItems_New =
+                CQVUserItemCommands::EditingFactory(site, m_program->ProgramFolder().string());
         m_itemCommands = std::make_unique<CQVUserItemCommands>(
-            site, CQVUserItemCommands::EditingFactory(site, m_program->ProgramFolder().string()));
+            site,
+            [this](const std::string& t, const std::string& st) { return UserItems_New(t, st); });
     }
     return *m_itemCommands;
 }
