@@ -240,30 +240,28 @@ void CQVProgram::MainFont_Store(const SettingsFont& font) {
     m_userSettings->SetSettingFont(ProgramKey, "", FontKey, font);
 }
 
-WindowPlacement CQVProgram::Placement_Load() {
+WindowPlacement CQVProgram::Placement_Load(const char* key) {
     WindowPlacement placement;
-    auto read = [this](const char* name) {
-        return m_userSettings->GetSettingLong(ProgramKey, PlacementKey, name,
-                                              WindowPlacement::Unset);
+    auto read = [this, key](const char* name) {
+        return m_userSettings->GetSettingLong(ProgramKey, key, name, WindowPlacement::Unset);
     };
     placement.Left = read("Left");
     placement.Top = read("Top");
     placement.Width = read("Width");
     placement.Height = read("Height");
-    placement.WindowState =
-        m_userSettings->GetSettingLong(ProgramKey, PlacementKey, "WindowState", 0);
+    placement.WindowState = m_userSettings->GetSettingLong(ProgramKey, key, "WindowState", 0);
     // A window closed minimised comes back in its normal state.
     if (placement.WindowState == WindowPlacement::Minimised)
         placement.WindowState = WindowPlacement::Normal;
     return placement;
 }
 
-void CQVProgram::Placement_Store(const WindowPlacement& placement) {
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Left", placement.Left);
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Top", placement.Top);
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Width", placement.Width);
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Height", placement.Height);
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "WindowState", placement.WindowState);
+void CQVProgram::Placement_Store(const WindowPlacement& placement, const char* key) {
+    m_userSettings->SetSettingLong(ProgramKey, key, "Left", placement.Left);
+    m_userSettings->SetSettingLong(ProgramKey, key, "Top", placement.Top);
+    m_userSettings->SetSettingLong(ProgramKey, key, "Width", placement.Width);
+    m_userSettings->SetSettingLong(ProgramKey, key, "Height", placement.Height);
+    m_userSettings->SetSettingLong(ProgramKey, key, "WindowState", placement.WindowState);
 }
 
 bool CQVProgram::Help_IsStyleSection(const std::string& name) const {
@@ -277,4 +275,8 @@ std::string CQVProgram::Help_ResourceHref(int number) const {
     if (!m_files)
         return {};
     return m_files->IniChoice.GetString("Web Resources", "HREF" + std::to_string(number), "");
+}
+
+std::string CQVProgram::Ini_GetString(const std::string& section, const std::string& key) const {
+    return m_files ? m_files->IniChoice.GetString(section, key, "") : std::string();
 }

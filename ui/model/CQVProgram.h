@@ -103,13 +103,17 @@ public:
     // the program key names none).
     SettingsFont MainFont_Load();
     void MainFont_Store(const SettingsFont& font);
-    WindowPlacement Placement_Load();
-    void Placement_Store(const WindowPlacement& placement);
+    // The placement of the main window, or of another window under its own key
+    // ("Windows\\Find Items").
+    WindowPlacement Placement_Load(const char* key = PlacementKey);
+    void Placement_Store(const WindowPlacement& placement, const char* key = PlacementKey);
 
     // For the help pages: whether the section of that name is a style section (a section the
     // definitions do not know counts as one), and the address of web resource number.
     bool Help_IsStyleSection(const std::string& name) const;
     std::string Help_ResourceHref(int number) const;
+    // A key of quorvel.ini (the user data folder's copy wins); "" when it is missing.
+    std::string Ini_GetString(const std::string& section, const std::string& key) const;
 
 private:
     void Stage_Welcome();

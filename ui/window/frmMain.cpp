@@ -12,8 +12,10 @@
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
+#include "ui/model/CQVUserItemCommands.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CWindowPropertyHost.h"
+#include "ui/window/frmItemFind.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,6 +112,8 @@ frmMain::~frmMain() {
     disconnect(qApp, nullptr, this, nullptr);
     // The tip window, the panel and the program's objects refer to the hosts; they go first.
     m_tip.reset();
+    delete m_find;
+    m_find = nullptr;
     delete m_props;
     m_props = nullptr;
     m_change.reset();
@@ -263,6 +267,8 @@ void frmMain::Menus_Create() {
     AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a New Version");
     AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
     Help_Create();
+    Add_Create();
+    Memo_Create();
 }
 
 void frmMain::FileCommands_Create(IMessageSink& messages) {
@@ -416,6 +422,7 @@ QString frmMain::StatusText() const {
 }
 
 void frmMain::Window_Clear() {
+    Items_ForgetFind();
     m_tv->clear();
     m_currentSection.clear();
     m_lblMessage->show();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "foundation/UserSettings.h"
+#include "platform/base/QVError.h"
+#include "platform/xml/XmlNode.h"
+#include "sitedef/IUserItem.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
@@ -14,6 +17,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CHelpPages;
@@ -35,7 +39,10 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class frmItemFind;
 class frmTip;
+class CQVUserItemCommands;
+struct AddItemRequest;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
 // section tree at the left and the property panel at the right, the status line, the window's
@@ -104,6 +111,28 @@ public:
     bool Colors_OpenEditor(QWidget* box);
     frmColorPicker* ColorPicker() const { return m_colorPicker; }
 
+    // User items (frmMainAdd.cpp): the Add menu's add routine, the item commands of Find
+    // Items (select or edit the item of an id; an id no longer in the file does nothing), a
+    // free page name for a new page item, and the Find Items window.
+    void UserItems_Add(const AddItemRequest& request);
+    // The item object of a type and subtype for the add and edit commands (the item
+    // factory with the open file); tests replace it to answer the item dialogs.
+    std::function<std::unique_ptr<IUserItem>(const std::string& t, const std::string& st)>
+        UserItems_New;
+    void Item_Select(const std::string& itemId);
+    void Item_Edit(const std::string& itemId);
+    std::string Items_ProposeName();
+    void Items_ShowFind();
+    frmItemFind* FindWindow() const { return m_find; }
+    CQVUserItemCommands& ItemCommands();
+    // The item tree (made by the tree's own code): refilled from the file, and an item's
+    // node selected (false when the tree has none).
+    void ItemTree_Refresh();
+    bool ItemTree_Select(XmlNode item);
+    // Open Editor and Open Alternate Editor (frmMainMemo.cpp): the memo editor for the text
+    // box that has the focus.
+    void Edit_OpenEditor(bool alternate);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,6 +163,13 @@ private:
     // The people filter frames or the tag list of a panel row; nullptr for other kinds.
     QWidget* Frames_Make(RowKind kind, QWidget* parent);
     void Sections_NodeChosen(QTreeWidgetItem* node);
+    void Add_Create();
+    void Memo_Create();
+    // Forgets the Find Items results of the file that closed.
+    void Items_ForgetFind();
+    // After an add or edit: a stored item shows in the tree and calls for Make Site; an error
+    // is reported and the window stays usable.
+    void UserItems_Finish(bool storedOK, const std::optional<QVError>& error);
 
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
@@ -151,6 +187,8 @@ private:
     frmColorPicker* m_colorPicker = nullptr;
     // The property panel's scroll bars (the arrows' steps and the position announcements).
     cScrollBars* m_panelScroll = nullptr;
+    std::unique_ptr<CQVUserItemCommands> m_itemCommands;
+    frmItemFind* m_find = nullptr;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

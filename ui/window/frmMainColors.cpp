@@ -13,7 +13,6 @@
 #include "ui/model/ColorFieldEditing.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -23,8 +22,6 @@ void frmMain::Colors_Create() {
     m_colorPicker->HelpRequested = [this] {
         Help_Open((m_help->HelpFolder() / "colorpicker.htm").string());
     };
-    connect(Command("mnuEditMemo"), &QAction::triggered, this,
-            [this] { Colors_OpenEditor(QApplication::focusWidget()); });
 }
 
 std::string frmMain::GetColor(const std::string& value) {

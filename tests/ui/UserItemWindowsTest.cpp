@@ -1,0 +1,297 @@
+#include "ui/window/frmEditMemo.h"
+#include "ui/window/frmItemFind.h"
+#include "ui/window/frmMain.h"
+
+#include "foundation/CUnattendedMessageSink.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/XmlDoc.h"
+#include "ui/model/CQVItemFind.h"
+#include "ui/model/CQVPropertyChange.h"
+#include "ui/window/CPropertyPanel.h"
+
+#include "tests/support/SampleSiteCopy.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/ui/Screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An item whose dialog answers as the test says and notes the title of every item it edits;
+// a chart of a kind the program does not know has none, as with the program's factory.
+class ScriptedItem : public IUserItem {
+public:
+    ScriptedItem(int32_t answer, std::vector<std::string>& edited)
+        : m_answer(answer), m_edited(edited) {}
+    int32_t ContentType(XmlNode) override { return FreeHtml; }
+    std::string GetContent(XmlNode, CScriptPage&) override { return {}; }
+    std::string GetSubPageContent(XmlNode, CScriptPage&, const std::string&) override { return {}; }
+    bool IgnoreEmptyContent() override { return false; }
+    int32_t ShowDialog(XmlNode item) override {
+        m_edited.push_back(XmlDoc::ChildText(item, "title"));
+        XmlDoc::AppendElement(item, "enabled", "1");
+        return m_answer;
+    }
+    int32_t PreAddDialog(XmlNode) override { return 0; }
+
+private:
+    int32_t m_answer;
+    std::vector<std::string>& m_edited;
+};
+
+class UserItemWindowsTest : public testing::Test {
+protected:
+    UserItemWindowsTest() : m_messages(m_out) {}
+
+    std::unique_ptr<frmMain> OpenWindow(const std::string& name) {
+        const fs::path sdf = SampleSiteCopy(name);
+        auto window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
+                                                m_scratch.Path() / "settings", m_messages,
+                                                sdf.string(), m_out);
+        EXPECT_TRUE(window->Load()) << m_out.str();
+        window->resize(1000, 700);
+        window->show();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&window] { return window->Program().Document().IsLoaded(); }, 10000))
+            << m_out.str();
+        return window;
+    }
+    void AnswerDialogs(frmMain& window, int32_t answer) {
+        window.UserItems_New = [this, answer](const std::string& t, const std::string& st) {
+            std::unique_ptr<IUserItem> item;
+            if (t != "Chart" || st != "Fan")
+                item = std::make_unique<ScriptedItem>(answer, m_edited);
+            return item;
+        };
+    }
+    static std::vector<XmlNode> TopItems(frmMain& window) {
+        return XmlDoc::Children(window.Program().Document().UserItemsElement(), "item");
+    }
+    // Runs act on the modal window once it shows (and closes a window act left open, so a
+    // failing test never hangs); act gets nullptr when none shows within two seconds.
+    static void WhenModal(std::function<void(QWidget*)> act) {
+        auto* timer = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal && ++*tries < 200)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+            if (modal && modal->isVisible())
+                modal->close();
+        });
+        timer->start(10);
+    }
+    bool Reported(const std::string& part) const {
+        for (const auto& answer : m_messages.Answers())
+            if (answer.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    ScratchFolder m_scratch;
+    std::ostringstream m_out;
+    CUnattendedMessageSink m_messages;
+    std::vector<std::string> m_edited;
+};
+
+} // namespace
+
+TEST_F(UserItemWindowsTest, AddMenuAddsAnItemToTheSiteItems) {
+    auto window = OpenWindow("add-menu-test.sdf");
+    CQVDFile& site = window->Program().Document();
+    auto* add = window->findChild<QMenu*>("mnuAdd");
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(add->menuAction()->isEnabled());
+    for (auto [name, count] : {std::pair{"mnuAddChart", 11}, std::pair{"mnuAddLink", 5},
+                               std::pair{"mnuAddSubPageItem", 15}}) {
+        auto* menu = window->findChild<QMenu*>(name);
+        ASSERT_TRUE(menu) << name;
+        EXPECT_EQ(menu->actions().size(), count) << name;
+    }
+
+    // Confirmed: the item goes to the end of the list with its starting values.
+    AnswerDialogs(*window, IUserItem::DialogOK);
+    site.SetValue("Page Strings.Master Index Name", "Register");
+    site.SetChanged(false);
+    const std::size_t before = TopItems(*window).size();
+    window->Command("mnuAddLinks(1)")->trigger();
+    std::vector<XmlNode> items = TopItems(*window);
+    ASSERT_EQ(items.size(), before + 1);
+    XmlNode added = items.back();
+    EXPECT_EQ(XmlDoc::Attr(added, "t"), "Link");
+    EXPECT_EQ(XmlDoc::Attr(added, "st"), "Locked");
+    EXPECT_EQ(XmlDoc::ChildText(added, "title"), "Register");
+    EXPECT_EQ(XmlDoc::ChildText(added, "url"), "master_index");
+    EXPECT_EQ(XmlDoc::ChildText(added, "enabled"), "1");
+    EXPECT_TRUE(site.Changed());
+    EXPECT_TRUE(window->PropertyChanges()->NeedsMakeSite());
+    // The command shows the user items.
+    EXPECT_NE(window->windowTitle().toStdString().find("User Items"), std::string::npos);
+
+    // Cancelled: nothing changes.
+    AnswerDialogs(*window, IUserItem::DialogCancel);
+    site.SetChanged(false);
+    window->Command("mnuAddText")->trigger();
+    EXPECT_EQ(TopItems(*window).size(), before + 1);
+    EXPECT_FALSE(site.Changed());
+
+    // A chart of a kind nobody knows is reported; the window and the file carry on.
+    AnswerDialogs(*window, IUserItem::DialogOK);
+    XmlDoc::SetAttr(added, "t", "Chart");
+    XmlDoc::SetAttr(added, "st", "Fan");
+    window->Item_Edit(XmlDoc::Attr(added, "id"));
+    EXPECT_TRUE(Reported("Unrecognized type: Chart.Fan"));
+    EXPECT_FALSE(site.Changed());
+}
+
+TEST_F(UserItemWindowsTest, FindItemsFindsAndOpensTheItemItFound) {
+    auto window = OpenWindow("find-items-test.sdf");
+    CQVDFile& site = window->Program().Document();
+    AnswerDialogs(*window, IUserItem::DialogCancel);
+    window->Command("mnuEditItemEdit(8)")->setEnabled(true);
+    window->Command("mnuEditItemEdit(8)")->trigger();
+    frmItemFind* find = window->FindWindow();
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(find->isVisible());
+    auto* findButton = find->findChild<QPushButton*>("cmdFind");
+    EXPECT_FALSE(findButton->isEnabled());
+
+    // Enter in the text box searches; the first result is selected.
+    QTest::keyClicks(find->FindWhat(), "DESCENDANTS");
+    EXPECT_TRUE(findButton->isEnabled());
+    QTest::keyClick(find->FindWhat(), Qt::Key_Return);
+    ASSERT_EQ(find->Items()->count(), 2);
+    EXPECT_EQ(find->Items()->item(0)->text(), "Descendants of [P]");
+    EXPECT_EQ(find->Items()->currentRow(), 0);
+    SaveScreenshot(*find, "find-items.png");
+
+    // Enter in the list and F7 open the item found.
+    find->Items()->setCurrentRow(1);
+    QTest::keyClick(find->Items(), Qt::Key_Return);
+    QTest::keyClick(find, Qt::Key_F7);
+    EXPECT_EQ(m_edited, (std::vector<std::string>{"Descendants of [P] (indented)",
+                                                  "Descendants of [P] (indented)"}));
+
+    // The results are not refreshed: an item deleted since opens nothing, not the item the
+    // tree happens to have selected.
+    m_edited.clear();
+    XmlNode gone =
+        site.UserItemsElement().SelectSingleNode(".//item[title='Descendants of [P] (indented)']");
+    XmlDoc::Remove(gone);
+    QTest::keyClick(find, Qt::Key_F7);
+    EXPECT_TRUE(m_edited.empty());
+
+    // Both kinds of quote cannot be searched.
+    find->FindWhat()->setText("Mary's \"best\"");
+    QTest::keyClick(find->FindWhat(), Qt::Key_Return);
+    EXPECT_TRUE(Reported(CQVItemFind::BothQuotesMessage));
+    EXPECT_EQ(find->Items()->count(), 0);
+
+    // Escape hides the window; closing the file forgets its results.
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_FALSE(find->isVisible());
+    window->Command("mnuFileClose")->trigger();
+    EXPECT_TRUE(find->FindWhat()->text().isEmpty());
+}
+
+TEST_F(UserItemWindowsTest, MemoEditorEditsAPropertyAndNeverShowsAPassword) {
+    auto window = OpenWindow("memo-test.sdf");
+    CQVDFile& site = window->Program().Document();
+    window->Properties_ShowSection("Default Layout");
+    QWidget* box = window->PropertyPanel()->Control("Default Layout.Extra Header");
+    ASSERT_TRUE(box);
+    box->setFocus();
+    QApplication::processEvents();
+
+    // In the editor: type, wrap the word in the Bold macro (Ctrl+B), save and close.
+    std::string caption;
+    bool macroShown = false;
+    WhenModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<frmEditMemo*>(modal);
+        ASSERT_TRUE(editor);
+        caption = editor->windowTitle().toStdString();
+        macroShown = editor->findChild<QMenu*>("mnuMacro")->menuAction()->isVisible();
+        QPlainTextEdit* area = editor->TextArea();
+        area->setPlainText("Our word ");
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(4);
+        cursor.setPosition(9, QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+        QTest::keyClick(area, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(area->textCursor().selectedText(), "word");
+        SaveScreenshot(*editor, "memo-editor.png");
+        editor->Command("mnuFileSaveAndClose")->trigger();
+    });
+    window->Command("mnuEditMemo")->setEnabled(true);
+    window->Command("mnuEditMemo")->trigger();
+    EXPECT_EQ(caption, "Editing \"Default Layout.Extra Header\"");
+    EXPECT_TRUE(macroShown);
+    EXPECT_EQ(site.GetValue("Default Layout.Extra Header"), "Our <b>word</b> ");
+
+    // A password box opens nothing.
+    window->Properties_ShowSection("Publish");
+    QWidget* password = window->PropertyPanel()->Control("Publish.Password");
+    ASSERT_TRUE(password);
+    password->setFocus();
+    QApplication::processEvents();
+    bool opened = false;
+    for (bool alternate : {false, true}) {
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        window->Edit_OpenEditor(alternate);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(UserItemWindowsTest, MemoEditorAsksBeforeDroppingAnEdit) {
+    auto window = OpenWindow("memo-close-test.sdf");
+    using Answer = CQVMemoEditor::CloseAnswer;
+    frmEditMemo editor(window->Program(), window.get());
+    editor.SetText("old");
+    Answer answer = Answer::Cancel;
+    int asked = 0;
+    editor.AskSaveChanges = [&] {
+        ++asked;
+        return answer;
+    };
+    editor.show();
+    editor.TextArea()->setPlainText("new");
+    // Cancel keeps the window open; then Save and Close returns the edited text.
+    QTest::keyClick(editor.TextArea(), Qt::Key_Escape);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(editor.isVisible());
+    editor.Command("mnuFileSaveAndClose")->trigger();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.Result(), CQVMemoEditor::ResultSaved);
+    EXPECT_EQ(editor.Text(), "new");
+    // Without an edit, Escape closes without a question and leaves the field alone.
+    editor.SetText("old");
+    editor.show();
+    QTest::keyClick(editor.TextArea(), Qt::Key_Escape);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(editor.isVisible());
+}

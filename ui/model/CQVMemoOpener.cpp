@@ -1,0 +1,88 @@
+#include "ui/model/CQVMemoOpener.h"
+
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVProperty.h"
+#include "sitedef/SdfText.h"
+
+namespace {
+
+constexpr int NumberBoxLimit = 10;
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+CQVMemoOpener::Request CQVMemoOpener::ForBox(const MemoBox& box, const std::string& macroTypes,
+                                             bool alternate, bool secretProperty,
+                                             const MacroRead& read) {
+    Request request;
+    const bool numberBox = box.MaxLength >= 1 && box.MaxLength <= NumberBoxLimit;
+    if (box.Locked || numberBox || box.HidesText || secretProperty)
+        return request;
+    if (IsColorField(box.ToolTip) && !alternate) {
+        request.Kind = Editor::ColorPicker;
+        return request;
+    }
+    request.Kind = Editor::Memo;
+    request.Caption = Caption(box.ToolTip);
+    request.Macros = Macros(macroTypes, read);
+    return request;
+}
+
+bool CQVMemoOpener::IsSecretProperty(CQVDFile& site, const std::string& fullName) {
+    if (fullName.empty() || !site.IsLoaded())
+        return false;
+    CQVProperty property(site.Documents());
+    return property.LoadByName(fullName) &&
+           SdfText::LowerCase(property.PropertySubType) == "password";
+}
+
+std::vector<MemoMacro> CQVMemoOpener::Macros(const std::string& macroTypes, const MacroRead& read) {
+    std::vector<MemoMacro> macros;
+    if (macroTypes.empty())
+        return macros;
+    const std::string wanted = SdfText::LowerCase(macroTypes);
+    for (int number = 1;; ++number) {
+        const std::string value = read("MacroText" + std::to_string(number));
+        if (value.empty())
+            break;
+        std::string parts[3];
+        std::size_t from = 0;
+        bool complete = true;
+        for (std::string& part : parts) {
+            const std::size_t comma = value.find(',', from);
+            if (comma == std::string::npos) {
+                complete = false;
+                break;
+            }
+            part = value.substr(from, comma - from);
+            from = comma + 1;
+        }
+        if (!complete)
+            continue;
+        if (wanted.find(SdfText::LowerCase(Trimmed(parts[0]))) != std::string::npos)
+            macros.push_back({parts[1], parts[2], value.substr(from)});
+    }
+    return macros;
+}
+
+bool CQVMemoOpener::IsColorField(const std::string& toolTip) {
+    const std::string lower = SdfText::LowerCase(toolTip);
+    return lower == "color" || EndsWith(lower, ".color") || EndsWith(lower, "-color");
+}
+
+std::string CQVMemoOpener::Caption(const std::string& toolTip) {
+    if (toolTip.empty())
+        return CQVMemoEditor::DefaultCaption;
+    return "Editing \"" + toolTip + "\"";
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class CQVProgram;
+class QWidget;
+
+// The placement of a window beside the main window (the memo editor, Find Items), kept under
+// its own key of the program's settings: restored where it was, or centred over its owner
+// when nothing is stored.
+namespace ChildWindowPlacement {
+
+void Restore(QWidget& window, CQVProgram& program, const char* key);
+void Store(const QWidget& window, CQVProgram& program, const char* key);
+
+} // namespace ChildWindowPlacement

@@ -1,0 +1,94 @@
+// The main window's Open Editor commands: the memo editor for the property text box that has
+// the focus.
+#include "ui/window/frmMain.h"
+
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVProperty.h"
+#include "ui/model/CQVMemoOpener.h"
+#include "ui/window/CPropertyPanel.h"
+#include "ui/window/frmEditMemo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// What Open Editor needs of the focused box: its Tag, its state, its text and a way to put
+// an accepted text back (the box's own change event then stores it).
+struct FocusedBox {
+    MemoBox Box;
+    std::string Text;
+    std::function<void(const QString&)> Put;
+};
+
+std::optional<FocusedBox> Focused(QWidget* focus) {
+    FocusedBox focused;
+    if (!focus)
+        return std::nullopt;
+    const QVariant tag = focus->property(CPropertyPanel::TagProperty);
+    focused.Box.ToolTip = (tag.isValid() ? tag.toString() : focus->toolTip()).toStdString();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        focused.Box.Locked = line->isReadOnly();
+        // A line box without a limit of its own reports Qt's 32767.
+        focused.Box.MaxLength = line->maxLength() == 32767 ? 0 : line->maxLength();
+        focused.Box.HidesText = line->echoMode() != QLineEdit::Normal;
+        focused.Text = line->text().toStdString();
+        focused.Put = [line](const QString& text) { line->setText(text); };
+        return focused;
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        focused.Box.Locked = plain->isReadOnly();
+        focused.Text = plain->toPlainText().toStdString();
+        focused.Put = [plain](const QString& text) { plain->setPlainText(text); };
+        return focused;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void frmMain::Memo_Create() {
+    connect(Command("mnuEditMemo"), &QAction::triggered, this, [this] { Edit_OpenEditor(false); });
+    connect(Command("mnuEditMemoShift"), &QAction::triggered, this,
+            [this] { Edit_OpenEditor(true); });
+}
+
+void frmMain::Edit_OpenEditor(bool alternate) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    // A colour field opens the colour picker; the alternate editor is the memo editor.
+    if (!alternate && Colors_OpenEditor(focus))
+        return;
+    std::optional<FocusedBox> focused = Focused(focus);
+    if (!focused)
+        return;
+    CQVDFile& site = m_program->Document();
+    const std::string& name = focused->Box.ToolTip;
+    std::string macroTypes;
+    if (site.IsLoaded()) {
+        CQVProperty property(site.Documents());
+        if (!name.empty() && property.LoadByName(name))
+            macroTypes = property.MacroTypes;
+    }
+    const CQVMemoOpener::Request request = CQVMemoOpener::ForBox(
+        focused->Box, macroTypes, alternate, CQVMemoOpener::IsSecretProperty(site, name),
+        [this](const std::string& key) {
+            return m_program->Ini_GetString(CQVMemoOpener::MacroSection, key);
+        });
+    if (request.Kind != CQVMemoOpener::Editor::Memo)
+        return;
+    frmEditMemo editor(*m_program, this);
+    for (const MemoMacro& macro : request.Macros)
+        editor.AddMacro(macro.Caption, macro.Key, macro.Text);
+    editor.SetText(focused->Text);
+    editor.setWindowTitle(QString::fromStdString(request.Caption));
+    editor.Help_Open = [this](const std::string& page) {
+        Help_Open((m_program->ProgramFolder() / "help" / page).string());
+    };
+    editor.exec();
+    if (editor.Result() == CQVMemoEditor::ResultSaved)
+        focused->Put(QString::fromStdString(editor.Text()));
+}
