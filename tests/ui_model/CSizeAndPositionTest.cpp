@@ -42,6 +42,8 @@ WindowPlacement Placement(int32_t left, int32_t top, int32_t width, int32_t heig
 
 TEST_F(CSizeAndPositionTest, EveryOperationNeedsTheKey) {
     CSizeAndPosition unset(m_settings);
+    // Asking whether anything is stored is no error: the window is then centred.
+    EXPECT_FALSE(unset.HasStoredPosition());
     const WindowPlacement current = Placement(0, 0, 100, 100);
     const std::pair<const char*, std::function<void()>> operations[] = {
         {"CSizeAndPosition:RestorePosition",

@@ -13,7 +13,9 @@ std::string ColumnName(std::size_t column) {
 } // namespace
 
 bool CSizeAndPosition::HasStoredPosition() {
-    RequireKey("RestorePosition");
+    // Without a key nothing can be stored: the window is centred.
+    if (m_registryKey.empty())
+        return false;
     return Read("Window\\Left", WindowPlacement::Unset) != WindowPlacement::Unset;
 }
 

@@ -20,7 +20,7 @@ public:
     const std::string& RegistryKey() const { return m_registryKey; }
     void SetRegistryKey(std::string key) { m_registryKey = std::move(key); }
 
-    // Whether a placement is stored at all (a left edge is).
+    // Whether a placement is stored at all (a left edge is); false without a key.
     bool HasStoredPosition();
     // The placement to apply, kept on a screen of that size (see WindowPlacementRules).
     WindowPlacement RestorePosition(const WindowPlacement& current, int32_t screenWidth,
