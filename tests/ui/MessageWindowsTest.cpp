@@ -5,37 +5,17 @@
 #include "foundation/Preferences.h"
 
 #include "tests/ui/Screenshot.h"
+#include "tests/ui/WhenShown.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-// Runs look on the modal window that the next call opens, once it shows; a window that look
-// left open is closed, so a failing check cannot leave the test waiting.
-void WhenShown(std::function<void(QWidget&)> look) {
-    QTimer::singleShot(0, [look = std::move(look)] {
-        QWidget* window = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&window] { return (window = QApplication::activeModalWidget()) != nullptr; }, 5000);
-        EXPECT_TRUE(shown);
-        if (!shown)
-            return;
-        look(*window);
-        if (window->isVisible()) {
-            ADD_FAILURE() << "window left open";
-            window->hide();
-        }
-    });
-}
 
 QPushButton* Button(QWidget& window, const char* name) {
     auto* button = window.findChild<QPushButton*>(name);
@@ -117,6 +97,9 @@ TEST(MessageWindowsTest, ReportWindowCopiesExactlyTheReport) {
         EXPECT_TRUE(SaveScreenshot(window, "error-report.png"));
         QTest::mouseClick(Button(window, "cmdCopyText"), Qt::LeftButton);
         EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
+        // Only OK or Enter end the report.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible());
         QTest::mouseClick(Button(window, "cmdOK"), Qt::LeftButton);
     });
     EXPECT_EQ(Preferences::ReportError(sink, error, "opening"), expected);

@@ -18,6 +18,11 @@ public:
     std::string Message() const;
     void SetMessage(const std::string& text);
 
+protected:
+    // Escape does not end the report: only OK (or Enter) does, so a report is not lost to a
+    // key pressed while it opened.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void CopyText();
 

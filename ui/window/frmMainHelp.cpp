@@ -2,18 +2,16 @@
 // settings file, the Tip of the Day and the About window.
 #include "ui/window/frmMain.h"
 
-#include "foundation/FindAndReplace.h"
 #include "foundation/Preferences.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/window/frmAbout.h"
+#include "ui/window/frmFind.h"
 #include "ui/window/frmTip.h"
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QUrl>
@@ -97,16 +95,19 @@ void frmMain::Help_CurrentSection() {
 }
 
 void frmMain::Help_Search() {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, CHelpPages::SearchTitle,
-                                               "Find what:", QLineEdit::Normal, {}, &ok);
-    if (!ok || text.isEmpty())
+    // The dialog is kept hidden between searches, so it offers the last text and options.
+    auto* find = findChild<frmFind*>("frmFind");
+    if (!find) {
+        find = new frmFind(this);
+        find->SetHelpOpener(
+            [this] { Help_Open((m_help->HelpFolder() / frmFind::HelpPage).string()); });
+    }
+    find->exec();
+    if (find->Result() != frmFind::ResultFind)
         return;
     IMessageSink& messages = m_program->Messages();
     try {
-        FindAndReplace finder;
-        finder.SetPattern(text.toStdString());
-        const std::filesystem::path page = m_help->Search(finder);
+        const std::filesystem::path page = m_help->Search(find->oFindAndReplace());
         if (page.empty()) {
             messages.ShowMessage(CHelpPages::SearchTitle, CHelpPages::NotFoundText,
                                  {Preferences::OkCaption}, 0);

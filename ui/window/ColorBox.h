@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+// Paints a text box in the colour a colour text describes, so that item dialogs show the
+// colour a value holds.
+namespace ColorBox {
+
+// colorText: the colour as resolved (a theme colour already replaced by its value);
+// shownText: what the user typed, which stays when it is "inherit". With updateText a line
+// or text edit also shows "#rrggbb", "Invalid" or shownText.
+void ShowColor(QWidget* box, const std::string& colorText, bool updateText,
+               const std::string& shownText);
+
+} // namespace ColorBox
