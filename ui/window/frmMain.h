@@ -23,6 +23,7 @@ class CQVPeoplePanel;
 class CQVPropertyPanel;
 class CQVSections;
 class CWindowPropertyHost;
+class ItemDialogs;
 class IMessageSink;
 class QAction;
 class QKeyEvent;
@@ -93,6 +94,9 @@ public:
     void Sections_ShowDescription(const QTreeWidgetItem* node);
     // The file and folder commands with the recent-file list.
     CWindowFileCommands& Files() { return *m_files; }
+    // The item dialogs by item type, made on first use; the window's CQVUserItemEditor takes
+    // their Runner so that adding and editing an item shows its dialog.
+    ItemDialogs& UserItems_Dialogs();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<CQVPropertyChange> m_change;
     CPropertyPanel* m_props = nullptr;
     std::unique_ptr<CWindowFileCommands> m_files;
+    std::unique_ptr<ItemDialogs> m_itemDialogs;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;
