@@ -25,7 +25,9 @@ class QPushButton;
 //  1. The logic in ui/dialogs/model: a class derived from CItemDialogModel that keeps the
 //     dialog's own values in plain members, loads them in LoadItem, names the elements it
 //     writes in OwnElements (OK removes those and "root-item", nothing else) and appends them
-//     in its fixed order in SaveItem; override CanOK, Caption and HelpPage. Test it in
+//     in its fixed order in SaveItem; override CanOK, Caption and HelpPage. A dialog with page
+//     properties answers HasPageProperties and calls PageProperties().Save in SaveItem at its
+//     place; one with an item class answers HasItemClass. Test it in
 //     tests/ui_dialog_model without a display (see CLinkDialogModelTest.cpp).
 //  2. The widgets in ui/dialogs: a form (named as the dialog, e.g. frmUILink) derived from
 //     CItemDialogFrame that owns its model, builds its widgets in the constructor and hands

@@ -27,8 +27,14 @@ void CItemDialogModel::SetItem(XmlNode item) {
     m_menuChoices = SplitChoices(m_nested ? NestedMenuChoices : TopMenuChoices);
     m_frame.Menu =
         m_menuChoices[static_cast<std::size_t>(m_nested ? NestedMenuEntry() : TopMenuEntry())];
+    if (HasPageProperties())
+        m_pageProperties.FillList(PagesHaveMainContent());
     SetupMode();
     LoadItem(item);
+    if (HasPageProperties()) {
+        m_pageProperties.Load(item);
+        m_pageProperties.SelectFirstUsed();
+    }
     if (ProposesFileName() && m_frame.Url.empty() && m_context.ProposeName)
         m_frame.Url = m_context.ProposeName();
 }
@@ -119,6 +125,9 @@ void CItemDialogModel::LoadImage(XmlNode item) {
 void CItemDialogModel::RemoveOwnElements() {
     std::vector<std::string> names = OwnElements();
     names.emplace_back(RootItemElement);
+    if (HasPageProperties())
+        for (std::string& name : m_pageProperties.Elements())
+            names.push_back(std::move(name));
     std::vector<XmlNode> doomed;
     for (XmlNode child = m_item.FirstChildElement(); child; child = child.NextSiblingElement())
         if (std::find(names.begin(), names.end(), child.Name()) != names.end())

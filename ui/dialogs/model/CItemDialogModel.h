@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/XmlNode.h"
+#include "ui/dialogs/model/CQVPageProperties.h"
 #include "ui/dialogs/model/ItemDialogContext.h"
 
 #include <cstdint>
@@ -75,6 +76,10 @@ public:
     // (no selection) when the list does not offer it.
     static int32_t ChoiceIndex(const std::vector<std::string>& choices, const std::string& value);
     bool IsPageItem() const { return m_frame.ItemClass == PageItemClass; }
+    // The page parts of dialogs with page properties (loaded by SetItem; SaveItem writes them
+    // at the dialog's place with PageProperties().Save).
+    CQVPageProperties& PageProperties() { return m_pageProperties; }
+    const CQVPageProperties& PageProperties() const { return m_pageProperties; }
 
     // A "||"-separated choice list as entries (not trimmed, at most 512).
     static std::vector<std::string> SplitChoices(std::string_view list);
@@ -96,6 +101,10 @@ protected:
     virtual bool HasItemClass() const { return false; }
     // Dialogs whose second box is a page file name propose one for an item without it.
     virtual bool ProposesFileName() const { return false; }
+    // Dialogs of items with a page of their own edit its page parts; some without "Main
+    // Content".
+    virtual bool HasPageProperties() const { return false; }
+    virtual bool PagesHaveMainContent() const { return true; }
     // Runs after the type and nesting are known and the menu list is filled.
     virtual void SetupMode() {}
     virtual void LoadItem(XmlNode item) = 0;
@@ -128,4 +137,5 @@ private:
     FrameState m_frame;
     std::vector<std::string> m_menuChoices;
     std::vector<std::string> m_imageChoices;
+    CQVPageProperties m_pageProperties;
 };
