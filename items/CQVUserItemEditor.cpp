@@ -13,8 +13,8 @@ constexpr const char* PropertyElement = "p";
 
 } // namespace
 
-CQVUserItemEditor::CQVUserItemEditor(CQVDFile& site, ItemFactory factory)
-    : m_site(site), m_factory(std::move(factory)) {}
+CQVUserItemEditor::CQVUserItemEditor(CQVDFile& site, ItemFactory factory, DialogRunner dialogs)
+    : m_site(site), m_factory(std::move(factory)), m_dialogs(std::move(dialogs)) {}
 
 CQVUserItemEditor::Result CQVUserItemEditor::Add(XmlNode container, const std::string& t,
                                                  const std::string& st, const std::string& title,
@@ -32,12 +32,12 @@ CQVUserItemEditor::Result CQVUserItemEditor::Add(XmlNode container, const std::s
         XmlDoc::AppendElement(copy, "url", url);
     if (!image.empty())
         XmlDoc::AppendElement(copy, "image", image);
-    XmlDoc::AppendElement(copy, "root-item", RootItemValue(container));
+    XmlDoc::AppendElement(copy, RootItemElement, RootItemValue(container));
 
     Result result;
     if (object->PreAddDialog(copy) == IUserItem::DialogCancel)
         return result;
-    result.Code = object->ShowDialog(copy);
+    result.Code = ShowDialog(*object, copy);
     if (result.Code != IUserItem::DialogOK)
         return result;
     result.Stored = XmlDoc::AppendCopy(container, copy);
@@ -50,16 +50,25 @@ CQVUserItemEditor::Result CQVUserItemEditor::Edit(XmlNode stored) {
         NewItem(XmlDoc::Attr(stored, "t"), XmlDoc::Attr(stored, "st"));
     XmlDoc working = XmlDoc::WithRoot("working-copy");
     XmlNode copy = XmlDoc::AppendCopy(working.Root(), stored);
-    XmlDoc::AppendElement(copy, "root-item", RootItemValue(XmlDoc::Parent(stored)));
+    XmlDoc::AppendElement(copy, RootItemElement, RootItemValue(XmlDoc::Parent(stored)));
 
     Result result;
     result.Stored = stored;
-    result.Code = object->ShowDialog(copy);
+    result.Code = ShowDialog(*object, copy);
     if (result.Code != IUserItem::DialogOK)
         return result;
     ReplaceContent(stored, copy);
     m_site.SetChanged(true);
     return result;
+}
+
+int32_t CQVUserItemEditor::ShowDialog(IUserItem& object, XmlNode copy) {
+    const int32_t code = m_dialogs ? m_dialogs(object, copy) : object.ShowDialog(copy);
+    // A dialog that kept the marker must not write it into the site file.
+    if (code == IUserItem::DialogOK)
+        while (XmlNode marker = XmlDoc::FirstChild(copy, RootItemElement))
+            XmlDoc::Remove(marker);
+    return code;
 }
 
 std::unique_ptr<IUserItem> CQVUserItemEditor::NewItem(const std::string& t, const std::string& st) {

@@ -28,7 +28,11 @@ public:
         XmlNode Stored;
     };
 
-    CQVUserItemEditor(CQVDFile& site, ItemFactory factory);
+    // Shows the item's dialog on the working copy and answers its code. The window passes its
+    // own (the Qt dialogs); without one the item object's ShowDialog answers.
+    using DialogRunner = std::function<int32_t(IUserItem& object, XmlNode workingCopy)>;
+
+    CQVUserItemEditor(CQVDFile& site, ItemFactory factory, DialogRunner dialogs = {});
 
     // Adds an item of type t and subtype st as the last child of container: an item list's
     // property element, or the item that will hold it. Title, url and image are set when not
@@ -38,7 +42,11 @@ public:
     // Edits the stored item in its dialog and on OK puts the edited copy in its place.
     Result Edit(XmlNode stored);
 
+    // The child that tells the dialogs where the item sits; it never reaches the site file.
+    static constexpr const char* RootItemElement = "root-item";
+
 private:
+    int32_t ShowDialog(IUserItem& object, XmlNode copy);
     std::unique_ptr<IUserItem> NewItem(const std::string& t, const std::string& st);
     // "root-item" for the dialogs: "1" for an item directly in a list, "0" inside another
     // item.
@@ -48,4 +56,5 @@ private:
 
     CQVDFile& m_site;
     ItemFactory m_factory;
+    DialogRunner m_dialogs;
 };

@@ -121,11 +121,12 @@ TEST_F(ItemEditor, AddOkAppendsTheNewItem) {
     EXPECT_EQ(XmlDoc::Attr(added, "t"), "Link");
     EXPECT_EQ(XmlDoc::Attr(added, "st"), "Locked");
     EXPECT_FALSE(XmlDoc::Attr(added, "id").empty());
-    // Only the given values, the editor's root-item mark and what the dialog wrote.
+    // Only the given values and what the dialog wrote: the root-item mark that the dialog left
+    // does not reach the site file.
     std::vector<std::string> children;
     for (XmlNode child : XmlDoc::Children(added))
         children.push_back(XmlDoc::Name(child));
-    EXPECT_EQ(children, (std::vector<std::string>{"url", "root-item", "title"}));
+    EXPECT_EQ(children, (std::vector<std::string>{"url", "title"}));
     EXPECT_EQ(item.SeenRootItem, "1");
     EXPECT_TRUE(site.Changed());
 
@@ -160,6 +161,30 @@ TEST_F(ItemEditor, CancelledAddLeavesNoTrace) {
         EXPECT_EQ(Items(), before);
     }
     EXPECT_FALSE(site.Changed());
+}
+
+// The window's dialog runner replaces the item object's own dialog, for adds and edits alike.
+TEST_F(ItemEditor, DialogRunnerShowsTheDialog) {
+    std::vector<std::string> seen;
+    auto runner = [&seen](IUserItem&, XmlNode copy) {
+        seen.push_back(XmlDoc::ChildText(copy, "title") + "/" +
+                       XmlDoc::ChildText(copy, "root-item"));
+        XmlDoc::AppendElement(copy, "url", "run.htm");
+        return IUserItem::DialogOK;
+    };
+    CQVUserItemEditor editor(
+        site,
+        [this](const std::string&, const std::string&) {
+            return std::unique_ptr<IUserItem>(std::make_unique<ForwardingItem>(item));
+        },
+        runner);
+    editor.Edit(Find("ui2"));
+    const CQVUserItemEditor::Result added = editor.Add(list, "Text", "", "New", "", "");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Inner/0", "New/1"}));
+    EXPECT_EQ(item.Dialogs, 0);
+    EXPECT_EQ(XmlDoc::OuterXml(Find("ui2")),
+              "<item t=\"Heading\" id=\"ui2\"><title>Inner</title><url>run.htm</url></item>");
+    EXPECT_FALSE(XmlDoc::FirstChild(added.Stored, "root-item"));
 }
 
 // A chart of an unknown kind has no object: the edit stops with an error before any dialog.

@@ -79,6 +79,10 @@ protected:
                 item = std::make_unique<ScriptedItem>(answer, m_edited);
             return item;
         };
+        // The scripted items answer for themselves; no item dialog opens.
+        window.UserItems_ShowDialog = [](IUserItem& object, XmlNode item) {
+            return object.ShowDialog(item);
+        };
     }
     static std::vector<XmlNode> TopItems(frmMain& window) {
         return XmlDoc::Children(window.Program().Document().UserItemsElement(), "item");

@@ -26,8 +26,9 @@ XmlNode FindById(XmlNode parent, const std::string& itemId) {
 
 } // namespace
 
-CQVUserItemCommands::CQVUserItemCommands(CQVDFile& site, CQVUserItemEditor::ItemFactory factory)
-    : m_site(site), m_editor(site, std::move(factory)) {}
+CQVUserItemCommands::CQVUserItemCommands(CQVDFile& site, CQVUserItemEditor::ItemFactory factory,
+                                         CQVUserItemEditor::DialogRunner dialogs)
+    : m_site(site), m_editor(site, std::move(factory), std::move(dialogs)) {}
 
 CQVUserItemEditor::ItemFactory
 CQVUserItemCommands::EditingFactory(CQVDFile& site, const std::string& programFolder) {

@@ -27,7 +27,8 @@ public:
     };
 
     // factory: the item object of a type and subtype, as the build makes it.
-    CQVUserItemCommands(CQVDFile& site, CQVUserItemEditor::ItemFactory factory);
+    CQVUserItemCommands(CQVDFile& site, CQVUserItemEditor::ItemFactory factory,
+                        CQVUserItemEditor::DialogRunner dialogs = {});
     // The factory of items/ with the site alone (outside a build), rooted in programFolder.
     static CQVUserItemEditor::ItemFactory EditingFactory(CQVDFile& site,
                                                          const std::string& programFolder);

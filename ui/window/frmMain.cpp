@@ -9,6 +9,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
+#include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"

@@ -29,6 +29,7 @@ class CQVSections;
 class CWindowPropertyHost;
 class cScrollBars;
 class frmColorPicker;
+class ItemDialogs;
 class IMessageSink;
 class QAction;
 class QKeyEvent;
@@ -119,6 +120,9 @@ public:
     // factory with the open file); tests replace it to answer the item dialogs.
     std::function<std::unique_ptr<IUserItem>(const std::string& t, const std::string& st)>
         UserItems_New;
+    // Shows an item's dialog on its working copy (the item dialogs by type); tests replace it
+    // to answer without a modal window.
+    CQVUserItemEditor::DialogRunner UserItems_ShowDialog;
     void Item_Select(const std::string& itemId);
     void Item_Edit(const std::string& itemId);
     std::string Items_ProposeName();
@@ -132,6 +136,9 @@ public:
     // Open Editor and Open Alternate Editor (frmMainMemo.cpp): the memo editor for the text
     // box that has the focus.
     void Edit_OpenEditor(bool alternate);
+    // The item dialogs by item type, made on first use; the window's CQVUserItemEditor takes
+    // their Runner so that adding and editing an item shows its dialog.
+    ItemDialogs& UserItems_Dialogs();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -189,6 +196,7 @@ private:
     cScrollBars* m_panelScroll = nullptr;
     std::unique_ptr<CQVUserItemCommands> m_itemCommands;
     frmItemFind* m_find = nullptr;
+    std::unique_ptr<ItemDialogs> m_itemDialogs;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

@@ -2,6 +2,8 @@
 // uses.
 #include "ui/window/frmMain.h"
 
+#include "ui/dialogs/ItemDialogs.h"
+
 #include "foundation/Preferences.h"
 #include "sitedef/CQVDFile.h"
 #include "ui/model/CQVAddMenu.h"
@@ -62,9 +64,12 @@ CQVUserItemCommands& frmMain::ItemCommands() {
         if (!UserItems_New)
             UserItems_New =
                 CQVUserItemCommands::EditingFactory(site, m_program->ProgramFolder().string());
+        if (!UserItems_ShowDialog)
+            UserItems_ShowDialog = UserItems_Dialogs().Runner();
         m_itemCommands = std::make_unique<CQVUserItemCommands>(
             site,
-            [this](const std::string& t, const std::string& st) { return UserItems_New(t, st); });
+            [this](const std::string& t, const std::string& st) { return UserItems_New(t, st); },
+            [this](IUserItem& object, XmlNode item) { return UserItems_ShowDialog(object, item); });
     }
     return *m_itemCommands;
 }

@@ -1,0 +1,172 @@
+#include "ui/dialogs/CItemDialogFrame.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+CItemDialogFrame::CItemDialogFrame(CItemDialogModel& model, const ItemDialogContext& context,
+                                   QWidget* owner)
+    : QDialog(owner), m_model(model), m_context(context) {
+    // No close box: OK and Cancel are the only ways out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    m_layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_ok = new QPushButton("&OK", this);
+    m_ok->setObjectName("cmdOK");
+    m_ok->setDefault(true);
+    m_ok->setEnabled(false);
+    m_cancel = new QPushButton("Cancel", this);
+    m_cancel->setObjectName("cmdCancel");
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    m_layout->addLayout(buttons);
+    connect(m_ok, &QPushButton::clicked, this, &CItemDialogFrame::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CItemDialogFrame::reject);
+    // The window sees F1 before any of its boxes.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, &CItemDialogFrame::OpenHelp);
+}
+
+void CItemDialogFrame::SetBody(QLayout* body) {
+    m_layout->insertLayout(0, body);
+}
+
+void CItemDialogFrame::SetItem(XmlNode item) {
+    m_model.SetItem(item);
+    setWindowTitle(Q(m_model.Caption()));
+    ShowItem();
+    UpdateOK();
+}
+
+int16_t CItemDialogFrame::Run() {
+    exec();
+    return ReturnCode();
+}
+
+void CItemDialogFrame::accept() {
+    // Enter reaches the default button even while it is disabled on some styles.
+    if (!m_model.CanOK())
+        return;
+    m_model.OK();
+    QDialog::accept();
+}
+
+void CItemDialogFrame::reject() {
+    m_model.Cancel();
+    QDialog::reject();
+}
+
+void CItemDialogFrame::UpdateOK() {
+    m_ok->setEnabled(m_model.CanOK());
+}
+
+void CItemDialogFrame::BindText(QLineEdit* box, std::string& value) {
+    connect(box, &QLineEdit::textEdited, this, [this, &value](const QString& text) {
+        value = text.toStdString();
+        UpdateOK();
+    });
+}
+
+void CItemDialogFrame::BindText(QPlainTextEdit* box, std::string& value) {
+    connect(box, &QPlainTextEdit::textChanged, this, [this, box, &value] {
+        // The box ends lines in line feeds; the item's multi-line values in CR LF.
+        value = CItemDialogModel::CrLf(box->toPlainText().toStdString());
+        UpdateOK();
+    });
+}
+
+void CItemDialogFrame::BindFileName(QLineEdit* box, std::string& value) {
+    connect(box, &QLineEdit::textEdited, this, [this, box, &value](const QString& text) {
+        const std::string kept = CItemDialogModel::FileNameOf(text.toStdString());
+        if (Q(kept) != text) {
+            const int caret = std::min<int>(box->cursorPosition(), static_cast<int>(kept.size()));
+            box->setText(Q(kept));
+            box->setCursorPosition(caret);
+        }
+        value = kept;
+        UpdateOK();
+    });
+}
+
+void CItemDialogFrame::BindCheck(QCheckBox* box, bool& value) {
+    connect(box, &QCheckBox::clicked, this, [this, &value](bool checked) {
+        value = checked;
+        UpdateOK();
+    });
+}
+
+void CItemDialogFrame::BindCombo(QComboBox* combo, std::string& value) {
+    connect(combo, &QComboBox::activated, this, [this, combo, &value](int index) {
+        value = combo->itemText(index).toStdString();
+        UpdateOK();
+    });
+}
+
+void CItemDialogFrame::ShowText(QLineEdit* box, const std::string& value) {
+    box->setText(Q(value));
+    box->setCursorPosition(0);
+}
+
+void CItemDialogFrame::ShowText(QPlainTextEdit* box, const std::string& value) {
+    const QSignalBlocker quiet(box);
+    QString text = Q(value);
+    text.replace("\r\n", "\n");
+    box->setPlainText(text);
+}
+
+void CItemDialogFrame::ShowCheck(QCheckBox* box, bool value) {
+    box->setChecked(value);
+}
+
+void CItemDialogFrame::ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,
+                                 const std::string& value) {
+    ShowCombo(combo, choices, CItemDialogModel::ChoiceIndex(choices, value));
+}
+
+void CItemDialogFrame::ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,
+                                 int32_t index) {
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const std::string& choice : choices)
+        combo->addItem(Q(choice));
+    combo->setCurrentIndex(index);
+}
+
+void CItemDialogFrame::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    if (QWidget* first = FirstFocus())
+        first->setFocus();
+}
+
+void CItemDialogFrame::OpenHelp() {
+    const std::string page = m_model.HelpPage();
+    if (page.empty() || m_context.HelpFolder.empty())
+        return;
+    const std::filesystem::path path = m_context.HelpFolder / page;
+    if (m_context.OpenHelp)
+        m_context.OpenHelp(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path.string())));
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ui/dialogs/model/CItemDialogModel.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The Qt frame of an item dialog: a modal window without a close box whose only ways out are
+// "&OK" (the default button, Enter; enabled only while the model's CanOK holds) and "Cancel"
+// (Escape); F1 opens the dialog's help page; the first activation puts the focus into the
+// first box. The values live in the dialog's model (CItemDialogModel); the widgets only show
+// and change them.
+//
+// How to add an item dialog:
+//  1. The logic in ui/dialogs/model: a class derived from CItemDialogModel that keeps the
+//     dialog's own values in plain members, loads them in LoadItem, names the elements it
+//     writes in OwnElements (OK removes those and "root-item", nothing else) and appends them
+//     in its fixed order in SaveItem; override CanOK, Caption and HelpPage. A dialog with page
+//     properties answers HasPageProperties and calls PageProperties().Save in SaveItem at its
+//     place; one with an item class answers HasItemClass. Test it in
+//     tests/ui_dialog_model without a display (see CLinkDialogModelTest.cpp).
+//  2. The widgets in ui/dialogs: a form (named as the dialog, e.g. frmUILink) derived from
+//     CItemDialogFrame that owns its model, builds its widgets in the constructor and hands
+//     its layout to SetBody; connect each widget with the Bind helpers (they write into the
+//     model on user edits and re-check OK) and override ShowItem to put the model's values
+//     into the widgets after SetItem (use Show* helpers: they do not count as user edits).
+//  3. Register the form for its item type in ItemDialogs.cpp (RegisterProgramDialogs), one
+//     line: Register("Type", RunForm<frmYours>).
+//  4. A QTest in tests/ui_dialogs: load an item, edit each widget, OK gives the expected XML,
+//     Cancel leaves it alone; save a screenshot (tests/ui/Screenshot.h).
+class CItemDialogFrame : public QDialog {
+    Q_OBJECT
+
+public:
+    // Takes the item, loads the model and shows its values.
+    void SetItem(XmlNode item);
+    // Shows the dialog modally and answers how it was closed (1 OK, 2 Cancel).
+    int16_t Run();
+    int16_t ReturnCode() const { return m_model.ReturnCode(); }
+
+    void accept() override;
+    void reject() override;
+
+    QPushButton* OKButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+protected:
+    CItemDialogFrame(CItemDialogModel& model, const ItemDialogContext& context, QWidget* owner);
+
+    // The dialog's widgets above the OK and Cancel buttons.
+    void SetBody(QLayout* body);
+    // Puts the model's values into the widgets (after SetItem).
+    virtual void ShowItem() = 0;
+    // The widget that gets the focus when the window is first activated.
+    virtual QWidget* FirstFocus() const = 0;
+    // Enables OK as the model says; the Bind helpers call it after every user edit.
+    void UpdateOK();
+
+    // Bindings: user edits write into the value and re-check OK.
+    void BindText(QLineEdit* box, std::string& value);
+    void BindText(QPlainTextEdit* box, std::string& value);
+    // A page file name box: typed text keeps only what a file name may hold.
+    void BindFileName(QLineEdit* box, std::string& value);
+    void BindCheck(QCheckBox* box, bool& value);
+    // A drop-down list whose chosen entry's text is the value.
+    void BindCombo(QComboBox* combo, std::string& value);
+
+    // Showing values without counting them as edits.
+    static void ShowText(QLineEdit* box, const std::string& value);
+    static void ShowText(QPlainTextEdit* box, const std::string& value);
+    static void ShowCheck(QCheckBox* box, bool value);
+    // Fills the list and selects the value's entry (none when the list does not offer it).
+    static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,
+                          const std::string& value);
+    static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices, int32_t index);
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OpenHelp();
+
+    CItemDialogModel& m_model;
+    const ItemDialogContext& m_context;
+    QBoxLayout* m_layout = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_activated = false;
+};

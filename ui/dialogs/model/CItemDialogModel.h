@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/xml/XmlNode.h"
+#include "ui/dialogs/model/CQVPageProperties.h"
+#include "ui/dialogs/model/ItemDialogContext.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The logic every item dialog shares, without widgets: it takes the working copy of one user
+// item (the window has given it a "root-item" child), loads the values the dialog shows into
+// plain members, says when OK may be pressed, and on OK writes the values back into the item.
+// The Qt dialog binds its widgets to these members (see CItemDialogFrame).
+//
+// OK removes only the children the dialog writes (and "root-item") and appends them anew in
+// the dialog's order; every other child of the item, its sub items and values that only other
+// versions of the program know, stays as it was. A value a drop-down does not offer is kept as
+// loaded unless the user chooses another entry.
+class CItemDialogModel {
+public:
+    // How the dialog was closed.
+    static constexpr int16_t ReturnOK = 1;
+    static constexpr int16_t ReturnCancel = 2;
+
+    static constexpr const char* RootItemElement = "root-item";
+    static constexpr const char* NestedMenuChoices = "SubMenu||None";
+    static constexpr const char* TopMenuChoices =
+        "Top||Top, Bottom||MenuBar||MenuBar, Bottom||SideBar||SideBar, Bottom||Bottom||None";
+    static constexpr const char* ItemClassChoices = "Content Item||Page Item";
+    static constexpr const char* PageItemClass = "Page Item";
+
+    // The values of the shared element vocabulary; a dialog uses those it shows.
+    struct FrameState {
+        std::string Title;
+        bool Enabled = true;
+        std::string ItemClass = PageItemClass;
+        std::string Url;
+        std::string Menu;
+        std::string Image = "none";
+    };
+
+    virtual ~CItemDialogModel() = default;
+    CItemDialogModel(const CItemDialogModel&) = delete;
+    CItemDialogModel& operator=(const CItemDialogModel&) = delete;
+
+    // Takes the item (nothing is written into it before OK): reads "root-item", the type and
+    // subtype, fills the lists that depend on them and loads the values.
+    void SetItem(XmlNode item);
+    XmlNode Item() const { return m_item; }
+    // True for an item inside another item: "root-item" is "0" or missing.
+    bool Nested() const { return m_nested; }
+    const std::string& ItemType() const { return m_type; }
+    const std::string& ItemSubType() const { return m_subType; }
+
+    // 1 after OK, 2 after Cancel (also before either).
+    int16_t ReturnCode() const { return m_returnCode; }
+    // Writes the values into the item; only while CanOK holds.
+    void OK();
+    // Leaves the item as it was loaded.
+    void Cancel() { m_returnCode = ReturnCancel; }
+
+    // The title holds more than blanks and, for a page item, the file name too; dialogs add
+    // their own conditions.
+    virtual bool CanOK() const;
+    virtual std::string Caption() const = 0;
+    // The file name of the dialog's page in the help folder; "" for none.
+    virtual std::string HelpPage() const = 0;
+
+    FrameState& Frame() { return m_frame; }
+    const FrameState& Frame() const { return m_frame; }
+    const std::vector<std::string>& MenuChoices() const { return m_menuChoices; }
+    const std::vector<std::string>& ImageChoices() const { return m_imageChoices; }
+    // The entry a drop-down shows for a value: the entry equal to it in any letter case, -1
+    // (no selection) when the list does not offer it.
+    static int32_t ChoiceIndex(const std::vector<std::string>& choices, const std::string& value);
+    bool IsPageItem() const { return m_frame.ItemClass == PageItemClass; }
+    // The page parts of dialogs with page properties (loaded by SetItem; SaveItem writes them
+    // at the dialog's place with PageProperties().Save).
+    CQVPageProperties& PageProperties() { return m_pageProperties; }
+    const CQVPageProperties& PageProperties() const { return m_pageProperties; }
+
+    // A "||"-separated choice list as entries (not trimmed, at most 512).
+    static std::vector<std::string> SplitChoices(std::string_view list);
+    // Empty or only blanks.
+    static bool IsBlank(std::string_view text);
+    // Lower case, digits, "_" and "-" only: what a page file name box keeps of typed text.
+    static std::string FileNameOf(const std::string& typed);
+    // Line feeds written as CR LF (a CR LF stays), as the multi-line boxes show text.
+    static std::string CrLf(std::string_view text);
+
+protected:
+    explicit CItemDialogModel(const ItemDialogContext& context);
+
+    const ItemDialogContext& Context() const { return m_context; }
+    // The menu entry chosen before a value loads: nested items and items under their property.
+    virtual int32_t NestedMenuEntry() const { return 1; }
+    virtual int32_t TopMenuEntry() const { return 2; }
+    // Dialogs with an "item class" require the file name of page items only.
+    virtual bool HasItemClass() const { return false; }
+    // Dialogs whose second box is a page file name propose one for an item without it.
+    virtual bool ProposesFileName() const { return false; }
+    // Dialogs of items with a page of their own edit its page parts; some without "Main
+    // Content".
+    virtual bool HasPageProperties() const { return false; }
+    virtual bool PagesHaveMainContent() const { return true; }
+    // Runs after the type and nesting are known and the menu list is filled.
+    virtual void SetupMode() {}
+    virtual void LoadItem(XmlNode item) = 0;
+    // The child elements the dialog writes, removed on OK before SaveItem appends them anew.
+    virtual std::vector<std::string> OwnElements() const = 0;
+    virtual void SaveItem(XmlNode item) const = 0;
+
+    // A child's text; fallback when the item has no such child.
+    static std::string Text(XmlNode item, std::string_view name, const std::string& fallback = {});
+    static bool Has(XmlNode item, std::string_view name);
+    // Appends a child, with text only when the text is not empty.
+    static void AddElement(XmlNode item, const std::string& name, const std::string& text);
+    // The menu: a stored value the list offers selects that entry, any other stored value the
+    // last entry ("None"); without a stored value the fallback is loaded the same way, or the
+    // entry chosen before loading stays when the fallback is empty.
+    void LoadMenu(XmlNode item, const std::string& fallback);
+    // The button image: a stored value the list offers loads as that entry; an empty value
+    // keeps the first entry ("none"); any other is kept as it is.
+    void LoadImage(XmlNode item);
+
+private:
+    void RemoveOwnElements();
+
+    const ItemDialogContext& m_context;
+    XmlNode m_item;
+    bool m_nested = true;
+    std::string m_type;
+    std::string m_subType;
+    int16_t m_returnCode = ReturnCancel;
+    FrameState m_frame;
+    std::vector<std::string> m_menuChoices;
+    std::vector<std::string> m_imageChoices;
+    CQVPageProperties m_pageProperties;
+};

@@ -1,0 +1,137 @@
+#include "ui/dialogs/model/CLinkDialogModel.h"
+
+#include <algorithm>
+#include <cctype>
+
+CLinkDialogModel::CLinkDialogModel(const ItemDialogContext& context)
+    : CItemDialogModel(context), m_pageSections(SplitChoices(PageSectionChoices)) {}
+
+void CLinkDialogModel::SetupMode() {
+    const std::string& type = ItemType();
+    if (type == "Link")
+        m_mode = ItemSubType() == "Locked" ? Mode::LockedLink : Mode::Link;
+    else if (type == "Person Link")
+        m_mode = Mode::PersonLink;
+    else if (type == "Pedigree Link")
+        m_mode = Mode::PedigreeLink;
+    else
+        m_mode = Mode::Other;
+    m_generations.clear();
+    if (m_mode == Mode::PedigreeLink) {
+        m_generations = SplitChoices(GenerationsChoices);
+        m_link.Generations = m_generations.front();
+    }
+}
+
+// Every stored value loads, also for an item without a title: one that has lost its title
+// keeps its address when the user gives it a new one.
+void CLinkDialogModel::LoadItem(XmlNode item) {
+    const bool titled = !Text(item, "title").empty();
+    Frame().Title = Text(item, "title");
+    Frame().Url = Text(item, "url");
+    // A new item (no title yet) keeps the entry chosen for its place unless it names one.
+    LoadMenu(item, titled ? "MenuBar" : "");
+    m_link.PageSection = Text(item, "ps", "0");
+    if (!m_generations.empty()) {
+        const std::string stored = Text(item, "generations", "3");
+        const int32_t index = ChoiceIndex(m_generations, stored);
+        m_link.Generations = index >= 0 ? m_generations[static_cast<std::size_t>(index)] : stored;
+    }
+    LoadImage(item);
+    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    m_link.Description = CrLf(Text(item, "description"));
+    std::string target = Text(item, "target");
+    std::transform(target.begin(), target.end(), target.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    m_link.TargetTop = target == "_top";
+}
+
+std::vector<std::string> CLinkDialogModel::OwnElements() const {
+    return {"title",   "url",         "menu",   "ps",         "image",
+            "enabled", "description", "target", "generations"};
+}
+
+void CLinkDialogModel::SaveItem(XmlNode item) const {
+    AddElement(item, "title", Frame().Title);
+    AddElement(item, "url", Frame().Url);
+    AddElement(item, "menu", Frame().Menu);
+    AddElement(item, "ps", m_link.PageSection);
+    AddElement(item, "image", Frame().Image);
+    AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
+    if (!m_link.Description.empty())
+        AddElement(item, "description", m_link.Description);
+    if (m_link.TargetTop)
+        AddElement(item, "target", "_top");
+    if (m_mode == Mode::PedigreeLink)
+        AddElement(item, "generations", m_link.Generations);
+}
+
+std::string CLinkDialogModel::Caption() const {
+    switch (m_mode) {
+    case Mode::Link:
+    case Mode::LockedLink:
+        return "Edit Link";
+    case Mode::PersonLink:
+        return "Edit Person Link";
+    case Mode::PedigreeLink:
+        return "Edit Pedigree Link";
+    case Mode::Other:
+        break;
+    }
+    return "Edit User Link";
+}
+
+std::string CLinkDialogModel::HelpPage() const {
+    switch (m_mode) {
+    case Mode::Link:
+    case Mode::LockedLink:
+        return "links.htm";
+    case Mode::PersonLink:
+        return "personlinks.htm";
+    case Mode::PedigreeLink:
+        return "pedigreelink.htm";
+    case Mode::Other:
+        break;
+    }
+    return {};
+}
+
+bool CLinkDialogModel::CanOK() const {
+    return !IsBlank(Frame().Title) && !IsBlank(Frame().Url);
+}
+
+std::string CLinkDialogModel::TitleLabel() const {
+    return IsPersonMode() ? "&Name:" : "&Title:";
+}
+
+std::string CLinkDialogModel::UrlLabel() const {
+    if (IsPersonMode())
+        return "&TMG ID:";
+    return UrlLocked() ? "Filename:" : "&HRef:";
+}
+
+std::string CLinkDialogModel::UrlToolTip() const {
+    if (IsPersonMode())
+        return "TMG ID of target person";
+    return UrlLocked() ? "Page Filename" : "HRef";
+}
+
+int32_t CLinkDialogModel::PageSectionIndex() const {
+    const std::string& stored = m_link.PageSection;
+    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
+        return stored[0] - '0';
+    return -1;
+}
+
+void CLinkDialogModel::SetPageSectionIndex(int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
+        m_link.PageSection = std::to_string(index);
+}
+
+bool CLinkDialogModel::FindPerson() {
+    const int32_t id = Context().SearchByName ? Context().SearchByName() : 0;
+    if (id <= 0)
+        return false;
+    Frame().Url = std::to_string(id);
+    return true;
+}

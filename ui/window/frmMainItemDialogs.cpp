@@ -1,0 +1,25 @@
+// The item dialogs of the main window: what they may ask of it (help pages, a proposed page
+// file name) and the registry that CQVUserItemEditor shows them through.
+#include "ui/window/frmMain.h"
+
+#include "templating/CQVItemLinks.h"
+#include "ui/dialogs/ItemDialogs.h"
+#include "ui/model/CHelpPages.h"
+#include "ui/model/CQVProgram.h"
+
+ItemDialogs& frmMain::UserItems_Dialogs() {
+    if (!m_itemDialogs) {
+        ItemDialogContext context;
+        context.HelpFolder =
+            m_help ? m_help->HelpFolder() : CHelpPages(m_program->ProgramFolder()).HelpFolder();
+        context.OpenHelp = [this](const std::filesystem::path& page) {
+            if (Help_Open)
+                Help_Open(page.string());
+        };
+        context.ProposeName = [this] {
+            return CQVItemLinks::Items_ProposeName(m_program->Document());
+        };
+        m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
+    }
+    return *m_itemDialogs;
+}
