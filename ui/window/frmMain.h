@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/UserSettings.h"
+#include "items/CQVUserItemEditor.h"
 #include "platform/base/QVError.h"
 #include "platform/xml/XmlNode.h"
 #include "sitedef/IUserItem.h"
