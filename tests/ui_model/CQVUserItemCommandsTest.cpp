@@ -55,8 +55,12 @@ protected:
 } // namespace
 
 TEST_F(UserItemCommandsTest, AddPutsTheNewItemAtTheEndOfTheListOrInsideASelectedPage) {
-    CQVUserItemCommands commands = Commands(
-        0, IUserItem::DialogOK, [](XmlNode copy) { XmlDoc::AppendElement(copy, "text", "Hello"); });
+    // The dialog sees where the item sits; the marker never reaches the file.
+    std::string seenRoot;
+    CQVUserItemCommands commands = Commands(0, IUserItem::DialogOK, [&seenRoot](XmlNode copy) {
+        seenRoot = XmlDoc::ChildText(copy, "root-item");
+        XmlDoc::AppendElement(copy, "text", "Hello");
+    });
     const AddItemRequest request{"User Items.Items", "Link",         "Locked",
                                  "Register",         "master_index", "masterindex"};
     XmlNode home = m_sample.ItemTitled("Home");
@@ -83,7 +87,8 @@ TEST_F(UserItemCommandsTest, AddPutsTheNewItemAtTheEndOfTheListOrInsideASelected
         EXPECT_EQ(XmlDoc::ChildText(outcome.Stored, "title"), "Register");
         EXPECT_EQ(XmlDoc::ChildText(outcome.Stored, "url"), "master_index");
         EXPECT_EQ(XmlDoc::ChildText(outcome.Stored, "image"), "masterindex");
-        EXPECT_EQ(XmlDoc::ChildText(outcome.Stored, "root-item"), c.rootItem);
+        EXPECT_EQ(seenRoot, c.rootItem);
+        EXPECT_FALSE(XmlDoc::FirstChild(outcome.Stored, "root-item"));
         EXPECT_EQ(XmlDoc::ChildText(outcome.Stored, "text"), "Hello");
         EXPECT_TRUE(m_sample.Site.Changed());
         // The new item is found by its id like every other.
@@ -111,7 +116,9 @@ TEST_F(UserItemCommandsTest, ACancelledAddOrEditLeavesTheDocumentAsItWas) {
 }
 
 TEST_F(UserItemCommandsTest, AnEditReplacesTheStoredItemWhereItIs) {
-    CQVUserItemCommands commands = Commands(0, IUserItem::DialogOK, [](XmlNode copy) {
+    std::string seenRoot;
+    CQVUserItemCommands commands = Commands(0, IUserItem::DialogOK, [&seenRoot](XmlNode copy) {
+        seenRoot = XmlDoc::ChildText(copy, "root-item");
         XmlDoc::SetText(XmlDoc::FirstChild(copy, "title"), "Family Home");
     });
     XmlNode home = m_sample.ItemTitled("Home");
@@ -120,7 +127,8 @@ TEST_F(UserItemCommandsTest, AnEditReplacesTheStoredItemWhereItIs) {
     ASSERT_TRUE(outcome.StoredOK());
     EXPECT_EQ(outcome.Stored, home);
     EXPECT_EQ(XmlDoc::ChildText(home, "title"), "Family Home");
-    EXPECT_EQ(XmlDoc::ChildText(home, "root-item"), "1");
+    EXPECT_EQ(seenRoot, "1");
+    EXPECT_FALSE(XmlDoc::FirstChild(home, "root-item"));
     // Its own items stay inside it.
     EXPECT_EQ(XmlDoc::Parent(commands.Items_Find("User Items.Items", textId)), home);
 }
