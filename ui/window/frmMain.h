@@ -1,13 +1,17 @@
 #pragma once
 
 #include "foundation/UserSettings.h"
+#include "platform/xml/XmlNode.h"
+#include "sitedef/IUserItem.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/model/CQVUserItemTypeInfo.h"
 #include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowSdfHost.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +21,7 @@
 #include <string>
 
 class CHelpPages;
+class CItemTreeFrame;
 class CPropertyPanel;
 class CQVPropertyChange;
 class CQVPeoplePanel;
@@ -94,6 +99,33 @@ public:
     // The file and folder commands with the recent-file list.
     CWindowFileCommands& Files() { return *m_files; }
 
+    // The user-item tree of the item list the panel shows (nullptr when none is shown):
+    // refilled from the document after a change made elsewhere, and a node selected (the
+    // panel first shows the item's section). False when the item is in no list.
+    void ItemTree_Refresh();
+    bool ItemTree_Select(XmlNode item);
+    CItemTreeFrame* ItemTree() const;
+    // The one place where an item is added (mode 0, to the list key's list) or the selected
+    // item is edited (mode 1) through the item's own dialogs.
+    void UserItems_AddOrEdit(const std::string& listKey, int mode, const std::string& itemType,
+                             const std::string& itemSubType, const std::string& title,
+                             const std::string& url, const std::string& image);
+    // The item object whose dialogs add or edit an item; the user-item factory unless
+    // replaced.
+    std::function<std::unique_ptr<IUserItem>(const std::string& t, const std::string& st)>
+        UserItems_NewForEdit;
+    // The item-type chooser of the add command for lists of several item types; without
+    // one such lists add nothing.
+    std::function<CQVUserItemTypeInfo(const std::string& listKey)> UserItems_ChooseType;
+    // The Edit menu's commands on the control that has the focus.
+    void Edit_Undo();
+    void Edit_Cut();
+    void Edit_Copy();
+    void Edit_Paste();
+    void Edit_Restore();
+    void Edit_OpenEditor(bool alternate);
+    void Items_MenuCommand(int index);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,6 +154,10 @@ private:
     // The people filter frames or the tag list of a panel row; nullptr for other kinds.
     QWidget* Frames_Make(RowKind kind, QWidget* parent);
     void Sections_NodeChosen(QTreeWidgetItem* node);
+    QWidget* ItemTree_Make(const PropertyRow& row, QWidget* parent);
+    void UserItems_Command(int index);
+    void UserItems_Add(const std::string& listKey);
+    void EditMenu_Connect();
 
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
@@ -135,6 +171,7 @@ private:
     std::unique_ptr<CQVPropertyChange> m_change;
     CPropertyPanel* m_props = nullptr;
     std::unique_ptr<CWindowFileCommands> m_files;
+    QPointer<CItemTreeFrame> m_itemTree;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

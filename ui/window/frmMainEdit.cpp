@@ -1,0 +1,168 @@
+// The Edit menu: undo, cut, copy, paste, restore default value and the editors on the control
+// that has the focus, and the item commands of the user-item tree.
+#include "ui/window/frmMain.h"
+
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVProperty.h"
+#include "ui/model/CQVItemTree.h"
+#include "ui/window/CItemTreeFrame.h"
+#include "ui/window/CItemTreeView.h"
+#include "ui/window/CPropertyPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+QClipboard* Clipboard() {
+    return QGuiApplication::clipboard();
+}
+
+void Clipboard_Clear() {
+    if (QClipboard* clipboard = Clipboard())
+        clipboard->clear();
+}
+
+// A password box never gives its text away.
+bool IsSecret(const QLineEdit* box) {
+    return box->echoMode() != QLineEdit::Normal;
+}
+
+} // namespace
+
+void frmMain::EditMenu_Connect() {
+    // Opening the menu brings every entry's state up to date.
+    connect(m_mnuEdit, &QMenu::aboutToShow, this, [this] { Commands_Refresh(); });
+    connect(Command("mnuEditUndo"), &QAction::triggered, this, [this] { Edit_Undo(); });
+    connect(Command("mnuEditCut"), &QAction::triggered, this, [this] { Edit_Cut(); });
+    connect(Command("mnuEditCopy"), &QAction::triggered, this, [this] { Edit_Copy(); });
+    connect(Command("mnuEditPaste"), &QAction::triggered, this, [this] { Edit_Paste(); });
+    connect(Command("mnuEditRestore"), &QAction::triggered, this, [this] { Edit_Restore(); });
+    connect(Command("mnuEditMemo"), &QAction::triggered, this, [this] { Edit_OpenEditor(false); });
+    connect(Command("mnuEditMemoShift"), &QAction::triggered, this,
+            [this] { Edit_OpenEditor(true); });
+    for (int index = 0; index < 9; ++index)
+        connect(Command("mnuEditItemEdit(" + std::to_string(index) + ")"), &QAction::triggered,
+                this, [this, index] { Items_MenuCommand(index); });
+}
+
+void frmMain::Edit_Undo() {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        line->undo();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        plain->undo();
+    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        text->undo();
+    else if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
+        combo->lineEdit()->undo();
+}
+
+void frmMain::Edit_Cut() {
+    QWidget* focus = QApplication::focusWidget();
+    Clipboard_Clear();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        if (!IsSecret(line))
+            line->cut();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        plain->cut();
+    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+        text->cut();
+    } else if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit()) {
+        combo->lineEdit()->cut();
+    }
+    Commands_Refresh();
+}
+
+void frmMain::Edit_Copy() {
+    QWidget* focus = QApplication::focusWidget();
+    Status_Show("", false);
+    Clipboard_Clear();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        if (!IsSecret(line))
+            line->copy();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        plain->copy();
+    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+        text->copy();
+    } else if (auto* combo = qobject_cast<QComboBox*>(focus)) {
+        // A drop-down list has no selection of its own: its whole text is copied.
+        if (combo->lineEdit())
+            combo->lineEdit()->copy();
+        else if (QClipboard* clipboard = Clipboard())
+            clipboard->setText(combo->currentText());
+    } else if (focus == m_tv) {
+        const std::string path = Sections_NodePath(m_tv->currentItem());
+        if (QClipboard* clipboard = Clipboard(); clipboard && !path.empty())
+            clipboard->setText(QString::fromStdString(path));
+    } else if (m_itemTree && focus == m_itemTree->Tree()) {
+        m_itemTree->Items_Copy();
+    }
+    Commands_Refresh();
+}
+
+void frmMain::Edit_Paste() {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        line->paste();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        plain->paste();
+    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        text->paste();
+    else if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
+        combo->lineEdit()->paste();
+    else if (m_itemTree && focus == m_itemTree->Tree())
+        m_itemTree->Items_Paste();
+    Commands_Refresh();
+}
+
+void frmMain::Edit_Restore() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    const std::string tag = focus->property(CPropertyPanel::TagProperty).toString().toStdString();
+    if (tag.empty())
+        return;
+    CQVProperty property(m_program->Document().Documents());
+    if (!property.LoadByName(tag))
+        return;
+    const QString value = QString::fromStdString(property.DefaultValue);
+    // The control's own change handler stores the value.
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        line->setText(value);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        plain->setPlainText(value);
+    } else if (auto* combo = qobject_cast<QComboBox*>(focus)) {
+        if (combo->isEditable())
+            combo->setEditText(value);
+        else
+            combo->setCurrentIndex(combo->findText(value, Qt::MatchFixedString));
+    } else if (auto* check = qobject_cast<QCheckBox*>(focus)) {
+        check->setChecked(property.DefaultValue == "1");
+    }
+    Commands_Refresh();
+}
+
+void frmMain::Edit_OpenEditor(bool alternate) {
+    (void)alternate;
+    QWidget* focus = QApplication::focusWidget();
+    // The text editors of a text box come with the memo editor.
+    if (m_itemTree && focus == m_itemTree->Tree() && m_itemTree->SelectedItem())
+        UserItems_Command(CQVItemTree::Edit);
+    Commands_Refresh();
+}
+
+void frmMain::Items_MenuCommand(int index) {
+    if (m_itemTree)
+        m_itemTree->Items_MenuCommand(index);
+    Commands_Refresh();
+}
