@@ -209,10 +209,13 @@ ItemCommandStates CItemTreeFrame::CommandStates() const {
     return CQVItemTree::Items_SetCommandState(SelectedItem(), project, userItems);
 }
 
-void CItemTreeFrame::Items_NodeSelected() {
-    const ItemCommandStates states = CommandStates();
+void CItemTreeFrame::Items_SetCommandState(const ItemCommandStates& states) {
     for (int index = 0; index < 9; ++index)
         m_buttons[index]->setEnabled(states[index]);
+}
+
+void CItemTreeFrame::Items_NodeSelected() {
+    Items_SetCommandState(CommandStates());
     if (m_callbacks.Refresh)
         m_callbacks.Refresh();
 }

@@ -47,6 +47,8 @@ public:
     // The item of the selected node; null for the root or no selection.
     XmlNode SelectedItem() const;
     ItemCommandStates CommandStates() const;
+    // Enables the toolbar's buttons (the window's command refresh calls this too).
+    void Items_SetCommandState(const ItemCommandStates& states);
     // The item commands by toolbar and menu index.
     void Items_MenuCommand(int index);
     void Items_Copy();

@@ -534,6 +534,7 @@ void frmMain::Commands_Apply(const CommandStates& commands) {
     // The shown item tree sets the item entries itself, from its selected node.
     if (!commands.ItemCommands && m_itemTree) {
         const ItemCommandStates items = m_itemTree->CommandStates();
+        m_itemTree->Items_SetCommandState(items);
         for (int index = 0; index < 9; ++index)
             Command("mnuEditItemEdit(" + std::to_string(index) + ")")->setEnabled(items[index]);
     }
