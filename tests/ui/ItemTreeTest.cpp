@@ -256,3 +256,17 @@ TEST_F(ItemTreeWindowTest, APasswordBoxOffersNoCopy) {
     m_window->Edit_Copy();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
+
+TEST_F(ItemTreeWindowTest, CopyInTheSectionTreeGivesTheSectionsPath) {
+    m_window->Properties_ShowSection("Site");
+    auto* sections = m_window->findChild<QTreeWidget*>("tv");
+    ASSERT_TRUE(sections);
+    sections->setFocus();
+    QApplication::processEvents();
+    m_window->Commands_Refresh();
+    ASSERT_TRUE(m_window->Command("mnuEditCopy")->isEnabled());
+    m_window->Command("mnuEditCopy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Site Settings.Site");
+    // Not a user style section: nothing is pasted into it.
+    EXPECT_EQ(m_window->UserStyles_Paste(), 0);
+}

@@ -125,6 +125,9 @@ public:
     void Edit_Restore();
     void Edit_OpenEditor(bool alternate);
     void Items_MenuCommand(int index);
+    // Pastes the clipboard's user styles into the selected user style section; the number of
+    // pairs pasted.
+    int UserStyles_Paste();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,9 +2,11 @@
 // that has the focus, and the item commands of the user-item tree.
 #include "ui/window/frmMain.h"
 
+#include "foundation/Preferences.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVProperty.h"
 #include "ui/model/CQVItemTree.h"
+#include "ui/model/CQVUserStylesParser.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
@@ -35,6 +37,15 @@ void Clipboard_Clear() {
 // A password box never gives its text away.
 bool IsSecret(const QLineEdit* box) {
     return box->echoMode() != QLineEdit::Normal;
+}
+
+// The section a node of the section tree stands for.
+std::string SectionOf(const QTreeWidgetItem* node) {
+    return node ? node->data(0, Qt::UserRole).toString().toStdString() : std::string();
+}
+
+bool IsUserStyleSection(const std::string& section) {
+    return section.find("User-user-f") != std::string::npos;
 }
 
 } // namespace
@@ -101,9 +112,20 @@ void frmMain::Edit_Copy() {
         else if (QClipboard* clipboard = Clipboard())
             clipboard->setText(combo->currentText());
     } else if (focus == m_tv) {
-        const std::string path = Sections_NodePath(m_tv->currentItem());
-        if (QClipboard* clipboard = Clipboard(); clipboard && !path.empty())
-            clipboard->setText(QString::fromStdString(path));
+        QTreeWidgetItem* node = m_tv->currentItem();
+        std::string copied = Sections_NodePath(node);
+        const std::string section = SectionOf(node);
+        if (IsUserStyleSection(section)) {
+            copied = CQVUserStylesParser(m_program->Document()).Copy(section);
+            if (!copied.empty())
+                Status_Show("Copied styles in " +
+                                (node->parent() ? node->parent()->text(0).toStdString() + "."
+                                                : std::string()) +
+                                node->text(0).toStdString(),
+                            false);
+        }
+        if (QClipboard* clipboard = Clipboard(); clipboard && !copied.empty())
+            clipboard->setText(QString::fromStdString(copied));
     } else if (m_itemTree && focus == m_itemTree->Tree()) {
         m_itemTree->Items_Copy();
     }
@@ -122,7 +144,28 @@ void frmMain::Edit_Paste() {
         combo->lineEdit()->paste();
     else if (m_itemTree && focus == m_itemTree->Tree())
         m_itemTree->Items_Paste();
+    else if (focus == m_tv)
+        UserStyles_Paste();
     Commands_Refresh();
+}
+
+int frmMain::UserStyles_Paste() {
+    const std::string section = SectionOf(m_tv->currentItem());
+    if (!IsUserStyleSection(section))
+        return 0;
+    const QClipboard* clipboard = Clipboard();
+    const std::string text = clipboard ? clipboard->text().toStdString() : std::string();
+    const CQVUserStylesParser::PasteResult result =
+        CQVUserStylesParser(m_program->Document())
+            .Paste(section, text, [this](const std::string& name, const std::string& value) {
+                Property_Change(name, value);
+            });
+    if (!result.Message.empty())
+        Preferences::ShowMessage(m_messages, result.Message);
+    // The panel shows the new values.
+    if (result.Pasted > 0)
+        Properties_ShowSection(m_currentSection);
+    return result.Pasted;
 }
 
 void frmMain::Edit_Restore() {
