@@ -270,3 +270,30 @@ TEST_F(ItemTreeWindowTest, CopyInTheSectionTreeGivesTheSectionsPath) {
     // Not a user style section: nothing is pasted into it.
     EXPECT_EQ(m_window->UserStyles_Paste(), 0);
 }
+
+TEST_F(ItemTreeWindowTest, AddPutsTheNewItemIntoTheSelectedCustomPage) {
+    ASSERT_TRUE(m_frame);
+    std::string rootItem;
+    m_window->UserItems_NewForEdit = [&rootItem](const std::string&, const std::string&) {
+        return std::make_unique<RenamingItem>(&rootItem);
+    };
+    m_window->UserItems_ChooseType = [](const std::string& listKey) {
+        CQVUserItemTypeInfo info;
+        if (listKey == "User Items.Items")
+            info = {"Link", "", "New link", "https://example.org/", "", 1};
+        return info;
+    };
+    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Home")));
+    const std::size_t count = XmlDoc::Children(TopItem("Home"), "item").size();
+    Button("add")->trigger();
+    const std::vector<XmlNode> inside = XmlDoc::Children(TopItem("Home"), "item");
+    ASSERT_EQ(inside.size(), count + 1);
+    EXPECT_EQ(rootItem, "0");
+    EXPECT_EQ(XmlDoc::Attr(inside.back(), "t"), "Link");
+    EXPECT_EQ(XmlDoc::ChildText(inside.back(), "title"), "Renamed");
+    EXPECT_EQ(XmlDoc::ChildText(inside.back(), "url"), "https://example.org/");
+    EXPECT_EQ(XmlDoc::ChildText(m_frame->SelectedItem(), "title"), "Home")
+        << "the selection does not move to the new item";
+    EXPECT_EQ(NodeOf(inside.back())->text(0), "Renamed");
+    EXPECT_TRUE(Site().Changed());
+}

@@ -117,6 +117,8 @@ public:
     // The item-type chooser of the add command for lists of several item types; without
     // one such lists add nothing.
     std::function<CQVUserItemTypeInfo(const std::string& listKey)> UserItems_ChooseType;
+    // The Find Items window of the item tree's find command; without one find does nothing.
+    std::function<void()> Items_ShowFind;
     // The Edit menu's commands on the control that has the focus.
     void Edit_Undo();
     void Edit_Cut();

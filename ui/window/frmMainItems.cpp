@@ -90,8 +90,9 @@ void frmMain::UserItems_Command(int index) {
             if (item)
                 UserItems_AddOrEdit(listKey, 1, XmlDoc::Attr(item, "t"), XmlDoc::Attr(item, "st"),
                                     "", "", "");
+        } else if (index == CQVItemTree::Find && Items_ShowFind) {
+            Items_ShowFind();
         }
-        // Find Items is not part of the program yet.
     } catch (const std::exception& error) {
         // A damaged item (an unknown type) must not take the window down.
         Status_Show(error.what(), false);
