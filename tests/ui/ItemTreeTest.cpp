@@ -6,6 +6,7 @@
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVProperty.h"
 #include "sitedef/XmlDoc.h"
 #include "ui/model/CQVItemTree.h"
 #include "ui/model/CQVPropertyChange.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
 
@@ -296,4 +298,36 @@ TEST_F(ItemTreeWindowTest, AddPutsTheNewItemIntoTheSelectedCustomPage) {
         << "the selection does not move to the new item";
     EXPECT_EQ(NodeOf(inside.back())->text(0), "Renamed");
     EXPECT_TRUE(Site().Changed());
+}
+
+TEST_F(ItemTreeWindowTest, RestoreDefaultValueAndOpenEditorActOnTheFocusedControl) {
+    m_window->Properties_ShowSection("Site");
+    auto* title = qobject_cast<QPlainTextEdit*>(m_window->PropertyPanel()->Control("Site.Title"));
+    ASSERT_TRUE(title);
+    title->setPlainText("Another title");
+    ASSERT_EQ(Site().GetValue("Site.Title"), "Another title");
+    title->setFocus();
+    QApplication::processEvents();
+    m_window->Commands_Refresh();
+    ASSERT_TRUE(m_window->Command("mnuEditRestore")->isEnabled());
+    m_window->Command("mnuEditRestore")->trigger();
+    CQVProperty definition(Site().Documents());
+    ASSERT_TRUE(definition.LoadByName("Site.Title"));
+    EXPECT_EQ(title->toPlainText().toStdString(), definition.DefaultValue);
+    EXPECT_EQ(Site().GetValue("Site.Title"), definition.DefaultValue) << "stored by the box";
+
+    // With the item tree focused, Open Editor edits the selected item.
+    std::string rootItem;
+    m_window->UserItems_NewForEdit = [&rootItem](const std::string&, const std::string&) {
+        return std::make_unique<RenamingItem>(&rootItem);
+    };
+    m_window->Properties_ShowSection("User Items");
+    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Charts")));
+    QApplication::processEvents();
+    m_window->Commands_Refresh();
+    ASSERT_TRUE(m_window->Command("mnuEditMemo")->isEnabled());
+    m_window->Command("mnuEditMemo")->trigger();
+    EXPECT_EQ(rootItem, "1") << "a top-level item";
+    EXPECT_FALSE(TopItem("Charts"));
+    EXPECT_TRUE(TopItem("Renamed"));
 }
