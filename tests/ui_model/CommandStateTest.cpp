@@ -318,3 +318,15 @@ TEST(CommandStateTest, FilesAreFoundByThePageSuffixAndTheFileTitle) {
     files = WindowFiles::Gather(scratch.Path() / "missing-o", scratch.Path(), "smith", ".htm");
     EXPECT_FALSE(files.OutputFolderExists);
 }
+
+TEST(CommandStateTest, APasswordBoxNeverGivesItsTextToTheClipboard) {
+    WindowState state;
+    state.Active = ActiveControl::TextBox;
+    state.ActiveHasSelection = true;
+    state.ClipboardHasText = true;
+    state.ActiveSecret = true;
+    const CommandStates commands = *CommandState(state);
+    EXPECT_FALSE(commands.Copy);
+    EXPECT_FALSE(commands.Cut);
+    EXPECT_TRUE(commands.Paste) << "a password may still be pasted in";
+}

@@ -29,9 +29,10 @@ void EditCommands(const WindowState& state, CommandStates& commands) {
     case ActiveControl::TextBox:
         commands.Undo = true;
         commands.Cut = !state.ActiveLocked && state.ActiveHasSelection;
-        commands.Copy = state.ActiveHasSelection;
         // Paste replaces a selection, as Cut does.
         commands.Paste = commands.Cut && state.ClipboardHasText;
+        commands.Copy = state.ActiveHasSelection && !state.ActiveSecret;
+        commands.Cut = commands.Cut && !state.ActiveSecret;
         break;
     case ActiveControl::ComboBox:
         commands.Copy = true;

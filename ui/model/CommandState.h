@@ -39,6 +39,7 @@ struct WindowState {
     ActiveControl Active = ActiveControl::None;
     bool ActiveLocked = false;       // a text box the user cannot change
     bool ActiveHasSelection = false; // a text box with selected text
+    bool ActiveSecret = false;       // a password box: its text never leaves it
     std::string ActiveToolTip;       // the property name a control carries
     bool ClipboardHasText = false;
     bool SectionTreeHasNodes = false;

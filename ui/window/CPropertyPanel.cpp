@@ -270,6 +270,9 @@ QWidget* CPropertyPanel::ChoiceBox(const PropertyRow& row, bool editable) {
 }
 
 QWidget* CPropertyPanel::Frame(const PropertyRow& row) {
+    if (row.Kind == RowKind::ItemList && m_callbacks.MakeItemList)
+        if (QWidget* tree = m_callbacks.MakeItemList(row, this))
+            return tree;
     if (row.Kind != RowKind::ItemList && m_callbacks.MakeFrame)
         if (QWidget* frames = m_callbacks.MakeFrame(row.Kind, this))
             return frames;

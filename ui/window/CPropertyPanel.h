@@ -38,6 +38,9 @@ public:
         // The frames of a "People" or "Tag List" row (the kind and the parent); nullptr
         // leaves an empty frame.
         std::function<QWidget*(RowKind, QWidget*)> MakeFrame;
+        // The user-item tree of an "Item List" row (the row and the parent); nullptr leaves
+        // an empty tree.
+        std::function<QWidget*(const PropertyRow&, QWidget*)> MakeItemList;
     };
 
     CPropertyPanel(CQVPropertyPanel& model, Callbacks callbacks, QWidget* parent = nullptr);

@@ -1,6 +1,9 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/model/CHelpPages.h"
+#include "ui/model/CQVItemTree.h"
+#include "ui/window/CItemTreeFrame.h"
+#include "ui/window/CItemTreeView.h"
 #include "ui/window/frmTip.h"
 
 #include "platform/base/QVError.h"
@@ -243,6 +246,8 @@ void frmMain::Menus_Create() {
         m_commands[name] = action;
     }
 
+    EditMenu_Connect();
+
     m_mnuAdd = menuBar()->addMenu("&Add");
     m_mnuAdd->setObjectName("mnuAdd");
 
@@ -455,10 +460,17 @@ WindowState frmMain::State() const {
         return state;
     }
     state.ActiveToolTip = focus->toolTip().toStdString();
+    if (m_itemTree) {
+        const ItemCommandStates items = m_itemTree->CommandStates();
+        state.ItemTreeVisible = true;
+        state.ItemSelected = static_cast<bool>(m_itemTree->SelectedItem());
+        state.ItemEditable = items[CQVItemTree::Edit];
+    }
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         state.Active = ActiveControl::TextBox;
         state.ActiveLocked = line->isReadOnly();
         state.ActiveHasSelection = line->hasSelectedText();
+        state.ActiveSecret = line->echoMode() != QLineEdit::Normal;
     } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
         state.Active = ActiveControl::TextBox;
         state.ActiveLocked = text->isReadOnly();
@@ -473,6 +485,8 @@ WindowState frmMain::State() const {
         state.Active = ActiveControl::CheckBox;
     } else if (focus == m_tv) {
         state.Active = ActiveControl::SectionTree;
+    } else if (m_itemTree && focus == m_itemTree->Tree()) {
+        state.Active = ActiveControl::ItemTree;
     } else {
         state.Active = ActiveControl::Other;
     }
@@ -527,6 +541,13 @@ void frmMain::Commands_Apply(const CommandStates& commands) {
                 ->setEnabled(*commands.ItemCommands);
     if (commands.FindItem)
         Command("mnuEditItemEdit(8)")->setEnabled(*commands.FindItem);
+    // The shown item tree sets the item entries itself, from its selected node.
+    if (!commands.ItemCommands && m_itemTree) {
+        const ItemCommandStates items = m_itemTree->CommandStates();
+        m_itemTree->Items_SetCommandState(items);
+        for (int index = 0; index < 9; ++index)
+            Command("mnuEditItemEdit(" + std::to_string(index) + ")")->setEnabled(items[index]);
+    }
 }
 
 void frmMain::Commands_EnableAll(bool enabled) {

@@ -6,12 +6,14 @@
 #include "platform/xml/XmlNode.h"
 #include "sitedef/IUserItem.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/model/CQVUserItemTypeInfo.h"
 #include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowSdfHost.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <functional>
@@ -22,6 +24,7 @@
 #include <string>
 
 class CHelpPages;
+class CItemTreeFrame;
 class CPropertyPanel;
 class CQVPropertyChange;
 class CQVPeoplePanel;
@@ -130,16 +133,37 @@ public:
     void Items_ShowFind();
     frmItemFind* FindWindow() const { return m_find; }
     CQVUserItemCommands& ItemCommands();
-    // The item tree (made by the tree's own code): refilled from the file, and an item's
-    // node selected (false when the tree has none).
-    void ItemTree_Refresh();
-    bool ItemTree_Select(XmlNode item);
     // Open Editor and Open Alternate Editor (frmMainMemo.cpp): the memo editor for the text
     // box that has the focus.
     void Edit_OpenEditor(bool alternate);
     // The item dialogs by item type, made on first use; the window's CQVUserItemEditor takes
     // their Runner so that adding and editing an item shows its dialog.
     ItemDialogs& UserItems_Dialogs();
+
+    // The user-item tree of the item list the panel shows (nullptr when none is shown):
+    // refilled from the document after a change made elsewhere, and a node selected (the
+    // panel first shows the item's section). False when the item is in no list.
+    void ItemTree_Refresh();
+    bool ItemTree_Select(XmlNode item);
+    CItemTreeFrame* ItemTree() const;
+    // The one place where an item is added (mode 0, to the list key's list) or the selected
+    // item is edited (mode 1) through the item's own dialogs.
+    void UserItems_AddOrEdit(const std::string& listKey, int mode, const std::string& itemType,
+                             const std::string& itemSubType, const std::string& title,
+                             const std::string& url, const std::string& image);
+    // The item-type chooser of the add command for lists of several item types; without
+    // one such lists add nothing.
+    std::function<CQVUserItemTypeInfo(const std::string& listKey)> UserItems_ChooseType;
+    // The Edit menu's commands on the control that has the focus.
+    void Edit_Undo();
+    void Edit_Cut();
+    void Edit_Copy();
+    void Edit_Paste();
+    void Edit_Restore();
+    void Items_MenuCommand(int index);
+    // Pastes the clipboard's user styles into the selected user style section; the number of
+    // pairs pasted.
+    int UserStyles_Paste();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -178,6 +202,10 @@ private:
     // After an add or edit: a stored item shows in the tree and calls for Make Site; an error
     // is reported and the window stays usable.
     void UserItems_Finish(bool storedOK, const std::optional<QVError>& error);
+    QWidget* ItemTree_Make(const PropertyRow& row, QWidget* parent);
+    void UserItems_Command(int index);
+    void UserItems_Add(const std::string& listKey);
+    void EditMenu_Connect();
 
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
@@ -198,6 +226,7 @@ private:
     std::unique_ptr<CQVUserItemCommands> m_itemCommands;
     frmItemFind* m_find = nullptr;
     std::unique_ptr<ItemDialogs> m_itemDialogs;
+    QPointer<CItemTreeFrame> m_itemTree;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

@@ -145,11 +145,3 @@ void frmMain::Items_ForgetFind() {
     m_find->hide();
     m_find->Clear();
 }
-
-// Until the item tree's own code is merged: a window without the tree has nothing to refill
-// or select.
-void frmMain::ItemTree_Refresh() {}
-
-bool frmMain::ItemTree_Select(XmlNode) {
-    return false;
-}

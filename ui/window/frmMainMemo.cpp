@@ -2,6 +2,10 @@
 // the focus.
 #include "ui/window/frmMain.h"
 
+#include "ui/model/CQVItemTree.h"
+#include "ui/window/CItemTreeFrame.h"
+#include "ui/window/CItemTreeView.h"
+
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVProperty.h"
 #include "ui/model/CQVMemoOpener.h"
@@ -59,6 +63,13 @@ void frmMain::Edit_OpenEditor(bool alternate) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus))
         return;
+    // On the item tree the editor is the selected item's dialog.
+    if (m_itemTree && focus == static_cast<QWidget*>(m_itemTree->Tree())) {
+        if (m_itemTree->SelectedItem())
+            UserItems_Command(CQVItemTree::Edit);
+        Commands_Refresh();
+        return;
+    }
     // A colour field opens the colour picker; the alternate editor is the memo editor.
     if (!alternate && Colors_OpenEditor(focus))
         return;

@@ -67,6 +67,9 @@ void frmMain::PropertyPanel_Create() {
     callbacks.MakeFrame = [this](RowKind kind, QWidget* parent) {
         return Frames_Make(kind, parent);
     };
+    callbacks.MakeItemList = [this](const PropertyRow& row, QWidget* parent) {
+        return ItemTree_Make(row, parent);
+    };
     m_props = new CPropertyPanel(*m_panel, std::move(callbacks), m_picProps);
     m_props->hide();
     if (auto* layout = qobject_cast<QVBoxLayout*>(m_picProps->layout()))

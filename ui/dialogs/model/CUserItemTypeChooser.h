@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/model/CQVUserItemTypeInfo.h"
+#include "ui/model/CQVUserItemTypeInfo.h"
 
 #include <cstdint>
 #include <functional>

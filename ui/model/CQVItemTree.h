@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/xml/XmlNode.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class CQVDFile;
+
+// One node of the user-item tree as the window shows it: the item's id (the node's key),
+// title, image number and check box, and the nodes of its nested items in document order.
+struct ItemTreeNode {
+    std::string Key;
+    std::string Text;
+    int Image = 0;
+    bool Checked = false;
+    std::vector<ItemTreeNode> Children;
+};
+
+// The enabled states of the item commands, by the index of the item toolbar's buttons and of
+// the Edit menu's item entries: add, edit, duplicate, delete, move up, move down, move left,
+// move right, find.
+using ItemCommandStates = std::array<bool, 9>;
+
+// The user-item tree editor's document side: an item list of the Site Definition File
+// ("User Items.Items", "Person Entry.Sections", ...) read into tree nodes, and every command of
+// the tree done on the values document. The window keeps the selection and passes the
+// selected item (null for the root or no selection); after a change it reloads its nodes.
+// Every change marks the document changed.
+class CQVItemTree {
+public:
+    // Command indexes shared by the item toolbar and the Edit menu.
+    enum Command : int {
+        Add = 0,
+        Edit = 1,
+        Duplicate = 2,
+        Delete = 3,
+        MoveUp = 4,
+        MoveDown = 5,
+        MoveLeft = 6,
+        MoveRight = 7,
+        Find = 8,
+    };
+    enum class DeleteResult { Deleted, HasChildren, NoItem };
+    static constexpr const char* HasChildrenMessage =
+        "You cannot delete items that contain other items; move or delete those items first.";
+    static constexpr const char* CannotPasteMessage = "Cannot paste this item";
+
+    explicit CQVItemTree(CQVDFile& site);
+
+    // ---- finding ----
+    // The list's property element ("Section.Property"); none for a key without a full stop
+    // or a list the document does not have.
+    XmlNode ListElement(const std::string& listKey) const;
+    // The item with that id anywhere in the list; none when there is none.
+    XmlNode Items_Find(const std::string& listKey, const std::string& itemId) const;
+    // The first item of the type in document order, at any depth (enabled ones only when
+    // asked).
+    XmlNode Items_FindByType(const std::string& listKey, const std::string& itemType,
+                             bool enabledOnly) const;
+    // The nearest sibling element named "item" before or after the item; the item's own
+    // values in between are passed over.
+    static XmlNode Item_PreviousItem(XmlNode item);
+    static XmlNode Item_NextItem(XmlNode item);
+    static bool Item_IsSubPage(XmlNode item);
+    // A person section the program writes itself: not duplicated, deleted or pasted.
+    static bool Item_IsFixedSection(XmlNode item);
+
+    // ---- the nodes ----
+    // The root (key "top", the caption, image 5) with a node for every item of the list.
+    ItemTreeNode Items_LoadTree(const std::string& listKey, const std::string& caption) const;
+    static int Items_IconIndex(const std::string& t, const std::string& st);
+
+    // ---- command state ----
+    // projectKnown: the file's TMG project was opened; userItemsShown: the panel shows the
+    // section "User Items".
+    static ItemCommandStates Items_SetCommandState(XmlNode item, bool projectKnown,
+                                                   bool userItemsShown);
+
+    // ---- containers for new items ----
+    // A selected custom page, else the list.
+    XmlNode Items_InsertionParent(const std::string& listKey, XmlNode selected) const;
+    // The parent of the selected item, else the list.
+    XmlNode Items_SelectedParent(const std::string& listKey, XmlNode selected) const;
+
+    // ---- commands ----
+    // Sets the item's "enabled" value, adding the element when it has none.
+    void Item_SetEnabled(XmlNode item, const std::string& value);
+    // False when the item cannot move that way (at the ends nothing moves).
+    bool Items_MoveUpDown(XmlNode item, bool up);
+    bool Items_MoveLeftRight(XmlNode item, bool left);
+    // A drop of dragged before or after target; refused (false) when either is missing or
+    // target is dragged itself or lies inside it.
+    static bool Items_DropAllowed(XmlNode dragged, XmlNode target);
+    bool Items_MoveNode(XmlNode dragged, XmlNode target, bool before);
+    // A copy with new ids and page names, directly after the item, or last in its list when
+    // toEnd (Shift held). Returns the copy.
+    XmlNode Items_Duplicate(XmlNode item, bool toEnd);
+    DeleteResult Items_Delete(XmlNode item);
+    // New page names for a page item (not for link items, which point elsewhere), and for
+    // its nested items when recursive.
+    void Items_RenamePages(XmlNode item, bool recursive);
+
+    // ---- the item clipboard ----
+    // The clipboard's tag for a list: its section name lower case without blanks.
+    static std::string Items_ClipboardTag(const std::string& listKey);
+    // The program's version as the clipboard text writes it ("0008.000.000").
+    static std::string Items_ClipboardVersion();
+    // The clipboard text of one item; "" for no item or a key without a section.
+    static std::string Items_Copy(const std::string& listKey, XmlNode item);
+
+    struct PasteResult {
+        XmlNode Pasted;       // the inserted copy; none when nothing was pasted
+        bool Refused = false; // the text is not an item of this list ("Cannot paste ...")
+    };
+    // Inserts the item of a clipboard text last in the selected item's list, or in the
+    // insertion container when nothing is selected. Malformed XML after a right start tag
+    // raises the loader's error.
+    PasteResult Items_Paste(const std::string& listKey, XmlNode selected,
+                            const std::string& clipboardText);
+
+private:
+    ItemTreeNode Items_AddNode(XmlNode item) const;
+    void Changed();
+
+    CQVDFile& m_site;
+};
