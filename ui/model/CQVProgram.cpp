@@ -166,6 +166,10 @@ void CQVProgram::Stage_Placement() {
         std::make_unique<CQVSdfCommands>(*m_documents, *m_sdf, m_sdfHost, *m_lists, settings);
 }
 
+CFileChoice& CQVProgram::IniChoice() {
+    return m_files->IniChoice;
+}
+
 const std::string& CQVProgram::UserDataFolder() const {
     return m_settings->UserDataFolder();
 }

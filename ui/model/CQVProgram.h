@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class CFileChoice;
 class CImageUtility;
 class CQVBuild;
 class CQVBuildSdfHost;
@@ -81,6 +82,8 @@ public:
     CQVBuild& Build() { return *m_build; }
     CQVStyles& Styles() { return *m_styles; }
     const ProgramIniSettings& Ini() const { return m_ini; }
+    // quorvel.ini of the program folder with the user data folder's copy over it.
+    CFileChoice& IniChoice();
     UserSettings& Settings() { return *m_userSettings; }
     IMessageSink& Messages() const { return m_messages; }
     SettingsStore& Store() { return *m_store; }

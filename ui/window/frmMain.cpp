@@ -130,6 +130,7 @@ bool frmMain::Load() {
     m_font = m_program->MainFont_Load();
     MainFont_Apply();
     Help_Resources_Fill();
+    Utilities_Fill();
     m_commandLinePending = !m_commandLine.empty();
     connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });
     // Every key passes the window first, so Escape reaches a running build.
@@ -261,6 +262,7 @@ void frmMain::Menus_Create() {
     AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a New Version");
     AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
     Help_Create();
+    Utilities_Create();
 }
 
 void frmMain::FileCommands_Create(IMessageSink& messages) {
