@@ -274,6 +274,22 @@ TEST_F(UtilitiesMenuTest, BrowseSiteLogsAndRemoveUnusedWorkOnTheOpenSite) {
     EXPECT_EQ(window->StatusText().toStdString().rfind("Removed ", 0), 0u);
 }
 
+TEST_F(UtilitiesMenuTest, CtrlShiftNSearchesThePropertyNames) {
+    auto window = SiteWindow("utilities-search.sdf");
+    window->show();
+    WhenShown([](QWidget& box) {
+        EXPECT_EQ(box.windowTitle(), "Search Properties");
+        auto* line = box.findChild<QLineEdit*>();
+        ASSERT_TRUE(line);
+        QTest::keyClicks(line, "SubTitle");
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_FALSE(m_messages.Answers().empty());
+    EXPECT_EQ(m_messages.Answers().back().text,
+              "1 properties:\r\n\r\nProperty: Site.SubTitle, Value: ");
+}
+
 TEST_F(UtilitiesMenuTest, PublishShowsTheWindowOrReportsARefusedSetting) {
     auto window = SiteWindow("utilities-publish.sdf");
     CQVDFile& site = window->Program().Document();

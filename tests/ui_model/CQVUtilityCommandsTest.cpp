@@ -101,6 +101,22 @@ TEST_F(RemoveUnusedTest, TheCountOfSavedBytesHasThousandsSeparators) {
     EXPECT_EQ(removal.StatusText.back(), ')');
 }
 
+TEST_F(RemoveUnusedTest, SearchPropertiesListsMatchesByNameOrValue) {
+    m_site.SetValue("Site.Title", "Say \"Hi\" and it's done");
+    const std::string byName = CQVUtilityCommands::Properties_Search(m_site, "SubTitle", true);
+    EXPECT_EQ(byName, "1 properties:\r\n\r\nProperty: Site.SubTitle, Value: ");
+    EXPECT_EQ(CQVUtilityCommands::Properties_Search(m_site, "subtitle", true),
+              "No matching properties");
+    // An apostrophe alone is searched between double quotes, whole.
+    EXPECT_EQ(CQVUtilityCommands::Properties_Search(m_site, "it's", false),
+              "1 properties:\r\n\r\nProperty: Site.Title, Value: Say \"Hi\" and it's done");
+    // With both kinds of quote the apostrophes go and apostrophes delimit the term.
+    EXPECT_EQ(CQVUtilityCommands::Properties_Search(m_site, "'\"Hi\"", false),
+              "1 properties:\r\n\r\nProperty: Site.Title, Value: Say \"Hi\" and it's done");
+    EXPECT_EQ(CQVUtilityCommands::Properties_Search(m_site, "\"Hi\" and it's", false),
+              "No matching properties");
+}
+
 class ExternalCommandTest : public testing::Test {
 protected:
     using Command = CQVUtilityCommands::ExternalCommand;

@@ -72,6 +72,33 @@ CQVUtilityCommands::Removal CQVUtilityCommands::RemoveUnusedProperties(CQVDFile&
     return removal;
 }
 
+std::string CQVUtilityCommands::Properties_NodeName(XmlNode property) {
+    std::string name;
+    for (XmlNode node = property; node; node = node.Parent()) {
+        const std::string part = XmlDoc::ChildText(node, "n");
+        if (part.empty())
+            break;
+        name = name.empty() ? part : part + "." + name;
+    }
+    return name;
+}
+
+std::string CQVUtilityCommands::Properties_Search(CQVDFile& file, std::string term, bool byName) {
+    // The term goes into an XPath literal: the quote that delimits it cannot be in it.
+    const char quote = term.find('"') != std::string::npos ? '\'' : '"';
+    term.erase(std::remove(term.begin(), term.end(), quote), term.end());
+    const XmlDoc& values = file.Documents().Values();
+    const std::string xpath =
+        std::string("//s/p[contains(") + (byName ? "n" : "v") + "," + quote + term + quote + ")]";
+    const std::vector<XmlNode> found = values.Select(values.Root(), xpath);
+    std::string message = found.empty() ? std::string("No matching properties")
+                                        : std::to_string(found.size()) + " properties:";
+    for (XmlNode property : found)
+        message += "\r\n\r\nProperty: " + Properties_NodeName(property) +
+                   ", Value: " + XmlDoc::ChildText(property, "v");
+    return message;
+}
+
 CQVUtilityCommands::ExternalCommand
 CQVUtilityCommands::ExternalCommand_Resolve(CFileChoice& ini, int number,
                                             const std::string& userDataFolder) {

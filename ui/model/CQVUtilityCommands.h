@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +33,13 @@ public:
         std::string StatusText;
     };
     static Removal RemoveUnusedProperties(CQVDFile& file);
+
+    // Search Properties: the message that lists the properties whose name (byName) or value
+    // holds term, case-sensitive, each as "Property: Section.Name, Value: value".
+    static std::string Properties_Search(CQVDFile& file, std::string term, bool byName);
+    // "Section.Name" of a property element: the `n` texts of it and its parents, outermost
+    // first, up to the first element without one.
+    static std::string Properties_NodeName(XmlNode property);
 
     // External command n of quorvel.ini: DocN opens a document (the user data folder's copy
     // when it has one), else CmdN starts a program from its argument vector, never through a

@@ -554,6 +554,10 @@ bool frmMain::KeyDown(const QKeyEvent& key) {
             setWindowState(Qt::WindowNoState);
             setGeometry(20, 20, 800, 600);
             return true;
+        case Qt::Key_N:
+        case Qt::Key_V:
+            Properties_Search(key.key() == Qt::Key_N);
+            return true;
         default:
             break;
         }

@@ -121,6 +121,8 @@ private:
     // The site, log, publishing, external and version-check commands (frmMainUtilities.cpp).
     void Utilities_Create();
     void Utilities_Fill();
+    // Ctrl+Shift+N and Ctrl+Shift+V: lists the properties whose name or value holds a term.
+    void Properties_Search(bool byName);
     void PropertyPanel_Create();
     // The people filter frames or the tag list of a panel row; nullptr for other kinds.
     QWidget* Frames_Make(RowKind kind, QWidget* parent);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QMenu>
 
 namespace {
@@ -121,4 +122,15 @@ void frmMain::Utilities_Fill() {
                 CQVUtilityCommands::ExternalCommand_Start(command);
         });
     }
+}
+
+void frmMain::Properties_Search(bool byName) {
+    if (!m_program->Document().IsLoaded())
+        return;
+    const QString term = QInputDialog::getText(this, "Search Properties",
+                                               byName ? "Name search term?" : "Value search term?");
+    if (term.isEmpty())
+        return;
+    Preferences::ShowMessage(m_messages, CQVUtilityCommands::Properties_Search(
+                                             m_program->Document(), term.toStdString(), byName));
 }
