@@ -1,8 +1,10 @@
+#include "ui/window/frmGetChoice.h"
 #include "ui/window/frmMain.h"
 #include "ui/window/frmPassword.h"
 #include "ui/window/frmUpload.h"
 
 #include "foundation/CUnattendedMessageSink.h"
+#include "foundation/UserSettings.h"
 #include "publish/CQVUploadSettings.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitedef/CQVDFile.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -373,6 +376,88 @@ TEST_F(UtilitiesMenuTest, TheVersionCheckAsksTheServerOfTheSettingsFile) {
     reply = "0";
     check->trigger();
     EXPECT_EQ(m_messages.Answers().back().text, CQVVersionCheck::CurrentText);
+}
+
+} // namespace
+
+namespace {
+
+// Picks position in the "Choose" window that the next call opens, then presses the button.
+void Choose(int position, const char* button, int* shownPosition = nullptr,
+            std::string* prompt = nullptr) {
+    WhenShown([=](QWidget& window) {
+        EXPECT_EQ(window.windowTitle(), "Choose");
+        auto* list = window.findChild<QComboBox*>("cmbChoices");
+        ASSERT_TRUE(list);
+        if (shownPosition)
+            *shownPosition = list->currentIndex();
+        if (prompt)
+            *prompt = Text(window.findChild<QLabel*>("lblPrompt"));
+        list->setCurrentIndex(position);
+        QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
+    });
+}
+
+TEST_F(UtilitiesMenuTest, PreferencesAreChosenHeldAndStored) {
+    auto window = Window(ProgramFolder(""));
+    ASSERT_TRUE(window->Load());
+    CQVProgram& program = window->Program();
+    const auto stored = [&program](const char* name) {
+        return program.Settings().GetSettingLong(ProgramKey, "", name, -1);
+    };
+
+    int shown = -1;
+    std::string prompt;
+    Choose(1, "cmdOK", &shown, &prompt);
+    window->Command("mnuDefaultEditor")->trigger();
+    EXPECT_EQ(prompt, "Choose default editor for HTML properties:");
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(program.HtmlEditor(), 1);
+    EXPECT_EQ(stored("HTML Editor"), 1);
+
+    // The source category counts from 1: the first position is value 1.
+    Choose(2, "cmdOK", &shown);
+    window->Command("mnuSourceCategory")->trigger();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(program.SourceCategory(), 3);
+    EXPECT_EQ(stored("Source Category"), 3);
+
+    // Cancel changes nothing.
+    Choose(1, "cmdCancel");
+    window->Command("mnuUserItemCollapse")->trigger();
+    EXPECT_EQ(program.UserItemListState(), 0);
+
+    // A user data folder is kept with a trailing slash; an empty one removes it.
+    const fs::path data = m_scratch.Path() / "userdata";
+    fs::create_directories(data);
+    for (const std::string& typed : {data.string(), std::string()}) {
+        WhenShown([&typed](QWidget& dialog) {
+            auto* path = dialog.findChild<QLineEdit*>("txtFolderPath");
+            ASSERT_TRUE(path);
+            path->setText(QString::fromStdString(typed));
+            QTest::mouseClick(dialog.findChild<QPushButton*>("cmds(0)"), Qt::LeftButton);
+        });
+        window->Command("mnuUserData")->trigger();
+        const std::string expected = typed.empty() ? "" : typed + "/";
+        EXPECT_EQ(program.UserDataFolder(), expected);
+        EXPECT_EQ(program.Settings().GetSettingString(ProgramKey, "", "UserDataFolder", "?"),
+                  expected);
+    }
+}
+
+TEST(ChooseWindowTest, F1OpensTheHelpPageAndEscapeCancels) {
+    frmGetChoice window(nullptr);
+    std::vector<std::string> opened;
+    window.HelpPageLink = "/opt/help/mnufile.htm";
+    window.HelpOpen = [&opened](const std::string& page) { opened.push_back(page); };
+    window.SetPrompt("Expand or collapse User Item List when opening User Item section:");
+    window.SetChoices("Expand||Collapse", 1);
+    window.show();
+    EXPECT_TRUE(SaveScreenshot(window, "choose.png"));
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_EQ(opened, std::vector<std::string>{"/opt/help/mnufile.htm"});
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(window.Result(), frmGetChoice::ResultCancel);
 }
 
 } // namespace

@@ -95,6 +95,11 @@ public:
     int32_t SourceCategory() const { return m_sourceCategory; }
     int32_t HtmlEditor() const { return m_htmlEditor; }
     int32_t UserItemListState() const { return m_userItemListState; }
+    // Holds a preference of the File menu ("Source Category", "HTML Editor", "User Item List
+    // State") for the run and writes it to the program key.
+    void Preference_Store(const std::string& valueName, int32_t value);
+    // Writes the user data folder ("" for none) to the program key and applies it at once.
+    void UserDataFolder_Store(const std::string& folder);
     int32_t PersonPageLimit = StartupStages::PersonPageLimit;
     // The sort tables of the Sorts folders, a "||" choice list.
     const std::string& SortTables() const { return m_sortTables; }

@@ -121,6 +121,7 @@ private:
     // The site, log, publishing, external and version-check commands (frmMainUtilities.cpp).
     void Utilities_Create();
     void Utilities_Fill();
+    void Preferences_Create();
     // Ctrl+Shift+N and Ctrl+Shift+V: lists the properties whose name or value holds a term.
     void Properties_Search(bool byName);
     void PropertyPanel_Create();

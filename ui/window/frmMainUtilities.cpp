@@ -1,6 +1,7 @@
-// The main window's site and Utilities commands: Make Styles, Browse Site, Remove Unused
-// Properties, the logs, the external commands of quorvel.ini, Publish and the check for a new
-// version. The work is done by the window's logic in ui/model and by the publish window.
+// The main window's site, Preferences and Utilities commands: Make Styles, Browse Site, Remove
+// Unused Properties, the preferences, the logs, the external commands of quorvel.ini, Publish
+// and the check for a new version. The work is done by the window's logic in ui/model and by the
+// publish window.
 #include "ui/window/frmMain.h"
 
 #include "foundation/Preferences.h"
@@ -8,10 +9,14 @@
 #include "sitebuild/CQVBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
+#include "ui/model/CHelpPages.h"
 #include "ui/model/CQVMakeStyles.h"
+#include "ui/model/CQVPreferenceChoice.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVUtilityCommands.h"
 #include "ui/model/CQVVersionCheck.h"
+#include "ui/window/frmGetChoice.h"
+#include "ui/window/frmSetFolder.h"
 #include "ui/window/frmUpload.h"
 
 #include <QAction>
@@ -30,9 +35,16 @@ bool FileExists(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 } // namespace
 
 void frmMain::Utilities_Create() {
+    Preferences_Create();
     connect(Command("mnuFileMakeStyles"), &QAction::triggered, this, [this] {
         bool needsMakeSite = m_change && m_change->NeedsMakeSite();
         CQVMakeStyles make(m_program->Build(), m_program->Styles(), m_messages,
@@ -97,6 +109,48 @@ void frmMain::Utilities_Create() {
             Preferences::ReportError(m_messages, error, "");
         }
         Status_Show("", false);
+    });
+}
+
+void frmMain::Preferences_Create() {
+    const auto choose = [this](const CQVPreferenceChoice& preference, int32_t current) {
+        frmGetChoice dialog(this);
+        dialog.HelpPageLink = (m_help->HelpFolder() / "mnufile.htm").string();
+        dialog.HelpOpen = [this](const std::string& page) { Help_Open(page); };
+        dialog.SetPrompt(preference.Prompt);
+        dialog.SetChoices(preference.Choices, preference.PositionOf(current));
+        dialog.exec();
+        if (dialog.Result() == frmGetChoice::ResultOK)
+            m_program->Preference_Store(preference.ValueName,
+                                        preference.ValueAt(dialog.ChoiceIndex()));
+    };
+    connect(Command("mnuSourceCategory"), &QAction::triggered, this, [this, choose] {
+        choose(CQVPreferenceChoice::SourceCategory, m_program->SourceCategory());
+    });
+    connect(Command("mnuDefaultEditor"), &QAction::triggered, this, [this, choose] {
+        choose(CQVPreferenceChoice::DefaultEditor, m_program->HtmlEditor());
+    });
+    connect(Command("mnuUserItemCollapse"), &QAction::triggered, this, [this, choose] {
+        choose(CQVPreferenceChoice::UserItemList, m_program->UserItemListState());
+    });
+    connect(Command("mnuUserData"), &QAction::triggered, this, [this] {
+        std::string current = Trimmed(m_program->UserDataFolder());
+        std::error_code error;
+        if (!current.empty() && !std::filesystem::is_directory(current, error))
+            current.clear();
+        frmSetFolder dialog(this, m_program->ProgramFolder());
+        dialog.SetDialogCaption("User Data Folder");
+        dialog.SetFolderPath(current);
+        dialog.SetHelpPagePath(m_help->HelpFolder() / "userdatafolder.htm");
+        dialog.exec();
+        if (dialog.Result() != frmSetFolder::ResultOK)
+            return;
+        // An empty path removes the setting and with it the overlays.
+        std::string folder = Trimmed(dialog.FolderPath());
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        m_program->UserDataFolder_Store(folder);
+        Commands_Refresh();
     });
 }
 
