@@ -64,7 +64,8 @@ TEST(VersionCheckTest, OnlyAnHttpsServerOrThisMachineIsAsked) {
     EXPECT_TRUE(CQVVersionCheck("http://127.0.0.1:8080", "").Enabled());
     for (const char* refused :
          {"", "   ", "http://updates.example.org", "ftp://updates.example.org",
-          "http://127.0.0.1.example.org", "file:///etc/passwd", "updates.example.org"})
+          "http://127.0.0.1.example.org", "http://localhost:80@example.org", "file:///etc/passwd",
+          "updates.example.org"})
         EXPECT_FALSE(CQVVersionCheck(refused, "").Enabled()) << refused;
     // A newsletter site that is refused falls back to the version server.
     EXPECT_EQ(CQVVersionCheck("https://u.example.org", "http://news.example.org").NewsletterPage(1),

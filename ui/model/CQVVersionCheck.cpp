@@ -47,6 +47,9 @@ std::string CQVVersionCheck::AcceptedServer(std::string address) {
     address = WithoutTrailingSlash(Trimmed(address));
     // The reply decides what the user is told and which page opens: only a server whose
     // certificate is checked, or this machine, may give it.
+    // No user part: "http://localhost:80@elsewhere" is a request to elsewhere.
+    if (address.find('@') != std::string::npos)
+        return {};
     for (const char* prefix : {"https://", "http://127.0.0.1:", "http://127.0.0.1/",
                                "http://localhost:", "http://localhost/"})
         if (StartsWith(address + "/", prefix))
