@@ -259,6 +259,22 @@ TEST_F(UtilitiesMenuTest, MakeStylesKeepsTheBuildLogAndWarnsOnceAboutAPendingBui
     EXPECT_EQ(window->Program().Build().OutputFolder(), output);
 }
 
+TEST_F(UtilitiesMenuTest, AFailedMakeStylesIsReportedAndLoggedNotShownAsDone) {
+    auto window = SiteWindow("utilities-styles-fail.sdf");
+    const fs::path output = OutputFolder(*window);
+    // A file where the output folder should be: no sheet can be written.
+    const fs::path blocked = output.string().substr(0, output.string().find_last_not_of('/') + 1);
+    fs::remove_all(blocked);
+    std::ofstream(blocked) << "x";
+    window->Command("mnuFileMakeStyles")->trigger();
+    ASSERT_FALSE(m_messages.Answers().empty());
+    EXPECT_EQ(m_messages.Answers().back().title, "Quorvel Error");
+    EXPECT_EQ(window->StatusText(), "");
+    const std::string log =
+        ScratchFolder::Read(CQVMakeStyles::LogPath(window->Program().Document()));
+    EXPECT_NE(log.find("Stylesheets_Make"), std::string::npos);
+}
+
 TEST_F(UtilitiesMenuTest, BrowseSiteLogsAndRemoveUnusedWorkOnTheOpenSite) {
     auto window = SiteWindow("utilities-browse.sdf");
     const fs::path output = OutputFolder(*window);

@@ -50,8 +50,7 @@ bool CQVMakeStyles::Run(CQVDFile& file, const fs::path& inputFolder, const fs::p
     try {
         made = MakeStyles(file, inputFolder, StylesFolder(outputFolder));
         // An error has been reported and logged: the status line does not claim success.
-        if (made)
-            m_status(DoneText);
+        m_status(made ? DoneText : "");
     } catch (const QVError& error) {
         Preferences::ReportError(m_messages, error, "");
     }
