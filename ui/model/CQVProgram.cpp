@@ -166,6 +166,27 @@ void CQVProgram::Stage_Placement() {
         std::make_unique<CQVSdfCommands>(*m_documents, *m_sdf, m_sdfHost, *m_lists, settings);
 }
 
+CFileChoice& CQVProgram::IniChoice() {
+    return m_files->IniChoice;
+}
+
+void CQVProgram::Preference_Store(const std::string& valueName, int32_t value) {
+    if (valueName == "Source Category")
+        m_sourceCategory = value;
+    else if (valueName == "HTML Editor")
+        m_htmlEditor = value;
+    else if (valueName == "User Item List State")
+        m_userItemListState = value;
+    else
+        return;
+    m_userSettings->SetSettingLong(ProgramKey, "", valueName, value);
+}
+
+void CQVProgram::UserDataFolder_Store(const std::string& folder) {
+    m_userSettings->SetSettingString(ProgramKey, "", ProgramSettings::UserDataFolderValue, folder);
+    UserDataFolder_Apply();
+}
+
 const std::string& CQVProgram::UserDataFolder() const {
     return m_settings->UserDataFolder();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class CFileChoice;
 class CImageUtility;
 class CQVBuild;
 class CQVBuildSdfHost;
@@ -82,6 +83,8 @@ public:
     CQVBuild& Build() { return *m_build; }
     CQVStyles& Styles() { return *m_styles; }
     const ProgramIniSettings& Ini() const { return m_ini; }
+    // quorvel.ini of the program folder with the user data folder's copy over it.
+    CFileChoice& IniChoice();
     UserSettings& Settings() { return *m_userSettings; }
     IMessageSink& Messages() const { return m_messages; }
     SettingsStore& Store() { return *m_store; }
@@ -95,6 +98,11 @@ public:
     int32_t SourceCategory() const { return m_sourceCategory; }
     int32_t HtmlEditor() const { return m_htmlEditor; }
     int32_t UserItemListState() const { return m_userItemListState; }
+    // Holds a preference of the File menu ("Source Category", "HTML Editor", "User Item List
+    // State") for the run and writes it to the program key.
+    void Preference_Store(const std::string& valueName, int32_t value);
+    // Writes the user data folder ("" for none) to the program key and applies it at once.
+    void UserDataFolder_Store(const std::string& folder);
     int32_t PersonPageLimit = StartupStages::PersonPageLimit;
     // The sort tables of the Sorts folders, a "||" choice list.
     const std::string& SortTables() const { return m_sortTables; }

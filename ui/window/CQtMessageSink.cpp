@@ -2,10 +2,9 @@
 
 #include "ui/window/frmErrorMessage.h"
 #include "ui/window/frmMessage.h"
+#include "ui/window/frmPassword.h"
 
 #include <QApplication>
-#include <QInputDialog>
-#include <QLineEdit>
 
 namespace {
 
@@ -43,10 +42,6 @@ int16_t CQtMessageSink::ShowMessage(const std::string& title, const std::string&
 }
 
 std::string CQtMessageSink::AskPassword(const std::string& caption, const std::string& prompt) {
-    bool ok = false;
-    const QString password = QInputDialog::getText(
-        m_owner, caption.empty() ? QStringLiteral("Password") : QString::fromStdString(caption),
-        prompt.empty() ? QStringLiteral("Password:") : QString::fromStdString(prompt),
-        QLineEdit::Password, {}, &ok);
-    return ok ? password.toStdString() : std::string();
+    ArrowCursor arrow;
+    return frmPassword::AskPassword(m_owner, caption, prompt);
 }

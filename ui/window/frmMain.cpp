@@ -140,6 +140,7 @@ bool frmMain::Load() {
     MainFont_Apply();
     PanelScroll_Create();
     Help_Resources_Fill();
+    Utilities_Fill();
     m_commandLinePending = !m_commandLine.empty();
     connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });
     // Every key passes the window first, so Escape reaches a running build.
@@ -275,6 +276,7 @@ void frmMain::Menus_Create() {
     Help_Create();
     Add_Create();
     Memo_Create();
+    Utilities_Create();
 }
 
 void frmMain::FileCommands_Create(IMessageSink& messages) {
@@ -582,6 +584,10 @@ bool frmMain::KeyDown(const QKeyEvent& key) {
         case Qt::Key_W:
             setWindowState(Qt::WindowNoState);
             setGeometry(20, 20, 800, 600);
+            return true;
+        case Qt::Key_N:
+        case Qt::Key_V:
+            Properties_Search(key.key() == Qt::Key_N);
             return true;
         default:
             break;

@@ -191,6 +191,12 @@ private:
     void Help_Resources_Fill();
     void Help_Search();
     void Help_Resource(int number);
+    // The site, log, publishing, external and version-check commands (frmMainUtilities.cpp).
+    void Utilities_Create();
+    void Utilities_Fill();
+    void Preferences_Create();
+    // Ctrl+Shift+N and Ctrl+Shift+V: lists the properties whose name or value holds a term.
+    void Properties_Search(bool byName);
     void PropertyPanel_Create();
     // The people filter frames or the tag list of a panel row; nullptr for other kinds.
     QWidget* Frames_Make(RowKind kind, QWidget* parent);
