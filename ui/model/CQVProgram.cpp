@@ -237,17 +237,18 @@ void CQVProgram::MainFont_Store(const SettingsFont& font) {
 }
 
 WindowPlacement CQVProgram::Placement_Load() {
-    WindowPlacement placement;
+    // The values lie in the sub-key "Window" of the window's key, as every resizable window
+    // of the program keeps them.
     auto read = [this](const char* name) {
-        return m_userSettings->GetSettingLong(ProgramKey, PlacementKey, name,
-                                              WindowPlacement::Unset);
+        return m_userSettings->GetSettingLong(
+            ProgramKey, PlacementKey, std::string("Window\\") + name, WindowPlacement::Unset);
     };
+    WindowPlacement placement;
     placement.Left = read("Left");
     placement.Top = read("Top");
     placement.Width = read("Width");
     placement.Height = read("Height");
-    placement.WindowState =
-        m_userSettings->GetSettingLong(ProgramKey, PlacementKey, "WindowState", 0);
+    placement.WindowState = read("WindowState");
     // A window closed minimised comes back in its normal state.
     if (placement.WindowState == WindowPlacement::Minimised)
         placement.WindowState = WindowPlacement::Normal;
@@ -255,11 +256,15 @@ WindowPlacement CQVProgram::Placement_Load() {
 }
 
 void CQVProgram::Placement_Store(const WindowPlacement& placement) {
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Left", placement.Left);
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Top", placement.Top);
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Width", placement.Width);
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "Height", placement.Height);
-    m_userSettings->SetSettingLong(ProgramKey, PlacementKey, "WindowState", placement.WindowState);
+    auto write = [this](const char* name, int32_t value) {
+        m_userSettings->SetSettingLong(ProgramKey, PlacementKey, std::string("Window\\") + name,
+                                       value);
+    };
+    write("Left", placement.Left);
+    write("Top", placement.Top);
+    write("Width", placement.Width);
+    write("Height", placement.Height);
+    write("WindowState", placement.WindowState);
 }
 
 bool CQVProgram::Help_IsStyleSection(const std::string& name) const {

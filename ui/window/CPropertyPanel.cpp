@@ -209,6 +209,12 @@ QWidget* CPropertyPanel::MakeControl(const PropertyRow& row) {
         box->viewport()->setAutoFillBackground(false);
         box->setFixedHeight(LinesHeight(*box, row.Name == "Database" ? 2 : 1));
         layout->addWidget(box);
+        connect(button, &QPushButton::clicked, this, [this, key = row.Key, box] {
+            if (!m_callbacks.Command)
+                return;
+            if (std::optional<std::string> text = m_callbacks.Command(key))
+                box->setPlainText(BoxText(*text));
+        });
         return pair;
     }
     case RowKind::ReadOnly: {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
         std::function<std::string(const std::string&)> GetColor;
         // The folder chooser (title, starting folder); "" when the user cancelled.
         std::function<std::string(const std::string&, const std::string&)> ChooseFolder;
+        // The button of a command row (the full property name); the text its box shows
+        // afterwards, or nothing when the box stays as it is.
+        std::function<std::optional<std::string>(const std::string&)> Command;
         // The preview picture of the theme or layout choice a key names; empty when none.
         std::function<std::filesystem::path(const std::string&)> PreviewFile;
         // The frames of a "People" or "Tag List" row (the kind and the parent); nullptr

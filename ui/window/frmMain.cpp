@@ -12,6 +12,7 @@
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
+#include "ui/model/WindowPlacementRules.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CWindowPropertyHost.h"
 
@@ -95,6 +96,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     Toolbar_Create();
     Panels_Create();
     FileCommands_Create(messages);
+    Folders_Create();
     m_timer = new QTimer(this);
     m_timer->setObjectName("Timer1");
     m_timer->setSingleShot(true);
@@ -330,16 +332,29 @@ void frmMain::Panels_Create() {
 }
 
 void frmMain::Placement_Restore() {
-    const WindowPlacement placement = m_program->Placement_Load();
-    if (placement.Stored()) {
-        setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
-    } else {
-        resize(960, 680);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+    const WindowPlacement stored = m_program->Placement_Load();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(1280, 1024);
+    // The window's design size, where nothing else is known.
+    resize(960, 680);
+    WindowPlacement current;
+    current.Left = x();
+    current.Top = y();
+    current.Width = width();
+    current.Height = height();
+    if (!WindowPlacementRules::HasStored(stored)) {
+        const WindowPlacement centred =
+            WindowPlacementRules::CenterOnScreen(current, screenSize.width(), screenSize.height());
+        move(centred.Left, centred.Top);
+        return;
     }
+    const WindowPlacement placement = WindowPlacementRules::Restore(
+        stored, current, screenSize.width(), screenSize.height(), true, true);
+    setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
     if (placement.WindowState == WindowPlacement::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
+    else if (placement.WindowState == WindowPlacement::Normal)
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
 void frmMain::Placement_Store() {
@@ -547,6 +562,18 @@ bool frmMain::KeyDown(const QKeyEvent& key) {
         case Qt::Key_I:
             m_showIDs = !m_showIDs;
             Status_Show(std::string("ID message=") + (m_showIDs ? "True" : "False"), false);
+            return true;
+        case Qt::Key_H:
+            HtmlEditorFolder_Delete();
+            return true;
+        case Qt::Key_T:
+            PersonPageLimit_Ask();
+            return true;
+        case Qt::Key_N:
+            Properties_Search(true);
+            return true;
+        case Qt::Key_V:
+            Properties_Search(false);
             return true;
         case Qt::Key_W:
             setWindowState(Qt::WindowNoState);

@@ -9,11 +9,13 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CHelpPages;
@@ -94,6 +96,32 @@ public:
     // The file and folder commands with the recent-file list.
     CWindowFileCommands& Files() { return *m_files; }
 
+    // The Ctrl+Shift diagnostics: the HTML editor's work folder (H), the person-page limit of
+    // test builds (T), the property search by name (N) or value (V).
+    void HtmlEditorFolder_Delete();
+    void PersonPageLimit_Ask();
+    void Properties_Search(bool byName);
+    // The input box of the diagnostics (title, prompt, default text); nothing when cancelled.
+    // Tests replace it, as they replace FolderBrowser.
+    std::function<std::optional<std::string>(const std::string&, const std::string&,
+                                             const std::string&)>
+        InputBox;
+    // The folder chooser of the panel's folder rows (title, start folder); "" when cancelled.
+    std::function<std::string(const std::string&, const std::string&)> FolderBrowser;
+    // Where the HTML editor keeps its work folder.
+    std::filesystem::path TempFolder;
+    bool ShowIDs() const { return m_showIDs; }
+    // The Database property's "Set" button: the new box text, or nothing when nothing changed.
+    std::optional<std::string> Database_Set(const std::string& key);
+    // File > Preferences > Set User Data Folder.
+    void UserDataFolder_Set();
+    // The end of a build started from the menu: the message offering the site and the log.
+    void MakeSite_ShowDone(int32_t errors);
+    void Log_Show();
+    void Site_Browse();
+    // A page of the program's help folder, by its file name.
+    void Help_Page(const std::string& name);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,6 +143,8 @@ private:
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
     void Help_Create();
+    // The theme folder's Explore and the user data folder's Set.
+    void Folders_Create();
     void Help_Resources_Fill();
     void Help_Search();
     void Help_Resource(int number);

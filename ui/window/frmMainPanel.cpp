@@ -2,6 +2,7 @@
 // rows of CQVPropertyPanel, every edit through CQVPropertyChange.
 #include "ui/window/frmMain.h"
 
+#include "sitebuild/CQVBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
@@ -16,7 +17,6 @@
 #include "ui/window/CWindowPropertyHost.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -57,10 +57,9 @@ void frmMain::PropertyPanel_Create() {
         }
     };
     callbacks.ChooseFolder = [this](const std::string& title, const std::string& start) {
-        return QFileDialog::getExistingDirectory(this, QString::fromStdString(title),
-                                                 QString::fromStdString(start))
-            .toStdString();
+        return FolderBrowser(title, start);
     };
+    callbacks.Command = [this](const std::string& key) { return Database_Set(key); };
     callbacks.PreviewFile = [this](const std::string& key) {
         const CQVDFile& site = m_program->Document();
         if (key == "Styles.Theme")
@@ -134,6 +133,7 @@ void frmMain::Sections_NodeChosen(QTreeWidgetItem* node) {
 void frmMain::Properties_ShowSection(const std::string& name) {
     if (!m_panel)
         return;
+    m_panel->DataSetName = m_program->Build().DatasetName();
     const CQVPropertyPanel::ShowResult result = m_panel->ShowSection(
         name,
         [this] {
