@@ -26,6 +26,8 @@ std::string CQVBuild::ProjectFilePath() const {
 }
 
 int32_t CQVBuild::ChooseDataset(CTMGDB& db) {
+    if (DataSetChooser)
+        return TMG_Utilities::ChooseDataset(db, DataSetChooser);
     // A build has nobody to ask: with one data set that one is taken, otherwise the choice is
     // cancelled and the log says why.
     return TMG_Utilities::ChooseDataset(db, [&](const TMG_Utilities::DataSetList& list) {

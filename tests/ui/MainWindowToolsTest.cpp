@@ -2,17 +2,21 @@
 #include "ui/window/frmChooseDefault.h"
 #include "ui/window/frmMain.h"
 #include "ui/window/frmSetFolder.h"
+#include "ui/window/frmTMGDataSetID.h"
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "foundation/ProgramSettings.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSiteDocuments.h"
+#include "sitedef/XmlDoc.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
 #include "ui/window/CPropertyPanel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -21,6 +25,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -315,4 +320,58 @@ TEST_F(MainWindowToolsTest, BuildEndOffersTheLogOrTheSite) {
     EXPECT_EQ(m_messages.Answers().back().caption, "Browse Site");
     ASSERT_EQ(m_opened.size(), 2u);
     EXPECT_EQ(fs::path(m_opened[1]), output / "index.htm");
+}
+
+TEST_F(MainWindowToolsTest, ColourSampleFollowsTheColourBoxBeingEdited) {
+    auto window = OpenSample("tools-colour.sdf");
+    // The first Text property of the definitions whose name ends in "color".
+    const XmlDoc& definitions = window->Program().Document().Documents().Definitions();
+    const std::vector<XmlNode> found = definitions.Select(
+        XmlNode(), "//s/p[@t='Text'][substring(n, string-length(n) - 4) = 'color']");
+    ASSERT_FALSE(found.empty());
+    const std::string section = XmlDoc::ChildText(XmlDoc::Parent(found[0]), "n");
+    const std::string key = section + "." + XmlDoc::ChildText(found[0], "n");
+    window->show();
+    window->Properties_ShowSection(section);
+    auto* box = qobject_cast<QPlainTextEdit*>(window->PropertyPanel()->Control(key));
+    ASSERT_TRUE(box) << key;
+    auto* sample = window->findChild<QLineEdit*>("txtColor");
+    ASSERT_TRUE(sample);
+    box->setFocus();
+    QApplication::processEvents();
+    window->Commands_Refresh();
+    // The sample sits in the toolbar, whose action for it says whether it shows.
+    auto* toolbar = window->findChild<QToolBar*>("tbMain");
+    QAction* shown = nullptr;
+    for (QAction* action : toolbar->actions())
+        if (toolbar->widgetForAction(action) == sample)
+            shown = action;
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible()) << key;
+    box->setPlainText("red");
+    EXPECT_EQ(sample->text(), "#ff0000");
+    box->setPlainText("no such colour");
+    EXPECT_EQ(sample->text(), "Invalid");
+    box->setPlainText("Inherit");
+    EXPECT_EQ(sample->text(), "Inherit");
+    // Elsewhere the sample goes.
+    window->findChild<QWidget*>("tv")->setFocus();
+    QApplication::processEvents();
+    window->Commands_Refresh();
+    EXPECT_FALSE(shown->isVisible());
+}
+
+TEST_F(MainWindowToolsTest, DataSetChoiceAnswersTheNumberOrNone) {
+    auto window = Window();
+    const frmTMGDataSetID::DataSets sets = {{"Smith family", 1}, {"Jones family", 4}};
+    WhenShown<frmTMGDataSetID>([](frmTMGDataSetID& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Choose TMG Dataset from Project");
+        dialog.findChild<QComboBox*>("cboDataset")->setCurrentIndex(1);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(window->Program().Build().DataSetChooser(sets), 4);
+    WhenShown<frmTMGDataSetID>([](frmTMGDataSetID& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(window->Program().Build().DataSetChooser(sets), -1);
 }

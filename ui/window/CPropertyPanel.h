@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Colours.h"
 #include "ui/model/PropertyRow.h"
 
 #include <QWidget>
@@ -34,6 +35,8 @@ public:
         std::function<std::string(const std::string&)> GetColor;
         // The folder chooser (title, starting folder); "" when the user cancelled.
         std::function<std::string(const std::string&, const std::string&)> ChooseFolder;
+        // The colour a colour box with the focus shows, for the colour sample of the window.
+        std::function<void(const modQuorvel::ShownColor&)> ColorSample;
         // The button of a command row (the full property name); the text its box shows
         // afterwards, or nothing when the box stays as it is.
         std::function<std::optional<std::string>(const std::string&)> Command;
@@ -52,6 +55,8 @@ public:
     void Properties_Fill(const PanelSection& section);
     // Enables every tagged control as its definition says and paints the colour boxes.
     void Properties_ApplyEnabled();
+    // Paints a box in the colour shown, with a text colour that stays readable on it.
+    static void Paint(QWidget& box, const modQuorvel::ShownColor& shown);
     // The first editing control whose Tag is key; nullptr when none.
     QWidget* Control(const std::string& key) const;
     // The first combo box or check box tagged key gets the text or value (as the language

@@ -124,6 +124,7 @@ frmMain::~frmMain() {
 bool frmMain::Load() {
     if (!m_program->Load())
         return false;
+    DataSets_Install();
     m_files->RecentFiles_Prune();
     m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
     setWindowTitle(CQVProgram::Caption);
@@ -288,6 +289,17 @@ void frmMain::Toolbar_Create() {
     print->setEnabled(false);
     for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditMemo"})
         m_tbMain->addAction(Command(name));
+    m_txtColor = new QLineEdit(m_tbMain);
+    m_txtColor->setObjectName("txtColor");
+    m_txtColor->setReadOnly(true);
+    m_txtColor->setFocusPolicy(Qt::NoFocus);
+    m_txtColor->setAlignment(Qt::AlignCenter);
+    QFont sample("Courier New");
+    sample.setPointSizeF(8.25);
+    m_txtColor->setFont(sample);
+    m_txtColor->setFixedWidth(m_txtColor->fontMetrics().horizontalAdvance("#WWWWWWW") + 12);
+    m_txtColorAction = m_tbMain->addWidget(m_txtColor);
+    m_txtColorAction->setVisible(false);
     QAction* help = m_tbMain->addAction("Help");
     help->setObjectName("tbHelp");
     connect(help, &QAction::triggered, this, &frmMain::Help_CurrentSection);
@@ -530,6 +542,7 @@ void frmMain::Commands_Apply(const CommandStates& commands) {
         for (int index = 0; index < 8; ++index)
             Command("mnuEditItemEdit(" + std::to_string(index) + ")")
                 ->setEnabled(*commands.ItemCommands);
+    m_txtColorAction->setVisible(commands.ColorSample);
     if (commands.FindItem)
         Command("mnuEditItemEdit(8)")->setEnabled(*commands.FindItem);
 }

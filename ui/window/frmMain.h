@@ -29,6 +29,7 @@ class IMessageSink;
 class QAction;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QScrollArea;
 class QTimer;
@@ -145,6 +146,8 @@ private:
     void Help_Create();
     // The theme folder's Explore and the user data folder's Set.
     void Folders_Create();
+    // The data-set question of the program's build connection.
+    void DataSets_Install();
     void Help_Resources_Fill();
     void Help_Search();
     void Help_Resource(int number);
@@ -183,6 +186,9 @@ private:
     QMenu* m_mnuPmw = nullptr;
     QMenu* m_mnuHelp = nullptr;
     QToolBar* m_tbMain = nullptr;
+    // The colour sample: the colour of the colour property being edited.
+    QLineEdit* m_txtColor = nullptr;
+    QAction* m_txtColorAction = nullptr;
     QTreeWidget* m_tv = nullptr;
     QScrollArea* m_picOuter = nullptr;
     QWidget* m_picProps = nullptr;

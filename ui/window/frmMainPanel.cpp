@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -58,6 +59,10 @@ void frmMain::PropertyPanel_Create() {
     };
     callbacks.ChooseFolder = [this](const std::string& title, const std::string& start) {
         return FolderBrowser(title, start);
+    };
+    callbacks.ColorSample = [this](const modQuorvel::ShownColor& shown) {
+        CPropertyPanel::Paint(*m_txtColor, shown);
+        m_txtColor->setText(QString::fromStdString(shown.text));
     };
     callbacks.Command = [this](const std::string& key) { return Database_Set(key); };
     callbacks.PreviewFile = [this](const std::string& key) {

@@ -17,6 +17,7 @@
 #include "ui/model/UserDataFolderChoice.h"
 #include "ui/window/BrowseForFolder.h"
 #include "ui/window/frmSetFolder.h"
+#include "ui/window/frmTMGDataSetID.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -64,6 +65,13 @@ void frmMain::Folders_Create() {
             Help_Open(folder);
     });
     connect(Command("mnuUserData"), &QAction::triggered, this, &frmMain::UserDataFolder_Set);
+}
+
+void frmMain::DataSets_Install() {
+    // A project with several data sets asks which one, when opened for the panel or a build.
+    m_program->Build().DataSetChooser = [this](const frmTMGDataSetID::DataSets& sets) {
+        return frmTMGDataSetID::Choose(this, sets);
+    };
 }
 
 void frmMain::HtmlEditorFolder_Delete() {
