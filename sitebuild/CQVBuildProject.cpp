@@ -141,6 +141,7 @@ void CQVBuild::HelperObjects_Create() {
     context.Collation = m_env.Collation.get();
     context.Graphics = SiteGraphics();
     context.StartupStage = &StartupStage;
+    context.PersonPageLimit = PersonPageLimit;
     context.Status = [this](const std::string& text, bool logIt) { Status_Show(text, logIt); };
     context.Log = [this](int32_t level, const std::string& text) {
         SubComponent_Error(level, text);

@@ -142,6 +142,7 @@ TEST_F(MainWindowToolsTest, CtrlShiftDiagnostics) {
     Keys(*window, Qt::Key_T);
     EXPECT_EQ(window->StatusText(), "Test pages=26");
     EXPECT_EQ(window->Program().PersonPageLimit, 26);
+    EXPECT_EQ(window->Program().Build().PersonPageLimit, 26);
     EXPECT_EQ(m_prompts.front(), "Testing|Pages?");
 
     m_prompts.clear();

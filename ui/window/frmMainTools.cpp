@@ -82,7 +82,7 @@ void frmMain::PersonPageLimit_Ask() {
     if (const std::optional<std::string> answer = InputBox("Testing", "Pages?", "0"))
         if (const std::optional<int32_t> limit =
                 CQVWindowDiagnostics::PersonPageLimit_Parse(*answer))
-            m_program->PersonPageLimit = *limit;
+            m_program->PersonPageLimit = m_program->Build().PersonPageLimit = *limit;
     Status_Show(CQVWindowDiagnostics::PersonPageLimit_Text(m_program->PersonPageLimit), false);
 }
 
