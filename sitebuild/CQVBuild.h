@@ -122,6 +122,11 @@ public:
                     const std::filesystem::path& outputFolder);
     void SetProjectPath(const std::string& projectPath) { m_projectPath = projectPath; }
     void SetDatasetID(int32_t datasetId) { m_datasetId = datasetId; }
+    // Who picks one of several data sets (name and number; -1 when cancelled): the window asks
+    // its user. Without one nobody is asked, and the log says why the project did not open.
+    std::function<int32_t(const std::vector<std::pair<std::string, int32_t>>&)> DataSetChooser;
+    // The last person page a build writes (the window's test-build limit).
+    int32_t PersonPageLimit = 2147483646;
     int32_t DatasetID() const { return m_datasetId; }
     const std::string& DatasetName() const { return m_datasetName; }
     const std::string& ProjectPath() const { return m_projectPath; }

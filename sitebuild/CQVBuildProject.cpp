@@ -26,6 +26,8 @@ std::string CQVBuild::ProjectFilePath() const {
 }
 
 int32_t CQVBuild::ChooseDataset(CTMGDB& db) {
+    if (DataSetChooser)
+        return TMG_Utilities::ChooseDataset(db, DataSetChooser);
     // A build has nobody to ask: with one data set that one is taken, otherwise the choice is
     // cancelled and the log says why.
     return TMG_Utilities::ChooseDataset(db, [&](const TMG_Utilities::DataSetList& list) {
@@ -139,6 +141,7 @@ void CQVBuild::HelperObjects_Create() {
     context.Collation = m_env.Collation.get();
     context.Graphics = SiteGraphics();
     context.StartupStage = &StartupStage;
+    context.PersonPageLimit = PersonPageLimit;
     context.Status = [this](const std::string& text, bool logIt) { Status_Show(text, logIt); };
     context.Log = [this](int32_t level, const std::string& text) {
         SubComponent_Error(level, text);

@@ -354,8 +354,9 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     const fs::path groupIndex = ProgramFolders::FindProgramFile(
                                     env.ProgramFolder, env.UserDataFolder, "groupfolderindex.htm")
                                     .value_or("");
-    o.Pages = std::make_unique<CQVPersonPages>(CQVPersonPages::Settings::From(s, site), parts,
-                                               build, groupIndex);
+    CQVPersonPages::Settings pages = CQVPersonPages::Settings::From(s, site);
+    pages.PersonPageLimit = build.PersonPageLimit;
+    o.Pages = std::make_unique<CQVPersonPages>(pages, parts, build, groupIndex);
     if (CQVFamilyExplorerData* famExp = o.Writer->FamilyExplorerData()) {
         o.Pages->FamExpPageOpened = [&o] { o.FamExp.BeginData(); };
         o.Pages->FamExpPageBlock = [&o, famExp, options = s.FamExpOptions] {

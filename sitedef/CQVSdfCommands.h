@@ -49,12 +49,14 @@ public:
     const std::vector<std::string>& FlagLabels() const { return m_flagLabels; }
     const std::vector<std::string>& FlagValues() const { return m_flagValues; }
     const CQVSections* Sections() const { return m_sections.get(); }
+    // Reads the tag list and flags of the project that "Database.Database" and the data set
+    // number read last name (again after the Database button chose another project).
+    void LoadProject();
 
     static constexpr const char* MinimumVersion = "0001.010.011";
 
 private:
     void OpenLoaded(const XmlDoc& file, const std::string& path);
-    void LoadProject();
     void ShowConvertedStatus();
 
     CQVSiteDocuments* m_docs;

@@ -115,6 +115,19 @@ TEST_F(RemoveUnusedTest, SearchPropertiesListsMatchesByNameOrValue) {
               "1 properties:\r\n\r\nProperty: Site.Title, Value: Say \"Hi\" and it's done");
     EXPECT_EQ(CQVUtilityCommands::Properties_Search(m_site, "\"Hi\" and it's", false),
               "No matching properties");
+    // A term that tries to leave the literal finds nothing.
+    EXPECT_EQ(CQVUtilityCommands::Properties_Search(m_site, "\"Sa')] | //*[('y\"", false),
+              "No matching properties");
+}
+
+TEST_F(RemoveUnusedTest, SearchPropertiesNeverShowsAPassword) {
+    m_site.SetValue("Publish.Password", "s3cret-word");
+    const std::string byName = CQVUtilityCommands::Properties_Search(m_site, "Password", true);
+    EXPECT_NE(byName.find("Property: Publish.Password, Value: ********"), std::string::npos)
+        << byName;
+    EXPECT_EQ(byName.find("s3cret"), std::string::npos);
+    EXPECT_EQ(CQVUtilityCommands::Properties_Search(m_site, "s3cret", false),
+              "No matching properties");
 }
 
 class ExternalCommandTest : public testing::Test {

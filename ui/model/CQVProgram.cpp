@@ -262,15 +262,18 @@ void CQVProgram::MainFont_Store(const SettingsFont& font) {
 }
 
 WindowPlacement CQVProgram::Placement_Load(const char* key) {
-    WindowPlacement placement;
+    // The values lie in the sub-key "Window" of the window's key, as every resizable window
+    // of the program keeps them.
     auto read = [this, key](const char* name) {
-        return m_userSettings->GetSettingLong(ProgramKey, key, name, WindowPlacement::Unset);
+        return m_userSettings->GetSettingLong(ProgramKey, key, std::string("Window\\") + name,
+                                              WindowPlacement::Unset);
     };
+    WindowPlacement placement;
     placement.Left = read("Left");
     placement.Top = read("Top");
     placement.Width = read("Width");
     placement.Height = read("Height");
-    placement.WindowState = m_userSettings->GetSettingLong(ProgramKey, key, "WindowState", 0);
+    placement.WindowState = read("WindowState");
     // A window closed minimised comes back in its normal state.
     if (placement.WindowState == WindowPlacement::Minimised)
         placement.WindowState = WindowPlacement::Normal;
@@ -278,11 +281,14 @@ WindowPlacement CQVProgram::Placement_Load(const char* key) {
 }
 
 void CQVProgram::Placement_Store(const WindowPlacement& placement, const char* key) {
-    m_userSettings->SetSettingLong(ProgramKey, key, "Left", placement.Left);
-    m_userSettings->SetSettingLong(ProgramKey, key, "Top", placement.Top);
-    m_userSettings->SetSettingLong(ProgramKey, key, "Width", placement.Width);
-    m_userSettings->SetSettingLong(ProgramKey, key, "Height", placement.Height);
-    m_userSettings->SetSettingLong(ProgramKey, key, "WindowState", placement.WindowState);
+    auto write = [this, key](const char* name, int32_t value) {
+        m_userSettings->SetSettingLong(ProgramKey, key, std::string("Window\\") + name, value);
+    };
+    write("Left", placement.Left);
+    write("Top", placement.Top);
+    write("Width", placement.Width);
+    write("Height", placement.Height);
+    write("WindowState", placement.WindowState);
 }
 
 bool CQVProgram::Help_IsStyleSection(const std::string& name) const {

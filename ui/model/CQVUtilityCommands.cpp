@@ -1,5 +1,7 @@
 #include "ui/model/CQVUtilityCommands.h"
 
+#include "ui/model/CQVMemoOpener.h"
+
 #include "foundation/CFileChoice.h"
 #include "foundation/CFloatNoLocale.h"
 #include "platform/base/Utf8.h"
@@ -90,12 +92,20 @@ std::string CQVUtilityCommands::Properties_Search(CQVDFile& file, std::string te
     const XmlDoc& values = file.Documents().Values();
     const std::string xpath =
         std::string("//s/p[contains(") + (byName ? "n" : "v") + "," + quote + term + quote + ")]";
-    const std::vector<XmlNode> found = values.Select(values.Root(), xpath);
-    std::string message = found.empty() ? std::string("No matching properties")
-                                        : std::to_string(found.size()) + " properties:";
-    for (XmlNode property : found)
-        message += "\r\n\r\nProperty: " + Properties_NodeName(property) +
-                   ", Value: " + XmlDoc::ChildText(property, "v");
+    // A password is never shown: a name search lists it with its value hidden, and a value
+    // search leaves it out, so that the search cannot be used to guess it.
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (XmlNode property : values.Select(values.Root(), xpath)) {
+        const std::string name = Properties_NodeName(property);
+        const bool secret = CQVMemoOpener::IsSecretProperty(file, name);
+        if (secret && !byName)
+            continue;
+        listed.emplace_back(name, secret ? HiddenValue : XmlDoc::ChildText(property, "v"));
+    }
+    std::string message = listed.empty() ? std::string("No matching properties")
+                                         : std::to_string(listed.size()) + " properties:";
+    for (const auto& [name, value] : listed)
+        message += "\r\n\r\nProperty: " + name + ", Value: " + value;
     return message;
 }
 

@@ -35,7 +35,9 @@ public:
     static Removal RemoveUnusedProperties(CQVDFile& file);
 
     // Search Properties: the message that lists the properties whose name (byName) or value
-    // holds term, case-sensitive, each as "Property: Section.Name, Value: value".
+    // holds term, case-sensitive, each as "Property: Section.Name, Value: value"; a password
+    // property's value shows as HiddenValue.
+    static constexpr const char* HiddenValue = "********";
     static std::string Properties_Search(CQVDFile& file, std::string term, bool byName);
     // "Section.Name" of a property element: the `n` texts of it and its parents, outermost
     // first, up to the first element without one.

@@ -209,6 +209,12 @@ QWidget* CPropertyPanel::MakeControl(const PropertyRow& row) {
         box->viewport()->setAutoFillBackground(false);
         box->setFixedHeight(LinesHeight(*box, row.Name == "Database" ? 2 : 1));
         layout->addWidget(box);
+        connect(button, &QPushButton::clicked, this, [this, key = row.Key, box] {
+            if (!m_callbacks.Command)
+                return;
+            if (std::optional<std::string> text = m_callbacks.Command(key))
+                box->setPlainText(BoxText(*text));
+        });
         return pair;
     }
     case RowKind::ReadOnly: {
@@ -312,6 +318,11 @@ void CPropertyPanel::Tagged(QWidget* control, const std::string& key, const char
 }
 
 bool CPropertyPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A colour box taking the focus shows its colour in the window's sample too.
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QPlainTextEdit*>(watched))
+            if (box->toolTip().endsWith("color"))
+                PaintColor(box, box->toPlainText().toStdString());
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) &&
         m_callbacks.Refresh)
         m_callbacks.Refresh();
@@ -328,10 +339,16 @@ void CPropertyPanel::Store(const std::string& key, const std::string& value) {
 void CPropertyPanel::PaintColor(QWidget* box, const std::string& text) {
     const std::string color = m_callbacks.GetColor ? m_callbacks.GetColor(text) : text;
     const modQuorvel::ShownColor shown = modQuorvel::ShowColor(color, text);
-    QPalette palette = box->palette();
+    Paint(*box, shown);
+    if (box->hasFocus() && m_callbacks.ColorSample)
+        m_callbacks.ColorSample(shown);
+}
+
+void CPropertyPanel::Paint(QWidget& box, const modQuorvel::ShownColor& shown) {
+    QPalette palette = box.palette();
     palette.setColor(QPalette::Base, ColorOf(shown.background));
     palette.setColor(QPalette::Text, ColorOf(shown.foreground));
-    box->setPalette(palette);
+    box.setPalette(palette);
 }
 
 void CPropertyPanel::Properties_ApplyEnabled() {

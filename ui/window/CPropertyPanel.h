@@ -1,11 +1,13 @@
 #pragma once
 
+#include "foundation/Colours.h"
 #include "ui/model/PropertyRow.h"
 
 #include <QWidget>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,11 @@ public:
         std::function<std::string(const std::string&)> GetColor;
         // The folder chooser (title, starting folder); "" when the user cancelled.
         std::function<std::string(const std::string&, const std::string&)> ChooseFolder;
+        // The colour a colour box with the focus shows, for the colour sample of the window.
+        std::function<void(const modQuorvel::ShownColor&)> ColorSample;
+        // The button of a command row (the full property name); the text its box shows
+        // afterwards, or nothing when the box stays as it is.
+        std::function<std::optional<std::string>(const std::string&)> Command;
         // The preview picture of the theme or layout choice a key names; empty when none.
         std::function<std::filesystem::path(const std::string&)> PreviewFile;
         // The frames of a "People" or "Tag List" row (the kind and the parent); nullptr
@@ -51,6 +58,8 @@ public:
     void Properties_Fill(const PanelSection& section);
     // Enables every tagged control as its definition says and paints the colour boxes.
     void Properties_ApplyEnabled();
+    // Paints a box in the colour shown, with a text colour that stays readable on it.
+    static void Paint(QWidget& box, const modQuorvel::ShownColor& shown);
     // The first editing control whose Tag is key; nullptr when none.
     QWidget* Control(const std::string& key) const;
     // The first combo box or check box tagged key gets the text or value (as the language

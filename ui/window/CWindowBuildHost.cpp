@@ -20,3 +20,7 @@ void CWindowBuildHost::Commands_EnableAll(bool enabled) {
 void CWindowBuildHost::Commands_Refresh() {
     m_window.Commands_Refresh();
 }
+
+void CWindowBuildHost::MakeSite_ShowDone(int32_t errors) {
+    m_window.MakeSite_ShowDone(errors);
+}

@@ -14,6 +14,7 @@ public:
     bool PumpEvents() override;
     void Commands_EnableAll(bool enabled) override;
     void Commands_Refresh() override;
+    void MakeSite_ShowDone(int32_t errors) override;
 
 private:
     frmMain& m_window;

@@ -1,5 +1,6 @@
 #include "ui/window/CWindowSdfHost.h"
 
+#include "ui/window/frmChooseDefault.h"
 #include "ui/window/frmMain.h"
 
 void CWindowSdfHost::Status(const std::string& text) {
@@ -32,4 +33,12 @@ void CWindowSdfHost::CommandsEnableAll(bool enabled) {
 
 void CWindowSdfHost::RecentFileSelect(const std::string& path) {
     m_window.Files().RecentFiles_Select(path);
+}
+
+std::string CWindowSdfHost::ChooseDefault(const std::string& choices) {
+    frmChooseDefault dialog(&m_window);
+    dialog.HelpOpen = [this](const std::string& page) { m_window.Help_Page(page); };
+    dialog.SetChoices(choices);
+    dialog.exec();
+    return dialog.FileName();
 }

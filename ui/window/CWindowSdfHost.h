@@ -18,6 +18,8 @@ public:
     void CommandsRefresh() override;
     void CommandsEnableAll(bool enabled) override;
     void RecentFileSelect(const std::string& path) override;
+    // "Set Default Values" over the window.
+    std::string ChooseDefault(const std::string& choices) override;
 
 private:
     frmMain& m_window;

@@ -17,6 +17,7 @@
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
 #include "ui/model/CQVUserItemCommands.h"
+#include "ui/model/WindowPlacementRules.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CWindowPropertyHost.h"
 #include "ui/window/frmItemFind.h"
@@ -101,6 +102,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     Toolbar_Create();
     Panels_Create();
     FileCommands_Create(messages);
+    Folders_Create();
     m_timer = new QTimer(this);
     m_timer->setObjectName("Timer1");
     m_timer->setSingleShot(true);
@@ -130,6 +132,7 @@ frmMain::~frmMain() {
 bool frmMain::Load() {
     if (!m_program->Load())
         return false;
+    DataSets_Install();
     m_files->RecentFiles_Prune();
     m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
     setWindowTitle(CQVProgram::Caption);
@@ -302,6 +305,17 @@ void frmMain::Toolbar_Create() {
     print->setEnabled(false);
     for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditMemo"})
         m_tbMain->addAction(Command(name));
+    m_txtColor = new QLineEdit(m_tbMain);
+    m_txtColor->setObjectName("txtColor");
+    m_txtColor->setReadOnly(true);
+    m_txtColor->setFocusPolicy(Qt::NoFocus);
+    m_txtColor->setAlignment(Qt::AlignCenter);
+    QFont sample("Courier New");
+    sample.setPointSizeF(8.25);
+    m_txtColor->setFont(sample);
+    m_txtColor->setFixedWidth(m_txtColor->fontMetrics().horizontalAdvance("#WWWWWWW") + 12);
+    m_txtColorAction = m_tbMain->addWidget(m_txtColor);
+    m_txtColorAction->setVisible(false);
     QAction* help = m_tbMain->addAction("Help");
     help->setObjectName("tbHelp");
     connect(help, &QAction::triggered, this, &frmMain::Help_CurrentSection);
@@ -346,16 +360,29 @@ void frmMain::Panels_Create() {
 }
 
 void frmMain::Placement_Restore() {
-    const WindowPlacement placement = m_program->Placement_Load();
-    if (placement.Stored()) {
-        setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
-    } else {
-        resize(960, 680);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+    const WindowPlacement stored = m_program->Placement_Load();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(1280, 1024);
+    // The window's design size, where nothing else is known.
+    resize(960, 680);
+    WindowPlacement current;
+    current.Left = x();
+    current.Top = y();
+    current.Width = width();
+    current.Height = height();
+    if (!WindowPlacementRules::HasStored(stored)) {
+        const WindowPlacement centred =
+            WindowPlacementRules::CenterOnScreen(current, screenSize.width(), screenSize.height());
+        move(centred.Left, centred.Top);
+        return;
     }
+    const WindowPlacement placement = WindowPlacementRules::Restore(
+        stored, current, screenSize.width(), screenSize.height(), true, true);
+    setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
     if (placement.WindowState == WindowPlacement::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
+    else if (placement.WindowState == WindowPlacement::Normal)
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
 void frmMain::Placement_Store() {
@@ -541,6 +568,7 @@ void frmMain::Commands_Apply(const CommandStates& commands) {
         for (int index = 0; index < 8; ++index)
             Command("mnuEditItemEdit(" + std::to_string(index) + ")")
                 ->setEnabled(*commands.ItemCommands);
+    m_txtColorAction->setVisible(commands.ColorSample);
     if (commands.FindItem)
         Command("mnuEditItemEdit(8)")->setEnabled(*commands.FindItem);
     // The shown item tree sets the item entries itself, from its selected node.
@@ -581,13 +609,21 @@ bool frmMain::KeyDown(const QKeyEvent& key) {
             m_showIDs = !m_showIDs;
             Status_Show(std::string("ID message=") + (m_showIDs ? "True" : "False"), false);
             return true;
+        case Qt::Key_H:
+            HtmlEditorFolder_Delete();
+            return true;
+        case Qt::Key_T:
+            PersonPageLimit_Ask();
+            return true;
+        case Qt::Key_N:
+            Properties_Search(true);
+            return true;
+        case Qt::Key_V:
+            Properties_Search(false);
+            return true;
         case Qt::Key_W:
             setWindowState(Qt::WindowNoState);
             setGeometry(20, 20, 800, 600);
-            return true;
-        case Qt::Key_N:
-        case Qt::Key_V:
-            Properties_Search(key.key() == Qt::Key_N);
             return true;
         default:
             break;

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -38,6 +39,7 @@ class IMessageSink;
 class QAction;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QScrollArea;
 class QTimer;
@@ -165,6 +167,32 @@ public:
     // pairs pasted.
     int UserStyles_Paste();
 
+    // The Ctrl+Shift diagnostics: the HTML editor's work folder (H), the person-page limit of
+    // test builds (T), the property search by name (N) or value (V).
+    void HtmlEditorFolder_Delete();
+    void PersonPageLimit_Ask();
+    void Properties_Search(bool byName);
+    // The input box of the diagnostics (title, prompt, default text); nothing when cancelled.
+    // Tests replace it, as they replace FolderBrowser.
+    std::function<std::optional<std::string>(const std::string&, const std::string&,
+                                             const std::string&)>
+        InputBox;
+    // The folder chooser of the panel's folder rows (title, start folder); "" when cancelled.
+    std::function<std::string(const std::string&, const std::string&)> FolderBrowser;
+    // Where the HTML editor keeps its work folder.
+    std::filesystem::path TempFolder;
+    bool ShowIDs() const { return m_showIDs; }
+    // The Database property's "Set" button: the new box text, or nothing when nothing changed.
+    std::optional<std::string> Database_Set(const std::string& key);
+    // File > Preferences > Set User Data Folder.
+    void UserDataFolder_Set();
+    // The end of a build started from the menu: the message offering the site and the log.
+    void MakeSite_ShowDone(int32_t errors);
+    void Log_Show();
+    void Site_Browse();
+    // A page of the program's help folder, by its file name.
+    void Help_Page(const std::string& name);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,6 +216,10 @@ private:
     void Help_Create();
     void Colors_Create();
     void PanelScroll_Create();
+    // The theme folder's Explore and the user data folder's Set.
+    void Folders_Create();
+    // The data-set question of the program's build connection.
+    void DataSets_Install();
     void Help_Resources_Fill();
     void Help_Search();
     void Help_Resource(int number);
@@ -195,8 +227,6 @@ private:
     void Utilities_Create();
     void Utilities_Fill();
     void Preferences_Create();
-    // Ctrl+Shift+N and Ctrl+Shift+V: lists the properties whose name or value holds a term.
-    void Properties_Search(bool byName);
     void PropertyPanel_Create();
     // The people filter frames or the tag list of a panel row; nullptr for other kinds.
     QWidget* Frames_Make(RowKind kind, QWidget* parent);
@@ -251,6 +281,9 @@ private:
     QMenu* m_mnuPmw = nullptr;
     QMenu* m_mnuHelp = nullptr;
     QToolBar* m_tbMain = nullptr;
+    // The colour sample: the colour of the colour property being edited.
+    QLineEdit* m_txtColor = nullptr;
+    QAction* m_txtColorAction = nullptr;
     QTreeWidget* m_tv = nullptr;
     QScrollArea* m_picOuter = nullptr;
     QWidget* m_picProps = nullptr;

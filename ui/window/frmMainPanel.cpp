@@ -2,6 +2,7 @@
 // rows of CQVPropertyPanel, every edit through CQVPropertyChange.
 #include "ui/window/frmMain.h"
 
+#include "sitebuild/CQVBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
@@ -16,8 +17,8 @@
 #include "ui/window/CWindowPropertyHost.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -49,10 +50,13 @@ void frmMain::PropertyPanel_Create() {
     callbacks.Refresh = [this] { Commands_Refresh(); };
     callbacks.GetColor = [this](const std::string& value) { return GetColor(value); };
     callbacks.ChooseFolder = [this](const std::string& title, const std::string& start) {
-        return QFileDialog::getExistingDirectory(this, QString::fromStdString(title),
-                                                 QString::fromStdString(start))
-            .toStdString();
+        return FolderBrowser(title, start);
     };
+    callbacks.ColorSample = [this](const modQuorvel::ShownColor& shown) {
+        CPropertyPanel::Paint(*m_txtColor, shown);
+        m_txtColor->setText(QString::fromStdString(shown.text));
+    };
+    callbacks.Command = [this](const std::string& key) { return Database_Set(key); };
     callbacks.PreviewFile = [this](const std::string& key) {
         const CQVDFile& site = m_program->Document();
         if (key == "Styles.Theme")
@@ -129,6 +133,7 @@ void frmMain::Sections_NodeChosen(QTreeWidgetItem* node) {
 void frmMain::Properties_ShowSection(const std::string& name) {
     if (!m_panel)
         return;
+    m_panel->DataSetName = m_program->Build().DatasetName();
     const CQVPropertyPanel::ShowResult result = m_panel->ShowSection(
         name,
         [this] {

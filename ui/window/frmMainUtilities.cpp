@@ -35,12 +35,6 @@ bool FileExists(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string()
-                                      : text.substr(first, text.find_last_not_of(' ') + 1 - first);
-}
-
 } // namespace
 
 void frmMain::Utilities_Create() {
@@ -133,25 +127,6 @@ void frmMain::Preferences_Create() {
     connect(Command("mnuUserItemCollapse"), &QAction::triggered, this, [this, choose] {
         choose(CQVPreferenceChoice::UserItemList, m_program->UserItemListState());
     });
-    connect(Command("mnuUserData"), &QAction::triggered, this, [this] {
-        std::string current = Trimmed(m_program->UserDataFolder());
-        std::error_code error;
-        if (!current.empty() && !std::filesystem::is_directory(current, error))
-            current.clear();
-        frmSetFolder dialog(this, m_program->ProgramFolder());
-        dialog.SetDialogCaption("User Data Folder");
-        dialog.SetFolderPath(current);
-        dialog.SetHelpPagePath(m_help->HelpFolder() / "userdatafolder.htm");
-        dialog.exec();
-        if (dialog.Result() != frmSetFolder::ResultOK)
-            return;
-        // An empty path removes the setting and with it the overlays.
-        std::string folder = Trimmed(dialog.FolderPath());
-        if (!folder.empty() && folder.back() != '/')
-            folder += '/';
-        m_program->UserDataFolder_Store(folder);
-        Commands_Refresh();
-    });
 }
 
 void frmMain::Utilities_Fill() {
@@ -176,15 +151,4 @@ void frmMain::Utilities_Fill() {
                 CQVUtilityCommands::ExternalCommand_Start(command);
         });
     }
-}
-
-void frmMain::Properties_Search(bool byName) {
-    if (!m_program->Document().IsLoaded())
-        return;
-    const QString term = QInputDialog::getText(this, "Search Properties",
-                                               byName ? "Name search term?" : "Value search term?");
-    if (term.isEmpty())
-        return;
-    Preferences::ShowMessage(m_messages, CQVUtilityCommands::Properties_Search(
-                                             m_program->Document(), term.toStdString(), byName));
 }

@@ -1,0 +1,169 @@
+// The main window's diagnostics keys, the Database property's button, the theme and user data
+// folder commands, and the message that ends a build started from the menu.
+#include "ui/window/frmMain.h"
+
+#include "foundation/Preferences.h"
+#include "foundation/ProgramSettings.h"
+#include "pages/BuildSettings.h"
+#include "sitebuild/CQVBuild.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSiteDocuments.h"
+#include "ui/controls/modBrowseForFolder.h"
+#include "ui/model/CHelpPages.h"
+#include "ui/model/CQVDatabaseButton.h"
+#include "ui/model/CQVMakeSiteDone.h"
+#include "ui/model/CQVPropertyPanel.h"
+#include "ui/model/CQVThemeFolder.h"
+#include "ui/model/CQVUtilityCommands.h"
+#include "ui/model/CQVWindowDiagnostics.h"
+#include "ui/model/UserDataFolderChoice.h"
+#include "ui/window/frmSetFolder.h"
+#include "ui/window/frmTMGDataSetID.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QMenu>
+
+#include <filesystem>
+
+namespace {
+
+std::optional<std::string> AskText(QWidget* owner, const std::string& title,
+                                   const std::string& prompt, const std::string& text) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(owner, QString::fromStdString(title), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(text), &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer.toStdString();
+}
+
+std::filesystem::path UserTempFolder() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    return error ? std::filesystem::path("/tmp") : folder;
+}
+
+} // namespace
+
+void frmMain::Folders_Create() {
+    InputBox = [this](const std::string& title, const std::string& prompt,
+                      const std::string& text) { return AskText(this, title, prompt, text); };
+    FolderBrowser = [](const std::string& title, const std::string& start) {
+        return modBrowseForFolder::BrowseForFolder(nullptr, title, start);
+    };
+    TempFolder = UserTempFolder();
+    auto* theme = new QMenu(m_mnuUtilities);
+    Command("mnuThemeFolder")->setMenu(theme);
+    QAction* explore = theme->addAction("&Explore");
+    explore->setObjectName("mnuThemeFolderExplore");
+    m_commands["mnuThemeFolderExplore"] = explore;
+    connect(explore, &QAction::triggered, this, [this] {
+        const std::string folder = CQVThemeFolder::Find(
+            m_program->ProgramFolder().string() + "/", m_program->UserDataFolder(),
+            m_program->Document().GetValue("Styles.Theme"));
+        // Like every Explore, a theme that is not there opens nothing and says nothing.
+        if (!folder.empty())
+            Help_Open(folder);
+    });
+    connect(Command("mnuUserData"), &QAction::triggered, this, &frmMain::UserDataFolder_Set);
+}
+
+void frmMain::DataSets_Install() {
+    // A project with several data sets asks which one, when opened for the panel or a build.
+    m_program->Build().DataSetChooser = [this](const frmTMGDataSetID::DataSets& sets) {
+        return frmTMGDataSetID::Choose(this, sets);
+    };
+}
+
+void frmMain::HtmlEditorFolder_Delete() {
+    Status_Show(CQVWindowDiagnostics::HtmlEditorFolder_Delete(TempFolder), false);
+}
+
+void frmMain::PersonPageLimit_Ask() {
+    if (const std::optional<std::string> answer = InputBox("Testing", "Pages?", "0"))
+        if (const std::optional<int32_t> limit =
+                CQVWindowDiagnostics::PersonPageLimit_Parse(*answer))
+            m_program->PersonPageLimit = m_program->Build().PersonPageLimit = *limit;
+    Status_Show(CQVWindowDiagnostics::PersonPageLimit_Text(m_program->PersonPageLimit), false);
+}
+
+void frmMain::Properties_Search(bool byName) {
+    const std::optional<std::string> term =
+        InputBox("Search Properties", byName ? "Name search term?" : "Value search term?", "");
+    if (!term || term->empty() || !m_program->Document().IsLoaded())
+        return;
+    Preferences::ShowMessage(
+        m_messages, CQVUtilityCommands::Properties_Search(m_program->Document(), *term, byName));
+}
+
+std::optional<std::string> frmMain::Database_Set(const std::string& key) {
+    CQVDatabaseButton button(*m_program);
+    if (!button.ActsFor(key))
+        return std::nullopt;
+    const std::string chosen = m_files->Database_Choose();
+    if (chosen.empty())
+        return std::nullopt;
+    std::optional<std::string> shown;
+    if (button.Apply(chosen)) {
+        m_panel->DataSetName = m_program->Build().DatasetName();
+        shown = button.BoxText();
+    }
+    // A project that did not open still counts as an edit of the file.
+    if (!m_panel->ShowingSection()) {
+        m_program->Document().SetChanged(true);
+        Commands_Refresh();
+    }
+    return shown;
+}
+
+void frmMain::UserDataFolder_Set() {
+    frmSetFolder dialog(this, m_program->ProgramFolder());
+    dialog.SetDialogCaption("User Data Folder");
+    dialog.SetFolderPath(UserDataFolderChoice::StartText(m_program->UserDataFolder()));
+    dialog.SetHelpPagePath(m_help->HelpFolder() / "userdatafolder.htm");
+    dialog.SetBrowser(
+        [this](const std::string& title, const std::string& start) -> std::optional<std::string> {
+            const std::string folder = FolderBrowser(title, start);
+            if (folder.empty())
+                return std::nullopt;
+            return folder;
+        });
+    dialog.exec();
+    if (dialog.Result() != frmSetFolder::ResultOK)
+        return;
+    m_program->UserDataFolder_Store(UserDataFolderChoice::NewSetting(dialog.FolderPath()));
+    Commands_Refresh();
+}
+
+void frmMain::MakeSite_ShowDone(int32_t errors) {
+    const int16_t answer = Preferences::AskMessage(m_messages, CQVMakeSiteDone::Text(errors),
+                                                   CQVMakeSiteDone::Captions(),
+                                                   CQVMakeSiteDone::DefaultButton(errors));
+    if (answer == CQVMakeSiteDone::OpenLog)
+        Log_Show();
+    else if (answer == CQVMakeSiteDone::BrowseSite)
+        Site_Browse();
+}
+
+void frmMain::Log_Show() {
+    const std::filesystem::path log = m_program->Build().LogPath();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(log, error))
+        Help_Open(log.string());
+    else
+        Preferences::ShowMessage(m_messages, CQVMakeSiteDone::LogMissingText(log));
+}
+
+void frmMain::Site_Browse() {
+    const std::filesystem::path page =
+        CQVMakeSiteDone::SitePage(m_program->State().OutputFolder, m_program->Ini().PageSuffix,
+                                  m_program->Build().Settings().OutputFormat);
+    if (!page.empty())
+        Help_Open(page.string());
+}
+
+void frmMain::Help_Page(const std::string& name) {
+    Help_Open((m_help->HelpFolder() / name).string());
+}
