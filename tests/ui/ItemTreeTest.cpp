@@ -13,6 +13,7 @@
 
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
+#include "tests/ui/WhenShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -334,4 +335,17 @@ TEST_F(ItemTreeWindowTest, RestoreDefaultValueAndOpenEditorActOnTheFocusedContro
     EXPECT_EQ(rootItem, "1") << "a top-level item";
     EXPECT_FALSE(TopItem("Charts"));
     EXPECT_TRUE(TopItem("Renamed"));
+}
+
+TEST_F(ItemTreeWindowTest, AddOnTheItemListAsksForTheTypeFirst) {
+    ASSERT_TRUE(m_frame);
+    const std::size_t count = XmlDoc::Children(List(), "item").size();
+    std::string caption;
+    WhenShown([&caption](QWidget& window) {
+        caption = window.windowTitle().toStdString();
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    Button("add")->trigger();
+    EXPECT_EQ(caption, "Choose Item Type");
+    EXPECT_EQ(XmlDoc::Children(List(), "item").size(), count) << "a cancelled choice adds nothing";
 }

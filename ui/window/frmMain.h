@@ -153,8 +153,8 @@ public:
     void UserItems_AddOrEdit(const std::string& listKey, int mode, const std::string& itemType,
                              const std::string& itemSubType, const std::string& title,
                              const std::string& url, const std::string& image);
-    // The item-type chooser of the add command for lists of several item types; without
-    // one such lists add nothing.
+    // The item-type chooser of the add command for lists of several item types; the
+    // "Choose Item Type" window unless a test replaces it.
     std::function<CQVUserItemTypeInfo(const std::string& listKey)> UserItems_ChooseType;
     // The Edit menu's commands on the control that has the focus.
     void Edit_Undo();

@@ -5,6 +5,8 @@
 #include "foundation/Preferences.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
+#include "ui/dialogs/ItemDialogs.h"
+#include "ui/dialogs/frmUserItemType.h"
 #include "ui/model/CQVAddMenu.h"
 #include "ui/model/CQVItemTree.h"
 #include "ui/model/CQVPropertyChange.h"
@@ -109,6 +111,11 @@ void frmMain::UserItems_Add(const std::string& listKey) {
         info.ItemType = "Web Font";
     else if (UserItems_ChooseType)
         info = UserItems_ChooseType(listKey);
+    else
+        info = ChooseUserItemType(
+            listKey,
+            [this](const std::string& name) { return m_program->Document().GetValue(name); },
+            UserItems_Dialogs().Context(), this);
     if (info.ItemType.empty())
         return;
     UserItems_AddOrEdit(listKey, 0, info.ItemType, info.ItemSubType, info.ItemTitle, info.ItemURL,
