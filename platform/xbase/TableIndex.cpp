@@ -156,30 +156,61 @@ void TableIndex::Refresh() {
     } else {
         return;
     }
+    LayOutInOrder();
     m_built = true;
     m_builtCount = count;
     m_table.Seal();
     m_edits = RelevantEdits();
 }
 
+// A seek's binary search reads the keys in index order: one array, not a record number and
+// then a key elsewhere for every step, which on large tables is a cache miss each.
+void TableIndex::LayOutInOrder() {
+    if (m_numeric) {
+        m_numbersInOrder.resize(m_entries.size());
+        for (std::size_t pos = 0; pos < m_entries.size(); ++pos)
+            m_numbersInOrder[pos] = m_numbers[m_entries[pos] - 1];
+        return;
+    }
+    m_textsInOrder.resize(m_entries.size() * m_width);
+    if (m_width == 0)
+        return;
+    for (std::size_t pos = 0; pos < m_entries.size(); ++pos)
+        std::memcpy(m_textsInOrder.data() + pos * m_width,
+                    m_texts.data() + size_t{m_entries[pos] - 1} * m_width, m_width);
+}
+
+std::string_view TableIndex::TextKeyAt(std::size_t pos) const {
+    return {m_textsInOrder.data() + pos * m_width, m_width};
+}
+
 std::size_t TableIndex::LowerBound(double key) const {
-    auto it = std::partition_point(m_entries.begin(), m_entries.end(), [&](uint32_t recno) {
-        return m_numeric ? m_numbers[recno - 1] < key : false;
-    });
-    return static_cast<size_t>(it - m_entries.begin());
+    if (!m_numeric)
+        return 0;
+    return static_cast<size_t>(
+        std::lower_bound(m_numbersInOrder.begin(), m_numbersInOrder.end(), key) -
+        m_numbersInOrder.begin());
 }
 
 std::size_t TableIndex::LowerBound(std::string_view keyBytes) const {
     if (keyBytes.size() > m_width)
         keyBytes = keyBytes.substr(0, m_width);
-    auto it = std::partition_point(m_entries.begin(), m_entries.end(), [&](uint32_t recno) {
-        return TextKey(recno).substr(0, keyBytes.size()) < keyBytes;
-    });
-    return static_cast<size_t>(it - m_entries.begin());
+    std::size_t first = 0;
+    std::size_t count = m_entries.size();
+    while (count > 0) {
+        const std::size_t half = count / 2;
+        if (TextKeyAt(first + half).substr(0, keyBytes.size()) < keyBytes) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first;
 }
 
 bool TableIndex::Matches(std::size_t pos, double key) const {
-    return pos < m_entries.size() && m_numeric && m_numbers[m_entries[pos] - 1] == key;
+    return pos < m_entries.size() && m_numeric && m_numbersInOrder[pos] == key;
 }
 
 bool TableIndex::Matches(std::size_t pos, std::string_view keyBytes) const {
@@ -187,7 +218,7 @@ bool TableIndex::Matches(std::size_t pos, std::string_view keyBytes) const {
         return false;
     if (keyBytes.size() > m_width)
         keyBytes = keyBytes.substr(0, m_width);
-    return TextKey(m_entries[pos]).substr(0, keyBytes.size()) == keyBytes;
+    return TextKeyAt(pos).substr(0, keyBytes.size()) == keyBytes;
 }
 
 std::size_t TableIndex::PositionOf(uint32_t recno) const {

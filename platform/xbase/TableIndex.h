@@ -51,6 +51,8 @@ public:
 private:
     void Build();
     void AddRecords(uint32_t first, uint32_t last);
+    void LayOutInOrder();
+    std::string_view TextKeyAt(std::size_t pos) const;
     bool ComputeKey(uint32_t recno, std::string& text, double& number) const;
     bool Less(uint32_t a, uint32_t b) const;
     uint64_t RelevantEdits() const;
@@ -67,6 +69,9 @@ private:
     std::vector<char> m_texts;
     std::vector<bool> m_included;
     std::vector<uint32_t> m_entries;
+    // The keys again, in the order of m_entries, for seeks.
+    std::vector<double> m_numbersInOrder;
+    std::vector<char> m_textsInOrder;
     bool m_built = false;
     uint32_t m_builtCount = 0;
     uint64_t m_edits = 0;
