@@ -1,5 +1,7 @@
 #include "ui/window/CPropertyPanel.h"
 
+#include "ui/window/ColorBox.h"
+
 #include "foundation/Colours.h"
 #include "ui/model/CQVPropertyPanel.h"
 
@@ -27,11 +29,6 @@ QString Q(const std::string& text) {
 // Text boxes hold line feeds; the document's values come with CR LF.
 QString BoxText(const std::string& value) {
     return Q(value).replace("\r\n", "\n");
-}
-
-// A colour value (red + green * 256 + blue * 65536) as a Qt colour.
-QColor ColorOf(int32_t value) {
-    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
 }
 
 // The height of a text box with the given number of lines in its font.
@@ -338,17 +335,9 @@ void CPropertyPanel::Store(const std::string& key, const std::string& value) {
 
 void CPropertyPanel::PaintColor(QWidget* box, const std::string& text) {
     const std::string color = m_callbacks.GetColor ? m_callbacks.GetColor(text) : text;
-    const modQuorvel::ShownColor shown = modQuorvel::ShowColor(color, text);
-    Paint(*box, shown);
+    const modQuorvel::ShownColor shown = ColorBox::ShowColor(box, color, false, text);
     if (box->hasFocus() && m_callbacks.ColorSample)
         m_callbacks.ColorSample(shown);
-}
-
-void CPropertyPanel::Paint(QWidget& box, const modQuorvel::ShownColor& shown) {
-    QPalette palette = box.palette();
-    palette.setColor(QPalette::Base, ColorOf(shown.background));
-    palette.setColor(QPalette::Text, ColorOf(shown.foreground));
-    box.setPalette(palette);
 }
 
 void CPropertyPanel::Properties_ApplyEnabled() {

@@ -58,8 +58,6 @@ public:
     void Properties_Fill(const PanelSection& section);
     // Enables every tagged control as its definition says and paints the colour boxes.
     void Properties_ApplyEnabled();
-    // Paints a box in the colour shown, with a text colour that stays readable on it.
-    static void Paint(QWidget& box, const modQuorvel::ShownColor& shown);
     // The first editing control whose Tag is key; nullptr when none.
     QWidget* Control(const std::string& key) const;
     // The first combo box or check box tagged key gets the text or value (as the language

@@ -26,18 +26,23 @@ void SetText(QWidget* box, const QString& text) {
 
 } // namespace
 
-void ShowColor(QWidget* box, const std::string& colorText, bool updateText,
-               const std::string& shownText) {
-    const modQuorvel::ShownColor shown = modQuorvel::ShowColor(colorText, shownText);
+void Paint(QWidget* box, const modQuorvel::ShownColor& shown) {
     QPalette palette = box->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Base, ColorOf(shown.background));
         palette.setColor(group, QPalette::Text, ColorOf(shown.foreground));
     }
     box->setPalette(palette);
+    box->update();
+}
+
+modQuorvel::ShownColor ShowColor(QWidget* box, const std::string& colorText, bool updateText,
+                                 const std::string& shownText) {
+    const modQuorvel::ShownColor shown = modQuorvel::ShowColor(colorText, shownText);
+    Paint(box, shown);
     if (updateText)
         SetText(box, QString::fromStdString(shown.text));
-    box->update();
+    return shown;
 }
 
 } // namespace ColorBox

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Colours.h"
+
 #include <string>
 
 class QWidget;
@@ -10,8 +12,10 @@ namespace ColorBox {
 
 // colorText: the colour as resolved (a theme colour already replaced by its value);
 // shownText: what the user typed, which stays when it is "inherit". With updateText a line
-// or text edit also shows "#rrggbb", "Invalid" or shownText.
-void ShowColor(QWidget* box, const std::string& colorText, bool updateText,
-               const std::string& shownText);
+// or text edit also shows "#rrggbb", "Invalid" or shownText. Answers the colours shown.
+// Paints the box in the colours shown (the text colour stays readable on the background).
+void Paint(QWidget* box, const modQuorvel::ShownColor& shown);
+modQuorvel::ShownColor ShowColor(QWidget* box, const std::string& colorText, bool updateText,
+                                 const std::string& shownText);
 
 } // namespace ColorBox

@@ -15,6 +15,7 @@
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CTagListFrame.h"
 #include "ui/window/CWindowPropertyHost.h"
+#include "ui/window/ColorBox.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,7 +54,7 @@ void frmMain::PropertyPanel_Create() {
         return FolderBrowser(title, start);
     };
     callbacks.ColorSample = [this](const modQuorvel::ShownColor& shown) {
-        CPropertyPanel::Paint(*m_txtColor, shown);
+        ColorBox::Paint(m_txtColor, shown);
         m_txtColor->setText(QString::fromStdString(shown.text));
     };
     callbacks.Command = [this](const std::string& key) { return Database_Set(key); };
