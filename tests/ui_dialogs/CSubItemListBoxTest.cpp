@@ -14,9 +14,6 @@
 
 namespace {
 
-[[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
-
 struct TitledSubItem : ISubItem {
     int32_t ShowDialog(XmlNode element) override {
         if (XmlNode old = XmlDoc::FirstChild(element, "title"))
