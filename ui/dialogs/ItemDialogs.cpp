@@ -3,6 +3,7 @@
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIListType.h"
+#include "ui/dialogs/frmUILoP.h"
 #include "ui/dialogs/frmUITableRow.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
@@ -17,6 +18,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Pedigree Link", RunForm<frmUILink>);
     Register("List Type", RunForm<frmUIListType>);
     Register("Row", RunForm<frmUITableRow>);
+    Register("LoP", RunForm<frmUILoP>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
