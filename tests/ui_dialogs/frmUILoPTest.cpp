@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/frmUILoP.h"
+#include "ui/dialogs/frmUILoPEvents.h"
 #include "ui/dialogs/frmUILoPPersonField.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@ protected:
             labels = {"Living"};
             values = {"?NY"};
         };
+        context.EventTagTypes = [] { return std::vector<std::string>{"Birth", "Census"}; };
     }
     template <class Form>
     Form& Open(const std::string& itemXml) {
@@ -142,6 +144,39 @@ TEST_F(LoPDialog, PersonFieldColumn) {
     EXPECT_EQ(field.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<lop-item t=\"person-field\"><title>Born</title>"
                        "<field>Birth Date</field></lop-item>");
+}
+
+TEST_F(LoPDialog, EventsColumn) {
+    frmUILoPEvents& events = Open<frmUILoPEvents>("<lop-item t='events'><z/></lop-item>");
+    EXPECT_EQ(events.windowTitle(), "Edit List of People Events");
+    EXPECT_FALSE(events.OKButton()->isEnabled());
+    EXPECT_FALSE(Get<QComboBox>("cmbWitnessed")->isEnabled());
+    EXPECT_TRUE(Get<QLineEdit>("txtMemoValue")->isReadOnly());
+    Type("txtProps0", " ");
+    EXPECT_FALSE(events.OKButton()->isEnabled());
+    Type("txtProps0", "Census");
+    EXPECT_TRUE(events.OKButton()->isEnabled());
+    Choose("cmbOperator", "Contains");
+    EXPECT_FALSE(Get<QLineEdit>("txtMemoValue")->isReadOnly());
+    Type("txtMemoValue", "farm");
+    Choose("cmbPrimary", "Both");
+    EXPECT_TRUE(Get<QComboBox>("cmbWitnessed")->isEnabled());
+    Choose("cmbWitnessed", "Witnessed Only");
+    Type("txtProps1", "1x2");
+    Type("txtProps2", "123456");
+    auto* types = Get<QListWidget>("lstEventTypes");
+    types->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(types->toolTip(), "Census");
+    SaveScreenshot(events, "frmUILoPEvents.png");
+    QTest::mouseClick(events.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(events.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<lop-item t=\"events\"><z/><title>Census</title>"
+                       "<memo-operator>Contains</memo-operator><memo-value>farm</memo-value>"
+                       "<primary>Both</primary><witnessed>Witnessed Only</witnessed>"
+                       "<min-tags>12</min-tags><max-tags>12345</max-tags>"
+                       "<heading>Date || Place</heading><output>&lt;[D]&gt; || &lt;[L]&gt;</output>"
+                       "<event-filter>Selected</event-filter><event-types><v>Census</v>"
+                       "</event-types></lop-item>");
 }
 
 TEST_F(LoPDialog, IsTheDialogOfLoPItems) {

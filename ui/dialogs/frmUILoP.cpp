@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmUILoP.h"
 
+#include "ui/dialogs/CQVULoPEvents.h"
 #include "ui/dialogs/CQVULopPersonField.h"
 #include "ui/dialogs/CSubItemListBox.h"
 #include "ui/dialogs/frmUserItemType.h"
@@ -177,6 +178,8 @@ std::unique_ptr<ISubItem> frmUILoP::NewColumn(const std::string& elementName,
         return nullptr;
     if (subType == "person-field")
         return std::make_unique<CQVULopPersonField>(m_context, this);
+    if (subType == "events")
+        return std::make_unique<CQVULoPEvents>(m_context, this);
     if (subType == "spacer")
         return std::make_unique<CQVULopSpacer>();
     return nullptr;

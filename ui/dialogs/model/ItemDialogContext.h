@@ -26,4 +26,7 @@ struct ItemDialogContext {
     // The flags of the site's TMG project: their labels and, for each, its list of values.
     std::function<void(std::vector<std::string>& labels, std::vector<std::string>& values)>
         FlagFields;
+    // The names of the project's user tag types that an events column may list (no name,
+    // parent or history types), sorted.
+    std::function<std::vector<std::string>()> EventTagTypes;
 };
