@@ -2,6 +2,9 @@
 
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUIListType.h"
+#include "ui/dialogs/frmUILoP.h"
+#include "ui/dialogs/frmUITableRow.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -13,6 +16,9 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Link", RunForm<frmUILink>);
     Register("Person Link", RunForm<frmUILink>);
     Register("Pedigree Link", RunForm<frmUILink>);
+    Register("List Type", RunForm<frmUIListType>);
+    Register("Row", RunForm<frmUITableRow>);
+    Register("LoP", RunForm<frmUILoP>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

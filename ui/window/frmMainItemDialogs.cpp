@@ -19,6 +19,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };
+        context.DateFormats = [this] { return m_program->Ini().DateFormats; };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
 // offers only "none" as button image, opens no help page, finds no person and proposes no
@@ -20,4 +21,12 @@ struct ItemDialogContext {
     std::function<int32_t()> SearchByName;
     // A free page file name for a new page item ("ui" and two digits or more).
     std::function<std::string()> ProposeName;
+    // The program's "||"-separated list of date formats.
+    std::function<std::string()> DateFormats;
+    // The flags of the site's TMG project: their labels and, for each, its list of values.
+    std::function<void(std::vector<std::string>& labels, std::vector<std::string>& values)>
+        FlagFields;
+    // The names of the project's user tag types that an events column may list (no name,
+    // parent or history types), sorted.
+    std::function<std::vector<std::string>()> EventTagTypes;
 };

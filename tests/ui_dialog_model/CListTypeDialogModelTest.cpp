@@ -1,0 +1,78 @@
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/model/CListTypeDialogModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListTypeDialogModel : public ::testing::Test {
+protected:
+    CListTypeDialogModel& Load(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        model = std::make_unique<CListTypeDialogModel>(context);
+        model->SetItem(LinkItem(document));
+        return *model;
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CListTypeDialogModel> model;
+};
+
+TEST_F(ListTypeDialogModel, LoadThenOkWritesTheValuesInOrder) {
+    const struct {
+        const char* Item;
+        const char* Expected;
+    } cases[] = {
+        // A new item gets the starting values; OK is always enabled.
+        {"<item t='List Type' id='ui3'/>",
+         "<item t=\"List Type\" id=\"ui3\"><title>Unordered List</title><enabled>1</enabled>"
+         "<ps>0</ps><spacing>Regular Spacing</spacing><style/></item>"},
+        // Stored values in other letter case load as the list spells them; the style's lines
+        // come back with CR LF.
+        {"<item t='List Type'><style>a:1;\nb:2;</style><title>ordered list</title>"
+         "<enabled>0</enabled><ps>2</ps><spacing>EXTRA SPACING</spacing></item>",
+         "<item t=\"List Type\"><title>Ordered List</title><enabled>0</enabled><ps>2</ps>"
+         "<spacing>Extra Spacing</spacing><style>a:1;&#13;\nb:2;</style></item>"},
+        // Values the lists do not offer and children the dialog does not show are kept.
+        {"<item t='List Type'><title>Numbered</title><ps>7</ps><spacing>Tight</spacing>"
+         "<note>keep</note><root-item>0</root-item></item>",
+         "<item t=\"List Type\"><note>keep</note><title>Numbered</title><enabled>1</enabled>"
+         "<ps>7</ps><spacing>Tight</spacing><style/></item>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item);
+        CListTypeDialogModel& listType = Load(c.Item);
+        EXPECT_TRUE(listType.CanOK());
+        listType.OK();
+        EXPECT_EQ(listType.ReturnCode(), 1);
+        EXPECT_EQ(Saved(), c.Expected);
+    }
+}
+
+TEST_F(ListTypeDialogModel, ChangedValuesAndCancel) {
+    CListTypeDialogModel& listType =
+        Load("<item t='List Type'><title>Unordered List</title><ps>1</ps></item>");
+    EXPECT_EQ(listType.Caption(), "Edit List Type");
+    EXPECT_EQ(listType.HelpPage(), "userlisttype.htm");
+    EXPECT_EQ(listType.PageSection().Index(), 1);
+    const std::string before = Saved();
+    listType.Frame().Title = "Definition List";
+    listType.Cancel();
+    EXPECT_EQ(listType.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+
+    listType.Frame().Enabled = false;
+    listType.PageSection().SetIndex(2);
+    listType.PageSection().SetIndex(5);
+    listType.List().Spacing = "Extra Spacing";
+    listType.List().Style = "color:red;";
+    listType.OK();
+    EXPECT_EQ(Saved(),
+              "<item t=\"List Type\"><title>Definition List</title><enabled>0</enabled>"
+              "<ps>2</ps><spacing>Extra Spacing</spacing><style>color:red;</style></item>");
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/model/CLoPDialogModel.h"
+#include "ui/dialogs/model/CLoPPersonFieldDialogModel.h"
+#include "ui/dialogs/model/CQVULopSpacer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LoPDialogModel : public ::testing::Test {
+protected:
+    LoPDialogModel() {
+        context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
+        context.FlagFields = [](std::vector<std::string>& labels,
+                                std::vector<std::string>& values) {
+            labels = {"Living", "Print"};
+            values = {"?NY", "NY"};
+        };
+    }
+    CLoPDialogModel& Load(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        model = std::make_unique<CLoPDialogModel>(
+            context, [](const std::string&, const std::string& subType) {
+                return subType == "spacer" ? std::make_unique<CQVULopSpacer>() : nullptr;
+            });
+        model->SetItem(LinkItem(document));
+        return *model;
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CLoPDialogModel> model;
+};
+
+constexpr const char* Columns =
+    "<subitems><lop-item t='person-field'><title>Name</title><field>Name</field></lop-item>"
+    "<lop-item t='spacer'><title>Spacer</title></lop-item></subitems>";
+
+TEST_F(LoPDialogModel, NewItemGetsTheStartingValues) {
+    CLoPDialogModel& lop = Load("<item t='LoP' id='ui5'><root-item>0</root-item></item>");
+    EXPECT_EQ(lop.Caption(), "Edit List of People");
+    EXPECT_EQ(lop.HelpPage(), "userlop.htm");
+    EXPECT_FALSE(lop.CanOK());
+    EXPECT_FALSE(lop.FlagChosen());
+    EXPECT_TRUE(lop.Columns().Rows().empty());
+    // Blanks only are a title here.
+    lop.Frame().Title = " ";
+    ASSERT_TRUE(lop.CanOK());
+    lop.OK();
+    EXPECT_EQ(Saved(), "<item t=\"LoP\" id=\"ui5\"><title> </title><enabled>1</enabled>"
+                       "<show-title>1</show-title><ps>0</ps><class/>"
+                       "<sort-order>By Name</sort-order><name-format>Surname, Given</name-format>"
+                       "<name-option>Name (Middle Initials)</name-option>"
+                       "<date-format>Aaaa d Mmm yyy</date-format><subitems/></item>");
+}
+
+TEST_F(LoPDialogModel, StoredValuesLoadAndOkWritesThemInOrderWithColumnsLast) {
+    CLoPDialogModel& lop = Load(std::string("<item t='LoP'>") + Columns +
+                                "<note>kept</note><title>People</title><enabled>0</enabled>"
+                                "<show-title>0</show-title><ps>1</ps><class>c</class>"
+                                "<flag-label>print</flag-label><flag-include>0</flag-include>"
+                                "<flag-values>Y</flag-values><sort-order>by id</sort-order>"
+                                "<name-format>Given Surname</name-format>"
+                                "<name-option>Full Name</name-option>"
+                                "<date-format>DD.MM.YYYY</date-format></item>");
+    EXPECT_EQ(lop.Columns().Rows(), (std::vector<std::string>{"Name", "Spacer"}));
+    EXPECT_TRUE(lop.FlagChosen());
+    EXPECT_EQ(lop.List().FlagLabel, "Print");
+    EXPECT_EQ(lop.FlagValuesHint(), "NY");
+    EXPECT_EQ(lop.IncludeIndex(), 0);
+    lop.OK();
+    EXPECT_EQ(Saved(),
+              "<item t=\"LoP\"><note>kept</note><title>People</title><enabled>0</enabled>"
+              "<show-title>0</show-title><ps>1</ps><class>c</class><flag-label>Print</flag-label>"
+              "<flag-include>0</flag-include><flag-values>Y</flag-values>"
+              "<sort-order>By ID</sort-order><name-format>Given Surname</name-format>"
+              "<name-option>Full Name</name-option><date-format>DD.MM.YYYY</date-format>"
+              "<subitems><lop-item t=\"person-field\"><title>Name</title><field>Name</field>"
+              "</lop-item><lop-item t=\"spacer\"><title>Spacer</title></lop-item></subitems>"
+              "</item>");
+}
+
+TEST_F(LoPDialogModel, ColumnCommandsReachTheItemOnlyOnOk) {
+    const std::string item = std::string("<item t='LoP'><title>People</title>") + Columns +
+                             "<flag-label>Gone</flag-label><flag-values>X</flag-values></item>";
+    CLoPDialogModel& lop = Load(item);
+    const std::string before = Saved();
+    EXPECT_TRUE(
+        lop.Columns().DoCommand(modSubItems::Add, CLoPDialogModel::ColumnElement, "spacer"));
+    lop.Columns().Select(0);
+    EXPECT_TRUE(lop.Columns().DoCommand(modSubItems::Delete, "lop-item", ""));
+    EXPECT_FALSE(lop.Columns().DoCommand(modSubItems::Add, "lop-item", "events"));
+    lop.Cancel();
+    EXPECT_EQ(Saved(), before);
+
+    CLoPDialogModel& again = Load(item);
+    again.Columns().DoCommand(modSubItems::Add, "lop-item", "spacer");
+    again.Columns().Select(0);
+    again.Columns().DoCommand(modSubItems::MoveDown, "lop-item", "");
+    // A flag the project no longer has is kept as stored.
+    EXPECT_TRUE(again.FlagChosen());
+    again.OK();
+    EXPECT_EQ(Saved(), "<item t=\"LoP\"><title>People</title><enabled>1</enabled>"
+                       "<show-title>1</show-title><ps>0</ps><class/>"
+                       "<flag-label>Gone</flag-label><flag-include>1</flag-include>"
+                       "<flag-values>X</flag-values><sort-order>By Name</sort-order>"
+                       "<name-format>Surname, Given</name-format>"
+                       "<name-option>Name (Middle Initials)</name-option>"
+                       "<date-format>Aaaa d Mmm yyy</date-format><subitems>"
+                       "<lop-item t=\"spacer\"><title>Spacer</title></lop-item>"
+                       "<lop-item t=\"person-field\"><title>Name</title><field>Name</field>"
+                       "</lop-item><lop-item t=\"spacer\"><title>Spacer</title></lop-item>"
+                       "</subitems></item>");
+}
+
+TEST_F(LoPDialogModel, SpacerReplacesEveryChildWithItsTitle) {
+    XmlDoc column =
+        XmlDoc::FromString("<lop-item t='spacer'><title>x</title><w>1</w></lop-item>", "test");
+    EXPECT_EQ(CQVULopSpacer().ShowDialog(column.Root()), 1);
+    EXPECT_EQ(XmlDoc::OuterXml(column.Root()),
+              "<lop-item t=\"spacer\"><title>Spacer</title></lop-item>");
+}
+
+TEST_F(LoPDialogModel, PersonFieldLoadsItsFieldOnlyWithATitle) {
+    const struct {
+        const char* Column;
+        const char* Field;
+        bool CanOK;
+    } cases[] = {
+        {"<lop-item t='person-field'><title>Born</title><field>birth date</field></lop-item>",
+         "Birth Date", true},
+        {"<lop-item t='person-field'><title/><field>Gender</field></lop-item>", "Name", false},
+        {"<lop-item t='person-field'><title> </title><field>Nickname</field></lop-item>",
+         "Nickname", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Column);
+        XmlDoc column = XmlDoc::FromString(c.Column, "test");
+        CLoPPersonFieldDialogModel field(context);
+        field.SetItem(column.Root());
+        EXPECT_EQ(field.Field(), c.Field);
+        EXPECT_EQ(field.CanOK(), c.CanOK);
+    }
+    XmlDoc column = XmlDoc::FromString(
+        "<lop-item t='person-field'><extra/><title/><field>Gender</field></lop-item>", "test");
+    CLoPPersonFieldDialogModel field(context);
+    field.SetItem(column.Root());
+    field.Frame().Title = "Father";
+    field.Field() = "Father";
+    field.OK();
+    EXPECT_EQ(XmlDoc::OuterXml(column.Root()),
+              "<lop-item t=\"person-field\"><extra/><title>Father</title><field>Father</field>"
+              "</lop-item>");
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/OffscreenApplication.h"
+
+#include "ui/dialogs/ItemDialogs.h"
+#include "ui/dialogs/frmUIListType.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ListTypeDialog : public ::testing::Test {
+protected:
+    frmUIListType& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIListType>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIListType> form;
+};
+
+TEST_F(ListTypeDialog, NewItemEditEveryFieldThenOk) {
+    frmUIListType& dialog = Open("<item t='List Type' id='ui9'><root-item>0</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit List Type");
+    EXPECT_EQ(Get<QComboBox>("cmbListType")->currentText(), "Unordered List");
+    EXPECT_EQ(Get<QComboBox>("cmbListSpacing")->currentText(), "Regular Spacing");
+    EXPECT_EQ(Get<QComboBox>("cmbPageSection")->currentText(), "Content");
+    EXPECT_TRUE(Get<QCheckBox>("chkEnabled")->isChecked());
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    // The style box has the focus when the window first shows.
+    EXPECT_EQ(QApplication::focusWidget(), Get<QPlainTextEdit>("txtProps0"));
+
+    Choose("cmbListType", "Ordered List");
+    Choose("cmbPageSection", "SideBar");
+    Choose("cmbListSpacing", "Extra Spacing");
+    Get<QCheckBox>("chkEnabled")->click();
+    auto* style = Get<QPlainTextEdit>("txtProps0");
+    QTest::keyClicks(style, "margin-left:2em;");
+    SaveScreenshot(dialog, "frmUIListType.png");
+
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"List Type\" id=\"ui9\"><title>Ordered List</title>"
+                       "<enabled>0</enabled><ps>1</ps><spacing>Extra Spacing</spacing>"
+                       "<style>margin-left:2em;</style></item>");
+}
+
+TEST_F(ListTypeDialog, CancelChangesNothing) {
+    frmUIListType& dialog =
+        Open("<item t='List Type'><title>Definition List</title><ps>2</ps></item>");
+    EXPECT_EQ(Get<QComboBox>("cmbListType")->currentText(), "Definition List");
+    EXPECT_EQ(Get<QComboBox>("cmbPageSection")->currentText(), "Extra");
+    const std::string before = Saved();
+    Choose("cmbListType", "Ordered List");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(ListTypeDialog, IsTheDialogOfListTypeItems) {
+    EXPECT_TRUE(ItemDialogs(nullptr, context).Has("List Type", ""));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "ui/dialogs/frmUIListType.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+frmUIListType::frmUIListType(const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(m_model, context, owner), m_model(context) {
+    setObjectName("frmUIListType");
+    setWindowTitle("Edit List Type");
+    Build();
+    Bind();
+}
+
+void frmUIListType::Build() {
+    auto* grid = new QGridLayout;
+    auto addRow = [this, grid](int row, const char* label, QWidget* field) {
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(field);
+        grid->addWidget(caption, row, 0, Qt::AlignTop);
+        grid->addWidget(field, row, 1);
+    };
+    m_enabled = new QCheckBox("&Enabled", this);
+    m_enabled->setObjectName("chkEnabled");
+    m_enabled->setChecked(true);
+    grid->addWidget(m_enabled, 0, 1);
+    m_listType = new QComboBox(this);
+    m_listType->setObjectName("cmbListType");
+    m_listType->setToolTip("HTML element");
+    addRow(1, "&List Type:", m_listType);
+    m_pageSection = new QComboBox(this);
+    m_pageSection->setObjectName("cmbPageSection");
+    addRow(2, "Page Section:", m_pageSection);
+    m_spacing = new QComboBox(this);
+    m_spacing->setObjectName("cmbListSpacing");
+    m_spacing->setToolTip("HTML element");
+    addRow(3, "S&pacing:", m_spacing);
+    m_style = new QPlainTextEdit(this);
+    m_style->setObjectName("txtProps0");
+    m_style->setToolTip("Style");
+    addRow(4, "&Style:", m_style);
+    SetBody(grid);
+}
+
+void frmUIListType::Bind() {
+    BindCheck(m_enabled, m_model.Frame().Enabled);
+    BindCombo(m_listType, m_model.Frame().Title);
+    BindCombo(m_spacing, m_model.List().Spacing);
+    BindText(m_style, m_model.List().Style);
+    connect(m_pageSection, &QComboBox::activated, this,
+            [this](int index) { m_model.PageSection().SetIndex(index); });
+}
+
+void frmUIListType::ShowItem() {
+    const CListTypeDialogModel& model = m_model;
+    ShowCheck(m_enabled, model.Frame().Enabled);
+    ShowCombo(m_listType, model.ListTypeList(), model.Frame().Title);
+    ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
+    ShowCombo(m_spacing, model.SpacingList(), model.List().Spacing);
+    ShowText(m_style, model.List().Style);
+}
+
+QWidget* frmUIListType::FirstFocus() const {
+    return m_style;
+}

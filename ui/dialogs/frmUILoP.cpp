@@ -1,0 +1,186 @@
+#include "ui/dialogs/frmUILoP.h"
+
+#include "ui/dialogs/CQVULoPEvents.h"
+#include "ui/dialogs/CQVULopPersonField.h"
+#include "ui/dialogs/CSubItemListBox.h"
+#include "ui/dialogs/frmUserItemType.h"
+#include "ui/dialogs/model/CQVULopSpacer.h"
+#include "ui/model/DialogControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox* NewCombo(const char* name, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+} // namespace
+
+frmUILoP::frmUILoP(const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(m_model, context, owner), m_context(context),
+      m_model(context, [this](const std::string& elementName, const std::string& subType) {
+          return NewColumn(elementName, subType);
+      }) {
+    setObjectName("frmUILoP");
+    setWindowTitle("Edit List of People");
+    Build();
+    Bind();
+}
+
+void frmUILoP::Build() {
+    auto* properties = new QGroupBox("List of People Properties", this);
+    auto* propertyForm = new QFormLayout(properties);
+    m_title = new QLineEdit(properties);
+    m_title->setObjectName("txtProps0");
+    m_title->setToolTip("Heading text");
+    propertyForm->addRow("&Title:", m_title);
+    m_enabled = new QCheckBox("&Enabled", properties);
+    m_enabled->setObjectName("chkEnabled");
+    m_showTitle = new QCheckBox("&Show Title", properties);
+    m_showTitle->setObjectName("chkShowTitle");
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(m_enabled);
+    checks->addWidget(m_showTitle);
+    checks->addStretch();
+    propertyForm->addRow(checks);
+    m_pageSection = NewCombo("cmbPageSection", properties);
+    propertyForm->addRow("&Page Section:", m_pageSection);
+    m_class = new QLineEdit(properties);
+    m_class->setObjectName("txtProps1");
+    m_class->setToolTip("Heading text");
+    propertyForm->addRow("&User Class:", m_class);
+
+    auto* person = new QGroupBox("Person Options", this);
+    auto* personForm = new QFormLayout(person);
+    m_flag = NewCombo("cmbFlagLabels", person);
+    m_include = NewCombo("cmbInclude", person);
+    auto* flagRow = new QHBoxLayout;
+    flagRow->addWidget(m_flag, 1);
+    flagRow->addWidget(m_include);
+    auto* flagLabel = new QLabel("&Flag:", person);
+    flagLabel->setBuddy(m_flag);
+    personForm->addRow(flagLabel, flagRow);
+    m_flagValues = new QLineEdit(person);
+    m_flagValues->setObjectName("txtFlagValues");
+    m_flagValues->setToolTip("Flag Values");
+    personForm->addRow("&Values:", m_flagValues);
+    m_flagHint = new QLabel(person);
+    m_flagHint->setObjectName("lblFlagValues");
+    personForm->addRow("", m_flagHint);
+    m_sortOrder = NewCombo("cmbSortOrderPerson", person);
+    personForm->addRow("&Sort:", m_sortOrder);
+
+    auto* output = new QGroupBox("Output Options", this);
+    auto* outputForm = new QFormLayout(output);
+    m_nameFormat = NewCombo("cmbNameFormat", output);
+    outputForm->addRow("&Name Format:", m_nameFormat);
+    m_nameOption = NewCombo("cmbNameOptions", output);
+    outputForm->addRow("Name &Options:", m_nameOption);
+    m_dateFormat = NewCombo("cmbDateFormat", output);
+    outputForm->addRow("&Date Format:", m_dateFormat);
+
+    auto* contents = new QGroupBox("List Contents", this);
+    auto* contentsLayout = new QVBoxLayout(contents);
+    m_columns = new CSubItemListBox(m_model.Columns(), CLoPDialogModel::ColumnElement, contents);
+    m_columns->SetToolTips("Add a list definition", "Edit a list definition",
+                           "Delete a list definition");
+    contentsLayout->addWidget(m_columns);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(properties, 0, 0);
+    grid->addWidget(person, 0, 1);
+    grid->addWidget(output, 1, 0);
+    grid->addWidget(contents, 1, 1);
+    SetBody(grid);
+}
+
+void frmUILoP::Bind() {
+    CLoPDialogModel::ListState& list = m_model.List();
+    BindText(m_title, m_model.Frame().Title);
+    BindCheck(m_enabled, m_model.Frame().Enabled);
+    BindCheck(m_showTitle, list.ShowTitle);
+    BindText(m_class, list.Class);
+    BindCombo(m_flag, list.FlagLabel);
+    BindCombo(m_sortOrder, list.SortOrder);
+    BindCombo(m_nameFormat, list.NameFormat);
+    BindCombo(m_nameOption, list.NameOption);
+    BindCombo(m_dateFormat, list.DateFormat);
+    connect(m_pageSection, &QComboBox::activated, this,
+            [this](int index) { m_model.PageSection().SetIndex(index); });
+    connect(m_include, &QComboBox::activated, this,
+            [this](int index) { m_model.SetIncludeIndex(index); });
+    connect(m_flag, &QComboBox::activated, this, &frmUILoP::UpdateFlag);
+    // Flag values are kept trimmed and in upper case while typed.
+    connect(m_flagValues, &QLineEdit::textEdited, this, [this](const QString& text) {
+        DialogControls::TextState box{text.toStdString(), m_flagValues->cursorPosition(), 0};
+        if (auto forced = DialogControls::ForceUpperCase(box)) {
+            m_flagValues->setText(QString::fromStdString(forced->Text));
+            m_flagValues->setCursorPosition(forced->SelStart);
+            box = *forced;
+        }
+        m_model.List().FlagValues = box.Text;
+    });
+    m_columns->SetSubTypeChooser([this]() -> std::optional<std::string> {
+        const std::string kind =
+            ChooseUserItemType("List of People.Items", nullptr, m_context, this).ItemType;
+        return kind.empty() ? std::nullopt : std::optional<std::string>(kind);
+    });
+}
+
+void frmUILoP::ShowItem() {
+    const CLoPDialogModel& model = m_model;
+    const CLoPDialogModel::ListState& list = model.List();
+    ShowText(m_title, model.Frame().Title);
+    ShowCheck(m_enabled, model.Frame().Enabled);
+    ShowCheck(m_showTitle, list.ShowTitle);
+    ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
+    ShowText(m_class, list.Class);
+    ShowCombo(m_flag, model.FlagList(), list.FlagLabel);
+    ShowCombo(m_include, model.IncludeList(), model.IncludeIndex());
+    ShowText(m_flagValues, list.FlagValues);
+    ShowCombo(m_sortOrder, model.SortOrderList(), list.SortOrder);
+    ShowCombo(m_nameFormat, model.NameFormatList(), list.NameFormat);
+    ShowCombo(m_nameOption, model.NameOptionList(), list.NameOption);
+    // Date formats are matched in exact letter case.
+    m_dateFormat->clear();
+    for (const std::string& format : model.DateFormatList())
+        m_dateFormat->addItem(QString::fromStdString(format));
+    m_dateFormat->setCurrentIndex(m_dateFormat->findText(
+        QString::fromStdString(list.DateFormat), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    m_columns->Refresh();
+    UpdateFlag();
+}
+
+void frmUILoP::UpdateFlag() {
+    const bool chosen = m_model.FlagChosen();
+    m_include->setEnabled(chosen);
+    m_flagValues->setEnabled(chosen);
+    m_flagHint->setText(QString::fromStdString(m_model.FlagValuesHint()));
+}
+
+QWidget* frmUILoP::FirstFocus() const {
+    return m_title;
+}
+
+std::unique_ptr<ISubItem> frmUILoP::NewColumn(const std::string& elementName,
+                                              const std::string& subType) {
+    if (elementName != CLoPDialogModel::ColumnElement)
+        return nullptr;
+    if (subType == "person-field")
+        return std::make_unique<CQVULopPersonField>(m_context, this);
+    if (subType == "events")
+        return std::make_unique<CQVULoPEvents>(m_context, this);
+    if (subType == "spacer")
+        return std::make_unique<CQVULopSpacer>();
+    return nullptr;
+}

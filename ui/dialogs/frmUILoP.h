@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/dialogs/CItemDialogFrame.h"
+#include "ui/dialogs/model/CLoPDialogModel.h"
+
+#include <memory>
+
+class CSubItemListBox;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// "Edit List of People": the dialog of the list-of-people item over CLoPDialogModel, with its
+// columns in a sub-item list (each kind edited in its own dialog).
+class frmUILoP : public CItemDialogFrame {
+    Q_OBJECT
+
+public:
+    frmUILoP(const ItemDialogContext& context, QWidget* owner);
+
+    const CLoPDialogModel& Model() const { return m_model; }
+
+protected:
+    void ShowItem() override;
+    QWidget* FirstFocus() const override;
+
+private:
+    void Build();
+    void Bind();
+    void UpdateFlag();
+    // The sub-item object of a column kind; null for a kind without one.
+    std::unique_ptr<ISubItem> NewColumn(const std::string& elementName, const std::string& subType);
+
+    const ItemDialogContext& m_context;
+    CLoPDialogModel m_model;
+    QLineEdit* m_title = nullptr;
+    QCheckBox* m_enabled = nullptr;
+    QCheckBox* m_showTitle = nullptr;
+    QComboBox* m_pageSection = nullptr;
+    QLineEdit* m_class = nullptr;
+    QComboBox* m_flag = nullptr;
+    QComboBox* m_include = nullptr;
+    QLineEdit* m_flagValues = nullptr;
+    QLabel* m_flagHint = nullptr;
+    QComboBox* m_sortOrder = nullptr;
+    QComboBox* m_nameFormat = nullptr;
+    QComboBox* m_nameOption = nullptr;
+    QComboBox* m_dateFormat = nullptr;
+    CSubItemListBox* m_columns = nullptr;
+};

@@ -1,0 +1,93 @@
+#include "ui/dialogs/frmUITableRow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Each cell box shows about three lines.
+constexpr int CellBoxLines = 3;
+
+} // namespace
+
+frmUITableRow::frmUITableRow(const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(m_model, context, owner), m_model(context) {
+    setObjectName("frmUITableRow");
+    setWindowTitle("Edit Table Row");
+    Build();
+    Bind();
+}
+
+void frmUITableRow::Build() {
+    auto* grid = new QGridLayout;
+    auto addRow = [this, grid](int row, const QString& label, QWidget* field) {
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(field);
+        grid->addWidget(caption, row, 0, Qt::AlignTop);
+        grid->addWidget(field, row, 1);
+    };
+    m_enabled = new QCheckBox("&Enabled", this);
+    m_enabled->setObjectName("chkEnabled");
+    m_enabled->setChecked(true);
+    grid->addWidget(m_enabled, 0, 1);
+    m_rowType = new QComboBox(this);
+    m_rowType->setObjectName("cmbRowType");
+    m_rowType->setToolTip("HTML element");
+    addRow(1, "&Row Type:", m_rowType);
+    m_pageSection = new QComboBox(this);
+    m_pageSection->setObjectName("cmbPageSection");
+    addRow(2, "Page Section:", m_pageSection);
+    m_cells = new QComboBox(this);
+    m_cells->setObjectName("cmbCells");
+    m_cells->setToolTip("HTML element");
+    addRow(3, "&Cells:", m_cells);
+    const int boxHeight = QFontMetrics(font()).lineSpacing() * CellBoxLines + 12;
+    for (std::size_t i = 0; i < m_cellBoxes.size(); ++i) {
+        auto* box = new QPlainTextEdit(this);
+        box->setObjectName(QString("txtProps%1").arg(i));
+        box->setToolTip(i == 0 ? "Heading text" : "Text after heading");
+        box->setFixedHeight(boxHeight);
+        box->setMinimumWidth(360);
+        m_cellBoxes[i] = box;
+        addRow(static_cast<int>(4 + i), QString("Cell &%1:").arg(i + 1), box);
+    }
+    SetBody(grid);
+}
+
+void frmUITableRow::Bind() {
+    BindCheck(m_enabled, m_model.Frame().Enabled);
+    BindCombo(m_rowType, m_model.Row().RowType);
+    BindCombo(m_cells, m_model.Row().Cells);
+    for (std::size_t i = 0; i < m_cellBoxes.size(); ++i)
+        BindText(m_cellBoxes[i], m_model.Row().Cell[i]);
+    connect(m_pageSection, &QComboBox::activated, this,
+            [this](int index) { m_model.PageSection().SetIndex(index); });
+    connect(m_cells, &QComboBox::activated, this, &frmUITableRow::EnableCells);
+}
+
+void frmUITableRow::ShowItem() {
+    const CTableRowDialogModel& model = m_model;
+    ShowCheck(m_enabled, model.Frame().Enabled);
+    ShowCombo(m_rowType, model.RowTypeList(), model.Row().RowType);
+    ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
+    ShowCombo(m_cells, model.CellCountList(), model.Row().Cells);
+    for (std::size_t i = 0; i < m_cellBoxes.size(); ++i)
+        ShowText(m_cellBoxes[i], model.Row().Cell[i]);
+    EnableCells();
+}
+
+// The boxes beyond the count keep their text (OK stores it) but cannot be edited.
+void frmUITableRow::EnableCells() {
+    const std::size_t count = m_model.CellCount();
+    for (std::size_t i = 0; i < m_cellBoxes.size(); ++i)
+        m_cellBoxes[i]->setEnabled(i < count);
+    UpdateOK();
+}
+
+QWidget* frmUITableRow::FirstFocus() const {
+    return m_cellBoxes.front();
+}

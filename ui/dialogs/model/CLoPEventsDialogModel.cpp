@@ -1,0 +1,102 @@
+#include "ui/dialogs/model/CLoPEventsDialogModel.h"
+
+#include "sitedef/XmlDoc.h"
+#include "ui/model/DialogControls.h"
+
+#include <algorithm>
+
+CLoPEventsDialogModel::CLoPEventsDialogModel(const ItemDialogContext& context)
+    : CItemDialogModel(context), m_operators(SplitChoices(OperatorChoices)),
+      m_primaries(SplitChoices(PrimaryChoices)), m_witnessed(SplitChoices(WitnessedChoices)),
+      m_eventFilters(SplitChoices(EventFilterChoices)) {
+    if (context.EventTagTypes)
+        m_tagTypes = context.EventTagTypes();
+}
+
+void CLoPEventsDialogModel::LoadChoice(XmlNode item, const char* name,
+                                       const std::vector<std::string>& list,
+                                       std::string& value) const {
+    if (!Has(item, name))
+        return;
+    const std::string stored = Text(item, name);
+    const int32_t index = ChoiceIndex(list, stored);
+    value = index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
+}
+
+// A column without a title (a new one) shows the starting values.
+void CLoPEventsDialogModel::LoadItem(XmlNode item) {
+    Frame().Title = Text(item, "title");
+    if (Frame().Title.empty())
+        return;
+    LoadChoice(item, "memo-operator", m_operators, m_events.MemoOperator);
+    m_events.MemoValue = Text(item, "memo-value", m_events.MemoValue);
+    LoadChoice(item, "primary", m_primaries, m_events.Primary);
+    LoadChoice(item, "witnessed", m_witnessed, m_events.Witnessed);
+    m_events.MinTags = Text(item, "min-tags", m_events.MinTags);
+    m_events.MaxTags = Text(item, "max-tags", m_events.MaxTags);
+    m_events.FlagLabel = Text(item, "flag-label");
+    m_events.FlagInclude = Text(item, "flag-include", "1");
+    m_events.FlagValues = Text(item, "flag-values");
+    m_events.Heading = CrLf(Text(item, "heading", m_events.Heading));
+    m_events.Output = CrLf(Text(item, "output", m_events.Output));
+    LoadChoice(item, "event-filter", m_eventFilters, m_events.EventFilter);
+    m_events.EventTypes.clear();
+    if (XmlNode types = item.FirstChildElement("event-types"))
+        for (XmlNode type : XmlDoc::Children(types, "v"))
+            m_events.EventTypes.push_back(type.Text());
+}
+
+std::vector<std::string> CLoPEventsDialogModel::OwnElements() const {
+    return {"title",    "memo-operator", "memo-value",   "primary",      "witnessed",
+            "min-tags", "max-tags",      "flag-label",   "flag-include", "flag-values",
+            "heading",  "output",        "event-filter", "event-types"};
+}
+
+void CLoPEventsDialogModel::SaveItem(XmlNode item) const {
+    AddElement(item, "title", Frame().Title);
+    AddElement(item, "memo-operator", m_events.MemoOperator);
+    AddElement(item, "memo-value", m_events.MemoValue);
+    AddElement(item, "primary", m_events.Primary);
+    AddElement(item, "witnessed", m_events.Witnessed);
+    AddElement(item, "min-tags", m_events.MinTags);
+    AddElement(item, "max-tags", m_events.MaxTags);
+    if (!m_events.FlagLabel.empty()) {
+        AddElement(item, "flag-label", m_events.FlagLabel);
+        AddElement(item, "flag-include", m_events.FlagInclude);
+        AddElement(item, "flag-values", m_events.FlagValues);
+    }
+    AddElement(item, "heading", m_events.Heading);
+    AddElement(item, "output", m_events.Output);
+    DialogControls::ControlValue mode;
+    mode.Kind = DialogControls::ControlKind::ComboBox;
+    mode.Tag = "event-filter";
+    mode.Text = m_events.EventFilter;
+    DialogControls::SaveSelectionList(item, mode, "event-types", m_events.EventTypes);
+}
+
+bool CLoPEventsDialogModel::MemoValueLocked() const {
+    const std::string& op = m_events.MemoOperator;
+    return op == "None" || op == "Is Empty" || op == "Is Not Empty";
+}
+
+bool CLoPEventsDialogModel::IsChecked(const std::string& tagType) const {
+    return DialogControls::FindExact(m_events.EventTypes, tagType) >= 0;
+}
+
+void CLoPEventsDialogModel::SetChecked(const std::string& tagType, bool checked) {
+    std::vector<std::string>& types = m_events.EventTypes;
+    const int32_t at = DialogControls::FindExact(types, tagType);
+    if (checked && at < 0)
+        types.push_back(tagType);
+    else if (!checked && at >= 0)
+        types.erase(types.begin() + at);
+}
+
+void CLoPEventsDialogModel::UncheckAll() {
+    for (const std::string& type : m_tagTypes)
+        SetChecked(type, false);
+}
+
+std::string CLoPEventsDialogModel::CheckedText() const {
+    return DialogControls::SelectedItemsText(m_events.EventTypes);
+}
