@@ -19,6 +19,9 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };
+        context.ChoiceList = [this](const std::string& name) {
+            return m_program->Document().GetChoiceList(name);
+        };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

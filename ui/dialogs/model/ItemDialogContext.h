@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
 // offers only "none" as button image, opens no help page, finds no person and proposes no
@@ -20,4 +21,15 @@ struct ItemDialogContext {
     std::function<int32_t()> SearchByName;
     // A free page file name for a new page item ("ui" and two digits or more).
     std::function<std::string()> ProposeName;
+    // A custom flag of the site's TMG project: its label and its allowed values.
+    struct Flag {
+        std::string Label;
+        std::string Values;
+    };
+    // The project's custom flags, in their order.
+    std::function<std::vector<Flag>()> FlagFields;
+    // The names of the user's tag types that tag groups may select (no parent tags).
+    std::function<std::vector<std::string>()> UserTagTypes;
+    // A "||"-separated choice list of the site file by its property name.
+    std::function<std::string(const std::string& name)> ChoiceList;
 };
