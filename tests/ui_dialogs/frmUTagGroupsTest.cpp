@@ -19,9 +19,6 @@
 
 namespace {
 
-[[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
-
 class TagGroupDialog : public ::testing::Test {
 protected:
     TagGroupDialog() {
