@@ -1,6 +1,7 @@
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "sitedef/IUserItem.h"
+#include "ui/dialogs/frmUIFlagEvents.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUTagGroups.h"
 
@@ -15,6 +16,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Person Link", RunForm<frmUILink>);
     Register("Pedigree Link", RunForm<frmUILink>);
     Register("Tag Group", RunForm<frmUTagGroups>);
+    Register("Flag Event", RunForm<frmUIFlagEvents>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

@@ -2,7 +2,10 @@
 // file name) and the registry that CQVUserItemEditor shows them through.
 #include "ui/window/frmMain.h"
 
+#include "sitebuild/DateWords.h"
+#include "sitedef/CQVDFile.h"
 #include "templating/CQVItemLinks.h"
+#include "tmg/CTMGDate.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/model/CQVProgram.h"
@@ -21,6 +24,13 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         };
         context.ChoiceList = [this](const std::string& name) {
             return m_program->Document().GetChoiceList(name);
+        };
+        context.FormatDateLong = [this](const std::string& value) {
+            CTMGDate date;
+            const CQVDFile& site = m_program->Document();
+            DateWords::Date_Prepare(date, site, site.GetRawValue("Dates.Subject Date Format"),
+                                    "<br>");
+            return date.FormatDateLong(value);
         };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }

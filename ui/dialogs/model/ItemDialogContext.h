@@ -32,4 +32,6 @@ struct ItemDialogContext {
     std::function<std::vector<std::string>()> UserTagTypes;
     // A "||"-separated choice list of the site file by its property name.
     std::function<std::string(const std::string& name)> ChoiceList;
+    // A TMG date value in its long form with the site's date words ("before 5 March 1900").
+    std::function<std::string(const std::string& value)> FormatDateLong;
 };
