@@ -3,6 +3,7 @@
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUIFlagEvents.h"
 #include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUIPersonSection.h"
 #include "ui/dialogs/frmUTagGroups.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
@@ -17,6 +18,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Pedigree Link", RunForm<frmUILink>);
     Register("Tag Group", RunForm<frmUTagGroups>);
     Register("Flag Event", RunForm<frmUIFlagEvents>);
+    Register("Person Section", RunForm<frmUIPersonSection>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
