@@ -4,6 +4,7 @@
 #include "ui/dialogs/frmUIFlagEvents.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIPersonSection.h"
+#include "ui/dialogs/frmUISearchForm.h"
 #include "ui/dialogs/frmUTagGroups.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
@@ -19,6 +20,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Tag Group", RunForm<frmUTagGroups>);
     Register("Flag Event", RunForm<frmUIFlagEvents>);
     Register("Person Section", RunForm<frmUIPersonSection>);
+    Register("Search", RunForm<frmUISearchForm>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

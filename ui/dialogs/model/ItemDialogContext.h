@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,4 +37,11 @@ struct ItemDialogContext {
     std::function<std::string(const std::string& name)> ChoiceList;
     // A TMG date value in its long form with the site's date words ("before 5 March 1900").
     std::function<std::string(const std::string& value)> FormatDateLong;
+    // The site file element whose attributes are settings that several items share, by its
+    // path of element names ("/values/misc/search-index"); none when the site file lacks it.
+    std::function<XmlNode(const std::string& path)> SharedSettings;
+    // Writes such settings (the element made when missing, its children removed) and marks the
+    // site file changed.
+    std::function<void(const std::string& path, const std::map<std::string, std::string>&)>
+        SaveSharedSettings;
 };
