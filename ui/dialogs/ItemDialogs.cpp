@@ -2,6 +2,7 @@
 
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUIFlagEvents.h"
+#include "ui/dialogs/frmUIIdLookup.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIPersonSection.h"
 #include "ui/dialogs/frmUISearchForm.h"
@@ -21,6 +22,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Flag Event", RunForm<frmUIFlagEvents>);
     Register("Person Section", RunForm<frmUIPersonSection>);
     Register("Search", RunForm<frmUISearchForm>);
+    Register("ID Lookup", RunForm<frmUIIdLookup>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
