@@ -1,10 +1,15 @@
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "sitedef/IUserItem.h"
+#include "ui/dialogs/frmUIFlagEvents.h"
+#include "ui/dialogs/frmUIIdLookup.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIListType.h"
 #include "ui/dialogs/frmUILoP.h"
 #include "ui/dialogs/frmUITableRow.h"
+#include "ui/dialogs/frmUIPersonSection.h"
+#include "ui/dialogs/frmUISearchForm.h"
+#include "ui/dialogs/frmUTagGroups.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -19,6 +24,11 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("List Type", RunForm<frmUIListType>);
     Register("Row", RunForm<frmUITableRow>);
     Register("LoP", RunForm<frmUILoP>);
+    Register("Tag Group", RunForm<frmUTagGroups>);
+    Register("Flag Event", RunForm<frmUIFlagEvents>);
+    Register("Person Section", RunForm<frmUIPersonSection>);
+    Register("Search", RunForm<frmUISearchForm>);
+    Register("ID Lookup", RunForm<frmUIIdLookup>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

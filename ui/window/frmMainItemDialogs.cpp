@@ -2,10 +2,38 @@
 // file name) and the registry that CQVUserItemEditor shows them through.
 #include "ui/window/frmMain.h"
 
+#include "sitebuild/DateWords.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSiteDocuments.h"
+#include "sitedef/XmlDoc.h"
 #include "templating/CQVItemLinks.h"
+#include "tmg/CTMGDate.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/model/CQVProgram.h"
+
+namespace {
+
+// The element at a path of element names from the root ("/values/misc/search-index"), each
+// missing step made when create is set. The path is the program's own, never user text.
+XmlNode SharedSettingsElement(XmlDoc& site, const std::string& path, bool create) {
+    XmlNode node = site.Root();
+    std::size_t at = path.find('/', 1);
+    if (!node || path.substr(1, at - 1) != node.Name())
+        return {};
+    while (at != std::string::npos) {
+        const std::size_t next = path.find('/', at + 1);
+        const std::string name = path.substr(at + 1, next - at - 1);
+        XmlNode child = node.FirstChildElement(name);
+        if (!child && !create)
+            return {};
+        node = child ? child : XmlDoc::AppendElement(node, name);
+        at = next;
+    }
+    return node;
+}
+
+} // namespace
 
 ItemDialogs& frmMain::UserItems_Dialogs() {
     if (!m_itemDialogs) {
@@ -20,6 +48,29 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };
         context.DateFormats = [this] { return m_program->Ini().DateFormats; };
+        context.ChoiceList = [this](const std::string& name) {
+            return m_program->Document().GetChoiceList(name);
+        };
+        context.FormatDateLong = [this](const std::string& value) {
+            CTMGDate date;
+            const CQVDFile& site = m_program->Document();
+            DateWords::Date_Prepare(date, site, site.GetRawValue("Dates.Subject Date Format"),
+                                    "<br>");
+            return date.FormatDateLong(value);
+        };
+        context.SharedSettings = [this](const std::string& path) {
+            return SharedSettingsElement(m_program->Document().Documents().Values(), path, false);
+        };
+        context.SaveSharedSettings = [this](const std::string& path,
+                                            const std::map<std::string, std::string>& values) {
+            CQVDFile& document = m_program->Document();
+            XmlNode element = SharedSettingsElement(document.Documents().Values(), path, true);
+            for (XmlNode child : element.Children())
+                element.RemoveChild(child);
+            for (const auto& [name, value] : values)
+                XmlDoc::SetAttr(element, name, value);
+            document.SetChanged(true);
+        };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

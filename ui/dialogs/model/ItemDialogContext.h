@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,4 +32,24 @@ struct ItemDialogContext {
     // The names of the project's user tag types that an events column may list (no name,
     // parent or history types), sorted.
     std::function<std::vector<std::string>()> EventTagTypes;
+    // A custom flag of the site's TMG project: its label and its allowed values.
+    struct Flag {
+        std::string Label;
+        std::string Values;
+    };
+    // The project's custom flags, in their order.
+    std::function<std::vector<Flag>()> FlagFields;
+    // The names of the user's tag types that tag groups may select (no parent tags).
+    std::function<std::vector<std::string>()> UserTagTypes;
+    // A "||"-separated choice list of the site file by its property name.
+    std::function<std::string(const std::string& name)> ChoiceList;
+    // A TMG date value in its long form with the site's date words ("before 5 March 1900").
+    std::function<std::string(const std::string& value)> FormatDateLong;
+    // The site file element whose attributes are settings that several items share, by its
+    // path of element names ("/values/misc/search-index"); none when the site file lacks it.
+    std::function<XmlNode(const std::string& path)> SharedSettings;
+    // Writes such settings (the element made when missing, its children removed) and marks the
+    // site file changed.
+    std::function<void(const std::string& path, const std::map<std::string, std::string>&)>
+        SaveSharedSettings;
 };

@@ -1,0 +1,103 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/OffscreenApplication.h"
+
+#include "ui/dialogs/frmUIFlagEvents.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class FlagEventDialog : public ::testing::Test {
+protected:
+    FlagEventDialog() {
+        context.FlagFields = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
+    }
+    frmUIFlagEvents& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIFlagEvents>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIFlagEvents> form;
+};
+
+TEST_F(FlagEventDialog, EditThenOk) {
+    frmUIFlagEvents& dialog = Open("<item t='Flag Event'/>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Flag Event");
+    EXPECT_FALSE(Get<QComboBox>("cmbInclude")->isEnabled());
+    EXPECT_EQ(Get<QPlainTextEdit>("txtMemo")->toPlainText(), "[:FLAG-VALUE:]");
+    Type("txtTitle", "Alive");
+    Type("txtLabel", "Living");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Choose("cmbFlagLabels", "Living");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    EXPECT_EQ(Get<QLabel>("lblValues")->text(), "?NY");
+    EXPECT_FALSE(Get<QLineEdit>("txtFlagValues")->isEnabled());
+    Choose("cmbInclude", "Include");
+    EXPECT_TRUE(Get<QLineEdit>("txtFlagValues")->isEnabled());
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtFlagValues", "y");
+    EXPECT_EQ(Get<QLineEdit>("txtFlagValues")->text(), "Y");
+    Type("txtDate0", "44 BC");
+    EXPECT_TRUE(Get<QLineEdit>("txtDate0")->font().bold());
+    Type("txtDate0", "1900");
+    EXPECT_FALSE(Get<QLineEdit>("txtDate0")->font().bold());
+    SaveScreenshot(dialog, "frmUIFlagEvents.png");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("<title>Alive</title><enabled>1</enabled><flag-label>Living</flag-label>"
+                         "<flag-include>1</flag-include><flag-values>Y</flag-values>"
+                         "<label>Living</label><role/><memo>[:FLAG-VALUE:]</memo>"
+                         "<sentence>[M]</sentence><date>" +
+                         dialog.Model().DateValue(CFlagEventDialogModel::EventDate) + "</date>"),
+              std::string::npos)
+        << saved;
+}
+
+TEST_F(FlagEventDialog, CancelLeavesTheItem) {
+    const std::string item = "<item t=\"Flag Event\"><title>T</title></item>";
+    frmUIFlagEvents& dialog = Open(item);
+    Type("txtTitle", "Other");
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), item);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/OffscreenApplication.h"
+
+#include "ui/dialogs/frmUIIdLookup.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class IdLookupDialog : public ::testing::Test {
+protected:
+    frmUIIdLookup& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIIdLookup>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIIdLookup> form;
+};
+
+TEST_F(IdLookupDialog, EditThenOk) {
+    frmUIIdLookup& dialog = Open("<item t='ID Lookup' id='ui12'/>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit ID Lookup");
+    EXPECT_EQ(Get<QComboBox>("cmbPageSection")->currentText(), "Content");
+    EXPECT_EQ(Get<QComboBox>("cmbClear")->currentText(), "None");
+    QTest::keyClicks(Get<QLineEdit>("txtTitle"), "  ");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    QTest::keyClicks(Get<QLineEdit>("txtTitle"), "ID");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Choose("cmbPageSection", "SideBar");
+    Choose("cmbClear", "Left");
+    SaveScreenshot(dialog, "frmUIIdLookup.png");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
+    EXPECT_EQ(Saved(), "<item t=\"ID Lookup\" id=\"ui12\"><title>  ID</title><enabled>1</enabled>"
+                       "<ps>1</ps><clear>Left</clear></item>");
+}
+
+TEST_F(IdLookupDialog, CancelLeavesTheItem) {
+    const std::string item = "<item t=\"ID Lookup\"><title>ID</title></item>";
+    frmUIIdLookup& dialog = Open(item);
+    Choose("cmbClear", "Both");
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), item);
+}
+
+} // namespace

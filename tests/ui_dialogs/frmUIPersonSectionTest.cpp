@@ -1,0 +1,99 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/OffscreenApplication.h"
+
+#include "ui/dialogs/frmUIPersonSection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PersonSectionDialog : public ::testing::Test {
+protected:
+    frmUIPersonSection& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIPersonSection>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIPersonSection> form;
+};
+
+TEST_F(PersonSectionDialog, FamilySectionsEditThenOk) {
+    frmUIPersonSection& dialog =
+        Open("<item t='Person Section' st='fs'><title>Family Sections</title></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Family Sections");
+    EXPECT_EQ(Get<QLineEdit>("txtCode")->text(), "Code: fs");
+    EXPECT_TRUE(Get<QLineEdit>("txtTitle")->isReadOnly());
+    EXPECT_EQ(Get<QComboBox>("cmbRepeatMarriageTags")->currentText(), "Never");
+    auto* sentence = Get<QLineEdit>("txtHeadingSentence");
+    EXPECT_TRUE(sentence->isReadOnly());
+    QTest::mouseClick(Get<QCheckBox>("chkUseHeadingSentence"), Qt::LeftButton);
+    EXPECT_FALSE(sentence->isReadOnly());
+    QTest::keyClicks(sentence, "[M]");
+    Choose("cmbSpouses", "Spouses with Children");
+    SaveScreenshot(dialog, "frmUIPersonSection-fs.png");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
+    EXPECT_EQ(Saved(),
+              "<item t=\"Person Section\" st=\"fs\"><title>Family Sections</title>"
+              "<enabled>1</enabled><spouses>Spouses with Children</spouses>"
+              "<heading-format>Family N: ...</heading-format>"
+              "<use-heading-sentence>1</use-heading-sentence><sentence>[M]</sentence>"
+              "<note-event>Ignore</note-event><marriage-tags>Never</marriage-tags></item>");
+}
+
+TEST_F(PersonSectionDialog, RelationshipsFindPerson) {
+    context.SearchByName = [] { return 12; };
+    frmUIPersonSection& dialog = Open("<item t='Person Section' st='rl'><title>Relationships"
+                                      "</title><subject-ids>5</subject-ids></item>");
+    QTest::mouseClick(Get<QToolButton>("picFindPerson"), Qt::LeftButton);
+    EXPECT_EQ(Get<QLineEdit>("txtSubjectIds")->text(), "5; 12");
+    SaveScreenshot(dialog, "frmUIPersonSection-rl.png");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_NE(Saved().find("<subject-ids>5; 12</subject-ids>"), std::string::npos);
+}
+
+TEST_F(PersonSectionDialog, ClearingTheTitleOfALiteralDisablesOk) {
+    const std::string item =
+        "<item t=\"Person Section\" st=\"lit\"><title>Top</title><text>x</text></item>";
+    frmUIPersonSection& dialog = Open(item);
+    auto* title = Get<QLineEdit>("txtTitle");
+    EXPECT_FALSE(title->isReadOnly());
+    title->selectAll();
+    QTest::keyClick(title, Qt::Key_Delete);
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), item);
+}
+
+} // namespace

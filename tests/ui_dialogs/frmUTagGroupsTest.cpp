@@ -1,0 +1,124 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/OffscreenApplication.h"
+
+#include "ui/dialogs/frmUTagGroups.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TagGroupDialog : public ::testing::Test {
+protected:
+    TagGroupDialog() {
+        context.FlagFields = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
+        context.UserTagTypes = [] { return std::vector<std::string>{"Death", "Birth"}; };
+    }
+    frmUTagGroups& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUTagGroups>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUTagGroups> form;
+};
+
+TEST_F(TagGroupDialog, NewItemOpensOnTagFilterWithOkDisabled) {
+    frmUTagGroups& dialog = Open("<item t='Tag Group'/>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Tag Group");
+    auto* pages = Get<QTabWidget>("tabPages");
+    EXPECT_EQ(pages->currentIndex(), CTagGroupDialogModel::TagFilterPage);
+    EXPECT_TRUE(pages->isTabVisible(CTagGroupDialogModel::BodyPage));
+    EXPECT_FALSE(pages->isTabVisible(CTagGroupDialogModel::PanelOptionsPage));
+    EXPECT_FALSE(Get<QComboBox>("cmbInclude")->isEnabled());
+    EXPECT_FALSE(Get<QListWidget>("lstEventTypes")->isEnabled());
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtTitle", "Events");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    SaveScreenshot(dialog, "frmUTagGroups.png");
+}
+
+TEST_F(TagGroupDialog, EditThenOk) {
+    frmUTagGroups& dialog = Open("<item t='Tag Group'><title>Life</title><keep/></item>");
+    Choose("cmbGroupType", "Narrative Panel");
+    auto* pages = Get<QTabWidget>("tabPages");
+    EXPECT_EQ(pages->currentIndex(), CTagGroupDialogModel::NarrativePage);
+    EXPECT_TRUE(pages->isTabVisible(CTagGroupDialogModel::PanelOptionsPage));
+    EXPECT_EQ(Get<QCheckBox>("chkExcludeBody")->text(), "Exclude from Body Groups");
+    Choose("cmbFlagLabels", "Living");
+    EXPECT_EQ(Get<QLabel>("lblValues")->text(), "?NY");
+    Type("txtFlagValues", "y");
+    EXPECT_EQ(Get<QLineEdit>("txtFlagValues")->text(), "Y");
+    Choose("cmbPrimary", "Primary Only");
+    EXPECT_FALSE(Get<QComboBox>("cmbWitnessed")->isEnabled());
+    Choose("cmbEventFilter", "Selected");
+    auto* types = Get<QListWidget>("lstEventTypes");
+    ASSERT_EQ(types->count(), 2);
+    EXPECT_EQ(types->item(0)->text(), "Birth");
+    types->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(types->toolTip(), "Death");
+    Choose("cmbAlignment", "Center");
+    Type("txtWidth", "3a0");
+    QTest::mouseClick(Get<QCheckBox>("chkShowTitle"), Qt::LeftButton);
+    EXPECT_FALSE(Get<QCheckBox>("chkNarrativeParagraph")->isEnabled());
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
+    EXPECT_EQ(Saved(),
+              "<item t=\"Tag Group\"><keep/><title>Life</title>"
+              "<group-type>Narrative Panel</group-type><flag-label>Living</flag-label>"
+              "<flag-include>1</flag-include><flag-values>Y</flag-values><enabled>1</enabled>"
+              "<show-title>1</show-title><sort>By Date</sort><place-format>Inherit</place-format>"
+              "<place-style>Use Place Style</place-style><alignment>Center</alignment>"
+              "<width>30</width><height>0</height><new-para>1</new-para>"
+              "<primary>Primary Only</primary><witnessed>Both</witnessed>"
+              "<vwitnessed>Both</vwitnessed><min-tags>1</min-tags><max-tags>99999</max-tags>"
+              "<event-filter>Selected</event-filter><event-types><v>Death</v></event-types>"
+              "</item>");
+}
+
+TEST_F(TagGroupDialog, CancelLeavesTheItem) {
+    const std::string item = "<item t=\"Tag Group\"><title>Life</title></item>";
+    frmUTagGroups& dialog = Open(item);
+    Type("txtTitle", "Other");
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), item);
+}
+
+} // namespace

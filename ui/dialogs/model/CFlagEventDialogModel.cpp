@@ -1,0 +1,120 @@
+#include "ui/dialogs/model/CFlagEventDialogModel.h"
+
+#include "narrative/CDateParser.h"
+#include "tmg/CTMGDate.h"
+#include "ui/model/DialogControls.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr const char* DateElements[] = {"date", "sort-date"};
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+CFlagEventDialogModel::CFlagEventDialogModel(const ItemDialogContext& context)
+    : CItemDialogModel(context), m_includeChoices(SplitChoices(IncludeChoices)) {
+    m_flagChoices.push_back(NoFlag);
+    if (context.FlagFields)
+        m_flags = context.FlagFields();
+    for (const ItemDialogContext::Flag& flag : m_flags)
+        m_flagChoices.push_back(flag.Label);
+    for (DateState& date : m_dates)
+        date.Value = CDateParser().ToTMGValue("");
+}
+
+bool CFlagEventDialogModel::CanOK() const {
+    if (!FlagChosen() || IsBlank(Frame().Title) || IsBlank(m_event.Label))
+        return false;
+    return m_event.FlagInclude == AcceptAll || !IsBlank(m_event.FlagValues);
+}
+
+int32_t CFlagEventDialogModel::FlagIndex() const {
+    return DialogControls::FlagLabelIndex(m_flagChoices, m_event.FlagLabel);
+}
+
+void CFlagEventDialogModel::SetFlagIndex(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(m_flagChoices.size()))
+        return;
+    m_event.FlagLabel = index == 0 ? std::string() : m_flagChoices[static_cast<std::size_t>(index)];
+}
+
+std::string CFlagEventDialogModel::FlagValuesText() const {
+    const int32_t index = FlagIndex();
+    return index > 0 ? m_flags[static_cast<std::size_t>(index - 1)].Values : std::string();
+}
+
+void CFlagEventDialogModel::SetFlagValues(const std::string& typed) {
+    m_event.FlagValues = Upper(typed);
+}
+
+void CFlagEventDialogModel::SetDateText(DateBox box, const std::string& typed) {
+    DateState& date = DateOf(box);
+    date.Text = typed;
+    date.Value = CDateParser().ToTMGValue(typed);
+}
+
+bool CFlagEventDialogModel::DateIrregular(DateBox box) const {
+    return !CTMGDate::IsRegular(DateOf(box).Value);
+}
+
+std::string CFlagEventDialogModel::FormatLong(const std::string& value) const {
+    if (Context().FormatDateLong)
+        return Context().FormatDateLong(value);
+    return CTMGDate().FormatDateLong(value);
+}
+
+// Every stored value loads, also for an item without a title.
+void CFlagEventDialogModel::LoadItem(XmlNode item) {
+    Frame().Title = Text(item, "title");
+    Frame().Enabled = Text(item, "enabled", "1") == "1";
+    m_event.FlagLabel = Text(item, "flag-label");
+    const std::string include = Text(item, "flag-include", "2");
+    m_event.FlagInclude = include == "0" ? 0 : include == "1" ? 1 : AcceptAll;
+    m_event.FlagValues = Text(item, "flag-values");
+    m_event.Label = Text(item, "label");
+    m_event.Role = Text(item, "role");
+    m_event.Memo = CrLf(Text(item, "memo", m_event.Memo));
+    m_event.Sentence = CrLf(Text(item, "sentence", m_event.Sentence));
+    for (std::size_t box = 0; box < m_dates.size(); ++box) {
+        if (!Has(item, DateElements[box]))
+            continue;
+        m_dates[box].Value = Text(item, DateElements[box]);
+        m_dates[box].Text = FormatLong(m_dates[box].Value);
+    }
+}
+
+std::vector<std::string> CFlagEventDialogModel::OwnElements() const {
+    return {"title", "enabled", "flag-label", "flag-include", "flag-values", "label",
+            "role",  "memo",    "sentence",   "date",         "sort-date"};
+}
+
+void CFlagEventDialogModel::SaveItem(XmlNode item) const {
+    AddElement(item, "title", Frame().Title);
+    AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
+    if (FlagChosen()) {
+        AddElement(item, "flag-label", m_event.FlagLabel);
+        AddElement(item, "flag-include", std::to_string(m_event.FlagInclude));
+        AddElement(item, "flag-values", Trimmed(m_event.FlagValues));
+    }
+    AddElement(item, "label", m_event.Label);
+    AddElement(item, "role", m_event.Role);
+    AddElement(item, "memo", m_event.Memo);
+    AddElement(item, "sentence", m_event.Sentence);
+    for (std::size_t box = 0; box < m_dates.size(); ++box)
+        AddElement(item, DateElements[box], m_dates[box].Value);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui/dialogs/model/CItemDialogModel.h"
+
+// "Edit Search": the dialog of a "Search" item (the person search form of a custom page). Besides
+// the item's own options it edits the search settings that every Search item of the site
+// shares ("/values/misc/search-index").
+class CSearchFormDialogModel : public CItemDialogModel {
+public:
+    static constexpr const char* SharedSettingsPath = "/values/misc/search-index";
+    static constexpr const char* MaxPagesChoices = "1||5||10";
+    static constexpr const char* PerPageChoices = "10||25||50";
+    static constexpr const char* MethodChoices = "Basic||Regular Expressions";
+    static constexpr const char* SharedNote =
+        "* Properties that are shared by all Search User Items.";
+
+    struct SearchState {
+        std::string MaxPages = "10";
+        std::string PerPage = "50";
+        std::string Method = "Basic";
+        bool ShowMethod = true;
+        bool MatchDiacritics = false;
+        bool ShowPlaces = false;
+        // Lines end in CR LF.
+        std::string HelpText;
+    };
+    // The settings shared by all Search items.
+    struct SharedState {
+        bool NonPrimary = true;
+        bool Spouses = true;
+        bool Parents = true;
+        bool Places = true;
+        bool ShowExcludedPlaces = false;
+    };
+
+    explicit CSearchFormDialogModel(const ItemDialogContext& context);
+
+    SearchState& Search() { return m_search; }
+    const SearchState& Search() const { return m_search; }
+    SharedState& Shared() { return m_shared; }
+    const SharedState& Shared() const { return m_shared; }
+
+    std::string Caption() const override { return "Edit Search"; }
+    std::string HelpPage() const override { return "usersearch.htm"; }
+    // Any title, blanks included.
+    bool CanOK() const override { return !Frame().Title.empty(); }
+    // The place options count only while places are searched.
+    bool PlaceOptionsEnabled() const { return m_shared.Places; }
+
+protected:
+    void LoadItem(XmlNode item) override;
+    std::vector<std::string> OwnElements() const override;
+    void SaveItem(XmlNode item) const override;
+
+private:
+    void LoadSharedSettings();
+    void SaveSharedSettings() const;
+
+    SearchState m_search;
+    SharedState m_shared;
+};
