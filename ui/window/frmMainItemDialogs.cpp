@@ -19,6 +19,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };
+        context.ProgramFolder = m_program->ProgramFolder();
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

@@ -20,4 +20,8 @@ struct ItemDialogContext {
     std::function<int32_t()> SearchByName;
     // A free page file name for a new page item ("ui" and two digits or more).
     std::function<std::string()> ProposeName;
+    // The program folder (preview templates, "Themes").
+    std::filesystem::path ProgramFolder;
+    // The full path of a site graphic by its name; "" when there is none.
+    std::function<std::string(const std::string& graphicName)> GraphicPath;
 };
