@@ -3,6 +3,7 @@
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUIIconDescription.h"
 #include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUIRssFeed.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -15,6 +16,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Person Link", RunForm<frmUILink>);
     Register("Pedigree Link", RunForm<frmUILink>);
     Register("Icon Description", RunForm<frmUIIconDescription>);
+    Register("RSS Feed", RunForm<frmUIRssFeed>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
