@@ -3,6 +3,7 @@
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUIIconDescription.h"
 #include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUIPlaceIndex.h"
 #include "ui/dialogs/frmUIRssFeed.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
@@ -17,6 +18,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Pedigree Link", RunForm<frmUILink>);
     Register("Icon Description", RunForm<frmUIIconDescription>);
     Register("RSS Feed", RunForm<frmUIRssFeed>);
+    Register("Place Index", RunForm<frmUIPlaceIndex>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

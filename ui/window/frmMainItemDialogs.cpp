@@ -2,6 +2,7 @@
 // file name) and the registry that CQVUserItemEditor shows them through.
 #include "ui/window/frmMain.h"
 
+#include "foundation/CFileChoice.h"
 #include "templating/CQVItemLinks.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
@@ -20,6 +21,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };
         context.ProgramFolder = m_program->ProgramFolder();
+        context.MapSiteChoices = [this] { return m_program->IniChoice().GetChoices("WebMap"); };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

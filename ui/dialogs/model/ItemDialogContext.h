@@ -24,4 +24,6 @@ struct ItemDialogContext {
     std::filesystem::path ProgramFolder;
     // The full path of a site graphic by its name; "" when there is none.
     std::function<std::string(const std::string& graphicName)> GraphicPath;
+    // The "||"-separated names of the map web sites of quorvel.ini ("WebMap").
+    std::function<std::string()> MapSiteChoices;
 };
