@@ -1,6 +1,5 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
-#include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/frmUIIconDescription.h"
 #include "ui/model/CPrivateTempFolder.h"
@@ -19,10 +18,8 @@
 #include <fstream>
 #include <memory>
 
+// The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
-
-[[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
 class IconDescriptionDialog : public ::testing::Test {
 protected:

@@ -1,6 +1,5 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
-#include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/frmUIPlaceIndex.h"
 
@@ -15,10 +14,8 @@
 
 #include <memory>
 
+// The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
-
-[[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
 class PlaceIndexDialog : public ::testing::Test {
 protected:

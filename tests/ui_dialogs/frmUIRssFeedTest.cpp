@@ -1,6 +1,5 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
-#include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/frmUIRssFeed.h"
 
@@ -14,10 +13,8 @@
 
 #include <memory>
 
+// The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
-
-[[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
 class RssFeedDialog : public ::testing::Test {
 protected:

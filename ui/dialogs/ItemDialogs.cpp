@@ -1,6 +1,7 @@
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "sitedef/IUserItem.h"
+#include "ui/dialogs/frmUIExhibitGallery.h"
 #include "ui/dialogs/frmUIIconDescription.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIPlaceIndex.h"
@@ -19,6 +20,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Icon Description", RunForm<frmUIIconDescription>);
     Register("RSS Feed", RunForm<frmUIRssFeed>);
     Register("Place Index", RunForm<frmUIPlaceIndex>);
+    Register("Exhibit Gallery", RunForm<frmUIExhibitGallery>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

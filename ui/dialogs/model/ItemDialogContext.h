@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
 // offers only "none" as button image, opens no help page, finds no person and proposes no
@@ -26,4 +28,8 @@ struct ItemDialogContext {
     std::function<std::string(const std::string& graphicName)> GraphicPath;
     // The "||"-separated names of the map web sites of quorvel.ini ("WebMap").
     std::function<std::string()> MapSiteChoices;
+    // The TMG project's flags: each flag's label and its list of values.
+    std::function<std::vector<std::pair<std::string, std::string>>()> FlagFields;
+    // The TMG project's tag types: each type's name and number.
+    std::function<std::vector<std::pair<std::string, int32_t>>()> TagTypes;
 };
