@@ -10,6 +10,11 @@
 #include "ui/dialogs/frmUIPersonSection.h"
 #include "ui/dialogs/frmUISearchForm.h"
 #include "ui/dialogs/frmUTagGroups.h"
+#include "ui/dialogs/frmUIExhibitGallery.h"
+#include "ui/dialogs/frmUIIconDescription.h"
+#include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUIPlaceIndex.h"
+#include "ui/dialogs/frmUIRssFeed.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -29,6 +34,10 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Person Section", RunForm<frmUIPersonSection>);
     Register("Search", RunForm<frmUISearchForm>);
     Register("ID Lookup", RunForm<frmUIIdLookup>);
+    Register("Icon Description", RunForm<frmUIIconDescription>);
+    Register("RSS Feed", RunForm<frmUIRssFeed>);
+    Register("Place Index", RunForm<frmUIPlaceIndex>);
+    Register("Exhibit Gallery", RunForm<frmUIExhibitGallery>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

@@ -6,6 +6,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
+#include "foundation/CFileChoice.h"
 #include "templating/CQVItemLinks.h"
 #include "tmg/CTMGDate.h"
 #include "ui/dialogs/ItemDialogs.h"
@@ -71,6 +72,8 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 XmlDoc::SetAttr(element, name, value);
             document.SetChanged(true);
         };
+        context.ProgramFolder = m_program->ProgramFolder();
+        context.MapSiteChoices = [this] { return m_program->IniChoice().GetChoices("WebMap"); };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
@@ -52,4 +53,14 @@ struct ItemDialogContext {
     // site file changed.
     std::function<void(const std::string& path, const std::map<std::string, std::string>&)>
         SaveSharedSettings;
+    // The program folder (preview templates, "Themes").
+    std::filesystem::path ProgramFolder;
+    // The full path of a site graphic by its name; "" when there is none.
+    std::function<std::string(const std::string& graphicName)> GraphicPath;
+    // The "||"-separated names of the map web sites of quorvel.ini ("WebMap").
+    std::function<std::string()> MapSiteChoices;
+    // The TMG project's flags: each flag's label and its list of values.
+    std::function<std::vector<std::pair<std::string, std::string>>()> FlagFields;
+    // The TMG project's tag types: each type's name and number.
+    std::function<std::vector<std::pair<std::string, int32_t>>()> TagTypes;
 };

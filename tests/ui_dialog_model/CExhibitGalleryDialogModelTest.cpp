@@ -1,0 +1,185 @@
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/model/CExhibitGalleryDialogModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Model = CExhibitGalleryDialogModel;
+
+class ExhibitGalleryDialogModel : public ::testing::Test {
+protected:
+    ExhibitGalleryDialogModel() {
+        context.GraphicChoices = [] { return std::string("none||photos"); };
+        context.ProposeName = [] { return std::string("ui12"); };
+        context.FlagFields = [] {
+            return std::vector<std::pair<std::string, std::string>>{{"Living", "?NY"},
+                                                                    {"Adopted", "NY"}};
+        };
+        context.TagTypes = [] {
+            return std::vector<std::pair<std::string, int32_t>>{
+                {"Marriage", 4}, {"Birth", 1}, {"burial", 3}};
+        };
+    }
+    Model& Load(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        model = std::make_unique<Model>(context);
+        model->SetItem(LinkItem(document));
+        return *model;
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<Model> model;
+};
+
+TEST_F(ExhibitGalleryDialogModel, NewItemStartsWithTheDefaults) {
+    Model& gallery = Load("<item t='Exhibit Gallery' id='ui5'><root-item>1</root-item></item>");
+    EXPECT_TRUE(gallery.Frame().Enabled);
+    EXPECT_EQ(gallery.Frame().Url, "ui12");
+    EXPECT_EQ(gallery.Frame().Menu, "MenuBar");
+    EXPECT_EQ(gallery.Frame().Image, "none");
+    EXPECT_EQ(gallery.Filter(), Model::FilterFrame::Other);
+    EXPECT_FALSE(gallery.FieldChosen());
+    EXPECT_FALSE(gallery.FlagChosen());
+    EXPECT_EQ(gallery.FlagList(), (std::vector<std::string>{Model::NoFlag, "Living", "Adopted"}));
+    // Tag types are sorted by name.
+    EXPECT_EQ(gallery.EventTypeList(),
+              (std::vector<std::string>{Model::NoEventType, "Birth", "burial", "Marriage"}));
+    EXPECT_FALSE(gallery.CanOK());
+    gallery.Frame().Title = "Photos";
+    gallery.OK();
+    EXPECT_EQ(Saved(), "<item t=\"Exhibit Gallery\" id=\"ui5\"><title>Photos</title>"
+                       "<enabled>1</enabled><url>ui12</url><menu>MenuBar</menu>"
+                       "<image>none</image><box-width>100</box-width>"
+                       "<box-height>200</box-height><thumb-width>100</thumb-width>"
+                       "<thumb-height>100</thumb-height><show-filename>0</show-filename>"
+                       "<enable-lightbox>1</enable-lightbox><record-type>All</record-type>"
+                       "<sort-order>None</sort-order></item>");
+}
+
+TEST_F(ExhibitGalleryDialogModel, OkRules) {
+    Model& gallery = Load("<item t='Exhibit Gallery'><title>G</title><url>g</url></item>");
+    EXPECT_TRUE(gallery.CanOK());
+    // A text filter needs its text.
+    gallery.Gallery().TextField = "Caption";
+    EXPECT_FALSE(gallery.CanOK());
+    gallery.Gallery().TextContains = " ";
+    EXPECT_FALSE(gallery.CanOK());
+    gallery.Gallery().TextField = "None";
+    EXPECT_TRUE(gallery.CanOK());
+    // A flag needs values, but only in a person gallery.
+    gallery.Gallery().FlagLabel = "Living";
+    EXPECT_TRUE(gallery.CanOK());
+    gallery.Gallery().RecordType = "Person";
+    EXPECT_FALSE(gallery.CanOK());
+    gallery.Gallery().FlagValues = "Y";
+    EXPECT_TRUE(gallery.CanOK());
+    gallery.Frame().Url = " ";
+    EXPECT_FALSE(gallery.CanOK());
+}
+
+TEST_F(ExhibitGalleryDialogModel, SavesTheFilterOfTheRecordType) {
+    const struct {
+        const char* Name;
+        const char* Item;
+        const char* Tail; // what follows "enable-lightbox"
+    } cases[] = {
+        {"person with flag",
+         "<record-type>person</record-type><sort-order>exhibit topic</sort-order>"
+         "<primary>Primary Only</primary><flag-label>living</flag-label>"
+         "<flag-include>0</flag-include><flag-values> N </flag-values><event-type>Birth"
+         "</event-type>",
+         "<record-type>Person</record-type><sort-order>Exhibit Topic</sort-order>"
+         "<primary>Primary Only</primary><flag-label>Living</flag-label>"
+         "<flag-include>0</flag-include><flag-values>N</flag-values>"},
+        {"person without primary", "<record-type>Person</record-type>",
+         "<record-type>Person</record-type><sort-order>None</sort-order><primary/>"},
+        {"event",
+         "<record-type>Event</record-type><event-type>BURIAL</event-type>"
+         "<event-no>99</event-no>",
+         "<record-type>Event</record-type><sort-order>None</sort-order>"
+         "<event-type>burial</event-type><event-no>3</event-no>"},
+        // A tag type the project no longer has is kept with its number.
+        {"event type gone",
+         "<record-type>Event</record-type><event-type>Census</event-type><event-no>7</event-no>",
+         "<record-type>Event</record-type><sort-order>None</sort-order>"
+         "<event-type>Census</event-type><event-no>7</event-no>"},
+        {"source keeps its sort order",
+         "<record-type>Source</record-type><sort-order>Exhibit Topic</sort-order>",
+         "<record-type>Source</record-type><sort-order>Exhibit Topic</sort-order>"},
+        {"text filter",
+         "<text-field>topic</text-field><text-operator>equals</text-operator>"
+         "<text-contains>a\nb</text-contains>",
+         "<text-field>Topic</text-field><text-operator>Equals</text-operator>"
+         "<text-contains>a&#13;\nb</text-contains><record-type>All</record-type>"
+         "<sort-order>None</sort-order>"},
+        {"unknown values kept",
+         "<record-type>Person</record-type><primary>Mostly</primary><flag-label>Gone</flag-label>"
+         "<flag-include>2</flag-include><flag-values>X</flag-values>",
+         "<record-type>Person</record-type><sort-order>None</sort-order><primary>Mostly</primary>"
+         "<flag-label>Gone</flag-label><flag-include>2</flag-include><flag-values>X</flag-values>"},
+    };
+    const std::string head = "<item t=\"Exhibit Gallery\"><title>G</title><enabled>1</enabled>"
+                             "<url>g</url><menu>None</menu><image>none</image>"
+                             "<box-width>100</box-width><box-height>200</box-height>"
+                             "<thumb-width>100</thumb-width><thumb-height>100</thumb-height>"
+                             "<show-filename>0</show-filename><enable-lightbox>1</enable-lightbox>";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Model& gallery =
+            Load(std::string("<item t='Exhibit Gallery'><title>G</title><url>g</url>") + c.Item +
+                 "</item>");
+        gallery.OK();
+        EXPECT_EQ(gallery.ReturnCode(), CItemDialogModel::ReturnOK);
+        EXPECT_EQ(Saved(), head + c.Tail + "</item>");
+    }
+}
+
+TEST_F(ExhibitGalleryDialogModel, OkWritesEditedValuesAndKeepsOthers) {
+    Model& gallery = Load("<item t='Exhibit Gallery' id='ui2'><title>Old</title><url>old</url>"
+                          "<per-page>0</per-page><keep>x</keep><header>Top</header>"
+                          "<item t='Text'/><root-item>0</root-item></item>");
+    EXPECT_EQ(gallery.Gallery().PerPage, "");
+    gallery.Frame().Title = "Graves";
+    gallery.Frame().Url = "graves";
+    gallery.Frame().Menu = "SubMenu";
+    gallery.Frame().Image = "photos";
+    gallery.Frame().Enabled = false;
+    gallery.Gallery().PerPage = "24";
+    gallery.Gallery().BoxWidth = "";
+    gallery.Gallery().BoxHeight = "150";
+    gallery.Gallery().ThumbWidth = "80";
+    gallery.Gallery().ThumbHeight = "90";
+    gallery.Gallery().ShowFilename = true;
+    gallery.Gallery().Lightbox = false;
+    gallery.Gallery().RecordType = "Event";
+    gallery.SetEventType("Marriage");
+    gallery.PageProperties().SelectRow(0);
+    gallery.PageProperties().StorePart("About\r\nthe graves");
+    gallery.OK();
+    EXPECT_EQ(Saved(), "<item t=\"Exhibit Gallery\" id=\"ui2\"><keep>x</keep><item t=\"Text\"/>"
+                       "<title>Graves</title><enabled>0</enabled><url>graves</url>"
+                       "<menu>SubMenu</menu><image>photos</image><per-page>24</per-page>"
+                       "<box-width/><box-height>150</box-height><thumb-width>80</thumb-width>"
+                       "<thumb-height>90</thumb-height>"
+                       "<description>About&#13;\nthe graves</description><header>Top</header>"
+                       "<show-filename>1</show-filename><enable-lightbox>0</enable-lightbox>"
+                       "<record-type>Event</record-type><sort-order>None</sort-order>"
+                       "<event-type>Marriage</event-type><event-no>4</event-no></item>");
+}
+
+TEST_F(ExhibitGalleryDialogModel, CancelLeavesTheItem) {
+    Model& gallery = Load("<item t='Exhibit Gallery'><title>G</title><url>g</url></item>");
+    const std::string before = Saved();
+    gallery.Frame().Title = "Changed";
+    gallery.Cancel();
+    EXPECT_EQ(gallery.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace

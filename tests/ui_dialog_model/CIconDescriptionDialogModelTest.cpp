@@ -1,0 +1,181 @@
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/model/CIconDescriptionDialogModel.h"
+#include "ui/model/CPrivateTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+class IconDescriptionDialogModel : public ::testing::Test {
+protected:
+    IconDescriptionDialogModel() {
+        context.GraphicChoices = [] { return std::string("none||home||star"); };
+    }
+    CIconDescriptionDialogModel& Load(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        model = std::make_unique<CIconDescriptionDialogModel>(context);
+        model->SetItem(LinkItem(document));
+        return *model;
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CIconDescriptionDialogModel> model;
+};
+
+TEST_F(IconDescriptionDialogModel, LoadsTheStoredValues) {
+    const struct {
+        const char* Name;
+        const char* Item;
+        const char* Type;
+        const char* Graphic;
+        const char* Button;
+        bool Enabled;
+        int32_t PageSection;
+        const char* Description;
+    } cases[] = {
+        {"new item", "<item t='Icon Description'><root-item>0</root-item></item>", "Image", "none",
+         "Previous", true, 0, ""},
+        {"graphic in another case",
+         "<item t='Icon Description'><type>image</type><title>STAR</title><enabled>0</enabled>"
+         "<ps>2</ps><description>a\nb</description></item>",
+         "Image", "star", "Previous", false, 2, "a\r\nb"},
+        {"type missing means a graphic", "<item t='Icon Description'><title>home</title></item>",
+         "Image", "home", "Previous", true, 0, ""},
+        {"button",
+         "<item t='Icon Description'><type>Button Image</type><title>fast forward"
+         "</title><ps>1</ps></item>",
+         "Button Image", "none", "Fast Forward", true, 1, ""},
+        // Values the lists do not offer are kept, not dropped.
+        {"graphic that is gone", "<item t='Icon Description'><title>gone</title></item>", "Image",
+         "gone", "Previous", true, 0, ""},
+        {"button the list does not offer",
+         "<item t='Icon Description'><type>Button Image</type><title>Record</title>"
+         "<ps>7</ps></item>",
+         "Button Image", "none", "Record", true, -1, ""},
+        {"other type", "<item t='Icon Description'><type>Button</type><title>Up</title></item>",
+         "Button", "none", "Up", true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const CIconDescriptionDialogModel& icon = Load(c.Item);
+        EXPECT_EQ(icon.Icon().Type, c.Type);
+        EXPECT_EQ(icon.Icon().Graphic, c.Graphic);
+        EXPECT_EQ(icon.Icon().Button, c.Button);
+        EXPECT_EQ(icon.Frame().Enabled, c.Enabled);
+        EXPECT_EQ(icon.PageSectionIndex(), c.PageSection);
+        EXPECT_EQ(icon.Icon().Description, c.Description);
+    }
+}
+
+TEST_F(IconDescriptionDialogModel, OkNeedsAGraphicOnlyForTheImageType) {
+    CIconDescriptionDialogModel& icon = Load("<item t='Icon Description'/>");
+    EXPECT_TRUE(icon.CanOK());
+    icon.Icon().Graphic = " ";
+    EXPECT_FALSE(icon.CanOK());
+    // A button needs nothing else, not even a description.
+    icon.Icon().Type = CIconDescriptionDialogModel::ButtonType;
+    EXPECT_TRUE(icon.CanOK());
+    icon.Icon().Type = CIconDescriptionDialogModel::ImageType;
+    const std::string before = Saved();
+    icon.OK();
+    EXPECT_EQ(icon.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(IconDescriptionDialogModel, OkWritesTheValuesInOrder) {
+    const struct {
+        const char* Name;
+        const char* Item;
+        void (*Edit)(CIconDescriptionDialogModel&);
+        const char* Expected;
+    } cases[] = {
+        {"unchanged button the list does not offer",
+         "<item t='Icon Description' id='ui2'><keep>x</keep><title>Record</title>"
+         "<type>Button Image</type><ps>9</ps><root-item>0</root-item></item>",
+         [](CIconDescriptionDialogModel&) {},
+         "<item t=\"Icon Description\" id=\"ui2\"><keep>x</keep><type>Button Image</type>"
+         "<title>Record</title><enabled>1</enabled><ps>9</ps><description/></item>"},
+        {"every field changed",
+         "<item t='Icon Description'><title>home</title><description>old</description></item>",
+         [](CIconDescriptionDialogModel& icon) {
+             icon.Icon().Type = CIconDescriptionDialogModel::ButtonType;
+             icon.Icon().Button = "List Close";
+             icon.Frame().Enabled = false;
+             icon.SetPageSectionIndex(1);
+             icon.Icon().Description = "<b>one</b>\r\ntwo";
+         },
+         "<item t=\"Icon Description\"><type>Button Image</type><title>List Close</title>"
+         "<enabled>0</enabled><ps>1</ps><description>&lt;b&gt;one&lt;/b&gt;&#13;\ntwo"
+         "</description></item>"},
+        // The graphic list's text is written for an image, whatever the button list holds.
+        {"graphic chosen",
+         "<item t='Icon Description'><type>Button Image</type><title>Up</title></item>",
+         [](CIconDescriptionDialogModel& icon) {
+             icon.Icon().Type = CIconDescriptionDialogModel::ImageType;
+             icon.Icon().Graphic = "star";
+         },
+         "<item t=\"Icon Description\"><type>Image</type><title>star</title>"
+         "<enabled>1</enabled><ps>0</ps><description/></item>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CIconDescriptionDialogModel& icon = Load(c.Item);
+        c.Edit(icon);
+        icon.OK();
+        EXPECT_EQ(icon.ReturnCode(), CItemDialogModel::ReturnOK);
+        EXPECT_EQ(Saved(), c.Expected);
+    }
+}
+
+TEST_F(IconDescriptionDialogModel, CancelLeavesTheItem) {
+    CIconDescriptionDialogModel& icon =
+        Load("<item t='Icon Description'><title>home</title><root-item>1</root-item></item>");
+    const std::string before = Saved();
+    icon.Icon().Graphic = "star";
+    icon.Cancel();
+    EXPECT_EQ(icon.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(IconDescriptionDialogModel, ButtonPreviewGoesIntoTheGivenFolder) {
+    CPrivateTempFolder program;
+    std::filesystem::create_directories(program.Path() / "themes");
+    std::ofstream(program.File("button-preview.htm"))
+        << "<body style=\"background:<%=background-color%>\"><%=ButtonHtml%></body>";
+    std::ofstream(program.Path() / "themes" / "icons.png") << "png";
+    context.ProgramFolder = program.Path();
+    CIconDescriptionDialogModel& icon =
+        Load("<item t='Icon Description'><type>Button Image</type><title>Pause</title></item>");
+
+    CPrivateTempFolder preview;
+    const std::filesystem::path page = icon.WriteButtonPreview(preview.Path(), "F0F0F0");
+    EXPECT_EQ(page, preview.File("qv-button-preview.htm"));
+    std::ifstream in(page);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "<body style=\"background:#F0F0F0\">"
+                          "<button class=\"iconlegend iconpause\"></button></body>");
+    EXPECT_TRUE(std::filesystem::exists(preview.File("icons.png")));
+
+    // Without its template there is no page to show.
+    context.ProgramFolder = preview.Path() / "missing";
+    EXPECT_TRUE(icon.WriteButtonPreview(preview.Path(), "FFFFFF").empty());
+}
+
+TEST_F(IconDescriptionDialogModel, SizeCaptionSaysWhetherTheImageIsScaled) {
+    EXPECT_EQ(CIconDescriptionDialogModel::SizeCaption(16, 16, 96, 96),
+              "Actual Size: 16x16 (as shown)");
+    EXPECT_EQ(CIconDescriptionDialogModel::SizeCaption(96, 96, 96, 96),
+              "Actual Size: 96x96 (as shown)");
+    EXPECT_EQ(CIconDescriptionDialogModel::SizeCaption(97, 10, 96, 96), "Actual Size: 97x10");
+    EXPECT_EQ(CIconDescriptionDialogModel::SizeCaption(10, 200, 96, 96), "Actual Size: 10x200");
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/model/CRssFeedDialogModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RssFeedDialogModel : public ::testing::Test {
+protected:
+    CRssFeedDialogModel& Load(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        model = std::make_unique<CRssFeedDialogModel>(context);
+        model->SetItem(LinkItem(document));
+        return *model;
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CRssFeedDialogModel> model;
+};
+
+TEST_F(RssFeedDialogModel, OkWritesTheValuesInOrder) {
+    const struct {
+        const char* Name;
+        const char* Item;
+        void (*Edit)(CRssFeedDialogModel&);
+        const char* Expected;
+    } cases[] = {
+        {"new item takes the defaults",
+         "<item t='RSS Feed' id='ui9'><root-item>0</root-item></item>",
+         [](CRssFeedDialogModel& feed) {
+             feed.Frame().Title = "News";
+             feed.Frame().Url = "https://example.org/feed";
+         },
+         "<item t=\"RSS Feed\" id=\"ui9\"><enabled>1</enabled><title>News</title>"
+         "<show-title>0</show-title><ps>0</ps><url>https://example.org/feed</url>"
+         "<max-entries>5</max-entries><format>Summary</format><user-class/></item>"},
+        {"every field changed",
+         "<item t='RSS Feed'><title>A</title><url>u</url><keep>x</keep></item>",
+         [](CRssFeedDialogModel& feed) {
+             feed.Frame().Enabled = false;
+             feed.Frame().Title = "Blog";
+             feed.Feed().ShowTitle = true;
+             feed.SetPageSectionIndex(2);
+             feed.Frame().Url = "https://example.org/rss";
+             feed.Feed().MaxEntries = "12";
+             feed.Feed().Format = "Full";
+             feed.Feed().UserClass = "wide";
+         },
+         "<item t=\"RSS Feed\"><keep>x</keep><enabled>0</enabled><title>Blog</title>"
+         "<show-title>1</show-title><ps>2</ps><url>https://example.org/rss</url>"
+         "<max-entries>12</max-entries><format>Full</format><user-class>wide</user-class>"
+         "</item>"},
+        // Stored values load as they are and go back unchanged; "yes" ticks the box.
+        {"unchanged values the lists do not offer",
+         "<item t='RSS Feed'><enabled>0</enabled><title>T</title><show-title>yes</show-title>"
+         "<ps>4</ps><url>u</url><max-entries>3</max-entries><format>links</format>"
+         "<user-class>c</user-class></item>",
+         [](CRssFeedDialogModel&) {},
+         "<item t=\"RSS Feed\"><enabled>0</enabled><title>T</title><show-title>1</show-title>"
+         "<ps>4</ps><url>u</url><max-entries>3</max-entries><format>Links</format>"
+         "<user-class>c</user-class></item>"},
+        {"format the list does not offer",
+         "<item t='RSS Feed'><title>T</title><url>u</url><format>Headlines</format></item>",
+         [](CRssFeedDialogModel&) {},
+         "<item t=\"RSS Feed\"><enabled>1</enabled><title>T</title><show-title>0</show-title>"
+         "<ps>0</ps><url>u</url><max-entries>5</max-entries><format>Headlines</format>"
+         "<user-class/></item>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CRssFeedDialogModel& feed = Load(c.Item);
+        c.Edit(feed);
+        feed.OK();
+        EXPECT_EQ(feed.ReturnCode(), CItemDialogModel::ReturnOK);
+        EXPECT_EQ(Saved(), c.Expected);
+    }
+}
+
+TEST_F(RssFeedDialogModel, OkNeedsTitleAndAddress) {
+    CRssFeedDialogModel& feed = Load("<item t='RSS Feed'><url>u</url></item>");
+    EXPECT_FALSE(feed.CanOK());
+    const std::string before = Saved();
+    feed.OK();
+    EXPECT_EQ(feed.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), before);
+    feed.Frame().Title = "T";
+    EXPECT_TRUE(feed.CanOK());
+    feed.Frame().Url.clear();
+    EXPECT_FALSE(feed.CanOK());
+}
+
+TEST_F(RssFeedDialogModel, CancelLeavesTheItem) {
+    CRssFeedDialogModel& feed = Load("<item t='RSS Feed'><title>T</title><url>u</url></item>");
+    const std::string before = Saved();
+    feed.Frame().Title = "Changed";
+    feed.Cancel();
+    EXPECT_EQ(feed.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace

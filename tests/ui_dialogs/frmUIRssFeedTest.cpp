@@ -1,0 +1,92 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/frmUIRssFeed.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The program's one offscreen application is set up in frmUILinkTest.cpp.
+namespace {
+
+class RssFeedDialog : public ::testing::Test {
+protected:
+    frmUIRssFeed& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIRssFeed>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIRssFeed> form;
+};
+
+TEST_F(RssFeedDialog, NewItemThenEveryField) {
+    frmUIRssFeed& dialog = Open("<item t='RSS Feed' id='ui3'><root-item>0</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit RSS Feed");
+    EXPECT_EQ(Get<QLineEdit>("txtMaxEntries")->text(), "5");
+    EXPECT_EQ(Get<QComboBox>("cmbFormat")->currentText(), "Summary");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtTitle", "Family news");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtUrl", "https://example.org/feed");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Get<QCheckBox>("chkShowTitle")->click();
+    Get<QCheckBox>("chkEnabled")->click();
+    Choose("cmbPageSection", "SideBar");
+    // Digits only, at most four.
+    Type("txtMaxEntries", "1x23456");
+    EXPECT_EQ(Get<QLineEdit>("txtMaxEntries")->text(), "1234");
+    Choose("cmbFormat", "Links");
+    Type("txtUserClass", "wide");
+    SaveScreenshot(dialog, "frmUIRssFeed.png");
+
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"RSS Feed\" id=\"ui3\"><enabled>0</enabled>"
+                       "<title>Family news</title><show-title>1</show-title><ps>1</ps>"
+                       "<url>https://example.org/feed</url><max-entries>1234</max-entries>"
+                       "<format>Links</format><user-class>wide</user-class></item>");
+}
+
+TEST_F(RssFeedDialog, CancelChangesNothing) {
+    frmUIRssFeed& dialog = Open("<item t='RSS Feed'><title>T</title><url>u</url></item>");
+    const std::string before = Saved();
+    Type("txtTitle", "Other");
+    QTest::keyClick(Get<QLineEdit>("txtTitle"), Qt::Key_Escape);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace

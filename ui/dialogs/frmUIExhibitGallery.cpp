@@ -1,0 +1,319 @@
+#include "ui/dialogs/frmUIExhibitGallery.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using GalleryModel = CExhibitGalleryDialogModel;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QComboBox* NewCombo(QWidget* parent, const char* name) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+QLineEdit* NewBox(QWidget* parent, const char* name, const char* tip) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    return box;
+}
+
+QLineEdit* NewDigitsBox(QWidget* parent, const char* name, const char* tip, int length) {
+    QLineEdit* box = NewBox(parent, name, tip);
+    box->setMaxLength(length);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
+    return box;
+}
+
+// A disabled text box shows the button face, as the other dialogs' do.
+void EnableTextBox(QLineEdit* box, bool enabled) {
+    box->setEnabled(enabled);
+    box->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
+}
+
+} // namespace
+
+frmUIExhibitGallery::frmUIExhibitGallery(const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(m_model, context, owner), m_model(context) {
+    setObjectName("frmUIExhibitGallery");
+    setWindowTitle("Edit Exhibit Gallery");
+    auto* left = new QVBoxLayout;
+    left->addWidget(BuildLink());
+    left->addWidget(BuildDimensions());
+    left->addWidget(BuildImageOptions());
+    auto* right = new QVBoxLayout;
+    right->addWidget(BuildPageContent());
+    right->addWidget(BuildTextFilter());
+    right->addWidget(BuildRecordFilters());
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+    SetBody(columns);
+    Bind();
+}
+
+QWidget* frmUIExhibitGallery::BuildLink() {
+    auto* link = new QGroupBox("Link", this);
+    auto* form = new QFormLayout(link);
+    m_enabled = new QCheckBox("&Enabled", link);
+    m_enabled->setObjectName("chkEnabled");
+    form->addRow(QString(), m_enabled);
+    m_title = NewBox(link, "txtTitle", "Page Title");
+    form->addRow("&Title:", m_title);
+    m_url = NewBox(link, "txtUrl", "Page FileName");
+    form->addRow("&Filename:", m_url);
+    m_menu = NewCombo(link, "cmbMenu");
+    form->addRow("&Menu:", m_menu);
+    m_image = NewCombo(link, "cmbImage");
+    form->addRow("&Button Image:", m_image);
+    m_perPage = NewDigitsBox(link, "txtPerPage", "Maximum exhibits per gallery page",
+                             GalleryModel::PerPageLength);
+    form->addRow("E&xhibits per Page:", m_perPage);
+    return link;
+}
+
+QWidget* frmUIExhibitGallery::BuildDimensions() {
+    auto* sizes = new QGroupBox("Dimensions", this);
+    auto* form = new QFormLayout(sizes);
+    m_boxWidth =
+        NewDigitsBox(sizes, "txtBoxWidth", "Box Width (# pixels)", GalleryModel::SizeLength);
+    form->addRow("Box &Width:", m_boxWidth);
+    m_boxHeight =
+        NewDigitsBox(sizes, "txtBoxHeight", "Box Height (# pixels)", GalleryModel::SizeLength);
+    form->addRow("Box &Height:", m_boxHeight);
+    m_thumbWidth =
+        NewDigitsBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)", GalleryModel::SizeLength);
+    form->addRow("Thumb W&idth:", m_thumbWidth);
+    m_thumbHeight =
+        NewDigitsBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)", GalleryModel::SizeLength);
+    form->addRow("Thumb H&eight:", m_thumbHeight);
+    return sizes;
+}
+
+QWidget* frmUIExhibitGallery::BuildPageContent() {
+    auto* content = new QGroupBox("Page Content", this);
+    auto* layout = new QHBoxLayout(content);
+    m_pageParts = new QListWidget(content);
+    m_pageParts->setObjectName("lstPageItems");
+    m_pageParts->setMaximumWidth(130);
+    m_pageText = new QPlainTextEdit(content);
+    m_pageText->setObjectName("txtPageProps");
+    m_pageText->setToolTip("Index Description");
+    layout->addWidget(m_pageParts);
+    layout->addWidget(m_pageText, 1);
+    return content;
+}
+
+QWidget* frmUIExhibitGallery::BuildImageOptions() {
+    auto* options = new QGroupBox("Image Options", this);
+    auto* layout = new QVBoxLayout(options);
+    m_showFilename = new QCheckBox("Show &Image Filename", options);
+    m_showFilename->setObjectName("chkShowFilename");
+    m_lightbox = new QCheckBox("Enable Lightbox", options);
+    m_lightbox->setObjectName("chkLightbox");
+    layout->addWidget(m_showFilename);
+    layout->addWidget(m_lightbox);
+    return options;
+}
+
+QWidget* frmUIExhibitGallery::BuildTextFilter() {
+    auto* filter = new QGroupBox("Text Filter", this);
+    auto* form = new QFormLayout(filter);
+    m_field = NewCombo(filter, "cmbField");
+    form->addRow("Fiel&d:", m_field);
+    m_operator = NewCombo(filter, "cmbOperator");
+    form->addRow("&Operator:", m_operator);
+    m_textValue = NewBox(filter, "txtValue", "Text to find in exhibit field");
+    form->addRow("V&alue:", m_textValue);
+    return filter;
+}
+
+QWidget* frmUIExhibitGallery::BuildRecordFilters() {
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* typeRow = new QFormLayout;
+    m_recordType = NewCombo(box, "cmbRecordType");
+    typeRow->addRow("&Record Type:", m_recordType);
+    layout->addLayout(typeRow);
+
+    m_filters = new QStackedWidget(box);
+    auto* other = new QGroupBox("Other Exhibits Filter", m_filters);
+    auto* otherForm = new QFormLayout(other);
+    m_sortOther = NewCombo(other, "cmbSortOrderOther");
+    otherForm->addRow("&Sort:", m_sortOther);
+
+    auto* person = new QGroupBox("Person Exhibit Filter", m_filters);
+    auto* personForm = new QFormLayout(person);
+    m_sortPerson = NewCombo(person, "cmbSortOrderPerson");
+    personForm->addRow("&Sort:", m_sortPerson);
+    m_primary = NewCombo(person, "cmbPrimary");
+    personForm->addRow("&Primary:", m_primary);
+    m_flag = NewCombo(person, "cmbFlagLabels");
+    personForm->addRow("&Flag:", m_flag);
+    m_include = NewCombo(person, "cmbInclude");
+    personForm->addRow(QString(), m_include);
+    m_flagValues = NewBox(person, "txtFlagValues", "Flag Values");
+    personForm->addRow("&Values:", m_flagValues);
+    m_valueList = new QLabel(person);
+    m_valueList->setObjectName("lblValues");
+    personForm->addRow(QString(), m_valueList);
+
+    auto* event = new QGroupBox("Event Filter", m_filters);
+    auto* eventForm = new QFormLayout(event);
+    m_sortEvent = NewCombo(event, "cmbSortOrderEvent");
+    eventForm->addRow("&Sort:", m_sortEvent);
+    m_eventType = NewCombo(event, "cmbEventType");
+    eventForm->addRow("Eve&nt Type:", m_eventType);
+
+    m_otherFilter = other;
+    m_personFilter = person;
+    m_eventFilter = event;
+    m_filters->addWidget(other);
+    m_filters->addWidget(person);
+    m_filters->addWidget(event);
+    layout->addWidget(m_filters);
+    return box;
+}
+
+void frmUIExhibitGallery::Bind() {
+    auto& gallery = m_model.Gallery();
+    BindCheck(m_enabled, m_model.Frame().Enabled);
+    BindText(m_title, m_model.Frame().Title);
+    BindFileName(m_url, m_model.Frame().Url);
+    BindCombo(m_menu, m_model.Frame().Menu);
+    BindCombo(m_image, m_model.Frame().Image);
+    BindText(m_perPage, gallery.PerPage);
+    BindText(m_boxWidth, gallery.BoxWidth);
+    BindText(m_boxHeight, gallery.BoxHeight);
+    BindText(m_thumbWidth, gallery.ThumbWidth);
+    BindText(m_thumbHeight, gallery.ThumbHeight);
+    BindCheck(m_showFilename, gallery.ShowFilename);
+    BindCheck(m_lightbox, gallery.Lightbox);
+    BindCombo(m_field, gallery.TextField);
+    BindCombo(m_operator, gallery.TextOperator);
+    BindText(m_textValue, gallery.TextContains);
+    BindCombo(m_recordType, gallery.RecordType);
+    BindCombo(m_sortOther, gallery.SortOther);
+    BindCombo(m_sortPerson, gallery.SortPerson);
+    BindCombo(m_primary, gallery.Primary);
+    BindCombo(m_flag, gallery.FlagLabel);
+    BindCombo(m_sortEvent, gallery.SortEvent);
+    connect(m_include, &QComboBox::activated, this,
+            [this](int index) { m_model.SetIncludeIndex(index); });
+    connect(m_eventType, &QComboBox::activated, this, [this](int index) {
+        m_model.SetEventType(m_eventType->itemText(index).toStdString());
+        UpdateControls();
+    });
+    // Flag values are capitals, whatever is typed.
+    connect(m_flagValues, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int caret = m_flagValues->cursorPosition();
+            m_flagValues->setText(upper);
+            m_flagValues->setCursorPosition(caret);
+        }
+        m_model.Gallery().FlagValues = upper.toStdString();
+        UpdateOK();
+    });
+    for (QComboBox* combo : {m_field, m_recordType, m_flag})
+        connect(combo, &QComboBox::activated, this, &frmUIExhibitGallery::UpdateControls);
+    BindPageParts();
+}
+
+void frmUIExhibitGallery::BindPageParts() {
+    connect(m_pageParts, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_model.PageProperties().SelectRow(row);
+        ShowPagePart();
+    });
+    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
+        m_model.PageProperties().StorePart(
+            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
+    });
+}
+
+void frmUIExhibitGallery::ShowPagePart() {
+    const QSignalBlocker quiet(m_pageText);
+    ShowText(m_pageText, m_model.PageProperties().SelectedText());
+    m_pageText->setToolTip(Q(m_model.PageProperties().SelectedName()));
+}
+
+void frmUIExhibitGallery::ShowItem() {
+    const GalleryModel& model = m_model;
+    const auto& gallery = model.Gallery();
+    ShowCheck(m_enabled, model.Frame().Enabled);
+    ShowText(m_title, model.Frame().Title);
+    ShowText(m_url, model.Frame().Url);
+    ShowCombo(m_menu, model.MenuChoices(), model.Frame().Menu);
+    ShowCombo(m_image, model.ImageChoices(), model.Frame().Image);
+    ShowText(m_perPage, gallery.PerPage);
+    ShowText(m_boxWidth, gallery.BoxWidth);
+    ShowText(m_boxHeight, gallery.BoxHeight);
+    ShowText(m_thumbWidth, gallery.ThumbWidth);
+    ShowText(m_thumbHeight, gallery.ThumbHeight);
+    ShowCheck(m_showFilename, gallery.ShowFilename);
+    ShowCheck(m_lightbox, gallery.Lightbox);
+    ShowCombo(m_field, model.FieldList(), gallery.TextField);
+    ShowCombo(m_operator, model.OperatorList(), gallery.TextOperator);
+    ShowText(m_textValue, gallery.TextContains);
+    ShowCombo(m_recordType, model.RecordTypeList(), gallery.RecordType);
+    ShowCombo(m_sortOther, model.SortList(), gallery.SortOther);
+    ShowCombo(m_sortPerson, model.SortList(), gallery.SortPerson);
+    ShowCombo(m_primary, model.PrimaryList(), gallery.Primary);
+    ShowCombo(m_flag, model.FlagList(), gallery.FlagLabel);
+    ShowCombo(m_include, model.IncludeList(), model.IncludeIndex());
+    ShowText(m_flagValues, gallery.FlagValues);
+    ShowCombo(m_sortEvent, model.SortList(), gallery.SortEvent);
+    ShowCombo(m_eventType, model.EventTypeList(), gallery.EventType);
+    {
+        const QSignalBlocker quiet(m_pageParts);
+        m_pageParts->clear();
+        for (int32_t part : m_model.PageProperties().Rows())
+            m_pageParts->addItem(CQVPageProperties::PartName(part));
+        m_pageParts->setCurrentRow(m_model.PageProperties().SelectedRow());
+    }
+    ShowPagePart();
+    UpdateControls();
+}
+
+QWidget* frmUIExhibitGallery::FirstFocus() const {
+    return m_title;
+}
+
+void frmUIExhibitGallery::UpdateControls() {
+    switch (m_model.Filter()) {
+    case GalleryModel::FilterFrame::Person:
+        m_filters->setCurrentWidget(m_personFilter);
+        break;
+    case GalleryModel::FilterFrame::Event:
+        m_filters->setCurrentWidget(m_eventFilter);
+        break;
+    case GalleryModel::FilterFrame::Other:
+        m_filters->setCurrentWidget(m_otherFilter);
+        break;
+    }
+    const bool flag = m_model.FlagChosen();
+    m_include->setEnabled(flag);
+    EnableTextBox(m_flagValues, flag);
+    m_valueList->setText(Q(m_model.FlagValueList()));
+    const bool field = m_model.FieldChosen();
+    m_operator->setEnabled(field);
+    EnableTextBox(m_textValue, field);
+    UpdateOK();
+}

@@ -1,0 +1,231 @@
+#include "ui/dialogs/model/CExhibitGalleryDialogModel.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+// A whole number above 0 (the box keeps at most seven digits).
+bool IsPageCount(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; }) &&
+           std::stol(text) > 0;
+}
+
+} // namespace
+
+CExhibitGalleryDialogModel::CExhibitGalleryDialogModel(const ItemDialogContext& context)
+    : CItemDialogModel(context), m_fields(SplitChoices(FieldChoices)),
+      m_operators(SplitChoices(OperatorChoices)), m_recordTypes(SplitChoices(RecordTypeChoices)),
+      m_sorts(SplitChoices(SortChoices)), m_primaries(SplitChoices(PrimaryChoices)),
+      m_includes(SplitChoices(IncludeChoices)), m_flagLabels{NoFlag}, m_flagValues{""},
+      m_eventTypes{NoEventType}, m_eventNumbers{0} {
+    if (context.FlagFields)
+        for (auto& [label, values] : context.FlagFields()) {
+            m_flagLabels.push_back(label);
+            m_flagValues.push_back(values);
+        }
+    if (context.TagTypes) {
+        auto types = context.TagTypes();
+        std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) {
+            return std::lexicographical_compare(
+                a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
+                [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+        });
+        for (auto& [name, number] : types) {
+            m_eventTypes.push_back(name);
+            m_eventNumbers.push_back(number);
+        }
+    }
+}
+
+std::string CExhibitGalleryDialogModel::Choose(const std::vector<std::string>& list,
+                                               const std::string& stored) const {
+    const int32_t index = ChoiceIndex(list, stored);
+    return index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
+}
+
+// Every stored value loads, also for an item without a title, so OK cannot lose them.
+void CExhibitGalleryDialogModel::LoadItem(XmlNode item) {
+    auto& gallery = m_gallery;
+    const bool newItem = Text(item, "title").empty();
+    Frame().Title = Text(item, "title");
+    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Url = Text(item, "url");
+    LoadMenu(item, "");
+    LoadImage(item);
+    const std::string perPage = Text(item, "per-page", "0");
+    gallery.PerPage = IsPageCount(perPage) ? perPage : "";
+    gallery.BoxWidth = Text(item, "box-width", "100");
+    gallery.BoxHeight = Text(item, "box-height", "200");
+    gallery.ThumbWidth = Text(item, "thumb-width", "100");
+    gallery.ThumbHeight = Text(item, "thumb-height", "100");
+    gallery.ShowFilename = Text(item, "show-filename", "0") != "0";
+    gallery.Lightbox = Text(item, "enable-lightbox", "1") != "0";
+    gallery.TextField = Choose(m_fields, Text(item, "text-field", "None"));
+    gallery.TextOperator = Choose(m_operators, Text(item, "text-operator", "Contains"));
+    gallery.TextContains = CrLf(Text(item, "text-contains"));
+    gallery.RecordType = Choose(m_recordTypes, Text(item, "record-type", "All"));
+    // A person gallery saved without "primary" shows no choice; a new one starts at "Both".
+    if (!newItem || Has(item, "primary"))
+        gallery.Primary = Choose(m_primaries, Text(item, "primary"));
+    switch (Filter()) {
+    case FilterFrame::Person:
+        LoadPersonFilter(item);
+        break;
+    case FilterFrame::Event:
+        LoadEventFilter(item);
+        break;
+    case FilterFrame::Other:
+        gallery.SortOther = Choose(m_sorts, Text(item, "sort-order", "None"));
+        break;
+    }
+}
+
+void CExhibitGalleryDialogModel::LoadPersonFilter(XmlNode item) {
+    auto& gallery = m_gallery;
+    gallery.SortPerson = Choose(m_sorts, Text(item, "sort-order", "None"));
+    const std::string label = Text(item, "flag-label");
+    gallery.FlagLabel = label.empty() ? NoFlag : Choose(m_flagLabels, label);
+    gallery.FlagInclude = Text(item, "flag-include", "1");
+    gallery.FlagValues = Text(item, "flag-values");
+}
+
+void CExhibitGalleryDialogModel::LoadEventFilter(XmlNode item) {
+    auto& gallery = m_gallery;
+    gallery.SortEvent = Choose(m_sorts, Text(item, "sort-order", "None"));
+    const std::string type = Text(item, "event-type");
+    if (type.empty())
+        return;
+    const int32_t index = ChoiceIndex(m_eventTypes, type);
+    if (index > 0) {
+        SetEventType(m_eventTypes[static_cast<std::size_t>(index)]);
+    } else {
+        // A tag type the project does not have now is kept with its number.
+        gallery.EventType = type;
+        gallery.EventNumber = Text(item, "event-no");
+    }
+}
+
+std::vector<std::string> CExhibitGalleryDialogModel::OwnElements() const {
+    return {"title",         "enabled",         "url",        "menu",          "image",
+            "per-page",      "box-width",       "box-height", "thumb-width",   "thumb-height",
+            "show-filename", "enable-lightbox", "text-field", "text-operator", "text-contains",
+            "record-type",   "sort-order",      "primary",    "flag-label",    "flag-include",
+            "flag-values",   "event-type",      "event-no"};
+}
+
+void CExhibitGalleryDialogModel::SaveItem(XmlNode item) const {
+    const auto& gallery = m_gallery;
+    AddElement(item, "title", Frame().Title);
+    AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
+    AddElement(item, "url", Frame().Url);
+    AddElement(item, "menu", Frame().Menu);
+    AddElement(item, "image", Frame().Image);
+    if (!Trimmed(gallery.PerPage).empty())
+        AddElement(item, "per-page", gallery.PerPage);
+    AddElement(item, "box-width", gallery.BoxWidth);
+    AddElement(item, "box-height", gallery.BoxHeight);
+    AddElement(item, "thumb-width", gallery.ThumbWidth);
+    AddElement(item, "thumb-height", gallery.ThumbHeight);
+    PageProperties().Save(item);
+    AddElement(item, "show-filename", gallery.ShowFilename ? "1" : "0");
+    AddElement(item, "enable-lightbox", gallery.Lightbox ? "1" : "0");
+    if (FieldChosen()) {
+        AddElement(item, "text-field", gallery.TextField);
+        AddElement(item, "text-operator", gallery.TextOperator);
+        AddElement(item, "text-contains", gallery.TextContains);
+    }
+    AddElement(item, "record-type", gallery.RecordType);
+    SaveFilter(item);
+}
+
+void CExhibitGalleryDialogModel::SaveFilter(XmlNode item) const {
+    const auto& gallery = m_gallery;
+    switch (Filter()) {
+    case FilterFrame::Person:
+        AddElement(item, "sort-order", gallery.SortPerson);
+        AddElement(item, "primary", gallery.Primary);
+        if (FlagChosen()) {
+            AddElement(item, "flag-label", gallery.FlagLabel);
+            AddElement(item, "flag-include", gallery.FlagInclude);
+            AddElement(item, "flag-values", Trimmed(gallery.FlagValues));
+        }
+        break;
+    case FilterFrame::Event:
+        AddElement(item, "sort-order", gallery.SortEvent);
+        if (EventTypeChosen()) {
+            AddElement(item, "event-type", gallery.EventType);
+            AddElement(item, "event-no", gallery.EventNumber);
+        }
+        break;
+    case FilterFrame::Other:
+        // Source, citation and place galleries keep the sort order their list shows: the
+        // gallery builder sorts every record type by it.
+        AddElement(item, "sort-order", gallery.SortOther);
+        break;
+    }
+}
+
+bool CExhibitGalleryDialogModel::CanOK() const {
+    if (IsBlank(Frame().Title) || IsBlank(Frame().Url))
+        return false;
+    if (FieldChosen() && IsBlank(m_gallery.TextContains))
+        return false;
+    return !(Filter() == FilterFrame::Person && FlagChosen() && IsBlank(m_gallery.FlagValues));
+}
+
+CExhibitGalleryDialogModel::FilterFrame CExhibitGalleryDialogModel::Filter() const {
+    if (m_gallery.RecordType == "Person")
+        return FilterFrame::Person;
+    if (m_gallery.RecordType == "Event")
+        return FilterFrame::Event;
+    return FilterFrame::Other;
+}
+
+bool CExhibitGalleryDialogModel::FieldChosen() const {
+    return !m_gallery.TextField.empty() && m_gallery.TextField != m_fields.front();
+}
+
+bool CExhibitGalleryDialogModel::FlagChosen() const {
+    return !m_gallery.FlagLabel.empty() && m_gallery.FlagLabel != NoFlag;
+}
+
+bool CExhibitGalleryDialogModel::EventTypeChosen() const {
+    return !m_gallery.EventType.empty() && m_gallery.EventType != NoEventType;
+}
+
+std::string CExhibitGalleryDialogModel::FlagValueList() const {
+    const int32_t index = ChoiceIndex(m_flagLabels, m_gallery.FlagLabel);
+    return index > 0 ? m_flagValues[static_cast<std::size_t>(index)] : "";
+}
+
+int32_t CExhibitGalleryDialogModel::IncludeIndex() const {
+    if (m_gallery.FlagInclude == "0")
+        return 0;
+    if (m_gallery.FlagInclude == "1")
+        return 1;
+    return -1;
+}
+
+void CExhibitGalleryDialogModel::SetIncludeIndex(int32_t index) {
+    if (index == 0 || index == 1)
+        m_gallery.FlagInclude = std::to_string(index);
+}
+
+void CExhibitGalleryDialogModel::SetEventType(const std::string& name) {
+    const auto found = std::find(m_eventTypes.begin(), m_eventTypes.end(), name);
+    if (found == m_eventTypes.end())
+        return;
+    const auto index = static_cast<std::size_t>(found - m_eventTypes.begin());
+    m_gallery.EventType = name;
+    m_gallery.EventNumber = index > 0 ? std::to_string(m_eventNumbers[index]) : "";
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ui/dialogs/model/CItemDialogModel.h"
+
+#include <utility>
+
+// "Edit Exhibit Gallery": the settings of an exhibit gallery's pages (sizes, page parts, image
+// options) and its filters: a text filter on an exhibit field and, by record type, a person
+// filter (primary, a TMG flag) or an event filter (a tag type).
+class CExhibitGalleryDialogModel : public CItemDialogModel {
+public:
+    static constexpr const char* FieldChoices = "None||Caption||Description||Filename||Topic";
+    static constexpr const char* OperatorChoices =
+        "Contains||Does Not Contain||Equals||Does Not Equal";
+    static constexpr const char* RecordTypeChoices = "All||Person||Event||Source||Citation||Place";
+    static constexpr const char* SortChoices = "None||Exhibit Topic";
+    static constexpr const char* PrimaryChoices = "Both||Primary Only||Non-primary Only";
+    static constexpr const char* IncludeChoices = "Exclude||Include";
+    static constexpr const char* NoFlag = "<No Flag Filter>";
+    static constexpr const char* NoEventType = "<No Event Type Filter>";
+    static constexpr int PerPageLength = 7;
+    static constexpr int SizeLength = 4;
+
+    enum class FilterFrame { Other, Person, Event };
+
+    struct GalleryState {
+        std::string PerPage;
+        std::string BoxWidth = "100";
+        std::string BoxHeight = "200";
+        std::string ThumbWidth = "100";
+        std::string ThumbHeight = "100";
+        bool ShowFilename = false;
+        bool Lightbox = true;
+        std::string TextField = "None";
+        std::string TextOperator = "Contains";
+        std::string TextContains;
+        std::string RecordType = "All";
+        std::string SortOther = "None";
+        std::string SortPerson = "None";
+        std::string SortEvent = "None";
+        std::string Primary = "Both";
+        std::string FlagLabel = NoFlag;
+        // "0" Exclude, "1" Include.
+        std::string FlagInclude = "1";
+        std::string FlagValues;
+        std::string EventType = NoEventType;
+        std::string EventNumber;
+    };
+
+    explicit CExhibitGalleryDialogModel(const ItemDialogContext& context);
+
+    GalleryState& Gallery() { return m_gallery; }
+    const GalleryState& Gallery() const { return m_gallery; }
+
+    std::string Caption() const override { return "Edit Exhibit Gallery"; }
+    std::string HelpPage() const override { return "exhibitgalleries.htm"; }
+    // Title and file name, the text to find while a field is chosen, and the flag values while
+    // a person gallery filters on a flag.
+    bool CanOK() const override;
+
+    const std::vector<std::string>& FieldList() const { return m_fields; }
+    const std::vector<std::string>& OperatorList() const { return m_operators; }
+    const std::vector<std::string>& RecordTypeList() const { return m_recordTypes; }
+    const std::vector<std::string>& SortList() const { return m_sorts; }
+    const std::vector<std::string>& PrimaryList() const { return m_primaries; }
+    const std::vector<std::string>& IncludeList() const { return m_includes; }
+    // NoFlag, then the label of every flag.
+    const std::vector<std::string>& FlagList() const { return m_flagLabels; }
+    // NoEventType, then the tag type names in order.
+    const std::vector<std::string>& EventTypeList() const { return m_eventTypes; }
+
+    FilterFrame Filter() const;
+    bool FieldChosen() const;
+    bool FlagChosen() const;
+    bool EventTypeChosen() const;
+    // The chosen flag's list of values; "" without one.
+    std::string FlagValueList() const;
+    // -1 for a stored text that is not "0" or "1" (it is written back as it was).
+    int32_t IncludeIndex() const;
+    void SetIncludeIndex(int32_t index);
+    // Chooses the event type of the list and its number.
+    void SetEventType(const std::string& name);
+
+protected:
+    bool HasPageProperties() const override { return true; }
+    bool ProposesFileName() const override { return true; }
+    void LoadItem(XmlNode item) override;
+    std::vector<std::string> OwnElements() const override;
+    void SaveItem(XmlNode item) const override;
+
+private:
+    // The list's entry equal to the stored text in any case; the text itself when the list
+    // does not offer it, so it is written back unchanged.
+    std::string Choose(const std::vector<std::string>& list, const std::string& stored) const;
+    void LoadPersonFilter(XmlNode item);
+    void LoadEventFilter(XmlNode item);
+    void SaveFilter(XmlNode item) const;
+
+    GalleryState m_gallery;
+    std::vector<std::string> m_fields;
+    std::vector<std::string> m_operators;
+    std::vector<std::string> m_recordTypes;
+    std::vector<std::string> m_sorts;
+    std::vector<std::string> m_primaries;
+    std::vector<std::string> m_includes;
+    std::vector<std::string> m_flagLabels;
+    std::vector<std::string> m_flagValues;
+    std::vector<std::string> m_eventTypes;
+    std::vector<int32_t> m_eventNumbers;
+};

@@ -1,0 +1,131 @@
+#include "ui/dialogs/model/CIconDescriptionDialogModel.h"
+
+#include "items/CQVUIconDescription.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& field, const std::string& value) {
+    for (std::size_t at = text.find(field); at != std::string::npos;
+         at = text.find(field, at + value.size()))
+        text.replace(at, field.size(), value);
+}
+
+// The program folder's "Themes" folder, whatever the case of its name here.
+std::filesystem::path IconsFile(const std::filesystem::path& programFolder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "themes" && entry.is_directory(error))
+            return entry.path() / "icons.png";
+    }
+    return programFolder / "Themes" / "icons.png";
+}
+
+} // namespace
+
+CIconDescriptionDialogModel::CIconDescriptionDialogModel(const ItemDialogContext& context)
+    : CItemDialogModel(context), m_types(SplitChoices(TypeChoices)),
+      m_buttons(SplitChoices(ButtonChoices)), m_pageSections(SplitChoices(PageSectionChoices)) {
+    m_icon.Graphic = GraphicList().front();
+    m_icon.Button = m_buttons.front();
+}
+
+// A title that the lists do not offer stays as it was stored; only the user's choice of
+// another entry replaces it.
+void CIconDescriptionDialogModel::LoadItem(XmlNode item) {
+    m_icon.Type = Text(item, "type", ImageType);
+    if (const int32_t known = ChoiceIndex(m_types, m_icon.Type); known >= 0)
+        m_icon.Type = m_types[static_cast<std::size_t>(known)];
+    const std::string title = Text(item, "title", m_icon.Graphic);
+    if (!title.empty()) {
+        std::vector<std::string> const& list = IsImage() ? GraphicList() : m_buttons;
+        const int32_t index = ChoiceIndex(list, title);
+        (IsImage() ? m_icon.Graphic : m_icon.Button) =
+            index >= 0 ? list[static_cast<std::size_t>(index)] : title;
+    }
+    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    m_icon.PageSection = Text(item, "ps", "0");
+    m_icon.Description = CrLf(Text(item, "description"));
+}
+
+std::vector<std::string> CIconDescriptionDialogModel::OwnElements() const {
+    return {"type", "title", "enabled", "ps", "description"};
+}
+
+void CIconDescriptionDialogModel::SaveItem(XmlNode item) const {
+    AddElement(item, "type", m_icon.Type);
+    AddElement(item, "title", IsImage() ? m_icon.Graphic : m_icon.Button);
+    AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
+    AddElement(item, "ps", m_icon.PageSection);
+    AddElement(item, "description", m_icon.Description);
+}
+
+bool CIconDescriptionDialogModel::CanOK() const {
+    return !IsImage() || !IsBlank(m_icon.Graphic);
+}
+
+int32_t CIconDescriptionDialogModel::PageSectionIndex() const {
+    const std::string& stored = m_icon.PageSection;
+    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
+        return stored[0] - '0';
+    return -1;
+}
+
+void CIconDescriptionDialogModel::SetPageSectionIndex(int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
+        m_icon.PageSection = std::to_string(index);
+}
+
+std::string CIconDescriptionDialogModel::ButtonPreviewHtml(const std::string& background) const {
+    std::string page = ReadFile(Context().ProgramFolder / PreviewTemplate);
+    if (page.empty())
+        return {};
+    ReplaceAll(page, "<%=background-color%>", "#" + background);
+    ReplaceAll(page, "<%=ButtonHtml%>",
+               "<button class=\"" + CQVUIconDescription::GetButtonClass(m_icon.Button) +
+                   "\"></button>");
+    return page;
+}
+
+std::filesystem::path
+CIconDescriptionDialogModel::WriteButtonPreview(const std::filesystem::path& folder,
+                                                const std::string& background) const {
+    const std::string page = ButtonPreviewHtml(background);
+    if (page.empty())
+        return {};
+    const std::filesystem::path target = folder / PreviewPage;
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << page;
+    std::error_code error;
+    std::filesystem::copy_file(IconsFile(Context().ProgramFolder), folder / "icons.png",
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return target;
+}
+
+std::string CIconDescriptionDialogModel::GraphicPath() const {
+    if (!IsImage() || IsBlank(m_icon.Graphic) || !Context().GraphicPath)
+        return {};
+    return Context().GraphicPath(m_icon.Graphic);
+}
+
+std::string CIconDescriptionDialogModel::SizeCaption(int32_t width, int32_t height,
+                                                     int32_t boxWidth, int32_t boxHeight) {
+    std::string caption = "Actual Size: " + std::to_string(width) + "x" + std::to_string(height);
+    if (width <= boxWidth && height <= boxHeight)
+        caption += " (as shown)";
+    return caption;
+}

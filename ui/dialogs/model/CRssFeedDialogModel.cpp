@@ -1,0 +1,51 @@
+#include "ui/dialogs/model/CRssFeedDialogModel.h"
+
+CRssFeedDialogModel::CRssFeedDialogModel(const ItemDialogContext& context)
+    : CItemDialogModel(context), m_pageSections(SplitChoices(PageSectionChoices)),
+      m_formats(SplitChoices(FormatChoices)) {}
+
+void CRssFeedDialogModel::LoadItem(XmlNode item) {
+    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Title = Text(item, "title");
+    m_feed.ShowTitle = Text(item, "show-title", "0") != "0";
+    m_feed.PageSection = Text(item, "ps", "0");
+    Frame().Url = Text(item, "url");
+    m_feed.MaxEntries = Text(item, "max-entries", "5");
+    if (Has(item, "format")) {
+        const std::string stored = Text(item, "format");
+        const int32_t index = ChoiceIndex(m_formats, stored);
+        m_feed.Format = index >= 0 ? m_formats[static_cast<std::size_t>(index)] : stored;
+    }
+    m_feed.UserClass = Text(item, "user-class");
+}
+
+std::vector<std::string> CRssFeedDialogModel::OwnElements() const {
+    return {"enabled", "title", "show-title", "ps", "url", "max-entries", "format", "user-class"};
+}
+
+void CRssFeedDialogModel::SaveItem(XmlNode item) const {
+    AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
+    AddElement(item, "title", Frame().Title);
+    AddElement(item, "show-title", m_feed.ShowTitle ? "1" : "0");
+    AddElement(item, "ps", m_feed.PageSection);
+    AddElement(item, "url", Frame().Url);
+    AddElement(item, "max-entries", m_feed.MaxEntries);
+    AddElement(item, "format", m_feed.Format);
+    AddElement(item, "user-class", m_feed.UserClass);
+}
+
+bool CRssFeedDialogModel::CanOK() const {
+    return !Frame().Title.empty() && !Frame().Url.empty();
+}
+
+int32_t CRssFeedDialogModel::PageSectionIndex() const {
+    const std::string& stored = m_feed.PageSection;
+    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
+        return stored[0] - '0';
+    return -1;
+}
+
+void CRssFeedDialogModel::SetPageSectionIndex(int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
+        m_feed.PageSection = std::to_string(index);
+}

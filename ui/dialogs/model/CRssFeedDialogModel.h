@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/dialogs/model/CItemDialogModel.h"
+
+// "Edit RSS Feed": a box on a custom page with the latest entries of a news feed. The title
+// and the feed's address live in the frame's Title and Url.
+class CRssFeedDialogModel : public CItemDialogModel {
+public:
+    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
+    static constexpr const char* FormatChoices = "Links||Summary||Full";
+    static constexpr int MaxEntriesLength = 4;
+
+    struct FeedState {
+        bool ShowTitle = false;
+        // The stored text: "0" Content, "1" SideBar, "2" Extra.
+        std::string PageSection = "0";
+        std::string MaxEntries = "5";
+        // A stored format the list does not offer is written back as it was.
+        std::string Format = "Summary";
+        std::string UserClass;
+    };
+
+    explicit CRssFeedDialogModel(const ItemDialogContext& context);
+
+    FeedState& Feed() { return m_feed; }
+    const FeedState& Feed() const { return m_feed; }
+
+    std::string Caption() const override { return "Edit RSS Feed"; }
+    std::string HelpPage() const override { return "userrssfeed.htm"; }
+    // The title and the address are both given.
+    bool CanOK() const override;
+
+    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
+    const std::vector<std::string>& FormatList() const { return m_formats; }
+    // -1 for a stored text that is not "0", "1" or "2" (it is written back as it was).
+    int32_t PageSectionIndex() const;
+    void SetPageSectionIndex(int32_t index);
+
+protected:
+    void LoadItem(XmlNode item) override;
+    std::vector<std::string> OwnElements() const override;
+    void SaveItem(XmlNode item) const override;
+
+private:
+    FeedState m_feed;
+    std::vector<std::string> m_pageSections;
+    std::vector<std::string> m_formats;
+};
