@@ -2,6 +2,7 @@
 
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUISubPage.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -13,6 +14,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Link", RunForm<frmUILink>);
     Register("Person Link", RunForm<frmUILink>);
     Register("Pedigree Link", RunForm<frmUILink>);
+    Register("SubPage", RunForm<frmUISubPage>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
