@@ -1,8 +1,10 @@
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "sitedef/IUserItem.h"
+#include "ui/dialogs/frmUIHeading.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUISubPage.h"
+#include "ui/dialogs/frmUIText.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -15,6 +17,8 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Person Link", RunForm<frmUILink>);
     Register("Pedigree Link", RunForm<frmUILink>);
     Register("SubPage", RunForm<frmUISubPage>);
+    Register("Heading", RunForm<frmUIHeading>);
+    Register("Text", RunForm<frmUIText>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
