@@ -28,7 +28,7 @@ TEST(ItemDialogs, ChoosesTheDialogByTypeAndSubtype) {
     ItemDialogs dialogs(nullptr, ItemDialogContext{});
     for (const char* t : {"Link", "Person Link", "Pedigree Link"})
         EXPECT_TRUE(dialogs.Has(t, "")) << t;
-    EXPECT_FALSE(dialogs.Has("Text", ""));
+    EXPECT_FALSE(dialogs.Has("No Such Type", ""));
 
     std::vector<std::string> ran;
     auto recorder = [&ran](const char* name) {
@@ -40,8 +40,8 @@ TEST(ItemDialogs, ChoosesTheDialogByTypeAndSubtype) {
     dialogs.Register("Chart", recorder("any chart"));
     dialogs.Register("Chart", "Timeline", recorder("timeline"));
     OwnDialogItem object;
-    for (const char* item :
-         {"<item t='Chart' st='Timeline'/>", "<item t='Chart' st='DNA'/>", "<item t='Text'/>"}) {
+    for (const char* item : {"<item t='Chart' st='Timeline'/>", "<item t='Chart' st='DNA'/>",
+                             "<item t='No Such Type'/>"}) {
         XmlDoc document = LinkItemDocument(item);
         dialogs.Runner()(object, LinkItem(document));
     }

@@ -10,6 +10,9 @@
 class OffscreenApplication : public testing::Environment {
 public:
     void SetUp() override {
+        // Each test file registers one; only the first makes the application.
+        if (QApplication::instance())
+            return;
         qputenv("QT_QPA_PLATFORM", "offscreen");
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
     }

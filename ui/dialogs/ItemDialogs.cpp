@@ -15,6 +15,10 @@
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIPlaceIndex.h"
 #include "ui/dialogs/frmUIRssFeed.h"
+#include "ui/dialogs/frmUIHeading.h"
+#include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUISubPage.h"
+#include "ui/dialogs/frmUIText.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -38,6 +42,9 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("RSS Feed", RunForm<frmUIRssFeed>);
     Register("Place Index", RunForm<frmUIPlaceIndex>);
     Register("Exhibit Gallery", RunForm<frmUIExhibitGallery>);
+    Register("SubPage", RunForm<frmUISubPage>);
+    Register("Heading", RunForm<frmUIHeading>);
+    Register("Text", RunForm<frmUIText>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

@@ -1,0 +1,126 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/OffscreenApplication.h"
+
+#include "ui/dialogs/frmUIHeading.h"
+#include "ui/dialogs/frmUIText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+[[maybe_unused]] testing::Environment* const Offscreen =
+    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+
+class FreeHtmlDialog : public ::testing::Test {
+protected:
+    template <class Form>
+    Form& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        auto owned = std::make_unique<Form>(context, nullptr);
+        Form& opened = *owned;
+        form = std::move(owned);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return opened;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* name, const QString& text) {
+        QWidget* widget = Get<QWidget>(name);
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_Delete);
+        QTest::keyClicks(widget, text);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CItemDialogFrame> form;
+};
+
+TEST_F(FreeHtmlDialog, HeadingEditEveryFieldThenOk) {
+    auto& dialog = Open<frmUIHeading>("<item t='Heading' id='ui3'><title>Old</title>"
+                                      "<other>o</other><root-item>0</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Heading");
+    EXPECT_EQ(Get<QComboBox>("cmbClear")->currentText(), "None");
+    Type("txtTitle", "Early <i>years</i>");
+    Get<QCheckBox>("chkEnabled")->click();
+    Choose("cmbPageSection", "Extra");
+    Choose("cmbLevel", "h3");
+    Choose("cmbClear", "Left");
+    Type("txtContent", "line 1");
+    QTest::keyClick(Get<QPlainTextEdit>("txtContent"), Qt::Key_Return);
+    QTest::keyClicks(Get<QPlainTextEdit>("txtContent"), "line 2");
+    SaveScreenshot(dialog, "frmUIHeading.png");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"Heading\" id=\"ui3\"><other>o</other>"
+                       "<title>Early &lt;i&gt;years&lt;/i&gt;</title><enabled>0</enabled>"
+                       "<ps>2</ps><level>h3</level><clear>Left</clear>"
+                       "<text>line 1&#13;\nline 2</text></item>");
+}
+
+TEST_F(FreeHtmlDialog, NewHeadingAndText) {
+    auto& heading =
+        Open<frmUIHeading>("<item t='Heading' id='ui5'><root-item>1</root-item></item>");
+    EXPECT_EQ(Get<QComboBox>("cmbClear")->currentText(), "Both");
+    EXPECT_EQ(Get<QComboBox>("cmbLevel")->currentText(), "h2");
+    EXPECT_EQ(Get<QComboBox>("cmbPageSection")->currentText(), "Content");
+    EXPECT_TRUE(Get<QCheckBox>("chkEnabled")->isChecked());
+    EXPECT_FALSE(heading.OKButton()->isEnabled());
+    Type("txtTitle", "News");
+    EXPECT_TRUE(heading.OKButton()->isEnabled());
+    QTest::keyClick(Get<QLineEdit>("txtTitle"), Qt::Key_Return);
+    EXPECT_EQ(Saved(), "<item t=\"Heading\" id=\"ui5\"><title>News</title><enabled>1</enabled>"
+                       "<ps>0</ps><level>h2</level><clear>Both</clear><text/></item>");
+
+    auto& text = Open<frmUIText>("<item t='Text' id='ui6'><root-item>1</root-item></item>");
+    EXPECT_EQ(text.windowTitle(), "Edit Text");
+    EXPECT_FALSE(form->findChild<QComboBox*>("cmbLevel"));
+    EXPECT_EQ(Get<QComboBox>("cmbClear")->currentText(), "None");
+    Type("txtTitle", "Intro");
+    // The text is needed as well.
+    EXPECT_FALSE(text.OKButton()->isEnabled());
+    Type("txtContent", "<p>Welcome</p>");
+    EXPECT_TRUE(text.OKButton()->isEnabled());
+    SaveScreenshot(text, "frmUIText.png");
+    QTest::mouseClick(text.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(Saved(), "<item t=\"Text\" id=\"ui6\"><title>Intro</title><enabled>1</enabled>"
+                       "<ps>0</ps><clear>None</clear><text>&lt;p&gt;Welcome&lt;/p&gt;</text>"
+                       "</item>");
+}
+
+TEST_F(FreeHtmlDialog, CancelChangesNothing) {
+    auto& dialog = Open<frmUIText>("<item t='Text'><title>T</title><text>x</text>"
+                                   "<root-item>1</root-item></item>");
+    const std::string before = Saved();
+    Type("txtContent", "changed");
+    QTest::keyClick(Get<QLineEdit>("txtTitle"), Qt::Key_Escape);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace

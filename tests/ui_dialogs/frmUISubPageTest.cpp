@@ -1,0 +1,162 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/OffscreenApplication.h"
+
+#include "ui/dialogs/frmUISubPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+[[maybe_unused]] testing::Environment* const Offscreen =
+    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+
+class SubPageDialog : public ::testing::Test {
+protected:
+    SubPageDialog() {
+        context.GraphicChoices = [] { return std::string("none||home||photos"); };
+        context.ProposeName = [] { return std::string("ui12"); };
+    }
+    frmUISubPage& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUISubPage>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void TypeArea(const char* box, const QString& text) {
+        auto* area = Get<QPlainTextEdit>(box);
+        area->setFocus();
+        area->selectAll();
+        QTest::keyClick(area, Qt::Key_Delete);
+        QTest::keyClicks(area, text);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUISubPage> form;
+};
+
+TEST_F(SubPageDialog, EditEveryFieldThenOk) {
+    frmUISubPage& dialog =
+        Open("<item t='SubPage' id='ui4'><title>Family</title><url>family</url>"
+             "<item t='Text' id='ui5'/><footer>old footer</footer><root-item>0</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Custom Page");
+    EXPECT_TRUE(Get<QComboBox>("cmbPageSection")->isVisible());
+    EXPECT_EQ(Get<QListWidget>("lstPageItems")->count(), 6);
+    // The first part that holds text is shown.
+    EXPECT_EQ(Get<QListWidget>("lstPageItems")->currentItem()->text(), "Footer");
+    EXPECT_EQ(Get<QPlainTextEdit>("txtPageProps")->toPlainText(), "old footer");
+    EXPECT_EQ(Get<QPlainTextEdit>("txtPageProps")->toolTip(), "Footer");
+
+    Type("txtTitle", "Our family");
+    Type("txtFilename", "Our Family!");
+    EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ourfamily");
+    Choose("cmbMenu", "SubMenu");
+    Choose("cmbImage", "photos");
+    Choose("cmbPageSet", "Custom 1");
+    Choose("cmbPageSection", "SideBar");
+    Get<QCheckBox>("chkEnabled")->click();
+    TypeArea("txtMainContent", "first");
+    QTest::keyClick(Get<QPlainTextEdit>("txtMainContent"), Qt::Key_Return);
+    QTest::keyClicks(Get<QPlainTextEdit>("txtMainContent"), "second");
+    TypeArea("txtPageProps", "new footer");
+    Get<QListWidget>("lstPageItems")->setCurrentRow(1);
+    EXPECT_EQ(Get<QPlainTextEdit>("txtPageProps")->toolTip(), "Head Tags");
+    TypeArea("txtPageProps", "<meta name=\"x\">");
+    SaveScreenshot(dialog, "frmUISubPage.png");
+
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Saved(), "<item t=\"SubPage\" id=\"ui4\"><title>Our family</title>"
+                       "<url>ourfamily</url><menu>SubMenu</menu><image>photos</image>"
+                       "<enabled>0</enabled><page-set>Custom 1</page-set><ps>1</ps>"
+                       "<contents>first&#13;\nsecond</contents><item t=\"Text\" id=\"ui5\"/>"
+                       "<head-tags>&lt;meta name=\"x\"&gt;</head-tags>"
+                       "<footer>new footer</footer></item>");
+}
+
+TEST_F(SubPageDialog, NewPageNeedsATitle) {
+    frmUISubPage& dialog = Open("<item t='SubPage' id='ui9'><root-item>1</root-item></item>");
+    EXPECT_FALSE(Get<QComboBox>("cmbPageSection")->isVisible());
+    EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui12");
+    EXPECT_EQ(Get<QComboBox>("cmbPageSet")->currentText(), "User Pages");
+    EXPECT_EQ(Get<QComboBox>("cmbMenu")->currentText(), "MenuBar");
+    EXPECT_TRUE(Get<QCheckBox>("chkEnabled")->isChecked());
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtTitle", "  ");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtTitle", "News");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Type("txtFilename", "");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtFilename", "news");
+    SaveScreenshot(dialog, "frmUISubPage-new.png");
+    QTest::keyClick(Get<QLineEdit>("txtFilename"), Qt::Key_Return);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"SubPage\" id=\"ui9\"><title>News</title><url>news</url>"
+                       "<menu>MenuBar</menu><image>none</image><enabled>1</enabled>"
+                       "<page-set>User Pages</page-set><contents/></item>");
+}
+
+TEST_F(SubPageDialog, MainPageFileNameIsFixed) {
+    Open("<item t='SubPage' st='Main Page'><title>Home</title><url>home</url>"
+         "<root-item>1</root-item></item>");
+    auto* fileName = Get<QLineEdit>("txtFilename");
+    EXPECT_EQ(fileName->text(), "index");
+    EXPECT_FALSE(fileName->isEnabled());
+}
+
+TEST_F(SubPageDialog, CancelChangesNothing) {
+    const char* item = "<item t='SubPage'><title>T</title><url>u</url><root-item>1</root-item>"
+                       "</item>";
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel button");
+        frmUISubPage& dialog = Open(item);
+        const std::string before = Saved();
+        Type("txtTitle", "Changed");
+        TypeArea("txtMainContent", "text");
+        if (escape)
+            QTest::keyClick(Get<QLineEdit>("txtTitle"), Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.ReturnCode(), 2);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(Saved(), before);
+    }
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/dialogs/CItemDialogFrame.h"
+#include "ui/dialogs/model/CSubPageDialogModel.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+
+// "Edit Custom Page": the dialog of custom page items over CSubPageDialogModel.
+class frmUISubPage : public CItemDialogFrame {
+    Q_OBJECT
+
+public:
+    frmUISubPage(const ItemDialogContext& context, QWidget* owner);
+
+    const CSubPageDialogModel& Model() const { return m_model; }
+
+protected:
+    void ShowItem() override;
+    QWidget* FirstFocus() const override;
+
+private:
+    void Build();
+    void Bind();
+    // Shows the selected page part's text in the part box.
+    void ShowPart();
+
+    CSubPageDialogModel m_model;
+    QCheckBox* m_enabled = nullptr;
+    QLineEdit* m_title = nullptr;
+    QLineEdit* m_fileName = nullptr;
+    QComboBox* m_menu = nullptr;
+    QComboBox* m_image = nullptr;
+    QComboBox* m_pageSet = nullptr;
+    QLabel* m_pageSectionLabel = nullptr;
+    QComboBox* m_pageSection = nullptr;
+    QPlainTextEdit* m_mainContent = nullptr;
+    QListWidget* m_pageParts = nullptr;
+    QPlainTextEdit* m_pagePart = nullptr;
+};

@@ -1,0 +1,60 @@
+#include "ui/dialogs/model/CFreeHtmlDialogModel.h"
+
+CFreeHtmlDialogModel::CFreeHtmlDialogModel(const ItemDialogContext& context,
+                                           const std::string& newClear)
+    : CItemDialogModel(context), m_newClear(newClear),
+      m_pageSections(SplitChoices(PageSectionChoices)), m_clears(SplitChoices(ClearChoices)) {}
+
+void CFreeHtmlDialogModel::SetupMode() {
+    m_levels = HasLevel() ? SplitChoices(LevelChoices) : std::vector<std::string>();
+}
+
+// Every stored value loads, also for an item whose title is empty, so that OK cannot drop
+// its text. A value a list does not offer is kept as stored.
+void CFreeHtmlDialogModel::LoadItem(XmlNode item) {
+    Frame().Title = Text(item, "title");
+    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    m_block.PageSection = Text(item, "ps", "0");
+    if (HasLevel()) {
+        const std::string level = Text(item, "level");
+        const int32_t index = ChoiceIndex(m_levels, level);
+        m_block.Level = level.empty() ? m_levels.front()
+                        : index >= 0  ? m_levels[static_cast<std::size_t>(index)]
+                                      : level;
+    }
+    // A new item starts with the dialog's clearing; a stored one without "clear" is shown as
+    // the page writer reads it, so OK does not change its page.
+    const bool stored = Has(item, "title") || Has(item, "text");
+    const std::string clear = Text(item, "clear", stored ? "None" : m_newClear);
+    const int32_t index = ChoiceIndex(m_clears, clear);
+    m_block.Clear = index >= 0 ? m_clears[static_cast<std::size_t>(index)] : clear;
+    m_block.Text = CrLf(Text(item, "text"));
+}
+
+std::vector<std::string> CFreeHtmlDialogModel::OwnElements() const {
+    if (HasLevel())
+        return {"title", "enabled", "ps", "level", "clear", "text"};
+    return {"title", "enabled", "ps", "clear", "text"};
+}
+
+void CFreeHtmlDialogModel::SaveItem(XmlNode item) const {
+    AddElement(item, "title", Frame().Title);
+    AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
+    AddElement(item, "ps", m_block.PageSection);
+    if (HasLevel())
+        AddElement(item, "level", m_block.Level);
+    AddElement(item, "clear", m_block.Clear);
+    AddElement(item, "text", m_block.Text);
+}
+
+int32_t CFreeHtmlDialogModel::PageSectionIndex() const {
+    const std::string& stored = m_block.PageSection;
+    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
+        return stored[0] - '0';
+    return -1;
+}
+
+void CFreeHtmlDialogModel::SetPageSectionIndex(int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
+        m_block.PageSection = std::to_string(index);
+}

@@ -1,0 +1,5 @@
+#include "ui/dialogs/model/CHeadingDialogModel.h"
+
+bool CHeadingDialogModel::CanOK() const {
+    return !IsBlank(Frame().Title);
+}

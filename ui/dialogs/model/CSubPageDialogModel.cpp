@@ -1,0 +1,67 @@
+#include "ui/dialogs/model/CSubPageDialogModel.h"
+
+CSubPageDialogModel::CSubPageDialogModel(const ItemDialogContext& context)
+    : CItemDialogModel(context), m_pageSets(SplitChoices(PageSetChoices)),
+      m_pageSections(SplitChoices(PageSectionChoices)) {}
+
+bool CSubPageDialogModel::CanOK() const {
+    return !IsBlank(Frame().Title) && !IsBlank(Frame().Url);
+}
+
+// Every stored value loads, also for an item whose title is empty, so that OK cannot drop
+// the file name, contents or page set of a page that lost its title.
+void CSubPageDialogModel::LoadItem(XmlNode item) {
+    Frame().Title = Text(item, "title");
+    Frame().Url = IsMainPage() ? std::string(MainPageFileName) : Text(item, "url");
+    // A menu the list does not offer keeps the entry chosen for the item's place.
+    const int32_t menu = ChoiceIndex(MenuChoices(), Text(item, "menu"));
+    if (menu >= 0)
+        Frame().Menu = MenuChoices()[static_cast<std::size_t>(menu)];
+    LoadImage(item);
+    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    // An item that names no page set is written in the custom page writer's default; a new
+    // one starts in the user pages.
+    const bool stored = Has(item, "title") || Has(item, "url") || Has(item, "page-set");
+    const std::string pageSet = Text(item, "page-set", stored ? StoredPageSetDefault : NewPageSet);
+    const int32_t set = ChoiceIndex(m_pageSets, pageSet);
+    m_page.PageSet = set >= 0 ? m_pageSets[static_cast<std::size_t>(set)] : pageSet;
+    m_page.PageSection = Text(item, "ps", "0");
+    m_page.Contents = CrLf(Text(item, "contents"));
+}
+
+std::vector<std::string> CSubPageDialogModel::OwnElements() const {
+    // A top-level page shows no page section: its "ps" stays as it is.
+    if (ShowsPageSection())
+        return {"title", "url", "menu", "image", "enabled", "page-set", "ps", "contents"};
+    return {"title", "url", "menu", "image", "enabled", "page-set", "contents"};
+}
+
+// The values go before the nested items, the page parts after them.
+void CSubPageDialogModel::SaveItem(XmlNode item) const {
+    const XmlNode before = item.FirstChildElement();
+    auto add = [&item, &before](const char* name, const std::string& text) {
+        item.AddElement(name, text, before);
+    };
+    add("title", Frame().Title);
+    add("url", Frame().Url);
+    add("menu", Frame().Menu);
+    add("image", Frame().Image);
+    add("enabled", Frame().Enabled ? "1" : "0");
+    add("page-set", m_page.PageSet);
+    if (ShowsPageSection())
+        add("ps", m_page.PageSection);
+    add("contents", m_page.Contents);
+    PageProperties().Save(item);
+}
+
+int32_t CSubPageDialogModel::PageSectionIndex() const {
+    const std::string& stored = m_page.PageSection;
+    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
+        return stored[0] - '0';
+    return -1;
+}
+
+void CSubPageDialogModel::SetPageSectionIndex(int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
+        m_page.PageSection = std::to_string(index);
+}
