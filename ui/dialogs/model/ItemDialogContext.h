@@ -4,6 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+// One flag of the site's TMG project: its label and the list of values it allows.
+struct ItemDialogFlag {
+    std::string Label;
+    std::string Values;
+};
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
 // offers only "none" as button image, opens no help page, finds no person and proposes no
@@ -20,4 +27,7 @@ struct ItemDialogContext {
     std::function<int32_t()> SearchByName;
     // A free page file name for a new page item ("ui" and two digits or more).
     std::function<std::string()> ProposeName;
+    // The flags of the site's TMG project in the project's order; none while the window has
+    // not read them.
+    std::function<std::vector<ItemDialogFlag>()> Flags;
 };
