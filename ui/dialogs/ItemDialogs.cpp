@@ -3,6 +3,7 @@
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUICustomIndex.h"
 #include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUITimeline.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -15,6 +16,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Person Link", RunForm<frmUILink>);
     Register("Pedigree Link", RunForm<frmUILink>);
     Register("Custom Index", RunForm<frmUICustomIndex>);
+    Register("Chart", "Timeline", RunForm<frmUITimeline>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

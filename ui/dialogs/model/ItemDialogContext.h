@@ -30,4 +30,6 @@ struct ItemDialogContext {
     // The flags of the site's TMG project in the project's order; none while the window has
     // not read them.
     std::function<std::vector<ItemDialogFlag>()> Flags;
+    // The program's "||"-separated date formats that chart dialogs offer.
+    std::function<std::string()> DateFormatChoices;
 };
