@@ -19,6 +19,9 @@
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUISubPage.h"
 #include "ui/dialogs/frmUIText.h"
+#include "ui/dialogs/frmUICustomIndex.h"
+#include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUITimeline.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -45,6 +48,8 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("SubPage", RunForm<frmUISubPage>);
     Register("Heading", RunForm<frmUIHeading>);
     Register("Text", RunForm<frmUIText>);
+    Register("Custom Index", RunForm<frmUICustomIndex>);
+    Register("Chart", "Timeline", RunForm<frmUITimeline>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

@@ -1,5 +1,5 @@
 // The item dialogs of the main window: what they may ask of it (help pages, a proposed page
-// file name) and the registry that CQVUserItemEditor shows them through.
+// file name, the project's flags) and the registry that CQVUserItemEditor shows them through.
 #include "ui/window/frmMain.h"
 
 #include "sitebuild/DateWords.h"
@@ -7,6 +7,7 @@
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
 #include "foundation/CFileChoice.h"
+#include "sitedef/CQVSdfCommands.h"
 #include "templating/CQVItemLinks.h"
 #include "tmg/CTMGDate.h"
 #include "ui/dialogs/ItemDialogs.h"
@@ -74,6 +75,19 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         };
         context.ProgramFolder = m_program->ProgramFolder();
         context.MapSiteChoices = [this] { return m_program->IniChoice().GetChoices("WebMap"); };
+        // The flags of the project that the open site file names, as read when it opened.
+        context.Flags = [this] {
+            const CQVSdfCommands& commands = m_program->Commands();
+            std::vector<ItemDialogFlag> flags;
+            const std::vector<std::string>& values = commands.FlagValues();
+            // Slots of custom fields without a flag have no label.
+            for (std::size_t index = 0; index < commands.FlagLabels().size(); ++index)
+                if (!commands.FlagLabels()[index].empty())
+                    flags.push_back({commands.FlagLabels()[index],
+                                     index < values.size() ? values[index] : std::string()});
+            return flags;
+        };
+        context.DateFormatChoices = [this] { return m_program->Ini().DateFormats; };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

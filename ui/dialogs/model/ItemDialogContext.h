@@ -9,6 +9,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <vector>
+
+// One flag of the site's TMG project: its label and the list of values it allows.
+struct ItemDialogFlag {
+    std::string Label;
+    std::string Values;
+};
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
 // offers only "none" as button image, opens no help page, finds no person and proposes no
@@ -63,4 +70,9 @@ struct ItemDialogContext {
     std::function<std::vector<std::pair<std::string, std::string>>()> FlagFields;
     // The TMG project's tag types: each type's name and number.
     std::function<std::vector<std::pair<std::string, int32_t>>()> TagTypes;
+    // The flags of the site's TMG project in the project's order; none while the window has
+    // not read them.
+    std::function<std::vector<ItemDialogFlag>()> Flags;
+    // The program's "||"-separated date formats that chart dialogs offer.
+    std::function<std::string()> DateFormatChoices;
 };

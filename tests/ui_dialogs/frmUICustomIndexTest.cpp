@@ -1,0 +1,163 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/frmUICustomIndex.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The program's one offscreen application is set up in frmUILinkTest.cpp: a second one would
+// be destroyed twice.
+
+class CustomIndexDialog : public ::testing::Test {
+protected:
+    CustomIndexDialog() {
+        context.GraphicChoices = [] { return std::string("none||home"); };
+        context.ProposeName = [] { return std::string("ui9"); };
+        context.Flags = [] {
+            return std::vector<ItemDialogFlag>{{"Living", "?YN"}, {"Adopted", "NY"}};
+        };
+    }
+    frmUICustomIndex& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUICustomIndex>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    bool Shown(const char* group) {
+        for (QGroupBox* box : form->findChildren<QGroupBox*>())
+            if (box->title() == group)
+                return box->isVisible();
+        ADD_FAILURE() << group;
+        return false;
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUICustomIndex> form;
+};
+
+TEST_F(CustomIndexDialog, NewFlagIndex) {
+    frmUICustomIndex& dialog =
+        Open("<item t='Custom Index' id='ui9'><item t='Text'/><root-item>1</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Custom Index");
+    EXPECT_EQ(Get<QComboBox>("cmbType")->currentText(), "List based on flag value(s)");
+    EXPECT_EQ(Get<QComboBox>("cmbFlagLabels")->currentText(), "<No Flag Filter>");
+    EXPECT_EQ(Get<QComboBox>("cmbInclude")->currentText(), "Include");
+    EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui9");
+    EXPECT_TRUE(Shown("Flag Values"));
+    EXPECT_FALSE(Shown("Last Edited"));
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+
+    Type("txtTitle", "Living people");
+    Type("txtValues", "yn");
+    EXPECT_EQ(Get<QLineEdit>("txtValues")->text(), "YN");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Choose("cmbFlagLabels", "Living");
+    EXPECT_EQ(Get<QLabel>("lblFlagValues")->text(), "?YN");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    EXPECT_FALSE(Get<QLineEdit>("txtLinkUrl")->isEnabled());
+    Type("txtGroup", "L");
+    EXPECT_TRUE(Get<QLineEdit>("txtLinkUrl")->isEnabled());
+    Type("txtLinkText", "living");
+    Choose("cmbInclude", "Exclude");
+    Get<QCheckBox>("chkTargetTop")->click();
+    Get<QListWidget>("lstPageItems")->setCurrentRow(0);
+    QTest::keyClicks(Get<QPlainTextEdit>("txtPageProps"), "About");
+    SaveScreenshot(dialog, "frmUICustomIndex-flag.png");
+
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"Custom Index\" id=\"ui9\" st=\"0\"><item t=\"Text\"/>"
+                       "<enabled>1</enabled><title>Living people</title>"
+                       "<item-class>Page Item</item-class><url>ui9</url><menu>MenuBar</menu>"
+                       "<image>none</image><description>About</description>"
+                       "<surnames>1</surnames><icons>1</icons><flag-label>Living</flag-label>"
+                       "<flag-include>0</flag-include><flag-values>YN</flag-values>"
+                       "<group>L</group><link-url/><link-text>living</link-text>"
+                       "<non-primary>0</non-primary><target>_top</target></item>");
+}
+
+TEST_F(CustomIndexDialog, LastEditedAndPersonsEvents) {
+    frmUICustomIndex& dialog =
+        Open("<item t='Custom Index' st='1'><title>Recent</title><url>recent</url>"
+             "<since-type>Fixed Date</since-type><since>01/31/2024</since><max>20</max>"
+             "<root-item>1</root-item></item>");
+    EXPECT_TRUE(Shown("Last Edited"));
+    EXPECT_FALSE(Get<QCheckBox>("chkBreakOnSurname")->isEnabled());
+    EXPECT_EQ(Get<QComboBox>("cmbDay")->currentText(), "31");
+    EXPECT_EQ(Get<QComboBox>("cmbMonth")->currentText(), "January");
+    Choose("cmbMonth", "February");
+    EXPECT_EQ(Get<QComboBox>("cmbDay")->currentText(), "29");
+    SaveScreenshot(dialog, "frmUICustomIndex-last-edited.png");
+    Choose("cmbSinceType", "Number of Months");
+    EXPECT_TRUE(Get<QLineEdit>("txtPeriods")->isVisible());
+    EXPECT_FALSE(Get<QComboBox>("cmbDay")->isVisible());
+    Type("txtPeriods", "3x");
+    EXPECT_EQ(Get<QLineEdit>("txtPeriods")->text(), "3");
+
+    Choose("cmbType", "List based on person's events");
+    EXPECT_TRUE(Shown("Person's Events"));
+    EXPECT_FALSE(Get<QCheckBox>("chkIndexIcon")->isEnabled());
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    context.SearchByName = [] { return 5; };
+    QTest::mouseClick(Get<QToolButton>("picFindPerson"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    SaveScreenshot(dialog, "frmUICustomIndex-events.png");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(Saved(), "<item t=\"Custom Index\" st=\"2\"><enabled>1</enabled>"
+                       "<title>Recent</title><item-class>Page Item</item-class><url>recent</url>"
+                       "<menu>MenuBar</menu><image>none</image><surnames>0</surnames>"
+                       "<icons>1</icons><subjectid>5</subjectid><namelinks>1</namelinks>"
+                       "<exhibits>0</exhibits></item>");
+}
+
+TEST_F(CustomIndexDialog, CancelChangesNothing) {
+    frmUICustomIndex& dialog = Open("<item t='Custom Index' st='2'><title>T</title><url>u</url>"
+                                    "<subjectid>4</subjectid><root-item>1</root-item></item>");
+    const std::string before = Saved();
+    Type("txtTitle", "Changed");
+    Choose("cmbItemClass", "Content Item");
+    EXPECT_FALSE(Get<QLineEdit>("txtFilename")->isVisible());
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/frmUITimeline.h"
+#include "ui/dialogs/frmUITimelineEntry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The program's one offscreen application is set up in frmUILinkTest.cpp.
+
+namespace {
+
+class TimelineDialog : public ::testing::Test {
+protected:
+    TimelineDialog() {
+        context.ProposeName = [] { return std::string("ui12"); };
+        context.DateFormatChoices = [] { return std::string("d Mmm yyyy||yyyy"); };
+    }
+    frmUITimeline& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUITimeline>(context, nullptr);
+        form->SetEntryEditor([this](const TimelineEntry& entry) -> std::optional<TimelineEntry> {
+            edited.push_back(entry);
+            return nextEntry;
+        });
+        form->SetDeleteQuestion([this](const std::string& title) {
+            asked.push_back(title);
+            return answerDelete;
+        });
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Click(const char* button) { QTest::mouseClick(Get<QPushButton>(button), Qt::LeftButton); }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUITimeline> form;
+    std::optional<TimelineEntry> nextEntry;
+    std::vector<TimelineEntry> edited;
+    std::vector<std::string> asked;
+    bool answerDelete = true;
+};
+
+TEST_F(TimelineDialog, NewChartNeedsTitleAndEntry) {
+    frmUITimeline& dialog = Open("<item t='Chart' st='Timeline' id='ui12'><root-item>1"
+                                 "</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Timeline Chart");
+    EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui12");
+    EXPECT_EQ(Get<QComboBox>("cmbNameOptions")->currentText(), "Name (Middle Initials)");
+    EXPECT_EQ(Get<QComboBox>("cmbLegend")->currentText(), "Bottom");
+    EXPECT_EQ(Get<QLineEdit>("txtBoxHeight")->text(), "31");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    EXPECT_FALSE(Get<QPushButton>("cmdEdit")->isEnabled());
+
+    Type("txtTitle", "Kings");
+    // A cancelled entry dialog adds nothing.
+    Click("cmdAdd");
+    EXPECT_EQ(Get<QListWidget>("lstEntries")->count(), 0);
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    nextEntry = TimelineEntry{"Kings", "red", "Subject IDs", "1; 2", "", ""};
+    Click("cmdAdd");
+    EXPECT_EQ(edited.back(), TimelineEntry{});
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Type("txtBoxHeight", "10");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtBoxHeight", "11");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Choose("cmbLegend", "Top");
+    Choose("cmbBoxDateFormat", "yyyy");
+    Type("txtStartYear", "1066x");
+    SaveScreenshot(dialog, "frmUITimeline.png");
+    Click("cmdOK");
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"Chart\" st=\"Timeline\" id=\"ui12\"><title>Kings</title>"
+                       "<enabled>1</enabled><url>ui12</url><menu>MenuBar</menu><image>none</image>"
+                       "<start-year>1066</start-year><end-year/><name-option>Name (Middle Initials)"
+                       "</name-option><box-lifespan-option>Lifespan on subject line"
+                       "</box-lifespan-option><box-lifespan-format>bbb date, ddd date"
+                       "</box-lifespan-format><box-date-format>yyyy</box-date-format>"
+                       "<box-height>11</box-height><truncate-at>0</truncate-at><pad-pixels>0"
+                       "</pad-pixels><pad-years>0</pad-years><legend-position>Top</legend-position>"
+                       "<entry><title>Kings</title><color>red</color><entry-type>Subject IDs"
+                       "</entry-type><text>1; 2</text><start-year/><end-year/></entry></item>");
+}
+
+TEST_F(TimelineDialog, EditAndDeleteAskFirst) {
+    frmUITimeline& dialog = Open("<item t='Chart' st='Timeline'><title>T</title><url>t</url>"
+                                 "<entry><title>A</title></entry><entry><title>B</title></entry>"
+                                 "<root-item>1</root-item></item>");
+    auto* list = Get<QListWidget>("lstEntries");
+    list->setCurrentRow(0);
+    EXPECT_TRUE(Get<QPushButton>("cmdDelete")->isEnabled());
+    nextEntry = TimelineEntry{"A2", "blue", "Timeline Person", "7", "", ""};
+    Click("cmdEdit");
+    EXPECT_EQ(edited.back().Title, "A");
+    EXPECT_EQ(list->item(0)->text(), "A2");
+
+    answerDelete = false;
+    Click("cmdDelete");
+    EXPECT_EQ(asked, (std::vector<std::string>{"A2"}));
+    EXPECT_EQ(list->count(), 2);
+    answerDelete = true;
+    Click("cmdDelete");
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentRow(), 0);
+    Click("cmdDelete");
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_FALSE(Get<QPushButton>("cmdEdit")->isEnabled());
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+
+    // Cancel leaves the item as it was given.
+    const std::string before = Saved();
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST(TimelineEntryWindow, TypeBoxesFileChooserAndOk) {
+    ItemDialogContext context;
+    context.SearchByName = [] { return 8; };
+    frmUITimelineEntry dialog(context, nullptr);
+    std::vector<std::string> folders;
+    std::string picked = "/data/timelines/wars.dbf";
+    dialog.SetFileChooser([&](const std::string& folder) {
+        folders.push_back(folder);
+        return picked;
+    });
+    dialog.SetEntry({"Kings", "nocolour", "SUBJECT IDS", "1", "", ""});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto get = [&dialog](const char* name) { return dialog.findChild<QWidget*>(name); };
+    EXPECT_EQ(static_cast<QComboBox*>(get("cmbType"))->currentText(), "Subject IDs");
+    EXPECT_TRUE(get("txtSubjectIDs")->isVisible());
+    EXPECT_FALSE(get("txtStartYear")->isVisible());
+    EXPECT_FALSE(get("cmdChooseTimeline")->isEnabled());
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    QTest::mouseClick(static_cast<QToolButton*>(get("picFindSubject")), Qt::LeftButton);
+    EXPECT_EQ(static_cast<QLineEdit*>(get("txtSubjectIDs"))->text(), "1; 8");
+
+    auto* type = static_cast<QComboBox*>(get("cmbType"));
+    type->setCurrentIndex(2);
+    emit type->activated(2);
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    QTest::mouseClick(static_cast<QPushButton*>(get("cmdChooseTimeline")), Qt::LeftButton);
+    EXPECT_EQ(static_cast<QLineEdit*>(get("txtTimelineFile"))->text(), "wars.dbf");
+    picked.clear();
+    QTest::mouseClick(static_cast<QPushButton*>(get("cmdChooseTimeline")), Qt::LeftButton);
+    EXPECT_EQ(static_cast<QLineEdit*>(get("txtTimelineFile"))->text(), "wars.dbf");
+    QTest::keyClicks(static_cast<QLineEdit*>(get("txtStartYear")), "1800");
+    SaveScreenshot(dialog, "frmUITimelineEntry.png");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(dialog.GetEntry(), (TimelineEntry{"Kings", "nocolour", "Timeline File",
+                                                "/data/timelines/wars.dbf", "1800", ""}));
+}
+
+} // namespace

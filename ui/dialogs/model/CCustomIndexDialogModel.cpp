@@ -1,0 +1,332 @@
+#include "ui/dialogs/model/CCustomIndexDialogModel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr const char* MonthNames[] = {"January",   "February", "March",    "April",
+                                      "May",       "June",     "July",     "August",
+                                      "September", "October",  "November", "December"};
+
+year_month_day SystemToday() {
+    return year_month_day{floor<days>(system_clock::now())};
+}
+
+// Digits only, as a whole number; nullopt for anything else.
+std::optional<int32_t> Number(const std::string& text) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+const char* CheckText(bool checked) {
+    return checked ? "1" : "0";
+}
+
+} // namespace
+
+CCustomIndexDialogModel::CCustomIndexDialogModel(const ItemDialogContext& context, Today today)
+    : CItemDialogModel(context), m_today(today ? today() : SystemToday()),
+      m_types(SplitChoices(TypeChoices)), m_includes(SplitChoices(IncludeChoices)),
+      m_sinceTypes(SplitChoices(SinceTypeChoices)) {
+    for (int32_t day = 1; day <= 31; ++day)
+        m_days.push_back(std::to_string(day));
+    m_months.assign(std::begin(MonthNames), std::end(MonthNames));
+    m_firstYear = static_cast<int32_t>(m_today.year()) - YearsBack;
+    for (int32_t year = m_firstYear; year < m_firstYear + YearCount; ++year) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%04d", year);
+        m_years.emplace_back(text);
+    }
+    m_index.Day = static_cast<int32_t>(static_cast<unsigned>(m_today.day()));
+    m_index.Month = static_cast<int32_t>(static_cast<unsigned>(m_today.month()));
+    m_index.Year = static_cast<int32_t>(m_today.year());
+}
+
+void CCustomIndexDialogModel::SetupMode() {
+    m_flagLabels = {NoFlagFilter};
+    m_flagValues = {""};
+    if (Context().Flags)
+        for (const ItemDialogFlag& flag : Context().Flags()) {
+            m_flagLabels.push_back(flag.Label);
+            m_flagValues.push_back(flag.Values);
+        }
+    m_index.FlagIndex = 0;
+}
+
+// A new item ("st" empty or not a number) keeps every default.
+void CCustomIndexDialogModel::LoadItem(XmlNode item) {
+    const std::optional<int32_t> type = Number(item.Attribute("st").value_or(""));
+    if (!type)
+        return;
+    FrameState& frame = Frame();
+    frame.Title = Text(item, "title");
+    frame.Enabled = Text(item, "enabled", "1") != "0";
+    const std::string itemClass = Text(item, "item-class", frame.ItemClass);
+    const std::vector<std::string> classes = SplitChoices(ItemClassChoices);
+    const int32_t classIndex = ChoiceIndex(classes, itemClass);
+    frame.ItemClass = classIndex >= 0 ? classes[static_cast<std::size_t>(classIndex)] : itemClass;
+    frame.Url = Text(item, "url");
+    LoadMenu(item, "");
+    LoadImage(item);
+    m_indexType = *type;
+    if (*type >= static_cast<int32_t>(m_types.size()))
+        m_storedType = *type;
+    m_index.Surnames = Text(item, "surnames", "1") != "0";
+    m_index.Icons = Text(item, "icons", "1") != "0";
+    if (*type == 0)
+        LoadFlagGroup(item);
+    else if (*type == 1)
+        LoadLastEditedGroup(item);
+    else if (*type == 2)
+        LoadEventsGroup(item);
+}
+
+void CCustomIndexDialogModel::LoadFlagGroup(XmlNode item) {
+    const std::string label = Text(item, "flag-label");
+    // While the project's flags are not known (no project read) the stored flag stays the
+    // item's flag, so OK keeps it.
+    if (m_flagLabels.size() == 1 && !label.empty() && ChoiceIndex(m_flagLabels, label) < 0) {
+        m_flagLabels.push_back(label);
+        m_flagValues.emplace_back();
+    }
+    m_index.FlagIndex = label.empty() ? -1 : ChoiceIndex(m_flagLabels, label);
+    m_index.Include = Text(item, "flag-include", "1");
+    m_index.FlagValues = Text(item, "flag-values");
+    m_index.Group = Text(item, "group");
+    m_index.LinkUrl = Text(item, "link-url");
+    m_index.LinkText = Text(item, "link-text");
+    m_index.NonPrimary = Text(item, "non-primary", "0") != "0";
+    m_index.TargetTop = Lower(Text(item, "target")) == "_top";
+}
+
+// A "since" that is no date "mm/dd/yyyy" gives the zero date, 30 December 1899, whose year
+// the list does not hold.
+void CCustomIndexDialogModel::LoadLastEditedGroup(XmlNode item) {
+    const std::string sinceType = Text(item, "since-type");
+    if (ChoiceIndex(m_sinceTypes, sinceType) >= 0)
+        m_index.SinceType =
+            m_sinceTypes[static_cast<std::size_t>(ChoiceIndex(m_sinceTypes, sinceType))];
+    if (IsFixedDate()) {
+        const std::string since = Text(item, "since");
+        const auto month = since.size() >= 7 ? Number(since.substr(0, 2)) : std::nullopt;
+        const auto day = since.size() >= 7 ? Number(since.substr(3, 2)) : std::nullopt;
+        const auto year = since.size() >= 7 ? Number(since.substr(6)) : std::nullopt;
+        year_month_day date{std::chrono::year(1899) / December / 30};
+        if (month && day && year) {
+            const year_month_day read{std::chrono::year(*year) / static_cast<unsigned>(*month) /
+                                      static_cast<unsigned>(*day)};
+            if (read.ok())
+                date = read;
+        }
+        const int32_t y = static_cast<int32_t>(date.year());
+        m_index.Year = y >= m_firstYear && y < m_firstYear + YearCount ? y : 0;
+        m_index.Month = static_cast<int32_t>(static_cast<unsigned>(date.month()));
+        m_index.Day = static_cast<int32_t>(static_cast<unsigned>(date.day()));
+    }
+    m_index.Periods = Text(item, "periods", m_index.Periods);
+    m_index.MaxEntries = Text(item, "max", m_index.MaxEntries);
+    m_index.Surnames = false;
+}
+
+void CCustomIndexDialogModel::LoadEventsGroup(XmlNode item) {
+    m_index.SubjectId = Text(item, "subjectid");
+    m_index.NameLinks = Text(item, "namelinks", "1") != "0";
+    m_index.Exhibits = Text(item, "exhibits", "0") != "0";
+}
+
+std::vector<std::string> CCustomIndexDialogModel::OwnElements() const {
+    std::vector<std::string> own = {"enabled", "title", "item-class", "url",
+                                    "menu",    "image", "surnames",   "icons"};
+    for (const std::string& part : PageProperties().Elements())
+        own.push_back(part);
+    // An index of a type the list does not offer keeps its own values.
+    if (OnStoredOtherType())
+        return own;
+    for (const char* name :
+         {"flag-label", "flag-include", "flag-values", "group", "link-url", "link-text",
+          "non-primary", "target", "since-type", "periods", "max", "since", "subjectid",
+          "namelinks", "exhibits", "event-types", "primary-only"})
+        own.emplace_back(name);
+    return own;
+}
+
+void CCustomIndexDialogModel::SaveItem(XmlNode item) const {
+    item.SetAttribute("st", std::to_string(m_indexType));
+    const FrameState& frame = Frame();
+    AddElement(item, "enabled", CheckText(frame.Enabled));
+    AddElement(item, "title", frame.Title);
+    AddElement(item, "item-class", frame.ItemClass);
+    AddElement(item, "url", frame.Url);
+    AddElement(item, "menu", frame.Menu);
+    AddElement(item, "image", frame.Image);
+    PageProperties().Save(item);
+    AddElement(item, "surnames", CheckText(m_index.Surnames));
+    AddElement(item, "icons", CheckText(m_index.Icons));
+    if (m_indexType == 0) {
+        SaveFlagGroup(item);
+    } else if (m_indexType == 1) {
+        SaveLastEditedGroup(item);
+    } else if (m_indexType == 2) {
+        AddElement(item, "subjectid", m_index.SubjectId);
+        AddElement(item, "namelinks", CheckText(m_index.NameLinks));
+        AddElement(item, "exhibits", CheckText(m_index.Exhibits));
+    }
+}
+
+void CCustomIndexDialogModel::SaveFlagGroup(XmlNode item) const {
+    AddElement(item, "flag-label", m_flagLabels[static_cast<std::size_t>(m_index.FlagIndex)]);
+    AddElement(item, "flag-include", m_index.Include);
+    AddElement(item, "flag-values", m_index.FlagValues);
+    AddElement(item, "group", m_index.Group);
+    AddElement(item, "link-url", m_index.LinkUrl);
+    AddElement(item, "link-text", m_index.LinkText);
+    AddElement(item, "non-primary", CheckText(m_index.NonPrimary));
+    if (m_index.TargetTop)
+        AddElement(item, "target", "_top");
+}
+
+void CCustomIndexDialogModel::SaveLastEditedGroup(XmlNode item) const {
+    AddElement(item, "since-type", m_index.SinceType);
+    if (!IsFixedDate())
+        AddElement(item, "periods", m_index.Periods);
+    AddElement(item, "max", m_index.MaxEntries);
+    if (IsFixedDate())
+        AddElement(item, "since", SinceText());
+}
+
+std::string CCustomIndexDialogModel::Caption() const {
+    return "Edit Custom Index";
+}
+
+std::string CCustomIndexDialogModel::HelpPage() const {
+    return "customindexes.htm";
+}
+
+// A flag index needs a real flag: "<No Flag Filter>" names no flag, and an index stored so
+// would be empty in every build.
+bool CCustomIndexDialogModel::CanOK() const {
+    if (IsBlank(Frame().Title) || IsBlank(Frame().Url))
+        return false;
+    switch (m_indexType) {
+    case 0:
+        return !IsBlank(m_index.FlagValues) && m_index.FlagIndex > 0;
+    case 1:
+        return !IsBlank(m_index.MaxEntries) && (!IsFixedDate() || m_index.Year != 0);
+    case 2:
+        return !IsBlank(m_index.SubjectId);
+    default:
+        return true;
+    }
+}
+
+int32_t CCustomIndexDialogModel::TypeListIndex() const {
+    return m_indexType < static_cast<int32_t>(m_types.size()) ? m_indexType : -1;
+}
+
+void CCustomIndexDialogModel::SetIndexType(int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(m_types.size()))
+        m_indexType = index;
+}
+
+void CCustomIndexDialogModel::SetFlagIndex(int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(m_flagLabels.size()))
+        m_index.FlagIndex = index;
+}
+
+std::string CCustomIndexDialogModel::FlagValueList() const {
+    return m_index.FlagIndex > 0 ? m_flagValues[static_cast<std::size_t>(m_index.FlagIndex)]
+                                 : std::string();
+}
+
+// Flag values are single letters or digits; bytes of other characters stay as they are.
+void CCustomIndexDialogModel::SetFlagValues(const std::string& typed) {
+    m_index.FlagValues = typed;
+    for (char& c : m_index.FlagValues)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+}
+
+int32_t CCustomIndexDialogModel::IncludeIndex() const {
+    if (m_index.Include == "0" || m_index.Include == "1")
+        return m_index.Include[0] - '0';
+    return -1;
+}
+
+void CCustomIndexDialogModel::SetIncludeIndex(int32_t index) {
+    if (index == 0 || index == 1)
+        m_index.Include = std::to_string(index);
+}
+
+std::string CCustomIndexDialogModel::PeriodLabel() const {
+    if (m_index.SinceType == "Number of Days")
+        return "Days:";
+    if (m_index.SinceType == "Number of Weeks")
+        return "Weeks:";
+    if (m_index.SinceType == "Number of Months")
+        return "Months:";
+    return "Date:";
+}
+
+int32_t CCustomIndexDialogModel::YearIndex() const {
+    return m_index.Year == 0 ? -1 : m_index.Year - m_firstYear;
+}
+
+void CCustomIndexDialogModel::SetDayIndex(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(m_days.size()))
+        return;
+    m_index.Day = index + 1;
+    CorrectDay();
+}
+
+void CCustomIndexDialogModel::SetMonthIndex(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(m_months.size()))
+        return;
+    m_index.Month = index + 1;
+    CorrectDay();
+}
+
+void CCustomIndexDialogModel::SetYearIndex(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(m_years.size()))
+        return;
+    m_index.Year = m_firstYear + index;
+    CorrectDay();
+}
+
+// Without a chosen year the day stays as it is.
+void CCustomIndexDialogModel::CorrectDay() {
+    if (m_index.Year == 0)
+        return;
+    const year_month_day_last monthEnd{std::chrono::year(m_index.Year) /
+                                       static_cast<unsigned>(m_index.Month) / std::chrono::last};
+    m_index.Day =
+        std::min(m_index.Day, static_cast<int32_t>(static_cast<unsigned>(monthEnd.day())));
+}
+
+std::string CCustomIndexDialogModel::SinceText() const {
+    if (m_index.Year == 0)
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", m_index.Month, m_index.Day, m_index.Year);
+    return text;
+}
+
+bool CCustomIndexDialogModel::FindPerson() {
+    const int32_t id = Context().SearchByName ? Context().SearchByName() : 0;
+    if (id <= 0)
+        return false;
+    m_index.SubjectId = std::to_string(id);
+    return true;
+}
