@@ -9,6 +9,7 @@
 #include "sitedef/XmlDoc.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace {
@@ -142,6 +143,24 @@ int32_t CFlagIcons::FindIcon(const std::string& flagValue) const {
     return -1;
 }
 
+namespace {
+
+// A link that would run script in the reader's browser: browsers ignore blanks, tabs and line
+// breaks inside the scheme and its letter case.
+bool IsScriptLink(const std::string& href) {
+    std::string scheme;
+    for (char c : href) {
+        if (static_cast<unsigned char>(c) <= ' ')
+            continue;
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (scheme.size() == 11)
+            break;
+    }
+    return scheme == "javascript:";
+}
+
+} // namespace
+
 std::string CFlagIcons::GetIconHtml(const std::string& flagValue, const std::string& imgAttributes,
                                     const std::string& linkAttributes) const {
     const int32_t found = FindIcon(flagValue);
@@ -149,8 +168,9 @@ std::string CFlagIcons::GetIconHtml(const std::string& flagValue, const std::str
         return "";
     const Icon& icon = m_icons[static_cast<size_t>(found)];
     const CStrings strings;
+    const bool linked = !icon.HRef.empty() && !IsScriptLink(icon.HRef);
     std::string html;
-    if (!icon.HRef.empty())
+    if (linked)
         html += "<a href=\"" + strings.HTMLText(icon.HRef) + "\"" + linkAttributes + ">";
     html += "<img alt=\"\" class=\"icon\" src=\"" + strings.HTMLText(icon.File) + "\"";
     if (icon.Width != 0)
@@ -159,7 +179,7 @@ std::string CFlagIcons::GetIconHtml(const std::string& flagValue, const std::str
     if (!icon.Title.empty())
         html += " title=\"" + strings.HTMLText(icon.Title) + "\"";
     html += imgAttributes + m_tagClose;
-    if (!icon.HRef.empty())
+    if (linked)
         html += "</a>";
     return html;
 }

@@ -188,6 +188,8 @@ public:
     // ---- TMG project ----
     bool Project_Open(bool buildMode);
     void Project_Close();
+    // The project opened by Project_Open, or none.
+    const std::shared_ptr<CTMGDB>& Database() const { return m_db; }
     // Opens the project briefly for the tag list and the flags of the open file.
     bool Project_LoadTagList(const std::string& projectPath, CQVProjectInfo& info);
     // The tag types the filter lets through, by name: name, number and group.

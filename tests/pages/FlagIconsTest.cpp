@@ -109,6 +109,22 @@ TEST(FlagIcons, MarkupCarriesTitleLinkAndAttributesEscaped) {
     EXPECT_EQ(icons.IconTitle(1), "Odd");
 }
 
+TEST(FlagIcons, AScriptLinkIsLeftOffTheIcon) {
+    ScratchFolder folder;
+    folder.Write("adoptedn.gif", "not a picture");
+    for (const char* href : {"javascript:alert(1)", " JavaScript:alert(1)", "java\tscript:x()"}) {
+        const XmlDoc values = IconsList(std::string("<item t=\"Icon\"><url>adoptedn.gif</url>"
+                                                    "<title>No</title><href>") +
+                                        href + "</href></item>");
+        CFlagIcons icons(&values, "/>");
+        icons.SetFlagLabel("Adopted");
+        icons.SetFolder(folder.Path().string());
+        EXPECT_EQ(icons.GetIconHtml("n", "", ""),
+                  "<img alt=\"\" class=\"icon\" src=\"adoptedn.gif\" title=\"No\"/>")
+            << href;
+    }
+}
+
 TEST(FlagIcons, ValuesThatNameAPathFindNoIcon) {
     ScratchFolder folder;
     folder.Write("birthorder12.gif", Picture());

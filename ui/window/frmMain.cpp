@@ -12,6 +12,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
+#include "tmg/CTMGPickList.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
@@ -126,6 +127,8 @@ frmMain::~frmMain() {
     m_changeHost.reset();
     // The recent-file list saves itself into the program's settings before they go.
     m_files.reset();
+    // So does the person search window, which goes with its pick list.
+    m_pickList.reset();
     m_program.reset();
 }
 
@@ -458,6 +461,7 @@ QString frmMain::StatusText() const {
 
 void frmMain::Window_Clear() {
     Items_ForgetFind();
+    PickList_Renew();
     m_tv->clear();
     m_currentSection.clear();
     m_lblMessage->show();

@@ -49,6 +49,7 @@ class QTreeWidgetItem;
 class frmItemFind;
 class frmTip;
 class CQVUserItemCommands;
+class CTMGPickList;
 struct AddItemRequest;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
@@ -184,6 +185,13 @@ public:
     bool ShowIDs() const { return m_showIDs; }
     // The Database property's "Set" button: the new box text, or nothing when nothing changed.
     std::optional<std::string> Database_Set(const std::string& key);
+    // Search by Name (frmMainSearch.cpp): the person pick list over the site's TMG project,
+    // opened for the search and closed again. The chosen person's ID, 0 when none was chosen;
+    // a failure is reported, then answers 0. PickListName is the chosen person's name.
+    int32_t DoSearchByName();
+    std::string PickListName() const;
+    // A fresh pick list: the next search reads the project's names again.
+    void PickList_Renew();
     // File > Preferences > Set User Data Folder.
     void UserDataFolder_Set();
     // The end of a build started from the menu: the message offering the site and the log.
@@ -263,6 +271,9 @@ private:
     frmItemFind* m_find = nullptr;
     std::unique_ptr<ItemDialogs> m_itemDialogs;
     QPointer<CItemTreeFrame> m_itemTree;
+    // Made anew for each site file and each choice of its TMG project; its search window
+    // saves its placement into the program's settings, so it is declared after m_program.
+    std::unique_ptr<CTMGPickList> m_pickList;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

@@ -46,6 +46,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             if (Help_Open)
                 Help_Open(page.string());
         };
+        context.SearchByName = [this] { return DoSearchByName(); };
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };

@@ -106,6 +106,7 @@ std::optional<std::string> frmMain::Database_Set(const std::string& key) {
     if (chosen.empty())
         return std::nullopt;
     std::optional<std::string> shown;
+    PickList_Renew();
     if (button.Apply(chosen)) {
         m_panel->DataSetName = m_program->Build().DatasetName();
         shown = button.BoxText();

@@ -39,6 +39,7 @@ bool FileExists(const std::filesystem::path& path) {
 
 void frmMain::Utilities_Create() {
     Preferences_Create();
+    connect(Command("mnuSearchByName"), &QAction::triggered, this, [this] { DoSearchByName(); });
     connect(Command("mnuFileMakeStyles"), &QAction::triggered, this, [this] {
         bool needsMakeSite = m_change && m_change->NeedsMakeSite();
         CQVMakeStyles make(m_program->Build(), m_program->Styles(), m_messages,

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "tmg/IPickListDialog.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CTMGDB;
+
+// Lets the user find a person of the open TMG data set by name and hands back the person's
+// reference ID. Every name of every person is read once, on the first search, into a list in
+// memory sorted by its search key (the surname-first sort form in upper case and the birth
+// date value); nothing is written into the TMG project folder. A search is a binary search in
+// that list. The list lives as long as the object: the main window makes a fresh one when a
+// site file is opened or its TMG project chosen anew.
+class CTMGPickList {
+public:
+    // One name of one person.
+    struct Row {
+        int32_t RefID = 0;
+        bool Primary = false;
+        int32_t Father = 0; // reference IDs, 0 when none
+        int32_t Mother = 0;
+        std::string PBirth; // TMG date values as the person table holds them
+        std::string PDeath;
+        std::string Living;
+        std::string IndxName; // the search key
+        std::string PickName; // surname first, as shown
+    };
+    struct SearchResult {
+        std::vector<const Row*> Rows;
+        bool MaxReached = false;
+        // "N names found." with " Max reached." when the limit cut the list.
+        std::string StatusText() const;
+    };
+    // Makes the search window the first time one is needed.
+    using DialogFactory = std::function<std::unique_ptr<IPickListDialog>(CTMGPickList&)>;
+
+    explicit CTMGPickList(DialogFactory makeDialog = {});
+    ~CTMGPickList();
+    CTMGPickList(const CTMGPickList&) = delete;
+    CTMGPickList& operator=(const CTMGPickList&) = delete;
+
+    // Reads the names of db's data set unless they are read already; db must be open. A
+    // failure is raised (QVError), never turned into an empty list.
+    void OpenOrBuild(CTMGDB& db);
+    bool IsBuilt() const { return m_built; }
+    const std::vector<Row>& Rows() const { return m_rows; }
+
+    // Reads the names when needed, shows the search window modally and returns the chosen
+    // person's reference ID, 0 when the user cancelled. Failures are raised, not answered 0.
+    // The first call's limit stays for the window's life.
+    int32_t Show(CTMGDB& db, int32_t maxNames);
+    // The name of the person chosen by the last Show; "" when it was cancelled.
+    const std::string& PickedName() const { return m_pickedName; }
+
+    // "smith , john" -> "SMITH, JOHN": upper case, at most one comma-separated given part.
+    static std::string SearchKey(std::string_view target);
+    // The rows whose key begins with the key of target, in key order, at most maxNames of
+    // them. A target of digits only lists the names of the person with that reference ID.
+    SearchResult Search(std::string_view target, int32_t maxNames) const;
+
+private:
+    void Build(CTMGDB& db);
+
+    DialogFactory m_makeDialog;
+    std::unique_ptr<IPickListDialog> m_dialog;
+    std::vector<Row> m_rows;
+    std::vector<size_t> m_byRefID; // positions in m_rows, by reference ID
+    bool m_built = false;
+    std::string m_pickedName;
+};
