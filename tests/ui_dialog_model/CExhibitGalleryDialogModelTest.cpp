@@ -15,9 +15,8 @@ protected:
     ExhibitGalleryDialogModel() {
         context.GraphicChoices = [] { return std::string("none||photos"); };
         context.ProposeName = [] { return std::string("ui12"); };
-        context.FlagFields = [] {
-            return std::vector<std::pair<std::string, std::string>>{{"Living", "?NY"},
-                                                                    {"Adopted", "NY"}};
+        context.Flags = [] {
+            return std::vector<ItemDialogFlag>{{"Living", "?NY"}, {"Adopted", "NY"}};
         };
         context.TagTypes = [] {
             return std::vector<std::pair<std::string, int32_t>>{

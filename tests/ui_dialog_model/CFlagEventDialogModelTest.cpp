@@ -14,7 +14,7 @@ using Box = CFlagEventDialogModel::DateBox;
 class FlagEventDialogModel : public ::testing::Test {
 protected:
     FlagEventDialogModel() {
-        context.FlagFields = [] {
+        context.Flags = [] {
             return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}, {"Printed", "NY"}};
         };
     }

@@ -12,10 +12,8 @@ class LoPDialogModel : public ::testing::Test {
 protected:
     LoPDialogModel() {
         context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
-        context.FlagFields = [](std::vector<std::string>& labels,
-                                std::vector<std::string>& values) {
-            labels = {"Living", "Print"};
-            values = {"?NY", "NY"};
+        context.Flags = [] {
+            return std::vector<ItemDialogFlag>{{"Living", "?NY"}, {"Print", "NY"}};
         };
     }
     CLoPDialogModel& Load(const std::string& itemXml) {

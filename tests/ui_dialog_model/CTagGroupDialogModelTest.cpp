@@ -11,7 +11,7 @@ namespace {
 class TagGroupDialogModel : public ::testing::Test {
 protected:
     TagGroupDialogModel() {
-        context.FlagFields = [] {
+        context.Flags = [] {
             return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}, {"Printed", "NY"}};
         };
         context.UserTagTypes = [] {

@@ -13,7 +13,7 @@ class TimelineDialogModel : public ::testing::Test {
 protected:
     TimelineDialogModel() {
         context.ProposeName = [] { return std::string("ui12"); };
-        context.DateFormatChoices = [] { return std::string("d Mmm yyyy||yyyy"); };
+        context.DateFormats = [] { return std::string("d Mmm yyyy||yyyy"); };
     }
     CTimelineDialogModel& Load(const std::string& itemXml) {
         document = LinkItemDocument(itemXml);

@@ -23,9 +23,7 @@ class ExhibitGalleryDialog : public ::testing::Test {
 protected:
     ExhibitGalleryDialog() {
         context.ProposeName = [] { return std::string("ui03"); };
-        context.FlagFields = [] {
-            return std::vector<std::pair<std::string, std::string>>{{"Living", "?NY"}};
-        };
+        context.Flags = [] { return std::vector<ItemDialogFlag>{{"Living", "?NY"}}; };
         context.TagTypes = [] {
             return std::vector<std::pair<std::string, int32_t>>{{"Birth", 1}, {"Death", 2}};
         };

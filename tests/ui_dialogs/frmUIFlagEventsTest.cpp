@@ -21,7 +21,7 @@ namespace {
 class FlagEventDialog : public ::testing::Test {
 protected:
     FlagEventDialog() {
-        context.FlagFields = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
+        context.Flags = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
     }
     frmUIFlagEvents& Open(const std::string& itemXml) {
         document = LinkItemDocument(itemXml);

@@ -26,11 +26,7 @@ class LoPDialog : public ::testing::Test {
 protected:
     LoPDialog() {
         context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
-        context.FlagFields = [](std::vector<std::string>& labels,
-                                std::vector<std::string>& values) {
-            labels = {"Living"};
-            values = {"?NY"};
-        };
+        context.Flags = [] { return std::vector<ItemDialogFlag>{{"Living", "?NY"}}; };
         context.EventTagTypes = [] { return std::vector<std::string>{"Birth", "Census"}; };
     }
     template <class Form>

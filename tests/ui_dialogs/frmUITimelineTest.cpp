@@ -24,7 +24,7 @@ class TimelineDialog : public ::testing::Test {
 protected:
     TimelineDialog() {
         context.ProposeName = [] { return std::string("ui12"); };
-        context.DateFormatChoices = [] { return std::string("d Mmm yyyy||yyyy"); };
+        context.DateFormats = [] { return std::string("d Mmm yyyy||yyyy"); };
     }
     frmUITimeline& Open(const std::string& itemXml) {
         document = LinkItemDocument(itemXml);

@@ -22,7 +22,7 @@ namespace {
 class TagGroupDialog : public ::testing::Test {
 protected:
     TagGroupDialog() {
-        context.FlagFields = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
+        context.Flags = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
         context.UserTagTypes = [] { return std::vector<std::string>{"Death", "Birth"}; };
     }
     frmUTagGroups& Open(const std::string& itemXml) {

@@ -12,15 +12,12 @@
 #include "ui/dialogs/frmUTagGroups.h"
 #include "ui/dialogs/frmUIExhibitGallery.h"
 #include "ui/dialogs/frmUIIconDescription.h"
-#include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIPlaceIndex.h"
 #include "ui/dialogs/frmUIRssFeed.h"
 #include "ui/dialogs/frmUIHeading.h"
-#include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUISubPage.h"
 #include "ui/dialogs/frmUIText.h"
 #include "ui/dialogs/frmUICustomIndex.h"
-#include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUITimeline.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)

@@ -88,7 +88,6 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                                      index < values.size() ? values[index] : std::string()});
             return flags;
         };
-        context.DateFormatChoices = [this] { return m_program->Ini().DateFormats; };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

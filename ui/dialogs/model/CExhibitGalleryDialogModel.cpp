@@ -28,10 +28,10 @@ CExhibitGalleryDialogModel::CExhibitGalleryDialogModel(const ItemDialogContext& 
       m_sorts(SplitChoices(SortChoices)), m_primaries(SplitChoices(PrimaryChoices)),
       m_includes(SplitChoices(IncludeChoices)), m_flagLabels{NoFlag}, m_flagValues{""},
       m_eventTypes{NoEventType}, m_eventNumbers{0} {
-    if (context.FlagFields)
-        for (auto& [label, values] : context.FlagFields()) {
-            m_flagLabels.push_back(label);
-            m_flagValues.push_back(values);
+    if (context.Flags)
+        for (const ItemDialogFlag& flag : context.Flags()) {
+            m_flagLabels.push_back(flag.Label);
+            m_flagValues.push_back(flag.Values);
         }
     if (context.TagTypes) {
         auto types = context.TagTypes();

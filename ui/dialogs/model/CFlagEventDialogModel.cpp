@@ -29,8 +29,8 @@ std::string Trimmed(const std::string& text) {
 CFlagEventDialogModel::CFlagEventDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_includeChoices(SplitChoices(IncludeChoices)) {
     m_flagChoices.push_back(NoFlag);
-    if (context.FlagFields)
-        m_flags = context.FlagFields();
+    if (context.Flags)
+        m_flags = context.Flags();
     for (const ItemDialogContext::Flag& flag : m_flags)
         m_flagChoices.push_back(flag.Label);
     for (DateState& date : m_dates)

@@ -8,14 +8,11 @@ CLoPDialogModel::CLoPDialogModel(const ItemDialogContext& context,
       m_nameOptions(SplitChoices(NameOptionChoices)) {
     m_flagLabels.push_back(NoFlag);
     m_flagValues.emplace_back();
-    if (context.FlagFields) {
-        std::vector<std::string> labels;
-        std::vector<std::string> values;
-        context.FlagFields(labels, values);
-        values.resize(labels.size());
-        m_flagLabels.insert(m_flagLabels.end(), labels.begin(), labels.end());
-        m_flagValues.insert(m_flagValues.end(), values.begin(), values.end());
-    }
+    if (context.Flags)
+        for (const ItemDialogFlag& flag : context.Flags()) {
+            m_flagLabels.push_back(flag.Label);
+            m_flagValues.push_back(flag.Values);
+        }
     if (context.DateFormats)
         m_dateFormats = SplitChoices(context.DateFormats());
 }

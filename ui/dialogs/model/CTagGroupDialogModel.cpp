@@ -32,8 +32,8 @@ const char* Flag(bool on) {
 CTagGroupDialogModel::CTagGroupDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_cellContents(SplitChoices(CQVTagGroup::CellContentChoices())) {
     m_flagChoices.push_back(NoFlag);
-    if (context.FlagFields)
-        m_flags = context.FlagFields();
+    if (context.Flags)
+        m_flags = context.Flags();
     for (const ItemDialogContext::Flag& flag : m_flags)
         m_flagChoices.push_back(flag.Label);
     if (context.UserTagTypes)

@@ -32,8 +32,8 @@ CTimelineDialogModel::CTimelineDialogModel(const ItemDialogContext& context)
       m_lifespanOptions(SplitChoices(LifespanOptionChoices)),
       m_lifespanFormats(SplitChoices(LifespanFormatChoices)),
       m_legends(SplitChoices(LegendChoices)) {
-    if (context.DateFormatChoices)
-        m_dateFormats = SplitChoices(context.DateFormatChoices());
+    if (context.DateFormats)
+        m_dateFormats = SplitChoices(context.DateFormats());
     if (!m_dateFormats.empty())
         m_chart.DateFormat = m_dateFormats.front();
 }

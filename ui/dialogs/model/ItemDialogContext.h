@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <vector>
 
 // One flag of the site's TMG project: its label and the list of values it allows.
 struct ItemDialogFlag {
@@ -21,6 +20,7 @@ struct ItemDialogFlag {
 // offers only "none" as button image, opens no help page, finds no person and proposes no
 // page file name.
 struct ItemDialogContext {
+    using Flag = ItemDialogFlag;
     // The "||"-separated button-image choices ("none" first), asked for when a dialog opens.
     std::function<std::string()> GraphicChoices;
     // The program folder's "help" folder.
@@ -32,21 +32,11 @@ struct ItemDialogContext {
     std::function<int32_t()> SearchByName;
     // A free page file name for a new page item ("ui" and two digits or more).
     std::function<std::string()> ProposeName;
-    // The program's "||"-separated list of date formats.
+    // The program's "||"-separated list of date formats (chart and list dialogs offer them).
     std::function<std::string()> DateFormats;
-    // The flags of the site's TMG project: their labels and, for each, its list of values.
-    std::function<void(std::vector<std::string>& labels, std::vector<std::string>& values)>
-        FlagFields;
     // The names of the project's user tag types that an events column may list (no name,
     // parent or history types), sorted.
     std::function<std::vector<std::string>()> EventTagTypes;
-    // A custom flag of the site's TMG project: its label and its allowed values.
-    struct Flag {
-        std::string Label;
-        std::string Values;
-    };
-    // The project's custom flags, in their order.
-    std::function<std::vector<Flag>()> FlagFields;
     // The names of the user's tag types that tag groups may select (no parent tags).
     std::function<std::vector<std::string>()> UserTagTypes;
     // A "||"-separated choice list of the site file by its property name.
@@ -66,13 +56,9 @@ struct ItemDialogContext {
     std::function<std::string(const std::string& graphicName)> GraphicPath;
     // The "||"-separated names of the map web sites of quorvel.ini ("WebMap").
     std::function<std::string()> MapSiteChoices;
-    // The TMG project's flags: each flag's label and its list of values.
-    std::function<std::vector<std::pair<std::string, std::string>>()> FlagFields;
     // The TMG project's tag types: each type's name and number.
     std::function<std::vector<std::pair<std::string, int32_t>>()> TagTypes;
     // The flags of the site's TMG project in the project's order; none while the window has
     // not read them.
     std::function<std::vector<ItemDialogFlag>()> Flags;
-    // The program's "||"-separated date formats that chart dialogs offer.
-    std::function<std::string()> DateFormatChoices;
 };
