@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+class XmlDoc;
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
 // offers only "none" as button image, opens no help page, finds no person and proposes no
@@ -20,4 +23,13 @@ struct ItemDialogContext {
     std::function<int32_t()> SearchByName;
     // A free page file name for a new page item ("ui" and two digits or more).
     std::function<std::string()> ProposeName;
+    // The TMG project's flags (label and value list each), the site's input folder and its
+    // values document, for the Icon Flag dialog.
+    struct FlagField {
+        std::string Label;
+        std::string Values;
+    };
+    std::function<std::vector<FlagField>()> FlagFields;
+    std::function<std::filesystem::path()> InputFolder;
+    std::function<XmlDoc*()> ValuesDocument;
 };
