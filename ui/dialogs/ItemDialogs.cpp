@@ -3,6 +3,7 @@
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUIFlagEvents.h"
 #include "ui/dialogs/frmUIIdLookup.h"
+#include "ui/dialogs/frmUIFlagIcon.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIListType.h"
 #include "ui/dialogs/frmUILoP.h"
@@ -47,6 +48,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Text", RunForm<frmUIText>);
     Register("Custom Index", RunForm<frmUICustomIndex>);
     Register("Chart", "Timeline", RunForm<frmUITimeline>);
+    Register("Icon Flag", RunForm<frmUIFlagIcon>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

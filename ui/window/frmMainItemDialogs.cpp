@@ -8,6 +8,9 @@
 #include "sitedef/XmlDoc.h"
 #include "foundation/CFileChoice.h"
 #include "sitedef/CQVSdfCommands.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSdfCommands.h"
+#include "sitedef/CQVSiteDocuments.h"
 #include "templating/CQVItemLinks.h"
 #include "tmg/CTMGDate.h"
 #include "ui/dialogs/ItemDialogs.h"
@@ -47,6 +50,16 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 Help_Open(page.string());
         };
         context.SearchByName = [this] { return DoSearchByName(); };
+        context.FlagFields = [this] {
+            const auto& labels = m_program->Commands().FlagLabels();
+            const auto& values = m_program->Commands().FlagValues();
+            std::vector<ItemDialogContext::FlagField> flags;
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                flags.push_back({labels[i], i < values.size() ? values[i] : std::string()});
+            return flags;
+        };
+        context.InputFolder = [this] { return m_program->Commands().InputFolder(); };
+        context.ValuesDocument = [this] { return &m_program->Document().Documents().Values(); };
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };

@@ -15,6 +15,9 @@ struct ItemDialogFlag {
     std::string Label;
     std::string Values;
 };
+#include <vector>
+
+class XmlDoc;
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
 // offers only "none" as button image, opens no help page, finds no person and proposes no
@@ -61,4 +64,13 @@ struct ItemDialogContext {
     // The flags of the site's TMG project in the project's order; none while the window has
     // not read them.
     std::function<std::vector<ItemDialogFlag>()> Flags;
+    // The TMG project's flags (label and value list each), the site's input folder and its
+    // values document, for the Icon Flag dialog.
+    struct FlagField {
+        std::string Label;
+        std::string Values;
+    };
+    std::function<std::vector<FlagField>()> FlagFields;
+    std::function<std::filesystem::path()> InputFolder;
+    std::function<XmlDoc*()> ValuesDocument;
 };

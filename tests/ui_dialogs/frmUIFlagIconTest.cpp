@@ -1,0 +1,133 @@
+#include "tests/support/ScratchFolder.h"
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/frmUIFlagIcon.h"
+#include "ui/dialogs/frmUIFlagIconAdd.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void WritePicture(const std::filesystem::path& path, Qt::GlobalColor color) {
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(color);
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+}
+
+class FlagIconDialog : public ::testing::Test {
+protected:
+    FlagIconDialog()
+        : values(XmlDoc::FromString("<values><s><n>Icons</n><p><n>Icons</n><v/></p></s></values>",
+                                    "test")) {
+        WritePicture(folder.Path() / "adoptedy.png", Qt::red);
+        WritePicture(folder.Path() / "adoptedn.png", Qt::blue);
+        context.FlagFields = [] {
+            return std::vector<ItemDialogContext::FlagField>{{"Adopted", "?NY"},
+                                                             {"Research status", "?,Open"}};
+        };
+        context.InputFolder = [this] { return folder.Path(); };
+        context.ValuesDocument = [this] { return &values; };
+    }
+    frmUIFlagIcon& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIFlagIcon>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = form->findChild<QComboBox*>(combo);
+        ASSERT_TRUE(box) << combo;
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+    std::string Icons() const { return values.ToString(); }
+
+    ScratchFolder folder;
+    XmlDoc values;
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIFlagIcon> form;
+};
+
+} // namespace
+
+TEST_F(FlagIconDialog, EveryFieldReachesTheItemOnOK) {
+    frmUIFlagIcon& dialog =
+        Open("<item t='Icon Flag' id='f1'><extra/><root-item>1</root-item></item>");
+    EXPECT_EQ(dialog.IconList()->count(), 2);
+    Choose("cmbLocation", "Index Name");
+    Choose("cmbPosition", "After Name");
+    dialog.findChild<QCheckBox*>("chkEnabled")->click();
+    dialog.IconList()->setCurrentRow(1);
+    QTest::keyClicks(dialog.IconTitle(), "Yes & <b>");
+    QTest::keyClicks(dialog.IconHRef(), "adopted.htm");
+    EXPECT_TRUE(SaveScreenshot(dialog, "frmUIFlagIcon.png"));
+    dialog.OKButton()->click();
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"Icon Flag\" id=\"f1\"><extra/>"
+                       "<title>After Index Name via Adopted</title><enabled>0</enabled>"
+                       "<flag-label>Adopted</flag-label><location>Index Name</location>"
+                       "<position>After Name</position></item>");
+    EXPECT_NE(Icons().find("<item t=\"Icon\"><url>adoptedy.png</url><title>Yes &amp; "
+                           "&lt;b&gt;</title><href>adopted.htm</href></item>"),
+              std::string::npos)
+        << Icons();
+}
+
+TEST_F(FlagIconDialog, CancelLeavesItemAndIconTitlesAlone) {
+    const std::string before = Icons();
+    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><flag-label>Research status</flag-label>"
+                                 "<root-item>1</root-item></item>");
+    Choose("cmbFlag", "Adopted");
+    dialog.IconList()->setCurrentRow(0);
+    QTest::keyClicks(dialog.IconTitle(), "No");
+    dialog.CancelButton()->click();
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Icons(), before);
+    EXPECT_EQ(Saved(), "<item t=\"Icon Flag\"><flag-label>Research status</flag-label>"
+                       "<root-item>1</root-item></item>");
+}
+
+TEST_F(FlagIconDialog, AddIconCopiesTheFileUnderTheFlagsName) {
+    ScratchFolder library;
+    WritePicture(library.Path() / "green.PNG", Qt::green);
+    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><root-item>1</root-item></item>");
+    dialog.ChooseFiles = [&library](const QString&) {
+        return QStringList{QString::fromStdString((library.Path() / "green.PNG").string())};
+    };
+    QTimer::singleShot(0, [] {
+        QWidget* window = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&window] {
+                window = QApplication::activeModalWidget();
+                return qobject_cast<frmUIFlagIconAdd*>(window) != nullptr;
+            },
+            5000));
+        auto* add = qobject_cast<frmUIFlagIconAdd*>(window);
+        EXPECT_FALSE(add->OKButton()->isEnabled());
+        add->ValueBox()->setText("?");
+        EXPECT_EQ(add->OutputFileName(), "adoptedqm.png");
+        add->OKButton()->click();
+    });
+    dialog.AddIcons();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "adoptedqm.png"));
+    EXPECT_EQ(dialog.IconList()->count(), 3);
+}
