@@ -5,6 +5,7 @@
 #include "templating/CQVItemLinks.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
+#include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
 
 ItemDialogs& frmMain::UserItems_Dialogs() {
@@ -18,6 +19,19 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         };
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
+        };
+        // F7 in an item dialog: the memo editor, with the macros of the field's kind.
+        context.OpenEditor = [this](const ItemDialogContext::EditorField& field) {
+            MemoBox box;
+            box.ToolTip = field.ToolTip;
+            box.Locked = field.Locked;
+            box.MaxLength = field.MaxLength;
+            const CQVMemoOpener::Request request = CQVMemoOpener::ForBox(
+                box, field.MacroTypes, field.Alternate, false, [this](const std::string& key) {
+                    return m_program->Ini_GetString(CQVMemoOpener::MacroSection, key);
+                });
+            return request.Kind == CQVMemoOpener::Editor::Memo ? Memo_Edit(request, field.Text)
+                                                               : std::nullopt;
         };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
