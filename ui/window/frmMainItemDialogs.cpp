@@ -2,7 +2,9 @@
 // file name) and the registry that CQVUserItemEditor shows them through.
 #include "ui/window/frmMain.h"
 
+#include "templating/CQVGraphicFileChoice.h"
 #include "templating/CQVItemLinks.h"
+#include "templating/CQVStyles.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/model/CQVMemoOpener.h"
@@ -16,6 +18,15 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         context.OpenHelp = [this](const std::filesystem::path& page) {
             if (Help_Open)
                 Help_Open(page.string());
+        };
+        // The button images of the site's folders and theme, as they are when a dialog opens;
+        // a folder that cannot be read leaves the list at "none".
+        context.GraphicChoices = [this] {
+            try {
+                return m_program->Styles().GraphicFiles()->GetChoices();
+            } catch (const std::exception&) {
+                return std::string("none");
+            }
         };
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
