@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,46 @@ TEST_F(FreeHtmlDialog, NewHeadingAndText) {
     QTest::mouseClick(text.OKButton(), Qt::LeftButton);
     EXPECT_EQ(Saved(), "<item t=\"Text\" id=\"ui6\"><title>Intro</title><enabled>1</enabled>"
                        "<ps>0</ps><clear>None</clear><text>&lt;p&gt;Welcome&lt;/p&gt;</text>"
+                       "</item>");
+}
+
+// F7 hands the focused box to the window's editor with the macros of its kind; the edited text
+// counts as typed.
+TEST_F(FreeHtmlDialog, F7OpensTheFocusedBoxInTheEditor) {
+    std::vector<ItemDialogContext::EditorField> asked;
+    std::optional<std::string> answer = "<p>edited</p>\r\nsecond";
+    context.OpenEditor = [&](const ItemDialogContext::EditorField& field) {
+        asked.push_back(field);
+        return answer;
+    };
+    auto& dialog =
+        Open<frmUIText>("<item t='Text'><title>T</title><root-item>1</root-item></item>");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    auto* content = Get<QPlainTextEdit>("txtContent");
+    content->setFocus();
+    QTest::keyClick(content, Qt::Key_F7);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].MacroTypes, "TS");
+    EXPECT_EQ(asked[0].ToolTip, "Text");
+    EXPECT_FALSE(asked[0].Alternate);
+    EXPECT_EQ(content->toPlainText(), "<p>edited</p>\nsecond");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+
+    // Shift+F7 on the title: plain text, the other editor; a cancelled editor changes nothing.
+    answer.reset();
+    auto* title = Get<QLineEdit>("txtTitle");
+    title->setFocus();
+    QTest::keyClick(title, Qt::Key_F7, Qt::ShiftModifier);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].MacroTypes, "");
+    EXPECT_EQ(asked[1].Text, "T");
+    EXPECT_TRUE(asked[1].Alternate);
+    EXPECT_EQ(title->text(), "T");
+    answer = "New title";
+    QTest::keyClick(title, Qt::Key_F7);
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(Saved(), "<item t=\"Text\"><title>New title</title><enabled>1</enabled><ps>0</ps>"
+                       "<clear>None</clear><text>&lt;p&gt;edited&lt;/p&gt;&#13;\nsecond</text>"
                        "</item>");
 }
 

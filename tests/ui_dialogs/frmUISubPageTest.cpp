@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,24 @@ TEST_F(SubPageDialog, MainPageFileNameIsFixed) {
     auto* fileName = Get<QLineEdit>("txtFilename");
     EXPECT_EQ(fileName->text(), "index");
     EXPECT_FALSE(fileName->isEnabled());
+}
+
+// F7 passes the macros of page HTML, except for the head tags.
+TEST_F(SubPageDialog, F7MacroTypesFollowThePagePart) {
+    std::vector<std::string> types;
+    context.OpenEditor = [&types](const ItemDialogContext::EditorField& field) {
+        types.push_back(field.MacroTypes);
+        return std::optional<std::string>();
+    };
+    Open("<item t='SubPage'><title>T</title><url>u</url><root-item>1</root-item></item>");
+    for (int row : {0, 1}) {
+        Get<QListWidget>("lstPageItems")->setCurrentRow(row);
+        Get<QPlainTextEdit>("txtPageProps")->setFocus();
+        QTest::keyClick(Get<QPlainTextEdit>("txtPageProps"), Qt::Key_F7);
+    }
+    Get<QPlainTextEdit>("txtMainContent")->setFocus();
+    QTest::keyClick(Get<QPlainTextEdit>("txtMainContent"), Qt::Key_F7);
+    EXPECT_EQ(types, (std::vector<std::string>{"TS", "", "TS"}));
 }
 
 TEST_F(SubPageDialog, CancelChangesNothing) {

@@ -82,3 +82,7 @@ void CFreeHtmlForm::ShowItem() {
 QWidget* CFreeHtmlForm::FirstFocus() const {
     return m_title;
 }
+
+std::string CFreeHtmlForm::MacroTypes(const QWidget* box) const {
+    return box == m_content ? "TS" : "";
+}

@@ -30,6 +30,8 @@ protected:
     void Build(const Labels& labels);
     void ShowItem() override;
     QWidget* FirstFocus() const override;
+    // The HTML text takes the text macros.
+    std::string MacroTypes(const QWidget* box) const override;
 
 private:
     CFreeHtmlDialogModel& m_model;

@@ -44,6 +44,12 @@ CItemDialogFrame::CItemDialogFrame(CItemDialogModel& model, const ItemDialogCont
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, &CItemDialogFrame::OpenHelp);
+    for (bool alternate : {false, true}) {
+        auto* editor = new QShortcut(
+            QKeySequence(alternate ? Qt::SHIFT | Qt::Key_F7 : QKeyCombination(Qt::Key_F7)), this);
+        editor->setContext(Qt::WindowShortcut);
+        connect(editor, &QShortcut::activated, this, [this, alternate] { OpenEditor(alternate); });
+    }
 }
 
 void CItemDialogFrame::SetBody(QLayout* body) {
@@ -158,6 +164,44 @@ void CItemDialogFrame::showEvent(QShowEvent* event) {
     m_activated = true;
     if (QWidget* first = FirstFocus())
         first->setFocus();
+}
+
+std::string CItemDialogFrame::MacroTypes(const QWidget*) const {
+    return {};
+}
+
+void CItemDialogFrame::OpenEditor(bool alternate) {
+    if (!m_context.OpenEditor)
+        return;
+    QWidget* focus = focusWidget();
+    ItemDialogContext::EditorField field;
+    field.ToolTip = focus ? focus->toolTip().toStdString() : std::string();
+    field.Alternate = alternate;
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        field.Text = line->text().toStdString();
+        field.Locked = line->isReadOnly() || !line->isEnabled();
+        // A line box without a limit of its own reports Qt's 32767.
+        field.MaxLength = line->maxLength() == 32767 ? 0 : line->maxLength();
+        field.MacroTypes = MacroTypes(line);
+        if (line->echoMode() != QLineEdit::Normal)
+            return;
+        if (const auto text = m_context.OpenEditor(field)) {
+            line->setText(Q(*text));
+            // The binding takes the text as if the user had typed it.
+            emit line->textEdited(line->text());
+        }
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(focus)) {
+        field.Text = CItemDialogModel::CrLf(area->toPlainText().toStdString());
+        field.Locked = area->isReadOnly();
+        field.MacroTypes = MacroTypes(area);
+        if (const auto text = m_context.OpenEditor(field)) {
+            QString edited = Q(*text);
+            edited.replace("\r\n", "\n");
+            // setPlainText reports the change to the binding.
+            area->setPlainText(edited);
+        }
+    }
+    UpdateOK();
 }
 
 void CItemDialogFrame::OpenHelp() {

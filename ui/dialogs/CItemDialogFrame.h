@@ -17,7 +17,8 @@ class QPushButton;
 
 // The Qt frame of an item dialog: a modal window without a close box whose only ways out are
 // "&OK" (the default button, Enter; enabled only while the model's CanOK holds) and "Cancel"
-// (Escape); F1 opens the dialog's help page; the first activation puts the focus into the
+// (Escape); F1 opens the dialog's help page; F7 opens the focused text box in the window's
+// larger editor (Shift+F7 the other one); the first activation puts the focus into the
 // first box. The values live in the dialog's model (CItemDialogModel); the widgets only show
 // and change them.
 //
@@ -85,9 +86,13 @@ protected:
     static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices, int32_t index);
 
     void showEvent(QShowEvent* event) override;
+    // The macro types F7 passes for a text box of the dialog; "" (plain text) by default.
+    virtual std::string MacroTypes(const QWidget* box) const;
 
 private:
     void OpenHelp();
+    // F7 and Shift+F7: the focused text box's text in a larger editor.
+    void OpenEditor(bool alternate);
 
     CItemDialogModel& m_model;
     const ItemDialogContext& m_context;

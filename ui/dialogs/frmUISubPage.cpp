@@ -146,3 +146,9 @@ void frmUISubPage::ShowPart() {
 QWidget* frmUISubPage::FirstFocus() const {
     return m_title;
 }
+
+std::string frmUISubPage::MacroTypes(const QWidget* box) const {
+    if (box == m_mainContent)
+        return "TS";
+    return box == m_pagePart ? m_model.PagePartEditContext() : std::string();
+}

@@ -22,6 +22,8 @@ public:
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;
+    // Page HTML takes the text macros; the head tags do not.
+    std::string MacroTypes(const QWidget* box) const override;
 
 private:
     void Build();

@@ -5,6 +5,7 @@
 #include "platform/base/QVError.h"
 #include "platform/xml/XmlNode.h"
 #include "sitedef/IUserItem.h"
+#include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/model/CQVUserItemTypeInfo.h"
 #include "ui/model/PropertyRow.h"
@@ -139,6 +140,10 @@ public:
     // Open Editor and Open Alternate Editor (frmMainMemo.cpp): the memo editor for the text
     // box that has the focus.
     void Edit_OpenEditor(bool alternate);
+    // The memo editor with the request's caption and macros on text: the saved text, or
+    // nothing when it was not changed and saved.
+    std::optional<std::string> Memo_Edit(const CQVMemoOpener::Request& request,
+                                         const std::string& text);
     // The item dialogs by item type, made on first use; the window's CQVUserItemEditor takes
     // their Runner so that adding and editing an item shows its dialog.
     ItemDialogs& UserItems_Dialogs();

@@ -13,8 +13,12 @@
 #include "sitedef/CQVSiteDocuments.h"
 #include "templating/CQVItemLinks.h"
 #include "tmg/CTMGDate.h"
+#include "templating/CQVGraphicFileChoice.h"
+#include "templating/CQVItemLinks.h"
+#include "templating/CQVStyles.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
+#include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
 
 namespace {
@@ -100,6 +104,30 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                     flags.push_back({commands.FlagLabels()[index],
                                      index < values.size() ? values[index] : std::string()});
             return flags;
+        // The button images of the site's folders and theme, as they are when a dialog opens;
+        // a folder that cannot be read leaves the list at "none".
+        context.GraphicChoices = [this] {
+            try {
+                return m_program->Styles().GraphicFiles()->GetChoices();
+            } catch (const std::exception&) {
+                return std::string("none");
+            }
+        };
+        context.ProposeName = [this] {
+            return CQVItemLinks::Items_ProposeName(m_program->Document());
+        };
+        // F7 in an item dialog: the memo editor, with the macros of the field's kind.
+        context.OpenEditor = [this](const ItemDialogContext::EditorField& field) {
+            MemoBox box;
+            box.ToolTip = field.ToolTip;
+            box.Locked = field.Locked;
+            box.MaxLength = field.MaxLength;
+            const CQVMemoOpener::Request request = CQVMemoOpener::ForBox(
+                box, field.MacroTypes, field.Alternate, false, [this](const std::string& key) {
+                    return m_program->Ini_GetString(CQVMemoOpener::MacroSection, key);
+                });
+            return request.Kind == CQVMemoOpener::Editor::Memo ? Memo_Edit(request, field.Text)
+                                                               : std::nullopt;
         };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }

@@ -91,15 +91,24 @@ void frmMain::Edit_OpenEditor(bool alternate) {
         });
     if (request.Kind != CQVMemoOpener::Editor::Memo)
         return;
-    frmEditMemo editor(*m_program, this);
+    if (const auto text = Memo_Edit(request, focused->Text))
+        focused->Put(QString::fromStdString(*text));
+}
+
+std::optional<std::string> frmMain::Memo_Edit(const CQVMemoOpener::Request& request,
+                                              const std::string& text) {
+    frmEditMemo editor(*m_program, QApplication::activeModalWidget()
+                                       ? QApplication::activeModalWidget()
+                                       : static_cast<QWidget*>(this));
     for (const MemoMacro& macro : request.Macros)
         editor.AddMacro(macro.Caption, macro.Key, macro.Text);
-    editor.SetText(focused->Text);
+    editor.SetText(text);
     editor.setWindowTitle(QString::fromStdString(request.Caption));
     editor.Help_Open = [this](const std::string& page) {
         Help_Open((m_program->ProgramFolder() / "help" / page).string());
     };
     editor.exec();
-    if (editor.Result() == CQVMemoEditor::ResultSaved)
-        focused->Put(QString::fromStdString(editor.Text()));
+    if (editor.Result() != CQVMemoEditor::ResultSaved)
+        return std::nullopt;
+    return editor.Text();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,17 @@ class XmlDoc;
 // page file name.
 struct ItemDialogContext {
     using Flag = ItemDialogFlag;
+    // A text box whose text F7 (alternate: Shift+F7) opens in a larger editor.
+    struct EditorField {
+        std::string Text;
+        std::string ToolTip;
+        // The kinds of macro the text takes ("TS" for page HTML); "" for plain text.
+        std::string MacroTypes;
+        bool Locked = false;
+        int MaxLength = 0; // 0: no limit
+        bool Alternate = false;
+    };
+
     // The "||"-separated button-image choices ("none" first), asked for when a dialog opens.
     std::function<std::string()> GraphicChoices;
     // The program folder's "help" folder.
@@ -73,4 +85,7 @@ struct ItemDialogContext {
     std::function<std::vector<FlagField>()> FlagFields;
     std::function<std::filesystem::path()> InputFolder;
     std::function<XmlDoc*()> ValuesDocument;
+    // Opens the window's editor for the field: the new text, or nothing when the user
+    // cancelled or no editor opens for it.
+    std::function<std::optional<std::string>(const EditorField& field)> OpenEditor;
 };
