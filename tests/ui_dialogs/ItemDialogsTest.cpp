@@ -41,7 +41,7 @@ TEST(ItemDialogs, ChoosesTheDialogByTypeAndSubtype) {
     dialogs.Register("Chart", "Timeline", recorder("timeline"));
     OwnDialogItem object;
     for (const char* item :
-         {"<item t='Chart' st='Timeline'/>", "<item t='Chart' st='DNA'/>", "<item t='Text'/>"}) {
+         {"<item t='Chart' st='Timeline'/>", "<item t='Chart' st='VCF'/>", "<item t='Text'/>"}) {
         XmlDoc document = LinkItemDocument(item);
         dialogs.Runner()(object, LinkItem(document));
     }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "sitedef/IUserItem.h"
+#include "ui/dialogs/frmUICharts.h"
 #include "ui/dialogs/frmUILink.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
@@ -13,6 +14,8 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Link", RunForm<frmUILink>);
     Register("Person Link", RunForm<frmUILink>);
     Register("Pedigree Link", RunForm<frmUILink>);
+    for (const CChartDialogModel::Kind& chart : CChartDialogModel::Kinds())
+        Register("Chart", chart.Subtype, RunForm<frmUICharts>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

@@ -2,6 +2,7 @@
 // file name) and the registry that CQVUserItemEditor shows them through.
 #include "ui/window/frmMain.h"
 
+#include "sitedef/CQVSdfCommands.h"
 #include "templating/CQVItemLinks.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
@@ -19,6 +20,18 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };
+        context.DateFormatChoices = [this] { return m_program->Ini().DateFormats; };
+        context.Flags = [this] {
+            // The flags of the project open now; fields without a flag stay out.
+            std::vector<ItemDialogContext::FlagField> flags;
+            const std::vector<std::string>& labels = m_program->Commands().FlagLabels();
+            const std::vector<std::string>& values = m_program->Commands().FlagValues();
+            for (std::size_t index = 0; index < labels.size(); ++index)
+                if (!labels[index].empty())
+                    flags.push_back({labels[index], index < values.size() ? values[index] : ""});
+            return flags;
+        };
+        context.DnaTestFolder = m_program->ProgramFolder() / "Scripts" / "DNA";
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;
