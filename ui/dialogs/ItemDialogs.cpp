@@ -1,6 +1,7 @@
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "sitedef/IUserItem.h"
+#include "ui/dialogs/frmUIChartRelationship.h"
 #include "ui/dialogs/frmUICharts.h"
 #include "ui/dialogs/frmUILink.h"
 
@@ -16,6 +17,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Pedigree Link", RunForm<frmUILink>);
     for (const CChartDialogModel::Kind& chart : CChartDialogModel::Kinds())
         Register("Chart", chart.Subtype, RunForm<frmUICharts>);
+    Register("Chart", "Relationship", RunForm<frmUIChartRelationship>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
