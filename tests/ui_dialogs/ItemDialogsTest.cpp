@@ -42,6 +42,8 @@ TEST(ItemDialogs, ChoosesTheDialogByTypeAndSubtype) {
     OwnDialogItem object;
     for (const char* item : {"<item t='Chart' st='Timeline'/>", "<item t='Chart' st='DNA'/>",
                              "<item t='No Such Type'/>"}) {
+    for (const char* item :
+         {"<item t='Chart' st='Timeline'/>", "<item t='Chart' st='VCF'/>", "<item t='Text'/>"}) {
         XmlDoc document = LinkItemDocument(item);
         dialogs.Runner()(object, LinkItem(document));
     }

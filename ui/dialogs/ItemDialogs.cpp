@@ -4,6 +4,8 @@
 #include "ui/dialogs/frmUIFlagEvents.h"
 #include "ui/dialogs/frmUIIdLookup.h"
 #include "ui/dialogs/frmUIFlagIcon.h"
+#include "ui/dialogs/frmUIChartRelationship.h"
+#include "ui/dialogs/frmUICharts.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIListType.h"
 #include "ui/dialogs/frmUILoP.h"
@@ -49,6 +51,9 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Custom Index", RunForm<frmUICustomIndex>);
     Register("Chart", "Timeline", RunForm<frmUITimeline>);
     Register("Icon Flag", RunForm<frmUIFlagIcon>);
+    for (const CChartDialogModel::Kind& chart : CChartDialogModel::Kinds())
+        Register("Chart", chart.Subtype, RunForm<frmUICharts>);
+    Register("Chart", "Relationship", RunForm<frmUIChartRelationship>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

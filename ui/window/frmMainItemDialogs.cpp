@@ -11,6 +11,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSiteDocuments.h"
+#include "sitedef/CQVSdfCommands.h"
 #include "templating/CQVItemLinks.h"
 #include "tmg/CTMGDate.h"
 #include "templating/CQVGraphicFileChoice.h"
@@ -129,6 +130,18 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             return request.Kind == CQVMemoOpener::Editor::Memo ? Memo_Edit(request, field.Text)
                                                                : std::nullopt;
         };
+        context.DateFormatChoices = [this] { return m_program->Ini().DateFormats; };
+        context.Flags = [this] {
+            // The flags of the project open now; fields without a flag stay out.
+            std::vector<ItemDialogContext::FlagField> flags;
+            const std::vector<std::string>& labels = m_program->Commands().FlagLabels();
+            const std::vector<std::string>& values = m_program->Commands().FlagValues();
+            for (std::size_t index = 0; index < labels.size(); ++index)
+                if (!labels[index].empty())
+                    flags.push_back({labels[index], index < values.size() ? values[index] : ""});
+            return flags;
+        };
+        context.DnaTestFolder = m_program->ProgramFolder() / "Scripts" / "DNA";
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

@@ -19,6 +19,7 @@ struct ItemDialogFlag {
 #include <vector>
 
 class XmlDoc;
+#include <vector>
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
 // offers only "none" as button image, opens no help page, finds no person and proposes no
@@ -78,6 +79,9 @@ struct ItemDialogContext {
     std::function<std::vector<ItemDialogFlag>()> Flags;
     // The TMG project's flags (label and value list each), the site's input folder and its
     // values document, for the Icon Flag dialog.
+    // The program's date formats ("||"-separated), offered by the chart dialogs.
+    std::function<std::string()> DateFormatChoices;
+    // The custom flags of the site's TMG project in their order: label and value characters.
     struct FlagField {
         std::string Label;
         std::string Values;
@@ -88,4 +92,7 @@ struct ItemDialogContext {
     // Opens the window's editor for the field: the new text, or nothing when the user
     // cancelled or no editor opens for it.
     std::function<std::optional<std::string>(const EditorField& field)> OpenEditor;
+    std::function<std::vector<FlagField>()> Flags;
+    // The folder of the DNA test catalogue "dna-tests.xml" (the program folder's Scripts/DNA).
+    std::filesystem::path DnaTestFolder;
 };

@@ -1,0 +1,406 @@
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/model/CChartDialogModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Option = CChartDialogModel::Option;
+
+const std::filesystem::path ShippedDnaFolder =
+    std::filesystem::path(QV_SOURCE_DIR) / "data" / "Scripts" / "DNA";
+
+// The working copy of a chart item under its property.
+std::string ChartItem(const std::string& subtype, const std::string& children) {
+    return "<item t='Chart' st='" + subtype + "' id='c1'><root-item>1</root-item>" + children +
+           "</item>";
+}
+
+class ChartDialogModel : public ::testing::Test {
+protected:
+    ChartDialogModel() {
+        context.GraphicChoices = [] { return std::string("none||home||photos"); };
+        context.DateFormatChoices = [] {
+            return std::string("Aaaa d Mmm yyy||Aaa d Mmm yyy||d Mmm yyyy");
+        };
+        context.Flags = [] {
+            return std::vector<ItemDialogContext::FlagField>{{"Living", "?YN"}, {"Adopted", "NY"}};
+        };
+        context.ProposeName = [] { return std::string("ui07"); };
+        context.DnaTestFolder = ShippedDnaFolder;
+    }
+    CChartDialogModel& Load(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        model = std::make_unique<CChartDialogModel>(context);
+        model->SetItem(LinkItem(document));
+        return *model;
+    }
+    // OK, and the item's children as written.
+    std::string SavedChildren() {
+        model->OK();
+        EXPECT_EQ(model->ReturnCode(), CItemDialogModel::ReturnOK);
+        return XmlDoc::InnerXml(LinkItem(document));
+    }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CChartDialogModel> model;
+};
+
+TEST_F(ChartDialogModel, EachSubtypeShowsAndEnablesItsOwnOptions) {
+    // Columns: box content tab, boxes tab, DNA options, connector preset, then the options
+    // ContinueExcluded SuppressDuplicates IncludeSpouses NonPrimaryParents OnChartLinks
+    // UseChartColors OpenCollapsed Generations GenerationsPerPage GenerationNumber
+    // OptimizeSpace Direction.
+    const struct {
+        const char* Subtype;
+        const char* Caption;
+        const char* Help;
+        bool BoxContent, BoxesTab, Dna;
+        const char* Connector;
+        const char* Enabled;
+    } cases[] = {
+        {"Descendant", "Edit Descendant Chart", "chartdesc.htm", true, true, false, "16",
+         "YYYNNNNYNYYN"},
+        {"Indented Descendant", "Edit Indented Descendant Chart", "chartinddesc.htm", true, false,
+         false, "16", "YYYNNYYYNYNN"},
+        {"Pedigree (Comp)", "Edit Compressed Pedigree Chart", "chartpedcomp.htm", true, true, false,
+         "10", "YYNNYNNYNYNN"},
+        {"Pedigree (Wide)", "Edit Wide Pedigree Chart", "chartpedwide.htm", true, true, false, "10",
+         "YYNNYNNYNYNN"},
+        {"Pedigree (Paged)", "Edit Paged Pedigree Chart", "chartpedpaged.htm", true, true, false,
+         "10", "YYNNYNNYYYNN"},
+        {"Indented Pedigree", "Edit Indented Pedigree Chart", "chartindped.htm", true, false, false,
+         "10", "YYNYNYYYNYNN"},
+        {"DNA", "Edit DNA Overlay Chart", "chartdna.htm", false, true, true, "16", "NNNYYNNNNNYY"},
+        {"MultRel", "Edit Multiple Relationship Chart", "chartmultrel.htm", false, true, false,
+         "16", "NNNYYNNNNNYY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Subtype);
+        const CChartDialogModel& chart = Load(ChartItem(c.Subtype, ""));
+        EXPECT_EQ(chart.Caption(), c.Caption);
+        EXPECT_EQ(chart.HelpPage(), c.Help);
+        EXPECT_EQ(chart.ShowsBoxContent(), c.BoxContent);
+        EXPECT_EQ(chart.ShowsBoxesTab(), c.BoxesTab);
+        EXPECT_EQ(chart.ShowsDnaOptions(), c.Dna);
+        EXPECT_EQ(chart.Chart().ConnectorWidth, c.Connector);
+        EXPECT_EQ(chart.Chart().ConnectorOffset, c.Connector);
+        for (int32_t option = 0; option < CChartDialogModel::OptionCount; ++option)
+            EXPECT_EQ(chart.IsEnabled(static_cast<Option>(option)), c.Enabled[option] == 'Y')
+                << "option " << option;
+        // Disabled options start unchecked; a disabled "Optimize Space" shows no optimization.
+        const CChartDialogModel::ChartState& state = chart.Chart();
+        EXPECT_EQ(state.UseChartColors, false);
+        EXPECT_EQ(state.OpenCollapsed, chart.IsEnabled(Option::OpenCollapsed));
+        EXPECT_EQ(state.SuppressDuplicates, chart.IsEnabled(Option::SuppressDuplicates));
+        EXPECT_EQ(state.OnChartLinks, chart.IsEnabled(Option::OnChartLinks));
+        EXPECT_EQ(state.NonPrimaryParents, chart.IsEnabled(Option::NonPrimaryParents));
+        if (!chart.IsEnabled(Option::OptimizeSpace)) {
+            EXPECT_EQ(state.OptimizeSpace, "No optimization");
+        }
+        EXPECT_EQ(chart.IsEnabled(Option::SpouseOptions), state.IncludeSpouses);
+    }
+}
+
+TEST_F(ChartDialogModel, SubtypesPresetTheirValues) {
+    const CChartDialogModel& indented = Load(ChartItem("Indented Descendant", ""));
+    const CChartDialogModel::ChartState& i = indented.Chart();
+    EXPECT_EQ(i.LifespanOption, "Lifespan on subject line");
+    EXPECT_TRUE(i.IncludeSpouses && i.IncludeChildless && i.IncludeMarriageDate &&
+                i.UseSpouseStyle && i.OpenCollapsed);
+    EXPECT_EQ(i.DateFormat, "Aaa d Mmm yyy");
+    EXPECT_EQ(i.TipDateFormat, "Aaaa d Mmm yyy");
+    EXPECT_EQ(i.LegendPosition, "None");
+    EXPECT_EQ(i.GenerationPosition, "After given");
+    EXPECT_EQ(indented.Frame().Url, "ui07");
+    EXPECT_EQ(indented.Frame().Menu, "MenuBar");
+
+    const CChartDialogModel::ChartState& d = Load(ChartItem("DNA", "")).Chart();
+    EXPECT_EQ(d.LegendPosition, "None");
+    EXPECT_EQ(d.OptimizeSpace, "No optimization");
+    EXPECT_EQ(d.Generations, "10 generations");
+    // The shipped catalogue lacks "FamilyTreeDNA 25": a new item starts with its first test.
+    EXPECT_EQ(d.TestId, "FT-Y12");
+
+    EXPECT_EQ(Load("<item t='Chart' st='Descendant'/>").Frame().Menu, "None"); // nested
+}
+
+TEST_F(ChartDialogModel, OKNeedsTitleFileNameSubjectAndBoxSizes) {
+    const struct {
+        const char* Subtype;
+        const char* Children;
+        bool CanOK;
+    } cases[] = {
+        {"Descendant", "<title>T</title><url>p</url><subjectid>12</subjectid>", true},
+        {"Descendant", "<title>  </title><url>p</url><subjectid>12</subjectid>", false},
+        {"Descendant", "<title>T</title><url>p</url><subjectid>000</subjectid>", false},
+        {"Descendant", "<title>T</title><url>p</url>", false},
+        {"Descendant",
+         "<title>T</title><url>p</url><subjectid>12</subjectid>"
+         "<box-width>0</box-width>",
+         false},
+        {"Indented Pedigree",
+         "<title>T</title><url>p</url><subjectid>12</subjectid>"
+         "<box-width>0</box-width>",
+         true},
+        {"Descendant",
+         "<title>T</title><item-class>Content Item</item-class>"
+         "<url>!!</url><subjectid>12</subjectid>",
+         true},
+        {"MultRel", "<title>T</title><url>p</url><subjectid>7</subjectid>", true},
+        {"MultRel",
+         "<title>T</title><url>p</url><subjectid>7</subjectid>"
+         "<box-height></box-height>",
+         false},
+        {"Timeline", "<title>T</title><url>p</url><subjectid>7</subjectid>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Subtype) + " " + c.Children);
+        EXPECT_EQ(Load(ChartItem(c.Subtype, c.Children)).CanOK(), c.CanOK);
+    }
+    // A page item without a file name: the proposed one fills the box; typing it away stops OK.
+    CChartDialogModel& chart =
+        Load(ChartItem("Descendant", "<title>T</title><subjectid>3</subjectid>"));
+    EXPECT_TRUE(chart.CanOK());
+    chart.Frame().Url = " ";
+    EXPECT_FALSE(chart.CanOK());
+}
+
+TEST_F(ChartDialogModel, NewDescendantChartWritesItsOptionsInOrder) {
+    CChartDialogModel& chart = Load(ChartItem("Descendant", ""));
+    chart.Frame().Title = "Smith";
+    chart.Chart().SubjectId = "5";
+    chart.PageProperties().StorePart(" Intro ");
+    EXPECT_EQ(SavedChildren(),
+              "<title>Smith</title><enabled>1</enabled><item-class>Page Item</item-class>"
+              "<url>ui07</url><menu>MenuBar</menu><show-title>1</show-title><image>none</image>"
+              "<align>Left</align><clear>Both</clear><pecl>1</pecl>"
+              "<description>Intro</description><subjectid>5</subjectid>"
+              "<box-width>160</box-width><box-height>16</box-height>"
+              "<row-leading>12</row-leading><connector-width>16</connector-width>"
+              "<connector-offset>16</connector-offset>"
+              "<optimize-space>Some optimization</optimize-space>"
+              "<generations>10 generations</generations>"
+              "<name-option>Name (Middle Initials)</name-option>"
+              "<generation-position>None</generation-position>"
+              "<generation-offset>0</generation-offset>"
+              "<box-lifespan-option>No lifespan in box</box-lifespan-option>"
+              "<box-lifespan-format>bbb date, ddd date</box-lifespan-format>"
+              "<box-date-format>Aaaa d Mmm yyy</box-date-format>"
+              "<tip-date-format>Aaaa d Mmm yyy</tip-date-format>"
+              "<legend-position>Bottom</legend-position>"
+              "<accent-position>Bottom</accent-position>"
+              "<continue-excluded>1</continue-excluded>"
+              "<suppress-duplicates>1</suppress-duplicates>"
+              "<include-spouses>0</include-spouses>");
+}
+
+TEST_F(ChartDialogModel, LoadsStoredValuesAndKeepsWhatItDoesNotShow) {
+    CChartDialogModel& chart = Load(ChartItem(
+        "Indented Descendant",
+        "<note>mine</note><title>Tree</title><enabled>0</enabled><url>My Page!</url>"
+        "<menu>Top</menu><image>gone</image><subjectid>9</subjectid>"
+        "<box-width>300</box-width><optimize-space>More optimization</optimize-space>"
+        "<name-option>surname only</name-option><box-date-format>aaa d mmm yyy</box-date-format>"
+        "<generations>3 GENERATIONS</generations><open-collapsed>yes</open-collapsed>"
+        "<include-spouses>1</include-spouses><spouse-link>0</spouse-link>"
+        "<non-primary-parents>-2</non-primary-parents><use-chart-colors>1</use-chart-colors>"));
+    const CChartDialogModel::ChartState& c = chart.Chart();
+    EXPECT_FALSE(chart.Frame().Enabled);
+    EXPECT_EQ(chart.Frame().Url, "mypage");
+    EXPECT_EQ(chart.Frame().Image, "gone");
+    EXPECT_EQ(c.NameOption, "Surname Only");
+    EXPECT_EQ(c.Generations, "3 generations");
+    EXPECT_FALSE(c.OpenCollapsed);
+    EXPECT_TRUE(c.UseChartColors);
+    EXPECT_FALSE(c.SpouseLink);
+    EXPECT_TRUE(c.NonPrimaryParents);
+    const std::string saved = SavedChildren();
+    // Values no list offers are written as stored; the Boxes values of an indented chart,
+    // which its dialog does not show, and unknown children stay; "root-item" goes.
+    EXPECT_NE(saved.find("<note>mine</note>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<image>gone</image>"), std::string::npos);
+    EXPECT_NE(saved.find("<box-date-format>aaa d mmm yyy</box-date-format>"), std::string::npos);
+    EXPECT_NE(saved.find("<box-width>300</box-width>"), std::string::npos);
+    EXPECT_NE(saved.find("<optimize-space>More optimization</optimize-space>"), std::string::npos);
+    EXPECT_NE(saved.find("<url>mypage</url><menu>Top</menu>"), std::string::npos);
+    EXPECT_NE(saved.find("<name-option>Surname Only</name-option>"), std::string::npos);
+    EXPECT_NE(saved.find("<use-chart-colors>1</use-chart-colors>"), std::string::npos);
+    EXPECT_NE(saved.find("<spouse-link>0</spouse-link>"), std::string::npos);
+    EXPECT_EQ(saved.find("open-collapsed"), std::string::npos);
+    EXPECT_EQ(saved.find("root-item"), std::string::npos);
+    // Options the subtype does not use keep their stored values.
+    EXPECT_NE(saved.find("<non-primary-parents>-2</non-primary-parents>"), std::string::npos);
+}
+
+TEST_F(ChartDialogModel, SubtypesWriteOnlyTheOptionsTheyUse) {
+    const std::string stored = "<title>T</title><url>p</url><subjectid>4</subjectid>"
+                               "<generations-per-page>5 generations</generations-per-page>"
+                               "<generation-position>After name</generation-position>";
+    const struct {
+        const char* Subtype;
+        const char* Present;
+        const char* Absent;
+    } cases[] = {
+        {"Pedigree (Paged)", "<generations-per-page>5 generations</generations-per-page>",
+         "<direction>"},
+        {"Pedigree (Comp)", "<generation-position>After name</generation-position>", "<direction>"},
+        {"DNA", "<direction>Top to Bottom</direction>", "<generations>"},
+        // Without a stored value, "Include On-Chart Links" loads unchecked.
+        {"MultRel", "<on-chart-links>0</on-chart-links>", "<dna-type>"},
+        // The DNA chart does not use the generation number: the stored one stays untouched.
+        {"DNA", "<generation-position>After name</generation-position>", "<continue-excluded>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Subtype);
+        Load(ChartItem(c.Subtype, stored));
+        const std::string saved = SavedChildren();
+        EXPECT_NE(saved.find(c.Present), std::string::npos) << saved;
+        EXPECT_EQ(saved.find(c.Absent), std::string::npos) << saved;
+    }
+}
+
+TEST_F(ChartDialogModel, FlagFilterAndAccents) {
+    const std::string base = "<title>T</title><url>p</url><subjectid>4</subjectid>";
+    // No filter flag: nothing of the filter is written, however the values read.
+    CChartDialogModel& none = Load(ChartItem("Descendant", base));
+    none.Chart().FlagValues = "Y";
+    EXPECT_EQ(SavedChildren().find("flag-"), std::string::npos);
+
+    // Exclude writes position 0; choosing entry 0 again drops the filter, never its text.
+    CChartDialogModel& chosen = Load(ChartItem("Descendant", base));
+    chosen.ChooseFilterFlag(2);
+    chosen.Chart().FlagInclude = "0";
+    chosen.Chart().FlagValues = " Y ";
+    EXPECT_EQ(chosen.FlagValuesHint(chosen.Chart().Filter), "NY");
+    std::string saved = SavedChildren();
+    EXPECT_NE(saved.find("<flag-label>Adopted</flag-label><flag-include>0</flag-include>"
+                         "<flag-values>Y</flag-values>"),
+              std::string::npos)
+        << saved;
+    Load(ChartItem("Descendant", base + "<flag-label>adopted</flag-label>"));
+    EXPECT_EQ(model->Chart().Filter.Index, 2);
+    model->ChooseFilterFlag(0);
+    saved = SavedChildren();
+    EXPECT_EQ(saved.find("flag-"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(CChartDialogModel::NoFlagFilter), std::string::npos);
+
+    // A flag the project does not offer (or no project open) keeps the stored filter.
+    Load(ChartItem("Descendant", base + "<flag-label>Gone</flag-label><flag-include>1"
+                                        "</flag-include><flag-values>AB</flag-values>"
+                                        "<accent-flag>Gone</accent-flag><accent><v>A</v>"
+                                        "<n>x</n></accent>"));
+    EXPECT_EQ(model->Chart().Filter.Index, -1);
+    saved = SavedChildren();
+    EXPECT_NE(saved.find("<flag-label>Gone</flag-label><flag-include>1</flag-include>"
+                         "<flag-values>AB</flag-values><accent-flag>Gone</accent-flag>"
+                         "<accent><v>A</v><n>x</n></accent>"),
+              std::string::npos)
+        << saved;
+
+    // Rows 1 and 3 used: row 2 is written empty, later rows not at all.
+    CChartDialogModel& accents = Load(ChartItem("Pedigree (Wide)", base));
+    accents.ChooseAccentFlag(1);
+    accents.Chart().Accents[0] = {"Y", " Alive "};
+    accents.Chart().Accents[2] = {"N", ""};
+    EXPECT_TRUE(accents.AccentLabelEnabled(0));
+    EXPECT_FALSE(accents.AccentLabelEnabled(1));
+    saved = SavedChildren();
+    EXPECT_NE(saved.find("<accent-flag>Living</accent-flag><accent><v>Y</v><n>Alive</n></accent>"
+                         "<accent><v/><n/></accent><accent><v>N</v><n/></accent>"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("<accent>", saved.find("<v>N</v>")), std::string::npos);
+
+    EXPECT_EQ(CChartDialogModel::AccentValuesOf("y n?"), "YN?");
+    EXPECT_EQ(CChartDialogModel::FlagValuesOf("y n"), "Y N");
+}
+
+TEST_F(ChartDialogModel, DnaOptionsTestsAndMembers) {
+    const std::string members = "<subitems><item t='dna-member'><title>Ann</title></item>"
+                                "<item t='dna-member'><title>Bob</title></item>"
+                                "<item t='dna-member'><title>Cy</title></item></subitems>";
+    CChartDialogModel& dna = Load(ChartItem(
+        "DNA", "<title>T</title><url>p</url><subjectid>4</subjectid><test-id>FT-Y37</test-id>"
+               "<include-results>0</include-results>" +
+                   members));
+    ASSERT_EQ(dna.Tests().size(), 4U); // the Y-DNA tests only, sorted by name
+    EXPECT_EQ(dna.Tests().front().ShortName, "FTDNA Y-DNA 12 markers");
+    EXPECT_EQ(dna.TestIndex(), 2);
+    EXPECT_FALSE(dna.DeriveSignatureEnabled());
+    EXPECT_EQ(dna.MemberTitles(), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+    EXPECT_TRUE(dna.CanMoveMember(0, 1));
+    EXPECT_FALSE(dna.CanMoveMember(0, -1));
+    dna.MoveMember(0, 1);
+    dna.DeleteMember(2);
+    EXPECT_EQ(dna.MemberTitles(), (std::vector<std::string>{"Bob", "Ann"}));
+    // The item's own list is untouched until OK.
+    EXPECT_EQ(XmlDoc::Children(LinkItem(document).FirstChildElement("subitems")).size(), 3U);
+    std::string saved = SavedChildren();
+    EXPECT_NE(saved.find("<subjectid>4</subjectid><dna-type>Y-DNA</dna-type>"
+                         "<test-id>FT-Y37</test-id><marker-display>Alphabetic</marker-display>"
+                         "<include-events>1</include-events><include-results>0</include-results>"
+                         "<derive-signature>1</derive-signature>"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("<title>Bob</title></item><item t=\"dna-member\"><title>Ann</title>"),
+              std::string::npos)
+        << saved;
+
+    // A stored test the catalogue lacks is kept; a MultRel chart writes no DNA options.
+    Load(ChartItem("DNA", "<title>T</title><url>p</url><subjectid>4</subjectid>"
+                          "<test-id>lab-9</test-id>"));
+    EXPECT_EQ(model->TestIndex(), -1);
+    EXPECT_NE(SavedChildren().find("<test-id>lab-9</test-id>"), std::string::npos);
+
+    // A box chart keeps its sub items as they are; an empty member list is dropped.
+    Load(ChartItem("Descendant", "<title>T</title><url>p</url><subjectid>4</subjectid>" + members));
+    saved = SavedChildren();
+    EXPECT_NE(saved.find("<title>Ann</title></item><item t=\"dna-member\"><title>Bob</title>"),
+              std::string::npos)
+        << saved;
+    Load(ChartItem("MultRel", "<title>T</title><url>p</url><subjectid>4</subjectid><subitems/>"));
+    saved = SavedChildren();
+    EXPECT_EQ(saved.find("subitems"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("test-id"), std::string::npos) << saved;
+}
+
+TEST_F(ChartDialogModel, CancelAndUnknownSubtypesLeaveTheItemAlone) {
+    const std::string item =
+        ChartItem("DNA", "<title>T</title><url>p</url><subjectid>4</subjectid><subitems>"
+                         "<item t='dna-member'><title>Ann</title></item></subitems>");
+    CChartDialogModel& chart = Load(item);
+    const std::string before = XmlDoc::OuterXml(LinkItem(document));
+    chart.Frame().Title = "Changed";
+    chart.DeleteMember(0);
+    chart.Cancel();
+    EXPECT_EQ(chart.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(XmlDoc::OuterXml(LinkItem(document)), before);
+
+    CChartDialogModel& unknown =
+        Load(ChartItem("Fan", "<title>T</title><url>p</url><subjectid>4</subjectid>"));
+    EXPECT_EQ(unknown.ChartKind(), nullptr);
+    EXPECT_FALSE(unknown.CanOK());
+    const std::string unknownBefore = XmlDoc::OuterXml(LinkItem(document));
+    unknown.OK();
+    EXPECT_EQ(XmlDoc::OuterXml(LinkItem(document)), unknownBefore);
+}
+
+TEST_F(ChartDialogModel, ABrokenDnaCatalogueIsReportedBeforeTheDialogShows) {
+    context.DnaTestFolder = "/nonexistent-folder";
+    EXPECT_ANY_THROW(Load(ChartItem("DNA", "")));
+    EXPECT_NO_THROW(Load(ChartItem("Descendant", "")));
+}
+
+TEST(ChartDialogNumbers, PositiveAfterRounding) {
+    for (const char* yes : {"1", "0012", "2.5", " 7 "})
+        EXPECT_TRUE(CChartDialogModel::IsPositiveNumber(yes)) << yes;
+    for (const char* no : {"", "0", "000", "0.5", "-3", "1a", "99999999999999999999x"})
+        EXPECT_FALSE(CChartDialogModel::IsPositiveNumber(no)) << no;
+}
+
+} // namespace

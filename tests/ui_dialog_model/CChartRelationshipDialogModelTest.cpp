@@ -1,0 +1,118 @@
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/model/CChartRelationshipDialogModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RelationshipDialogModel : public ::testing::Test {
+protected:
+    RelationshipDialogModel() {
+        context.GraphicChoices = [] { return std::string("none||home"); };
+        context.DateFormatChoices = [] { return std::string("d Mmm yyyy||Aaaa d Mmm yyy"); };
+        context.ProposeName = [] { return std::string("ui03"); };
+        context.SearchByName = [this] { return found; };
+    }
+    CChartRelationshipDialogModel& Load(const std::string& children) {
+        document =
+            LinkItemDocument("<item t='Chart' st='Relationship' id='r1'>" + children + "</item>");
+        model = std::make_unique<CChartRelationshipDialogModel>(context);
+        model->SetItem(LinkItem(document));
+        return *model;
+    }
+    std::string Saved() const { return XmlDoc::InnerXml(LinkItem(document)); }
+
+    int32_t found = 0;
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CChartRelationshipDialogModel> model;
+};
+
+TEST_F(RelationshipDialogModel, NewItemShowsStartValuesAndWritesThemInOrder) {
+    CChartRelationshipDialogModel& chart = Load("<root-item>1</root-item>");
+    EXPECT_EQ(chart.Caption(), "Edit Relationship Chart");
+    EXPECT_EQ(chart.HelpPage(), "chartrel.htm");
+    EXPECT_EQ(chart.Frame().Menu, "MenuBar");
+    EXPECT_EQ(chart.Frame().Url, "ui03");
+    EXPECT_EQ(chart.Chart().Align, "Center");
+    EXPECT_EQ(chart.Chart().DateFormat, "Aaaa d Mmm yyy");
+    EXPECT_FALSE(chart.CanOK());
+    chart.Frame().Title = "Cousins";
+    found = 12;
+    EXPECT_TRUE(chart.FindPerson(true));
+    found = 0;
+    EXPECT_FALSE(chart.FindPerson(false));
+    EXPECT_FALSE(chart.CanOK());
+    chart.Chart().Person2 = "7";
+    EXPECT_TRUE(chart.CanOK());
+    chart.PageProperties().StorePart("   ");
+    chart.OK();
+    EXPECT_EQ(Saved(),
+              "<title>Cousins</title><enabled>1</enabled><item-class>Page Item</item-class>"
+              "<url>ui03</url><menu>MenuBar</menu><image>none</image>"
+              "<show-title>1</show-title><align>Center</align><clear>Both</clear>"
+              "<pecl>1</pecl><p1>12</p1><p2>7</p2>"
+              "<name-option>Name (Middle Initials)</name-option>"
+              "<box-lifespan-option>Lifespan on second line</box-lifespan-option>"
+              "<box-lifespan-format>bbb date, ddd date</box-lifespan-format>"
+              "<box-date-format>Aaaa d Mmm yyy</box-date-format>"
+              "<box-width>200</box-width><box-height>35</box-height>"
+              "<legend-position>Bottom</legend-position>"
+              "<include-spouses>1</include-spouses>");
+}
+
+TEST_F(RelationshipDialogModel, OKRules) {
+    const struct {
+        const char* Children;
+        bool CanOK;
+    } cases[] = {
+        {"<title>T</title><url>p</url><p1>1</p1><p2>2</p2>", true},
+        {"<title> </title><url>p</url><p1>1</p1><p2>2</p2>", false},
+        {"<title>T</title><url>p</url><p1>0</p1><p2>2</p2>", false},
+        {"<title>T</title><url>p</url><p1>1</p1><p2>99999999999</p2>", false},
+        {"<title>T</title><url>p</url><p1>1</p1><p2>2</p2><box-width>10</box-width>", false},
+        {"<title>T</title><url>p</url><p1>1</p1><p2>2</p2><box-height>11</box-height>", true},
+        {"<title>T</title><url>!</url><p1>1</p1><p2>2</p2><item-class>Content Item</item-class>",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Children);
+        EXPECT_EQ(Load(c.Children).CanOK(), c.CanOK);
+    }
+}
+
+TEST_F(RelationshipDialogModel, ExistingItemLoadsAndKeepsWhatItDoesNotShow) {
+    CChartRelationshipDialogModel& chart =
+        Load("<root-item>0</root-item><title>T</title><url>Our Page.htm</url><menu>MenuBar</menu>"
+             "<image>gone</image><p1>1</p1><p2>2</p2><name-option>full name</name-option>"
+             "<box-date-format>aaaa d mmm yyy</box-date-format><include-spouses>0</include-spouses>"
+             "<mine>x</mine><contents>Body</contents>");
+    EXPECT_EQ(chart.Chart().Align, "Left");
+    EXPECT_EQ(chart.Frame().Menu, "None"); // "MenuBar" is not offered to a nested item
+    chart.OK();
+    const std::string saved = Saved();
+    for (const char* part :
+         {"<mine>x</mine>", "<url>ourpagehtm</url><menu>None</menu>", "<image>gone</image>",
+          "<align>Left</align>", "<name-option>Full Name</name-option>",
+          "<box-date-format>aaaa d mmm yyy</box-date-format>",
+          "<include-spouses>0</include-spouses><contents>Body</contents>"})
+        EXPECT_NE(saved.find(part), std::string::npos) << part << "\n" << saved;
+    EXPECT_EQ(saved.find("root-item"), std::string::npos);
+
+    // An item whose title is empty still loads its values.
+    EXPECT_EQ(Load("<title/><p1>5</p1>").Chart().Person1, "5");
+}
+
+TEST_F(RelationshipDialogModel, CancelLeavesTheItem) {
+    CChartRelationshipDialogModel& chart = Load("<title>T</title><p1>1</p1>");
+    const std::string before = Saved();
+    chart.Frame().Title = "U";
+    chart.Cancel();
+    EXPECT_EQ(chart.ReturnCode(), CItemDialogModel::ReturnCancel);
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/ItemDialogs.h"
+#include "ui/dialogs/frmUIChartRelationship.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The offscreen application of the whole test program is set up in frmUILinkTest.cpp.
+
+class RelationshipDialog : public ::testing::Test {
+protected:
+    RelationshipDialog() {
+        context.GraphicChoices = [] { return std::string("none||home"); };
+        context.DateFormatChoices = [] { return std::string("d Mmm yyyy||Aaaa d Mmm yyy"); };
+        context.ProposeName = [] { return std::string("ui03"); };
+        context.SearchByName = [] { return int32_t{8}; };
+    }
+    frmUIChartRelationship& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIChartRelationship>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    std::string Saved() const { return XmlDoc::InnerXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIChartRelationship> form;
+};
+
+TEST_F(RelationshipDialog, NewChartEditedThenOk) {
+    frmUIChartRelationship& dialog =
+        Open("<item t='Chart' st='Relationship'><root-item>1</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Relationship Chart");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtTitle", "Cousins");
+    QTest::mouseClick(Get<QToolButton>("picFindPerson1"), Qt::LeftButton);
+    EXPECT_EQ(Get<QLineEdit>("txtPerson1")->text(), "8");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtPerson2", "x9");
+    EXPECT_EQ(Get<QLineEdit>("txtPerson2")->text(), "9"); // digits only
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Type("txtBoxWidth", "10");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtBoxWidth", "11");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Type("txtFilename", "Our Cousins");
+    EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ourcousins");
+    Choose("cmbItemClass", "Content Item");
+    EXPECT_FALSE(Get<QLineEdit>("txtFilename")->isVisible());
+    EXPECT_TRUE(Get<QCheckBox>("chkShowTitle")->isVisible());
+    Choose("cmbLegend", "Top");
+    Get<QCheckBox>("chkIncludeSpouses")->click();
+    SaveScreenshot(dialog, "frmUIChartRelationship.png");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    const std::string saved = Saved();
+    for (const char* part :
+         {"<title>Cousins</title><enabled>1</enabled><item-class>Content Item</item-class>"
+          "<url>ourcousins</url>",
+          "<p1>8</p1><p2>9</p2>", "<box-width>11</box-width>",
+          "<legend-position>Top</legend-position><include-spouses>0</include-spouses>"})
+        EXPECT_NE(saved.find(part), std::string::npos) << part << "\n" << saved;
+}
+
+TEST_F(RelationshipDialog, CancelChangesNothingAndTheDialogIsRegistered) {
+    frmUIChartRelationship& dialog =
+        Open("<item t='Chart' st='Relationship'><title>T</title><p1>1</p1><p2>2</p2></item>");
+    const std::string before = Saved();
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Type("txtTitle", "Other");
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+    EXPECT_TRUE(ItemDialogs(nullptr, context).Has("Chart", "Relationship"));
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/ItemDialogs.h"
+#include "ui/dialogs/frmUICharts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The offscreen application of the whole test program is set up in frmUILinkTest.cpp.
+
+class ChartDialog : public ::testing::Test {
+protected:
+    ChartDialog() {
+        context.GraphicChoices = [] { return std::string("none||home||photos"); };
+        context.DateFormatChoices = [] { return std::string("Aaaa d Mmm yyy||Aaa d Mmm yyy"); };
+        context.Flags = [] {
+            return std::vector<ItemDialogContext::FlagField>{{"Living", "?YN"}, {"Adopted", "NY"}};
+        };
+        context.ProposeName = [] { return std::string("ui07"); };
+        context.SearchByName = [] { return int32_t{42}; };
+        context.DnaTestFolder = std::filesystem::path(QV_SOURCE_DIR) / "data" / "Scripts" / "DNA";
+    }
+    frmUICharts& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUICharts>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void ShowTab(int index) { Get<QTabWidget>("tabChart")->setCurrentIndex(index); }
+    std::string Saved() const { return XmlDoc::InnerXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUICharts> form;
+};
+
+TEST_F(ChartDialog, NewDescendantChartEditedThenOk) {
+    frmUICharts& dialog = Open("<item t='Chart' st='Descendant'><root-item>1</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Descendant Chart");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui07");
+    EXPECT_FALSE(Get<QCheckBox>("chkIncludeChildless")->isEnabled());
+
+    Type("txtTitle", "Smith family");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled()); // no subject yet
+    QTest::mouseClick(Get<QToolButton>("picFindSubject"), Qt::LeftButton);
+    EXPECT_EQ(Get<QLineEdit>("txtSubjectID")->text(), "42");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Type("txtFilename", "Smith Tree!");
+    EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "smithtree");
+    Get<QCheckBox>("chkIncludeSpouses")->click();
+    EXPECT_TRUE(Get<QCheckBox>("chkIncludeChildless")->isEnabled());
+    Get<QCheckBox>("chkIncludeChildless")->click();
+    Choose("cmbGenerations", "3 generations");
+    Choose("cmbFlagLabels", "Living");
+    EXPECT_EQ(Get<QLabel>("lblFlagValues")->text(), "?YN");
+    Choose("cmbInclude", "Exclude");
+    Type("txtFlagValues", "y");
+    EXPECT_EQ(Get<QLineEdit>("txtFlagValues")->text(), "Y");
+    ShowTab(4);
+    Choose("cmbAccentFlag", "Adopted");
+    EXPECT_FALSE(Get<QLineEdit>("txtAccentLabel1")->isEnabled());
+    Type("txtAccentValue1", "n y");
+    EXPECT_EQ(Get<QLineEdit>("txtAccentValue1")->text(), "NY");
+    EXPECT_TRUE(Get<QLineEdit>("txtAccentLabel1")->isEnabled());
+    Type("txtAccentLabel1", "Either");
+    ShowTab(3);
+    Type("txtBoxWidth", "0");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtBoxWidth", "200");
+    SaveScreenshot(dialog, "frmUICharts-descendant.png");
+    ShowTab(0);
+    SaveScreenshot(dialog, "frmUICharts-descendant-content.png");
+
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    const std::string saved = Saved();
+    for (const char* part :
+         {"<title>Smith family</title><enabled>1</enabled><item-class>Page Item</item-class>"
+          "<url>smithtree</url><menu>MenuBar</menu>",
+          "<subjectid>42</subjectid><box-width>200</box-width>",
+          "<generations>3 generations</generations>",
+          "<include-spouses>1</include-spouses><include-childless>1</include-childless>"
+          "<include-marriage-date>0</include-marriage-date><spouse-link>1</spouse-link>",
+          "<flag-label>Living</flag-label><flag-include>0</flag-include><flag-values>Y</"
+          "flag-values>"
+          "<accent-flag>Adopted</accent-flag><accent><v>NY</v><n>Either</n></accent>"})
+        EXPECT_NE(saved.find(part), std::string::npos) << part << "\n" << saved;
+    EXPECT_EQ(saved.find("root-item"), std::string::npos);
+}
+
+TEST_F(ChartDialog, TabsFollowTheSubtype) {
+    const struct {
+        const char* Subtype;
+        bool BoxContent, Boxes, DnaOptions, Direction;
+        const char* Screenshot;
+    } cases[] = {
+        {"Indented Pedigree", true, false, false, false, nullptr},
+        {"DNA", false, true, true, true, "frmUICharts-dna.png"},
+        {"MultRel", false, true, false, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Subtype);
+        Open(std::string("<item t='Chart' st='") + c.Subtype +
+             "'><root-item>1</root-item><title>T</title><subjectid>3</subjectid>"
+             "<subitems><item t='dna-member'><title>Ann</title></item>"
+             "<item t='dna-member'><title>Bob</title></item></subitems></item>");
+        auto* tabs = Get<QTabWidget>("tabChart");
+        EXPECT_EQ(tabs->isTabVisible(0), c.BoxContent);
+        EXPECT_EQ(tabs->isTabVisible(1), !c.BoxContent);
+        EXPECT_EQ(tabs->isTabVisible(3), c.Boxes);
+        EXPECT_EQ(!Get<QWidget>("cmbDirection")->isHidden(), c.Direction);
+        EXPECT_EQ(!Get<QWidget>("dnaOptions")->isHidden(), c.DnaOptions);
+        EXPECT_TRUE(form->OKButton()->isEnabled());
+        if (c.Screenshot)
+            SaveScreenshot(*form, c.Screenshot);
+    }
+    // The member list of the last (MultRel) item: move Bob up, delete Ann, then OK.
+    auto* members = Get<QListWidget>("lstMembers");
+    ASSERT_EQ(members->count(), 2);
+    EXPECT_FALSE(Get<QPushButton>("cmdDelete")->isEnabled());
+    members->setCurrentRow(1);
+    EXPECT_TRUE(Get<QPushButton>("cmdDelete")->isEnabled());
+    Get<QToolButton>("cmdUp")->click();
+    EXPECT_EQ(members->item(0)->text(), "Bob");
+    members->setCurrentRow(1);
+    Get<QPushButton>("cmdDelete")->click();
+    ASSERT_EQ(members->count(), 1);
+    form->OKButton()->click();
+    EXPECT_NE(Saved().find("<subitems><item t=\"dna-member\"><title>Bob</title></item></subitems>"),
+              std::string::npos)
+        << Saved();
+}
+
+TEST_F(ChartDialog, CancelChangesNothing) {
+    const std::string item = "<item t='Chart' st='Pedigree (Wide)'><root-item>1</root-item>"
+                             "<title>T</title><subjectid>3</subjectid><mine>x</mine></item>";
+    frmUICharts& dialog = Open(item);
+    const std::string before = Saved();
+    Type("txtTitle", "Other");
+    Get<QCheckBox>("chkSuppressDuplicates")->click();
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(ChartDialog, RegisteredForTheEightChartKindsOnly) {
+    ItemDialogs dialogs(nullptr, context);
+    for (const CChartDialogModel::Kind& kind : CChartDialogModel::Kinds())
+        EXPECT_TRUE(dialogs.Has("Chart", kind.Subtype)) << kind.Subtype;
+    EXPECT_FALSE(dialogs.Has("Chart", "Fan"));
+}
+
+} // namespace

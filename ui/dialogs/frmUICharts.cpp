@@ -1,0 +1,656 @@
+#include "ui/dialogs/frmUICharts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Option = CChartDialogModel::Option;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+constexpr int MaxSizeDigits = 4;
+
+enum Tab { BoxContentTab, DnaContentTab, AppearanceTab, BoxesTab, AccentTab };
+
+QLineEdit* NumberBox(QWidget* parent, const char* name, const char* tip, int maxLength) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+QComboBox* List(QWidget* parent, const char* name) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+QCheckBox* Check(QWidget* parent, const char* caption, const char* name) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    form->addRow(label, field);
+}
+
+// A text box greyed while disabled, as the flag and accent boxes are.
+void EnableBox(QLineEdit* box, bool enabled) {
+    box->setEnabled(enabled);
+    box->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
+    box->setAutoFillBackground(!enabled);
+}
+
+// Replaces the box's text by the cleaned one, keeping the caret.
+void Clean(QLineEdit* box, const std::string& cleaned) {
+    if (box->text() == Q(cleaned))
+        return;
+    const int caret = std::min<int>(box->cursorPosition(), static_cast<int>(cleaned.size()));
+    box->setText(Q(cleaned));
+    box->setCursorPosition(caret);
+}
+
+} // namespace
+
+frmUICharts::frmUICharts(const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(m_model, context, owner), m_model(context), m_context(context) {
+    setObjectName("frmUICharts");
+    setWindowTitle("Edit Chart");
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("tabChart");
+    m_tabs->addTab(BuildBoxContent(), "Content");
+    m_tabs->addTab(BuildDnaContent(), "Content");
+    m_tabs->addTab(BuildAppearance(), "Appearance");
+    m_tabs->addTab(BuildBoxes(), "Boxes");
+    m_tabs->addTab(BuildAccent(), "Accent");
+    auto* body = new QHBoxLayout;
+    body->addWidget(BuildLeft());
+    body->addWidget(m_tabs, 1);
+    SetBody(body);
+    Bind();
+}
+
+QWidget* frmUICharts::BuildLeft() {
+    auto* left = new QWidget(this);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* link = new QGroupBox("Link", left);
+    auto* linkForm = new QFormLayout(link);
+    m_enabled = Check(link, "&Enabled", "chkEnabled");
+    m_enabled->setChecked(true);
+    linkForm->addRow(QString(), m_enabled);
+    m_title = new QLineEdit(link);
+    m_title->setObjectName("txtTitle");
+    m_title->setToolTip("Chart Title");
+    AddRow(linkForm, "&Title:", m_title);
+    m_itemClass = List(link, "cmbItemClass");
+    AddRow(linkForm, "&Item Class:", m_itemClass);
+
+    // The page-item and content-item groups take the same place; one shows at a time.
+    m_pageGroup = new QGroupBox(link);
+    auto* pageForm = new QFormLayout(m_pageGroup);
+    m_fileName = new QLineEdit(m_pageGroup);
+    m_fileName->setObjectName("txtFilename");
+    m_fileName->setToolTip("Page Filename");
+    AddRow(pageForm, "&Filename:", m_fileName);
+    m_menu = List(m_pageGroup, "cmbMenu");
+    AddRow(pageForm, "&Menu:", m_menu);
+    m_image = List(m_pageGroup, "cmbImage");
+    AddRow(pageForm, "&Button Image:", m_image);
+    m_contentGroup = new QGroupBox(link);
+    auto* contentForm = new QFormLayout(m_contentGroup);
+    m_showTitle = Check(m_contentGroup, "Show Title", "chkShowTitle");
+    contentForm->addRow(QString(), m_showTitle);
+    m_align = List(m_contentGroup, "cmbAlignment");
+    m_align->setEditable(true);
+    AddRow(contentForm, "Alignment:", m_align);
+    m_clear = List(m_contentGroup, "cmbClear");
+    AddRow(contentForm, "C&lear:", m_clear);
+    linkForm->addRow(m_pageGroup);
+    linkForm->addRow(m_contentGroup);
+    m_chartList = Check(link, "Show in Person Entry Chart List", "chkPersonPageChartList");
+    linkForm->addRow(QString(), m_chartList);
+
+    auto* content = new QGroupBox("Page Content", left);
+    auto* contentLayout = new QVBoxLayout(content);
+    m_pageParts = new QListWidget(content);
+    m_pageParts->setObjectName("lstPageItems");
+    m_pageParts->setMaximumHeight(110);
+    m_pageText = new QPlainTextEdit(content);
+    m_pageText->setObjectName("txtPageProps");
+    m_pageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    contentLayout->addWidget(m_pageParts);
+    contentLayout->addWidget(m_pageText);
+
+    column->addWidget(link);
+    column->addWidget(content, 1);
+    return left;
+}
+
+QWidget* frmUICharts::BuildBoxContent() {
+    auto* tab = new QWidget(this);
+    auto* form = new QFormLayout(tab);
+    auto* subjectRow = new QWidget(tab);
+    auto* subjectLayout = new QHBoxLayout(subjectRow);
+    subjectLayout->setContentsMargins(0, 0, 0, 0);
+    m_subject = NumberBox(subjectRow, "txtSubjectID", "TMG ID of Subject", 0);
+    auto* find = new QToolButton(subjectRow);
+    find->setObjectName("picFindSubject");
+    find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(find, &QToolButton::clicked, this, [this] { FindPerson(m_subject); });
+    subjectLayout->addWidget(m_subject);
+    subjectLayout->addWidget(find);
+    subjectLayout->addStretch();
+    AddRow(form, "&Subject ID:", subjectRow);
+    m_generations = List(tab, "cmbGenerations");
+    AddRow(form, "&Generations:", m_generations);
+    m_generationsPerPage = List(tab, "cmbGenerationsPerPage");
+    AddRow(form, "Generations per Page:", m_generationsPerPage);
+    m_continueExcluded = Check(tab, "Continue E&xcluded Lines", "chkContinueExcluded");
+    m_suppressDuplicates = Check(tab, "S&uppress Duplicates", "chkSuppressDuplicates");
+    m_includeSpouses = Check(tab, "Include Spouses", "chkIncludeSpouses");
+    m_includeChildless = Check(tab, "Include Childless Spouses", "chkIncludeChildless");
+    m_includeMarriageDate = Check(tab, "Include Marriage Date", "chkIncludeMarriageDate");
+    m_spouseLink = Check(tab, "Include Person Entry Chart Link for Spouses", "chkSpouseLink");
+    m_nonPrimaryParents = Check(tab, "Include Non-Primary Parents", "chkNonPrimaryParents");
+    m_onChartLinks = Check(tab, "Include On-Chart Links", "chkOnChartLinks");
+    for (QCheckBox* box :
+         {m_continueExcluded, m_suppressDuplicates, m_includeSpouses, m_includeChildless,
+          m_includeMarriageDate, m_spouseLink, m_nonPrimaryParents, m_onChartLinks})
+        form->addRow(QString(), box);
+
+    auto* filter = new QGroupBox("Flag Filter", tab);
+    auto* filterForm = new QFormLayout(filter);
+    m_flagLabels = List(filter, "cmbFlagLabels");
+    AddRow(filterForm, "&Flag:", m_flagLabels);
+    m_include = List(filter, "cmbInclude");
+    filterForm->addRow(QString(), m_include);
+    m_flagValues = new QLineEdit(filter);
+    m_flagValues->setObjectName("txtFlagValues");
+    m_flagValues->setToolTip("Flag Values");
+    AddRow(filterForm, "&Values:", m_flagValues);
+    m_flagHint = new QLabel(filter);
+    m_flagHint->setObjectName("lblFlagValues");
+    filterForm->addRow(QString(), m_flagHint);
+    form->addRow(filter);
+    return tab;
+}
+
+QWidget* frmUICharts::BuildDnaContent() {
+    auto* tab = new QWidget(this);
+    auto* column = new QVBoxLayout(tab);
+    auto* idForm = new QFormLayout;
+    auto* mrcaRow = new QWidget(tab);
+    auto* mrcaLayout = new QHBoxLayout(mrcaRow);
+    mrcaLayout->setContentsMargins(0, 0, 0, 0);
+    m_mrca = NumberBox(mrcaRow, "txtMRCA", "TMG ID of common ancestor", 0);
+    auto* find = new QToolButton(mrcaRow);
+    find->setObjectName("picFindMRCA");
+    find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(find, &QToolButton::clicked, this, [this] { FindPerson(m_mrca); });
+    mrcaLayout->addWidget(m_mrca);
+    mrcaLayout->addWidget(find);
+    mrcaLayout->addStretch();
+    AddRow(idForm, "M&RCA ID:", mrcaRow);
+    column->addLayout(idForm);
+
+    auto* members = new QGroupBox("&Descendants", tab);
+    auto* membersLayout = new QHBoxLayout(members);
+    m_members = new QListWidget(members);
+    m_members->setObjectName("lstMembers");
+    auto* buttons = new QVBoxLayout;
+    m_addMember = new QPushButton("&Add...", members);
+    m_addMember->setObjectName("cmdAdd");
+    m_addMember->setToolTip("Add an entry");
+    m_editMember = new QPushButton("&Edit...", members);
+    m_editMember->setObjectName("cmdEdit");
+    m_editMember->setToolTip("Edit an entry");
+    m_deleteMember = new QPushButton("Delete", members);
+    m_deleteMember->setObjectName("cmdDelete");
+    m_deleteMember->setToolTip("Delete an entry");
+    m_memberUp = new QToolButton(members);
+    m_memberUp->setObjectName("cmdUp");
+    m_memberUp->setArrowType(Qt::UpArrow);
+    m_memberDown = new QToolButton(members);
+    m_memberDown->setObjectName("cmdDown");
+    m_memberDown->setArrowType(Qt::DownArrow);
+    for (QWidget* button : {static_cast<QWidget*>(m_addMember), static_cast<QWidget*>(m_editMember),
+                            static_cast<QWidget*>(m_deleteMember),
+                            static_cast<QWidget*>(m_memberUp), static_cast<QWidget*>(m_memberDown)})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    membersLayout->addWidget(m_members, 1);
+    membersLayout->addLayout(buttons);
+    column->addWidget(members, 1);
+
+    m_dnaOptions = new QGroupBox("DNA Options", tab);
+    m_dnaOptions->setObjectName("dnaOptions");
+    auto* options = new QFormLayout(m_dnaOptions);
+    m_dnaType = List(m_dnaOptions, "cmbDnaType");
+    AddRow(options, "D&NA Type:", m_dnaType);
+    m_testName = List(m_dnaOptions, "cmbTestName");
+    AddRow(options, "T&est Name:", m_testName);
+    m_markerDisplay = List(m_dnaOptions, "cmbMarkerDisplay");
+    AddRow(options, "M&arker Display:", m_markerDisplay);
+    m_includeEvents = Check(m_dnaOptions, "Include &Chart Events", "chkIncludeEvents");
+    m_includeResults = Check(m_dnaOptions, "I&nclude Test Results", "chkIncludeResults");
+    m_deriveSignature = Check(m_dnaOptions, "Derive &Signatures", "chkDeriveSignature");
+    for (QCheckBox* box : {m_includeEvents, m_includeResults, m_deriveSignature})
+        options->addRow(QString(), box);
+    column->addWidget(m_dnaOptions);
+    return tab;
+}
+
+QWidget* frmUICharts::BuildAppearance() {
+    auto* tab = new QWidget(this);
+    auto* form = new QFormLayout(tab);
+    m_nameOption = List(tab, "cmbNameOptions");
+    AddRow(form, "&Name Options:", m_nameOption);
+    m_generationNumber = List(tab, "cmbGenerationNumber");
+    AddRow(form, "&Generation Number:", m_generationNumber);
+    m_generationOffset = NumberBox(tab, "txtGenerationOffset", "Generation Offset", MaxSizeDigits);
+    AddRow(form, "Generation &Offset:", m_generationOffset);
+    m_lifespanOption = List(tab, "cmbBoxLifespanOption");
+    AddRow(form, "&Lifespan Option:", m_lifespanOption);
+    m_lifespanFormat = List(tab, "cmbBoxLifespanFormat");
+    AddRow(form, "Lifespan &Format:", m_lifespanFormat);
+    m_dateFormat = List(tab, "cmbBoxDateFormat");
+    AddRow(form, "&Date Format:", m_dateFormat);
+    m_tipDateFormat = List(tab, "cmbTipDateFormat");
+    AddRow(form, "&Tip Date Format:", m_tipDateFormat);
+    m_legend = List(tab, "cmbLegend");
+    AddRow(form, "&Legend Position:", m_legend);
+    m_accentLegend = List(tab, "cmbAccentLegend");
+    AddRow(form, "Accent Legend:", m_accentLegend);
+    m_useSpouseStyle = Check(tab, "Use Spouse Style", "chkUseSpouseStyle");
+    m_openCollapsed = Check(tab, "Open Collapsed", "chkOpenCollapsed");
+    m_useChartColors = Check(tab, "Use Chart Colors", "chkUseChartColors");
+    for (QCheckBox* box : {m_useSpouseStyle, m_openCollapsed, m_useChartColors})
+        form->addRow(QString(), box);
+    return tab;
+}
+
+QWidget* frmUICharts::BuildBoxes() {
+    auto* tab = new QWidget(this);
+    auto* form = new QFormLayout(tab);
+    const struct {
+        const char* Caption;
+        const char* Name;
+        const char* Tip;
+    } boxes[] = {
+        {"Box &Width:", "txtBoxWidth", "Box Width (# pixels)"},
+        {"Box &Height:", "txtBoxHeight", "Box Height (# pixels)"},
+        {"&Row Leading:", "txtRowLeading", "Row Leading (# pixels)"},
+        {"&Connector Width:", "txtConnectorWidth", "Connector Width (# pixels)"},
+        {"Connector &Offset:", "txtConnectorOffset", "Connector Offset (# pixels)"},
+    };
+    for (std::size_t at = 0; at < m_boxes.size(); ++at) {
+        m_boxes[at] = NumberBox(tab, boxes[at].Name, boxes[at].Tip, MaxSizeDigits);
+        AddRow(form, boxes[at].Caption, m_boxes[at]);
+    }
+    m_optimize = List(tab, "cmbOptimize");
+    AddRow(form, "Optimize Space:", m_optimize);
+    m_direction = List(tab, "cmbDirection");
+    m_directionLabel = new QLabel("Di&rection:", tab);
+    m_directionLabel->setBuddy(m_direction);
+    form->addRow(m_directionLabel, m_direction);
+    return tab;
+}
+
+QWidget* frmUICharts::BuildAccent() {
+    auto* tab = new QWidget(this);
+    auto* grid = new QGridLayout(tab);
+    m_accentFlag = List(tab, "cmbAccentFlag");
+    auto* flagLabel = new QLabel("Flag:", tab);
+    flagLabel->setBuddy(m_accentFlag);
+    grid->addWidget(flagLabel, 0, 0);
+    grid->addWidget(m_accentFlag, 0, 1, 1, 2);
+    m_accentHint = new QLabel(tab);
+    m_accentHint->setObjectName("lblAccentValues");
+    grid->addWidget(m_accentHint, 1, 1, 1, 2);
+    grid->addWidget(new QLabel("Value(s):", tab), 2, 1);
+    grid->addWidget(new QLabel("Label:", tab), 2, 2);
+    for (int row = 0; row < CChartDialogModel::AccentRows; ++row) {
+        const QString number = QString::number(row + 1);
+        grid->addWidget(new QLabel("Accent " + number + ":", tab), row + 3, 0);
+        m_accentValues[static_cast<std::size_t>(row)] = new QLineEdit(tab);
+        m_accentValues[static_cast<std::size_t>(row)]->setObjectName("txtAccentValue" + number);
+        m_accentValues[static_cast<std::size_t>(row)]->setToolTip("Flag value(s) for accent " +
+                                                                  number);
+        m_accentLabels[static_cast<std::size_t>(row)] = new QLineEdit(tab);
+        m_accentLabels[static_cast<std::size_t>(row)]->setObjectName("txtAccentLabel" + number);
+        m_accentLabels[static_cast<std::size_t>(row)]->setToolTip("Label for accent " + number);
+        grid->addWidget(m_accentValues[static_cast<std::size_t>(row)], row + 3, 1);
+        grid->addWidget(m_accentLabels[static_cast<std::size_t>(row)], row + 3, 2);
+    }
+    grid->setRowStretch(CChartDialogModel::AccentRows + 3, 1);
+    return tab;
+}
+
+void frmUICharts::Watch(QLineEdit* box, std::string& value) {
+    BindText(box, value);
+    connect(box, &QLineEdit::textEdited, this, &frmUICharts::RefreshState);
+}
+
+void frmUICharts::Watch(QCheckBox* box, bool& value) {
+    BindCheck(box, value);
+    connect(box, &QCheckBox::clicked, this, &frmUICharts::RefreshState);
+}
+
+void frmUICharts::Watch(QComboBox* combo, std::string& value) {
+    BindCombo(combo, value);
+    connect(combo, &QComboBox::activated, this, &frmUICharts::RefreshState);
+}
+
+void frmUICharts::Bind() {
+    CItemDialogModel::FrameState& frame = m_model.Frame();
+    CChartDialogModel::ChartState& c = m_model.Chart();
+    Watch(m_enabled, frame.Enabled);
+    Watch(m_title, frame.Title);
+    Watch(m_itemClass, frame.ItemClass);
+    BindFileName(m_fileName, frame.Url);
+    Watch(m_menu, frame.Menu);
+    Watch(m_image, frame.Image);
+    Watch(m_showTitle, c.ShowTitle);
+    connect(m_align, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_model.Chart().Align = text.toStdString(); });
+    Watch(m_clear, c.Clear);
+    Watch(m_chartList, c.ShowInChartList);
+    Watch(m_subject, c.SubjectId);
+    Watch(m_mrca, c.SubjectId);
+    Watch(m_generations, c.Generations);
+    Watch(m_generationsPerPage, c.GenerationsPerPage);
+    Watch(m_continueExcluded, c.ContinueExcluded);
+    Watch(m_suppressDuplicates, c.SuppressDuplicates);
+    Watch(m_includeSpouses, c.IncludeSpouses);
+    Watch(m_includeChildless, c.IncludeChildless);
+    Watch(m_includeMarriageDate, c.IncludeMarriageDate);
+    Watch(m_spouseLink, c.SpouseLink);
+    Watch(m_nonPrimaryParents, c.NonPrimaryParents);
+    Watch(m_onChartLinks, c.OnChartLinks);
+    Watch(m_dnaType, c.DnaType);
+    connect(m_testName, &QComboBox::activated, this, [this](int row) { m_model.ChooseTest(row); });
+    Watch(m_markerDisplay, c.MarkerDisplay);
+    Watch(m_includeEvents, c.IncludeEvents);
+    Watch(m_includeResults, c.IncludeResults);
+    Watch(m_deriveSignature, c.DeriveSignature);
+    Watch(m_nameOption, c.NameOption);
+    Watch(m_generationNumber, c.GenerationPosition);
+    Watch(m_generationOffset, c.GenerationOffset);
+    Watch(m_lifespanOption, c.LifespanOption);
+    Watch(m_lifespanFormat, c.LifespanFormat);
+    Watch(m_dateFormat, c.DateFormat);
+    Watch(m_tipDateFormat, c.TipDateFormat);
+    Watch(m_legend, c.LegendPosition);
+    Watch(m_accentLegend, c.AccentPosition);
+    Watch(m_useSpouseStyle, c.UseSpouseStyle);
+    Watch(m_openCollapsed, c.OpenCollapsed);
+    Watch(m_useChartColors, c.UseChartColors);
+    std::string* sizes[] = {&c.BoxWidth, &c.BoxHeight, &c.RowLeading, &c.ConnectorWidth,
+                            &c.ConnectorOffset};
+    for (std::size_t at = 0; at < m_boxes.size(); ++at)
+        Watch(m_boxes[at], *sizes[at]);
+    Watch(m_optimize, c.OptimizeSpace);
+    Watch(m_direction, c.Direction);
+    connect(m_itemClass, &QComboBox::activated, this, &frmUICharts::RefreshState);
+    BindPageParts();
+    BindFlags();
+    BindMembers();
+}
+
+void frmUICharts::BindPageParts() {
+    connect(m_pageParts, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_model.PageProperties().SelectRow(row);
+        ShowPagePart();
+    });
+    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
+        m_model.PageProperties().StorePart(
+            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
+    });
+}
+
+void frmUICharts::BindFlags() {
+    connect(m_flagLabels, &QComboBox::activated, this, [this](int index) {
+        m_model.ChooseFilterFlag(index);
+        RefreshState();
+    });
+    connect(m_include, &QComboBox::activated, this,
+            [this](int index) { m_model.Chart().FlagInclude = std::to_string(index); });
+    connect(m_flagValues, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const std::string cleaned = CChartDialogModel::FlagValuesOf(text.toStdString());
+        Clean(m_flagValues, cleaned);
+        m_model.Chart().FlagValues = cleaned;
+    });
+    connect(m_accentFlag, &QComboBox::activated, this, [this](int index) {
+        m_model.ChooseAccentFlag(index);
+        RefreshState();
+    });
+    for (std::size_t row = 0; row < m_accentValues.size(); ++row) {
+        connect(
+            m_accentValues[row], &QLineEdit::textEdited, this, [this, row](const QString& text) {
+                const std::string cleaned = CChartDialogModel::AccentValuesOf(text.toStdString());
+                Clean(m_accentValues[row], cleaned);
+                m_model.Chart().Accents[row].Values = cleaned;
+                RefreshState();
+            });
+        connect(m_accentLabels[row], &QLineEdit::textEdited, this,
+                [this, row](const QString& text) {
+                    m_model.Chart().Accents[row].Label = text.toStdString();
+                });
+    }
+}
+
+// Adding and editing a member needs the member's own editor, which this program does not
+// have yet: those two buttons stay disabled.
+void frmUICharts::BindMembers() {
+    connect(m_members, &QListWidget::currentRowChanged, this, &frmUICharts::RefreshState);
+    connect(m_deleteMember, &QPushButton::clicked, this, [this] {
+        const int row = m_members->currentRow();
+        m_model.DeleteMember(row);
+        ShowMembers(std::min(row, static_cast<int>(m_model.MemberTitles().size()) - 1));
+    });
+    auto move = [this](int step) {
+        const int row = m_members->currentRow();
+        m_model.MoveMember(row, step);
+        ShowMembers(row + step);
+    };
+    connect(m_memberUp, &QToolButton::clicked, this, [move] { move(-1); });
+    connect(m_memberDown, &QToolButton::clicked, this, [move] { move(1); });
+}
+
+void frmUICharts::ShowItem() {
+    const CChartDialogModel& model = m_model;
+    const CItemDialogModel::FrameState& frame = model.Frame();
+    const CChartDialogModel::ChartState& c = model.Chart();
+    using M = CChartDialogModel;
+    ShowCheck(m_enabled, frame.Enabled);
+    ShowText(m_title, frame.Title);
+    ShowCombo(m_itemClass, M::SplitChoices(M::ItemClassChoices), frame.ItemClass);
+    ShowText(m_fileName, frame.Url);
+    ShowCombo(m_menu, model.MenuChoices(), frame.Menu);
+    ShowCombo(m_image, model.ImageChoices(), frame.Image);
+    ShowCheck(m_showTitle, c.ShowTitle);
+    {
+        const QSignalBlocker quiet(m_align);
+        m_align->clear();
+        for (const std::string& choice : M::List(M::AlignChoices))
+            m_align->addItem(Q(choice));
+        m_align->setEditText(Q(c.Align));
+    }
+    ShowCombo(m_clear, M::List(M::ClearChoices), c.Clear);
+    ShowCheck(m_chartList, c.ShowInChartList);
+    {
+        const QSignalBlocker quiet(m_pageParts);
+        m_pageParts->clear();
+        for (int32_t part : model.PageProperties().Rows())
+            m_pageParts->addItem(CQVPageProperties::PartName(part));
+        m_pageParts->setCurrentRow(model.PageProperties().SelectedRow());
+    }
+    ShowPagePart();
+
+    ShowText(m_subject, c.SubjectId);
+    ShowText(m_mrca, c.SubjectId);
+    ShowCombo(m_generations, M::GenerationChoices(), c.Generations);
+    ShowCombo(m_generationsPerPage, M::List(M::GenerationsPerPageChoices), c.GenerationsPerPage);
+    ShowCheck(m_continueExcluded, c.ContinueExcluded);
+    ShowCheck(m_suppressDuplicates, c.SuppressDuplicates);
+    ShowCheck(m_includeSpouses, c.IncludeSpouses);
+    ShowCheck(m_includeChildless, c.IncludeChildless);
+    ShowCheck(m_includeMarriageDate, c.IncludeMarriageDate);
+    ShowCheck(m_spouseLink, c.SpouseLink);
+    ShowCheck(m_nonPrimaryParents, c.NonPrimaryParents);
+    ShowCheck(m_onChartLinks, c.OnChartLinks);
+    ShowCombo(m_flagLabels, model.FlagList(M::NoFlagFilter), c.Filter.Index);
+    ShowCombo(m_include, M::SplitChoices(M::IncludeChoices),
+              c.FlagInclude == "0" ? 0 : (c.FlagInclude == "1" ? 1 : -1));
+    ShowText(m_flagValues, c.FlagValues);
+
+    ShowMembers(-1);
+    ShowCombo(m_dnaType, M::List(M::DnaTypeChoices), c.DnaType);
+    {
+        std::vector<std::string> names;
+        for (const M::DnaTest& test : model.Tests())
+            names.push_back(test.ShortName);
+        ShowCombo(m_testName, names, model.TestIndex());
+    }
+    ShowCombo(m_markerDisplay, M::List(M::MarkerChoices), c.MarkerDisplay);
+    ShowCheck(m_includeEvents, c.IncludeEvents);
+    ShowCheck(m_includeResults, c.IncludeResults);
+    ShowCheck(m_deriveSignature, c.DeriveSignature);
+
+    ShowCombo(m_nameOption, M::List(M::NameChoices), c.NameOption);
+    ShowCombo(m_generationNumber, M::List(M::GenerationNumberChoices), c.GenerationPosition);
+    ShowText(m_generationOffset, c.GenerationOffset);
+    ShowCombo(m_lifespanOption, M::List(M::LifespanOptionChoices), c.LifespanOption);
+    ShowCombo(m_lifespanFormat, M::List(M::LifespanFormatChoices), c.LifespanFormat);
+    ShowCombo(m_dateFormat, model.DateFormats(), c.DateFormat);
+    ShowCombo(m_tipDateFormat, model.DateFormats(), c.TipDateFormat);
+    ShowCombo(m_legend, M::List(M::LegendChoices), c.LegendPosition);
+    ShowCombo(m_accentLegend, M::List(M::LegendChoices), c.AccentPosition);
+    ShowCheck(m_useSpouseStyle, c.UseSpouseStyle);
+    ShowCheck(m_openCollapsed, c.OpenCollapsed);
+    ShowCheck(m_useChartColors, c.UseChartColors);
+
+    const std::string* sizes[] = {&c.BoxWidth, &c.BoxHeight, &c.RowLeading, &c.ConnectorWidth,
+                                  &c.ConnectorOffset};
+    for (std::size_t at = 0; at < m_boxes.size(); ++at)
+        ShowText(m_boxes[at], *sizes[at]);
+    ShowCombo(m_optimize, M::List(M::OptimizeChoices), c.OptimizeSpace);
+    ShowCombo(m_direction, M::List(M::DirectionChoices), c.Direction);
+
+    ShowCombo(m_accentFlag, model.FlagList(M::NoAccentFlag), c.AccentFlag.Index);
+    for (std::size_t row = 0; row < m_accentValues.size(); ++row) {
+        ShowText(m_accentValues[row], c.Accents[row].Values);
+        ShowText(m_accentLabels[row], c.Accents[row].Label);
+    }
+
+    m_tabs->setTabVisible(BoxContentTab, model.ShowsBoxContent());
+    m_tabs->setTabVisible(DnaContentTab, !model.ShowsBoxContent());
+    m_tabs->setTabVisible(BoxesTab, model.ShowsBoxesTab());
+    m_tabs->setCurrentIndex(model.ShowsBoxContent() ? BoxContentTab : DnaContentTab);
+    m_dnaOptions->setVisible(model.ShowsDnaOptions());
+    m_direction->setVisible(model.IsEnabled(Option::Direction));
+    m_directionLabel->setVisible(model.IsEnabled(Option::Direction));
+    RefreshState();
+    adjustSize();
+}
+
+void frmUICharts::RefreshState() {
+    const CChartDialogModel& model = m_model;
+    const bool page = model.IsPageItem();
+    m_pageGroup->setVisible(page);
+    m_contentGroup->setVisible(!page);
+    const std::pair<QWidget*, Option> options[] = {
+        {m_continueExcluded, Option::ContinueExcluded},
+        {m_suppressDuplicates, Option::SuppressDuplicates},
+        {m_includeSpouses, Option::IncludeSpouses},
+        {m_nonPrimaryParents, Option::NonPrimaryParents},
+        {m_onChartLinks, Option::OnChartLinks},
+        {m_useChartColors, Option::UseChartColors},
+        {m_openCollapsed, Option::OpenCollapsed},
+        {m_generations, Option::Generations},
+        {m_generationsPerPage, Option::GenerationsPerPage},
+        {m_generationNumber, Option::GenerationNumber},
+        {m_optimize, Option::OptimizeSpace},
+        {m_direction, Option::Direction},
+        {m_includeChildless, Option::SpouseOptions},
+        {m_includeMarriageDate, Option::SpouseOptions},
+        {m_useSpouseStyle, Option::SpouseOptions},
+        {m_spouseLink, Option::SpouseOptions},
+    };
+    for (const auto& [widget, option] : options)
+        widget->setEnabled(model.IsEnabled(option));
+    m_deriveSignature->setEnabled(model.DeriveSignatureEnabled());
+
+    m_include->setEnabled(model.FilterChosen());
+    EnableBox(m_flagValues, model.FilterChosen());
+    m_flagHint->setText(Q(model.FlagValuesHint(model.Chart().Filter)));
+    m_accentHint->setText(Q(model.FlagValuesHint(model.Chart().AccentFlag)));
+    for (std::size_t row = 0; row < m_accentValues.size(); ++row) {
+        EnableBox(m_accentValues[row], model.AccentChosen());
+        EnableBox(m_accentLabels[row], model.AccentLabelEnabled(static_cast<int32_t>(row)));
+    }
+
+    const int member = m_members->currentRow();
+    m_addMember->setEnabled(false);
+    m_editMember->setEnabled(false);
+    m_deleteMember->setEnabled(member >= 0);
+    m_memberUp->setEnabled(model.CanMoveMember(member, -1));
+    m_memberDown->setEnabled(model.CanMoveMember(member, 1));
+    UpdateOK();
+}
+
+void frmUICharts::ShowPagePart() {
+    const CQVPageProperties& parts = m_model.PageProperties();
+    ShowText(m_pageText, parts.SelectedText());
+    m_pageText->setToolTip(Q(parts.SelectedName()));
+}
+
+void frmUICharts::ShowMembers(int32_t selectRow) {
+    {
+        const QSignalBlocker quiet(m_members);
+        m_members->clear();
+        for (const std::string& title : m_model.MemberTitles())
+            m_members->addItem(Q(title));
+        m_members->setCurrentRow(selectRow);
+    }
+    RefreshState();
+}
+
+QWidget* frmUICharts::FirstFocus() const {
+    return m_title;
+}
+
+void frmUICharts::FindPerson(QLineEdit* box) {
+    const int32_t id = m_context.SearchByName ? m_context.SearchByName() : 0;
+    if (id > 0) {
+        m_model.Chart().SubjectId = std::to_string(id);
+        ShowText(box, m_model.Chart().SubjectId);
+    }
+    RefreshState();
+}
