@@ -3,6 +3,7 @@
 #include "sitedef/IUserItem.h"
 #include "ui/dialogs/frmUIExhibitGallery.h"
 #include "ui/dialogs/frmUIIconDescription.h"
+#include "ui/dialogs/frmUIImageGallery.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIPlaceIndex.h"
 #include "ui/dialogs/frmUIRssFeed.h"
@@ -21,6 +22,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("RSS Feed", RunForm<frmUIRssFeed>);
     Register("Place Index", RunForm<frmUIPlaceIndex>);
     Register("Exhibit Gallery", RunForm<frmUIExhibitGallery>);
+    Register("Image Gallery", RunForm<frmUIImageGallery>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

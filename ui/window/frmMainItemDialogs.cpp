@@ -22,6 +22,15 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         };
         context.ProgramFolder = m_program->ProgramFolder();
         context.MapSiteChoices = [this] { return m_program->IniChoice().GetChoices("WebMap"); };
+        context.InputSubFolders = [this] {
+            std::vector<std::string> names;
+            std::error_code error;
+            const std::filesystem::path input = m_program->Document().InputFolder();
+            for (const auto& entry : std::filesystem::directory_iterator(input, error))
+                if (entry.is_directory(error))
+                    names.push_back(entry.path().filename().string());
+            return names;
+        };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

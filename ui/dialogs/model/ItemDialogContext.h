@@ -32,4 +32,6 @@ struct ItemDialogContext {
     std::function<std::vector<std::pair<std::string, std::string>>()> FlagFields;
     // The TMG project's tag types: each type's name and number.
     std::function<std::vector<std::pair<std::string, int32_t>>()> TagTypes;
+    // The names of the sub-folders of the site's input folder.
+    std::function<std::vector<std::string>()> InputSubFolders;
 };
