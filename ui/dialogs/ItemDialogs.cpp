@@ -7,6 +7,7 @@
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIPlaceIndex.h"
 #include "ui/dialogs/frmUIRssFeed.h"
+#include "ui/dialogs/frmUWebFont.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -23,6 +24,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Place Index", RunForm<frmUIPlaceIndex>);
     Register("Exhibit Gallery", RunForm<frmUIExhibitGallery>);
     Register("Image Gallery", RunForm<frmUIImageGallery>);
+    Register("Web Font", RunForm<frmUWebFont>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
