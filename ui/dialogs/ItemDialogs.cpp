@@ -5,6 +5,7 @@
 #include "ui/dialogs/frmUIIconDescription.h"
 #include "ui/dialogs/frmUIImageGallery.h"
 #include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUIPicture.h"
 #include "ui/dialogs/frmUIPlaceIndex.h"
 #include "ui/dialogs/frmUIRssFeed.h"
 #include "ui/dialogs/frmUWebFont.h"
@@ -25,6 +26,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Exhibit Gallery", RunForm<frmUIExhibitGallery>);
     Register("Image Gallery", RunForm<frmUIImageGallery>);
     Register("Web Font", RunForm<frmUWebFont>);
+    Register("Picture", RunForm<frmUIPicture>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

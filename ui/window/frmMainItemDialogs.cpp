@@ -31,6 +31,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                     names.push_back(entry.path().filename().string());
             return names;
         };
+        context.InputFolder = [this] { return m_program->Document().InputFolder(); };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

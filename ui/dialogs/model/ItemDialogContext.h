@@ -34,4 +34,8 @@ struct ItemDialogContext {
     std::function<std::vector<std::pair<std::string, int32_t>>()> TagTypes;
     // The names of the sub-folders of the site's input folder.
     std::function<std::vector<std::string>()> InputSubFolders;
+    // The site's input folder.
+    std::function<std::filesystem::path()> InputFolder;
+    // The caption stored in an image file (IPTC, else the EXIF description); "" for none.
+    std::function<std::string(const std::filesystem::path& image)> ImageCaption;
 };
