@@ -8,6 +8,7 @@
 #include "ui/dialogs/frmUIPicture.h"
 #include "ui/dialogs/frmUIPlaceIndex.h"
 #include "ui/dialogs/frmUIRssFeed.h"
+#include "ui/dialogs/frmUISlideShow.h"
 #include "ui/dialogs/frmUWebFont.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
@@ -27,6 +28,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Image Gallery", RunForm<frmUIImageGallery>);
     Register("Web Font", RunForm<frmUWebFont>);
     Register("Picture", RunForm<frmUIPicture>);
+    Register("SlideShow", RunForm<frmUISlideShow>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
