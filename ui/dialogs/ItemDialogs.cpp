@@ -22,6 +22,13 @@
 #include "ui/dialogs/frmUIText.h"
 #include "ui/dialogs/frmUICustomIndex.h"
 #include "ui/dialogs/frmUITimeline.h"
+#include "ui/dialogs/frmUIImageGallery.h"
+#include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/frmUIPicture.h"
+#include "ui/dialogs/frmUIPlaceIndex.h"
+#include "ui/dialogs/frmUIRssFeed.h"
+#include "ui/dialogs/frmUISlideShow.h"
+#include "ui/dialogs/frmUWebFont.h"
 
 ItemDialogs::ItemDialogs(QWidget* owner, ItemDialogContext context)
     : m_owner(owner), m_context(std::move(context)) {
@@ -54,6 +61,10 @@ void ItemDialogs::RegisterProgramDialogs() {
     for (const CChartDialogModel::Kind& chart : CChartDialogModel::Kinds())
         Register("Chart", chart.Subtype, RunForm<frmUICharts>);
     Register("Chart", "Relationship", RunForm<frmUIChartRelationship>);
+    Register("Image Gallery", RunForm<frmUIImageGallery>);
+    Register("Web Font", RunForm<frmUWebFont>);
+    Register("Picture", RunForm<frmUIPicture>);
+    Register("SlideShow", RunForm<frmUISlideShow>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

@@ -142,6 +142,16 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             return flags;
         };
         context.DnaTestFolder = m_program->ProgramFolder() / "Scripts" / "DNA";
+        context.InputSubFolders = [this] {
+            std::vector<std::string> names;
+            std::error_code error;
+            const std::filesystem::path input = m_program->Document().InputFolder();
+            for (const auto& entry : std::filesystem::directory_iterator(input, error))
+                if (entry.is_directory(error))
+                    names.push_back(entry.path().filename().string());
+            return names;
+        };
+        context.InputFolder = [this] { return m_program->Document().InputFolder(); };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

@@ -95,4 +95,10 @@ struct ItemDialogContext {
     std::function<std::vector<FlagField>()> Flags;
     // The folder of the DNA test catalogue "dna-tests.xml" (the program folder's Scripts/DNA).
     std::filesystem::path DnaTestFolder;
+    // The names of the sub-folders of the site's input folder.
+    std::function<std::vector<std::string>()> InputSubFolders;
+    // The site's input folder.
+    std::function<std::filesystem::path()> InputFolder;
+    // The caption stored in an image file (IPTC, else the EXIF description); "" for none.
+    std::function<std::string(const std::filesystem::path& image)> ImageCaption;
 };

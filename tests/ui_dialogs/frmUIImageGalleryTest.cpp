@@ -1,0 +1,104 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/frmUIImageGallery.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The program's one offscreen application is set up in frmUILinkTest.cpp.
+namespace {
+
+class ImageGalleryDialog : public ::testing::Test {
+protected:
+    ImageGalleryDialog() {
+        context.InputSubFolders = [] { return std::vector<std::string>{"photos", "include"}; };
+    }
+    frmUIImageGallery& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIImageGallery>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIImageGallery> form;
+};
+
+TEST_F(ImageGalleryDialog, NewGalleryThenOk) {
+    frmUIImageGallery& dialog = Open("<item t='Image Gallery'><root-item>0</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Image Gallery");
+    EXPECT_EQ(Get<QComboBox>("cmbFolder")->count(), 2);
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtTitle", "Family photos");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Choose("cmbFolder", "photos");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Get<QCheckBox>("chkShowTitle")->click();
+    Choose("cmbPageSection", "Extra");
+    Choose("cmbClear", "None");
+    Choose("cmbThumbOption", "Thumbnail only");
+    EXPECT_FALSE(Get<QCheckBox>("chkLightbox")->isEnabled());
+    Choose("cmbThumbOption", "Thumbnail link to page");
+    EXPECT_TRUE(Get<QCheckBox>("chkLightbox")->isEnabled());
+    Get<QCheckBox>("chkShowCaption")->click();
+    Get<QCheckBox>("chkShowFilename")->click();
+    Type("txtBoxWidth", "12a345");
+    EXPECT_EQ(Get<QLineEdit>("txtBoxWidth")->text(), "1234");
+    Type("txtThumbHeight", "");
+    SaveScreenshot(dialog, "frmUIImageGallery.png");
+
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"Image Gallery\"><enabled>1</enabled>"
+                       "<title>Family photos</title><show-title>1</show-title><ps>2</ps>"
+                       "<folder>photos</folder><clear>None</clear>"
+                       "<thumb-option>Thumbnail link to page</thumb-option>"
+                       "<show-caption>0</show-caption><show-filename>1</show-filename>"
+                       "<enable-lightbox>1</enable-lightbox><box-width>1234</box-width>"
+                       "<box-height>150</box-height><thumb-width>100</thumb-width>"
+                       "<thumb-height/></item>");
+}
+
+TEST_F(ImageGalleryDialog, CancelChangesNothing) {
+    frmUIImageGallery& dialog =
+        Open("<item t='Image Gallery'><title>T</title><folder>photos</folder></item>");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    const std::string before = Saved();
+    Type("txtTitle", "Other");
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace

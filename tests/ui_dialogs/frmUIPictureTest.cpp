@@ -1,0 +1,121 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/frmUIPicture.h"
+#include "ui/model/CPrivateTempFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The program's one offscreen application is set up in frmUILinkTest.cpp.
+namespace {
+
+class PictureDialog : public ::testing::Test {
+protected:
+    PictureDialog() {
+        context.GraphicChoices = [] { return std::string("none||tree"); };
+        context.InputFolder = [this] { return input.Path(); };
+        QImage(300, 200, QImage::Format_RGB32).save(QString::fromStdString(Picture("tree")));
+        context.GraphicPath = [this](const std::string& name) {
+            return std::filesystem::exists(Picture(name)) ? Picture(name) : std::string();
+        };
+    }
+    std::string Picture(const std::string& name) const {
+        return input.File(name + ".png").string();
+    }
+    frmUIPicture& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIPicture>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    CPrivateTempFolder input;
+    CPrivateTempFolder elsewhere;
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIPicture> form;
+};
+
+TEST_F(PictureDialog, EditThenOk) {
+    frmUIPicture& dialog = Open("<item t='Picture'><root-item>0</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit Picture");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    EXPECT_FALSE(Get<QCheckBox>("chkTargetTop")->isEnabled());
+    Choose("cmbImage", "tree");
+    EXPECT_EQ(Get<QLabel>("lblPreview")->text(), "Actual Size: 300x200");
+    Type("txtHref", "family.htm");
+    EXPECT_TRUE(Get<QCheckBox>("chkTargetTop")->isEnabled());
+    Get<QCheckBox>("chkTargetTop")->click();
+    Choose("cmbThumbOption", "Thumbnail link to image");
+    EXPECT_FALSE(Get<QLineEdit>("txtHref")->isEnabled());
+    EXPECT_TRUE(Get<QCheckBox>("chkLightbox")->isEnabled());
+    EXPECT_FALSE(Get<QLineEdit>("txtThumbWidth")->isEnabled());
+    Get<QCheckBox>("chkUseSiteThumbnailSize")->click();
+    EXPECT_TRUE(Get<QLineEdit>("txtThumbWidth")->isEnabled());
+    Type("txtThumbWidth", "150");
+    Get<QCheckBox>("chkLightbox")->click();
+    Choose("cmbClear", "Both");
+    SaveScreenshot(dialog, "frmUIPicture.png");
+
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"Picture\"><title>tree</title><enabled>1</enabled><ps>0</ps>"
+                       "<image-class>Left</image-class><clear>Both</clear>"
+                       "<top-margin>Standard</top-margin><use-caption>0</use-caption><caption/>"
+                       "<thumb-option>Thumbnail link to image</thumb-option>"
+                       "<use-site-thumbnail-size>0</use-site-thumbnail-size>"
+                       "<thumb-width>150</thumb-width><thumb-height>200</thumb-height>"
+                       "<enable-lightbox>1</enable-lightbox><html-title/><alt-text/>"
+                       "<href>family.htm</href><target>_top</target></item>");
+}
+
+TEST_F(PictureDialog, CancelRemovesAnImportedPicture) {
+    QImage(10, 10, QImage::Format_RGB32)
+        .save(QString::fromStdString(elsewhere.File("ann.png").string()));
+    frmUIPicture& dialog = Open("<item t='Picture'><title>tree</title></item>");
+    const std::string before = Saved();
+    dialog.ChooseImageFile = [this] { return elsewhere.File("ann.png"); };
+    QTest::mouseClick(Get<QToolButton>("cmdOpenImage"), Qt::LeftButton);
+    EXPECT_EQ(Get<QComboBox>("cmbImage")->currentText(), "ann");
+    EXPECT_EQ(Get<QLabel>("lblPreview")->text(), "Actual Size: 10x10 (as shown)");
+    EXPECT_TRUE(std::filesystem::exists(input.File("ann.png")));
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+    EXPECT_FALSE(std::filesystem::exists(input.File("ann.png")));
+}
+
+} // namespace

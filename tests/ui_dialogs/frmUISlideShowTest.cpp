@@ -1,0 +1,109 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/frmUISlideShow.h"
+#include "ui/model/CPrivateTempFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+// The program's one offscreen application is set up in frmUILinkTest.cpp.
+namespace {
+
+class SlideShowDialog : public ::testing::Test {
+protected:
+    SlideShowDialog() {
+        std::ofstream(program.File("effects.xml"))
+            << "<effects><fx name='none'>speed:0</fx><fx name='fade'>speed:500</fx></effects>";
+        context.ProgramFolder = program.Path();
+        context.InputSubFolders = [] { return std::vector<std::string>{"slides"}; };
+    }
+    frmUISlideShow& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUISlideShow>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void Type(const char* box, const QString& text) {
+        auto* edit = Get<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    CPrivateTempFolder program;
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUISlideShow> form;
+};
+
+TEST_F(SlideShowDialog, NewShowThenOk) {
+    frmUISlideShow& dialog = Open("<item t='SlideShow'><root-item>0</root-item></item>");
+    EXPECT_EQ(dialog.windowTitle(), "Edit SlideShow");
+    EXPECT_EQ(Get<QLineEdit>("txtParameters")->text(), "speed:0");
+    EXPECT_FALSE(Get<QLineEdit>("txtListWidth")->isEnabled());
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Type("txtTitle", "Holidays");
+    Choose("cmbFolder", "slides");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    Choose("cmbTransitionEffect", "fade");
+    EXPECT_EQ(Get<QLineEdit>("txtParameters")->text(), "speed:500");
+    Type("txtParameters", "speed:700");
+    Choose("cmbControlsPosition", "Top");
+    EXPECT_FALSE(Get<QCheckBox>("chkPause")->isEnabled());
+    Choose("cmbThumbsPosition", "Right");
+    EXPECT_TRUE(Get<QLineEdit>("txtListWidth")->isEnabled());
+    Get<QCheckBox>("chkShowImageCaption")->click();
+    EXPECT_FALSE(Get<QLineEdit>("txtCaptionHeight")->isEnabled());
+    Choose("cmbTimeout", "5000");
+    SaveScreenshot(dialog, "frmUISlideShow.png");
+
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"SlideShow\"><title>Holidays</title><enabled>1</enabled>"
+                       "<show-title>1</show-title><ps>0</ps><folder>slides</folder>"
+                       "<width>300</width><height>300</height>"
+                       "<slideshow-class>Left</slideshow-class><clear>Both</clear>"
+                       "<show-caption>0</show-caption><caption-height>40</caption-height>"
+                       "<auto-start>1</auto-start><pause>1</pause><effect>fade</effect>"
+                       "<parameters>speed:700</parameters><controls-position>Top"
+                       "</controls-position><timeout>5000</timeout>"
+                       "<thumbs-position>Right</thumbs-position><list-width>160</list-width>"
+                       "<thumb-width>50</thumb-width><thumb-height>50</thumb-height></item>");
+}
+
+TEST_F(SlideShowDialog, CancelChangesNothing) {
+    frmUISlideShow& dialog =
+        Open("<item t='SlideShow'><title>S</title><folder>slides</folder></item>");
+    const std::string before = Saved();
+    Type("txtTitle", "Other");
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace

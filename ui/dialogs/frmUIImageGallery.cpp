@@ -1,0 +1,135 @@
+#include "ui/dialogs/frmUIImageGallery.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox* NewCombo(QWidget* parent, const char* name) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+QCheckBox* NewCheck(QWidget* parent, const char* caption, const char* name) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLineEdit* NewSizeBox(QWidget* parent, const char* name, const char* tip) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    box->setMaxLength(CImageGalleryDialogModel::SizeLength);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
+    return box;
+}
+
+} // namespace
+
+frmUIImageGallery::frmUIImageGallery(const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(m_model, context, owner), m_model(context) {
+    setObjectName("frmUIImageGallery");
+    setWindowTitle("Edit Image Gallery");
+    Build();
+    Bind();
+}
+
+void frmUIImageGallery::Build() {
+    auto* properties = new QGroupBox("Gallery Properties", this);
+    auto* form = new QFormLayout(properties);
+    m_enabled = NewCheck(properties, "&Enabled", "chkEnabled");
+    form->addRow(QString(), m_enabled);
+    m_title = new QLineEdit(properties);
+    m_title->setObjectName("txtTitle");
+    m_title->setToolTip("Gallery title");
+    m_title->setMinimumWidth(240);
+    form->addRow("&Title:", m_title);
+    m_showTitle = NewCheck(properties, "&Show Title", "chkShowTitle");
+    form->addRow(QString(), m_showTitle);
+    m_pageSection = NewCombo(properties, "cmbPageSection");
+    form->addRow("Page Section:", m_pageSection);
+    m_folder = NewCombo(properties, "cmbFolder");
+    form->addRow("&Folder:", m_folder);
+    m_clear = NewCombo(properties, "cmbClear");
+    form->addRow("&Clear:", m_clear);
+    m_thumbOption = NewCombo(properties, "cmbThumbOption");
+    form->addRow("Thumbnail &Option:", m_thumbOption);
+    m_showCaption = NewCheck(properties, "Show Image Caption", "chkShowCaption");
+    form->addRow(QString(), m_showCaption);
+    m_showFilename = NewCheck(properties, "Show &Image Filename", "chkShowFilename");
+    form->addRow(QString(), m_showFilename);
+    m_lightbox = NewCheck(properties, "Enable Lightbox", "chkLightbox");
+    form->addRow(QString(), m_lightbox);
+
+    auto* sizes = new QGroupBox("Dimensions", this);
+    auto* sizeForm = new QFormLayout(sizes);
+    m_boxWidth = NewSizeBox(sizes, "txtBoxWidth", "Box Width (# pixels)");
+    sizeForm->addRow("Box &Width:", m_boxWidth);
+    m_boxHeight = NewSizeBox(sizes, "txtBoxHeight", "Box Height (# pixels)");
+    sizeForm->addRow("Box &Height:", m_boxHeight);
+    m_thumbWidth = NewSizeBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)");
+    sizeForm->addRow("Thumb W&idth:", m_thumbWidth);
+    m_thumbHeight = NewSizeBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)");
+    sizeForm->addRow("Thumb H&eight:", m_thumbHeight);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(properties, 1);
+    body->addWidget(sizes, 0, Qt::AlignTop);
+    SetBody(body);
+}
+
+void frmUIImageGallery::Bind() {
+    auto& gallery = m_model.Gallery();
+    BindCheck(m_enabled, m_model.Frame().Enabled);
+    BindText(m_title, m_model.Frame().Title);
+    BindCheck(m_showTitle, gallery.ShowTitle);
+    BindCombo(m_folder, gallery.Folder);
+    BindCombo(m_clear, gallery.Clear);
+    BindCombo(m_thumbOption, gallery.ThumbOption);
+    BindCheck(m_showCaption, gallery.ShowCaption);
+    BindCheck(m_showFilename, gallery.ShowFilename);
+    BindCheck(m_lightbox, gallery.Lightbox);
+    BindText(m_boxWidth, gallery.BoxWidth);
+    BindText(m_boxHeight, gallery.BoxHeight);
+    BindText(m_thumbWidth, gallery.ThumbWidth);
+    BindText(m_thumbHeight, gallery.ThumbHeight);
+    connect(m_pageSection, &QComboBox::activated, this,
+            [this](int index) { m_model.SetPageSectionIndex(index); });
+    connect(m_thumbOption, &QComboBox::activated, this, &frmUIImageGallery::RefreshControls);
+}
+
+void frmUIImageGallery::ShowItem() {
+    const CImageGalleryDialogModel& model = m_model;
+    const auto& gallery = model.Gallery();
+    ShowCheck(m_enabled, model.Frame().Enabled);
+    ShowText(m_title, model.Frame().Title);
+    ShowCheck(m_showTitle, gallery.ShowTitle);
+    ShowCombo(m_pageSection, model.PageSectionList(), model.PageSectionIndex());
+    ShowCombo(m_folder, model.FolderList(), gallery.Folder);
+    ShowCombo(m_clear, model.ClearList(), gallery.Clear);
+    ShowCombo(m_thumbOption, model.ThumbOptionList(), gallery.ThumbOption);
+    ShowCheck(m_showCaption, gallery.ShowCaption);
+    ShowCheck(m_showFilename, gallery.ShowFilename);
+    ShowCheck(m_lightbox, gallery.Lightbox);
+    ShowText(m_boxWidth, gallery.BoxWidth);
+    ShowText(m_boxHeight, gallery.BoxHeight);
+    ShowText(m_thumbWidth, gallery.ThumbWidth);
+    ShowText(m_thumbHeight, gallery.ThumbHeight);
+    RefreshControls();
+}
+
+QWidget* frmUIImageGallery::FirstFocus() const {
+    return m_title;
+}
+
+void frmUIImageGallery::RefreshControls() {
+    m_lightbox->setEnabled(m_model.LightboxEnabled());
+    UpdateOK();
+}

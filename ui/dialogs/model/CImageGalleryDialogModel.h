@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/dialogs/model/CItemDialogModel.h"
+
+// "Edit Image Gallery": a grid of thumbnails of the images of one sub-folder of the site's
+// input folder, shown in a section of a custom page.
+class CImageGalleryDialogModel : public CItemDialogModel {
+public:
+    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
+    static constexpr const char* ClearChoices = "None||Left||Right||Both";
+    static constexpr const char* ThumbOptionChoices =
+        "Thumbnail only||Thumbnail link to image||Thumbnail link to page";
+    static constexpr const char* ThumbnailOnly = "Thumbnail only";
+    static constexpr const char* NoFolder = "<Select Folder>";
+    // The input folder's "include" folder holds page parts, never a gallery.
+    static constexpr const char* IncludeFolder = "include";
+    static constexpr int SizeLength = 4;
+
+    struct GalleryState {
+        bool ShowTitle = false;
+        // The stored text: "0" Content, "1" SideBar, "2" Extra.
+        std::string PageSection = "0";
+        std::string Folder = NoFolder;
+        // Stored texts the lists do not offer are written back as they were.
+        std::string Clear = "Both";
+        std::string ThumbOption = "Thumbnail link to image";
+        bool ShowCaption = true;
+        bool ShowFilename = false;
+        bool Lightbox = true;
+        std::string BoxWidth = "100";
+        std::string BoxHeight = "150";
+        std::string ThumbWidth = "100";
+        std::string ThumbHeight = "100";
+    };
+
+    explicit CImageGalleryDialogModel(const ItemDialogContext& context);
+
+    GalleryState& Gallery() { return m_gallery; }
+    const GalleryState& Gallery() const { return m_gallery; }
+
+    std::string Caption() const override { return "Edit Image Gallery"; }
+    std::string HelpPage() const override { return "userimagegallery.htm"; }
+    // A title and a folder.
+    bool CanOK() const override;
+    // The lightbox only serves thumbnails that link somewhere.
+    bool LightboxEnabled() const { return m_gallery.ThumbOption != ThumbnailOnly; }
+
+    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
+    const std::vector<std::string>& ClearList() const { return m_clears; }
+    const std::vector<std::string>& ThumbOptionList() const { return m_thumbOptions; }
+    // NoFolder, then the input folder's sub-folders.
+    const std::vector<std::string>& FolderList() const { return m_folders; }
+    int32_t PageSectionIndex() const;
+    void SetPageSectionIndex(int32_t index);
+
+protected:
+    void LoadItem(XmlNode item) override;
+    std::vector<std::string> OwnElements() const override;
+    void SaveItem(XmlNode item) const override;
+
+private:
+    std::string Choose(const std::vector<std::string>& list, const std::string& stored) const;
+    static bool Check(XmlNode item, const char* name, bool fallback);
+
+    GalleryState m_gallery;
+    std::vector<std::string> m_pageSections;
+    std::vector<std::string> m_clears;
+    std::vector<std::string> m_thumbOptions;
+    std::vector<std::string> m_folders;
+};

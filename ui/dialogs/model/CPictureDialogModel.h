@@ -1,0 +1,105 @@
+#pragma once
+
+#include "ui/dialogs/model/CItemDialogModel.h"
+
+#include <filesystem>
+
+// "Edit Picture": one picture on a custom page, its graphic, texts, placing, thumbnail and
+// link. Image files brought in from elsewhere are copied into the input folder, and removed
+// again when the dialog is cancelled.
+class CPictureDialogModel : public CItemDialogModel {
+public:
+    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
+    static constexpr const char* AlignmentChoices = "Left||Center||Right";
+    static constexpr const char* ClearChoices = "None||Left||Right||Both";
+    static constexpr const char* TopMarginChoices = "Standard||None";
+    static constexpr const char* ThumbOptionChoices =
+        "None||Thumbnail only||Thumbnail link to image||Thumbnail link to page";
+    static constexpr int SizeLength = 4;
+
+    struct PictureState {
+        // "" when no graphic is chosen.
+        std::string Image;
+        std::string PageSection = "0";
+        bool UseCaption = false;
+        std::string Caption;
+        std::string HtmlTitle;
+        std::string AltText;
+        std::string Alignment = "Left";
+        // Stored texts the lists do not offer are written back as they were.
+        std::string Clear = "None";
+        std::string TopMargin = "Standard";
+        std::string ThumbOption = "None";
+        bool UseSiteThumbnailSize = true;
+        std::string ThumbWidth = "200";
+        std::string ThumbHeight = "200";
+        bool Lightbox = false;
+        std::string Href;
+        bool TargetTop = false;
+    };
+
+    // What "..." did: the graphic chosen, or the message that refused the file.
+    struct ImportResult {
+        std::string Graphic;
+        std::string Message;
+    };
+
+    explicit CPictureDialogModel(const ItemDialogContext& context);
+    ~CPictureDialogModel() override;
+
+    PictureState& Picture() { return m_picture; }
+    const PictureState& Picture() const { return m_picture; }
+
+    std::string Caption() const override { return "Edit Picture"; }
+    std::string HelpPage() const override { return "userpicture.htm"; }
+    // No checks: OK always saves.
+    bool CanOK() const override { return true; }
+
+    const std::vector<std::string>& ImageList() const { return m_images; }
+    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
+    const std::vector<std::string>& AlignmentList() const { return m_alignments; }
+    const std::vector<std::string>& ClearList() const { return m_clears; }
+    const std::vector<std::string>& TopMarginList() const { return m_topMargins; }
+    const std::vector<std::string>& ThumbOptionList() const { return m_thumbOptions; }
+    int32_t PageSectionIndex() const;
+    void SetPageSectionIndex(int32_t index);
+
+    // Enabling rules.
+    bool CaptionEnabled() const { return !m_picture.UseCaption; }
+    bool SiteSizeEnabled() const { return m_picture.ThumbOption != "None"; }
+    bool SizeEnabled() const { return SiteSizeEnabled() && !m_picture.UseSiteThumbnailSize; }
+    bool LightboxEnabled() const;
+    bool HrefEnabled() const;
+    bool TargetEnabled() const { return HrefEnabled() && !m_picture.Href.empty(); }
+
+    // Chooses a graphic: none for "" or "none"; a name the list lacks is added.
+    void SelectImage(const std::string& name);
+    // The chosen graphic's file; "" when there is none.
+    std::string ImagePath() const;
+    // With the embedded caption chosen: the caption of the image at path ("" for none).
+    void TakeEmbeddedCaption(const std::string& path);
+    // "..." with a chosen file: a file below the input folder is chosen by its path there; one
+    // from elsewhere is copied into the input folder first (never over another file).
+    ImportResult ImportImageFile(const std::filesystem::path& file);
+    // Where "..." starts looking; "" when the window gives none.
+    std::string InputFolder() const;
+    // Removes the files ImportImageFile copied (Cancel); OK keeps them.
+    void DiscardImports();
+
+protected:
+    void LoadItem(XmlNode item) override;
+    std::vector<std::string> OwnElements() const override;
+    void SaveItem(XmlNode item) const override;
+
+private:
+    std::string Choose(const std::vector<std::string>& list, const std::string& stored) const;
+
+    PictureState m_picture;
+    std::vector<std::string> m_images;
+    std::vector<std::string> m_pageSections;
+    std::vector<std::string> m_alignments;
+    std::vector<std::string> m_clears;
+    std::vector<std::string> m_topMargins;
+    std::vector<std::string> m_thumbOptions;
+    std::vector<std::filesystem::path> m_imported;
+};

@@ -1,0 +1,149 @@
+#include "ui/dialogs/model/CSlideShowDialogModel.h"
+
+#include "platform/xml/XmlDocument.h"
+
+#include <cctype>
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+CSlideShowDialogModel::CSlideShowDialogModel(const ItemDialogContext& context)
+    : CItemDialogModel(context), m_folders{NoFolder},
+      m_pageSections(SplitChoices(PageSectionChoices)),
+      m_alignments(SplitChoices(AlignmentChoices)), m_clears(SplitChoices(ClearChoices)),
+      m_timeouts(SplitChoices(TimeoutChoices)), m_controls(SplitChoices(ControlsChoices)),
+      m_thumbs(SplitChoices(ThumbsChoices)) {
+    const std::filesystem::path effects = context.ProgramFolder / EffectsFile;
+    std::error_code missing;
+    if (!context.ProgramFolder.empty() && std::filesystem::exists(effects, missing)) {
+        try {
+            const XmlDocument document = XmlDocument::LoadFile(effects);
+            for (const XmlNode& fx : document.Node().SelectNodes("//fx")) {
+                m_effects.push_back(fx.Attribute("name").value_or(""));
+                m_effectOptions.push_back(fx.Text());
+            }
+        } catch (const std::exception&) {
+            // An unreadable list offers no effects; the stored one is kept.
+        }
+    }
+    ChooseEffect("none");
+    if (context.InputSubFolders)
+        for (std::string& name : context.InputSubFolders())
+            if (Lower(name) != "include")
+                m_folders.push_back(std::move(name));
+}
+
+void CSlideShowDialogModel::ChooseEffect(const std::string& name) {
+    for (std::size_t index = 0; index < m_effects.size(); ++index)
+        if (m_effects[index] == name) {
+            m_show.Effect = name;
+            m_show.Parameters = m_effectOptions[index];
+            return;
+        }
+}
+
+std::string CSlideShowDialogModel::Choose(const std::vector<std::string>& list,
+                                          const std::string& stored) const {
+    const int32_t index = ChoiceIndex(list, stored);
+    return index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
+}
+
+void CSlideShowDialogModel::LoadItem(XmlNode item) {
+    auto& show = m_show;
+    const auto check = [item](const char* name, bool fallback) {
+        return Has(item, name) ? Text(item, name) != "0" : fallback;
+    };
+    Frame().Title = CrLf(Text(item, "title"));
+    Frame().Enabled = check("enabled", true);
+    show.ShowTitle = check("show-title", true);
+    show.ShowCaption = check("show-caption", true);
+    show.AutoStart = check("auto-start", true);
+    show.Pause = check("pause", true);
+    show.PageSection = Text(item, "ps", "0");
+    if (const int32_t folder = ChoiceIndex(m_folders, Text(item, "folder")); folder > 0)
+        show.Folder = m_folders[static_cast<std::size_t>(folder)];
+    show.Width = Text(item, "width", "300");
+    show.Height = Text(item, "height", "300");
+    show.CaptionHeight = Text(item, "caption-height", "40");
+    show.ListWidth = Text(item, "list-width", "160");
+    show.ThumbWidth = Text(item, "thumb-width", "50");
+    show.ThumbHeight = Text(item, "thumb-height", "50");
+    show.Alignment = Choose(m_alignments, Text(item, "slideshow-class", show.Alignment));
+    show.Clear = Choose(m_clears, Text(item, "clear", show.Clear));
+    if (Has(item, "effect")) {
+        const std::string effect = Choose(m_effects, Text(item, "effect"));
+        ChooseEffect(effect);
+        show.Effect = effect;
+    }
+    show.ControlsPosition =
+        Choose(m_controls, Text(item, "controls-position", show.ControlsPosition));
+    show.Timeout = Choose(m_timeouts, Text(item, "timeout", show.Timeout));
+    show.ThumbsPosition = Choose(m_thumbs, Text(item, "thumbs-position", show.ThumbsPosition));
+    show.Parameters = Text(item, "parameters", show.Parameters);
+}
+
+std::vector<std::string> CSlideShowDialogModel::OwnElements() const {
+    return {"title",       "enabled",         "show-title",     "ps",
+            "folder",      "width",           "height",         "slideshow-class",
+            "clear",       "show-caption",    "caption-height", "auto-start",
+            "pause",       "effect",          "parameters",     "controls-position",
+            "timeout",     "thumbs-position", "list-width",     "thumb-width",
+            "thumb-height"};
+}
+
+void CSlideShowDialogModel::SaveItem(XmlNode item) const {
+    const auto& show = m_show;
+    const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    AddElement(item, "title", Frame().Title);
+    AddElement(item, "enabled", flag(Frame().Enabled));
+    AddElement(item, "show-title", flag(show.ShowTitle));
+    AddElement(item, "ps", show.PageSection);
+    AddElement(item, "folder", show.Folder);
+    AddElement(item, "width", show.Width);
+    AddElement(item, "height", show.Height);
+    AddElement(item, "slideshow-class", show.Alignment);
+    AddElement(item, "clear", show.Clear);
+    AddElement(item, "show-caption", flag(show.ShowCaption));
+    AddElement(item, "caption-height", show.CaptionHeight);
+    AddElement(item, "auto-start", flag(show.AutoStart));
+    AddElement(item, "pause", flag(show.Pause));
+    AddElement(item, "effect", show.Effect);
+    AddElement(item, "parameters", show.Parameters);
+    AddElement(item, "controls-position", show.ControlsPosition);
+    AddElement(item, "timeout", show.Timeout);
+    AddElement(item, "thumbs-position", show.ThumbsPosition);
+    AddElement(item, "list-width", show.ListWidth);
+    AddElement(item, "thumb-width", show.ThumbWidth);
+    AddElement(item, "thumb-height", show.ThumbHeight);
+}
+
+bool CSlideShowDialogModel::CanOK() const {
+    return !Frame().Title.empty() && !m_show.Folder.empty() && m_show.Folder != NoFolder;
+}
+
+bool CSlideShowDialogModel::ThumbSizesEnabled() const {
+    return Lower(m_show.ThumbsPosition) != "none";
+}
+
+bool CSlideShowDialogModel::PauseEnabled() const {
+    return Lower(m_show.ControlsPosition) == "none";
+}
+
+int32_t CSlideShowDialogModel::PageSectionIndex() const {
+    const std::string& stored = m_show.PageSection;
+    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
+        return stored[0] - '0';
+    return -1;
+}
+
+void CSlideShowDialogModel::SetPageSectionIndex(int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
+        m_show.PageSection = std::to_string(index);
+}
