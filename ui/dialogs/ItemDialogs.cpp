@@ -1,6 +1,7 @@
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "sitedef/IUserItem.h"
+#include "ui/dialogs/frmUIChartVCF.h"
 #include "ui/dialogs/frmUICustomIndex.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUITimeline.h"
@@ -17,6 +18,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Pedigree Link", RunForm<frmUILink>);
     Register("Custom Index", RunForm<frmUICustomIndex>);
     Register("Chart", "Timeline", RunForm<frmUITimeline>);
+    Register("Chart", "VCF", RunForm<frmUIChartVCF>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

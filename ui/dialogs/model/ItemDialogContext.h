@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,4 +34,7 @@ struct ItemDialogContext {
     std::function<std::vector<ItemDialogFlag>()> Flags;
     // The program's "||"-separated date formats that chart dialogs offer.
     std::function<std::string()> DateFormatChoices;
+    // Imports a Visual Chartform chart into the item again (asking for the chart file); true
+    // when the item now holds the new chart.
+    std::function<bool(XmlNode item)> ImportVcfChart;
 };
