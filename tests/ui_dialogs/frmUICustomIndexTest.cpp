@@ -1,6 +1,7 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
+#include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/frmUICustomIndex.h"
 
 #include <QCheckBox>
@@ -158,6 +159,16 @@ TEST_F(CustomIndexDialog, CancelChangesNothing) {
     QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 2);
     EXPECT_EQ(Saved(), before);
+}
+
+// The window reaches these dialogs through the item tree and the Add menu.
+TEST(ItemDialogsRegistry, OffersTheIndexAndChartDialogs) {
+    ItemDialogs dialogs(nullptr, ItemDialogContext{});
+    EXPECT_TRUE(dialogs.Has("Custom Index", ""));
+    EXPECT_TRUE(dialogs.Has("Custom Index", "2"));
+    EXPECT_TRUE(dialogs.Has("Chart", "Timeline"));
+    EXPECT_TRUE(dialogs.Has("Chart", "VCF"));
+    EXPECT_FALSE(dialogs.Has("Chart", "Box"));
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "ui/dialogs/frmUITimeline.h"
 #include "ui/dialogs/frmUITimelineEntry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -145,6 +147,29 @@ TEST_F(TimelineDialog, EditAndDeleteAskFirst) {
     QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 2);
     EXPECT_EQ(Saved(), before);
+}
+
+// Add opens the entry dialog itself; its OK adds the entry.
+TEST_F(TimelineDialog, AddOpensTheEntryDialog) {
+    document = LinkItemDocument("<item t='Chart' st='Timeline'><title>T</title><url>t</url>"
+                                "<root-item>1</root-item></item>");
+    form = std::make_unique<frmUITimeline>(context, nullptr);
+    form->SetItem(LinkItem(document));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTimer::singleShot(0, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* entry = qobject_cast<frmUITimelineEntry*>(window);
+                entry && entry->isVisible()) {
+                entry->SetEntry({"Kings", "red", "Timeline Person", "4", "", ""});
+                entry->OKButton()->click();
+            }
+    });
+    Click("cmdAdd");
+    ASSERT_EQ(form->Model().Entries().size(), 1u);
+    EXPECT_EQ(form->Model().Entries()[0],
+              (TimelineEntry{"Kings", "red", "Timeline Person", "4", "", ""}));
+    EXPECT_TRUE(form->OKButton()->isEnabled());
 }
 
 TEST(TimelineEntryWindow, TypeBoxesFileChooserAndOk) {

@@ -6,6 +6,8 @@
 #include "ui/dialogs/frmUIFlagIcon.h"
 #include "ui/dialogs/frmUIChartRelationship.h"
 #include "ui/dialogs/frmUICharts.h"
+#include "ui/dialogs/frmUIChartVCF.h"
+#include "ui/dialogs/frmUICustomIndex.h"
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIListType.h"
 #include "ui/dialogs/frmUILoP.h"
@@ -65,6 +67,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Web Font", RunForm<frmUWebFont>);
     Register("Picture", RunForm<frmUIPicture>);
     Register("SlideShow", RunForm<frmUISlideShow>);
+    Register("Chart", "VCF", RunForm<frmUIChartVCF>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

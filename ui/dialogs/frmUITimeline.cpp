@@ -45,8 +45,10 @@ frmUITimeline::frmUITimeline(const ItemDialogContext& context, QWidget* owner)
     : CItemDialogFrame(m_model, context, owner), m_model(context) {
     setObjectName("frmUITimeline");
     setWindowTitle("Edit Timeline Chart");
-    m_editEntry = [this, &context](const TimelineEntry& entry) -> std::optional<TimelineEntry> {
-        frmUITimelineEntry dialog(context, this);
+    // The context outlives the dialog: it belongs to the window's dialog registry.
+    m_editEntry = [this,
+                   shared = &context](const TimelineEntry& entry) -> std::optional<TimelineEntry> {
+        frmUITimelineEntry dialog(*shared, this);
         dialog.SetEntry(entry);
         dialog.exec();
         if (dialog.ReturnCode() != 1)

@@ -147,6 +147,8 @@ public:
     // The item dialogs by item type, made on first use; the window's CQVUserItemEditor takes
     // their Runner so that adding and editing an item shows its dialog.
     ItemDialogs& UserItems_Dialogs();
+    // Imports a Visual Chartform chart into a chart item again, asking for the file.
+    bool Chart_ReimportVcf(XmlNode item);
 
     // The user-item tree of the item list the panel shows (nullptr when none is shown):
     // refilled from the document after a change made elsewhere, and a node selected (the

@@ -11,6 +11,9 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSiteDocuments.h"
+#include "charts/VcfChartImport.h"
+#include "foundation/Preferences.h"
+#include "platform/base/QVError.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "templating/CQVItemLinks.h"
 #include "tmg/CTMGDate.h"
@@ -44,6 +47,8 @@ XmlNode SharedSettingsElement(XmlDoc& site, const std::string& path, bool create
 }
 
 } // namespace
+#include <QFileDialog>
+#include <QInputDialog>
 
 ItemDialogs& frmMain::UserItems_Dialogs() {
     if (!m_itemDialogs) {
@@ -152,7 +157,42 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             return names;
         };
         context.InputFolder = [this] { return m_program->Document().InputFolder(); };
+        context.ImportVcfChart = [this](XmlNode item) { return Chart_ReimportVcf(item); };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;
+}
+
+// "Reload VCF Chart": the chart file and the picture quality are asked for, then the chart is
+// imported into the item again.
+bool frmMain::Chart_ReimportVcf(XmlNode item) {
+    VcfChartImport::Request request;
+    request.ChartPath =
+        QFileDialog::getOpenFileName(this, "Open VCF Chart", QString(), "VCF Charts (*.vc2 *.VC2)")
+            .toStdString();
+    if (request.ChartPath.empty())
+        return false;
+    try {
+        request.Quality = VcfChartImport::StoredQuality(item);
+    } catch (const QVError& error) {
+        Preferences::ReportError(m_messages, error, "");
+        return false;
+    }
+    bool accepted = false;
+    request.Quality = QInputDialog::getInt(
+        this, "JPEG Quality", "JPEG quality (1-100):", request.Quality, 1, 100, 1, &accepted);
+    if (!accepted)
+        return false;
+    request.ProjectPath = m_program->Document().GetValue("Database.Database");
+    request.InputFolder = m_program->Commands().InputFolder();
+    request.AskOkCancel = [this](const std::string& text, const std::string&) {
+        return Preferences::AskMessage(m_messages, text, {"OK", "Cancel"}, 0) == 0;
+    };
+    request.Inform = [this](const std::string& text, const std::string&) {
+        Preferences::ShowMessage(m_messages, text);
+    };
+    request.ReportError = [this](const QVError& error) {
+        Preferences::ReportError(m_messages, error, "");
+    };
+    return VcfChartImport::Chart_ImportVCF(item, request);
 }

@@ -101,4 +101,7 @@ struct ItemDialogContext {
     std::function<std::filesystem::path()> InputFolder;
     // The caption stored in an image file (IPTC, else the EXIF description); "" for none.
     std::function<std::string(const std::filesystem::path& image)> ImageCaption;
+    // Imports a Visual Chartform chart into the item again (asking for the chart file); true
+    // when the item now holds the new chart.
+    std::function<bool(XmlNode item)> ImportVcfChart;
 };

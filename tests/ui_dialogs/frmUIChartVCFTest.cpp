@@ -1,0 +1,98 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/frmUIChartVCF.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The program's one offscreen application is set up in frmUILinkTest.cpp.
+
+namespace {
+
+class VcfChartDialog : public ::testing::Test {
+protected:
+    VcfChartDialog() {
+        context.GraphicChoices = [] { return std::string("none||home"); };
+    }
+    frmUIChartVCF& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        form = std::make_unique<frmUIChartVCF>(context, nullptr);
+        form->SetItem(LinkItem(document));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        auto* widget = form->findChild<Widget*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<frmUIChartVCF> form;
+};
+
+const char* const Item = "<item t='Chart' st='VCF'><title>Smiths</title><url>smiths</url>"
+                         "<chart-image>smiths.jpg</chart-image><member><id>3</id></member>"
+                         "<root-item>1</root-item></item>";
+
+TEST_F(VcfChartDialog, ContentItemWithTypedAlignment) {
+    frmUIChartVCF& dialog = Open(Item);
+    EXPECT_EQ(dialog.windowTitle(), "Edit VCF Chart");
+    EXPECT_EQ(Get<QLineEdit>("txtChartImage")->text(), "smiths.jpg");
+    EXPECT_TRUE(Get<QLineEdit>("txtFilename")->isVisible());
+    EXPECT_FALSE(Get<QComboBox>("cmbClear")->isVisible());
+    SaveScreenshot(dialog, "frmUIChartVCF-page.png");
+    Get<QLineEdit>("txtFilename")->clear();
+    emit Get<QLineEdit>("txtFilename")->textEdited("");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    Choose("cmbItemClass", "Content Item");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    EXPECT_TRUE(Get<QComboBox>("cmbClear")->isVisible());
+    Get<QComboBox>("cmcAlignment")->setEditText("Justify");
+    Choose("cmbClear", "None");
+    Get<QCheckBox>("chkShowTitle")->click();
+    SaveScreenshot(dialog, "frmUIChartVCF-content.png");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"Chart\" st=\"VCF\"><chart-image>smiths.jpg</chart-image>"
+                       "<member><id>3</id></member><title>Smiths</title><enabled>1</enabled>"
+                       "<show-title>0</show-title><item-class>Content Item</item-class><url/>"
+                       "<menu>MenuBar</menu><image>none</image><align>Justify</align>"
+                       "<clear>None</clear><pecl>1</pecl></item>");
+}
+
+TEST_F(VcfChartDialog, ReloadAndCancel) {
+    context.ImportVcfChart = [](XmlNode item) {
+        item.FirstChildElement("chart-image").SetText("new.jpg");
+        return true;
+    };
+    frmUIChartVCF& dialog = Open(Item);
+    QTest::mouseClick(Get<QPushButton>("cmdRefresh"), Qt::LeftButton);
+    EXPECT_EQ(Get<QLineEdit>("txtChartImage")->text(), "new.jpg");
+    const std::string before = Saved();
+    QTest::keyClicks(Get<QLineEdit>("txtTitle"), "x");
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace
