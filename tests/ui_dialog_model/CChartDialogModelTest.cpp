@@ -23,7 +23,7 @@ class ChartDialogModel : public ::testing::Test {
 protected:
     ChartDialogModel() {
         context.GraphicChoices = [] { return std::string("none||home||photos"); };
-        context.DateFormatChoices = [] {
+        context.DateFormats = [] {
             return std::string("Aaaa d Mmm yyy||Aaa d Mmm yyy||d Mmm yyyy");
         };
         context.Flags = [] {

@@ -12,7 +12,7 @@ class RelationshipDialogModel : public ::testing::Test {
 protected:
     RelationshipDialogModel() {
         context.GraphicChoices = [] { return std::string("none||home"); };
-        context.DateFormatChoices = [] { return std::string("d Mmm yyyy||Aaaa d Mmm yyy"); };
+        context.DateFormats = [] { return std::string("d Mmm yyyy||Aaaa d Mmm yyy"); };
         context.ProposeName = [] { return std::string("ui03"); };
         context.SearchByName = [this] { return found; };
     }

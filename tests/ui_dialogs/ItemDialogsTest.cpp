@@ -40,10 +40,9 @@ TEST(ItemDialogs, ChoosesTheDialogByTypeAndSubtype) {
     dialogs.Register("Chart", recorder("any chart"));
     dialogs.Register("Chart", "Timeline", recorder("timeline"));
     OwnDialogItem object;
-    for (const char* item : {"<item t='Chart' st='Timeline'/>", "<item t='Chart' st='DNA'/>",
+    // Every known chart subtype has its own dialog: an unknown one shows the type's.
+    for (const char* item : {"<item t='Chart' st='Timeline'/>", "<item t='Chart' st='Unknown'/>",
                              "<item t='No Such Type'/>"}) {
-    for (const char* item :
-         {"<item t='Chart' st='Timeline'/>", "<item t='Chart' st='VCF'/>", "<item t='Text'/>"}) {
         XmlDoc document = LinkItemDocument(item);
         dialogs.Runner()(object, LinkItem(document));
     }

@@ -23,7 +23,7 @@ class RelationshipDialog : public ::testing::Test {
 protected:
     RelationshipDialog() {
         context.GraphicChoices = [] { return std::string("none||home"); };
-        context.DateFormatChoices = [] { return std::string("d Mmm yyyy||Aaaa d Mmm yyy"); };
+        context.DateFormats = [] { return std::string("d Mmm yyyy||Aaaa d Mmm yyy"); };
         context.ProposeName = [] { return std::string("ui03"); };
         context.SearchByName = [] { return int32_t{8}; };
     }

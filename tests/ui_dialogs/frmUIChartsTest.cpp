@@ -27,7 +27,7 @@ class ChartDialog : public ::testing::Test {
 protected:
     ChartDialog() {
         context.GraphicChoices = [] { return std::string("none||home||photos"); };
-        context.DateFormatChoices = [] { return std::string("Aaaa d Mmm yyy||Aaa d Mmm yyy"); };
+        context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||Aaa d Mmm yyy"); };
         context.Flags = [] {
             return std::vector<ItemDialogContext::FlagField>{{"Living", "?YN"}, {"Adopted", "NY"}};
         };

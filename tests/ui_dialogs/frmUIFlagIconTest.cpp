@@ -34,7 +34,7 @@ protected:
                                     "test")) {
         WritePicture(folder.Path() / "adoptedy.png", Qt::red);
         WritePicture(folder.Path() / "adoptedn.png", Qt::blue);
-        context.FlagFields = [] {
+        context.Flags = [] {
             return std::vector<ItemDialogContext::FlagField>{{"Adopted", "?NY"},
                                                              {"Research status", "?,Open"}};
         };

@@ -22,13 +22,9 @@
 #include "ui/dialogs/frmUIHeading.h"
 #include "ui/dialogs/frmUISubPage.h"
 #include "ui/dialogs/frmUIText.h"
-#include "ui/dialogs/frmUICustomIndex.h"
 #include "ui/dialogs/frmUITimeline.h"
 #include "ui/dialogs/frmUIImageGallery.h"
-#include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIPicture.h"
-#include "ui/dialogs/frmUIPlaceIndex.h"
-#include "ui/dialogs/frmUIRssFeed.h"
 #include "ui/dialogs/frmUISlideShow.h"
 #include "ui/dialogs/frmUWebFont.h"
 

@@ -29,8 +29,8 @@ QString Q(const std::string& text) {
 
 std::vector<CFlagIconDialogModel::Flag> FlagsOf(const ItemDialogContext& context) {
     std::vector<CFlagIconDialogModel::Flag> flags;
-    if (context.FlagFields)
-        for (const ItemDialogContext::FlagField& field : context.FlagFields())
+    if (context.Flags)
+        for (const ItemDialogContext::FlagField& field : context.Flags())
             flags.push_back({field.Label, field.Values});
     return flags;
 }

@@ -2,28 +2,26 @@
 // file name, the project's flags) and the registry that CQVUserItemEditor shows them through.
 #include "ui/window/frmMain.h"
 
-#include "sitebuild/DateWords.h"
-#include "sitedef/CQVDFile.h"
-#include "sitedef/CQVSiteDocuments.h"
-#include "sitedef/XmlDoc.h"
-#include "foundation/CFileChoice.h"
-#include "sitedef/CQVSdfCommands.h"
-#include "sitedef/CQVDFile.h"
-#include "sitedef/CQVSdfCommands.h"
-#include "sitedef/CQVSiteDocuments.h"
 #include "charts/VcfChartImport.h"
+#include "foundation/CFileChoice.h"
 #include "foundation/Preferences.h"
 #include "platform/base/QVError.h"
+#include "sitebuild/DateWords.h"
+#include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
-#include "templating/CQVItemLinks.h"
-#include "tmg/CTMGDate.h"
+#include "sitedef/CQVSiteDocuments.h"
+#include "sitedef/XmlDoc.h"
 #include "templating/CQVGraphicFileChoice.h"
 #include "templating/CQVItemLinks.h"
 #include "templating/CQVStyles.h"
+#include "tmg/CTMGDate.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
 
 namespace {
 
@@ -47,8 +45,6 @@ XmlNode SharedSettingsElement(XmlDoc& site, const std::string& path, bool create
 }
 
 } // namespace
-#include <QFileDialog>
-#include <QInputDialog>
 
 ItemDialogs& frmMain::UserItems_Dialogs() {
     if (!m_itemDialogs) {
@@ -60,20 +56,23 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 Help_Open(page.string());
         };
         context.SearchByName = [this] { return DoSearchByName(); };
-        context.FlagFields = [this] {
-            const auto& labels = m_program->Commands().FlagLabels();
-            const auto& values = m_program->Commands().FlagValues();
-            std::vector<ItemDialogContext::FlagField> flags;
-            for (std::size_t i = 0; i < labels.size(); ++i)
-                flags.push_back({labels[i], i < values.size() ? values[i] : std::string()});
-            return flags;
-        };
-        context.InputFolder = [this] { return m_program->Commands().InputFolder(); };
-        context.ValuesDocument = [this] { return &m_program->Document().Documents().Values(); };
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };
         context.DateFormats = [this] { return m_program->Ini().DateFormats; };
+        // The flags of the project that the open site file names, as read when it opened;
+        // slots of custom fields without a flag have no label and stay out.
+        context.Flags = [this] {
+            const CQVSdfCommands& commands = m_program->Commands();
+            const std::vector<std::string>& labels = commands.FlagLabels();
+            const std::vector<std::string>& values = commands.FlagValues();
+            std::vector<ItemDialogFlag> flags;
+            for (std::size_t index = 0; index < labels.size(); ++index)
+                if (!labels[index].empty())
+                    flags.push_back({labels[index], index < values.size() ? values[index] : ""});
+            return flags;
+        };
+        context.ValuesDocument = [this] { return &m_program->Document().Documents().Values(); };
         context.ChoiceList = [this](const std::string& name) {
             return m_program->Document().GetChoiceList(name);
         };
@@ -99,17 +98,6 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         };
         context.ProgramFolder = m_program->ProgramFolder();
         context.MapSiteChoices = [this] { return m_program->IniChoice().GetChoices("WebMap"); };
-        // The flags of the project that the open site file names, as read when it opened.
-        context.Flags = [this] {
-            const CQVSdfCommands& commands = m_program->Commands();
-            std::vector<ItemDialogFlag> flags;
-            const std::vector<std::string>& values = commands.FlagValues();
-            // Slots of custom fields without a flag have no label.
-            for (std::size_t index = 0; index < commands.FlagLabels().size(); ++index)
-                if (!commands.FlagLabels()[index].empty())
-                    flags.push_back({commands.FlagLabels()[index],
-                                     index < values.size() ? values[index] : std::string()});
-            return flags;
         // The button images of the site's folders and theme, as they are when a dialog opens;
         // a folder that cannot be read leaves the list at "none".
         context.GraphicChoices = [this] {
@@ -118,9 +106,6 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             } catch (const std::exception&) {
                 return std::string("none");
             }
-        };
-        context.ProposeName = [this] {
-            return CQVItemLinks::Items_ProposeName(m_program->Document());
         };
         // F7 in an item dialog: the memo editor, with the macros of the field's kind.
         context.OpenEditor = [this](const ItemDialogContext::EditorField& field) {
@@ -134,17 +119,6 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 });
             return request.Kind == CQVMemoOpener::Editor::Memo ? Memo_Edit(request, field.Text)
                                                                : std::nullopt;
-        };
-        context.DateFormatChoices = [this] { return m_program->Ini().DateFormats; };
-        context.Flags = [this] {
-            // The flags of the project open now; fields without a flag stay out.
-            std::vector<ItemDialogContext::FlagField> flags;
-            const std::vector<std::string>& labels = m_program->Commands().FlagLabels();
-            const std::vector<std::string>& values = m_program->Commands().FlagValues();
-            for (std::size_t index = 0; index < labels.size(); ++index)
-                if (!labels[index].empty())
-                    flags.push_back({labels[index], index < values.size() ? values[index] : ""});
-            return flags;
         };
         context.DnaTestFolder = m_program->ProgramFolder() / "Scripts" / "DNA";
         context.InputSubFolders = [this] {

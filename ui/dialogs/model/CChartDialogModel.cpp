@@ -149,8 +149,8 @@ const std::vector<std::string>& CChartDialogModel::GenerationChoices() {
 
 CChartDialogModel::CChartDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_members(XmlDoc::WithRoot("subitems")) {
-    if (context.DateFormatChoices)
-        m_dateFormats = SplitChoices(context.DateFormatChoices());
+    if (context.DateFormats)
+        m_dateFormats = SplitChoices(context.DateFormats());
     if (m_dateFormats.empty())
         m_dateFormats.emplace_back();
     m_chart.DateFormat = m_dateFormats.front();

@@ -20,8 +20,8 @@ std::string ListValue(const char* choices, const std::string& stored) {
 
 CChartRelationshipDialogModel::CChartRelationshipDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context) {
-    if (context.DateFormatChoices)
-        m_dateFormats = SplitChoices(context.DateFormatChoices());
+    if (context.DateFormats)
+        m_dateFormats = SplitChoices(context.DateFormats());
     if (m_dateFormats.empty())
         m_dateFormats.emplace_back();
     const bool preferred = std::find(m_dateFormats.begin(), m_dateFormats.end(),

@@ -16,16 +16,15 @@ struct ItemDialogFlag {
     std::string Label;
     std::string Values;
 };
-#include <vector>
 
 class XmlDoc;
-#include <vector>
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
 // offers only "none" as button image, opens no help page, finds no person and proposes no
 // page file name.
 struct ItemDialogContext {
     using Flag = ItemDialogFlag;
+    using FlagField = ItemDialogFlag;
     // A text box whose text F7 (alternate: Shift+F7) opens in a larger editor.
     struct EditorField {
         std::string Text;
@@ -77,22 +76,11 @@ struct ItemDialogContext {
     // The flags of the site's TMG project in the project's order; none while the window has
     // not read them.
     std::function<std::vector<ItemDialogFlag>()> Flags;
-    // The TMG project's flags (label and value list each), the site's input folder and its
-    // values document, for the Icon Flag dialog.
-    // The program's date formats ("||"-separated), offered by the chart dialogs.
-    std::function<std::string()> DateFormatChoices;
-    // The custom flags of the site's TMG project in their order: label and value characters.
-    struct FlagField {
-        std::string Label;
-        std::string Values;
-    };
-    std::function<std::vector<FlagField>()> FlagFields;
-    std::function<std::filesystem::path()> InputFolder;
+    // The site file's values document (the Icon Flag dialog's icon list).
     std::function<XmlDoc*()> ValuesDocument;
     // Opens the window's editor for the field: the new text, or nothing when the user
     // cancelled or no editor opens for it.
     std::function<std::optional<std::string>(const EditorField& field)> OpenEditor;
-    std::function<std::vector<FlagField>()> Flags;
     // The folder of the DNA test catalogue "dna-tests.xml" (the program folder's Scripts/DNA).
     std::filesystem::path DnaTestFolder;
     // The names of the sub-folders of the site's input folder.
