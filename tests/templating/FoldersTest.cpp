@@ -100,7 +100,7 @@ TEST(FileChoice, ListsAndChoiceLists) {
     EXPECT_EQ(choice.FindFile("*.TXT"), s.program + "/notes.txt");
 
     WriteFile(s.program + "/quorvel.ini",
-              "[DateFormats]\nDateFormat1=d M y\nDateFormat2=y\nDateFormat4=m\n");
+              "[DateFormatChoices]\nDateFormat1=d M y\nDateFormat2=y\nDateFormat4=m\n");
     choice.SetFileName("quorvel.ini");
     EXPECT_EQ(choice.GetChoices("DateFormat"), "d M y||y");
 }

@@ -99,7 +99,7 @@ TEST_F(CQVProgramTest, SettingsFileWithoutDateFormatsEndsStartUpWithItsStage) {
     m_scratch.Write("program/quorvel.ini", "[LanguageChoices]\nLanguage1=ENGLISH\n");
     auto program = Make(folder);
     EXPECT_FALSE(program->Load());
-    EXPECT_NE(program->FatalText().find("No DateFormats entries in quorvel.ini file."),
+    EXPECT_NE(program->FatalText().find("No DateFormatChoices entries in quorvel.ini file."),
               std::string::npos);
     EXPECT_NE(program->FatalText().find("[LOC=7]"), std::string::npos);
 }

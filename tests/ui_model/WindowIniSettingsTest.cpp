@@ -31,7 +31,7 @@ protected:
 const char* const Languages = "[LanguageChoices]\nLanguage1=ENGLISH\nLanguage1Name=English (U.S.)\n"
                               "Language1Code=en-US\nLanguage2=FRENCH\nLanguage2Name=Français\n"
                               "Language2Code=fr-FR\nLanguage3=GERMAN\n";
-const char* const Dates = "[DateFormats]\nDateFormat1=Aaaa d Mmmm yyyy\n";
+const char* const Dates = "[DateFormatChoices]\nDateFormat1=Aaaa d Mmmm yyyy\n";
 
 } // namespace
 
@@ -39,7 +39,7 @@ TEST_F(WindowIniSettingsTest, MenusCharacterSetsAndDateFormats) {
     std::string text = std::string(Languages) +
                        "[External Commands]\nName2=Second\n"
                        "[CharacterSetChoices]\nCharacterSet1=UTF-8\nCharacterSet2=Windows-1252\n"
-                       "[DateFormats]\nDateFormat1=Aaaa d Mmmm yyyy\nDateFormat2=bad one\n"
+                       "[DateFormatChoices]\nDateFormat1=Aaaa d Mmmm yyyy\nDateFormat2=bad one\n"
                        "DateFormat3=Aaaa yyyy\n[Web Resources]\n";
     for (int n = 0; n <= 10; ++n)
         text += "Name" + std::to_string(n) + "=Page " + std::to_string(n) + "\n";
@@ -68,7 +68,7 @@ TEST_F(WindowIniSettingsTest, NoDateFormatsOrNoLanguagesIsAnError) {
         std::string text, description, source;
     };
     const Case cases[] = {
-        {Languages, "No DateFormats entries in quorvel.ini file.", "LoadDateFormats"},
+        {Languages, "No DateFormatChoices entries in quorvel.ini file.", "LoadDateFormats"},
         {Dates, "No LanguageChoices entries in quorvel.ini file.", "LoadLanguages"},
     };
     for (const Case& c : cases) {

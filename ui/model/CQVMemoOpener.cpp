@@ -40,9 +40,13 @@ CQVMemoOpener::Request CQVMemoOpener::ForBox(const MemoBox& box, const std::stri
 }
 
 bool CQVMemoOpener::IsSecretProperty(CQVDFile& site, const std::string& fullName) {
-    if (fullName.empty() || !site.IsLoaded())
+    return site.IsLoaded() && IsSecretProperty(site.Documents(), fullName);
+}
+
+bool CQVMemoOpener::IsSecretProperty(CQVSiteDocuments& documents, const std::string& fullName) {
+    if (fullName.empty())
         return false;
-    CQVProperty property(site.Documents());
+    CQVProperty property(documents);
     return property.LoadByName(fullName) &&
            SdfText::LowerCase(property.PropertySubType) == "password";
 }

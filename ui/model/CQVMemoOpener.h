@@ -7,6 +7,7 @@
 #include <vector>
 
 class CQVDFile;
+class CQVSiteDocuments;
 
 // The text box whose text the user asks to edit in a larger editor (F7), as the window sees
 // it.
@@ -40,6 +41,7 @@ public:
                           bool secretProperty, const MacroRead& read);
     // Whether the property's definition is a password box (its subtype in any case).
     static bool IsSecretProperty(CQVDFile& site, const std::string& fullName);
+    static bool IsSecretProperty(CQVSiteDocuments& documents, const std::string& fullName);
     // "MacroText1", "MacroText2", ... up to the first missing key; each "types,caption,key,
     // text" whose types, trimmed, occur in macroTypes (case ignored).
     static std::vector<MemoMacro> Macros(const std::string& macroTypes, const MacroRead& read);

@@ -97,7 +97,7 @@ std::string CQVUtilityCommands::Properties_Search(CQVDFile& file, std::string te
     std::vector<std::pair<std::string, std::string>> listed;
     for (XmlNode property : values.Select(values.Root(), xpath)) {
         const std::string name = Properties_NodeName(property);
-        const bool secret = CQVMemoOpener::IsSecretProperty(file, name);
+        const bool secret = CQVMemoOpener::IsSecretProperty(file.Documents(), name);
         if (secret && !byName)
             continue;
         listed.emplace_back(name, secret ? HiddenValue : XmlDoc::ChildText(property, "v"));
