@@ -1,5 +1,9 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 
+#include "ui/dialogs/model/CQVPageProperties.h"
+
+#include <QListWidget>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -137,6 +141,14 @@ void CItemDialogFrame::ShowText(QPlainTextEdit* box, const std::string& value) {
     QString text = Q(value);
     text.replace("\r\n", "\n");
     box->setPlainText(text);
+}
+
+void CItemDialogFrame::ShowPageParts(QListWidget* list, const CQVPageProperties& parts) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (int32_t part : parts.Rows())
+        list->addItem(CQVPageProperties::PartName(part));
+    list->setCurrentRow(parts.SelectedRow());
 }
 
 void CItemDialogFrame::ShowCheck(QCheckBox* box, bool value) {

@@ -12,6 +12,8 @@ class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
+class CQVPageProperties;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -80,6 +82,8 @@ protected:
     static void ShowText(QLineEdit* box, const std::string& value);
     static void ShowText(QPlainTextEdit* box, const std::string& value);
     static void ShowCheck(QCheckBox* box, bool value);
+    // The page parts' list with the selected part chosen.
+    static void ShowPageParts(QListWidget* list, const CQVPageProperties& parts);
     // Fills the list and selects the value's entry (none when the list does not offer it).
     static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,
                           const std::string& value);

@@ -218,13 +218,7 @@ void frmUIChartRelationship::ShowItem() {
     }
     ShowCombo(m_clear, Model::SplitChoices(Model::ClearChoices), c.Clear);
     ShowCheck(m_chartList, c.ShowInChartList);
-    {
-        const QSignalBlocker quiet(m_pageParts);
-        m_pageParts->clear();
-        for (int32_t part : m_model.PageProperties().Rows())
-            m_pageParts->addItem(CQVPageProperties::PartName(part));
-        m_pageParts->setCurrentRow(m_model.PageProperties().SelectedRow());
-    }
+    ShowPageParts(m_pageParts, m_model.PageProperties());
     ShowPagePart();
     ShowText(m_person1, c.Person1);
     ShowText(m_person2, c.Person2);

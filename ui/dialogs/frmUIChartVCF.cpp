@@ -150,13 +150,7 @@ void frmUIChartVCF::ShowItem() {
     }
     ShowCombo(m_clear, model.ClearList(), chart.Clear);
     ShowCheck(m_personEntryList, chart.PersonEntryList);
-    {
-        const QSignalBlocker quiet(m_pageItems);
-        m_pageItems->clear();
-        for (int32_t part : model.PageProperties().Rows())
-            m_pageItems->addItem(CQVPageProperties::PartName(part));
-        m_pageItems->setCurrentRow(model.PageProperties().SelectedRow());
-    }
+    ShowPageParts(m_pageItems, model.PageProperties());
     ShowPagePart();
     ShowText(m_chartImage, chart.ChartImage);
     Refresh();

@@ -504,13 +504,7 @@ void frmUICharts::ShowItem() {
     }
     ShowCombo(m_clear, M::List(M::ClearChoices), c.Clear);
     ShowCheck(m_chartList, c.ShowInChartList);
-    {
-        const QSignalBlocker quiet(m_pageParts);
-        m_pageParts->clear();
-        for (int32_t part : model.PageProperties().Rows())
-            m_pageParts->addItem(CQVPageProperties::PartName(part));
-        m_pageParts->setCurrentRow(model.PageProperties().SelectedRow());
-    }
+    ShowPageParts(m_pageParts, model.PageProperties());
     ShowPagePart();
 
     ShowText(m_subject, c.SubjectId);

@@ -277,13 +277,7 @@ void frmUICustomIndex::ShowItem() {
     ShowText(m_url, frame.Url);
     ShowCombo(m_menu, model.MenuChoices(), frame.Menu);
     ShowCombo(m_image, model.ImageChoices(), frame.Image);
-    {
-        const QSignalBlocker quiet(m_pageItems);
-        m_pageItems->clear();
-        for (int32_t part : model.PageProperties().Rows())
-            m_pageItems->addItem(CQVPageProperties::PartName(part));
-        m_pageItems->setCurrentRow(model.PageProperties().SelectedRow());
-    }
+    ShowPageParts(m_pageItems, model.PageProperties());
     ShowPagePart();
     ShowCombo(m_type, model.TypeList(), model.TypeListIndex());
     ShowCheck(m_surnames, index.Surnames);

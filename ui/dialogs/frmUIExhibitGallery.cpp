@@ -281,13 +281,7 @@ void frmUIExhibitGallery::ShowItem() {
     ShowText(m_flagValues, gallery.FlagValues);
     ShowCombo(m_sortEvent, model.SortList(), gallery.SortEvent);
     ShowCombo(m_eventType, model.EventTypeList(), gallery.EventType);
-    {
-        const QSignalBlocker quiet(m_pageParts);
-        m_pageParts->clear();
-        for (int32_t part : m_model.PageProperties().Rows())
-            m_pageParts->addItem(CQVPageProperties::PartName(part));
-        m_pageParts->setCurrentRow(m_model.PageProperties().SelectedRow());
-    }
+    ShowPageParts(m_pageParts, m_model.PageProperties());
     ShowPagePart();
     UpdateControls();
 }

@@ -126,13 +126,7 @@ void frmUISubPage::ShowItem() {
     m_pageSection->setVisible(model.ShowsPageSection());
     m_pageSectionLabel->setVisible(model.ShowsPageSection());
     ShowText(m_mainContent, model.Page().Contents);
-    {
-        const QSignalBlocker quiet(m_pageParts);
-        m_pageParts->clear();
-        for (int32_t part : model.PageProperties().Rows())
-            m_pageParts->addItem(CQVPageProperties::PartName(part));
-        m_pageParts->setCurrentRow(model.PageProperties().SelectedRow());
-    }
+    ShowPageParts(m_pageParts, model.PageProperties());
     ShowPart();
 }
 

@@ -216,13 +216,7 @@ void frmUITimeline::ShowItem() {
     ShowText(m_url, frame.Url);
     ShowCombo(m_menu, model.MenuChoices(), frame.Menu);
     ShowCombo(m_image, model.ImageChoices(), frame.Image);
-    {
-        const QSignalBlocker quiet(m_pageItems);
-        m_pageItems->clear();
-        for (int32_t part : model.PageProperties().Rows())
-            m_pageItems->addItem(CQVPageProperties::PartName(part));
-        m_pageItems->setCurrentRow(model.PageProperties().SelectedRow());
-    }
+    ShowPageParts(m_pageItems, model.PageProperties());
     ShowPagePart();
     ShowText(m_startYear, chart.StartYear);
     ShowText(m_endYear, chart.EndYear);
