@@ -1,4 +1,6 @@
+#include "sitedef/CQVSdfCommands.h"
 #include "tests/support/SampleSiteCopy.h"
+#include "ui/dialogs/ItemDialogs.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
@@ -16,12 +18,14 @@
 #include "tests/ui/WhenShown.h"
 
 #include <QAction>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -348,4 +352,20 @@ TEST_F(ItemTreeWindowTest, AddOnTheItemListAsksForTheTypeFirst) {
     Button("add")->trigger();
     EXPECT_EQ(caption, "Choose Item Type");
     EXPECT_EQ(XmlDoc::Children(List(), "item").size(), count) << "a cancelled choice adds nothing";
+}
+
+TEST_F(ItemTreeWindowTest, TagGroupDialogsAreOfferedTheProjectsTagTypesButNotParents) {
+    const ItemDialogContext& context = m_window->UserItems_Dialogs().Context();
+    ASSERT_TRUE(context.UserTagTypes);
+    const std::vector<std::string> offered = context.UserTagTypes();
+    EXPECT_FALSE(offered.empty());
+    CQVSdfCommands& commands = m_window->Program().Commands();
+    for (std::size_t index = 0; index < commands.Tags().size(); ++index) {
+        const bool parentGroup = commands.TagGroups()[index] == 2 ||
+                                 commands.TagGroups()[index] == 3 ||
+                                 commands.TagGroups()[index] == 12;
+        const bool listed =
+            std::find(offered.begin(), offered.end(), commands.Tags()[index].Text) != offered.end();
+        EXPECT_NE(listed, parentGroup) << commands.Tags()[index].Text;
+    }
 }

@@ -72,6 +72,19 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                     flags.push_back({labels[index], index < values.size() ? values[index] : ""});
             return flags;
         };
+        // The user's tag types that tag groups may select: every type of the open project
+        // but the Parent, Father and Mother groups.
+        context.UserTagTypes = [this] {
+            std::vector<std::string> names;
+            const std::vector<CQVListEntry>& tags = m_program->Commands().Tags();
+            const std::vector<int32_t>& groups = m_program->Commands().TagGroups();
+            for (std::size_t index = 0; index < tags.size(); ++index) {
+                const int32_t group = index < groups.size() ? groups[index] : 0;
+                if (group != 12 && group != 2 && group != 3)
+                    names.push_back(tags[index].Text);
+            }
+            return names;
+        };
         context.ValuesDocument = [this] { return &m_program->Document().Documents().Values(); };
         context.ChoiceList = [this](const std::string& name) {
             return m_program->Document().GetChoiceList(name);
