@@ -58,7 +58,7 @@ protected:
     }
 
     CQVDFile& Site() { return m_window->Program().Document(); }
-    XmlNode List() { return m_frame->Model().ListElement("User Items.Items"); }
+    XmlNode List() { return Site().UserItemsElement(); }
     // The top-level item with that title.
     XmlNode TopItem(const std::string& title) {
         return List().SelectSingleNode("item[title='" + title + "']");
