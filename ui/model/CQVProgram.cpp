@@ -1,5 +1,7 @@
 #include "ui/model/CQVProgram.h"
 
+#include "ui/model/CSizeAndPosition.h"
+
 #include "foundation/CFileChoice.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
@@ -262,18 +264,7 @@ void CQVProgram::MainFont_Store(const SettingsFont& font) {
 }
 
 WindowPlacement CQVProgram::Placement_Load(const char* key) {
-    // The values lie in the sub-key "Window" of the window's key, as every resizable window
-    // of the program keeps them.
-    auto read = [this, key](const char* name) {
-        return m_userSettings->GetSettingLong(ProgramKey, key, std::string("Window\\") + name,
-                                              WindowPlacement::Unset);
-    };
-    WindowPlacement placement;
-    placement.Left = read("Left");
-    placement.Top = read("Top");
-    placement.Width = read("Width");
-    placement.Height = read("Height");
-    placement.WindowState = read("WindowState");
+    WindowPlacement placement = PlacementSettings(key).StoredPosition();
     // A window closed minimised comes back in its normal state.
     if (placement.WindowState == WindowPlacement::Minimised)
         placement.WindowState = WindowPlacement::Normal;
@@ -281,14 +272,14 @@ WindowPlacement CQVProgram::Placement_Load(const char* key) {
 }
 
 void CQVProgram::Placement_Store(const WindowPlacement& placement, const char* key) {
-    auto write = [this, key](const char* name, int32_t value) {
-        m_userSettings->SetSettingLong(ProgramKey, key, std::string("Window\\") + name, value);
-    };
-    write("Left", placement.Left);
-    write("Top", placement.Top);
-    write("Width", placement.Width);
-    write("Height", placement.Height);
-    write("WindowState", placement.WindowState);
+    PlacementSettings(key).SavePosition(placement);
+}
+
+CSizeAndPosition CQVProgram::PlacementSettings(const char* key) {
+    // Every resizable window keeps its values in the sub-key "Window" of its own key.
+    CSizeAndPosition settings(*m_userSettings);
+    settings.SetRegistryKey(std::string(ProgramKey) + "\\" + key);
+    return settings;
 }
 
 bool CQVProgram::Help_IsStyleSection(const std::string& name) const {

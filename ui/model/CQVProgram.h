@@ -15,6 +15,7 @@ class CFileChoice;
 class CImageUtility;
 class CQVBuild;
 class CQVBuildSdfHost;
+class CSizeAndPosition;
 class CQVDFile;
 class CQVProgramFiles;
 class CQVScriptHost;
@@ -124,6 +125,8 @@ public:
     std::string Ini_GetString(const std::string& section, const std::string& key) const;
 
 private:
+    // The stored placement of the window whose key (below the program's) is given.
+    CSizeAndPosition PlacementSettings(const char* key);
     void Stage_Welcome();
     void Stage_ProgramFolders();
     void Stage_ScriptHost();

@@ -23,14 +23,19 @@ WindowPlacement CSizeAndPosition::RestorePosition(const WindowPlacement& current
                                                   int32_t screenWidth, int32_t screenHeight,
                                                   bool sizable, bool neverMinimized) {
     RequireKey("RestorePosition");
+    return WindowPlacementRules::Restore(StoredPosition(), current, screenWidth, screenHeight,
+                                         sizable, neverMinimized);
+}
+
+WindowPlacement CSizeAndPosition::StoredPosition() {
+    RequireKey("StoredPosition");
     WindowPlacement stored;
     stored.Left = Read("Window\\Left", WindowPlacement::Unset);
     stored.Top = Read("Window\\Top", WindowPlacement::Unset);
     stored.Width = Read("Window\\Width", WindowPlacement::Unset);
     stored.Height = Read("Window\\Height", WindowPlacement::Unset);
     stored.WindowState = Read("Window\\WindowState", WindowPlacement::Unset);
-    return WindowPlacementRules::Restore(stored, current, screenWidth, screenHeight, sizable,
-                                         neverMinimized);
+    return stored;
 }
 
 void CSizeAndPosition::SavePosition(const WindowPlacement& normal) {

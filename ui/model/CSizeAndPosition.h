@@ -22,6 +22,8 @@ public:
 
     // Whether a placement is stored at all (a left edge is); false without a key.
     bool HasStoredPosition();
+    // The placement as stored, each value WindowPlacement::Unset when missing.
+    WindowPlacement StoredPosition();
     // The placement to apply, kept on a screen of that size (see WindowPlacementRules).
     WindowPlacement RestorePosition(const WindowPlacement& current, int32_t screenWidth,
                                     int32_t screenHeight, bool sizable, bool neverMinimized);
