@@ -1,5 +1,6 @@
 #include "ui/model/CQVUtilityCommands.h"
 
+#include "ui/model/CQVMakeSiteDone.h"
 #include "ui/model/CQVMemoOpener.h"
 
 #include "foundation/CFileChoice.h"
@@ -34,13 +35,8 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 
 std::string CQVUtilityCommands::BrowseSiteTarget(const fs::path& outputFolder,
                                                  const std::string& pageSuffix) {
-    if (outputFolder.empty())
-        return {};
-    for (const fs::path& candidate :
-         {outputFolder / ("index" + pageSuffix), outputFolder / "p1.txt"})
-        if (IsFile(candidate))
-            return candidate.string();
-    return {};
+    // The home page, else "p1.txt", whatever the site's output format.
+    return CQVMakeSiteDone::SitePage(outputFolder, pageSuffix, 0).string();
 }
 
 std::string CQVUtilityCommands::PublishLogTarget(const CQVDFile& file) {
