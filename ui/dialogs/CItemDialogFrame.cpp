@@ -1,5 +1,6 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 
+#include "ui/controls/QtText.h"
 #include "ui/dialogs/model/CQVPageProperties.h"
 
 #include <QListWidget>
@@ -15,14 +16,6 @@
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 CItemDialogFrame::CItemDialogFrame(CItemDialogModel& model, const ItemDialogContext& context,
                                    QWidget* owner)

@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUIChartRelationship.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,10 +21,6 @@
 namespace {
 
 using Model = CChartRelationshipDialogModel;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 constexpr int MaxSizeDigits = 4;
 

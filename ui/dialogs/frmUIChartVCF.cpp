@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUIChartVCF.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,10 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QComboBox* ComboBox(QWidget* parent, const char* name) {
     auto* combo = new QComboBox(parent);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUICharts.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,10 +23,6 @@
 namespace {
 
 using Option = CChartDialogModel::Option;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 constexpr int MaxSizeDigits = 4;
 

@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUICustomIndex.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,10 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLineEdit* DigitsBox(QWidget* parent, const char* name, int maxDigits) {
     auto* box = new QLineEdit(parent);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUIExhibitGallery.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,10 +18,6 @@
 namespace {
 
 using GalleryModel = CExhibitGalleryDialogModel;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QComboBox* NewCombo(QWidget* parent, const char* name) {
     auto* combo = new QComboBox(parent);

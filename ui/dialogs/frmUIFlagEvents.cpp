@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUIFlagEvents.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,10 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 using Box = CFlagEventDialogModel::DateBox;
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUIFlagIcon.h"
 
 #include "platform/base/QVError.h"
+#include "ui/controls/QtText.h"
 #include "ui/dialogs/frmUIFlagIconAdd.h"
 
 #include <QCheckBox>
@@ -22,10 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::vector<CFlagIconDialogModel::Flag> FlagsOf(const ItemDialogContext& context) {
     std::vector<CFlagIconDialogModel::Flag> flags;

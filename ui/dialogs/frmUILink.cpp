@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUILink.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,10 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // A TMG ID box is narrow; an address box takes the row.
 constexpr int IdBoxWidth = 90;

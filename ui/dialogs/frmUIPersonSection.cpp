@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUIPersonSection.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,10 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // A locked box shows the button face, as a read-only box should.
 void Lock(QLineEdit* box, bool locked) {

@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUIPicture.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,10 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QComboBox* NewCombo(QWidget* parent, const char* name) {
     auto* combo = new QComboBox(parent);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmUITimeline.h"
 
+#include "ui/controls/QtText.h"
 #include "ui/dialogs/frmUITimelineEntry.h"
 
 #include <QCheckBox>
@@ -19,10 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLineEdit* NumberBox(QWidget* parent, const char* name, const char* tip) {
     auto* box = new QLineEdit(parent);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUITimelineEntry.h"
 
 #include "foundation/Colours.h"
+#include "ui/controls/QtText.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -16,10 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 void DigitsOnly(QLineEdit* box, int maxDigits) {
     box->setValidator(new QRegularExpressionValidator(

@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmUTagGroups.h"
 
+#include "ui/controls/QtText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,10 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::vector<std::string> Choices(const char* list) {
     return CItemDialogModel::SplitChoices(list);

@@ -1,5 +1,6 @@
 #include "ui/window/CItemTreeFrame.h"
 
+#include "ui/controls/QtText.h"
 #include "ui/window/CItemTreeView.h"
 
 #include <QAction>
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int ImageRole = Qt::UserRole + 1;
 constexpr const char* RootKey = "top";
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string KeyOf(const QTreeWidgetItem* node) {
     return node ? node->data(0, Qt::UserRole).toString().toStdString() : std::string();

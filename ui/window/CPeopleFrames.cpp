@@ -1,5 +1,6 @@
 #include "ui/window/CPeopleFrames.h"
 
+#include "ui/controls/QtText.h"
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/window/CPropertyPanel.h"
 
@@ -13,10 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 void Tag(QWidget* control, const std::string& key) {
     control->setProperty(CPropertyPanel::TagProperty, Q(key));

@@ -1,5 +1,6 @@
 #include "ui/window/CPropertyPanel.h"
 
+#include "ui/controls/QtText.h"
 #include "ui/window/ColorBox.h"
 
 #include "foundation/Colours.h"
@@ -21,10 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Text boxes hold line feeds; the document's values come with CR LF.
 QString BoxText(const std::string& value) {

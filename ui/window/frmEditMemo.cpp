@@ -1,6 +1,7 @@
 #include "ui/window/frmEditMemo.h"
 
 #include "foundation/ClipboardHtml.h"
+#include "ui/controls/QtText.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/window/ChildWindowPlacement.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 // The area keeps 4 pixels of room at its left and right.
 constexpr int AreaMargin = 4;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

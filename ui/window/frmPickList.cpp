@@ -1,6 +1,7 @@
 #include "ui/window/frmPickList.h"
 
 #include "tmg/CTMGPickList.h"
+#include "ui/controls/QtText.h"
 #include "ui/window/WindowSizeAndPosition.h"
 
 #include <QFontMetrics>
@@ -17,10 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 bool IsEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
