@@ -1,18 +1,12 @@
 #include "ui/model/CQVFileCommands.h"
 
+#include "sitedef/SdfText.h"
 #include "ui/model/CRecentFiles.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
-}
 
 bool FolderExists(const std::string& folder) {
     std::error_code error;
@@ -35,7 +29,7 @@ bool CQVFileCommands::File_New() {
     request.Filter = SdfFilter;
     request.DefaultExtension = "sdf";
     request.AskBeforeOverwrite = true;
-    const std::string name = Trimmed(m_ui.ChooseFile(request));
+    const std::string name = SdfText::Trim(m_ui.ChooseFile(request));
     return !name.empty() && m_document.New(name);
 }
 
@@ -68,7 +62,7 @@ bool CQVFileCommands::File_SaveAs(const CRecentFiles& recent) {
     request.Filter = SdfFilter;
     request.DefaultExtension = "sdf";
     request.AskBeforeOverwrite = true;
-    const std::string name = Trimmed(m_ui.ChooseFile(request));
+    const std::string name = SdfText::Trim(m_ui.ChooseFile(request));
     return !name.empty() && m_document.SaveAs(name);
 }
 

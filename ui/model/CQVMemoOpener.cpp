@@ -8,13 +8,6 @@ namespace {
 
 constexpr int NumberBoxLimit = 10;
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -74,7 +67,7 @@ std::vector<MemoMacro> CQVMemoOpener::Macros(const std::string& macroTypes, cons
         }
         if (!complete)
             continue;
-        if (wanted.find(SdfText::LowerCase(Trimmed(parts[0]))) != std::string::npos)
+        if (wanted.find(SdfText::LowerCase(SdfText::Trim(parts[0]))) != std::string::npos)
             macros.push_back({parts[1], parts[2], value.substr(from)});
     }
     return macros;

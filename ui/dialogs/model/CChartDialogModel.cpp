@@ -1,6 +1,7 @@
 #include "ui/dialogs/model/CChartDialogModel.h"
 
 #include "media/CDNATests.h"
+#include "sitedef/SdfText.h"
 #include "ui/model/DialogControls.h"
 
 #include <algorithm>
@@ -38,12 +39,6 @@ bool ParseNumber(const std::string& text, double& value) {
 std::string ListValue(const std::vector<std::string>& choices, const std::string& stored) {
     const int32_t index = DialogControls::FindExact(choices, stored);
     return index >= 0 ? choices[static_cast<std::size_t>(index)] : stored;
-}
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t begin = text.find_first_not_of(' ');
-    return begin == std::string::npos ? std::string()
-                                      : text.substr(begin, text.find_last_not_of(' ') - begin + 1);
 }
 
 } // namespace
@@ -605,7 +600,7 @@ void CChartDialogModel::SaveFlags(XmlNode item) const {
     if (ShowsBoxContent() && FilterChosen()) {
         AddElement(item, "flag-label", c.Filter.Label);
         AddElement(item, "flag-include", c.FlagInclude);
-        AddElement(item, "flag-values", Trimmed(c.FlagValues));
+        AddElement(item, "flag-values", SdfText::Trim(c.FlagValues));
     }
     if (!AccentChosen())
         return;
@@ -616,7 +611,7 @@ void CChartDialogModel::SaveFlags(XmlNode item) const {
             last = row + 1;
     for (std::size_t row = 0; row < last; ++row) {
         XmlNode accent = item.AddElement("accent");
-        AddElement(accent, "v", Trimmed(c.Accents[row].Values));
-        AddElement(accent, "n", Trimmed(c.Accents[row].Label));
+        AddElement(accent, "v", SdfText::Trim(c.Accents[row].Values));
+        AddElement(accent, "n", SdfText::Trim(c.Accents[row].Label));
     }
 }

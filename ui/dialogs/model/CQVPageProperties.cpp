@@ -1,5 +1,6 @@
 #include "ui/dialogs/model/CQVPageProperties.h"
 
+#include "sitedef/SdfText.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
 
 namespace {
@@ -14,13 +15,6 @@ constexpr PartInfo Parts[CQVPageProperties::PartCount] = {
     {"Main Content", "contents"},   {"Extra Sidebar", "sidebar"}, {"Extra Content", "extra"},
     {"Footer", "footer"},
 };
-
-std::string TrimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 } // namespace
 
@@ -83,7 +77,7 @@ void CQVPageProperties::Load(XmlNode item) {
 
 void CQVPageProperties::Save(XmlNode item) const {
     for (int32_t part : m_rows) {
-        const std::string text = TrimBlanks(Text(part));
+        const std::string text = SdfText::Trim(Text(part));
         if (!text.empty())
             item.AddElement(PartElement(part), text);
     }
