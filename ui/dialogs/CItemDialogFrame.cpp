@@ -136,6 +136,12 @@ void CItemDialogFrame::ShowText(QPlainTextEdit* box, const std::string& value) {
     box->setPlainText(text);
 }
 
+QComboBox* CItemDialogFrame::NamedCombo(QWidget* parent, const char* name) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
 void CItemDialogFrame::ShowPageParts(QListWidget* list, const CQVPageProperties& parts) {
     const QSignalBlocker quiet(list);
     list->clear();

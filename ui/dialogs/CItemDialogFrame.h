@@ -82,6 +82,8 @@ protected:
     static void ShowText(QLineEdit* box, const std::string& value);
     static void ShowText(QPlainTextEdit* box, const std::string& value);
     static void ShowCheck(QCheckBox* box, bool value);
+    // A drop-down list with the object name that tests and help find it by.
+    static QComboBox* NamedCombo(QWidget* parent, const char* name);
     // The page parts' list with the selected part chosen.
     static void ShowPageParts(QListWidget* list, const CQVPageProperties& parts);
     // Fills the list and selects the value's entry (none when the list does not offer it).

@@ -34,12 +34,6 @@ QLineEdit* NumberBox(QWidget* parent, const char* name, const char* tip, int max
     return box;
 }
 
-QComboBox* List(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
     auto* label = new QLabel(caption, field->parentWidget());
     label->setBuddy(field);
@@ -72,7 +66,7 @@ QWidget* frmUIChartRelationship::BuildLink() {
     m_title->setObjectName("txtTitle");
     m_title->setToolTip("Chart Title");
     AddRow(form, "&Title:", m_title);
-    m_itemClass = List(link, "cmbItemClass");
+    m_itemClass = NamedCombo(link, "cmbItemClass");
     AddRow(form, "&Item Class:", m_itemClass);
     // The page-item and content-item groups share one place; one shows at a time.
     m_pageGroup = new QGroupBox(link);
@@ -81,19 +75,19 @@ QWidget* frmUIChartRelationship::BuildLink() {
     m_fileName->setObjectName("txtFilename");
     m_fileName->setToolTip("Page Filename");
     AddRow(page, "&Filename:", m_fileName);
-    m_menu = List(m_pageGroup, "cmbMenu");
+    m_menu = NamedCombo(m_pageGroup, "cmbMenu");
     AddRow(page, "&Menu:", m_menu);
-    m_image = List(m_pageGroup, "cmbImage");
+    m_image = NamedCombo(m_pageGroup, "cmbImage");
     AddRow(page, "&Button Image:", m_image);
     m_contentGroup = new QGroupBox(link);
     auto* content = new QFormLayout(m_contentGroup);
     m_showTitle = new QCheckBox("Show Title", m_contentGroup);
     m_showTitle->setObjectName("chkShowTitle");
     content->addRow(QString(), m_showTitle);
-    m_align = List(m_contentGroup, "cmcAlignment");
+    m_align = NamedCombo(m_contentGroup, "cmcAlignment");
     m_align->setEditable(true);
     AddRow(content, "Alignment:", m_align);
-    m_clear = List(m_contentGroup, "cmbClear");
+    m_clear = NamedCombo(m_contentGroup, "cmbClear");
     AddRow(content, "C&lear:", m_clear);
     form->addRow(m_pageGroup);
     form->addRow(m_contentGroup);
@@ -142,19 +136,19 @@ QWidget* frmUIChartRelationship::BuildOptions() {
     m_person1 = personRow("Person &1:", "txtPerson1", "TMG ID of Person 1", "picFindPerson1", true);
     m_person2 =
         personRow("Person &2:", "txtPerson2", "TMG ID of Person 2", "picFindPerson2", false);
-    m_nameOption = List(options, "cmbNameOptions");
+    m_nameOption = NamedCombo(options, "cmbNameOptions");
     AddRow(form, "&Name Options:", m_nameOption);
-    m_lifespanOption = List(options, "cmbBoxLifespanOption");
+    m_lifespanOption = NamedCombo(options, "cmbBoxLifespanOption");
     AddRow(form, "&Lifespan Option:", m_lifespanOption);
-    m_lifespanFormat = List(options, "cmbBoxLifespanFormat");
+    m_lifespanFormat = NamedCombo(options, "cmbBoxLifespanFormat");
     AddRow(form, "Lifespan &Format:", m_lifespanFormat);
-    m_dateFormat = List(options, "cmbBoxDateFormat");
+    m_dateFormat = NamedCombo(options, "cmbBoxDateFormat");
     AddRow(form, "&Date Format:", m_dateFormat);
     m_boxWidth = NumberBox(options, "txtBoxWidth", "Box Width (# pixels)", MaxSizeDigits);
     AddRow(form, "Box &Width:", m_boxWidth);
     m_boxHeight = NumberBox(options, "txtBoxHeight", "Box Height (# pixels)", MaxSizeDigits);
     AddRow(form, "Box &Height:", m_boxHeight);
-    m_legend = List(options, "cmbLegend");
+    m_legend = NamedCombo(options, "cmbLegend");
     AddRow(form, "&Legend Position:", m_legend);
     m_includeSpouses = new QCheckBox("Include &Spouses", options);
     m_includeSpouses->setObjectName("chkIncludeSpouses");

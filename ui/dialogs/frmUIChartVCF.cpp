@@ -14,16 +14,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace {
-
-QComboBox* ComboBox(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
-} // namespace
-
 frmUIChartVCF::frmUIChartVCF(const ItemDialogContext& context, QWidget* owner)
     : CItemDialogFrame(m_model, context, owner), m_model(context) {
     setObjectName("frmUIChartVCF");
@@ -44,7 +34,7 @@ void frmUIChartVCF::Build() {
     m_showTitle = new QCheckBox("&Show Title", link);
     m_showTitle->setObjectName("chkShowTitle");
     form->addRow(QString(), m_showTitle);
-    m_itemClass = ComboBox(link, "cmbItemClass");
+    m_itemClass = NamedCombo(link, "cmbItemClass");
     form->addRow("&Item Class:", m_itemClass);
 
     // The page-item and content-item frames share one place.
@@ -54,18 +44,18 @@ void frmUIChartVCF::Build() {
     m_url = new QLineEdit(m_pageFrame);
     m_url->setObjectName("txtFilename");
     pageForm->addRow("&Filename:", m_url);
-    m_menu = ComboBox(m_pageFrame, "cmbMenu");
+    m_menu = NamedCombo(m_pageFrame, "cmbMenu");
     pageForm->addRow("&Menu:", m_menu);
-    m_image = ComboBox(m_pageFrame, "cmbImage");
+    m_image = NamedCombo(m_pageFrame, "cmbImage");
     pageForm->addRow("&Button Image:", m_image);
     form->addRow(m_pageFrame);
     m_contentFrame = new QWidget(link);
     auto* contentForm = new QFormLayout(m_contentFrame);
     contentForm->setContentsMargins(0, 0, 0, 0);
-    m_align = ComboBox(m_contentFrame, "cmcAlignment");
+    m_align = NamedCombo(m_contentFrame, "cmcAlignment");
     m_align->setEditable(true);
     contentForm->addRow("Alignment:", m_align);
-    m_clear = ComboBox(m_contentFrame, "cmbClear");
+    m_clear = NamedCombo(m_contentFrame, "cmbClear");
     contentForm->addRow("C&lear:", m_clear);
     form->addRow(m_contentFrame);
     m_personEntryList = new QCheckBox("Show in Person Entry Chart List", link);

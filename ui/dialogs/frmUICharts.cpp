@@ -38,12 +38,6 @@ QLineEdit* NumberBox(QWidget* parent, const char* name, const char* tip, int max
     return box;
 }
 
-QComboBox* List(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 QCheckBox* Check(QWidget* parent, const char* caption, const char* name) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
@@ -106,7 +100,7 @@ QWidget* frmUICharts::BuildLeft() {
     m_title->setObjectName("txtTitle");
     m_title->setToolTip("Chart Title");
     AddRow(linkForm, "&Title:", m_title);
-    m_itemClass = List(link, "cmbItemClass");
+    m_itemClass = NamedCombo(link, "cmbItemClass");
     AddRow(linkForm, "&Item Class:", m_itemClass);
 
     // The page-item and content-item groups take the same place; one shows at a time.
@@ -116,18 +110,18 @@ QWidget* frmUICharts::BuildLeft() {
     m_fileName->setObjectName("txtFilename");
     m_fileName->setToolTip("Page Filename");
     AddRow(pageForm, "&Filename:", m_fileName);
-    m_menu = List(m_pageGroup, "cmbMenu");
+    m_menu = NamedCombo(m_pageGroup, "cmbMenu");
     AddRow(pageForm, "&Menu:", m_menu);
-    m_image = List(m_pageGroup, "cmbImage");
+    m_image = NamedCombo(m_pageGroup, "cmbImage");
     AddRow(pageForm, "&Button Image:", m_image);
     m_contentGroup = new QGroupBox(link);
     auto* contentForm = new QFormLayout(m_contentGroup);
     m_showTitle = Check(m_contentGroup, "Show Title", "chkShowTitle");
     contentForm->addRow(QString(), m_showTitle);
-    m_align = List(m_contentGroup, "cmbAlignment");
+    m_align = NamedCombo(m_contentGroup, "cmbAlignment");
     m_align->setEditable(true);
     AddRow(contentForm, "Alignment:", m_align);
-    m_clear = List(m_contentGroup, "cmbClear");
+    m_clear = NamedCombo(m_contentGroup, "cmbClear");
     AddRow(contentForm, "C&lear:", m_clear);
     linkForm->addRow(m_pageGroup);
     linkForm->addRow(m_contentGroup);
@@ -165,9 +159,9 @@ QWidget* frmUICharts::BuildBoxContent() {
     subjectLayout->addWidget(find);
     subjectLayout->addStretch();
     AddRow(form, "&Subject ID:", subjectRow);
-    m_generations = List(tab, "cmbGenerations");
+    m_generations = NamedCombo(tab, "cmbGenerations");
     AddRow(form, "&Generations:", m_generations);
-    m_generationsPerPage = List(tab, "cmbGenerationsPerPage");
+    m_generationsPerPage = NamedCombo(tab, "cmbGenerationsPerPage");
     AddRow(form, "Generations per Page:", m_generationsPerPage);
     m_continueExcluded = Check(tab, "Continue E&xcluded Lines", "chkContinueExcluded");
     m_suppressDuplicates = Check(tab, "S&uppress Duplicates", "chkSuppressDuplicates");
@@ -184,9 +178,9 @@ QWidget* frmUICharts::BuildBoxContent() {
 
     auto* filter = new QGroupBox("Flag Filter", tab);
     auto* filterForm = new QFormLayout(filter);
-    m_flagLabels = List(filter, "cmbFlagLabels");
+    m_flagLabels = NamedCombo(filter, "cmbFlagLabels");
     AddRow(filterForm, "&Flag:", m_flagLabels);
-    m_include = List(filter, "cmbInclude");
+    m_include = NamedCombo(filter, "cmbInclude");
     filterForm->addRow(QString(), m_include);
     m_flagValues = new QLineEdit(filter);
     m_flagValues->setObjectName("txtFlagValues");
@@ -249,11 +243,11 @@ QWidget* frmUICharts::BuildDnaContent() {
     m_dnaOptions = new QGroupBox("DNA Options", tab);
     m_dnaOptions->setObjectName("dnaOptions");
     auto* options = new QFormLayout(m_dnaOptions);
-    m_dnaType = List(m_dnaOptions, "cmbDnaType");
+    m_dnaType = NamedCombo(m_dnaOptions, "cmbDnaType");
     AddRow(options, "D&NA Type:", m_dnaType);
-    m_testName = List(m_dnaOptions, "cmbTestName");
+    m_testName = NamedCombo(m_dnaOptions, "cmbTestName");
     AddRow(options, "T&est Name:", m_testName);
-    m_markerDisplay = List(m_dnaOptions, "cmbMarkerDisplay");
+    m_markerDisplay = NamedCombo(m_dnaOptions, "cmbMarkerDisplay");
     AddRow(options, "M&arker Display:", m_markerDisplay);
     m_includeEvents = Check(m_dnaOptions, "Include &Chart Events", "chkIncludeEvents");
     m_includeResults = Check(m_dnaOptions, "I&nclude Test Results", "chkIncludeResults");
@@ -267,23 +261,23 @@ QWidget* frmUICharts::BuildDnaContent() {
 QWidget* frmUICharts::BuildAppearance() {
     auto* tab = new QWidget(this);
     auto* form = new QFormLayout(tab);
-    m_nameOption = List(tab, "cmbNameOptions");
+    m_nameOption = NamedCombo(tab, "cmbNameOptions");
     AddRow(form, "&Name Options:", m_nameOption);
-    m_generationNumber = List(tab, "cmbGenerationNumber");
+    m_generationNumber = NamedCombo(tab, "cmbGenerationNumber");
     AddRow(form, "&Generation Number:", m_generationNumber);
     m_generationOffset = NumberBox(tab, "txtGenerationOffset", "Generation Offset", MaxSizeDigits);
     AddRow(form, "Generation &Offset:", m_generationOffset);
-    m_lifespanOption = List(tab, "cmbBoxLifespanOption");
+    m_lifespanOption = NamedCombo(tab, "cmbBoxLifespanOption");
     AddRow(form, "&Lifespan Option:", m_lifespanOption);
-    m_lifespanFormat = List(tab, "cmbBoxLifespanFormat");
+    m_lifespanFormat = NamedCombo(tab, "cmbBoxLifespanFormat");
     AddRow(form, "Lifespan &Format:", m_lifespanFormat);
-    m_dateFormat = List(tab, "cmbBoxDateFormat");
+    m_dateFormat = NamedCombo(tab, "cmbBoxDateFormat");
     AddRow(form, "&Date Format:", m_dateFormat);
-    m_tipDateFormat = List(tab, "cmbTipDateFormat");
+    m_tipDateFormat = NamedCombo(tab, "cmbTipDateFormat");
     AddRow(form, "&Tip Date Format:", m_tipDateFormat);
-    m_legend = List(tab, "cmbLegend");
+    m_legend = NamedCombo(tab, "cmbLegend");
     AddRow(form, "&Legend Position:", m_legend);
-    m_accentLegend = List(tab, "cmbAccentLegend");
+    m_accentLegend = NamedCombo(tab, "cmbAccentLegend");
     AddRow(form, "Accent Legend:", m_accentLegend);
     m_useSpouseStyle = Check(tab, "Use Spouse Style", "chkUseSpouseStyle");
     m_openCollapsed = Check(tab, "Open Collapsed", "chkOpenCollapsed");
@@ -311,9 +305,9 @@ QWidget* frmUICharts::BuildBoxes() {
         m_boxes[at] = NumberBox(tab, boxes[at].Name, boxes[at].Tip, MaxSizeDigits);
         AddRow(form, boxes[at].Caption, m_boxes[at]);
     }
-    m_optimize = List(tab, "cmbOptimize");
+    m_optimize = NamedCombo(tab, "cmbOptimize");
     AddRow(form, "Optimize Space:", m_optimize);
-    m_direction = List(tab, "cmbDirection");
+    m_direction = NamedCombo(tab, "cmbDirection");
     m_directionLabel = new QLabel("Di&rection:", tab);
     m_directionLabel->setBuddy(m_direction);
     form->addRow(m_directionLabel, m_direction);
@@ -323,7 +317,7 @@ QWidget* frmUICharts::BuildBoxes() {
 QWidget* frmUICharts::BuildAccent() {
     auto* tab = new QWidget(this);
     auto* grid = new QGridLayout(tab);
-    m_accentFlag = List(tab, "cmbAccentFlag");
+    m_accentFlag = NamedCombo(tab, "cmbAccentFlag");
     auto* flagLabel = new QLabel("Flag:", tab);
     flagLabel->setBuddy(m_accentFlag);
     grid->addWidget(flagLabel, 0, 0);

@@ -34,12 +34,6 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption) {
     return box;
 }
 
-QComboBox* ComboBox(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 } // namespace
 
 frmUICustomIndex::frmUICustomIndex(const ItemDialogContext& context, QWidget* owner)
@@ -65,7 +59,7 @@ QWidget* frmUICustomIndex::BuildLinkColumn() {
     m_title = new QLineEdit(link);
     m_title->setObjectName("txtTitle");
     form->addRow("&Title:", m_title);
-    m_itemClass = ComboBox(link, "cmbItemClass");
+    m_itemClass = NamedCombo(link, "cmbItemClass");
     form->addRow("&Item Class:", m_itemClass);
     // Filename, Menu and Button Image belong to a page of its own.
     m_pageGroup = new QWidget(link);
@@ -74,9 +68,9 @@ QWidget* frmUICustomIndex::BuildLinkColumn() {
     m_url = new QLineEdit(m_pageGroup);
     m_url->setObjectName("txtFilename");
     pageForm->addRow("&Filename:", m_url);
-    m_menu = ComboBox(m_pageGroup, "cmbMenu");
+    m_menu = NamedCombo(m_pageGroup, "cmbMenu");
     pageForm->addRow("&Menu:", m_menu);
-    m_image = ComboBox(m_pageGroup, "cmbImage");
+    m_image = NamedCombo(m_pageGroup, "cmbImage");
     pageForm->addRow("&Button Image:", m_image);
     form->addRow(m_pageGroup);
     layout->addWidget(link);
@@ -100,7 +94,7 @@ QWidget* frmUICustomIndex::BuildIndexColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* options = new QGroupBox("Index Options", column);
     auto* form = new QFormLayout(options);
-    m_type = ComboBox(options, "cmbType");
+    m_type = NamedCombo(options, "cmbType");
     form->addRow("Index T&ype:", m_type);
     m_surnames = CheckBox(options, "chkBreakOnSurname", "&Add Surname Headers");
     form->addRow(QString(), m_surnames);
@@ -118,8 +112,8 @@ QGroupBox* frmUICustomIndex::BuildFlagGroup() {
     m_flagGroup = new QGroupBox("Flag Values", this);
     auto* form = new QFormLayout(m_flagGroup);
     auto* flagRow = new QHBoxLayout;
-    m_flags = ComboBox(m_flagGroup, "cmbFlagLabels");
-    m_include = ComboBox(m_flagGroup, "cmbInclude");
+    m_flags = NamedCombo(m_flagGroup, "cmbFlagLabels");
+    m_include = NamedCombo(m_flagGroup, "cmbInclude");
     flagRow->addWidget(m_flags, 1);
     flagRow->addWidget(m_include);
     auto* flagLabel = new QLabel("&Flag:", m_flagGroup);
@@ -150,7 +144,7 @@ QGroupBox* frmUICustomIndex::BuildFlagGroup() {
 QGroupBox* frmUICustomIndex::BuildLastEditedGroup() {
     m_lastEditedGroup = new QGroupBox("Last Edited", this);
     auto* form = new QFormLayout(m_lastEditedGroup);
-    m_sinceType = ComboBox(m_lastEditedGroup, "cmbSinceType");
+    m_sinceType = NamedCombo(m_lastEditedGroup, "cmbSinceType");
     form->addRow("&Since:", m_sinceType);
     // The periods box stands where the date lists stand; one of them shows.
     auto* dateRow = new QWidget(m_lastEditedGroup);
@@ -159,9 +153,9 @@ QGroupBox* frmUICustomIndex::BuildLastEditedGroup() {
     m_dateLists = new QWidget(dateRow);
     auto* lists = new QHBoxLayout(m_dateLists);
     lists->setContentsMargins(0, 0, 0, 0);
-    m_day = ComboBox(m_dateLists, "cmbDay");
-    m_month = ComboBox(m_dateLists, "cmbMonth");
-    m_year = ComboBox(m_dateLists, "cmbYear");
+    m_day = NamedCombo(m_dateLists, "cmbDay");
+    m_month = NamedCombo(m_dateLists, "cmbMonth");
+    m_year = NamedCombo(m_dateLists, "cmbYear");
     lists->addWidget(m_day);
     lists->addWidget(m_month);
     lists->addWidget(m_year);

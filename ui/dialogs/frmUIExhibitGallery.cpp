@@ -19,12 +19,6 @@ namespace {
 
 using GalleryModel = CExhibitGalleryDialogModel;
 
-QComboBox* NewCombo(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 QLineEdit* NewBox(QWidget* parent, const char* name, const char* tip) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -76,9 +70,9 @@ QWidget* frmUIExhibitGallery::BuildLink() {
     form->addRow("&Title:", m_title);
     m_url = NewBox(link, "txtUrl", "Page FileName");
     form->addRow("&Filename:", m_url);
-    m_menu = NewCombo(link, "cmbMenu");
+    m_menu = NamedCombo(link, "cmbMenu");
     form->addRow("&Menu:", m_menu);
-    m_image = NewCombo(link, "cmbImage");
+    m_image = NamedCombo(link, "cmbImage");
     form->addRow("&Button Image:", m_image);
     m_perPage = NewDigitsBox(link, "txtPerPage", "Maximum exhibits per gallery page",
                              GalleryModel::PerPageLength);
@@ -133,9 +127,9 @@ QWidget* frmUIExhibitGallery::BuildImageOptions() {
 QWidget* frmUIExhibitGallery::BuildTextFilter() {
     auto* filter = new QGroupBox("Text Filter", this);
     auto* form = new QFormLayout(filter);
-    m_field = NewCombo(filter, "cmbField");
+    m_field = NamedCombo(filter, "cmbField");
     form->addRow("Fiel&d:", m_field);
-    m_operator = NewCombo(filter, "cmbOperator");
+    m_operator = NamedCombo(filter, "cmbOperator");
     form->addRow("&Operator:", m_operator);
     m_textValue = NewBox(filter, "txtValue", "Text to find in exhibit field");
     form->addRow("V&alue:", m_textValue);
@@ -147,25 +141,25 @@ QWidget* frmUIExhibitGallery::BuildRecordFilters() {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* typeRow = new QFormLayout;
-    m_recordType = NewCombo(box, "cmbRecordType");
+    m_recordType = NamedCombo(box, "cmbRecordType");
     typeRow->addRow("&Record Type:", m_recordType);
     layout->addLayout(typeRow);
 
     m_filters = new QStackedWidget(box);
     auto* other = new QGroupBox("Other Exhibits Filter", m_filters);
     auto* otherForm = new QFormLayout(other);
-    m_sortOther = NewCombo(other, "cmbSortOrderOther");
+    m_sortOther = NamedCombo(other, "cmbSortOrderOther");
     otherForm->addRow("&Sort:", m_sortOther);
 
     auto* person = new QGroupBox("Person Exhibit Filter", m_filters);
     auto* personForm = new QFormLayout(person);
-    m_sortPerson = NewCombo(person, "cmbSortOrderPerson");
+    m_sortPerson = NamedCombo(person, "cmbSortOrderPerson");
     personForm->addRow("&Sort:", m_sortPerson);
-    m_primary = NewCombo(person, "cmbPrimary");
+    m_primary = NamedCombo(person, "cmbPrimary");
     personForm->addRow("&Primary:", m_primary);
-    m_flag = NewCombo(person, "cmbFlagLabels");
+    m_flag = NamedCombo(person, "cmbFlagLabels");
     personForm->addRow("&Flag:", m_flag);
-    m_include = NewCombo(person, "cmbInclude");
+    m_include = NamedCombo(person, "cmbInclude");
     personForm->addRow(QString(), m_include);
     m_flagValues = NewBox(person, "txtFlagValues", "Flag Values");
     personForm->addRow("&Values:", m_flagValues);
@@ -175,9 +169,9 @@ QWidget* frmUIExhibitGallery::BuildRecordFilters() {
 
     auto* event = new QGroupBox("Event Filter", m_filters);
     auto* eventForm = new QFormLayout(event);
-    m_sortEvent = NewCombo(event, "cmbSortOrderEvent");
+    m_sortEvent = NamedCombo(event, "cmbSortOrderEvent");
     eventForm->addRow("&Sort:", m_sortEvent);
-    m_eventType = NewCombo(event, "cmbEventType");
+    m_eventType = NamedCombo(event, "cmbEventType");
     eventForm->addRow("Eve&nt Type:", m_eventType);
 
     m_otherFilter = other;

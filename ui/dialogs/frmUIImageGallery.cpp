@@ -10,12 +10,6 @@
 
 namespace {
 
-QComboBox* NewCombo(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 QCheckBox* NewCheck(QWidget* parent, const char* caption, const char* name) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
@@ -53,13 +47,13 @@ void frmUIImageGallery::Build() {
     form->addRow("&Title:", m_title);
     m_showTitle = NewCheck(properties, "&Show Title", "chkShowTitle");
     form->addRow(QString(), m_showTitle);
-    m_pageSection = NewCombo(properties, "cmbPageSection");
+    m_pageSection = NamedCombo(properties, "cmbPageSection");
     form->addRow("Page Section:", m_pageSection);
-    m_folder = NewCombo(properties, "cmbFolder");
+    m_folder = NamedCombo(properties, "cmbFolder");
     form->addRow("&Folder:", m_folder);
-    m_clear = NewCombo(properties, "cmbClear");
+    m_clear = NamedCombo(properties, "cmbClear");
     form->addRow("&Clear:", m_clear);
-    m_thumbOption = NewCombo(properties, "cmbThumbOption");
+    m_thumbOption = NamedCombo(properties, "cmbThumbOption");
     form->addRow("Thumbnail &Option:", m_thumbOption);
     m_showCaption = NewCheck(properties, "Show Image Caption", "chkShowCaption");
     form->addRow(QString(), m_showCaption);

@@ -20,12 +20,6 @@
 
 namespace {
 
-QComboBox* NewCombo(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 QLineEdit* NewBox(QWidget* parent, const char* name, const char* tip) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -68,14 +62,14 @@ QWidget* frmUIPicture::BuildProperties() {
     m_enabled->setObjectName("chkEnabled");
     form->addRow(QString(), m_enabled);
     auto* imageRow = new QHBoxLayout;
-    m_image = NewCombo(frame, "cmbImage");
+    m_image = NamedCombo(frame, "cmbImage");
     m_openImage = new QToolButton(frame);
     m_openImage->setObjectName("cmdOpenImage");
     m_openImage->setText("...");
     imageRow->addWidget(m_image, 1);
     imageRow->addWidget(m_openImage);
     form->addRow("&Image:", imageRow);
-    m_pageSection = NewCombo(frame, "cmbPageSection");
+    m_pageSection = NamedCombo(frame, "cmbPageSection");
     form->addRow("Page Section:", m_pageSection);
     m_useCaption = new QCheckBox("&Use Image's Embedded Caption", frame);
     m_useCaption->setObjectName("chkUseImageCaption");
@@ -88,12 +82,12 @@ QWidget* frmUIPicture::BuildProperties() {
     form->addRow("HTML &Title:", m_htmlTitle);
     m_altText = NewBox(frame, "txtAltText", "Text that shows on mouseover");
     form->addRow("Alt Text:", m_altText);
-    m_alignment = NewCombo(frame, "cmcImageClass");
+    m_alignment = NamedCombo(frame, "cmcImageClass");
     m_alignment->setEditable(true);
     form->addRow("Image &Alignment:", m_alignment);
-    m_clear = NewCombo(frame, "cmbClear");
+    m_clear = NamedCombo(frame, "cmbClear");
     form->addRow("C&lear:", m_clear);
-    m_topMargin = NewCombo(frame, "cmbTopMargin");
+    m_topMargin = NamedCombo(frame, "cmbTopMargin");
     form->addRow("Top &Margin:", m_topMargin);
     return frame;
 }
@@ -101,7 +95,7 @@ QWidget* frmUIPicture::BuildProperties() {
 QWidget* frmUIPicture::BuildThumbnail() {
     auto* frame = new QGroupBox("Image Thumbnail", this);
     auto* form = new QFormLayout(frame);
-    m_thumbOption = NewCombo(frame, "cmbThumbOption");
+    m_thumbOption = NamedCombo(frame, "cmbThumbOption");
     form->addRow("Thumbnail &Option:", m_thumbOption);
     m_siteSize = new QCheckBox("Use Site Thumbnail Size", frame);
     m_siteSize->setObjectName("chkUseSiteThumbnailSize");

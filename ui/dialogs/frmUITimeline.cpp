@@ -30,12 +30,6 @@ QLineEdit* NumberBox(QWidget* parent, const char* name, const char* tip) {
     return box;
 }
 
-QComboBox* ComboBox(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 } // namespace
 
 frmUITimeline::frmUITimeline(const ItemDialogContext& context, QWidget* owner)
@@ -81,9 +75,9 @@ QWidget* frmUITimeline::BuildLinkColumn() {
     m_url->setObjectName("txtFilename");
     m_url->setToolTip("Page FileName");
     form->addRow("&Filename:", m_url);
-    m_menu = ComboBox(link, "cmbMenu");
+    m_menu = NamedCombo(link, "cmbMenu");
     form->addRow("&Menu:", m_menu);
-    m_image = ComboBox(link, "cmbImage");
+    m_image = NamedCombo(link, "cmbImage");
     form->addRow("&Button Image:", m_image);
     layout->addWidget(link);
 
@@ -145,13 +139,13 @@ QWidget* frmUITimeline::BuildChartColumn() {
     m_startYear = NumberBox(options, "txtStartYear", "Start Year");
     m_endYear = NumberBox(options, "txtEndYear", "End Year");
     addPair("&Start Year:", m_startYear, "&End Year:", m_endYear);
-    m_nameOption = ComboBox(options, "cmbNameOptions");
+    m_nameOption = NamedCombo(options, "cmbNameOptions");
     addPair("&Name Options:", m_nameOption, nullptr, nullptr);
-    m_lifespanOption = ComboBox(options, "cmbBoxLifespanOption");
+    m_lifespanOption = NamedCombo(options, "cmbBoxLifespanOption");
     addPair("Box &Lifespan Option:", m_lifespanOption, nullptr, nullptr);
-    m_lifespanFormat = ComboBox(options, "cmbBoxLifespanFormat");
+    m_lifespanFormat = NamedCombo(options, "cmbBoxLifespanFormat");
     addPair("Box Lifespan &Format:", m_lifespanFormat, nullptr, nullptr);
-    m_dateFormat = ComboBox(options, "cmbBoxDateFormat");
+    m_dateFormat = NamedCombo(options, "cmbBoxDateFormat");
     addPair("Box &Date Format:", m_dateFormat, nullptr, nullptr);
     m_boxHeight = NumberBox(options, "txtBoxHeight", "Box Height (# pixels)");
     m_padPixels = NumberBox(options, "txtPadPixels", "Pad Pixels (# pixels to add)");
@@ -159,7 +153,7 @@ QWidget* frmUITimeline::BuildChartColumn() {
     m_truncateAt = NumberBox(options, "txtTruncateAt", "Truncate At (# of characters)");
     m_padYears = NumberBox(options, "txtPadYears", "Pad Years (# years to add)");
     addPair("Truncate &At:", m_truncateAt, "Pad &Years:", m_padYears);
-    m_legend = ComboBox(options, "cmbLegend");
+    m_legend = NamedCombo(options, "cmbLegend");
     addPair("&Legend Position:", m_legend, nullptr, nullptr);
     return options;
 }
