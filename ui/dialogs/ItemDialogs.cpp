@@ -1,6 +1,7 @@
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "sitedef/IUserItem.h"
+#include "ui/dialogs/frmUICalendar.h"
 #include "ui/dialogs/frmUIChartRelationship.h"
 #include "ui/dialogs/frmUIChartVCF.h"
 #include "ui/dialogs/frmUICharts.h"
@@ -64,6 +65,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Picture", RunForm<frmUIPicture>);
     Register("SlideShow", RunForm<frmUISlideShow>);
     Register("Chart", "VCF", RunForm<frmUIChartVCF>);
+    Register("Calendar", RunForm<frmUICalendar>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

@@ -23,6 +23,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 // The element at a path of element names from the root ("/values/misc/search-index"), each
@@ -83,6 +86,25 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 if (group != 12 && group != 2 && group != 3)
                     names.push_back(tags[index].Text);
             }
+            return names;
+        };
+        // The tag types whose events an events list may choose: every type of the open project
+        // but the Name, Father, Mother, History and Parent groups, sorted.
+        context.EventTagTypes = [this] {
+            std::vector<std::string> names;
+            const std::vector<CQVListEntry>& tags = m_program->Commands().Tags();
+            const std::vector<int32_t>& groups = m_program->Commands().TagGroups();
+            for (std::size_t index = 0; index < tags.size(); ++index) {
+                const int32_t group = index < groups.size() ? groups[index] : 0;
+                if (group != 1 && group != 2 && group != 3 && group != 8 && group != 12)
+                    names.push_back(tags[index].Text);
+            }
+            std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+                return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                    [](unsigned char x, unsigned char y) {
+                                                        return std::tolower(x) < std::tolower(y);
+                                                    });
+            });
             return names;
         };
         context.ValuesDocument = [this] { return &m_program->Document().Documents().Values(); };

@@ -1,0 +1,133 @@
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+
+#include "ui/dialogs/model/CCalendarDialogModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// An events entry whose dialog names it "Added" and answers OK.
+struct FakeEventsEntry : ISubItem {
+    int32_t ShowDialog(XmlNode element) override {
+        XmlDoc::AppendElement(element, "title", "Added");
+        return 1;
+    }
+};
+
+class CalendarDialogModel : public ::testing::Test {
+protected:
+    CalendarDialogModel() {
+        context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
+    }
+    CCalendarDialogModel& Load(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        model = std::make_unique<CCalendarDialogModel>(
+            context, [](const std::string& elementName, const std::string& subType) {
+                return elementName == "cal-item" && subType == "events"
+                           ? std::make_unique<FakeEventsEntry>()
+                           : nullptr;
+            });
+        model->SetItem(LinkItem(document));
+        return *model;
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
+
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CCalendarDialogModel> model;
+};
+
+constexpr const char* Entries =
+    "<subitems><cal-item t='events'><title>Births</title><event-filter>BMDB Only</event-filter>"
+    "</cal-item><cal-item t='events'><title>Weddings</title></cal-item></subitems>";
+
+TEST_F(CalendarDialogModel, NewItemGetsTheStartingValuesAndAnyTitleEnablesOk) {
+    CCalendarDialogModel& calendar =
+        Load("<item t='Calendar' id='ui3'><root-item>0</root-item></item>");
+    EXPECT_EQ(calendar.Caption(), "Edit Calendar");
+    EXPECT_EQ(calendar.HelpPage(), "usercalendar.htm");
+    EXPECT_FALSE(calendar.CanOK());
+    EXPECT_TRUE(calendar.Entries().Rows().empty());
+    EXPECT_EQ(calendar.DateFormatIndex(), 0);
+    // Blanks only are a title here.
+    calendar.Frame().Title = " ";
+    ASSERT_TRUE(calendar.CanOK());
+    calendar.OK();
+    EXPECT_EQ(calendar.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<item t=\"Calendar\" id=\"ui3\"><title> </title><enabled>1</enabled>"
+                       "<show-title>1</show-title><ps>0</ps><caption/><range>Month</range>"
+                       "<name-option>Name (Middle Initials)</name-option>"
+                       "<date-format>Aaaa d Mmm yyy</date-format><subitems/></item>");
+}
+
+TEST_F(CalendarDialogModel, StoredValuesLoadAndOkWritesThemInOrderKeepingOtherChildren) {
+    CCalendarDialogModel& calendar = Load(
+        std::string("<item t='Calendar' id='ui4'>") + Entries +
+        "<note>kept</note><title>Days</title><enabled>0</enabled><show-title>0</show-title>"
+        "<ps>2</ps><caption>Below</caption><range>day</range><name-option>full name</name-option>"
+        "<date-format>dd.mm.yyyy</date-format><root-item>0</root-item></item>");
+    EXPECT_EQ(calendar.Entries().Rows(), (std::vector<std::string>{"Births", "Weddings"}));
+    EXPECT_EQ(calendar.PageSection().Index(), 2);
+    EXPECT_EQ(calendar.Calendar().Range, "Day");
+    EXPECT_EQ(calendar.Calendar().NameOption, "Full Name");
+    EXPECT_EQ(calendar.DateFormatIndex(), 1);
+    calendar.Calendar().Caption = "Under\r\nit";
+    calendar.PageSection().SetIndex(1);
+    calendar.OK();
+    EXPECT_EQ(Saved(), "<item t=\"Calendar\" id=\"ui4\"><note>kept</note><title>Days</title>"
+                       "<enabled>0</enabled><show-title>0</show-title><ps>1</ps>"
+                       "<caption>Under&#13;\nit</caption><range>Day</range>"
+                       "<name-option>Full Name</name-option><date-format>dd.mm.yyyy</date-format>"
+                       "<subitems><cal-item t=\"events\"><title>Births</title>"
+                       "<event-filter>BMDB Only</event-filter></cal-item><cal-item t=\"events\">"
+                       "<title>Weddings</title></cal-item></subitems></item>");
+}
+
+// Values the lists do not offer (date formats match only in exact letter case) show no
+// entry and are written back as they were.
+TEST_F(CalendarDialogModel, ValuesTheListsDoNotOfferAreKept) {
+    CCalendarDialogModel& calendar =
+        Load("<item t='Calendar'><title/><ps>7</ps><range>Week</range>"
+             "<name-option>Nick</name-option><date-format>DD.MM.YYYY</date-format></item>");
+    EXPECT_EQ(calendar.DateFormatIndex(), -1);
+    EXPECT_EQ(calendar.PageSection().Index(), -1);
+    EXPECT_FALSE(calendar.CanOK());
+    calendar.Frame().Title = "Cal";
+    calendar.OK();
+    EXPECT_EQ(Saved(), "<item t=\"Calendar\"><title>Cal</title><enabled>1</enabled>"
+                       "<show-title>1</show-title><ps>7</ps><caption/><range>Week</range>"
+                       "<name-option>Nick</name-option><date-format>DD.MM.YYYY</date-format>"
+                       "<subitems/></item>");
+}
+
+TEST_F(CalendarDialogModel, EntryCommandsReachTheItemOnlyOnOk) {
+    const std::string item = std::string("<item t='Calendar'><title>Cal</title>") + Entries +
+                             "<root-item>0</root-item></item>";
+    CCalendarDialogModel& calendar = Load(item);
+    const std::string before = Saved();
+    modSubItems& entries = calendar.Entries();
+    EXPECT_TRUE(entries.DoCommand(modSubItems::Add, "cal-item", "events"));
+    entries.Select(0);
+    EXPECT_TRUE(entries.DoCommand(modSubItems::Delete, "cal-item", ""));
+    EXPECT_EQ(entries.Rows(), (std::vector<std::string>{"Weddings", "Added"}));
+    calendar.Cancel();
+    EXPECT_EQ(calendar.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+
+    CCalendarDialogModel& again = Load(item);
+    again.Entries().DoCommand(modSubItems::Add, "cal-item", "events");
+    again.Entries().Select(1);
+    again.Entries().DoCommand(modSubItems::Delete, "cal-item", "");
+    again.OK();
+    EXPECT_EQ(Saved(), "<item t=\"Calendar\"><title>Cal</title><enabled>1</enabled>"
+                       "<show-title>1</show-title><ps>0</ps><caption/><range>Month</range>"
+                       "<name-option>Name (Middle Initials)</name-option>"
+                       "<date-format>Aaaa d Mmm yyy</date-format><subitems>"
+                       "<cal-item t=\"events\"><title>Births</title>"
+                       "<event-filter>BMDB Only</event-filter></cal-item>"
+                       "<cal-item t=\"events\"><title>Added</title></cal-item></subitems></item>");
+}
+
+} // namespace

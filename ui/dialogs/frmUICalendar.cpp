@@ -1,0 +1,118 @@
+#include "ui/dialogs/frmUICalendar.h"
+
+#include "ui/dialogs/CQVUCalendarEvents.h"
+#include "ui/dialogs/CSubItemListBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+frmUICalendar::frmUICalendar(const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(m_model, context, owner), m_context(context),
+      m_model(context, [this](const std::string& elementName, const std::string& subType) {
+          return NewEntry(elementName, subType);
+      }) {
+    setObjectName("frmUICalendar");
+    setWindowTitle("Edit Calendar");
+    Build();
+    Bind();
+}
+
+void frmUICalendar::Build() {
+    auto* properties = new QGroupBox("Calendar Properties", this);
+    auto* propertyForm = new QFormLayout(properties);
+    m_title = new QLineEdit(properties);
+    m_title->setObjectName("txtProps0");
+    m_title->setToolTip("Heading text");
+    propertyForm->addRow("&Title:", m_title);
+    m_enabled = new QCheckBox("&Enabled", properties);
+    m_enabled->setObjectName("chkEnabled");
+    m_showTitle = new QCheckBox("&Show Title", properties);
+    m_showTitle->setObjectName("chkShowTitle");
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(m_enabled);
+    checks->addWidget(m_showTitle);
+    checks->addStretch();
+    propertyForm->addRow(checks);
+    m_pageSection = NamedCombo(properties, "cmbPageSection");
+    propertyForm->addRow("&Page Section:", m_pageSection);
+    m_caption = new QPlainTextEdit(properties);
+    m_caption->setObjectName("txtProps1");
+    m_caption->setToolTip("Text below the calendar");
+    m_caption->setTabChangesFocus(true);
+    propertyForm->addRow("&Caption:", m_caption);
+    m_range = NamedCombo(properties, "cmbRange");
+    propertyForm->addRow("&Range:", m_range);
+
+    auto* options = new QGroupBox("Calendar Options", this);
+    auto* optionForm = new QFormLayout(options);
+    m_nameOption = NamedCombo(options, "cmbNameOptions");
+    optionForm->addRow("&Name Options:", m_nameOption);
+    m_dateFormat = NamedCombo(options, "cmbDateFormat");
+    optionForm->addRow("&Date Format:", m_dateFormat);
+
+    auto* events = new QGroupBox("Calendar E&vents", this);
+    auto* eventsLayout = new QVBoxLayout(events);
+    m_entries = new CSubItemListBox(m_model.Entries(), CCalendarDialogModel::EntryElement, events);
+    m_entries->SetToolTips("Add an event entry", "Edit the event entry", "Delete the event entry");
+    // The entries of a calendar have no order that matters: no move buttons.
+    for (const char* move : {"cmdMoveUp", "cmdMoveDown"})
+        if (auto* button = m_entries->findChild<QToolButton*>(move))
+            button->hide();
+    eventsLayout->addWidget(m_entries);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(properties, 0, 0, 2, 1);
+    grid->addWidget(options, 0, 1);
+    grid->addWidget(events, 1, 1);
+    SetBody(grid);
+}
+
+void frmUICalendar::Bind() {
+    CCalendarDialogModel::CalendarState& calendar = m_model.Calendar();
+    BindText(m_title, m_model.Frame().Title);
+    BindCheck(m_enabled, m_model.Frame().Enabled);
+    BindCheck(m_showTitle, calendar.ShowTitle);
+    BindText(m_caption, calendar.Caption);
+    BindCombo(m_range, calendar.Range);
+    BindCombo(m_nameOption, calendar.NameOption);
+    BindCombo(m_dateFormat, calendar.DateFormat);
+    connect(m_pageSection, &QComboBox::activated, this,
+            [this](int index) { m_model.PageSection().SetIndex(index); });
+    // Every entry a calendar's Add makes is an events entry.
+    m_entries->SetSubTypeChooser(
+        [] { return std::optional<std::string>(CCalendarDialogModel::EventsEntry); });
+}
+
+void frmUICalendar::ShowItem() {
+    const CCalendarDialogModel& model = m_model;
+    const CCalendarDialogModel::CalendarState& calendar = model.Calendar();
+    ShowText(m_title, model.Frame().Title);
+    ShowCheck(m_enabled, model.Frame().Enabled);
+    ShowCheck(m_showTitle, calendar.ShowTitle);
+    ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
+    ShowText(m_caption, calendar.Caption);
+    ShowCombo(m_range, model.RangeList(), calendar.Range);
+    ShowCombo(m_nameOption, model.NameOptionList(), calendar.NameOption);
+    ShowCombo(m_dateFormat, model.DateFormatList(), model.DateFormatIndex());
+    m_entries->Refresh();
+}
+
+QWidget* frmUICalendar::FirstFocus() const {
+    return m_title;
+}
+
+std::unique_ptr<ISubItem> frmUICalendar::NewEntry(const std::string& elementName,
+                                                  const std::string& subType) {
+    if (elementName != CCalendarDialogModel::EntryElement ||
+        subType != CCalendarDialogModel::EventsEntry)
+        return nullptr;
+    return std::make_unique<CQVUCalendarEvents>(m_context, this);
+}

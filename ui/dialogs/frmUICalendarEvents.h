@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/dialogs/CItemDialogFrame.h"
+#include "ui/dialogs/model/CCalendarEventsDialogModel.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+// "Edit Calendar Events": the dialog of a calendar's event entry over
+// CCalendarEventsDialogModel.
+class frmUICalendarEvents : public CItemDialogFrame {
+    Q_OBJECT
+
+public:
+    frmUICalendarEvents(const ItemDialogContext& context, QWidget* owner);
+
+protected:
+    void ShowItem() override;
+    QWidget* FirstFocus() const override;
+
+private:
+    void Build();
+    void Bind();
+    void ShowTagTypes();
+    void UpdateEventFilter();
+    void UpdateFlag();
+
+    CCalendarEventsDialogModel m_model;
+    QLineEdit* m_title = nullptr;
+    QComboBox* m_eventFilter = nullptr;
+    QListWidget* m_tagTypes = nullptr;
+    QPushButton* m_checkAll = nullptr;
+    QPushButton* m_uncheckAll = nullptr;
+    QCheckBox* m_primaryOnly = nullptr;
+    QCheckBox* m_showLabel = nullptr;
+    QComboBox* m_flag = nullptr;
+    QComboBox* m_include = nullptr;
+    QLineEdit* m_flagValues = nullptr;
+    QLabel* m_flagHint = nullptr;
+};

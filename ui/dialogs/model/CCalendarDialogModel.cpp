@@ -1,0 +1,64 @@
+#include "ui/dialogs/model/CCalendarDialogModel.h"
+
+#include <algorithm>
+
+CCalendarDialogModel::CCalendarDialogModel(const ItemDialogContext& context,
+                                           modSubItems::SubItemMaker newEntry)
+    : CItemDialogModel(context), m_workingEntries(XmlDoc::WithRoot("subitems")),
+      m_entries(std::move(newEntry)), m_ranges(SplitChoices(RangeChoices)),
+      m_nameOptions(SplitChoices(NameOptionChoices)) {
+    if (context.DateFormats)
+        m_dateFormats = SplitChoices(context.DateFormats());
+}
+
+void CCalendarDialogModel::LoadChoice(XmlNode item, const char* name,
+                                      const std::vector<std::string>& list, std::string& value) {
+    if (!Has(item, name))
+        return;
+    const std::string stored = Text(item, name);
+    const int32_t index = ChoiceIndex(list, stored);
+    value = index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
+}
+
+// Every stored value loads, also one a list does not offer; it is written back as it was
+// unless the user chooses another entry.
+void CCalendarDialogModel::LoadItem(XmlNode item) {
+    Frame().Title = Text(item, "title");
+    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    m_calendar.ShowTitle = Text(item, "show-title", "1") != "0";
+    m_pageSection.Load(Text(item, "ps", "0"));
+    m_calendar.Caption = CrLf(Text(item, "caption"));
+    LoadChoice(item, "range", m_ranges, m_calendar.Range);
+    LoadChoice(item, "name-option", m_nameOptions, m_calendar.NameOption);
+    // Date templates tell letters apart by case: they are matched exactly.
+    if (Has(item, "date-format"))
+        m_calendar.DateFormat = Text(item, "date-format");
+
+    m_workingEntries = XmlDoc::WithRoot("subitems");
+    if (XmlNode stored = item.FirstChildElement("subitems"))
+        for (XmlNode entry : XmlDoc::Children(stored))
+            XmlDoc::AppendCopy(m_workingEntries.Root(), entry);
+    m_entries.FillList(m_workingEntries.Root());
+}
+
+std::vector<std::string> CCalendarDialogModel::OwnElements() const {
+    return {"title", "enabled",     "show-title",  "ps",      "caption",
+            "range", "name-option", "date-format", "subitems"};
+}
+
+void CCalendarDialogModel::SaveItem(XmlNode item) const {
+    AddElement(item, "title", Frame().Title);
+    AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
+    AddElement(item, "show-title", m_calendar.ShowTitle ? "1" : "0");
+    AddElement(item, "ps", m_pageSection.Stored());
+    AddElement(item, "caption", m_calendar.Caption);
+    AddElement(item, "range", m_calendar.Range);
+    AddElement(item, "name-option", m_calendar.NameOption);
+    AddElement(item, "date-format", m_calendar.DateFormat);
+    XmlDoc::AppendCopy(item, m_workingEntries.Root());
+}
+
+int32_t CCalendarDialogModel::DateFormatIndex() const {
+    const auto found = std::find(m_dateFormats.begin(), m_dateFormats.end(), m_calendar.DateFormat);
+    return found == m_dateFormats.end() ? -1 : static_cast<int32_t>(found - m_dateFormats.begin());
+}

@@ -1,0 +1,122 @@
+#include "ui/dialogs/model/CCalendarEventsDialogModel.h"
+
+#include "sitedef/XmlDoc.h"
+#include "ui/model/DialogControls.h"
+
+CCalendarEventsDialogModel::CCalendarEventsDialogModel(const ItemDialogContext& context)
+    : CItemDialogModel(context), m_eventFilters(SplitChoices(EventFilterChoices)),
+      m_include(SplitChoices(IncludeChoices)) {
+    if (context.EventTagTypes)
+        m_tagTypes = context.EventTagTypes();
+    m_flagLabels.push_back(NoFlag);
+    m_flagValues.emplace_back();
+    if (context.Flags)
+        for (const ItemDialogFlag& flag : context.Flags()) {
+            m_flagLabels.push_back(flag.Label);
+            m_flagValues.push_back(flag.Values);
+        }
+}
+
+// Every stored value loads, whether or not the entry has a title yet; a flag the project no
+// longer has is written back as it was unless the user chooses another.
+void CCalendarEventsDialogModel::LoadItem(XmlNode item) {
+    Frame().Title = Text(item, "title");
+    m_events.SubjectIds = Text(item, "subject-ids");
+    const std::string flag = Text(item, "flag-label");
+    if (!flag.empty()) {
+        const int32_t index = ChoiceIndex(m_flagLabels, flag);
+        m_events.FlagLabel = index > 0 ? m_flagLabels[static_cast<std::size_t>(index)] : flag;
+        m_events.FlagInclude = Text(item, "flag-include", "1");
+        m_events.FlagValues = Text(item, "flag-values");
+    }
+    m_events.PrimaryOnly = Text(item, "primary-only", "0") != "0";
+    m_events.ShowLabel = Text(item, "show-label", "1") != "0";
+    if (Has(item, "event-filter")) {
+        const std::string stored = Text(item, "event-filter");
+        const int32_t index = ChoiceIndex(m_eventFilters, stored);
+        m_events.EventFilter =
+            index >= 0 ? m_eventFilters[static_cast<std::size_t>(index)] : stored;
+    }
+    m_events.EventTypes.clear();
+    if (TagTypesEnabled())
+        if (XmlNode types = item.FirstChildElement("event-types"))
+            for (XmlNode type : XmlDoc::Children(types, "v"))
+                m_events.EventTypes.push_back(type.Text());
+}
+
+std::vector<std::string> CCalendarEventsDialogModel::OwnElements() const {
+    return {"title",        "subject-ids", "flag-label",   "flag-include", "flag-values",
+            "primary-only", "show-label",  "event-filter", "event-types"};
+}
+
+void CCalendarEventsDialogModel::SaveItem(XmlNode item) const {
+    AddElement(item, "title", Frame().Title);
+    if (!m_events.SubjectIds.empty())
+        AddElement(item, "subject-ids", m_events.SubjectIds);
+    if (FlagChosen()) {
+        AddElement(item, "flag-label", m_events.FlagLabel);
+        AddElement(item, "flag-include", m_events.FlagInclude);
+        AddElement(item, "flag-values", m_events.FlagValues);
+    }
+    AddElement(item, "primary-only", m_events.PrimaryOnly ? "1" : "0");
+    AddElement(item, "show-label", m_events.ShowLabel ? "1" : "0");
+    DialogControls::ControlValue mode;
+    mode.Kind = DialogControls::ControlKind::ComboBox;
+    mode.Tag = "event-filter";
+    mode.Text = m_events.EventFilter;
+    DialogControls::SaveSelectionList(item, mode, "event-types", CheckedInListOrder());
+}
+
+bool CCalendarEventsDialogModel::TagTypesEnabled() const {
+    return DialogControls::SavesEntries(m_events.EventFilter);
+}
+
+bool CCalendarEventsDialogModel::IsChecked(const std::string& tagType) const {
+    return DialogControls::FindExact(m_events.EventTypes, tagType) >= 0;
+}
+
+void CCalendarEventsDialogModel::SetChecked(const std::string& tagType, bool checked) {
+    std::vector<std::string>& types = m_events.EventTypes;
+    const int32_t at = DialogControls::FindExact(types, tagType);
+    if (checked && at < 0)
+        types.push_back(tagType);
+    else if (!checked && at >= 0)
+        types.erase(types.begin() + at);
+}
+
+void CCalendarEventsDialogModel::CheckAll(bool checked) {
+    for (const std::string& type : m_tagTypes)
+        SetChecked(type, checked);
+}
+
+std::vector<std::string> CCalendarEventsDialogModel::CheckedInListOrder() const {
+    std::vector<std::string> ordered;
+    for (const std::string& type : m_tagTypes)
+        if (IsChecked(type))
+            ordered.push_back(type);
+    for (const std::string& type : m_events.EventTypes)
+        if (DialogControls::FindExact(m_tagTypes, type) < 0)
+            ordered.push_back(type);
+    return ordered;
+}
+
+std::string CCalendarEventsDialogModel::CheckedText() const {
+    return DialogControls::SelectedItemsText(CheckedInListOrder());
+}
+
+std::string CCalendarEventsDialogModel::FlagValuesHint() const {
+    const int32_t index = ChoiceIndex(m_flagLabels, m_events.FlagLabel);
+    return index > 0 ? m_flagValues[static_cast<std::size_t>(index)] : std::string();
+}
+
+int32_t CCalendarEventsDialogModel::IncludeIndex() const {
+    const std::string& stored = m_events.FlagInclude;
+    if (stored == "0" || stored == "1")
+        return stored[0] - '0';
+    return -1;
+}
+
+void CCalendarEventsDialogModel::SetIncludeIndex(int32_t index) {
+    if (index == 0 || index == 1)
+        m_events.FlagInclude = std::to_string(index);
+}
