@@ -369,3 +369,24 @@ TEST_F(ItemTreeWindowTest, TagGroupDialogsAreOfferedTheProjectsTagTypesButNotPar
         EXPECT_NE(listed, parentGroup) << commands.Tags()[index].Text;
     }
 }
+
+// Events lists (calendar and list-of-people events) leave out names, parents and history.
+TEST_F(ItemTreeWindowTest, EventsListsAreOfferedTheProjectsEventTagTypesSorted) {
+    const ItemDialogContext& context = m_window->UserItems_Dialogs().Context();
+    ASSERT_TRUE(context.EventTagTypes);
+    const std::vector<std::string> offered = context.EventTagTypes();
+    EXPECT_FALSE(offered.empty());
+    CQVSdfCommands& commands = m_window->Program().Commands();
+    for (std::size_t index = 0; index < commands.Tags().size(); ++index) {
+        const int32_t group = commands.TagGroups()[index];
+        const bool left = group == 1 || group == 2 || group == 3 || group == 8 || group == 12;
+        const bool listed =
+            std::find(offered.begin(), offered.end(), commands.Tags()[index].Text) != offered.end();
+        EXPECT_NE(listed, left) << commands.Tags()[index].Text;
+    }
+    EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end(),
+                               [](const std::string& a, const std::string& b) {
+                                   return QString::fromStdString(a).compare(
+                                              QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+                               }));
+}
