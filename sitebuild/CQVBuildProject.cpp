@@ -212,6 +212,7 @@ std::vector<CQVBuild::TagListEntry> CQVBuild::TagList_Fill(CTMGDB& db, const std
 
 bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInfo& info) {
     m_projectPath = projectPath;
+    Status_Show("Opening TMG project", false);
     if (!Project_Open(false)) {
         m_projectPath.clear();
         return false;
@@ -228,6 +229,7 @@ bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInf
     info.FlagLabels = m_flagLabels;
     info.FlagFields = m_flagFields;
     info.FlagValues = m_flagValues;
+    Status_Show("Closing TMG project", false);
     Project_Close();
     return true;
 }
