@@ -1,0 +1,157 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/OffscreenApplication.h"
+
+#include "ui/dialogs/ItemDialogs.h"
+#include "ui/dialogs/frmUICharts.h"
+#include "ui/dialogs/frmUIDnaMember.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+[[maybe_unused]] testing::Environment* const Offscreen =
+    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+
+template <class Widget>
+Widget* Child(QWidget& parent, const char* name) {
+    auto* widget = parent.findChild<Widget*>(name);
+    EXPECT_TRUE(widget) << name;
+    return widget;
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Runs the steps on the next modal dialog of that form once it shows.
+template <class Form>
+void OnNextDialog(std::function<void(Form&)> steps) {
+    QTimer::singleShot(0, [steps] {
+        QWidget* window = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&window] {
+                window = QApplication::activeModalWidget();
+                return qobject_cast<Form*>(window) != nullptr;
+            },
+            5000));
+        steps(*qobject_cast<Form*>(window));
+    });
+}
+
+class DnaDialog : public ::testing::Test {
+protected:
+    DnaDialog() {
+        context.SearchByName = [this] { return pickedId; };
+        context.PickListName = [] { return std::string("Smith, John"); };
+        context.DnaTestFolder = std::filesystem::path(QV_SOURCE_DIR) / "data" / "Scripts" / "DNA";
+    }
+    template <class Form>
+    Form& Open(const std::string& itemXml) {
+        document = LinkItemDocument(itemXml);
+        auto form = std::make_unique<Form>(context, nullptr);
+        Form& shown = *form;
+        dialog = std::move(form);
+        shown.SetItem(Element());
+        shown.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        return shown;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        return Child<Widget>(*dialog, name);
+    }
+    XmlNode Element() const { return document.Root().FirstChildElement(); }
+    std::string Saved() const { return XmlDoc::OuterXml(Element()); }
+
+    int32_t pickedId = 0;
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CItemDialogFrame> dialog;
+};
+
+TEST_F(DnaDialog, MemberTakesTypedDigitsOrTheSearchedPerson) {
+    frmUIDnaMember& member = Open<frmUIDnaMember>("<dna-member/>");
+    EXPECT_EQ(member.windowTitle(), "Edit Member");
+    EXPECT_FALSE(member.OKButton()->isEnabled());
+    EXPECT_TRUE(Get<QLineEdit>("txtProps1")->isReadOnly());
+    EXPECT_TRUE(Get<QCheckBox>("chkIsDescendant")->isChecked());
+    Type(Get<QLineEdit>("txtProps0"), "1a2");
+    EXPECT_EQ(Get<QLineEdit>("txtProps0")->text(), "12");
+    EXPECT_TRUE(member.OKButton()->isEnabled());
+    Get<QToolButton>("picFindPerson0")->click(); // the search is cancelled
+    EXPECT_EQ(Get<QLineEdit>("txtProps0")->text(), "12");
+    pickedId = 77;
+    Get<QToolButton>("picFindPerson0")->click();
+    EXPECT_EQ(Get<QLineEdit>("txtProps0")->text(), "77");
+    EXPECT_EQ(Get<QLineEdit>("txtProps1")->text(), "Smith, John");
+    Get<QCheckBox>("chkIsDescendant")->click();
+    SaveScreenshot(member, "frmUIDnaMember.png");
+    QTest::mouseClick(member.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(member.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<dna-member><title>77 - Smith, John</title><subjectid desc=\"0\">77"
+                       "</subjectid><name>Smith, John</name></dna-member>");
+}
+
+TEST_F(DnaDialog, MemberCancelChangesNothing) {
+    const std::string stored =
+        "<dna-member><title>5</title><subjectid desc='1'>5</subjectid><name/></dna-member>";
+    frmUIDnaMember& member = Open<frmUIDnaMember>(stored);
+    Type(Get<QLineEdit>("txtProps0"), "6");
+    const std::string before = Saved();
+    QTest::keyClick(&member, Qt::Key_Escape);
+    EXPECT_EQ(member.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(DnaDialog, ChartMemberListAddsAndEditsInTheMemberDialog) {
+    Open<frmUICharts>("<item t='Chart' st='DNA'><root-item>1</root-item><title>T</title>"
+                      "<url>p</url><subjectid>3</subjectid><subitems><dna-member>"
+                      "<title>5</title><subjectid desc='1'>5</subjectid></dna-member>"
+                      "</subitems></item>");
+    auto* members = Get<QListWidget>("lstMembers");
+    EXPECT_TRUE(Get<QPushButton>("cmdAdd")->isEnabled());
+    EXPECT_FALSE(Get<QPushButton>("cmdEdit")->isEnabled());
+    OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
+        Type(Child<QLineEdit>(member, "txtProps0"), "8");
+        member.OKButton()->click();
+    });
+    Get<QPushButton>("cmdAdd")->click();
+    ASSERT_EQ(members->count(), 2);
+    EXPECT_EQ(members->item(1)->text(), "8");
+    EXPECT_EQ(members->currentRow(), 1);
+    EXPECT_TRUE(Get<QPushButton>("cmdEdit")->isEnabled());
+
+    members->setCurrentRow(0);
+    OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
+        EXPECT_EQ(Child<QLineEdit>(member, "txtProps0")->text(), "5");
+        Type(Child<QLineEdit>(member, "txtProps0"), "6");
+        member.OKButton()->click();
+    });
+    Get<QPushButton>("cmdEdit")->click();
+    EXPECT_EQ(members->item(0)->text(), "6");
+    dialog->accept();
+    EXPECT_NE(Saved().find("<subitems><dna-member><title>6</title><subjectid desc=\"1\">6"
+                           "</subjectid><name/></dna-member><dna-member><title>8</title>"),
+              std::string::npos)
+        << Saved();
+}
+
+} // namespace
