@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/frmUICharts.h"
+#include "ui/dialogs/frmUIDnaGroup.h"
 #include "ui/dialogs/frmUIDnaMember.h"
 
 #include <QApplication>
@@ -63,12 +64,15 @@ protected:
         context.PickListName = [] { return std::string("Smith, John"); };
         context.DnaTestFolder = std::filesystem::path(QV_SOURCE_DIR) / "data" / "Scripts" / "DNA";
     }
+    // Opens the form on the working copy's first element (prepare runs before SetItem).
     template <class Form>
-    Form& Open(const std::string& itemXml) {
+    Form& Open(const std::string& itemXml, const std::function<void(Form&)>& prepare = {}) {
         document = LinkItemDocument(itemXml);
         auto form = std::make_unique<Form>(context, nullptr);
         Form& shown = *form;
         dialog = std::move(form);
+        if (prepare)
+            prepare(shown);
         shown.SetItem(Element());
         shown.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
@@ -77,6 +81,13 @@ protected:
     template <class Widget>
     Widget* Get(const char* name) {
         return Child<Widget>(*dialog, name);
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
     }
     XmlNode Element() const { return document.Root().FirstChildElement(); }
     std::string Saved() const { return XmlDoc::OuterXml(Element()); }
@@ -152,6 +163,67 @@ TEST_F(DnaDialog, ChartMemberListAddsAndEditsInTheMemberDialog) {
                            "</subjectid><name/></dna-member><dna-member><title>8</title>"),
               std::string::npos)
         << Saved();
+}
+
+// The group under edit follows a list of groups of the item (here one other group).
+constexpr const char* GroupAndList =
+    "<dna-group/><subitems><dna-group><title>A</title></dna-group></subitems>";
+
+TEST_F(DnaDialog, GroupEditsItsPropertiesAndMembers) {
+    frmUIDnaGroup& group = Open<frmUIDnaGroup>(GroupAndList, [this](frmUIDnaGroup& form) {
+        form.SetParent(document.Root().FirstChildElement("subitems"));
+    });
+    EXPECT_EQ(group.windowTitle(), "Edit DNA Group");
+    EXPECT_FALSE(group.OKButton()->isEnabled());
+    EXPECT_EQ(Get<QComboBox>("cmbGroupClass")->currentText(), "Group Class 2");
+    EXPECT_EQ(Get<QComboBox>("cmbGroupClass")->toolTip(), "dnagc2");
+    EXPECT_EQ(Get<QComboBox>("cmbModalValues")->currentText(), "From this group");
+    EXPECT_TRUE(Get<QCheckBox>("chkShowModal")->isEnabled());
+    EXPECT_FALSE(Get<QPlainTextEdit>("txtProps1")->isEnabled());
+
+    Type(Get<QLineEdit>("txtProps0"), " ");
+    EXPECT_FALSE(group.OKButton()->isEnabled());
+    Type(Get<QLineEdit>("txtProps0"), "Line B");
+    EXPECT_TRUE(group.OKButton()->isEnabled());
+    Get<QCheckBox>("chkShowTitle")->click();
+    EXPECT_TRUE(Get<QPlainTextEdit>("txtProps1")->isEnabled());
+    Get<QPlainTextEdit>("txtProps1")->setPlainText("two\nlines");
+    Get<QCheckBox>("chkRepeatHeader")->click();
+    Get<QCheckBox>("chkShowModal")->click();
+    Choose("cmbModalValues", "None");
+    EXPECT_FALSE(Get<QCheckBox>("chkShowModal")->isEnabled());
+    Choose("cmbGroupClass", "Group Class 5");
+    EXPECT_EQ(Get<QComboBox>("cmbGroupClass")->toolTip(), "dnagc5");
+    OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
+        Type(Child<QLineEdit>(member, "txtProps0"), "31");
+        member.OKButton()->click();
+    });
+    Get<QPushButton>("cmdAdd")->click();
+    EXPECT_EQ(Get<QListWidget>("lstEntries")->count(), 1);
+    SaveScreenshot(group, "frmUIDnaGroup.png");
+    QTest::mouseClick(group.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(group.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<dna-group><title>Line B</title><show-title>1</show-title>"
+                       "<repeat-header>1</repeat-header><description>two&#13;\nlines</description>"
+                       "<group-class>Group Class 5</group-class><modal-values>None</modal-values>"
+                       "<show-modal>1</show-modal><subitems><dna-member><title>31</title>"
+                       "<subjectid desc=\"1\">31</subjectid><name/></dna-member></subitems>"
+                       "</dna-group>");
+}
+
+TEST_F(DnaDialog, GroupCancelAfterAddingAMemberChangesNothing) {
+    frmUIDnaGroup& group = Open<frmUIDnaGroup>(
+        "<dna-group><title>G</title><show-title>1</show-title><subitems/></dna-group>");
+    const std::string before = Saved();
+    OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
+        Type(Child<QLineEdit>(member, "txtProps0"), "4");
+        member.OKButton()->click();
+    });
+    Get<QPushButton>("cmdAdd")->click();
+    EXPECT_EQ(Get<QListWidget>("lstEntries")->count(), 1);
+    QTest::keyClick(&group, Qt::Key_Escape);
+    EXPECT_EQ(group.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
 }
 
 } // namespace
