@@ -2,8 +2,10 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
+#include "ui/dialogs/CSubItemListBox.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/frmUICharts.h"
+#include "ui/dialogs/frmUIDna.h"
 #include "ui/dialogs/frmUIDnaGroup.h"
 #include "ui/dialogs/frmUIDnaMember.h"
 
@@ -224,6 +226,92 @@ TEST_F(DnaDialog, GroupCancelAfterAddingAMemberChangesNothing) {
     QTest::keyClick(&group, Qt::Key_Escape);
     EXPECT_EQ(group.ReturnCode(), 2);
     EXPECT_EQ(Saved(), before);
+}
+
+// Adds a group named so in the group dialog; checks the class it proposes.
+void AddGroup(CSubItemListBox& groups, const QString& name, const QString& proposedClass) {
+    OnNextDialog<frmUIDnaGroup>([name, proposedClass](frmUIDnaGroup& group) {
+        EXPECT_EQ(Child<QComboBox>(group, "cmbGroupClass")->currentText(), proposedClass);
+        Type(Child<QLineEdit>(group, "txtProps0"), name);
+        group.OKButton()->click();
+    });
+    Child<QPushButton>(groups, "cmdAdd")->click();
+}
+
+TEST_F(DnaDialog, GridEditsEveryFieldAndItsGroups) {
+    frmUIDna& grid = Open<frmUIDna>("<item t='DNA' id='ui4'><root-item>1</root-item></item>");
+    EXPECT_EQ(grid.windowTitle(), "Edit DNA Grid");
+    EXPECT_FALSE(grid.OKButton()->isEnabled());
+    EXPECT_TRUE(Get<QCheckBox>("chkEnabled")->isChecked());
+    EXPECT_EQ(Get<QComboBox>("cmcAlignment")->currentText(), "Center");
+    EXPECT_EQ(Get<QComboBox>("cmbModalValues")->currentText(), "From all groups");
+    EXPECT_EQ(Get<QComboBox>("cmbTestType")->count(), 4);
+    EXPECT_EQ(Get<QComboBox>("cmbTestType")->currentText(), "FTDNA Y-DNA 12 markers");
+
+    Type(Get<QLineEdit>("txtProps0"), "Smith Y-DNA");
+    EXPECT_FALSE(grid.OKButton()->isEnabled()); // no group yet
+    auto* groups = dialog->findChild<CSubItemListBox*>();
+    ASSERT_TRUE(groups);
+    AddGroup(*groups, "Line A", "Group Class 1");
+    AddGroup(*groups, "Line B", "Group Class 2");
+    EXPECT_EQ(groups->List()->count(), 2);
+    EXPECT_TRUE(grid.OKButton()->isEnabled());
+    groups->List()->setCurrentRow(0);
+    Child<QPushButton>(*groups, "cmdDelete")->click();
+    AddGroup(*groups, "Line C", "Group Class 2");
+
+    Get<QCheckBox>("chkShowTitle")->click();
+    Get<QPlainTextEdit>("txtProps1")->setPlainText("Results");
+    Get<QComboBox>("cmcAlignment")->setEditText("floatright");
+    Choose("cmbClear", "Left");
+    Choose("cmbTestType", "FTDNA Y-DNA 37 markers");
+    Choose("cmbModalValues", "None");
+    EXPECT_FALSE(Get<QCheckBox>("chkShowModal")->isEnabled());
+    Choose("cmbNameOptions", "Full Name");
+    Choose("cmbMarkerSet", "Abbreviated Signature");
+    Choose("cmbMarkerDisplay", "Alphabetic");
+    Choose("cmbHaplogroup", "Both");
+    Choose("cmbComment", "Right");
+    Get<QCheckBox>("chkShowGroupNumber")->click();
+    Get<QCheckBox>("chkEnabled")->click();
+    SaveScreenshot(grid, "frmUIDna.png");
+    QTest::mouseClick(grid.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(grid.ReturnCode(), 1);
+    EXPECT_EQ(Saved(),
+              "<item t=\"DNA\" id=\"ui4\"><enabled>0</enabled><title>Smith Y-DNA</title>"
+              "<show-title>0</show-title><caption>Results</caption><align>floatright</align>"
+              "<clear>Left</clear><dna-type>Y-DNA</dna-type><test-id>FT-Y37</test-id>"
+              "<modal-values>None</modal-values><show-modal>0</show-modal>"
+              "<name-option>Full Name</name-option><marker-set>Abbreviated Signature</marker-set>"
+              "<marker-display>Alphabetic</marker-display><haplogroup>Both</haplogroup>"
+              "<comment>Right</comment><group-number>0</group-number><subitems><dna-group>"
+              "<title>Line B</title><show-title>0</show-title><repeat-header>0</repeat-header>"
+              "<description/><group-class>Group Class 2</group-class>"
+              "<modal-values>From this group</modal-values><show-modal>0</show-modal><subitems/>"
+              "</dna-group><dna-group><title>Line C</title><show-title>0</show-title>"
+              "<repeat-header>0</repeat-header><description/><group-class>Group Class 2"
+              "</group-class><modal-values>From this group</modal-values><show-modal>0"
+              "</show-modal><subitems/></dna-group></subitems></item>");
+}
+
+TEST_F(DnaDialog, GridCancelAfterEditingGroupsChangesNothing) {
+    frmUIDna& grid = Open<frmUIDna>("<item t='DNA'><root-item>0</root-item><title>T</title>"
+                                    "<subitems><dna-group><title>G</title></dna-group>"
+                                    "</subitems></item>");
+    const std::string before = Saved();
+    EXPECT_TRUE(grid.OKButton()->isEnabled());
+    auto* groups = dialog->findChild<CSubItemListBox*>();
+    ASSERT_TRUE(groups);
+    groups->List()->setCurrentRow(0);
+    Child<QPushButton>(*groups, "cmdDelete")->click();
+    EXPECT_FALSE(grid.OKButton()->isEnabled());
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_EQ(grid.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(DnaDialog, GridIsTheDialogOfDnaItems) {
+    EXPECT_TRUE(ItemDialogs(nullptr, context).Has("DNA", ""));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ui/dialogs/frmUIChartVCF.h"
 #include "ui/dialogs/frmUICharts.h"
 #include "ui/dialogs/frmUICustomIndex.h"
+#include "ui/dialogs/frmUIDna.h"
 #include "ui/dialogs/frmUIExhibitGallery.h"
 #include "ui/dialogs/frmUIFlagEvents.h"
 #include "ui/dialogs/frmUIFlagIcon.h"
@@ -64,6 +65,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Picture", RunForm<frmUIPicture>);
     Register("SlideShow", RunForm<frmUISlideShow>);
     Register("Chart", "VCF", RunForm<frmUIChartVCF>);
+    Register("DNA", RunForm<frmUIDna>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {
