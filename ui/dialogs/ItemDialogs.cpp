@@ -6,6 +6,7 @@
 #include "ui/dialogs/frmUIChartVCF.h"
 #include "ui/dialogs/frmUICharts.h"
 #include "ui/dialogs/frmUICustomIndex.h"
+#include "ui/dialogs/frmUIDna.h"
 #include "ui/dialogs/frmUIExhibitGallery.h"
 #include "ui/dialogs/frmUIFlagEvents.h"
 #include "ui/dialogs/frmUIFlagIcon.h"
@@ -66,6 +67,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("SlideShow", RunForm<frmUISlideShow>);
     Register("Chart", "VCF", RunForm<frmUIChartVCF>);
     Register("Calendar", RunForm<frmUICalendar>);
+    Register("DNA", RunForm<frmUIDna>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

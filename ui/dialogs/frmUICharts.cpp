@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUICharts.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CQVUDnaMember.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -457,10 +460,29 @@ void frmUICharts::BindFlags() {
     }
 }
 
-// Adding and editing a member needs the member's own editor, which this program does not
-// have yet: those two buttons stay disabled.
 void frmUICharts::BindMembers() {
     connect(m_members, &QListWidget::currentRowChanged, this, &frmUICharts::RefreshState);
+    auto edit = [this](int32_t command) {
+        const int row = m_members->currentRow();
+        const bool changed = m_model.AddOrEditMember(
+            command, row,
+            [this](const std::string& elementName,
+                   const std::string&) -> std::unique_ptr<ISubItem> {
+                return elementName == CChartDialogModel::MemberElement
+                           ? std::make_unique<CQVUDnaMember>(m_context, this)
+                           : nullptr;
+            });
+        if (changed)
+            ShowMembers(command == modSubItems::Add
+                            ? static_cast<int>(m_model.MemberTitles().size()) - 1
+                            : row);
+    };
+    connect(m_addMember, &QPushButton::clicked, this, [edit] { edit(modSubItems::Add); });
+    connect(m_editMember, &QPushButton::clicked, this, [edit] { edit(modSubItems::Edit); });
+    connect(m_members, &QListWidget::itemDoubleClicked, this, [this, edit] {
+        if (m_editMember->isEnabled())
+            edit(modSubItems::Edit);
+    });
     connect(m_deleteMember, &QPushButton::clicked, this, [this] {
         const int row = m_members->currentRow();
         m_model.DeleteMember(row);
@@ -603,8 +625,8 @@ void frmUICharts::RefreshState() {
     }
 
     const int member = m_members->currentRow();
-    m_addMember->setEnabled(false);
-    m_editMember->setEnabled(false);
+    m_addMember->setEnabled(true);
+    m_editMember->setEnabled(member >= 0);
     m_deleteMember->setEnabled(member >= 0);
     m_memberUp->setEnabled(model.CanMoveMember(member, -1));
     m_memberDown->setEnabled(model.CanMoveMember(member, 1));

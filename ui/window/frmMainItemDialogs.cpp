@@ -59,6 +59,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 Help_Open(page.string());
         };
         context.SearchByName = [this] { return DoSearchByName(); };
+        context.PickListName = [this] { return PickListName(); };
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };

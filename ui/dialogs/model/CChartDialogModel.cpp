@@ -250,6 +250,16 @@ void CChartDialogModel::DeleteMember(int32_t row) {
         XmlDoc::Remove(members[static_cast<std::size_t>(row)]);
 }
 
+bool CChartDialogModel::AddOrEditMember(int32_t command, int32_t row,
+                                        const modSubItems::SubItemMaker& newMember) {
+    if (command != modSubItems::Add && command != modSubItems::Edit)
+        return false;
+    modSubItems members(newMember);
+    members.FillList(m_members.Root());
+    members.Select(row);
+    return members.DoCommand(command, MemberElement, "");
+}
+
 bool CChartDialogModel::CanMoveMember(int32_t row, int32_t step) const {
     const auto count = static_cast<int32_t>(XmlDoc::Children(m_members.Root()).size());
     return row >= 0 && row < count && row + step >= 0 && row + step < count;

@@ -2,6 +2,7 @@
 
 #include "sitedef/XmlDoc.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/modSubItems.h"
 
 #include <array>
 #include <cstdint>
@@ -53,6 +54,7 @@ public:
     static constexpr const char* NoAccentFlag = "<No Accent Flag>";
     static constexpr const char* IncludeChoices = "Exclude||Include";
     static constexpr const char* DefaultTest = "FamilyTreeDNA 25";
+    static constexpr const char* MemberElement = "dna-member";
 
     struct Accent {
         std::string Values;
@@ -185,6 +187,9 @@ public:
     void DeleteMember(int32_t row);
     bool CanMoveMember(int32_t row, int32_t step) const;
     void MoveMember(int32_t row, int32_t step);
+    // Add (no row needed) or Edit (the row) a member in its own editor, made by newMember for
+    // "dna-member"; true when the editor answered OK and the list changed.
+    bool AddOrEditMember(int32_t command, int32_t row, const modSubItems::SubItemMaker& newMember);
 
     // What the flag filter's values box and an accent's values box keep of typed text.
     static std::string FlagValuesOf(const std::string& typed);

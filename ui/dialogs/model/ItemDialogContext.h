@@ -45,6 +45,8 @@ struct ItemDialogContext {
     // Lets the user pick a person of the site's TMG project by name: the person's ID, 0 when
     // none was chosen.
     std::function<int32_t()> SearchByName;
+    // The name of the person the last SearchByName chose; "" when none was chosen.
+    std::function<std::string()> PickListName;
     // A free page file name for a new page item ("ui" and two digits or more).
     std::function<std::string()> ProposeName;
     // The program's "||"-separated list of date formats (chart and list dialogs offer them).

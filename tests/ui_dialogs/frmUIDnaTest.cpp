@@ -1,0 +1,317 @@
+#include "tests/ui/Screenshot.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/OffscreenApplication.h"
+
+#include "ui/dialogs/CSubItemListBox.h"
+#include "ui/dialogs/ItemDialogs.h"
+#include "ui/dialogs/frmUICharts.h"
+#include "ui/dialogs/frmUIDna.h"
+#include "ui/dialogs/frmUIDnaGroup.h"
+#include "ui/dialogs/frmUIDnaMember.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+[[maybe_unused]] testing::Environment* const Offscreen =
+    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+
+template <class Widget>
+Widget* Child(QWidget& parent, const char* name) {
+    auto* widget = parent.findChild<Widget*>(name);
+    EXPECT_TRUE(widget) << name;
+    return widget;
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Runs the steps on the next modal dialog of that form once it shows.
+template <class Form>
+void OnNextDialog(std::function<void(Form&)> steps) {
+    QTimer::singleShot(0, [steps] {
+        QWidget* window = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&window] {
+                window = QApplication::activeModalWidget();
+                return qobject_cast<Form*>(window) != nullptr;
+            },
+            5000));
+        steps(*qobject_cast<Form*>(window));
+    });
+}
+
+class DnaDialog : public ::testing::Test {
+protected:
+    DnaDialog() {
+        context.SearchByName = [this] { return pickedId; };
+        context.PickListName = [] { return std::string("Smith, John"); };
+        context.DnaTestFolder = std::filesystem::path(QV_SOURCE_DIR) / "data" / "Scripts" / "DNA";
+    }
+    // Opens the form on the working copy's first element (prepare runs before SetItem).
+    template <class Form>
+    Form& Open(const std::string& itemXml, const std::function<void(Form&)>& prepare = {}) {
+        document = LinkItemDocument(itemXml);
+        auto form = std::make_unique<Form>(context, nullptr);
+        Form& shown = *form;
+        dialog = std::move(form);
+        if (prepare)
+            prepare(shown);
+        shown.SetItem(Element());
+        shown.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        return shown;
+    }
+    template <class Widget>
+    Widget* Get(const char* name) {
+        return Child<Widget>(*dialog, name);
+    }
+    void Choose(const char* combo, const QString& text) {
+        auto* box = Get<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    XmlNode Element() const { return document.Root().FirstChildElement(); }
+    std::string Saved() const { return XmlDoc::OuterXml(Element()); }
+
+    int32_t pickedId = 0;
+    ItemDialogContext context;
+    XmlDoc document;
+    std::unique_ptr<CItemDialogFrame> dialog;
+};
+
+TEST_F(DnaDialog, MemberTakesTypedDigitsOrTheSearchedPerson) {
+    frmUIDnaMember& member = Open<frmUIDnaMember>("<dna-member/>");
+    EXPECT_EQ(member.windowTitle(), "Edit Member");
+    EXPECT_FALSE(member.OKButton()->isEnabled());
+    EXPECT_TRUE(Get<QLineEdit>("txtProps1")->isReadOnly());
+    EXPECT_TRUE(Get<QCheckBox>("chkIsDescendant")->isChecked());
+    Type(Get<QLineEdit>("txtProps0"), "1a2");
+    EXPECT_EQ(Get<QLineEdit>("txtProps0")->text(), "12");
+    EXPECT_TRUE(member.OKButton()->isEnabled());
+    Get<QToolButton>("picFindPerson0")->click(); // the search is cancelled
+    EXPECT_EQ(Get<QLineEdit>("txtProps0")->text(), "12");
+    pickedId = 77;
+    Get<QToolButton>("picFindPerson0")->click();
+    EXPECT_EQ(Get<QLineEdit>("txtProps0")->text(), "77");
+    EXPECT_EQ(Get<QLineEdit>("txtProps1")->text(), "Smith, John");
+    Get<QCheckBox>("chkIsDescendant")->click();
+    SaveScreenshot(member, "frmUIDnaMember.png");
+    QTest::mouseClick(member.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(member.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<dna-member><title>77 - Smith, John</title><subjectid desc=\"0\">77"
+                       "</subjectid><name>Smith, John</name></dna-member>");
+}
+
+TEST_F(DnaDialog, MemberCancelChangesNothing) {
+    const std::string stored =
+        "<dna-member><title>5</title><subjectid desc='1'>5</subjectid><name/></dna-member>";
+    frmUIDnaMember& member = Open<frmUIDnaMember>(stored);
+    Type(Get<QLineEdit>("txtProps0"), "6");
+    const std::string before = Saved();
+    QTest::keyClick(&member, Qt::Key_Escape);
+    EXPECT_EQ(member.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(DnaDialog, ChartMemberListAddsAndEditsInTheMemberDialog) {
+    Open<frmUICharts>("<item t='Chart' st='DNA'><root-item>1</root-item><title>T</title>"
+                      "<url>p</url><subjectid>3</subjectid><subitems><dna-member>"
+                      "<title>5</title><subjectid desc='1'>5</subjectid></dna-member>"
+                      "</subitems></item>");
+    auto* members = Get<QListWidget>("lstMembers");
+    EXPECT_TRUE(Get<QPushButton>("cmdAdd")->isEnabled());
+    EXPECT_FALSE(Get<QPushButton>("cmdEdit")->isEnabled());
+    OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
+        Type(Child<QLineEdit>(member, "txtProps0"), "8");
+        member.OKButton()->click();
+    });
+    Get<QPushButton>("cmdAdd")->click();
+    ASSERT_EQ(members->count(), 2);
+    EXPECT_EQ(members->item(1)->text(), "8");
+    EXPECT_EQ(members->currentRow(), 1);
+    EXPECT_TRUE(Get<QPushButton>("cmdEdit")->isEnabled());
+
+    members->setCurrentRow(0);
+    OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
+        EXPECT_EQ(Child<QLineEdit>(member, "txtProps0")->text(), "5");
+        Type(Child<QLineEdit>(member, "txtProps0"), "6");
+        member.OKButton()->click();
+    });
+    Get<QPushButton>("cmdEdit")->click();
+    EXPECT_EQ(members->item(0)->text(), "6");
+    dialog->accept();
+    EXPECT_NE(Saved().find("<subitems><dna-member><title>6</title><subjectid desc=\"1\">6"
+                           "</subjectid><name/></dna-member><dna-member><title>8</title>"),
+              std::string::npos)
+        << Saved();
+}
+
+// The group under edit follows a list of groups of the item (here one other group).
+constexpr const char* GroupAndList =
+    "<dna-group/><subitems><dna-group><title>A</title></dna-group></subitems>";
+
+TEST_F(DnaDialog, GroupEditsItsPropertiesAndMembers) {
+    frmUIDnaGroup& group = Open<frmUIDnaGroup>(GroupAndList, [this](frmUIDnaGroup& form) {
+        form.SetParent(document.Root().FirstChildElement("subitems"));
+    });
+    EXPECT_EQ(group.windowTitle(), "Edit DNA Group");
+    EXPECT_FALSE(group.OKButton()->isEnabled());
+    EXPECT_EQ(Get<QComboBox>("cmbGroupClass")->currentText(), "Group Class 2");
+    EXPECT_EQ(Get<QComboBox>("cmbGroupClass")->toolTip(), "dnagc2");
+    EXPECT_EQ(Get<QComboBox>("cmbModalValues")->currentText(), "From this group");
+    EXPECT_TRUE(Get<QCheckBox>("chkShowModal")->isEnabled());
+    EXPECT_FALSE(Get<QPlainTextEdit>("txtProps1")->isEnabled());
+
+    Type(Get<QLineEdit>("txtProps0"), " ");
+    EXPECT_FALSE(group.OKButton()->isEnabled());
+    Type(Get<QLineEdit>("txtProps0"), "Line B");
+    EXPECT_TRUE(group.OKButton()->isEnabled());
+    Get<QCheckBox>("chkShowTitle")->click();
+    EXPECT_TRUE(Get<QPlainTextEdit>("txtProps1")->isEnabled());
+    Get<QPlainTextEdit>("txtProps1")->setPlainText("two\nlines");
+    Get<QCheckBox>("chkRepeatHeader")->click();
+    Get<QCheckBox>("chkShowModal")->click();
+    Choose("cmbModalValues", "None");
+    EXPECT_FALSE(Get<QCheckBox>("chkShowModal")->isEnabled());
+    Choose("cmbGroupClass", "Group Class 5");
+    EXPECT_EQ(Get<QComboBox>("cmbGroupClass")->toolTip(), "dnagc5");
+    OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
+        Type(Child<QLineEdit>(member, "txtProps0"), "31");
+        member.OKButton()->click();
+    });
+    Get<QPushButton>("cmdAdd")->click();
+    EXPECT_EQ(Get<QListWidget>("lstEntries")->count(), 1);
+    SaveScreenshot(group, "frmUIDnaGroup.png");
+    QTest::mouseClick(group.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(group.ReturnCode(), 1);
+    EXPECT_EQ(Saved(), "<dna-group><title>Line B</title><show-title>1</show-title>"
+                       "<repeat-header>1</repeat-header><description>two&#13;\nlines</description>"
+                       "<group-class>Group Class 5</group-class><modal-values>None</modal-values>"
+                       "<show-modal>1</show-modal><subitems><dna-member><title>31</title>"
+                       "<subjectid desc=\"1\">31</subjectid><name/></dna-member></subitems>"
+                       "</dna-group>");
+}
+
+TEST_F(DnaDialog, GroupCancelAfterAddingAMemberChangesNothing) {
+    frmUIDnaGroup& group = Open<frmUIDnaGroup>(
+        "<dna-group><title>G</title><show-title>1</show-title><subitems/></dna-group>");
+    const std::string before = Saved();
+    OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
+        Type(Child<QLineEdit>(member, "txtProps0"), "4");
+        member.OKButton()->click();
+    });
+    Get<QPushButton>("cmdAdd")->click();
+    EXPECT_EQ(Get<QListWidget>("lstEntries")->count(), 1);
+    QTest::keyClick(&group, Qt::Key_Escape);
+    EXPECT_EQ(group.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+// Adds a group named so in the group dialog; checks the class it proposes.
+void AddGroup(CSubItemListBox& groups, const QString& name, const QString& proposedClass) {
+    OnNextDialog<frmUIDnaGroup>([name, proposedClass](frmUIDnaGroup& group) {
+        EXPECT_EQ(Child<QComboBox>(group, "cmbGroupClass")->currentText(), proposedClass);
+        Type(Child<QLineEdit>(group, "txtProps0"), name);
+        group.OKButton()->click();
+    });
+    Child<QPushButton>(groups, "cmdAdd")->click();
+}
+
+TEST_F(DnaDialog, GridEditsEveryFieldAndItsGroups) {
+    frmUIDna& grid = Open<frmUIDna>("<item t='DNA' id='ui4'><root-item>1</root-item></item>");
+    EXPECT_EQ(grid.windowTitle(), "Edit DNA Grid");
+    EXPECT_FALSE(grid.OKButton()->isEnabled());
+    EXPECT_TRUE(Get<QCheckBox>("chkEnabled")->isChecked());
+    EXPECT_EQ(Get<QComboBox>("cmcAlignment")->currentText(), "Center");
+    EXPECT_EQ(Get<QComboBox>("cmbModalValues")->currentText(), "From all groups");
+    EXPECT_EQ(Get<QComboBox>("cmbTestType")->count(), 4);
+    EXPECT_EQ(Get<QComboBox>("cmbTestType")->currentText(), "FTDNA Y-DNA 12 markers");
+
+    Type(Get<QLineEdit>("txtProps0"), "Smith Y-DNA");
+    EXPECT_FALSE(grid.OKButton()->isEnabled()); // no group yet
+    auto* groups = dialog->findChild<CSubItemListBox*>();
+    ASSERT_TRUE(groups);
+    AddGroup(*groups, "Line A", "Group Class 1");
+    AddGroup(*groups, "Line B", "Group Class 2");
+    EXPECT_EQ(groups->List()->count(), 2);
+    EXPECT_TRUE(grid.OKButton()->isEnabled());
+    groups->List()->setCurrentRow(0);
+    Child<QPushButton>(*groups, "cmdDelete")->click();
+    AddGroup(*groups, "Line C", "Group Class 2");
+
+    Get<QCheckBox>("chkShowTitle")->click();
+    Get<QPlainTextEdit>("txtProps1")->setPlainText("Results");
+    Get<QComboBox>("cmcAlignment")->setEditText("floatright");
+    Choose("cmbClear", "Left");
+    Choose("cmbTestType", "FTDNA Y-DNA 37 markers");
+    Choose("cmbModalValues", "None");
+    EXPECT_FALSE(Get<QCheckBox>("chkShowModal")->isEnabled());
+    Choose("cmbNameOptions", "Full Name");
+    Choose("cmbMarkerSet", "Abbreviated Signature");
+    Choose("cmbMarkerDisplay", "Alphabetic");
+    Choose("cmbHaplogroup", "Both");
+    Choose("cmbComment", "Right");
+    Get<QCheckBox>("chkShowGroupNumber")->click();
+    Get<QCheckBox>("chkEnabled")->click();
+    SaveScreenshot(grid, "frmUIDna.png");
+    QTest::mouseClick(grid.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(grid.ReturnCode(), 1);
+    EXPECT_EQ(Saved(),
+              "<item t=\"DNA\" id=\"ui4\"><enabled>0</enabled><title>Smith Y-DNA</title>"
+              "<show-title>0</show-title><caption>Results</caption><align>floatright</align>"
+              "<clear>Left</clear><dna-type>Y-DNA</dna-type><test-id>FT-Y37</test-id>"
+              "<modal-values>None</modal-values><show-modal>0</show-modal>"
+              "<name-option>Full Name</name-option><marker-set>Abbreviated Signature</marker-set>"
+              "<marker-display>Alphabetic</marker-display><haplogroup>Both</haplogroup>"
+              "<comment>Right</comment><group-number>0</group-number><subitems><dna-group>"
+              "<title>Line B</title><show-title>0</show-title><repeat-header>0</repeat-header>"
+              "<description/><group-class>Group Class 2</group-class>"
+              "<modal-values>From this group</modal-values><show-modal>0</show-modal><subitems/>"
+              "</dna-group><dna-group><title>Line C</title><show-title>0</show-title>"
+              "<repeat-header>0</repeat-header><description/><group-class>Group Class 2"
+              "</group-class><modal-values>From this group</modal-values><show-modal>0"
+              "</show-modal><subitems/></dna-group></subitems></item>");
+}
+
+TEST_F(DnaDialog, GridCancelAfterEditingGroupsChangesNothing) {
+    frmUIDna& grid = Open<frmUIDna>("<item t='DNA'><root-item>0</root-item><title>T</title>"
+                                    "<subitems><dna-group><title>G</title></dna-group>"
+                                    "</subitems></item>");
+    const std::string before = Saved();
+    EXPECT_TRUE(grid.OKButton()->isEnabled());
+    auto* groups = dialog->findChild<CSubItemListBox*>();
+    ASSERT_TRUE(groups);
+    groups->List()->setCurrentRow(0);
+    Child<QPushButton>(*groups, "cmdDelete")->click();
+    EXPECT_FALSE(grid.OKButton()->isEnabled());
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_EQ(grid.ReturnCode(), 2);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(DnaDialog, GridIsTheDialogOfDnaItems) {
+    EXPECT_TRUE(ItemDialogs(nullptr, context).Has("DNA", ""));
+}
+
+} // namespace

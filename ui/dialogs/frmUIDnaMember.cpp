@@ -1,0 +1,71 @@
+#include "ui/dialogs/frmUIDnaMember.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+frmUIDnaMember::frmUIDnaMember(const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(m_model, context, owner), m_model(context) {
+    setObjectName("frmUIDnaMember");
+    setWindowTitle("Edit Member");
+    auto* frame = new QGroupBox("Member Properties", this);
+    auto* form = new QFormLayout(frame);
+
+    auto* subjectRow = new QWidget(frame);
+    auto* subjectLayout = new QHBoxLayout(subjectRow);
+    subjectLayout->setContentsMargins(0, 0, 0, 0);
+    m_subjectId = new QLineEdit(subjectRow);
+    m_subjectId->setObjectName("txtProps0");
+    m_subjectId->setToolTip("TMG ID of Subject");
+    m_subjectId->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_subjectId));
+    m_findPerson = new QToolButton(subjectRow);
+    m_findPerson->setObjectName("picFindPerson0");
+    m_findPerson->setToolTip("Search by Name");
+    m_findPerson->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    subjectLayout->addWidget(m_subjectId);
+    subjectLayout->addWidget(m_findPerson);
+    form->addRow("&Subject ID:", subjectRow);
+
+    m_name = new QLineEdit(frame);
+    m_name->setObjectName("txtProps1");
+    m_name->setToolTip("Title");
+    m_name->setReadOnly(true);
+    m_name->setBackgroundRole(QPalette::Button);
+    m_name->setAutoFillBackground(true);
+    form->addRow("", m_name);
+    m_isDescendant = new QCheckBox("Is &Genetic Descendant", frame);
+    m_isDescendant->setObjectName("chkIsDescendant");
+    form->addRow("", m_isDescendant);
+
+    auto* body = new QVBoxLayout;
+    body->addWidget(frame);
+    SetBody(body);
+
+    BindText(m_subjectId, m_model.Member().SubjectId);
+    BindCheck(m_isDescendant, m_model.Member().IsDescendant);
+    connect(m_findPerson, &QToolButton::clicked, this, &frmUIDnaMember::FindPerson);
+}
+
+void frmUIDnaMember::FindPerson() {
+    if (m_model.FindPerson())
+        ShowItem();
+}
+
+void frmUIDnaMember::ShowItem() {
+    const CDnaMemberDialogModel::MemberState& member = m_model.Member();
+    ShowText(m_subjectId, member.SubjectId);
+    ShowText(m_name, member.Name);
+    ShowCheck(m_isDescendant, member.IsDescendant);
+    UpdateOK();
+}
+
+QWidget* frmUIDnaMember::FirstFocus() const {
+    return m_subjectId;
+}

@@ -1,0 +1,88 @@
+#include "ui/dialogs/model/CDnaGroupDialogModel.h"
+
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr const char* SubItems = "subitems";
+constexpr const char* RowClassPrefix = "dnagc";
+
+std::string Flag(bool value) {
+    return value ? "1" : "0";
+}
+
+} // namespace
+
+CDnaGroupDialogModel::CDnaGroupDialogModel(const ItemDialogContext& context,
+                                           modSubItems::SubItemMaker newMember)
+    : CItemDialogModel(context), m_modalChoices(SplitChoices(ModalChoices)),
+      m_memberList(XmlDoc::WithRoot(SubItems)), m_members(std::move(newMember)) {
+    for (int32_t number = 1; number <= GroupClassCount; ++number)
+        m_groupClasses.push_back(GroupClassPrefix + std::to_string(number));
+    m_group.GroupClass = m_groupClasses.front();
+}
+
+void CDnaGroupDialogModel::LoadItem(XmlNode item) {
+    Frame().Title = Text(item, "title");
+    auto loadCheck = [item](const char* name, bool& value) {
+        if (Has(item, name))
+            value = Text(item, name) != "0";
+    };
+    loadCheck("show-title", m_group.ShowTitle);
+    loadCheck("repeat-header", m_group.RepeatHeader);
+    loadCheck("show-modal", m_group.ShowModal);
+    m_group.Description = CrLf(Text(item, "description"));
+    SetGroupClass(Text(item, "group-class"));
+    if (Has(item, "modal-values")) {
+        // A value the list does not offer is kept as stored.
+        const std::string stored = Text(item, "modal-values");
+        const int32_t index = ChoiceIndex(m_modalChoices, stored);
+        m_group.ModalValues = index >= 0 ? m_modalChoices[static_cast<std::size_t>(index)] : stored;
+    }
+    m_memberList = XmlDoc::WithRoot(SubItems);
+    if (XmlNode members = item.FirstChildElement(SubItems))
+        for (XmlNode member : XmlDoc::Children(members))
+            XmlDoc::AppendCopy(m_memberList.Root(), member);
+    m_members.FillList(m_memberList.Root());
+}
+
+// A group without a class takes the next one by the number of groups in the list (a new group
+// is not in it yet), starting again at the first past the last class.
+void CDnaGroupDialogModel::SetGroupClass(const std::string& groupClass) {
+    if (!groupClass.empty()) {
+        const int32_t index = ChoiceIndex(m_groupClasses, groupClass);
+        m_group.GroupClass =
+            index >= 0 ? m_groupClasses[static_cast<std::size_t>(index)] : groupClass;
+        return;
+    }
+    const std::size_t groups = m_parent ? XmlDoc::Children(m_parent).size() : 0;
+    m_group.GroupClass =
+        groups < m_groupClasses.size() ? m_groupClasses[groups] : m_groupClasses.front();
+}
+
+std::string CDnaGroupDialogModel::RowClass() const {
+    std::string rowClass = m_group.GroupClass;
+    const std::string_view prefix = GroupClassPrefix;
+    const std::string_view replacement = RowClassPrefix;
+    for (std::size_t at = rowClass.find(prefix); at != std::string::npos;
+         at = rowClass.find(prefix, at + replacement.size()))
+        rowClass.replace(at, prefix.size(), replacement);
+    return rowClass;
+}
+
+std::vector<std::string> CDnaGroupDialogModel::OwnElements() const {
+    return {"title",       "show-title",   "repeat-header", "description",
+            "group-class", "modal-values", "show-modal",    SubItems};
+}
+
+void CDnaGroupDialogModel::SaveItem(XmlNode item) const {
+    AddElement(item, "title", Frame().Title);
+    AddElement(item, "show-title", Flag(m_group.ShowTitle));
+    AddElement(item, "repeat-header", Flag(m_group.RepeatHeader));
+    AddElement(item, "description", m_group.Description);
+    AddElement(item, "group-class", m_group.GroupClass);
+    AddElement(item, "modal-values", m_group.ModalValues);
+    AddElement(item, "show-modal", Flag(m_group.ShowModal));
+    XmlDoc::AppendCopy(item, m_memberList.Root());
+}
