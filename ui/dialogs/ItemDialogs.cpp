@@ -15,6 +15,7 @@
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIListType.h"
 #include "ui/dialogs/frmUILoP.h"
+#include "ui/dialogs/frmUIMap.h"
 #include "ui/dialogs/frmUIPersonSection.h"
 #include "ui/dialogs/frmUIPicture.h"
 #include "ui/dialogs/frmUIPlaceIndex.h"
@@ -64,6 +65,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Picture", RunForm<frmUIPicture>);
     Register("SlideShow", RunForm<frmUISlideShow>);
     Register("Chart", "VCF", RunForm<frmUIChartVCF>);
+    Register("Map", RunForm<frmUIMap>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

@@ -23,6 +23,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
+#include <algorithm>
+
 namespace {
 
 // The element at a path of element names from the root ("/values/misc/search-index"), each
@@ -85,6 +87,21 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             }
             return names;
         };
+        // The tag types an events list offers (list-of-people columns, map entries): every
+        // type of the open project but the Name, Father, Mother, History and Parent groups,
+        // sorted by name.
+        context.EventTagTypes = [this] {
+            std::vector<std::string> names;
+            const std::vector<CQVListEntry>& tags = m_program->Commands().Tags();
+            const std::vector<int32_t>& groups = m_program->Commands().TagGroups();
+            for (std::size_t index = 0; index < tags.size(); ++index) {
+                const int32_t group = index < groups.size() ? groups[index] : 0;
+                if (group != 1 && group != 2 && group != 3 && group != 8 && group != 12)
+                    names.push_back(tags[index].Text);
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
         context.ValuesDocument = [this] { return &m_program->Document().Documents().Values(); };
         context.ChoiceList = [this](const std::string& name) {
             return m_program->Document().GetChoiceList(name);
@@ -145,6 +162,17 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         };
         context.InputFolder = [this] { return m_program->Document().InputFolder(); };
         context.ImportVcfChart = [this](XmlNode item) { return Chart_ReimportVcf(item); };
+        context.SiteValue = [this](const std::string& name) {
+            return m_program->Document().GetValue(name);
+        };
+        // Pages the dialogs write (the map's preview and editor) open in the user's browser
+        // through the window's opener, as help pages do.
+        context.OpenPage = [this](const std::filesystem::path& page) {
+            if (!Help_Open)
+                return false;
+            Help_Open(page.string());
+            return true;
+        };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;
