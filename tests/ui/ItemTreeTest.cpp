@@ -369,3 +369,30 @@ TEST_F(ItemTreeWindowTest, TagGroupDialogsAreOfferedTheProjectsTagTypesButNotPar
         EXPECT_NE(listed, parentGroup) << commands.Tags()[index].Text;
     }
 }
+
+TEST_F(ItemTreeWindowTest, EventListsAreOfferedTheProjectsEventTagTypesSorted) {
+    const ItemDialogContext& context = m_window->UserItems_Dialogs().Context();
+    ASSERT_TRUE(context.EventTagTypes);
+    const std::vector<std::string> offered = context.EventTagTypes();
+    EXPECT_FALSE(offered.empty());
+    EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+    CQVSdfCommands& commands = m_window->Program().Commands();
+    for (std::size_t index = 0; index < commands.Tags().size(); ++index) {
+        const int32_t group = commands.TagGroups()[index];
+        const bool left = group == 1 || group == 2 || group == 3 || group == 8 || group == 12;
+        const bool listed =
+            std::find(offered.begin(), offered.end(), commands.Tags()[index].Text) != offered.end();
+        EXPECT_NE(listed, left) << commands.Tags()[index].Text;
+    }
+}
+
+TEST_F(ItemTreeWindowTest, MapDialogsReadSiteValuesAndOpenPagesThroughTheWindow) {
+    const ItemDialogContext& context = m_window->UserItems_Dialogs().Context();
+    ASSERT_TRUE(context.SiteValue);
+    EXPECT_EQ(context.SiteValue("Site.Title"), Site().GetValue("Site.Title"));
+    std::string opened;
+    m_window->Help_Open = [&opened](const std::string& target) { opened = target; };
+    ASSERT_TRUE(context.OpenPage);
+    EXPECT_TRUE(context.OpenPage("/tmp/x/map-view.htm"));
+    EXPECT_EQ(opened, "/tmp/x/map-view.htm");
+}
