@@ -165,6 +165,22 @@ TEST_F(MapDialogs, EventsEntryReopensAndCancelKeepsIt) {
     EXPECT_EQ(Saved(), stored);
 }
 
+TEST_F(MapDialogs, SetIconOpensTheMarkerIconChooser) {
+    Open<frmUIMapEvents>("<map-item t='events'><title>E</title><icon>full-red</icon></map-item>");
+    // Cancel chooses nothing and the icon stays; "&Numbered" chooses the numbered set.
+    const std::pair<const char*, const char*> cases[] = {{"cmdCancel", "full-red"},
+                                                         {"cmdNamedIcons1", "numbered"}};
+    for (const auto& [button, icon] : cases) {
+        QTimer::singleShot(0, [button] {
+            auto* picker = qobject_cast<frmUIMapIconPicker*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(picker);
+            picker->findChild<QPushButton*>(button)->click();
+        });
+        Get<QPushButton>("cmdSetIcon")->click();
+        EXPECT_EQ(Get<QToolButton>("picIcon")->toolTip(), icon);
+    }
+}
+
 // The map dialog with messages and the browser replaced.
 class MapItemDialog : public MapDialogs {
 protected:
