@@ -395,4 +395,9 @@ TEST_F(ItemTreeWindowTest, MapDialogsReadSiteValuesAndOpenPagesThroughTheWindow)
     ASSERT_TRUE(context.OpenPage);
     EXPECT_TRUE(context.OpenPage("/tmp/x/map-view.htm"));
     EXPECT_EQ(opened, "/tmp/x/map-view.htm");
+    // Their pages stay in one private folder while the window lasts.
+    ASSERT_TRUE(context.PageFolder);
+    const std::filesystem::path folder = context.PageFolder();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(context.PageFolder(), folder);
 }

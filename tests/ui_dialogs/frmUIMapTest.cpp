@@ -6,6 +6,7 @@
 #include "ui/dialogs/frmUIMap.h"
 #include "ui/dialogs/frmUIMapEvents.h"
 #include "ui/dialogs/frmUIMapIconPicker.h"
+#include "ui/model/CPrivateTempFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -285,6 +286,17 @@ TEST_F(MapItemDialog, PreviewAndEditorOpenPrivatePagesInTheBrowser) {
     EXPECT_TRUE(std::filesystem::exists(opened[1]));
     EXPECT_TRUE(messages.empty());
     (void)map;
+}
+
+TEST_F(MapItemDialog, PagesGoIntoTheWindowsFolderWhenItGivesOne) {
+    CPrivateTempFolder windowFolder;
+    context.PageFolder = [&windowFolder] { return windowFolder.Path(); };
+    OpenMap("<item t='Map'><title>M</title></item>");
+    Get<QPushButton>("cmdPreview")->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], windowFolder.File("map-view.htm"));
+    dialog.reset();
+    EXPECT_TRUE(std::filesystem::exists(windowFolder.File("map-view.htm")));
 }
 
 TEST_F(MapItemDialog, ImportFromEditorAsksFirstAndTakesAllOrNothing) {

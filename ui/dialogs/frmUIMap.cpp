@@ -226,9 +226,11 @@ void frmUIMap::ShowView() {
 
 void frmUIMap::OpenPage(bool editor) {
     try {
-        if (!m_pageFolder)
+        if (!m_context.PageFolder && !m_pageFolder)
             m_pageFolder = std::make_unique<CPrivateTempFolder>();
-        const std::filesystem::path page = m_model.WritePage(m_pageFolder->Path(), editor);
+        const std::filesystem::path folder =
+            m_context.PageFolder ? m_context.PageFolder() : m_pageFolder->Path();
+        const std::filesystem::path page = m_model.WritePage(folder, editor);
         // A browser that does not start is not reported.
         if (m_context.OpenPage)
             m_context.OpenPage(page);

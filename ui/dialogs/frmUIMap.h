@@ -48,7 +48,8 @@ private:
     const ItemDialogContext& m_context;
     CMapDialogModel m_model;
     Messenger m_message;
-    // The preview and editor pages with their files; made on the first preview.
+    // The preview and editor pages with their files when the window gives no folder; made on
+    // the first preview.
     std::unique_ptr<CPrivateTempFolder> m_pageFolder;
     QCheckBox* m_enabled = nullptr;
     QLineEdit* m_title = nullptr;

@@ -17,6 +17,7 @@
 #include "tmg/CTMGDate.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
+#include "ui/model/CPrivateTempFolder.h"
 #include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
 
@@ -24,6 +25,7 @@
 #include <QInputDialog>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -172,6 +174,11 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 return false;
             Help_Open(page.string());
             return true;
+        };
+        context.PageFolder = [folder = std::make_shared<std::unique_ptr<CPrivateTempFolder>>()] {
+            if (!*folder)
+                *folder = std::make_unique<CPrivateTempFolder>();
+            return (*folder)->Path();
         };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }

@@ -97,4 +97,7 @@ struct ItemDialogContext {
     // Opens a page the program wrote in the user's browser; false when it could not be
     // handed over.
     std::function<bool(const std::filesystem::path& page)> OpenPage;
+    // A private folder for such pages that lasts as long as the window, so the browser can
+    // still read a page after its dialog has closed; a dialog uses its own folder without it.
+    std::function<std::filesystem::path()> PageFolder;
 };
