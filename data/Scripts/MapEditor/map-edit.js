@@ -16,11 +16,18 @@ var qvMapEditor = (function () {
         ['addMarker', 'addPolyline'].forEach(function (name) {
             var call = items[name];
             items[name] = function (details) {
-                statements.push('map.mapItems.' + name + '(' + JSON.stringify(details) + ');');
+                statements.push(statement(name, details));
                 return call.call(items, details);
             };
         });
     };
+
+    // A statement's options as script; "<" escaped so that no text can end the page's script
+    // element.
+    function statement(name, details) {
+        return 'map.mapItems.' + name + '(' + JSON.stringify(details).replace(/</g, '\\u003c') +
+            ');';
+    }
 
     var typeNames = { roadmap: 'Road', satellite: 'Aerial', hybrid: 'Hybrid', terrain: 'Terrain' };
 
@@ -73,13 +80,13 @@ var qvMapEditor = (function () {
         drawing.setMap(map);
         google.maps.event.addListener(drawing, 'markercomplete', function (marker) {
             var name = window.prompt('Marker name:', '') || '';
-            statements.push('map.mapItems.addMarker(' +
-                JSON.stringify({ name: name, points: [point(marker.getPosition())] }) + ');');
+            statements.push(statement('addMarker',
+                { name: name, points: [point(marker.getPosition())] }));
         });
         google.maps.event.addListener(drawing, 'polylinecomplete', function (line) {
             var points = line.getPath().getArray().map(point);
-            statements.push('map.mapItems.addPolyline(' +
-                JSON.stringify({ lineColor: 'blue', lineWidth: 3, points: points }) + ');');
+            statements.push(statement('addPolyline',
+                { lineColor: 'blue', lineWidth: 3, points: points }));
         });
     }
 
