@@ -370,7 +370,7 @@ TEST_F(ItemTreeWindowTest, TagGroupDialogsAreOfferedTheProjectsTagTypesButNotPar
     }
 }
 
-// Events lists (calendar and list-of-people events) leave out names, parents and history.
+// Events lists (calendar, map and list-of-people events) leave out names, parents and history.
 TEST_F(ItemTreeWindowTest, EventsListsAreOfferedTheProjectsEventTagTypesSorted) {
     const ItemDialogContext& context = m_window->UserItems_Dialogs().Context();
     ASSERT_TRUE(context.EventTagTypes);
@@ -389,4 +389,20 @@ TEST_F(ItemTreeWindowTest, EventsListsAreOfferedTheProjectsEventTagTypesSorted) 
                                    return QString::fromStdString(a).compare(
                                               QString::fromStdString(b), Qt::CaseInsensitive) < 0;
                                }));
+}
+
+TEST_F(ItemTreeWindowTest, MapDialogsReadSiteValuesAndOpenPagesThroughTheWindow) {
+    const ItemDialogContext& context = m_window->UserItems_Dialogs().Context();
+    ASSERT_TRUE(context.SiteValue);
+    EXPECT_EQ(context.SiteValue("Site.Title"), Site().GetValue("Site.Title"));
+    std::string opened;
+    m_window->Help_Open = [&opened](const std::string& target) { opened = target; };
+    ASSERT_TRUE(context.OpenPage);
+    EXPECT_TRUE(context.OpenPage("/tmp/x/map-view.htm"));
+    EXPECT_EQ(opened, "/tmp/x/map-view.htm");
+    // Their pages stay in one private folder while the window lasts.
+    ASSERT_TRUE(context.PageFolder);
+    const std::filesystem::path folder = context.PageFolder();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(context.PageFolder(), folder);
 }

@@ -17,6 +17,7 @@
 #include "ui/dialogs/frmUILink.h"
 #include "ui/dialogs/frmUIListType.h"
 #include "ui/dialogs/frmUILoP.h"
+#include "ui/dialogs/frmUIMap.h"
 #include "ui/dialogs/frmUIPersonSection.h"
 #include "ui/dialogs/frmUIPicture.h"
 #include "ui/dialogs/frmUIPlaceIndex.h"
@@ -68,6 +69,7 @@ void ItemDialogs::RegisterProgramDialogs() {
     Register("Chart", "VCF", RunForm<frmUIChartVCF>);
     Register("Calendar", RunForm<frmUICalendar>);
     Register("DNA", RunForm<frmUIDna>);
+    Register("Map", RunForm<frmUIMap>);
 }
 
 void ItemDialogs::Register(const std::string& t, Dialog dialog) {

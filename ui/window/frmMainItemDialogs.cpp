@@ -17,6 +17,7 @@
 #include "tmg/CTMGDate.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
+#include "ui/model/CPrivateTempFolder.h"
 #include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
 
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace {
 
@@ -168,6 +170,22 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         };
         context.InputFolder = [this] { return m_program->Document().InputFolder(); };
         context.ImportVcfChart = [this](XmlNode item) { return Chart_ReimportVcf(item); };
+        context.SiteValue = [this](const std::string& name) {
+            return m_program->Document().GetValue(name);
+        };
+        // Pages the dialogs write (the map's preview and editor) open in the user's browser
+        // through the window's opener, as help pages do.
+        context.OpenPage = [this](const std::filesystem::path& page) {
+            if (!Help_Open)
+                return false;
+            Help_Open(page.string());
+            return true;
+        };
+        context.PageFolder = [folder = std::make_shared<std::unique_ptr<CPrivateTempFolder>>()] {
+            if (!*folder)
+                *folder = std::make_unique<CPrivateTempFolder>();
+            return (*folder)->Path();
+        };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
     return *m_itemDialogs;

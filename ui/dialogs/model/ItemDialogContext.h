@@ -94,4 +94,12 @@ struct ItemDialogContext {
     // Imports a Visual Chartform chart into the item again (asking for the chart file); true
     // when the item now holds the new chart.
     std::function<bool(XmlNode item)> ImportVcfChart;
+    // A value of the site file by its full property name ("Language.Site Language").
+    std::function<std::string(const std::string& name)> SiteValue;
+    // Opens a page the program wrote in the user's browser; false when it could not be
+    // handed over.
+    std::function<bool(const std::filesystem::path& page)> OpenPage;
+    // A private folder for such pages that lasts as long as the window, so the browser can
+    // still read a page after its dialog has closed; a dialog uses its own folder without it.
+    std::function<std::filesystem::path()> PageFolder;
 };

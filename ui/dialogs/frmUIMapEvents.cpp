@@ -1,0 +1,313 @@
+#include "ui/dialogs/frmUIMapEvents.h"
+
+#include "foundation/Colours.h"
+#include "ui/controls/QtText.h"
+#include "ui/dialogs/frmUIMapIconPicker.h"
+#include "ui/model/DialogControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int IconSize = 36;
+constexpr int ValueWidth = 140;
+
+QColor FromBgr(int32_t bgr) {
+    return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+
+QCheckBox* NewCheck(const char* text, const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLineEdit* NewText(const char* name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QString RowName(const char* prefix, std::size_t row) {
+    return QString(prefix) + QString::number(row);
+}
+
+} // namespace
+
+frmUIMapEvents::frmUIMapEvents(const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(m_model, context, owner), m_model(context),
+      m_chooseIcon([&context](QWidget* parent) {
+          return frmUIMapIconPicker::Choose(context.ProgramFolder, parent);
+      }) {
+    setObjectName("frmUIMapEvents");
+    setWindowTitle("Edit Map Events");
+    Build();
+    Bind();
+}
+
+void frmUIMapEvents::Build() {
+    auto* left = new QVBoxLayout;
+    left->addLayout(BuildMarkerBox());
+    left->addWidget(BuildEventFilter());
+    auto* right = new QVBoxLayout;
+    right->addWidget(BuildPersonFilter());
+    right->addWidget(BuildPlaceFilter());
+    right->addStretch();
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addLayout(right);
+    SetBody(body);
+    // Enter opens the icon chooser; OK is pressed with the mouse or Alt+O.
+    OKButton()->setDefault(false);
+    OKButton()->setAutoDefault(false);
+    m_setIcon->setDefault(true);
+}
+
+QLayout* frmUIMapEvents::BuildMarkerBox() {
+    auto* form = new QFormLayout;
+    m_title = NewText("txtTitle", this);
+    form->addRow("&Title:", m_title);
+    m_icon = new QToolButton(this);
+    m_icon->setObjectName("picIcon");
+    m_icon->setFixedSize(IconSize, IconSize);
+    m_icon->setIconSize(QSize(IconSize - 4, IconSize - 4));
+    m_icon->setAutoRaise(true);
+    m_setIcon = new QPushButton("Set &Icon", this);
+    m_setIcon->setObjectName("cmdSetIcon");
+    auto* iconRow = new QHBoxLayout;
+    iconRow->addWidget(m_icon);
+    iconRow->addWidget(m_setIcon);
+    iconRow->addStretch();
+    form->addRow("Icon:", iconRow);
+    m_showCoordinates = NewCheck("Show &Coordinates", "chkShowCoordinates", this);
+    m_showComment = NewCheck("Show Place Comment", "chkShowComment", this);
+    form->addRow(m_showCoordinates);
+    form->addRow(m_showComment);
+
+    auto* line = new QGroupBox("Connecting Line", this);
+    auto* lineForm = new QFormLayout(line);
+    m_addLine = NewCheck("Add &Line", "chkAddLine", line);
+    lineForm->addRow(m_addLine);
+    m_lineColor = NewText("txtLineColor", line);
+    lineForm->addRow("Line C&olor:", m_lineColor);
+    m_lineWidth = NewText("txtLineWidth", line);
+    lineForm->addRow("Line &Width:", m_lineWidth);
+    form->addRow(line);
+    return form;
+}
+
+QWidget* frmUIMapEvents::BuildEventFilter() {
+    auto* filter = new QGroupBox("Event Filter", this);
+    auto* form = new QFormLayout(filter);
+    m_eventFilter = NamedCombo(filter, "cmbEventFilter");
+    form->addRow("Event Filter:", m_eventFilter);
+    m_tagTypes = new QListWidget(filter);
+    m_tagTypes->setObjectName("lstEventTypes");
+    form->addRow("&Event Types:", m_tagTypes);
+    m_checkAll = new QPushButton("Check &All", filter);
+    m_checkAll->setObjectName("cmdCheckTags0");
+    m_uncheckAll = new QPushButton("&Uncheck All", filter);
+    m_uncheckAll->setObjectName("cmdCheckTags1");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_checkAll);
+    buttons->addWidget(m_uncheckAll);
+    form->addRow("", buttons);
+    m_primaryOnly = NewCheck("Primary &Only", "chkPrimaryOnly", filter);
+    m_showLabel = NewCheck("S&how Label", "chkShowLabel", filter);
+    form->addRow(m_primaryOnly);
+    form->addRow(m_showLabel);
+    return filter;
+}
+
+QWidget* frmUIMapEvents::BuildPersonFilter() {
+    auto* person = new QGroupBox("Person Filter", this);
+    auto* form = new QFormLayout(person);
+    m_flag = NamedCombo(person, "cmbFlagLabels");
+    m_include = NamedCombo(person, "cmbInclude");
+    auto* flagRow = new QHBoxLayout;
+    flagRow->addWidget(m_flag, 1);
+    flagRow->addWidget(m_include);
+    auto* flagLabel = new QLabel("&Flag:", person);
+    flagLabel->setBuddy(m_flag);
+    form->addRow(flagLabel, flagRow);
+    m_flagValues = NewText("txtFlagValues", person);
+    form->addRow("&Values:", m_flagValues);
+    m_flagHint = new QLabel(person);
+    m_flagHint->setObjectName("lblFlagValues");
+    form->addRow("", m_flagHint);
+    return person;
+}
+
+QWidget* frmUIMapEvents::BuildPlaceFilter() {
+    auto* places = new QGroupBox("&Place Filter", this);
+    auto* grid = new QGridLayout(places);
+    grid->addWidget(new QLabel("Place Subfield", places), 0, 1);
+    grid->addWidget(new QLabel("Operator", places), 0, 2);
+    grid->addWidget(new QLabel("Value", places), 0, 3);
+    for (std::size_t row = 0; row < m_placeFilters.size(); ++row) {
+        PlaceFilterWidgets& widgets = m_placeFilters[row];
+        const int at = static_cast<int>(row) + 1;
+        if (row > 0)
+            grid->addWidget(new QLabel("and", places), at, 0);
+        widgets.Subfield = new QComboBox(places);
+        widgets.Subfield->setObjectName(RowName("cmbPlaceField", row));
+        widgets.Operator = new QComboBox(places);
+        widgets.Operator->setObjectName(RowName("cmbOperator", row));
+        widgets.Value = new QLineEdit(places);
+        widgets.Value->setObjectName(RowName("txtValue", row));
+        widgets.Value->setMinimumWidth(ValueWidth);
+        grid->addWidget(widgets.Subfield, at, 1);
+        grid->addWidget(widgets.Operator, at, 2);
+        grid->addWidget(widgets.Value, at, 3);
+    }
+    return places;
+}
+
+void frmUIMapEvents::Bind() {
+    CMapEventsDialogModel::EntryState& entry = m_model.Entry();
+    BindText(m_title, m_model.Frame().Title);
+    BindCheck(m_showCoordinates, entry.ShowCoordinates);
+    BindCheck(m_showComment, entry.ShowComment);
+    BindCheck(m_addLine, entry.AddLine);
+    BindText(m_lineColor, entry.LineColor);
+    BindText(m_lineWidth, entry.LineWidth);
+    BindCombo(m_eventFilter, entry.EventFilter);
+    BindCheck(m_primaryOnly, entry.PrimaryOnly);
+    BindCheck(m_showLabel, entry.ShowLabel);
+    BindCombo(m_flag, entry.FlagLabel);
+    connect(m_addLine, &QCheckBox::clicked, this, &frmUIMapEvents::UpdateEnabling);
+    connect(m_lineColor, &QLineEdit::textEdited, this, &frmUIMapEvents::ShowLineColor);
+    connect(m_eventFilter, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
+    connect(m_flag, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
+    connect(m_include, &QComboBox::activated, this,
+            [this](int index) { m_model.SetIncludeIndex(index); });
+    // Flag values are kept trimmed and in upper case while typed.
+    connect(m_flagValues, &QLineEdit::textEdited, this, [this](const QString& text) {
+        DialogControls::TextState box{text.toStdString(), m_flagValues->cursorPosition(), 0};
+        if (auto forced = DialogControls::ForceUpperCase(box)) {
+            m_flagValues->setText(Q(forced->Text));
+            m_flagValues->setCursorPosition(forced->SelStart);
+            box = *forced;
+        }
+        m_model.Entry().FlagValues = box.Text;
+    });
+    connect(m_tagTypes, &QListWidget::itemChanged, this, [this](QListWidgetItem* row) {
+        m_model.SetChecked(row->text().toStdString(), row->checkState() == Qt::Checked);
+        m_tagTypes->setToolTip(Q(m_model.CheckedText()));
+    });
+    for (bool checked : {true, false})
+        connect(checked ? m_checkAll : m_uncheckAll, &QPushButton::clicked, this, [this, checked] {
+            m_model.CheckAll(checked);
+            ShowTagTypes();
+        });
+    connect(m_icon, &QToolButton::clicked, this, &frmUIMapEvents::ChooseIcon);
+    connect(m_setIcon, &QPushButton::clicked, this, &frmUIMapEvents::ChooseIcon);
+    BindPlaceFilters();
+}
+
+void frmUIMapEvents::BindPlaceFilters() {
+    for (std::size_t row = 0; row < m_placeFilters.size(); ++row) {
+        CMapEventsDialogModel::PlaceFilterRow& filter = m_model.Entry().PlaceFilters[row];
+        const PlaceFilterWidgets& widgets = m_placeFilters[row];
+        BindCombo(widgets.Subfield, filter.Subfield);
+        BindCombo(widgets.Operator, filter.Operator);
+        BindText(widgets.Value, filter.Value);
+        for (QComboBox* combo : {widgets.Subfield, widgets.Operator})
+            connect(combo, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
+    }
+}
+
+void frmUIMapEvents::ShowItem() {
+    const CMapEventsDialogModel& model = m_model;
+    const CMapEventsDialogModel::EntryState& entry = model.Entry();
+    ShowText(m_title, model.Frame().Title);
+    ShowCheck(m_showCoordinates, entry.ShowCoordinates);
+    ShowCheck(m_showComment, entry.ShowComment);
+    ShowCheck(m_addLine, entry.AddLine);
+    ShowText(m_lineColor, entry.LineColor);
+    ShowText(m_lineWidth, entry.LineWidth);
+    ShowCombo(m_eventFilter, model.EventFilterList(), entry.EventFilter);
+    ShowCheck(m_primaryOnly, entry.PrimaryOnly);
+    ShowCheck(m_showLabel, entry.ShowLabel);
+    ShowCombo(m_flag, model.FlagList(), entry.FlagLabel);
+    ShowCombo(m_include, model.IncludeList(), model.IncludeIndex());
+    ShowText(m_flagValues, entry.FlagValues);
+    for (std::size_t row = 0; row < m_placeFilters.size(); ++row) {
+        const CMapEventsDialogModel::PlaceFilterRow& filter = entry.PlaceFilters[row];
+        ShowCombo(m_placeFilters[row].Subfield, model.SubfieldList(), filter.Subfield);
+        ShowCombo(m_placeFilters[row].Operator, model.OperatorList(), filter.Operator);
+        ShowText(m_placeFilters[row].Value, filter.Value);
+    }
+    ShowTagTypes();
+    ShowIcon();
+    ShowLineColor();
+    UpdateEnabling();
+}
+
+void frmUIMapEvents::ShowTagTypes() {
+    const QSignalBlocker quiet(m_tagTypes);
+    m_tagTypes->clear();
+    for (const std::string& type : m_model.TagTypeList()) {
+        auto* row = new QListWidgetItem(Q(type), m_tagTypes);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(m_model.IsChecked(type) ? Qt::Checked : Qt::Unchecked);
+    }
+    m_tagTypes->setToolTip(Q(m_model.CheckedText()));
+}
+
+void frmUIMapEvents::ShowIcon() {
+    const std::string& name = m_model.Entry().Icon;
+    const QPixmap picture =
+        name.empty() ? QPixmap() : QPixmap(Q(m_model.IconPicture(name).string()));
+    m_icon->setIcon(picture);
+    m_icon->setToolTip(Q(name));
+}
+
+// The box shows the colour it names.
+void frmUIMapEvents::ShowLineColor() {
+    const modQuorvel::ShownColor shown = modQuorvel::ShowColor(m_model.Entry().LineColor, "");
+    QPalette palette = m_lineColor->palette();
+    palette.setColor(QPalette::Base, FromBgr(shown.background));
+    palette.setColor(QPalette::Text, FromBgr(shown.foreground));
+    m_lineColor->setPalette(palette);
+}
+
+void frmUIMapEvents::ChooseIcon() {
+    const std::string name = m_chooseIcon ? m_chooseIcon(this) : std::string();
+    if (!name.empty() && m_model.ChooseIcon(name))
+        ShowIcon();
+}
+
+void frmUIMapEvents::UpdateEnabling() {
+    m_lineColor->setEnabled(m_model.LineEnabled());
+    m_lineWidth->setEnabled(m_model.LineEnabled());
+    m_tagTypes->setEnabled(m_model.TagTypesEnabled());
+    m_checkAll->setEnabled(m_model.TagTypesEnabled());
+    m_uncheckAll->setEnabled(m_model.TagTypesEnabled());
+    const bool flag = m_model.FlagChosen();
+    m_include->setEnabled(flag);
+    m_flagValues->setEnabled(flag);
+    m_flagHint->setText(Q(m_model.FlagValuesHint()));
+    for (std::size_t row = 0; row < m_placeFilters.size(); ++row) {
+        m_placeFilters[row].Operator->setEnabled(m_model.OperatorEnabled(row));
+        m_placeFilters[row].Value->setEnabled(m_model.ValueEnabled(row));
+    }
+    UpdateOK();
+}
+
+QWidget* frmUIMapEvents::FirstFocus() const {
+    return m_title;
+}
