@@ -1,6 +1,7 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CPagePartsBox.h"
 #include "ui/dialogs/model/CQVPageProperties.h"
 
 #include <QListWidget>
@@ -8,7 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -142,12 +146,59 @@ QComboBox* CItemDialogFrame::NamedCombo(QWidget* parent, const char* name) {
     return combo;
 }
 
+QLabel* CItemDialogFrame::AddGridRow(QGridLayout* grid, int row, const QString& caption,
+                                     QWidget* field, Qt::Alignment captionAlignment) {
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0, captionAlignment);
+    grid->addWidget(field, row, 1);
+    return label;
+}
+
+CItemDialogFrame::LinkRows CItemDialogFrame::AddLinkRows(QFormLayout* form, QWidget* parent,
+                                                         const QString& titleTip) {
+    LinkRows rows;
+    rows.Enabled = new QCheckBox("&Enabled", parent);
+    rows.Enabled->setObjectName("chkEnabled");
+    form->addRow(QString(), rows.Enabled);
+    rows.Title = new QLineEdit(parent);
+    rows.Title->setObjectName("txtTitle");
+    rows.Title->setToolTip(titleTip);
+    form->addRow("&Title:", rows.Title);
+    return rows;
+}
+
+CItemDialogFrame::PageRows CItemDialogFrame::AddPageRows(QFormLayout* form, QWidget* parent,
+                                                         const char* fileNameObject,
+                                                         const QString& fileNameTip) {
+    PageRows rows;
+    rows.FileName = new QLineEdit(parent);
+    rows.FileName->setObjectName(fileNameObject);
+    rows.FileName->setToolTip(fileNameTip);
+    form->addRow("&Filename:", rows.FileName);
+    rows.Menu = NamedCombo(parent, "cmbMenu");
+    form->addRow("&Menu:", rows.Menu);
+    rows.Image = NamedCombo(parent, "cmbImage");
+    form->addRow("&Button Image:", rows.Image);
+    return rows;
+}
+
+void CItemDialogFrame::BindPageRows(const PageRows& rows) {
+    CItemDialogModel::FrameState& frame = m_model.Frame();
+    BindFileName(rows.FileName, frame.Url);
+    BindCombo(rows.Menu, frame.Menu);
+    BindCombo(rows.Image, frame.Image);
+}
+
+void CItemDialogFrame::ShowPageRows(const PageRows& rows) {
+    const CItemDialogModel::FrameState& frame = m_model.Frame();
+    ShowText(rows.FileName, frame.Url);
+    ShowCombo(rows.Menu, m_model.MenuChoices(), frame.Menu);
+    ShowCombo(rows.Image, m_model.ImageChoices(), frame.Image);
+}
+
 void CItemDialogFrame::ShowPageParts(QListWidget* list, const CQVPageProperties& parts) {
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (int32_t part : parts.Rows())
-        list->addItem(CQVPageProperties::PartName(part));
-    list->setCurrentRow(parts.SelectedRow());
+    CPagePartsBox::FillList(list, parts);
 }
 
 void CItemDialogFrame::ShowCheck(QCheckBox* box, bool value) {
@@ -166,6 +217,15 @@ void CItemDialogFrame::ShowCombo(QComboBox* combo, const std::vector<std::string
     for (const std::string& choice : choices)
         combo->addItem(Q(choice));
     combo->setCurrentIndex(index);
+}
+
+void CItemDialogFrame::ShowEditableCombo(QComboBox* combo, const std::vector<std::string>& choices,
+                                         const std::string& value) {
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const std::string& choice : choices)
+        combo->addItem(Q(choice));
+    combo->setEditText(Q(value));
 }
 
 void CItemDialogFrame::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUICharts.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CPagePartsBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -93,27 +93,20 @@ QWidget* frmUICharts::BuildLeft() {
 
     auto* link = new QGroupBox("Link", left);
     auto* linkForm = new QFormLayout(link);
-    m_enabled = Check(link, "&Enabled", "chkEnabled");
+    const LinkRows linkRows = AddLinkRows(linkForm, link, "Chart Title");
+    m_enabled = linkRows.Enabled;
     m_enabled->setChecked(true);
-    linkForm->addRow(QString(), m_enabled);
-    m_title = new QLineEdit(link);
-    m_title->setObjectName("txtTitle");
-    m_title->setToolTip("Chart Title");
-    AddRow(linkForm, "&Title:", m_title);
+    m_title = linkRows.Title;
     m_itemClass = NamedCombo(link, "cmbItemClass");
     AddRow(linkForm, "&Item Class:", m_itemClass);
 
     // The page-item and content-item groups take the same place; one shows at a time.
     m_pageGroup = new QGroupBox(link);
     auto* pageForm = new QFormLayout(m_pageGroup);
-    m_fileName = new QLineEdit(m_pageGroup);
-    m_fileName->setObjectName("txtFilename");
-    m_fileName->setToolTip("Page Filename");
-    AddRow(pageForm, "&Filename:", m_fileName);
-    m_menu = NamedCombo(m_pageGroup, "cmbMenu");
-    AddRow(pageForm, "&Menu:", m_menu);
-    m_image = NamedCombo(m_pageGroup, "cmbImage");
-    AddRow(pageForm, "&Button Image:", m_image);
+    const PageRows pageRows = AddPageRows(pageForm, m_pageGroup, "txtFilename", "Page Filename");
+    m_fileName = pageRows.FileName;
+    m_menu = pageRows.Menu;
+    m_image = pageRows.Image;
     m_contentGroup = new QGroupBox(link);
     auto* contentForm = new QFormLayout(m_contentGroup);
     m_showTitle = Check(m_contentGroup, "Show Title", "chkShowTitle");
@@ -128,19 +121,15 @@ QWidget* frmUICharts::BuildLeft() {
     m_chartList = Check(link, "Show in Person Entry Chart List", "chkPersonPageChartList");
     linkForm->addRow(QString(), m_chartList);
 
-    auto* content = new QGroupBox("Page Content", left);
-    auto* contentLayout = new QVBoxLayout(content);
-    m_pageParts = new QListWidget(content);
-    m_pageParts->setObjectName("lstPageItems");
-    m_pageParts->setMaximumHeight(110);
-    m_pageText = new QPlainTextEdit(content);
-    m_pageText->setObjectName("txtPageProps");
-    m_pageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    contentLayout->addWidget(m_pageParts);
-    contentLayout->addWidget(m_pageText);
+    m_pageParts = new CPagePartsBox("Page Content", m_model.PageProperties(),
+                                    {.Orientation = Qt::Vertical,
+                                     .ListExtent = 110,
+                                     .PartToolTip = true,
+                                     .AlwaysScrollBar = true},
+                                    left);
 
     column->addWidget(link);
-    column->addWidget(content, 1);
+    column->addWidget(m_pageParts, 1);
     return left;
 }
 
@@ -410,20 +399,8 @@ void frmUICharts::Bind() {
     Watch(m_optimize, c.OptimizeSpace);
     Watch(m_direction, c.Direction);
     connect(m_itemClass, &QComboBox::activated, this, &frmUICharts::RefreshState);
-    BindPageParts();
     BindFlags();
     BindMembers();
-}
-
-void frmUICharts::BindPageParts() {
-    connect(m_pageParts, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.PageProperties().SelectRow(row);
-        ShowPagePart();
-    });
-    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
-        m_model.PageProperties().StorePart(
-            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
-    });
 }
 
 void frmUICharts::BindFlags() {
@@ -483,21 +460,12 @@ void frmUICharts::ShowItem() {
     ShowCheck(m_enabled, frame.Enabled);
     ShowText(m_title, frame.Title);
     ShowCombo(m_itemClass, M::SplitChoices(M::ItemClassChoices), frame.ItemClass);
-    ShowText(m_fileName, frame.Url);
-    ShowCombo(m_menu, model.MenuChoices(), frame.Menu);
-    ShowCombo(m_image, model.ImageChoices(), frame.Image);
+    ShowPageRows({m_fileName, m_menu, m_image});
     ShowCheck(m_showTitle, c.ShowTitle);
-    {
-        const QSignalBlocker quiet(m_align);
-        m_align->clear();
-        for (const std::string& choice : M::List(M::AlignChoices))
-            m_align->addItem(Q(choice));
-        m_align->setEditText(Q(c.Align));
-    }
+    ShowEditableCombo(m_align, M::List(M::AlignChoices), c.Align);
     ShowCombo(m_clear, M::List(M::ClearChoices), c.Clear);
     ShowCheck(m_chartList, c.ShowInChartList);
-    ShowPageParts(m_pageParts, model.PageProperties());
-    ShowPagePart();
+    m_pageParts->ShowParts();
 
     ShowText(m_subject, c.SubjectId);
     ShowText(m_mrca, c.SubjectId);
@@ -609,12 +577,6 @@ void frmUICharts::RefreshState() {
     m_memberUp->setEnabled(model.CanMoveMember(member, -1));
     m_memberDown->setEnabled(model.CanMoveMember(member, 1));
     UpdateOK();
-}
-
-void frmUICharts::ShowPagePart() {
-    const CQVPageProperties& parts = m_model.PageProperties();
-    ShowText(m_pageText, parts.SelectedText());
-    m_pageText->setToolTip(Q(parts.SelectedName()));
 }
 
 void frmUICharts::ShowMembers(int32_t selectRow) {

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUIExhibitGallery.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CPagePartsBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,10 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -63,17 +62,13 @@ frmUIExhibitGallery::frmUIExhibitGallery(const ItemDialogContext& context, QWidg
 QWidget* frmUIExhibitGallery::BuildLink() {
     auto* link = new QGroupBox("Link", this);
     auto* form = new QFormLayout(link);
-    m_enabled = new QCheckBox("&Enabled", link);
-    m_enabled->setObjectName("chkEnabled");
-    form->addRow(QString(), m_enabled);
-    m_title = NewBox(link, "txtTitle", "Page Title");
-    form->addRow("&Title:", m_title);
-    m_url = NewBox(link, "txtUrl", "Page FileName");
-    form->addRow("&Filename:", m_url);
-    m_menu = NamedCombo(link, "cmbMenu");
-    form->addRow("&Menu:", m_menu);
-    m_image = NamedCombo(link, "cmbImage");
-    form->addRow("&Button Image:", m_image);
+    const LinkRows linkRows = AddLinkRows(form, link, "Page Title");
+    m_enabled = linkRows.Enabled;
+    m_title = linkRows.Title;
+    const PageRows pageRows = AddPageRows(form, link, "txtUrl", "Page FileName");
+    m_url = pageRows.FileName;
+    m_menu = pageRows.Menu;
+    m_image = pageRows.Image;
     m_perPage = NewDigitsBox(link, "txtPerPage", "Maximum exhibits per gallery page",
                              GalleryModel::PerPageLength);
     form->addRow("E&xhibits per Page:", m_perPage);
@@ -99,17 +94,11 @@ QWidget* frmUIExhibitGallery::BuildDimensions() {
 }
 
 QWidget* frmUIExhibitGallery::BuildPageContent() {
-    auto* content = new QGroupBox("Page Content", this);
-    auto* layout = new QHBoxLayout(content);
-    m_pageParts = new QListWidget(content);
-    m_pageParts->setObjectName("lstPageItems");
-    m_pageParts->setMaximumWidth(130);
-    m_pageText = new QPlainTextEdit(content);
-    m_pageText->setObjectName("txtPageProps");
-    m_pageText->setToolTip("Index Description");
-    layout->addWidget(m_pageParts);
-    layout->addWidget(m_pageText, 1);
-    return content;
+    m_pageParts = new CPagePartsBox(
+        "Page Content", m_model.PageProperties(),
+        {.Orientation = Qt::Horizontal, .ListExtent = 130, .PartToolTip = true}, this);
+    m_pageParts->Text()->setToolTip("Index Description");
+    return m_pageParts;
 }
 
 QWidget* frmUIExhibitGallery::BuildImageOptions() {
@@ -188,9 +177,7 @@ void frmUIExhibitGallery::Bind() {
     auto& gallery = m_model.Gallery();
     BindCheck(m_enabled, m_model.Frame().Enabled);
     BindText(m_title, m_model.Frame().Title);
-    BindFileName(m_url, m_model.Frame().Url);
-    BindCombo(m_menu, m_model.Frame().Menu);
-    BindCombo(m_image, m_model.Frame().Image);
+    BindPageRows({m_url, m_menu, m_image});
     BindText(m_perPage, gallery.PerPage);
     BindText(m_boxWidth, gallery.BoxWidth);
     BindText(m_boxHeight, gallery.BoxHeight);
@@ -226,24 +213,6 @@ void frmUIExhibitGallery::Bind() {
     });
     for (QComboBox* combo : {m_field, m_recordType, m_flag})
         connect(combo, &QComboBox::activated, this, &frmUIExhibitGallery::UpdateControls);
-    BindPageParts();
-}
-
-void frmUIExhibitGallery::BindPageParts() {
-    connect(m_pageParts, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.PageProperties().SelectRow(row);
-        ShowPagePart();
-    });
-    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
-        m_model.PageProperties().StorePart(
-            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
-    });
-}
-
-void frmUIExhibitGallery::ShowPagePart() {
-    const QSignalBlocker quiet(m_pageText);
-    ShowText(m_pageText, m_model.PageProperties().SelectedText());
-    m_pageText->setToolTip(Q(m_model.PageProperties().SelectedName()));
 }
 
 void frmUIExhibitGallery::ShowItem() {
@@ -251,9 +220,7 @@ void frmUIExhibitGallery::ShowItem() {
     const auto& gallery = model.Gallery();
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowText(m_title, model.Frame().Title);
-    ShowText(m_url, model.Frame().Url);
-    ShowCombo(m_menu, model.MenuChoices(), model.Frame().Menu);
-    ShowCombo(m_image, model.ImageChoices(), model.Frame().Image);
+    ShowPageRows({m_url, m_menu, m_image});
     ShowText(m_perPage, gallery.PerPage);
     ShowText(m_boxWidth, gallery.BoxWidth);
     ShowText(m_boxHeight, gallery.BoxHeight);
@@ -273,8 +240,7 @@ void frmUIExhibitGallery::ShowItem() {
     ShowText(m_flagValues, gallery.FlagValues);
     ShowCombo(m_sortEvent, model.SortList(), gallery.SortEvent);
     ShowCombo(m_eventType, model.EventTypeList(), gallery.EventType);
-    ShowPageParts(m_pageParts, m_model.PageProperties());
-    ShowPagePart();
+    m_pageParts->ShowParts();
     UpdateControls();
 }
 
