@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -153,6 +154,33 @@ QLabel* CItemDialogFrame::AddGridRow(QGridLayout* grid, int row, const QString& 
     grid->addWidget(label, row, 0, captionAlignment);
     grid->addWidget(field, row, 1);
     return label;
+}
+
+QCheckBox* CItemDialogFrame::NamedCheck(QWidget* parent, const QString& caption, const char* name) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLineEdit* CItemDialogFrame::NamedBox(QWidget* parent, const char* name, const QString& tip) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    return box;
+}
+
+QLineEdit* CItemDialogFrame::DigitsOnlyBox(QWidget* parent, const char* name, const QString& tip,
+                                           int maxLength) {
+    QLineEdit* box = NamedBox(parent, name, tip);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+void CItemDialogFrame::ShowBoxEnabled(QWidget* box, bool enabled) {
+    box->setEnabled(enabled);
+    box->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
 }
 
 CItemDialogFrame::LinkRows CItemDialogFrame::AddLinkRows(QFormLayout* form, QWidget* parent,

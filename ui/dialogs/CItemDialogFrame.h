@@ -89,6 +89,14 @@ protected:
     static void ShowCheck(QCheckBox* box, bool value);
     // A drop-down list with the object name that tests and help find it by.
     static QComboBox* NamedCombo(QWidget* parent, const char* name);
+    // A check box, a text box and a box that takes digits only (at most maxLength of them
+    // when above 0), each with its object name.
+    static QCheckBox* NamedCheck(QWidget* parent, const QString& caption, const char* name);
+    static QLineEdit* NamedBox(QWidget* parent, const char* name, const QString& tip);
+    static QLineEdit* DigitsOnlyBox(QWidget* parent, const char* name, const QString& tip,
+                                    int maxLength);
+    // A disabled text box shows the button face.
+    static void ShowBoxEnabled(QWidget* box, bool enabled);
     // A row of a grid: the caption in column 0 (its mnemonic focuses the field), the field in
     // column 1.
     static QLabel* AddGridRow(QGridLayout* grid, int row, const QString& caption, QWidget* field,

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,16 +21,6 @@ namespace {
 using Model = CChartRelationshipDialogModel;
 
 constexpr int MaxSizeDigits = 4;
-
-QLineEdit* NumberBox(QWidget* parent, const char* name, const char* tip, int maxLength) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
 
 void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
     auto* label = new QLabel(caption, field->parentWidget());
@@ -104,7 +93,7 @@ QWidget* frmUIChartRelationship::BuildOptions() {
         auto* row = new QWidget(options);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        QLineEdit* box = NumberBox(row, name, tip, 0);
+        QLineEdit* box = DigitsOnlyBox(row, name, tip, 0);
         auto* find = new QToolButton(row);
         find->setObjectName(button);
         find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -128,9 +117,9 @@ QWidget* frmUIChartRelationship::BuildOptions() {
     AddRow(form, "Lifespan &Format:", m_lifespanFormat);
     m_dateFormat = NamedCombo(options, "cmbBoxDateFormat");
     AddRow(form, "&Date Format:", m_dateFormat);
-    m_boxWidth = NumberBox(options, "txtBoxWidth", "Box Width (# pixels)", MaxSizeDigits);
+    m_boxWidth = DigitsOnlyBox(options, "txtBoxWidth", "Box Width (# pixels)", MaxSizeDigits);
     AddRow(form, "Box &Width:", m_boxWidth);
-    m_boxHeight = NumberBox(options, "txtBoxHeight", "Box Height (# pixels)", MaxSizeDigits);
+    m_boxHeight = DigitsOnlyBox(options, "txtBoxHeight", "Box Height (# pixels)", MaxSizeDigits);
     AddRow(form, "Box &Height:", m_boxHeight);
     m_legend = NamedCombo(options, "cmbLegend");
     AddRow(form, "&Legend Position:", m_legend);

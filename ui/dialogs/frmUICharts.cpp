@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -27,22 +26,6 @@ using Option = CChartDialogModel::Option;
 constexpr int MaxSizeDigits = 4;
 
 enum Tab { BoxContentTab, DnaContentTab, AppearanceTab, BoxesTab, AccentTab };
-
-QLineEdit* NumberBox(QWidget* parent, const char* name, const char* tip, int maxLength) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
-
-QCheckBox* Check(QWidget* parent, const char* caption, const char* name) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
 
 void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
     auto* label = new QLabel(caption, field->parentWidget());
@@ -109,7 +92,7 @@ QWidget* frmUICharts::BuildLeft() {
     m_image = pageRows.Image;
     m_contentGroup = new QGroupBox(link);
     auto* contentForm = new QFormLayout(m_contentGroup);
-    m_showTitle = Check(m_contentGroup, "Show Title", "chkShowTitle");
+    m_showTitle = NamedCheck(m_contentGroup, "Show Title", "chkShowTitle");
     contentForm->addRow(QString(), m_showTitle);
     m_align = NamedCombo(m_contentGroup, "cmbAlignment");
     m_align->setEditable(true);
@@ -118,7 +101,7 @@ QWidget* frmUICharts::BuildLeft() {
     AddRow(contentForm, "C&lear:", m_clear);
     linkForm->addRow(m_pageGroup);
     linkForm->addRow(m_contentGroup);
-    m_chartList = Check(link, "Show in Person Entry Chart List", "chkPersonPageChartList");
+    m_chartList = NamedCheck(link, "Show in Person Entry Chart List", "chkPersonPageChartList");
     linkForm->addRow(QString(), m_chartList);
 
     m_pageParts = new CPagePartsBox("Page Content", m_model.PageProperties(),
@@ -139,7 +122,7 @@ QWidget* frmUICharts::BuildBoxContent() {
     auto* subjectRow = new QWidget(tab);
     auto* subjectLayout = new QHBoxLayout(subjectRow);
     subjectLayout->setContentsMargins(0, 0, 0, 0);
-    m_subject = NumberBox(subjectRow, "txtSubjectID", "TMG ID of Subject", 0);
+    m_subject = DigitsOnlyBox(subjectRow, "txtSubjectID", "TMG ID of Subject", 0);
     auto* find = new QToolButton(subjectRow);
     find->setObjectName("picFindSubject");
     find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -152,14 +135,14 @@ QWidget* frmUICharts::BuildBoxContent() {
     AddRow(form, "&Generations:", m_generations);
     m_generationsPerPage = NamedCombo(tab, "cmbGenerationsPerPage");
     AddRow(form, "Generations per Page:", m_generationsPerPage);
-    m_continueExcluded = Check(tab, "Continue E&xcluded Lines", "chkContinueExcluded");
-    m_suppressDuplicates = Check(tab, "S&uppress Duplicates", "chkSuppressDuplicates");
-    m_includeSpouses = Check(tab, "Include Spouses", "chkIncludeSpouses");
-    m_includeChildless = Check(tab, "Include Childless Spouses", "chkIncludeChildless");
-    m_includeMarriageDate = Check(tab, "Include Marriage Date", "chkIncludeMarriageDate");
-    m_spouseLink = Check(tab, "Include Person Entry Chart Link for Spouses", "chkSpouseLink");
-    m_nonPrimaryParents = Check(tab, "Include Non-Primary Parents", "chkNonPrimaryParents");
-    m_onChartLinks = Check(tab, "Include On-Chart Links", "chkOnChartLinks");
+    m_continueExcluded = NamedCheck(tab, "Continue E&xcluded Lines", "chkContinueExcluded");
+    m_suppressDuplicates = NamedCheck(tab, "S&uppress Duplicates", "chkSuppressDuplicates");
+    m_includeSpouses = NamedCheck(tab, "Include Spouses", "chkIncludeSpouses");
+    m_includeChildless = NamedCheck(tab, "Include Childless Spouses", "chkIncludeChildless");
+    m_includeMarriageDate = NamedCheck(tab, "Include Marriage Date", "chkIncludeMarriageDate");
+    m_spouseLink = NamedCheck(tab, "Include Person Entry Chart Link for Spouses", "chkSpouseLink");
+    m_nonPrimaryParents = NamedCheck(tab, "Include Non-Primary Parents", "chkNonPrimaryParents");
+    m_onChartLinks = NamedCheck(tab, "Include On-Chart Links", "chkOnChartLinks");
     for (QCheckBox* box :
          {m_continueExcluded, m_suppressDuplicates, m_includeSpouses, m_includeChildless,
           m_includeMarriageDate, m_spouseLink, m_nonPrimaryParents, m_onChartLinks})
@@ -189,7 +172,7 @@ QWidget* frmUICharts::BuildDnaContent() {
     auto* mrcaRow = new QWidget(tab);
     auto* mrcaLayout = new QHBoxLayout(mrcaRow);
     mrcaLayout->setContentsMargins(0, 0, 0, 0);
-    m_mrca = NumberBox(mrcaRow, "txtMRCA", "TMG ID of common ancestor", 0);
+    m_mrca = DigitsOnlyBox(mrcaRow, "txtMRCA", "TMG ID of common ancestor", 0);
     auto* find = new QToolButton(mrcaRow);
     find->setObjectName("picFindMRCA");
     find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -238,9 +221,9 @@ QWidget* frmUICharts::BuildDnaContent() {
     AddRow(options, "T&est Name:", m_testName);
     m_markerDisplay = NamedCombo(m_dnaOptions, "cmbMarkerDisplay");
     AddRow(options, "M&arker Display:", m_markerDisplay);
-    m_includeEvents = Check(m_dnaOptions, "Include &Chart Events", "chkIncludeEvents");
-    m_includeResults = Check(m_dnaOptions, "I&nclude Test Results", "chkIncludeResults");
-    m_deriveSignature = Check(m_dnaOptions, "Derive &Signatures", "chkDeriveSignature");
+    m_includeEvents = NamedCheck(m_dnaOptions, "Include &Chart Events", "chkIncludeEvents");
+    m_includeResults = NamedCheck(m_dnaOptions, "I&nclude Test Results", "chkIncludeResults");
+    m_deriveSignature = NamedCheck(m_dnaOptions, "Derive &Signatures", "chkDeriveSignature");
     for (QCheckBox* box : {m_includeEvents, m_includeResults, m_deriveSignature})
         options->addRow(QString(), box);
     column->addWidget(m_dnaOptions);
@@ -254,7 +237,8 @@ QWidget* frmUICharts::BuildAppearance() {
     AddRow(form, "&Name Options:", m_nameOption);
     m_generationNumber = NamedCombo(tab, "cmbGenerationNumber");
     AddRow(form, "&Generation Number:", m_generationNumber);
-    m_generationOffset = NumberBox(tab, "txtGenerationOffset", "Generation Offset", MaxSizeDigits);
+    m_generationOffset =
+        DigitsOnlyBox(tab, "txtGenerationOffset", "Generation Offset", MaxSizeDigits);
     AddRow(form, "Generation &Offset:", m_generationOffset);
     m_lifespanOption = NamedCombo(tab, "cmbBoxLifespanOption");
     AddRow(form, "&Lifespan Option:", m_lifespanOption);
@@ -268,9 +252,9 @@ QWidget* frmUICharts::BuildAppearance() {
     AddRow(form, "&Legend Position:", m_legend);
     m_accentLegend = NamedCombo(tab, "cmbAccentLegend");
     AddRow(form, "Accent Legend:", m_accentLegend);
-    m_useSpouseStyle = Check(tab, "Use Spouse Style", "chkUseSpouseStyle");
-    m_openCollapsed = Check(tab, "Open Collapsed", "chkOpenCollapsed");
-    m_useChartColors = Check(tab, "Use Chart Colors", "chkUseChartColors");
+    m_useSpouseStyle = NamedCheck(tab, "Use Spouse Style", "chkUseSpouseStyle");
+    m_openCollapsed = NamedCheck(tab, "Open Collapsed", "chkOpenCollapsed");
+    m_useChartColors = NamedCheck(tab, "Use Chart Colors", "chkUseChartColors");
     for (QCheckBox* box : {m_useSpouseStyle, m_openCollapsed, m_useChartColors})
         form->addRow(QString(), box);
     return tab;
@@ -291,7 +275,7 @@ QWidget* frmUICharts::BuildBoxes() {
         {"Connector &Offset:", "txtConnectorOffset", "Connector Offset (# pixels)"},
     };
     for (std::size_t at = 0; at < m_boxes.size(); ++at) {
-        m_boxes[at] = NumberBox(tab, boxes[at].Name, boxes[at].Tip, MaxSizeDigits);
+        m_boxes[at] = DigitsOnlyBox(tab, boxes[at].Name, boxes[at].Tip, MaxSizeDigits);
         AddRow(form, boxes[at].Caption, m_boxes[at]);
     }
     m_optimize = NamedCombo(tab, "cmbOptimize");

@@ -26,12 +26,6 @@ QLineEdit* DigitsBox(QWidget* parent, const char* name, int maxDigits) {
     return box;
 }
 
-QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 frmUICustomIndex::frmUICustomIndex(const ItemDialogContext& context, QWidget* owner)
@@ -86,9 +80,9 @@ QWidget* frmUICustomIndex::BuildIndexColumn() {
     auto* form = new QFormLayout(options);
     m_type = NamedCombo(options, "cmbType");
     form->addRow("Index T&ype:", m_type);
-    m_surnames = CheckBox(options, "chkBreakOnSurname", "&Add Surname Headers");
+    m_surnames = NamedCheck(options, "&Add Surname Headers", "chkBreakOnSurname");
     form->addRow(QString(), m_surnames);
-    m_icons = CheckBox(options, "chkIndexIcon", "Index I&con for Primary Image");
+    m_icons = NamedCheck(options, "Index I&con for Primary Image", "chkIndexIcon");
     form->addRow(QString(), m_icons);
     layout->addWidget(options);
     layout->addWidget(BuildFlagGroup());
@@ -124,9 +118,9 @@ QGroupBox* frmUICustomIndex::BuildFlagGroup() {
     m_linkText = new QLineEdit(m_flagGroup);
     m_linkText->setObjectName("txtLinkText");
     form->addRow("Link Text:", m_linkText);
-    m_nonPrimary = CheckBox(m_flagGroup, "chkNonPrimary", "Include &Non-primary Names");
+    m_nonPrimary = NamedCheck(m_flagGroup, "Include &Non-primary Names", "chkNonPrimary");
     form->addRow(QString(), m_nonPrimary);
-    m_target = CheckBox(m_flagGroup, "chkTargetTop", "Add Target=Top");
+    m_target = NamedCheck(m_flagGroup, "Add Target=Top", "chkTargetTop");
     form->addRow(QString(), m_target);
     return m_flagGroup;
 }
@@ -174,9 +168,9 @@ QGroupBox* frmUICustomIndex::BuildEventsGroup() {
     auto* idLabel = new QLabel("&TMG ID:", m_eventsGroup);
     idLabel->setBuddy(m_subjectId);
     form->addRow(idLabel, idRow);
-    m_nameLinks = CheckBox(m_eventsGroup, "chkForceLinks", "Make All Names &Links");
+    m_nameLinks = NamedCheck(m_eventsGroup, "Make All Names &Links", "chkForceLinks");
     form->addRow(QString(), m_nameLinks);
-    m_exhibits = CheckBox(m_eventsGroup, "chkIncludeExhibits", "Include Exhibits");
+    m_exhibits = NamedCheck(m_eventsGroup, "Include Exhibits", "chkIncludeExhibits");
     form->addRow(QString(), m_exhibits);
     return m_eventsGroup;
 }

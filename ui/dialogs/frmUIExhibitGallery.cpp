@@ -10,33 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 using GalleryModel = CExhibitGalleryDialogModel;
-
-QLineEdit* NewBox(QWidget* parent, const char* name, const char* tip) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    return box;
-}
-
-QLineEdit* NewDigitsBox(QWidget* parent, const char* name, const char* tip, int length) {
-    QLineEdit* box = NewBox(parent, name, tip);
-    box->setMaxLength(length);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    return box;
-}
-
-// A disabled text box shows the button face, as the other dialogs' do.
-void EnableTextBox(QLineEdit* box, bool enabled) {
-    box->setEnabled(enabled);
-    box->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
-}
 
 } // namespace
 
@@ -69,8 +48,8 @@ QWidget* frmUIExhibitGallery::BuildLink() {
     m_url = pageRows.FileName;
     m_menu = pageRows.Menu;
     m_image = pageRows.Image;
-    m_perPage = NewDigitsBox(link, "txtPerPage", "Maximum exhibits per gallery page",
-                             GalleryModel::PerPageLength);
+    m_perPage = DigitsOnlyBox(link, "txtPerPage", "Maximum exhibits per gallery page",
+                              GalleryModel::PerPageLength);
     form->addRow("E&xhibits per Page:", m_perPage);
     return link;
 }
@@ -79,16 +58,16 @@ QWidget* frmUIExhibitGallery::BuildDimensions() {
     auto* sizes = new QGroupBox("Dimensions", this);
     auto* form = new QFormLayout(sizes);
     m_boxWidth =
-        NewDigitsBox(sizes, "txtBoxWidth", "Box Width (# pixels)", GalleryModel::SizeLength);
+        DigitsOnlyBox(sizes, "txtBoxWidth", "Box Width (# pixels)", GalleryModel::SizeLength);
     form->addRow("Box &Width:", m_boxWidth);
     m_boxHeight =
-        NewDigitsBox(sizes, "txtBoxHeight", "Box Height (# pixels)", GalleryModel::SizeLength);
+        DigitsOnlyBox(sizes, "txtBoxHeight", "Box Height (# pixels)", GalleryModel::SizeLength);
     form->addRow("Box &Height:", m_boxHeight);
     m_thumbWidth =
-        NewDigitsBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)", GalleryModel::SizeLength);
+        DigitsOnlyBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)", GalleryModel::SizeLength);
     form->addRow("Thumb W&idth:", m_thumbWidth);
     m_thumbHeight =
-        NewDigitsBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)", GalleryModel::SizeLength);
+        DigitsOnlyBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)", GalleryModel::SizeLength);
     form->addRow("Thumb H&eight:", m_thumbHeight);
     return sizes;
 }
@@ -120,7 +99,7 @@ QWidget* frmUIExhibitGallery::BuildTextFilter() {
     form->addRow("Fiel&d:", m_field);
     m_operator = NamedCombo(filter, "cmbOperator");
     form->addRow("&Operator:", m_operator);
-    m_textValue = NewBox(filter, "txtValue", "Text to find in exhibit field");
+    m_textValue = NamedBox(filter, "txtValue", "Text to find in exhibit field");
     form->addRow("V&alue:", m_textValue);
     return filter;
 }
@@ -150,7 +129,7 @@ QWidget* frmUIExhibitGallery::BuildRecordFilters() {
     personForm->addRow("&Flag:", m_flag);
     m_include = NamedCombo(person, "cmbInclude");
     personForm->addRow(QString(), m_include);
-    m_flagValues = NewBox(person, "txtFlagValues", "Flag Values");
+    m_flagValues = NamedBox(person, "txtFlagValues", "Flag Values");
     personForm->addRow("&Values:", m_flagValues);
     m_valueList = new QLabel(person);
     m_valueList->setObjectName("lblValues");
@@ -262,10 +241,10 @@ void frmUIExhibitGallery::UpdateControls() {
     }
     const bool flag = m_model.FlagChosen();
     m_include->setEnabled(flag);
-    EnableTextBox(m_flagValues, flag);
+    ShowBoxEnabled(m_flagValues, flag);
     m_valueList->setText(Q(m_model.FlagValueList()));
     const bool field = m_model.FieldChosen();
     m_operator->setEnabled(field);
-    EnableTextBox(m_textValue, field);
+    ShowBoxEnabled(m_textValue, field);
     UpdateOK();
 }
