@@ -261,6 +261,7 @@ private:
     bool TextIsOne(const std::string& name) const;
     int32_t Long(const std::string& name) const;
     int32_t ChooseDataset(CTMGDB& db);
+    void LoadWindowTagTypes();
     void LogOptionItem(const std::string& text);
     std::string CheckedText(const std::string& property) const;
     std::string FlagRuleText(const std::string& title, const std::string& label,

@@ -12,6 +12,7 @@
 #include "templating/CQVGraphicFileChoice.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
+#include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
 
 namespace fs = std::filesystem;
@@ -211,6 +212,9 @@ std::vector<CQVBuild::TagListEntry> CQVBuild::TagList_Fill(CTMGDB& db, const std
 }
 
 bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInfo& info) {
+    // A project that cannot be read leaves no tag types rather than another project's.
+    m_helpers->TagTypes.reset();
+    m_helpers->UserTagTypes.reset();
     m_projectPath = projectPath;
     Status_Show("Opening TMG project", false);
     if (!Project_Open(false)) {
@@ -229,7 +233,23 @@ bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInf
     info.FlagLabels = m_flagLabels;
     info.FlagFields = m_flagFields;
     info.FlagValues = m_flagValues;
+    LoadWindowTagTypes();
     Status_Show("Closing TMG project", false);
     Project_Close();
     return true;
+}
+
+// The item dialogs list the open project's tag types from these until a build replaces them
+// with its own.
+void CQVBuild::LoadWindowTagTypes() {
+    try {
+        auto tagTypes = std::make_shared<CTMGTagTypes>();
+        tagTypes->LoadTags(*m_db, nullptr, "");
+        auto userTagTypes = std::make_shared<CTMGTagTypes>();
+        userTagTypes->LoadTags(*m_db, nullptr, "");
+        m_helpers->TagTypes = std::move(tagTypes);
+        m_helpers->UserTagTypes = std::move(userTagTypes);
+    } catch (const QVError& error) {
+        Preferences::ReportError(*m_messages, error, "", StartupStage);
+    }
 }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CPagePartsBox.h"
 #include "ui/dialogs/model/CQVPageProperties.h"
 
 #include <QListWidget>
@@ -8,10 +9,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -142,12 +147,86 @@ QComboBox* CItemDialogFrame::NamedCombo(QWidget* parent, const char* name) {
     return combo;
 }
 
+QLabel* CItemDialogFrame::AddGridRow(QGridLayout* grid, int row, const QString& caption,
+                                     QWidget* field, Qt::Alignment captionAlignment) {
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0, captionAlignment);
+    grid->addWidget(field, row, 1);
+    return label;
+}
+
+QCheckBox* CItemDialogFrame::NamedCheck(QWidget* parent, const QString& caption, const char* name) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLineEdit* CItemDialogFrame::NamedBox(QWidget* parent, const char* name, const QString& tip) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    return box;
+}
+
+QLineEdit* CItemDialogFrame::DigitsOnlyBox(QWidget* parent, const char* name, const QString& tip,
+                                           int maxLength) {
+    QLineEdit* box = NamedBox(parent, name, tip);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+void CItemDialogFrame::ShowBoxEnabled(QWidget* box, bool enabled) {
+    box->setEnabled(enabled);
+    box->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
+}
+
+CItemDialogFrame::LinkRows CItemDialogFrame::AddLinkRows(QFormLayout* form, QWidget* parent,
+                                                         const QString& titleTip) {
+    LinkRows rows;
+    rows.Enabled = new QCheckBox("&Enabled", parent);
+    rows.Enabled->setObjectName("chkEnabled");
+    form->addRow(QString(), rows.Enabled);
+    rows.Title = new QLineEdit(parent);
+    rows.Title->setObjectName("txtTitle");
+    rows.Title->setToolTip(titleTip);
+    form->addRow("&Title:", rows.Title);
+    return rows;
+}
+
+CItemDialogFrame::PageRows CItemDialogFrame::AddPageRows(QFormLayout* form, QWidget* parent,
+                                                         const char* fileNameObject,
+                                                         const QString& fileNameTip) {
+    PageRows rows;
+    rows.FileName = new QLineEdit(parent);
+    rows.FileName->setObjectName(fileNameObject);
+    rows.FileName->setToolTip(fileNameTip);
+    form->addRow("&Filename:", rows.FileName);
+    rows.Menu = NamedCombo(parent, "cmbMenu");
+    form->addRow("&Menu:", rows.Menu);
+    rows.Image = NamedCombo(parent, "cmbImage");
+    form->addRow("&Button Image:", rows.Image);
+    return rows;
+}
+
+void CItemDialogFrame::BindPageRows(const PageRows& rows) {
+    CItemDialogModel::FrameState& frame = m_model.Frame();
+    BindFileName(rows.FileName, frame.Url);
+    BindCombo(rows.Menu, frame.Menu);
+    BindCombo(rows.Image, frame.Image);
+}
+
+void CItemDialogFrame::ShowPageRows(const PageRows& rows) {
+    const CItemDialogModel::FrameState& frame = m_model.Frame();
+    ShowText(rows.FileName, frame.Url);
+    ShowCombo(rows.Menu, m_model.MenuChoices(), frame.Menu);
+    ShowCombo(rows.Image, m_model.ImageChoices(), frame.Image);
+}
+
 void CItemDialogFrame::ShowPageParts(QListWidget* list, const CQVPageProperties& parts) {
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (int32_t part : parts.Rows())
-        list->addItem(CQVPageProperties::PartName(part));
-    list->setCurrentRow(parts.SelectedRow());
+    CPagePartsBox::FillList(list, parts);
 }
 
 void CItemDialogFrame::ShowCheck(QCheckBox* box, bool value) {
@@ -166,6 +245,15 @@ void CItemDialogFrame::ShowCombo(QComboBox* combo, const std::vector<std::string
     for (const std::string& choice : choices)
         combo->addItem(Q(choice));
     combo->setCurrentIndex(index);
+}
+
+void CItemDialogFrame::ShowEditableCombo(QComboBox* combo, const std::vector<std::string>& choices,
+                                         const std::string& value) {
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const std::string& choice : choices)
+        combo->addItem(Q(choice));
+    combo->setEditText(Q(value));
 }
 
 void CItemDialogFrame::showEvent(QShowEvent* event) {

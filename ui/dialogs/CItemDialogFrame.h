@@ -11,6 +11,9 @@
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class CQVPageProperties;
@@ -37,6 +40,8 @@ class QPushButton;
 //     its layout to SetBody; connect each widget with the Bind helpers (they write into the
 //     model on user edits and re-check OK) and override ShowItem to put the model's values
 //     into the widgets after SetItem (use Show* helpers: they do not count as user edits).
+//     A page item's link rows come from AddLinkRows and AddPageRows (with BindPageRows and
+//     ShowPageRows), its page parts from a CPagePartsBox.
 //  3. Register the form for its item type in ItemDialogs.cpp (RegisterProgramDialogs), one
 //     line: Register("Type", RunForm<frmYours>).
 //  4. A QTest in tests/ui_dialogs: load an item, edit each widget, OK gives the expected XML,
@@ -84,12 +89,46 @@ protected:
     static void ShowCheck(QCheckBox* box, bool value);
     // A drop-down list with the object name that tests and help find it by.
     static QComboBox* NamedCombo(QWidget* parent, const char* name);
+    // A check box, a text box and a box that takes digits only (at most maxLength of them
+    // when above 0), each with its object name.
+    static QCheckBox* NamedCheck(QWidget* parent, const QString& caption, const char* name);
+    static QLineEdit* NamedBox(QWidget* parent, const char* name, const QString& tip);
+    static QLineEdit* DigitsOnlyBox(QWidget* parent, const char* name, const QString& tip,
+                                    int maxLength);
+    // A disabled text box shows the button face.
+    static void ShowBoxEnabled(QWidget* box, bool enabled);
+    // A row of a grid: the caption in column 0 (its mnemonic focuses the field), the field in
+    // column 1.
+    static QLabel* AddGridRow(QGridLayout* grid, int row, const QString& caption, QWidget* field,
+                              Qt::Alignment captionAlignment = {});
+    // The first rows of a link frame: "&Enabled" ("chkEnabled") and "&Title:" ("txtTitle").
+    struct LinkRows {
+        QCheckBox* Enabled = nullptr;
+        QLineEdit* Title = nullptr;
+    };
+    static LinkRows AddLinkRows(QFormLayout* form, QWidget* parent, const QString& titleTip);
+    // The rows of a page item's own page: "&Filename:" (fileNameObject), "&Menu:" ("cmbMenu")
+    // and "&Button Image:" ("cmbImage").
+    struct PageRows {
+        QLineEdit* FileName = nullptr;
+        QComboBox* Menu = nullptr;
+        QComboBox* Image = nullptr;
+    };
+    static PageRows AddPageRows(QFormLayout* form, QWidget* parent, const char* fileNameObject,
+                                const QString& fileNameTip);
+    // Binds the page rows to the model's file name, menu and button image.
+    void BindPageRows(const PageRows& rows);
+    // Shows them, the menu and image lists as the model offers them.
+    void ShowPageRows(const PageRows& rows);
     // The page parts' list with the selected part chosen.
     static void ShowPageParts(QListWidget* list, const CQVPageProperties& parts);
     // Fills the list and selects the value's entry (none when the list does not offer it).
     static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,
                           const std::string& value);
     static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices, int32_t index);
+    // A list that takes typed text: its entries, and the value as its text.
+    static void ShowEditableCombo(QComboBox* combo, const std::vector<std::string>& choices,
+                                  const std::string& value);
 
     void showEvent(QShowEvent* event) override;
     // The macro types F7 passes for a text box of the dialog; "" (plain text) by default.

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUIChartRelationship.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CPagePartsBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,10 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,16 +21,6 @@ namespace {
 using Model = CChartRelationshipDialogModel;
 
 constexpr int MaxSizeDigits = 4;
-
-QLineEdit* NumberBox(QWidget* parent, const char* name, const char* tip, int maxLength) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
 
 void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
     auto* label = new QLabel(caption, field->parentWidget());
@@ -59,26 +47,18 @@ frmUIChartRelationship::frmUIChartRelationship(const ItemDialogContext& context,
 QWidget* frmUIChartRelationship::BuildLink() {
     auto* link = new QGroupBox("Link", this);
     auto* form = new QFormLayout(link);
-    m_enabled = new QCheckBox("&Enabled", link);
-    m_enabled->setObjectName("chkEnabled");
-    form->addRow(QString(), m_enabled);
-    m_title = new QLineEdit(link);
-    m_title->setObjectName("txtTitle");
-    m_title->setToolTip("Chart Title");
-    AddRow(form, "&Title:", m_title);
+    const LinkRows linkRows = AddLinkRows(form, link, "Chart Title");
+    m_enabled = linkRows.Enabled;
+    m_title = linkRows.Title;
     m_itemClass = NamedCombo(link, "cmbItemClass");
     AddRow(form, "&Item Class:", m_itemClass);
     // The page-item and content-item groups share one place; one shows at a time.
     m_pageGroup = new QGroupBox(link);
     auto* page = new QFormLayout(m_pageGroup);
-    m_fileName = new QLineEdit(m_pageGroup);
-    m_fileName->setObjectName("txtFilename");
-    m_fileName->setToolTip("Page Filename");
-    AddRow(page, "&Filename:", m_fileName);
-    m_menu = NamedCombo(m_pageGroup, "cmbMenu");
-    AddRow(page, "&Menu:", m_menu);
-    m_image = NamedCombo(m_pageGroup, "cmbImage");
-    AddRow(page, "&Button Image:", m_image);
+    const PageRows pageRows = AddPageRows(page, m_pageGroup, "txtFilename", "Page Filename");
+    m_fileName = pageRows.FileName;
+    m_menu = pageRows.Menu;
+    m_image = pageRows.Image;
     m_contentGroup = new QGroupBox(link);
     auto* content = new QFormLayout(m_contentGroup);
     m_showTitle = new QCheckBox("Show Title", m_contentGroup);
@@ -98,18 +78,11 @@ QWidget* frmUIChartRelationship::BuildLink() {
 }
 
 QWidget* frmUIChartRelationship::BuildPageContent() {
-    auto* content = new QGroupBox("Page Content", this);
-    auto* layout = new QVBoxLayout(content);
-    m_pageParts = new QListWidget(content);
-    m_pageParts->setObjectName("lstPageItems");
-    m_pageParts->setMaximumHeight(110);
-    m_pageText = new QPlainTextEdit(content);
-    m_pageText->setObjectName("txtPageProps");
-    m_pageText->setToolTip("Index Description");
-    m_pageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(m_pageParts);
-    layout->addWidget(m_pageText);
-    return content;
+    m_pageParts = new CPagePartsBox(
+        "Page Content", m_model.PageProperties(),
+        {.Orientation = Qt::Vertical, .ListExtent = 110, .AlwaysScrollBar = true}, this);
+    m_pageParts->Text()->setToolTip("Index Description");
+    return m_pageParts;
 }
 
 QWidget* frmUIChartRelationship::BuildOptions() {
@@ -120,7 +93,7 @@ QWidget* frmUIChartRelationship::BuildOptions() {
         auto* row = new QWidget(options);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        QLineEdit* box = NumberBox(row, name, tip, 0);
+        QLineEdit* box = DigitsOnlyBox(row, name, tip, 0);
         auto* find = new QToolButton(row);
         find->setObjectName(button);
         find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -144,9 +117,9 @@ QWidget* frmUIChartRelationship::BuildOptions() {
     AddRow(form, "Lifespan &Format:", m_lifespanFormat);
     m_dateFormat = NamedCombo(options, "cmbBoxDateFormat");
     AddRow(form, "&Date Format:", m_dateFormat);
-    m_boxWidth = NumberBox(options, "txtBoxWidth", "Box Width (# pixels)", MaxSizeDigits);
+    m_boxWidth = DigitsOnlyBox(options, "txtBoxWidth", "Box Width (# pixels)", MaxSizeDigits);
     AddRow(form, "Box &Width:", m_boxWidth);
-    m_boxHeight = NumberBox(options, "txtBoxHeight", "Box Height (# pixels)", MaxSizeDigits);
+    m_boxHeight = DigitsOnlyBox(options, "txtBoxHeight", "Box Height (# pixels)", MaxSizeDigits);
     AddRow(form, "Box &Height:", m_boxHeight);
     m_legend = NamedCombo(options, "cmbLegend");
     AddRow(form, "&Legend Position:", m_legend);
@@ -163,9 +136,7 @@ void frmUIChartRelationship::Bind() {
     BindText(m_title, frame.Title);
     BindCombo(m_itemClass, frame.ItemClass);
     connect(m_itemClass, &QComboBox::activated, this, &frmUIChartRelationship::ShowItemClass);
-    BindFileName(m_fileName, frame.Url);
-    BindCombo(m_menu, frame.Menu);
-    BindCombo(m_image, frame.Image);
+    BindPageRows({m_fileName, m_menu, m_image});
     BindCheck(m_showTitle, c.ShowTitle);
     connect(m_align, &QComboBox::editTextChanged, this,
             [this](const QString& text) { m_model.Chart().Align = text.toStdString(); });
@@ -181,14 +152,6 @@ void frmUIChartRelationship::Bind() {
     BindText(m_boxHeight, c.BoxHeight);
     BindCombo(m_legend, c.LegendPosition);
     BindCheck(m_includeSpouses, c.IncludeSpouses);
-    connect(m_pageParts, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.PageProperties().SelectRow(row);
-        ShowPagePart();
-    });
-    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
-        m_model.PageProperties().StorePart(
-            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
-    });
 }
 
 void frmUIChartRelationship::ShowItem() {
@@ -197,21 +160,12 @@ void frmUIChartRelationship::ShowItem() {
     ShowCheck(m_enabled, frame.Enabled);
     ShowText(m_title, frame.Title);
     ShowCombo(m_itemClass, Model::SplitChoices(Model::ItemClassChoices), frame.ItemClass);
-    ShowText(m_fileName, frame.Url);
-    ShowCombo(m_menu, m_model.MenuChoices(), frame.Menu);
-    ShowCombo(m_image, m_model.ImageChoices(), frame.Image);
+    ShowPageRows({m_fileName, m_menu, m_image});
     ShowCheck(m_showTitle, c.ShowTitle);
-    {
-        const QSignalBlocker quiet(m_align);
-        m_align->clear();
-        for (const std::string& choice : Model::SplitChoices(Model::AlignChoices))
-            m_align->addItem(Q(choice));
-        m_align->setEditText(Q(c.Align));
-    }
+    ShowEditableCombo(m_align, Model::SplitChoices(Model::AlignChoices), c.Align);
     ShowCombo(m_clear, Model::SplitChoices(Model::ClearChoices), c.Clear);
     ShowCheck(m_chartList, c.ShowInChartList);
-    ShowPageParts(m_pageParts, m_model.PageProperties());
-    ShowPagePart();
+    m_pageParts->ShowParts();
     ShowText(m_person1, c.Person1);
     ShowText(m_person2, c.Person2);
     ShowCombo(m_nameOption, Model::SplitChoices(Model::NameChoices), c.NameOption);
@@ -231,10 +185,6 @@ void frmUIChartRelationship::ShowItem() {
 void frmUIChartRelationship::ShowItemClass() {
     m_pageGroup->setVisible(m_model.IsPageItem());
     m_contentGroup->setVisible(!m_model.IsPageItem());
-}
-
-void frmUIChartRelationship::ShowPagePart() {
-    ShowText(m_pageText, m_model.PageProperties().SelectedText());
 }
 
 QWidget* frmUIChartRelationship::FirstFocus() const {

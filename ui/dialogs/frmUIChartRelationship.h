@@ -3,12 +3,11 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 #include "ui/dialogs/model/CChartRelationshipDialogModel.h"
 
+class CPagePartsBox;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
 
 // "Edit Relationship Chart" over CChartRelationshipDialogModel.
 class frmUIChartRelationship : public CItemDialogFrame {
@@ -29,7 +28,6 @@ private:
     QWidget* BuildOptions();
     void Bind();
     void ShowItemClass();
-    void ShowPagePart();
     void FindPerson(bool first);
 
     CChartRelationshipDialogModel m_model;
@@ -45,8 +43,7 @@ private:
     QComboBox* m_align = nullptr;
     QComboBox* m_clear = nullptr;
     QCheckBox* m_chartList = nullptr;
-    QListWidget* m_pageParts = nullptr;
-    QPlainTextEdit* m_pageText = nullptr;
+    CPagePartsBox* m_pageParts = nullptr;
     QLineEdit* m_person1 = nullptr;
     QLineEdit* m_person2 = nullptr;
     QComboBox* m_nameOption = nullptr;

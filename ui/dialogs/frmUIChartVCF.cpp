@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUIChartVCF.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CPagePartsBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,10 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 frmUIChartVCF::frmUIChartVCF(const ItemDialogContext& context, QWidget* owner)
@@ -25,12 +23,9 @@ frmUIChartVCF::frmUIChartVCF(const ItemDialogContext& context, QWidget* owner)
 void frmUIChartVCF::Build() {
     auto* link = new QGroupBox("Link", this);
     auto* form = new QFormLayout(link);
-    m_enabled = new QCheckBox("&Enabled", link);
-    m_enabled->setObjectName("chkEnabled");
-    form->addRow(QString(), m_enabled);
-    m_title = new QLineEdit(link);
-    m_title->setObjectName("txtTitle");
-    form->addRow("&Title:", m_title);
+    const LinkRows linkRows = AddLinkRows(form, link, QString());
+    m_enabled = linkRows.Enabled;
+    m_title = linkRows.Title;
     m_showTitle = new QCheckBox("&Show Title", link);
     m_showTitle->setObjectName("chkShowTitle");
     form->addRow(QString(), m_showTitle);
@@ -41,13 +36,10 @@ void frmUIChartVCF::Build() {
     m_pageFrame = new QWidget(link);
     auto* pageForm = new QFormLayout(m_pageFrame);
     pageForm->setContentsMargins(0, 0, 0, 0);
-    m_url = new QLineEdit(m_pageFrame);
-    m_url->setObjectName("txtFilename");
-    pageForm->addRow("&Filename:", m_url);
-    m_menu = NamedCombo(m_pageFrame, "cmbMenu");
-    pageForm->addRow("&Menu:", m_menu);
-    m_image = NamedCombo(m_pageFrame, "cmbImage");
-    pageForm->addRow("&Button Image:", m_image);
+    const PageRows pageRows = AddPageRows(pageForm, m_pageFrame, "txtFilename", QString());
+    m_url = pageRows.FileName;
+    m_menu = pageRows.Menu;
+    m_image = pageRows.Image;
     form->addRow(m_pageFrame);
     m_contentFrame = new QWidget(link);
     auto* contentForm = new QFormLayout(m_contentFrame);
@@ -62,15 +54,9 @@ void frmUIChartVCF::Build() {
     m_personEntryList->setObjectName("chkPersonPageChartList");
     form->addRow(QString(), m_personEntryList);
 
-    auto* content = new QGroupBox("Page Content", this);
-    auto* contentLayout = new QHBoxLayout(content);
-    m_pageItems = new QListWidget(content);
-    m_pageItems->setObjectName("lstPageItems");
-    m_pageItems->setMaximumWidth(120);
-    m_pageText = new QPlainTextEdit(content);
-    m_pageText->setObjectName("txtPageProps");
-    contentLayout->addWidget(m_pageItems);
-    contentLayout->addWidget(m_pageText, 1);
+    m_pageParts = new CPagePartsBox(
+        "Page Content", m_model.PageProperties(),
+        {.Orientation = Qt::Horizontal, .ListExtent = 120, .DisableWithoutPart = true}, this);
 
     auto* file = new QGroupBox("Filename", this);
     auto* fileLayout = new QHBoxLayout(file);
@@ -86,7 +72,7 @@ void frmUIChartVCF::Build() {
 
     auto* body = new QVBoxLayout;
     body->addWidget(link);
-    body->addWidget(content, 1);
+    body->addWidget(m_pageParts, 1);
     body->addWidget(file);
     SetBody(body);
 }
@@ -98,23 +84,13 @@ void frmUIChartVCF::Bind() {
     BindText(m_title, frame.Title);
     BindCheck(m_showTitle, chart.ShowTitle);
     BindCombo(m_itemClass, frame.ItemClass);
-    BindFileName(m_url, frame.Url);
-    BindCombo(m_menu, frame.Menu);
-    BindCombo(m_image, frame.Image);
+    BindPageRows({m_url, m_menu, m_image});
     BindCombo(m_clear, chart.Clear);
     BindCheck(m_personEntryList, chart.PersonEntryList);
     // The alignment takes typed text as well as the list's entries.
     connect(m_align, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { m_model.Chart().Align = text.toStdString(); });
     connect(m_itemClass, &QComboBox::activated, this, &frmUIChartVCF::Refresh);
-    connect(m_pageItems, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.PageProperties().SelectRow(row);
-        ShowPagePart();
-    });
-    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
-        m_model.PageProperties().StorePart(
-            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
-    });
     connect(m_reload, &QPushButton::clicked, this, &frmUIChartVCF::Reload);
 }
 
@@ -126,30 +102,14 @@ void frmUIChartVCF::ShowItem() {
     ShowText(m_title, frame.Title);
     ShowCheck(m_showTitle, chart.ShowTitle);
     ShowCombo(m_itemClass, model.ItemClassList(), frame.ItemClass);
-    ShowText(m_url, frame.Url);
-    ShowCombo(m_menu, model.MenuChoices(), frame.Menu);
-    ShowCombo(m_image, model.ImageChoices(), frame.Image);
-    {
-        const QSignalBlocker quiet(m_align);
-        m_align->clear();
-        for (const std::string& align : model.AlignList())
-            m_align->addItem(Q(align));
-        m_align->setCurrentText(Q(chart.Align));
-    }
+    ShowPageRows({m_url, m_menu, m_image});
+    ShowEditableCombo(m_align, model.AlignList(), chart.Align);
     ShowCombo(m_clear, model.ClearList(), chart.Clear);
     ShowCheck(m_personEntryList, chart.PersonEntryList);
-    ShowPageParts(m_pageItems, model.PageProperties());
-    ShowPagePart();
+    m_pageParts->ShowParts();
     ShowText(m_chartImage, chart.ChartImage);
     Refresh();
     adjustSize();
-}
-
-void frmUIChartVCF::ShowPagePart() {
-    const QSignalBlocker quiet(m_pageText);
-    const CQVPageProperties& parts = m_model.PageProperties();
-    m_pageText->setPlainText(Q(parts.SelectedText()).replace("\r\n", "\n"));
-    m_pageText->setEnabled(parts.SelectedRow() >= 0);
 }
 
 void frmUIChartVCF::Reload() {

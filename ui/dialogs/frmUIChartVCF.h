@@ -3,11 +3,10 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 #include "ui/dialogs/model/CVcfChartDialogModel.h"
 
+class CPagePartsBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -29,7 +28,6 @@ protected:
 private:
     void Build();
     void Bind();
-    void ShowPagePart();
     void Reload();
     void Refresh();
 
@@ -46,8 +44,7 @@ private:
     QComboBox* m_align = nullptr;
     QComboBox* m_clear = nullptr;
     QCheckBox* m_personEntryList = nullptr;
-    QListWidget* m_pageItems = nullptr;
-    QPlainTextEdit* m_pageText = nullptr;
+    CPagePartsBox* m_pageParts = nullptr;
     QLineEdit* m_chartImage = nullptr;
     QPushButton* m_reload = nullptr;
 };

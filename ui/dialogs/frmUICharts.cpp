@@ -2,6 +2,7 @@
 
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/CQVUDnaMember.h"
+#include "ui/dialogs/CPagePartsBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,9 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -30,22 +29,6 @@ using Option = CChartDialogModel::Option;
 constexpr int MaxSizeDigits = 4;
 
 enum Tab { BoxContentTab, DnaContentTab, AppearanceTab, BoxesTab, AccentTab };
-
-QLineEdit* NumberBox(QWidget* parent, const char* name, const char* tip, int maxLength) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
-
-QCheckBox* Check(QWidget* parent, const char* caption, const char* name) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
 
 void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
     auto* label = new QLabel(caption, field->parentWidget());
@@ -96,30 +79,23 @@ QWidget* frmUICharts::BuildLeft() {
 
     auto* link = new QGroupBox("Link", left);
     auto* linkForm = new QFormLayout(link);
-    m_enabled = Check(link, "&Enabled", "chkEnabled");
+    const LinkRows linkRows = AddLinkRows(linkForm, link, "Chart Title");
+    m_enabled = linkRows.Enabled;
     m_enabled->setChecked(true);
-    linkForm->addRow(QString(), m_enabled);
-    m_title = new QLineEdit(link);
-    m_title->setObjectName("txtTitle");
-    m_title->setToolTip("Chart Title");
-    AddRow(linkForm, "&Title:", m_title);
+    m_title = linkRows.Title;
     m_itemClass = NamedCombo(link, "cmbItemClass");
     AddRow(linkForm, "&Item Class:", m_itemClass);
 
     // The page-item and content-item groups take the same place; one shows at a time.
     m_pageGroup = new QGroupBox(link);
     auto* pageForm = new QFormLayout(m_pageGroup);
-    m_fileName = new QLineEdit(m_pageGroup);
-    m_fileName->setObjectName("txtFilename");
-    m_fileName->setToolTip("Page Filename");
-    AddRow(pageForm, "&Filename:", m_fileName);
-    m_menu = NamedCombo(m_pageGroup, "cmbMenu");
-    AddRow(pageForm, "&Menu:", m_menu);
-    m_image = NamedCombo(m_pageGroup, "cmbImage");
-    AddRow(pageForm, "&Button Image:", m_image);
+    const PageRows pageRows = AddPageRows(pageForm, m_pageGroup, "txtFilename", "Page Filename");
+    m_fileName = pageRows.FileName;
+    m_menu = pageRows.Menu;
+    m_image = pageRows.Image;
     m_contentGroup = new QGroupBox(link);
     auto* contentForm = new QFormLayout(m_contentGroup);
-    m_showTitle = Check(m_contentGroup, "Show Title", "chkShowTitle");
+    m_showTitle = NamedCheck(m_contentGroup, "Show Title", "chkShowTitle");
     contentForm->addRow(QString(), m_showTitle);
     m_align = NamedCombo(m_contentGroup, "cmbAlignment");
     m_align->setEditable(true);
@@ -128,22 +104,18 @@ QWidget* frmUICharts::BuildLeft() {
     AddRow(contentForm, "C&lear:", m_clear);
     linkForm->addRow(m_pageGroup);
     linkForm->addRow(m_contentGroup);
-    m_chartList = Check(link, "Show in Person Entry Chart List", "chkPersonPageChartList");
+    m_chartList = NamedCheck(link, "Show in Person Entry Chart List", "chkPersonPageChartList");
     linkForm->addRow(QString(), m_chartList);
 
-    auto* content = new QGroupBox("Page Content", left);
-    auto* contentLayout = new QVBoxLayout(content);
-    m_pageParts = new QListWidget(content);
-    m_pageParts->setObjectName("lstPageItems");
-    m_pageParts->setMaximumHeight(110);
-    m_pageText = new QPlainTextEdit(content);
-    m_pageText->setObjectName("txtPageProps");
-    m_pageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    contentLayout->addWidget(m_pageParts);
-    contentLayout->addWidget(m_pageText);
+    m_pageParts = new CPagePartsBox("Page Content", m_model.PageProperties(),
+                                    {.Orientation = Qt::Vertical,
+                                     .ListExtent = 110,
+                                     .PartToolTip = true,
+                                     .AlwaysScrollBar = true},
+                                    left);
 
     column->addWidget(link);
-    column->addWidget(content, 1);
+    column->addWidget(m_pageParts, 1);
     return left;
 }
 
@@ -153,7 +125,7 @@ QWidget* frmUICharts::BuildBoxContent() {
     auto* subjectRow = new QWidget(tab);
     auto* subjectLayout = new QHBoxLayout(subjectRow);
     subjectLayout->setContentsMargins(0, 0, 0, 0);
-    m_subject = NumberBox(subjectRow, "txtSubjectID", "TMG ID of Subject", 0);
+    m_subject = DigitsOnlyBox(subjectRow, "txtSubjectID", "TMG ID of Subject", 0);
     auto* find = new QToolButton(subjectRow);
     find->setObjectName("picFindSubject");
     find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -166,14 +138,14 @@ QWidget* frmUICharts::BuildBoxContent() {
     AddRow(form, "&Generations:", m_generations);
     m_generationsPerPage = NamedCombo(tab, "cmbGenerationsPerPage");
     AddRow(form, "Generations per Page:", m_generationsPerPage);
-    m_continueExcluded = Check(tab, "Continue E&xcluded Lines", "chkContinueExcluded");
-    m_suppressDuplicates = Check(tab, "S&uppress Duplicates", "chkSuppressDuplicates");
-    m_includeSpouses = Check(tab, "Include Spouses", "chkIncludeSpouses");
-    m_includeChildless = Check(tab, "Include Childless Spouses", "chkIncludeChildless");
-    m_includeMarriageDate = Check(tab, "Include Marriage Date", "chkIncludeMarriageDate");
-    m_spouseLink = Check(tab, "Include Person Entry Chart Link for Spouses", "chkSpouseLink");
-    m_nonPrimaryParents = Check(tab, "Include Non-Primary Parents", "chkNonPrimaryParents");
-    m_onChartLinks = Check(tab, "Include On-Chart Links", "chkOnChartLinks");
+    m_continueExcluded = NamedCheck(tab, "Continue E&xcluded Lines", "chkContinueExcluded");
+    m_suppressDuplicates = NamedCheck(tab, "S&uppress Duplicates", "chkSuppressDuplicates");
+    m_includeSpouses = NamedCheck(tab, "Include Spouses", "chkIncludeSpouses");
+    m_includeChildless = NamedCheck(tab, "Include Childless Spouses", "chkIncludeChildless");
+    m_includeMarriageDate = NamedCheck(tab, "Include Marriage Date", "chkIncludeMarriageDate");
+    m_spouseLink = NamedCheck(tab, "Include Person Entry Chart Link for Spouses", "chkSpouseLink");
+    m_nonPrimaryParents = NamedCheck(tab, "Include Non-Primary Parents", "chkNonPrimaryParents");
+    m_onChartLinks = NamedCheck(tab, "Include On-Chart Links", "chkOnChartLinks");
     for (QCheckBox* box :
          {m_continueExcluded, m_suppressDuplicates, m_includeSpouses, m_includeChildless,
           m_includeMarriageDate, m_spouseLink, m_nonPrimaryParents, m_onChartLinks})
@@ -203,7 +175,7 @@ QWidget* frmUICharts::BuildDnaContent() {
     auto* mrcaRow = new QWidget(tab);
     auto* mrcaLayout = new QHBoxLayout(mrcaRow);
     mrcaLayout->setContentsMargins(0, 0, 0, 0);
-    m_mrca = NumberBox(mrcaRow, "txtMRCA", "TMG ID of common ancestor", 0);
+    m_mrca = DigitsOnlyBox(mrcaRow, "txtMRCA", "TMG ID of common ancestor", 0);
     auto* find = new QToolButton(mrcaRow);
     find->setObjectName("picFindMRCA");
     find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -252,9 +224,9 @@ QWidget* frmUICharts::BuildDnaContent() {
     AddRow(options, "T&est Name:", m_testName);
     m_markerDisplay = NamedCombo(m_dnaOptions, "cmbMarkerDisplay");
     AddRow(options, "M&arker Display:", m_markerDisplay);
-    m_includeEvents = Check(m_dnaOptions, "Include &Chart Events", "chkIncludeEvents");
-    m_includeResults = Check(m_dnaOptions, "I&nclude Test Results", "chkIncludeResults");
-    m_deriveSignature = Check(m_dnaOptions, "Derive &Signatures", "chkDeriveSignature");
+    m_includeEvents = NamedCheck(m_dnaOptions, "Include &Chart Events", "chkIncludeEvents");
+    m_includeResults = NamedCheck(m_dnaOptions, "I&nclude Test Results", "chkIncludeResults");
+    m_deriveSignature = NamedCheck(m_dnaOptions, "Derive &Signatures", "chkDeriveSignature");
     for (QCheckBox* box : {m_includeEvents, m_includeResults, m_deriveSignature})
         options->addRow(QString(), box);
     column->addWidget(m_dnaOptions);
@@ -268,7 +240,8 @@ QWidget* frmUICharts::BuildAppearance() {
     AddRow(form, "&Name Options:", m_nameOption);
     m_generationNumber = NamedCombo(tab, "cmbGenerationNumber");
     AddRow(form, "&Generation Number:", m_generationNumber);
-    m_generationOffset = NumberBox(tab, "txtGenerationOffset", "Generation Offset", MaxSizeDigits);
+    m_generationOffset =
+        DigitsOnlyBox(tab, "txtGenerationOffset", "Generation Offset", MaxSizeDigits);
     AddRow(form, "Generation &Offset:", m_generationOffset);
     m_lifespanOption = NamedCombo(tab, "cmbBoxLifespanOption");
     AddRow(form, "&Lifespan Option:", m_lifespanOption);
@@ -282,9 +255,9 @@ QWidget* frmUICharts::BuildAppearance() {
     AddRow(form, "&Legend Position:", m_legend);
     m_accentLegend = NamedCombo(tab, "cmbAccentLegend");
     AddRow(form, "Accent Legend:", m_accentLegend);
-    m_useSpouseStyle = Check(tab, "Use Spouse Style", "chkUseSpouseStyle");
-    m_openCollapsed = Check(tab, "Open Collapsed", "chkOpenCollapsed");
-    m_useChartColors = Check(tab, "Use Chart Colors", "chkUseChartColors");
+    m_useSpouseStyle = NamedCheck(tab, "Use Spouse Style", "chkUseSpouseStyle");
+    m_openCollapsed = NamedCheck(tab, "Open Collapsed", "chkOpenCollapsed");
+    m_useChartColors = NamedCheck(tab, "Use Chart Colors", "chkUseChartColors");
     for (QCheckBox* box : {m_useSpouseStyle, m_openCollapsed, m_useChartColors})
         form->addRow(QString(), box);
     return tab;
@@ -305,7 +278,7 @@ QWidget* frmUICharts::BuildBoxes() {
         {"Connector &Offset:", "txtConnectorOffset", "Connector Offset (# pixels)"},
     };
     for (std::size_t at = 0; at < m_boxes.size(); ++at) {
-        m_boxes[at] = NumberBox(tab, boxes[at].Name, boxes[at].Tip, MaxSizeDigits);
+        m_boxes[at] = DigitsOnlyBox(tab, boxes[at].Name, boxes[at].Tip, MaxSizeDigits);
         AddRow(form, boxes[at].Caption, m_boxes[at]);
     }
     m_optimize = NamedCombo(tab, "cmbOptimize");
@@ -413,20 +386,8 @@ void frmUICharts::Bind() {
     Watch(m_optimize, c.OptimizeSpace);
     Watch(m_direction, c.Direction);
     connect(m_itemClass, &QComboBox::activated, this, &frmUICharts::RefreshState);
-    BindPageParts();
     BindFlags();
     BindMembers();
-}
-
-void frmUICharts::BindPageParts() {
-    connect(m_pageParts, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.PageProperties().SelectRow(row);
-        ShowPagePart();
-    });
-    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
-        m_model.PageProperties().StorePart(
-            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
-    });
 }
 
 void frmUICharts::BindFlags() {
@@ -505,21 +466,12 @@ void frmUICharts::ShowItem() {
     ShowCheck(m_enabled, frame.Enabled);
     ShowText(m_title, frame.Title);
     ShowCombo(m_itemClass, M::SplitChoices(M::ItemClassChoices), frame.ItemClass);
-    ShowText(m_fileName, frame.Url);
-    ShowCombo(m_menu, model.MenuChoices(), frame.Menu);
-    ShowCombo(m_image, model.ImageChoices(), frame.Image);
+    ShowPageRows({m_fileName, m_menu, m_image});
     ShowCheck(m_showTitle, c.ShowTitle);
-    {
-        const QSignalBlocker quiet(m_align);
-        m_align->clear();
-        for (const std::string& choice : M::List(M::AlignChoices))
-            m_align->addItem(Q(choice));
-        m_align->setEditText(Q(c.Align));
-    }
+    ShowEditableCombo(m_align, M::List(M::AlignChoices), c.Align);
     ShowCombo(m_clear, M::List(M::ClearChoices), c.Clear);
     ShowCheck(m_chartList, c.ShowInChartList);
-    ShowPageParts(m_pageParts, model.PageProperties());
-    ShowPagePart();
+    m_pageParts->ShowParts();
 
     ShowText(m_subject, c.SubjectId);
     ShowText(m_mrca, c.SubjectId);
@@ -631,12 +583,6 @@ void frmUICharts::RefreshState() {
     m_memberUp->setEnabled(model.CanMoveMember(member, -1));
     m_memberDown->setEnabled(model.CanMoveMember(member, 1));
     UpdateOK();
-}
-
-void frmUICharts::ShowPagePart() {
-    const CQVPageProperties& parts = m_model.PageProperties();
-    ShowText(m_pageText, parts.SelectedText());
-    m_pageText->setToolTip(Q(parts.SelectedName()));
 }
 
 void frmUICharts::ShowMembers(int32_t selectRow) {

@@ -5,13 +5,13 @@
 
 #include <array>
 
+class CPagePartsBox;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -39,7 +39,6 @@ private:
     QWidget* BuildBoxes();
     QWidget* BuildAccent();
     void Bind();
-    void BindPageParts();
     void BindFlags();
     void BindMembers();
     // Binds a widget and recomputes the enabled states after each user edit.
@@ -48,7 +47,6 @@ private:
     void Watch(QComboBox* combo, std::string& value);
     // Enables and shows what the model's current values allow, and OK.
     void RefreshState();
-    void ShowPagePart();
     void ShowMembers(int32_t selectRow);
     void FindPerson(QLineEdit* box);
 
@@ -67,8 +65,7 @@ private:
     QCheckBox* m_showTitle = nullptr;
     QComboBox* m_align = nullptr;
     QComboBox* m_clear = nullptr;
-    QListWidget* m_pageParts = nullptr;
-    QPlainTextEdit* m_pageText = nullptr;
+    CPagePartsBox* m_pageParts = nullptr;
 
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_subject = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUICustomIndex.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CPagePartsBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,10 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,12 +23,6 @@ QLineEdit* DigitsBox(QWidget* parent, const char* name, int maxDigits) {
     box->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QString("[0-9]{0,%1}").arg(maxDigits)), box));
     box->setMaximumWidth(90);
-    return box;
-}
-
-QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
     return box;
 }
 
@@ -54,37 +46,29 @@ QWidget* frmUICustomIndex::BuildLinkColumn() {
 
     auto* link = new QGroupBox("Link", column);
     auto* form = new QFormLayout(link);
-    m_enabled = CheckBox(link, "chkEnabled", "&Enabled");
-    form->addRow(QString(), m_enabled);
-    m_title = new QLineEdit(link);
-    m_title->setObjectName("txtTitle");
-    form->addRow("&Title:", m_title);
+    const LinkRows linkRows = AddLinkRows(form, link, QString());
+    m_enabled = linkRows.Enabled;
+    m_title = linkRows.Title;
     m_itemClass = NamedCombo(link, "cmbItemClass");
     form->addRow("&Item Class:", m_itemClass);
     // Filename, Menu and Button Image belong to a page of its own.
     m_pageGroup = new QWidget(link);
     auto* pageForm = new QFormLayout(m_pageGroup);
     pageForm->setContentsMargins(0, 0, 0, 0);
-    m_url = new QLineEdit(m_pageGroup);
-    m_url->setObjectName("txtFilename");
-    pageForm->addRow("&Filename:", m_url);
-    m_menu = NamedCombo(m_pageGroup, "cmbMenu");
-    pageForm->addRow("&Menu:", m_menu);
-    m_image = NamedCombo(m_pageGroup, "cmbImage");
-    pageForm->addRow("&Button Image:", m_image);
+    const PageRows pageRows = AddPageRows(pageForm, m_pageGroup, "txtFilename", QString());
+    m_url = pageRows.FileName;
+    m_menu = pageRows.Menu;
+    m_image = pageRows.Image;
     form->addRow(m_pageGroup);
     layout->addWidget(link);
 
-    auto* content = new QGroupBox("Page Content", column);
-    auto* contentLayout = new QHBoxLayout(content);
-    m_pageItems = new QListWidget(content);
-    m_pageItems->setObjectName("lstPageItems");
-    m_pageItems->setMaximumWidth(120);
-    m_pageText = new QPlainTextEdit(content);
-    m_pageText->setObjectName("txtPageProps");
-    contentLayout->addWidget(m_pageItems);
-    contentLayout->addWidget(m_pageText, 1);
-    layout->addWidget(content, 1);
+    m_pageParts = new CPagePartsBox("Page Content", m_model.PageProperties(),
+                                    {.Orientation = Qt::Horizontal,
+                                     .ListExtent = 120,
+                                     .PartToolTip = true,
+                                     .DisableWithoutPart = true},
+                                    column);
+    layout->addWidget(m_pageParts, 1);
     return column;
 }
 
@@ -96,9 +80,9 @@ QWidget* frmUICustomIndex::BuildIndexColumn() {
     auto* form = new QFormLayout(options);
     m_type = NamedCombo(options, "cmbType");
     form->addRow("Index T&ype:", m_type);
-    m_surnames = CheckBox(options, "chkBreakOnSurname", "&Add Surname Headers");
+    m_surnames = NamedCheck(options, "&Add Surname Headers", "chkBreakOnSurname");
     form->addRow(QString(), m_surnames);
-    m_icons = CheckBox(options, "chkIndexIcon", "Index I&con for Primary Image");
+    m_icons = NamedCheck(options, "Index I&con for Primary Image", "chkIndexIcon");
     form->addRow(QString(), m_icons);
     layout->addWidget(options);
     layout->addWidget(BuildFlagGroup());
@@ -134,9 +118,9 @@ QGroupBox* frmUICustomIndex::BuildFlagGroup() {
     m_linkText = new QLineEdit(m_flagGroup);
     m_linkText->setObjectName("txtLinkText");
     form->addRow("Link Text:", m_linkText);
-    m_nonPrimary = CheckBox(m_flagGroup, "chkNonPrimary", "Include &Non-primary Names");
+    m_nonPrimary = NamedCheck(m_flagGroup, "Include &Non-primary Names", "chkNonPrimary");
     form->addRow(QString(), m_nonPrimary);
-    m_target = CheckBox(m_flagGroup, "chkTargetTop", "Add Target=Top");
+    m_target = NamedCheck(m_flagGroup, "Add Target=Top", "chkTargetTop");
     form->addRow(QString(), m_target);
     return m_flagGroup;
 }
@@ -184,9 +168,9 @@ QGroupBox* frmUICustomIndex::BuildEventsGroup() {
     auto* idLabel = new QLabel("&TMG ID:", m_eventsGroup);
     idLabel->setBuddy(m_subjectId);
     form->addRow(idLabel, idRow);
-    m_nameLinks = CheckBox(m_eventsGroup, "chkForceLinks", "Make All Names &Links");
+    m_nameLinks = NamedCheck(m_eventsGroup, "Make All Names &Links", "chkForceLinks");
     form->addRow(QString(), m_nameLinks);
-    m_exhibits = CheckBox(m_eventsGroup, "chkIncludeExhibits", "Include Exhibits");
+    m_exhibits = NamedCheck(m_eventsGroup, "Include Exhibits", "chkIncludeExhibits");
     form->addRow(QString(), m_exhibits);
     return m_eventsGroup;
 }
@@ -197,9 +181,7 @@ void frmUICustomIndex::Bind() {
     BindCheck(m_enabled, frame.Enabled);
     BindText(m_title, frame.Title);
     BindCombo(m_itemClass, frame.ItemClass);
-    BindFileName(m_url, frame.Url);
-    BindCombo(m_menu, frame.Menu);
-    BindCombo(m_image, frame.Image);
+    BindPageRows({m_url, m_menu, m_image});
     BindCheck(m_surnames, index.Surnames);
     BindCheck(m_icons, index.Icons);
     BindText(m_group, index.Group);
@@ -232,14 +214,6 @@ void frmUICustomIndex::Bind() {
     BindDate(m_day, &CCustomIndexDialogModel::SetDayIndex);
     BindDate(m_month, &CCustomIndexDialogModel::SetMonthIndex);
     BindDate(m_year, &CCustomIndexDialogModel::SetYearIndex);
-    connect(m_pageItems, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.PageProperties().SelectRow(row);
-        ShowPagePart();
-    });
-    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
-        m_model.PageProperties().StorePart(
-            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
-    });
     connect(m_findPerson, &QToolButton::clicked, this, &frmUICustomIndex::FindPerson);
 
     // Every edit shows what it enables; these run after the bindings above.
@@ -266,11 +240,8 @@ void frmUICustomIndex::ShowItem() {
     ShowText(m_title, frame.Title);
     ShowCombo(m_itemClass, CItemDialogModel::SplitChoices(CItemDialogModel::ItemClassChoices),
               frame.ItemClass);
-    ShowText(m_url, frame.Url);
-    ShowCombo(m_menu, model.MenuChoices(), frame.Menu);
-    ShowCombo(m_image, model.ImageChoices(), frame.Image);
-    ShowPageParts(m_pageItems, model.PageProperties());
-    ShowPagePart();
+    ShowPageRows({m_url, m_menu, m_image});
+    m_pageParts->ShowParts();
     ShowCombo(m_type, model.TypeList(), model.TypeListIndex());
     ShowCheck(m_surnames, index.Surnames);
     ShowCheck(m_icons, index.Icons);
@@ -291,14 +262,6 @@ void frmUICustomIndex::ShowItem() {
     ShowCheck(m_exhibits, index.Exhibits);
     Refresh();
     adjustSize();
-}
-
-void frmUICustomIndex::ShowPagePart() {
-    const QSignalBlocker quiet(m_pageText);
-    const CQVPageProperties& parts = m_model.PageProperties();
-    m_pageText->setPlainText(Q(parts.SelectedText()).replace("\r\n", "\n"));
-    m_pageText->setToolTip(Q(parts.SelectedName()));
-    m_pageText->setEnabled(parts.SelectedRow() >= 0);
 }
 
 void frmUICustomIndex::ShowDate() {

@@ -3,13 +3,12 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 #include "ui/dialogs/model/CCustomIndexDialogModel.h"
 
+class CPagePartsBox;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
 class QToolButton;
 class QWidget;
 
@@ -36,7 +35,6 @@ private:
     QGroupBox* BuildEventsGroup();
     void Bind();
     void BindDate(QComboBox* list, void (CCustomIndexDialogModel::*choose)(int32_t));
-    void ShowPagePart();
     void ShowDate();
     void FindPerson();
     // Shows what the chosen values enable and re-checks OK: after every edit.
@@ -50,8 +48,7 @@ private:
     QLineEdit* m_url = nullptr;
     QComboBox* m_menu = nullptr;
     QComboBox* m_image = nullptr;
-    QListWidget* m_pageItems = nullptr;
-    QPlainTextEdit* m_pageText = nullptr;
+    CPagePartsBox* m_pageParts = nullptr;
     QComboBox* m_type = nullptr;
     QCheckBox* m_surnames = nullptr;
     QCheckBox* m_icons = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUIExhibitGallery.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CPagePartsBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,36 +9,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 using GalleryModel = CExhibitGalleryDialogModel;
-
-QLineEdit* NewBox(QWidget* parent, const char* name, const char* tip) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    return box;
-}
-
-QLineEdit* NewDigitsBox(QWidget* parent, const char* name, const char* tip, int length) {
-    QLineEdit* box = NewBox(parent, name, tip);
-    box->setMaxLength(length);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    return box;
-}
-
-// A disabled text box shows the button face, as the other dialogs' do.
-void EnableTextBox(QLineEdit* box, bool enabled) {
-    box->setEnabled(enabled);
-    box->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
-}
 
 } // namespace
 
@@ -63,19 +41,15 @@ frmUIExhibitGallery::frmUIExhibitGallery(const ItemDialogContext& context, QWidg
 QWidget* frmUIExhibitGallery::BuildLink() {
     auto* link = new QGroupBox("Link", this);
     auto* form = new QFormLayout(link);
-    m_enabled = new QCheckBox("&Enabled", link);
-    m_enabled->setObjectName("chkEnabled");
-    form->addRow(QString(), m_enabled);
-    m_title = NewBox(link, "txtTitle", "Page Title");
-    form->addRow("&Title:", m_title);
-    m_url = NewBox(link, "txtUrl", "Page FileName");
-    form->addRow("&Filename:", m_url);
-    m_menu = NamedCombo(link, "cmbMenu");
-    form->addRow("&Menu:", m_menu);
-    m_image = NamedCombo(link, "cmbImage");
-    form->addRow("&Button Image:", m_image);
-    m_perPage = NewDigitsBox(link, "txtPerPage", "Maximum exhibits per gallery page",
-                             GalleryModel::PerPageLength);
+    const LinkRows linkRows = AddLinkRows(form, link, "Page Title");
+    m_enabled = linkRows.Enabled;
+    m_title = linkRows.Title;
+    const PageRows pageRows = AddPageRows(form, link, "txtUrl", "Page FileName");
+    m_url = pageRows.FileName;
+    m_menu = pageRows.Menu;
+    m_image = pageRows.Image;
+    m_perPage = DigitsOnlyBox(link, "txtPerPage", "Maximum exhibits per gallery page",
+                              GalleryModel::PerPageLength);
     form->addRow("E&xhibits per Page:", m_perPage);
     return link;
 }
@@ -84,32 +58,26 @@ QWidget* frmUIExhibitGallery::BuildDimensions() {
     auto* sizes = new QGroupBox("Dimensions", this);
     auto* form = new QFormLayout(sizes);
     m_boxWidth =
-        NewDigitsBox(sizes, "txtBoxWidth", "Box Width (# pixels)", GalleryModel::SizeLength);
+        DigitsOnlyBox(sizes, "txtBoxWidth", "Box Width (# pixels)", GalleryModel::SizeLength);
     form->addRow("Box &Width:", m_boxWidth);
     m_boxHeight =
-        NewDigitsBox(sizes, "txtBoxHeight", "Box Height (# pixels)", GalleryModel::SizeLength);
+        DigitsOnlyBox(sizes, "txtBoxHeight", "Box Height (# pixels)", GalleryModel::SizeLength);
     form->addRow("Box &Height:", m_boxHeight);
     m_thumbWidth =
-        NewDigitsBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)", GalleryModel::SizeLength);
+        DigitsOnlyBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)", GalleryModel::SizeLength);
     form->addRow("Thumb W&idth:", m_thumbWidth);
     m_thumbHeight =
-        NewDigitsBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)", GalleryModel::SizeLength);
+        DigitsOnlyBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)", GalleryModel::SizeLength);
     form->addRow("Thumb H&eight:", m_thumbHeight);
     return sizes;
 }
 
 QWidget* frmUIExhibitGallery::BuildPageContent() {
-    auto* content = new QGroupBox("Page Content", this);
-    auto* layout = new QHBoxLayout(content);
-    m_pageParts = new QListWidget(content);
-    m_pageParts->setObjectName("lstPageItems");
-    m_pageParts->setMaximumWidth(130);
-    m_pageText = new QPlainTextEdit(content);
-    m_pageText->setObjectName("txtPageProps");
-    m_pageText->setToolTip("Index Description");
-    layout->addWidget(m_pageParts);
-    layout->addWidget(m_pageText, 1);
-    return content;
+    m_pageParts = new CPagePartsBox(
+        "Page Content", m_model.PageProperties(),
+        {.Orientation = Qt::Horizontal, .ListExtent = 130, .PartToolTip = true}, this);
+    m_pageParts->Text()->setToolTip("Index Description");
+    return m_pageParts;
 }
 
 QWidget* frmUIExhibitGallery::BuildImageOptions() {
@@ -131,7 +99,7 @@ QWidget* frmUIExhibitGallery::BuildTextFilter() {
     form->addRow("Fiel&d:", m_field);
     m_operator = NamedCombo(filter, "cmbOperator");
     form->addRow("&Operator:", m_operator);
-    m_textValue = NewBox(filter, "txtValue", "Text to find in exhibit field");
+    m_textValue = NamedBox(filter, "txtValue", "Text to find in exhibit field");
     form->addRow("V&alue:", m_textValue);
     return filter;
 }
@@ -161,7 +129,7 @@ QWidget* frmUIExhibitGallery::BuildRecordFilters() {
     personForm->addRow("&Flag:", m_flag);
     m_include = NamedCombo(person, "cmbInclude");
     personForm->addRow(QString(), m_include);
-    m_flagValues = NewBox(person, "txtFlagValues", "Flag Values");
+    m_flagValues = NamedBox(person, "txtFlagValues", "Flag Values");
     personForm->addRow("&Values:", m_flagValues);
     m_valueList = new QLabel(person);
     m_valueList->setObjectName("lblValues");
@@ -188,9 +156,7 @@ void frmUIExhibitGallery::Bind() {
     auto& gallery = m_model.Gallery();
     BindCheck(m_enabled, m_model.Frame().Enabled);
     BindText(m_title, m_model.Frame().Title);
-    BindFileName(m_url, m_model.Frame().Url);
-    BindCombo(m_menu, m_model.Frame().Menu);
-    BindCombo(m_image, m_model.Frame().Image);
+    BindPageRows({m_url, m_menu, m_image});
     BindText(m_perPage, gallery.PerPage);
     BindText(m_boxWidth, gallery.BoxWidth);
     BindText(m_boxHeight, gallery.BoxHeight);
@@ -226,24 +192,6 @@ void frmUIExhibitGallery::Bind() {
     });
     for (QComboBox* combo : {m_field, m_recordType, m_flag})
         connect(combo, &QComboBox::activated, this, &frmUIExhibitGallery::UpdateControls);
-    BindPageParts();
-}
-
-void frmUIExhibitGallery::BindPageParts() {
-    connect(m_pageParts, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.PageProperties().SelectRow(row);
-        ShowPagePart();
-    });
-    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
-        m_model.PageProperties().StorePart(
-            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
-    });
-}
-
-void frmUIExhibitGallery::ShowPagePart() {
-    const QSignalBlocker quiet(m_pageText);
-    ShowText(m_pageText, m_model.PageProperties().SelectedText());
-    m_pageText->setToolTip(Q(m_model.PageProperties().SelectedName()));
 }
 
 void frmUIExhibitGallery::ShowItem() {
@@ -251,9 +199,7 @@ void frmUIExhibitGallery::ShowItem() {
     const auto& gallery = model.Gallery();
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowText(m_title, model.Frame().Title);
-    ShowText(m_url, model.Frame().Url);
-    ShowCombo(m_menu, model.MenuChoices(), model.Frame().Menu);
-    ShowCombo(m_image, model.ImageChoices(), model.Frame().Image);
+    ShowPageRows({m_url, m_menu, m_image});
     ShowText(m_perPage, gallery.PerPage);
     ShowText(m_boxWidth, gallery.BoxWidth);
     ShowText(m_boxHeight, gallery.BoxHeight);
@@ -273,8 +219,7 @@ void frmUIExhibitGallery::ShowItem() {
     ShowText(m_flagValues, gallery.FlagValues);
     ShowCombo(m_sortEvent, model.SortList(), gallery.SortEvent);
     ShowCombo(m_eventType, model.EventTypeList(), gallery.EventType);
-    ShowPageParts(m_pageParts, m_model.PageProperties());
-    ShowPagePart();
+    m_pageParts->ShowParts();
     UpdateControls();
 }
 
@@ -296,10 +241,10 @@ void frmUIExhibitGallery::UpdateControls() {
     }
     const bool flag = m_model.FlagChosen();
     m_include->setEnabled(flag);
-    EnableTextBox(m_flagValues, flag);
+    ShowBoxEnabled(m_flagValues, flag);
     m_valueList->setText(Q(m_model.FlagValueList()));
     const bool field = m_model.FieldChosen();
     m_operator->setEnabled(field);
-    EnableTextBox(m_textValue, field);
+    ShowBoxEnabled(m_textValue, field);
     UpdateOK();
 }

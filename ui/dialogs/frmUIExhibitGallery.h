@@ -3,12 +3,11 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 #include "ui/dialogs/model/CExhibitGalleryDialogModel.h"
 
+class CPagePartsBox;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
 class QStackedWidget;
 
 // "Edit Exhibit Gallery" over CExhibitGalleryDialogModel. The three filter frames share one
@@ -33,8 +32,6 @@ private:
     QWidget* BuildTextFilter();
     QWidget* BuildRecordFilters();
     void Bind();
-    void BindPageParts();
-    void ShowPagePart();
     void UpdateControls();
 
     CExhibitGalleryDialogModel m_model;
@@ -48,8 +45,7 @@ private:
     QLineEdit* m_boxHeight = nullptr;
     QLineEdit* m_thumbWidth = nullptr;
     QLineEdit* m_thumbHeight = nullptr;
-    QListWidget* m_pageParts = nullptr;
-    QPlainTextEdit* m_pageText = nullptr;
+    CPagePartsBox* m_pageParts = nullptr;
     QCheckBox* m_showFilename = nullptr;
     QCheckBox* m_lightbox = nullptr;
     QComboBox* m_field = nullptr;

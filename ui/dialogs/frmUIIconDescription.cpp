@@ -23,19 +23,13 @@ frmUIIconDescription::frmUIIconDescription(const ItemDialogContext& context, QWi
 void frmUIIconDescription::Build() {
     auto* icon = new QGroupBox(this);
     auto* grid = new QGridLayout(icon);
-    auto addRow = [grid, icon](int row, const char* label, QWidget* field) {
-        auto* caption = new QLabel(label, icon);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row, 1);
-    };
     m_enabled = new QCheckBox("&Enabled", icon);
     m_enabled->setObjectName("chkEnabled");
     m_enabled->setChecked(true);
     grid->addWidget(m_enabled, 0, 1);
     m_type = new QComboBox(icon);
     m_type->setObjectName("cmbType");
-    addRow(1, "Icon &Type", m_type);
+    AddGridRow(grid, 1, "Icon &Type", m_type);
     // The button list takes the graphic list's place.
     m_iconLists = new QStackedWidget(icon);
     m_image = new QComboBox(m_iconLists);
@@ -45,10 +39,10 @@ void frmUIIconDescription::Build() {
     m_iconLists->addWidget(m_image);
     m_iconLists->addWidget(m_button);
     m_iconLists->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    addRow(2, "&Icon:", m_iconLists);
+    AddGridRow(grid, 2, "&Icon:", m_iconLists);
     m_pageSection = new QComboBox(icon);
     m_pageSection->setObjectName("cmbPageSection");
-    addRow(3, "Page Section:", m_pageSection);
+    AddGridRow(grid, 3, "Page Section:", m_pageSection);
 
     auto* preview = new QGroupBox("Image Preview", this);
     auto* previewLayout = new QVBoxLayout(preview);

@@ -5,27 +5,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-namespace {
-
-QCheckBox* NewCheck(QWidget* parent, const char* caption, const char* name) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLineEdit* NewSizeBox(QWidget* parent, const char* name, const char* tip) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    box->setMaxLength(CImageGalleryDialogModel::SizeLength);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    return box;
-}
-
-} // namespace
 
 frmUIImageGallery::frmUIImageGallery(const ItemDialogContext& context, QWidget* owner)
     : CItemDialogFrame(m_model, context, owner), m_model(context) {
@@ -38,14 +18,14 @@ frmUIImageGallery::frmUIImageGallery(const ItemDialogContext& context, QWidget* 
 void frmUIImageGallery::Build() {
     auto* properties = new QGroupBox("Gallery Properties", this);
     auto* form = new QFormLayout(properties);
-    m_enabled = NewCheck(properties, "&Enabled", "chkEnabled");
+    m_enabled = NamedCheck(properties, "&Enabled", "chkEnabled");
     form->addRow(QString(), m_enabled);
     m_title = new QLineEdit(properties);
     m_title->setObjectName("txtTitle");
     m_title->setToolTip("Gallery title");
     m_title->setMinimumWidth(240);
     form->addRow("&Title:", m_title);
-    m_showTitle = NewCheck(properties, "&Show Title", "chkShowTitle");
+    m_showTitle = NamedCheck(properties, "&Show Title", "chkShowTitle");
     form->addRow(QString(), m_showTitle);
     m_pageSection = NamedCombo(properties, "cmbPageSection");
     form->addRow("Page Section:", m_pageSection);
@@ -55,22 +35,26 @@ void frmUIImageGallery::Build() {
     form->addRow("&Clear:", m_clear);
     m_thumbOption = NamedCombo(properties, "cmbThumbOption");
     form->addRow("Thumbnail &Option:", m_thumbOption);
-    m_showCaption = NewCheck(properties, "Show Image Caption", "chkShowCaption");
+    m_showCaption = NamedCheck(properties, "Show Image Caption", "chkShowCaption");
     form->addRow(QString(), m_showCaption);
-    m_showFilename = NewCheck(properties, "Show &Image Filename", "chkShowFilename");
+    m_showFilename = NamedCheck(properties, "Show &Image Filename", "chkShowFilename");
     form->addRow(QString(), m_showFilename);
-    m_lightbox = NewCheck(properties, "Enable Lightbox", "chkLightbox");
+    m_lightbox = NamedCheck(properties, "Enable Lightbox", "chkLightbox");
     form->addRow(QString(), m_lightbox);
 
     auto* sizes = new QGroupBox("Dimensions", this);
     auto* sizeForm = new QFormLayout(sizes);
-    m_boxWidth = NewSizeBox(sizes, "txtBoxWidth", "Box Width (# pixels)");
+    m_boxWidth = DigitsOnlyBox(sizes, "txtBoxWidth", "Box Width (# pixels)",
+                               CImageGalleryDialogModel::SizeLength);
     sizeForm->addRow("Box &Width:", m_boxWidth);
-    m_boxHeight = NewSizeBox(sizes, "txtBoxHeight", "Box Height (# pixels)");
+    m_boxHeight = DigitsOnlyBox(sizes, "txtBoxHeight", "Box Height (# pixels)",
+                                CImageGalleryDialogModel::SizeLength);
     sizeForm->addRow("Box &Height:", m_boxHeight);
-    m_thumbWidth = NewSizeBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)");
+    m_thumbWidth = DigitsOnlyBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)",
+                                 CImageGalleryDialogModel::SizeLength);
     sizeForm->addRow("Thumb W&idth:", m_thumbWidth);
-    m_thumbHeight = NewSizeBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)");
+    m_thumbHeight = DigitsOnlyBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)",
+                                  CImageGalleryDialogModel::SizeLength);
     sizeForm->addRow("Thumb H&eight:", m_thumbHeight);
 
     auto* body = new QHBoxLayout;

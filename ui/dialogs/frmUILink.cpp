@@ -32,14 +32,6 @@ frmUILink::frmUILink(const ItemDialogContext& context, QWidget* owner)
 void frmUILink::Build() {
     auto* link = new QGroupBox("Link", this);
     auto* grid = new QGridLayout(link);
-    auto addRow = [grid, link](int row, const char* label, QWidget* field, QLabel** labelOut) {
-        auto* caption = new QLabel(label, link);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row, 1);
-        if (labelOut)
-            *labelOut = caption;
-    };
 
     m_enabled = new QCheckBox("&Enabled", link);
     m_enabled->setObjectName("chkEnabled");
@@ -49,7 +41,7 @@ void frmUILink::Build() {
     m_title = new QLineEdit(link);
     m_title->setObjectName("txtTitle");
     m_title->setToolTip("Title");
-    addRow(1, "&Title:", m_title, &m_titleLabel);
+    m_titleLabel = AddGridRow(grid, 1, "&Title:", m_title);
 
     auto* urlRow = new QWidget(link);
     auto* urlLayout = new QHBoxLayout(urlRow);
@@ -64,22 +56,22 @@ void frmUILink::Build() {
     urlLayout->addWidget(m_findPerson);
     urlLayout->addStretch();
     m_urlLayout = urlLayout;
-    addRow(2, "&HRef:", urlRow, &m_urlLabel);
+    m_urlLabel = AddGridRow(grid, 2, "&HRef:", urlRow);
     m_urlLabel->setBuddy(m_url);
 
     m_menu = new QComboBox(link);
     m_menu->setObjectName("cboMenu");
-    addRow(3, "&Menu:", m_menu, nullptr);
+    AddGridRow(grid, 3, "&Menu:", m_menu);
     m_image = new QComboBox(link);
     m_image->setObjectName("cboImage");
-    addRow(4, "&Button Image:", m_image, nullptr);
+    AddGridRow(grid, 4, "&Button Image:", m_image);
     m_pageSection = new QComboBox(link);
     m_pageSection->setObjectName("cboPageSection");
-    addRow(5, "Page Section:", m_pageSection, &m_pageSectionLabel);
+    m_pageSectionLabel = AddGridRow(grid, 5, "Page Section:", m_pageSection);
     m_generations = new QComboBox(link);
     m_generations->setObjectName("cboGenerations");
     m_generations->setMaximumWidth(IdBoxWidth);
-    addRow(6, "Generations:", m_generations, &m_generationsLabel);
+    m_generationsLabel = AddGridRow(grid, 6, "Generations:", m_generations);
     m_target = new QCheckBox("Add Target=Top", link);
     m_target->setObjectName("chkTarget");
     grid->addWidget(m_target, 7, 1);

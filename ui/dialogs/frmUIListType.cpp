@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 
 frmUIListType::frmUIListType(const ItemDialogContext& context, QWidget* owner)
@@ -16,12 +15,6 @@ frmUIListType::frmUIListType(const ItemDialogContext& context, QWidget* owner)
 
 void frmUIListType::Build() {
     auto* grid = new QGridLayout;
-    auto addRow = [this, grid](int row, const char* label, QWidget* field) {
-        auto* caption = new QLabel(label, this);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0, Qt::AlignTop);
-        grid->addWidget(field, row, 1);
-    };
     m_enabled = new QCheckBox("&Enabled", this);
     m_enabled->setObjectName("chkEnabled");
     m_enabled->setChecked(true);
@@ -29,18 +22,18 @@ void frmUIListType::Build() {
     m_listType = new QComboBox(this);
     m_listType->setObjectName("cmbListType");
     m_listType->setToolTip("HTML element");
-    addRow(1, "&List Type:", m_listType);
+    AddGridRow(grid, 1, "&List Type:", m_listType, Qt::AlignTop);
     m_pageSection = new QComboBox(this);
     m_pageSection->setObjectName("cmbPageSection");
-    addRow(2, "Page Section:", m_pageSection);
+    AddGridRow(grid, 2, "Page Section:", m_pageSection, Qt::AlignTop);
     m_spacing = new QComboBox(this);
     m_spacing->setObjectName("cmbListSpacing");
     m_spacing->setToolTip("HTML element");
-    addRow(3, "S&pacing:", m_spacing);
+    AddGridRow(grid, 3, "S&pacing:", m_spacing, Qt::AlignTop);
     m_style = new QPlainTextEdit(this);
     m_style->setObjectName("txtProps0");
     m_style->setToolTip("Style");
-    addRow(4, "&Style:", m_style);
+    AddGridRow(grid, 4, "&Style:", m_style, Qt::AlignTop);
     SetBody(grid);
 }
 

@@ -32,27 +32,21 @@ frmUIPlaceIndex::frmUIPlaceIndex(const ItemDialogContext& context, QWidget* owne
 QLayout* frmUIPlaceIndex::BuildLink() {
     auto* link = new QGroupBox("Link", this);
     auto* grid = new QGridLayout(link);
-    auto addRow = [grid, link](int row, const char* label, QWidget* field) {
-        auto* caption = new QLabel(label, link);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row, 1);
-    };
     m_enabled = new QCheckBox("&Enabled", link);
     m_enabled->setObjectName("chkEnabled");
     grid->addWidget(m_enabled, 0, 1);
     m_title = new QLineEdit(link);
     m_title->setObjectName("txtTitle");
-    addRow(1, "&Title:", m_title);
+    AddGridRow(grid, 1, "&Title:", m_title);
     m_url = new QLineEdit(link);
     m_url->setObjectName("txtUrl");
-    addRow(2, "&Filename:", m_url);
+    AddGridRow(grid, 2, "&Filename:", m_url);
     m_menu = new QComboBox(link);
     m_menu->setObjectName("cmbMenu");
-    addRow(3, "&Menu:", m_menu);
+    AddGridRow(grid, 3, "&Menu:", m_menu);
     m_image = new QComboBox(link);
     m_image->setObjectName("cmbImage");
-    addRow(4, "&Button Image:", m_image);
+    AddGridRow(grid, 4, "&Button Image:", m_image);
 
     auto* master = new QGroupBox("Master Place Index", this);
     auto* masterLayout = new QVBoxLayout(master);
@@ -122,9 +116,7 @@ QWidget* frmUIPlaceIndex::BuildMapLinks() {
 void frmUIPlaceIndex::Bind() {
     BindCheck(m_enabled, m_model.Frame().Enabled);
     BindText(m_title, m_model.Frame().Title);
-    BindFileName(m_url, m_model.Frame().Url);
-    BindCombo(m_menu, m_model.Frame().Menu);
-    BindCombo(m_image, m_model.Frame().Image);
+    BindPageRows({m_url, m_menu, m_image});
     BindText(m_description, m_model.PlaceIndex().Description);
     BindCombo(m_masterFormat, m_model.PlaceIndex().MasterFormat);
     for (std::size_t level = 0; level < PlaceModel::LevelCount; ++level)
@@ -148,9 +140,7 @@ void frmUIPlaceIndex::ShowItem() {
     const auto& state = model.PlaceIndex();
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowText(m_title, model.Frame().Title);
-    ShowText(m_url, model.Frame().Url);
-    ShowCombo(m_menu, model.MenuChoices(), model.Frame().Menu);
-    ShowCombo(m_image, model.ImageChoices(), model.Frame().Image);
+    ShowPageRows({m_url, m_menu, m_image});
     ShowText(m_description, state.Description);
     ShowCombo(m_masterFormat, model.MasterFormatList(), state.MasterFormat);
     for (std::size_t level = 0; level < PlaceModel::LevelCount; ++level)

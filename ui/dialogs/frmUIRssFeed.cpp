@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -20,42 +19,36 @@ frmUIRssFeed::frmUIRssFeed(const ItemDialogContext& context, QWidget* owner)
 void frmUIRssFeed::Build() {
     auto* feed = new QGroupBox(this);
     auto* grid = new QGridLayout(feed);
-    auto addRow = [grid, feed](int row, const char* label, QWidget* field) {
-        auto* caption = new QLabel(label, feed);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row, 1);
-    };
     m_enabled = new QCheckBox("&Enabled", feed);
     m_enabled->setObjectName("chkEnabled");
     m_enabled->setChecked(true);
     grid->addWidget(m_enabled, 0, 1);
     m_title = new QLineEdit(feed);
     m_title->setObjectName("txtTitle");
-    addRow(1, "&Title:", m_title);
+    AddGridRow(grid, 1, "&Title:", m_title);
     m_showTitle = new QCheckBox("&Show Title", feed);
     m_showTitle->setObjectName("chkShowTitle");
     grid->addWidget(m_showTitle, 2, 1);
     m_pageSection = new QComboBox(feed);
     m_pageSection->setObjectName("cmbPageSection");
-    addRow(3, "Page Section:", m_pageSection);
+    AddGridRow(grid, 3, "Page Section:", m_pageSection);
     m_url = new QLineEdit(feed);
     m_url->setObjectName("txtUrl");
     m_url->setMinimumWidth(320);
-    addRow(4, "&URL:", m_url);
+    AddGridRow(grid, 4, "&URL:", m_url);
     m_maxEntries = new QLineEdit(feed);
     m_maxEntries->setObjectName("txtMaxEntries");
     m_maxEntries->setMaxLength(CRssFeedDialogModel::MaxEntriesLength);
     m_maxEntries->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_maxEntries));
     m_maxEntries->setMaximumWidth(60);
-    addRow(5, "&Max Entries:", m_maxEntries);
+    AddGridRow(grid, 5, "&Max Entries:", m_maxEntries);
     m_format = new QComboBox(feed);
     m_format->setObjectName("cmbFormat");
-    addRow(6, "&Feed Format:", m_format);
+    AddGridRow(grid, 6, "&Feed Format:", m_format);
     m_userClass = new QLineEdit(feed);
     m_userClass->setObjectName("txtUserClass");
-    addRow(7, "User Class:", m_userClass);
+    AddGridRow(grid, 7, "User Class:", m_userClass);
 
     auto* body = new QVBoxLayout;
     body->addWidget(feed);

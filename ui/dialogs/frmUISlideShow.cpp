@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -15,28 +14,6 @@ QComboBox* NewCombo(QWidget* parent, const char* name, const char* tip = "") {
     combo->setObjectName(name);
     combo->setToolTip(tip);
     return combo;
-}
-
-QCheckBox* NewCheck(QWidget* parent, const char* caption, const char* name) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLineEdit* NewBox(QWidget* parent, const char* name, const char* tip, bool digits) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    if (digits) {
-        box->setMaxLength(CSlideShowDialogModel::SizeLength);
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    }
-    return box;
-}
-
-void EnableTextBox(QLineEdit* box, bool enabled) {
-    box->setEnabled(enabled);
-    box->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
 }
 
 } // namespace
@@ -52,19 +29,21 @@ frmUISlideShow::frmUISlideShow(const ItemDialogContext& context, QWidget* owner)
 void frmUISlideShow::Build() {
     auto* properties = new QGroupBox("SlideShow Properties", this);
     auto* form = new QFormLayout(properties);
-    m_enabled = NewCheck(properties, "&Enabled", "chkEnabled");
+    m_enabled = NamedCheck(properties, "&Enabled", "chkEnabled");
     form->addRow(QString(), m_enabled);
-    m_title = NewBox(properties, "txtTitle", "Slideshow title", false);
+    m_title = NamedBox(properties, "txtTitle", "Slideshow title");
     form->addRow("&Title:", m_title);
-    m_showTitle = NewCheck(properties, "&Show Title", "chkShowTitle");
+    m_showTitle = NamedCheck(properties, "&Show Title", "chkShowTitle");
     form->addRow(QString(), m_showTitle);
     m_pageSection = NewCombo(properties, "cmbPageSection");
     form->addRow("Page Section:", m_pageSection);
     m_folder = NewCombo(properties, "cmbFolder");
     form->addRow("Folder:", m_folder);
-    m_width = NewBox(properties, "txtWidth", "Slideshow width (# pixels)", true);
+    m_width = DigitsOnlyBox(properties, "txtWidth", "Slideshow width (# pixels)",
+                            CSlideShowDialogModel::SizeLength);
     form->addRow("&Width:", m_width);
-    m_height = NewBox(properties, "txtHeight", "Slideshow height (# pixels)", true);
+    m_height = DigitsOnlyBox(properties, "txtHeight", "Slideshow height (# pixels)",
+                             CSlideShowDialogModel::SizeLength);
     form->addRow("&Height:", m_height);
     m_alignment = NewCombo(properties, "cmbSlideshowClass",
                            "Alignment of slideshow relative to other content");
@@ -76,33 +55,37 @@ void frmUISlideShow::Build() {
     auto* animationForm = new QFormLayout(animation);
     m_effect = NewCombo(animation, "cmbTransitionEffect", "Animation effect");
     animationForm->addRow("Effect:", m_effect);
-    m_parameters = NewBox(animation, "txtParameters", "Animation parameters", false);
+    m_parameters = NamedBox(animation, "txtParameters", "Animation parameters");
     animationForm->addRow("Parameters:", m_parameters);
     m_timeout = NewCombo(animation, "cmbTimeout", "Time, in milliseconds, slide is displayed");
     animationForm->addRow("Time per Slide:", m_timeout);
-    m_autoStart = NewCheck(animation, "Start Show on Load", "chkAutoStart");
+    m_autoStart = NamedCheck(animation, "Start Show on Load", "chkAutoStart");
     animationForm->addRow(QString(), m_autoStart);
     m_controls = NewCombo(animation, "cmbControlsPosition", "Position of slideshow controls");
     animationForm->addRow("Controls:", m_controls);
-    m_pause = NewCheck(animation, "Pause Show on Hover", "chkPause");
+    m_pause = NamedCheck(animation, "Pause Show on Hover", "chkPause");
     animationForm->addRow(QString(), m_pause);
 
     auto* thumbnails = new QGroupBox("Thumbnails", this);
     auto* thumbForm = new QFormLayout(thumbnails);
     m_thumbs = NewCombo(thumbnails, "cmbThumbsPosition", "Position of thumbnails");
     thumbForm->addRow("Position:", m_thumbs);
-    m_thumbWidth = NewBox(thumbnails, "txtThumbWidth", "Thumbnail width (# pixels)", true);
+    m_thumbWidth = DigitsOnlyBox(thumbnails, "txtThumbWidth", "Thumbnail width (# pixels)",
+                                 CSlideShowDialogModel::SizeLength);
     thumbForm->addRow("Thumb Width:", m_thumbWidth);
-    m_thumbHeight = NewBox(thumbnails, "txtThumbHeight", "Thumbnail height (# pixels)", true);
+    m_thumbHeight = DigitsOnlyBox(thumbnails, "txtThumbHeight", "Thumbnail height (# pixels)",
+                                  CSlideShowDialogModel::SizeLength);
     thumbForm->addRow("Thumb Height:", m_thumbHeight);
-    m_listWidth = NewBox(thumbnails, "txtListWidth", "List width (# pixels)", true);
+    m_listWidth = DigitsOnlyBox(thumbnails, "txtListWidth", "List width (# pixels)",
+                                CSlideShowDialogModel::SizeLength);
     thumbForm->addRow("List Width:", m_listWidth);
 
     auto* caption = new QGroupBox("Caption", this);
     auto* captionForm = new QFormLayout(caption);
-    m_showCaption = NewCheck(caption, "Show Image Caption", "chkShowImageCaption");
+    m_showCaption = NamedCheck(caption, "Show Image Caption", "chkShowImageCaption");
     captionForm->addRow(QString(), m_showCaption);
-    m_captionHeight = NewBox(caption, "txtCaptionHeight", "Caption height (# pixels)", true);
+    m_captionHeight = DigitsOnlyBox(caption, "txtCaptionHeight", "Caption height (# pixels)",
+                                    CSlideShowDialogModel::SizeLength);
     captionForm->addRow("Caption Height:", m_captionHeight);
 
     auto* grid = new QGridLayout;
@@ -178,10 +161,10 @@ QWidget* frmUISlideShow::FirstFocus() const {
 
 void frmUISlideShow::UpdateControls() {
     const bool thumbs = m_model.ThumbSizesEnabled();
-    EnableTextBox(m_thumbWidth, thumbs);
-    EnableTextBox(m_thumbHeight, thumbs);
-    EnableTextBox(m_listWidth, thumbs);
+    ShowBoxEnabled(m_thumbWidth, thumbs);
+    ShowBoxEnabled(m_thumbHeight, thumbs);
+    ShowBoxEnabled(m_listWidth, thumbs);
     m_pause->setEnabled(m_model.PauseEnabled());
-    EnableTextBox(m_captionHeight, m_model.CaptionHeightEnabled());
+    ShowBoxEnabled(m_captionHeight, m_model.CaptionHeightEnabled());
     UpdateOK();
 }

@@ -3,11 +3,11 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 #include "ui/dialogs/model/CSubPageDialogModel.h"
 
+class CPagePartsBox;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 
 // "Edit Custom Page": the dialog of custom page items over CSubPageDialogModel.
@@ -28,8 +28,6 @@ protected:
 private:
     void Build();
     void Bind();
-    // Shows the selected page part's text in the part box.
-    void ShowPart();
 
     CSubPageDialogModel m_model;
     QCheckBox* m_enabled = nullptr;
@@ -41,6 +39,5 @@ private:
     QLabel* m_pageSectionLabel = nullptr;
     QComboBox* m_pageSection = nullptr;
     QPlainTextEdit* m_mainContent = nullptr;
-    QListWidget* m_pageParts = nullptr;
-    QPlainTextEdit* m_pagePart = nullptr;
+    CPagePartsBox* m_pageParts = nullptr;
 };

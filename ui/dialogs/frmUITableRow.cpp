@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace {
@@ -24,12 +23,6 @@ frmUITableRow::frmUITableRow(const ItemDialogContext& context, QWidget* owner)
 
 void frmUITableRow::Build() {
     auto* grid = new QGridLayout;
-    auto addRow = [this, grid](int row, const QString& label, QWidget* field) {
-        auto* caption = new QLabel(label, this);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0, Qt::AlignTop);
-        grid->addWidget(field, row, 1);
-    };
     m_enabled = new QCheckBox("&Enabled", this);
     m_enabled->setObjectName("chkEnabled");
     m_enabled->setChecked(true);
@@ -37,14 +30,14 @@ void frmUITableRow::Build() {
     m_rowType = new QComboBox(this);
     m_rowType->setObjectName("cmbRowType");
     m_rowType->setToolTip("HTML element");
-    addRow(1, "&Row Type:", m_rowType);
+    AddGridRow(grid, 1, "&Row Type:", m_rowType, Qt::AlignTop);
     m_pageSection = new QComboBox(this);
     m_pageSection->setObjectName("cmbPageSection");
-    addRow(2, "Page Section:", m_pageSection);
+    AddGridRow(grid, 2, "Page Section:", m_pageSection, Qt::AlignTop);
     m_cells = new QComboBox(this);
     m_cells->setObjectName("cmbCells");
     m_cells->setToolTip("HTML element");
-    addRow(3, "&Cells:", m_cells);
+    AddGridRow(grid, 3, "&Cells:", m_cells, Qt::AlignTop);
     const int boxHeight = QFontMetrics(font()).lineSpacing() * CellBoxLines + 12;
     for (std::size_t i = 0; i < m_cellBoxes.size(); ++i) {
         auto* box = new QPlainTextEdit(this);
@@ -53,7 +46,8 @@ void frmUITableRow::Build() {
         box->setFixedHeight(boxHeight);
         box->setMinimumWidth(360);
         m_cellBoxes[i] = box;
-        addRow(static_cast<int>(4 + i), QString("Cell &%1:").arg(i + 1), box);
+        AddGridRow(grid, static_cast<int>(4 + i), QString("Cell &%1:").arg(i + 1), box,
+                   Qt::AlignTop);
     }
     SetBody(grid);
 }

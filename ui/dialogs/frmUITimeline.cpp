@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmUITimeline.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CPagePartsBox.h"
 #include "ui/dialogs/frmUITimelineEntry.h"
 
 #include <QCheckBox>
@@ -64,35 +65,23 @@ QWidget* frmUITimeline::BuildLinkColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* link = new QGroupBox("Link", column);
     auto* form = new QFormLayout(link);
-    m_enabled = new QCheckBox("&Enabled", link);
-    m_enabled->setObjectName("chkEnabled");
-    form->addRow(QString(), m_enabled);
-    m_title = new QLineEdit(link);
-    m_title->setObjectName("txtTitle");
-    m_title->setToolTip("Chart Title");
-    form->addRow("&Title:", m_title);
-    m_url = new QLineEdit(link);
-    m_url->setObjectName("txtFilename");
-    m_url->setToolTip("Page FileName");
-    form->addRow("&Filename:", m_url);
-    m_menu = NamedCombo(link, "cmbMenu");
-    form->addRow("&Menu:", m_menu);
-    m_image = NamedCombo(link, "cmbImage");
-    form->addRow("&Button Image:", m_image);
+    const LinkRows linkRows = AddLinkRows(form, link, "Chart Title");
+    m_enabled = linkRows.Enabled;
+    m_title = linkRows.Title;
+    const PageRows pageRows = AddPageRows(form, link, "txtFilename", "Page FileName");
+    m_url = pageRows.FileName;
+    m_menu = pageRows.Menu;
+    m_image = pageRows.Image;
     layout->addWidget(link);
 
-    auto* content = new QGroupBox("Page Content", column);
-    auto* contentLayout = new QHBoxLayout(content);
-    m_pageItems = new QListWidget(content);
-    m_pageItems->setObjectName("lstPageItems");
-    m_pageItems->setMaximumWidth(120);
-    m_pageText = new QPlainTextEdit(content);
-    m_pageText->setObjectName("txtPageProps");
-    m_pageText->setToolTip("Index Description");
-    m_pageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    contentLayout->addWidget(m_pageItems);
-    contentLayout->addWidget(m_pageText, 1);
-    layout->addWidget(content, 1);
+    m_pageParts = new CPagePartsBox("Page Content", m_model.PageProperties(),
+                                    {.Orientation = Qt::Horizontal,
+                                     .ListExtent = 120,
+                                     .DisableWithoutPart = true,
+                                     .AlwaysScrollBar = true},
+                                    column);
+    m_pageParts->Text()->setToolTip("Index Description");
+    layout->addWidget(m_pageParts, 1);
     return column;
 }
 
@@ -163,9 +152,7 @@ void frmUITimeline::Bind() {
     CTimelineDialogModel::ChartState& chart = m_model.Chart();
     BindCheck(m_enabled, frame.Enabled);
     BindText(m_title, frame.Title);
-    BindFileName(m_url, frame.Url);
-    BindCombo(m_menu, frame.Menu);
-    BindCombo(m_image, frame.Image);
+    BindPageRows({m_url, m_menu, m_image});
     BindText(m_startYear, chart.StartYear);
     BindText(m_endYear, chart.EndYear);
     BindCombo(m_nameOption, chart.NameOption);
@@ -177,14 +164,6 @@ void frmUITimeline::Bind() {
     BindText(m_padPixels, chart.PadPixels);
     BindText(m_padYears, chart.PadYears);
     BindCombo(m_legend, chart.Legend);
-    connect(m_pageItems, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.PageProperties().SelectRow(row);
-        ShowPagePart();
-    });
-    connect(m_pageText, &QPlainTextEdit::textChanged, this, [this] {
-        m_model.PageProperties().StorePart(
-            CItemDialogModel::CrLf(m_pageText->toPlainText().toStdString()));
-    });
     connect(m_entries, &QListWidget::currentRowChanged, this, [this](int row) {
         m_model.SelectRow(row);
         Refresh();
@@ -204,11 +183,8 @@ void frmUITimeline::ShowItem() {
     const auto& chart = model.Chart();
     ShowCheck(m_enabled, frame.Enabled);
     ShowText(m_title, frame.Title);
-    ShowText(m_url, frame.Url);
-    ShowCombo(m_menu, model.MenuChoices(), frame.Menu);
-    ShowCombo(m_image, model.ImageChoices(), frame.Image);
-    ShowPageParts(m_pageItems, model.PageProperties());
-    ShowPagePart();
+    ShowPageRows({m_url, m_menu, m_image});
+    m_pageParts->ShowParts();
     ShowText(m_startYear, chart.StartYear);
     ShowText(m_endYear, chart.EndYear);
     ShowCombo(m_nameOption, model.NameOptions(), chart.NameOption);
@@ -222,13 +198,6 @@ void frmUITimeline::ShowItem() {
     ShowCombo(m_legend, model.Legends(), chart.Legend);
     RefreshEntries();
     adjustSize();
-}
-
-void frmUITimeline::ShowPagePart() {
-    const QSignalBlocker quiet(m_pageText);
-    const CQVPageProperties& parts = m_model.PageProperties();
-    m_pageText->setPlainText(Q(parts.SelectedText()).replace("\r\n", "\n"));
-    m_pageText->setEnabled(parts.SelectedRow() >= 0);
 }
 
 void frmUITimeline::AddEntry() {

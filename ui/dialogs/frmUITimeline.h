@@ -6,11 +6,11 @@
 #include <functional>
 #include <optional>
 
+class CPagePartsBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 
 // "Edit Timeline Chart": the dialog of the timeline chart item over CTimelineDialogModel. Its
@@ -39,7 +39,6 @@ private:
     QWidget* BuildLinkColumn();
     QWidget* BuildChartColumn();
     void Bind();
-    void ShowPagePart();
     void AddEntry();
     void EditEntry();
     void DeleteEntry();
@@ -55,8 +54,7 @@ private:
     QLineEdit* m_url = nullptr;
     QComboBox* m_menu = nullptr;
     QComboBox* m_image = nullptr;
-    QListWidget* m_pageItems = nullptr;
-    QPlainTextEdit* m_pageText = nullptr;
+    CPagePartsBox* m_pageParts = nullptr;
     QListWidget* m_entries = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_edit = nullptr;

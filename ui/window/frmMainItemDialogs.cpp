@@ -5,7 +5,10 @@
 #include "charts/VcfChartImport.h"
 #include "foundation/CFileChoice.h"
 #include "foundation/Preferences.h"
+#include "media/CImageUtility.h"
 #include "platform/base/QVError.h"
+#include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
@@ -15,11 +18,13 @@
 #include "templating/CQVItemLinks.h"
 #include "templating/CQVStyles.h"
 #include "tmg/CTMGDate.h"
+#include "tmg/CTMGTagTypes.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/model/CPrivateTempFolder.h"
 #include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/model/DialogTagTypes.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -47,6 +52,23 @@ XmlNode SharedSettingsElement(XmlDoc& site, const std::string& path, bool create
         at = next;
     }
     return node;
+}
+
+// The tag types the build keeps for the window, while the open file links a project.
+std::shared_ptr<CTMGTagTypes> WindowTagTypes(CQVProgram& program, bool userTypes) {
+    CQVBuild& build = program.Build();
+    if (build.ProjectPath().empty())
+        return nullptr;
+    CQVHelperObjects& helpers = build.HelperObjects();
+    return userTypes ? helpers.UserTagTypes : helpers.TagTypes;
+}
+
+// The site graphics as the open file has them: the style sheets learn the input folder only
+// when a build or Make Styles runs, and the user may have changed it since.
+std::shared_ptr<CQVGraphicFileChoice> SiteGraphics(CQVProgram& program) {
+    std::shared_ptr<CQVGraphicFileChoice> graphics = program.Styles().GraphicFiles();
+    graphics->SetInputFolder(program.Document().InputFolder().string());
+    return graphics;
 }
 
 } // namespace
@@ -91,24 +113,16 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             }
             return names;
         };
-        // The tag types whose events an events list may choose: every type of the open project
-        // but the Name, Father, Mother, History and Parent groups, sorted.
+        // The open project's tag types as the window read them with the project, or as the
+        // last build left them (with its flag events); none while no project is linked.
         context.EventTagTypes = [this] {
-            std::vector<std::string> names;
-            const std::vector<CQVListEntry>& tags = m_program->Commands().Tags();
-            const std::vector<int32_t>& groups = m_program->Commands().TagGroups();
-            for (std::size_t index = 0; index < tags.size(); ++index) {
-                const int32_t group = index < groups.size() ? groups[index] : 0;
-                if (group != 1 && group != 2 && group != 3 && group != 8 && group != 12)
-                    names.push_back(tags[index].Text);
-            }
-            std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-                return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                                    [](unsigned char x, unsigned char y) {
-                                                        return std::tolower(x) < std::tolower(y);
-                                                    });
-            });
-            return names;
+            const std::shared_ptr<CTMGTagTypes> types = WindowTagTypes(*m_program, true);
+            return types ? DialogTagTypes::EventTypeNames(*types) : std::vector<std::string>();
+        };
+        context.TagTypes = [this] {
+            const std::shared_ptr<CTMGTagTypes> types = WindowTagTypes(*m_program, false);
+            return types ? DialogTagTypes::NamesAndNumbers(*types)
+                         : std::vector<std::pair<std::string, int32_t>>();
         };
         context.ValuesDocument = [this] { return &m_program->Document().Documents().Values(); };
         context.ChoiceList = [this](const std::string& name) {
@@ -140,7 +154,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         // a folder that cannot be read leaves the list at "none".
         context.GraphicChoices = [this] {
             try {
-                return m_program->Styles().GraphicFiles()->GetChoices();
+                return SiteGraphics(*m_program)->GetChoices();
             } catch (const std::exception&) {
                 return std::string("none");
             }
@@ -185,6 +199,25 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             if (!*folder)
                 *folder = std::make_unique<CPrivateTempFolder>();
             return (*folder)->Path();
+        };
+        // The previews find a graphic as the item images do: a file whose size cannot be read
+        // counts as none. A folder that cannot be read shows no picture.
+        context.GraphicPath = [this](const std::string& graphicName) {
+            try {
+                CQVItemLinks links(LinkSettings{}, false, nullptr);
+                links.SetGraphics(SiteGraphics(*m_program));
+                std::string path;
+                int32_t width = 0;
+                int32_t height = 0;
+                links.Item_LoadImage(graphicName, path, width, height, true);
+                return path;
+            } catch (const std::exception&) {
+                return std::string();
+            }
+        };
+        context.ImageCaption = [](const std::filesystem::path& image) {
+            CImageUtility facts;
+            return facts.Load(image.string(), false, false) ? facts.Caption : std::string();
         };
         m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
     }
