@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,4 +131,27 @@ TEST_F(FlagIconDialog, AddIconCopiesTheFileUnderTheFlagsName) {
     dialog.AddIcons();
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "adoptedqm.png"));
     EXPECT_EQ(dialog.IconList()->count(), 3);
+}
+
+TEST_F(FlagIconDialog, SelectGraphicFileGivesEveryChosenFileWithItsFolder) {
+    ScratchFolder library;
+    WritePicture(library.Path() / "green.PNG", Qt::green);
+    WritePicture(library.Path() / "red.png", Qt::red);
+    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><root-item>1</root-item></item>");
+    QTimer::singleShot(0, [] {
+        QFileDialog* chooser = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&chooser] {
+                chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return chooser != nullptr;
+            },
+            5000));
+        EXPECT_EQ(chooser->windowTitle(), "Select Graphic File");
+        EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFiles);
+        chooser->selectFile("\"green.PNG\" \"red.png\"");
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    const QStringList files = dialog.ChooseFiles(QString::fromStdString(library.Path().string()));
+    const QString base = QString::fromStdString(library.Path().string());
+    EXPECT_EQ(files, (QStringList{base + "/green.PNG", base + "/red.png"}));
 }

@@ -1,12 +1,13 @@
 #include "ui/dialogs/frmUIFlagIcon.h"
 
+#include "foundation/FileFunctions.h"
 #include "platform/base/QVError.h"
+#include "ui/controls/GCommonDialog.h"
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/frmUIFlagIconAdd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,9 +43,19 @@ frmUIFlagIcon::frmUIFlagIcon(const ItemDialogContext& context, QWidget* owner)
     setWindowTitle("Set Flag Icon");
     Build();
     ChooseFiles = [this](const QString& folder) {
-        return QFileDialog::getOpenFileNames(this, "Select Graphic File", folder,
-                                             "Graphic Files (*.gif *.jpg *.jpeg *.png *.GIF "
-                                             "*.JPG *.JPEG *.PNG)");
+        cCommonDialog dialog = GCommonDialog::For(this);
+        dialog.DialogTitle = "Select Graphic File";
+        dialog.InitDir = folder.toStdString();
+        dialog.Flags = 4612; // several files, each must exist, no read-only box
+        dialog.Filter = "Graphic Files|*.GIF;*.JPG;*.JPEG;*.PNG";
+        dialog.ShowOpen();
+        std::string chosenFolder;
+        std::vector<std::string> names;
+        FileFunctions::ParseMultiSelect(dialog.FileName, chosenFolder, names);
+        QStringList files;
+        for (const std::string& name : names)
+            files << Q((fs::path(chosenFolder) / name).string());
+        return files;
     };
 }
 

@@ -15,12 +15,12 @@
 #include "templating/CQVItemLinks.h"
 #include "templating/CQVStyles.h"
 #include "tmg/CTMGDate.h"
+#include "ui/controls/GCommonDialog.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
 
-#include <QFileDialog>
 #include <QInputDialog>
 
 namespace {
@@ -154,9 +154,13 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
 // imported into the item again.
 bool frmMain::Chart_ReimportVcf(XmlNode item) {
     VcfChartImport::Request request;
-    request.ChartPath =
-        QFileDialog::getOpenFileName(this, "Open VCF Chart", QString(), "VCF Charts (*.vc2 *.VC2)")
-            .toStdString();
+    cCommonDialog dialog = GCommonDialog::For(this);
+    dialog.DialogTitle = "Choose Visual Chartform File";
+    dialog.InitDir = Files().LastFolder();
+    dialog.Flags = cCommonDialog::OfnFileMustExist;
+    dialog.Filter = "Visual Chartform Files (*.vc2)|*.VC2";
+    dialog.ShowOpen();
+    request.ChartPath = dialog.FileName;
     if (request.ChartPath.empty())
         return false;
     try {
