@@ -5,6 +5,7 @@
 #include "charts/VcfChartImport.h"
 #include "foundation/CFileChoice.h"
 #include "foundation/Preferences.h"
+#include "foundation/UserSettings.h"
 #include "platform/base/QVError.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
@@ -20,7 +21,10 @@
 #include "ui/model/CHelpPages.h"
 #include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/model/CSizeAndPosition.h"
+#include "ui/window/WindowSizeAndPosition.h"
 
+#include <QDialog>
 #include <QInputDialog>
 
 namespace {
@@ -56,6 +60,17 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 Help_Open(page.string());
         };
         context.SearchByName = [this] { return DoSearchByName(); };
+        context.KeepPlacement = [this](QDialog& dialog, const std::string& windowKey) {
+            const std::string key = std::string(ProgramKey) + "\\Windows\\" + windowKey;
+            CSizeAndPosition stored(m_program->Settings());
+            stored.SetRegistryKey(key);
+            WindowSizeAndPosition::RestoreOrCenter(stored, dialog);
+            connect(&dialog, &QDialog::finished, &dialog, [this, &dialog, key] {
+                CSizeAndPosition closing(m_program->Settings());
+                closing.SetRegistryKey(key);
+                WindowSizeAndPosition::SavePosition(closing, dialog);
+            });
+        };
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };

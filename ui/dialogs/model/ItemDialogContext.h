@@ -17,6 +17,7 @@ struct ItemDialogFlag {
     std::string Values;
 };
 
+class QDialog;
 class XmlDoc;
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
@@ -92,4 +93,8 @@ struct ItemDialogContext {
     // Imports a Visual Chartform chart into the item again (asking for the chart file); true
     // when the item now holds the new chart.
     std::function<bool(XmlNode item)> ImportVcfChart;
+    // Keeps a resizable dialog where the user left it, under its own key ("Edit Heading"):
+    // places it now (in the middle of the screen when nothing is stored) and stores its
+    // placement when it closes.
+    std::function<void(QDialog& dialog, const std::string& windowKey)> KeepPlacement;
 };
