@@ -114,6 +114,11 @@ TEST_F(FlagIconDialog, AddIconCopiesTheFileUnderTheFlagsName) {
     dialog.ChooseFiles = [&library](const QString&) {
         return QStringList{QString::fromStdString((library.Path() / "green.PNG").string())};
     };
+    std::vector<std::filesystem::path> helpPages;
+    context.HelpFolder = "/opt/quorvel/help";
+    context.OpenHelp = [&helpPages](const std::filesystem::path& page) {
+        helpPages.push_back(page);
+    };
     QTimer::singleShot(0, [] {
         QWidget* window = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -124,11 +129,13 @@ TEST_F(FlagIconDialog, AddIconCopiesTheFileUnderTheFlagsName) {
             5000));
         auto* add = qobject_cast<frmUIFlagIconAdd*>(window);
         EXPECT_FALSE(add->OKButton()->isEnabled());
+        QTest::keyClick(add->ValueBox(), Qt::Key_F1);
         add->ValueBox()->setText("?");
         EXPECT_EQ(add->OutputFileName(), "adoptedqm.png");
         add->OKButton()->click();
     });
     dialog.AddIcons();
+    EXPECT_EQ(helpPages, std::vector<std::filesystem::path>{"/opt/quorvel/help/addflagicon.htm"});
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "adoptedqm.png"));
     EXPECT_EQ(dialog.IconList()->count(), 3);
 }

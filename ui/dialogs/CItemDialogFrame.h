@@ -82,6 +82,8 @@ protected:
     static void ShowText(QLineEdit* box, const std::string& value);
     static void ShowText(QPlainTextEdit* box, const std::string& value);
     static void ShowCheck(QCheckBox* box, bool value);
+    // Opens a page of the help folder (the window's own for F1, or one of a window it opens).
+    void OpenHelpPage(const std::string& page);
     // A drop-down list with the object name that tests and help find it by.
     static QComboBox* NamedCombo(QWidget* parent, const char* name);
     // The page parts' list with the selected part chosen.

@@ -219,6 +219,7 @@ void frmUIFlagIcon::AddIcons() {
     for (const QString& file : files) {
         frmUIFlagIconAdd add(m_model.FilePrefix(), values, this);
         add.SetInputFile(file.toStdString());
+        add.OpenHelp = [this](const std::string& page) { OpenHelpPage(page); };
         if (add.exec() != QDialog::Accepted)
             break;
         const fs::path target = m_model.InputFolder() / add.OutputFileName();
