@@ -161,4 +161,14 @@ TEST_F(FlagIconDialog, SelectGraphicFileGivesEveryChosenFileWithItsFolder) {
     const QStringList files = dialog.ChooseFiles(QString::fromStdString(library.Path().string()));
     const QString base = QString::fromStdString(library.Path().string());
     EXPECT_EQ(files, (QStringList{base + "/green.PNG", base + "/red.png"}));
+
+    // The first choice starts in the icon library.
+    context.IconLibraryFolder = [&library] { return library.Path().string(); };
+    QString startedIn;
+    dialog.ChooseFiles = [&startedIn](const QString& folder) {
+        startedIn = folder;
+        return QStringList();
+    };
+    dialog.AddIcons();
+    EXPECT_EQ(startedIn, base);
 }

@@ -38,7 +38,8 @@ std::vector<CFlagIconDialogModel::Flag> FlagsOf(const ItemDialogContext& context
 frmUIFlagIcon::frmUIFlagIcon(const ItemDialogContext& context, QWidget* owner)
     : CItemDialogFrame(m_model, context, owner),
       m_model(context, FlagsOf(context), context.InputFolder ? context.InputFolder() : fs::path(),
-              context.ValuesDocument ? context.ValuesDocument() : nullptr) {
+              context.ValuesDocument ? context.ValuesDocument() : nullptr),
+      m_dialogContext(context) {
     setObjectName("frmUIFlagIcon");
     setWindowTitle("Set Flag Icon");
     Build();
@@ -211,6 +212,8 @@ void frmUIFlagIcon::Report(const QString& text) {
 void frmUIFlagIcon::AddIcons() {
     if (m_model.FlagIndex < 0)
         return;
+    if (m_lastFolder.isEmpty() && m_dialogContext.IconLibraryFolder)
+        m_lastFolder = Q(m_dialogContext.IconLibraryFolder());
     const QStringList files = ChooseFiles ? ChooseFiles(m_lastFolder) : QStringList();
     if (files.isEmpty())
         return;

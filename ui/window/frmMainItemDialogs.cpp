@@ -7,6 +7,7 @@
 #include "foundation/Preferences.h"
 #include "foundation/UserSettings.h"
 #include "platform/base/QVError.h"
+#include "platform/files/PathResolver.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
@@ -60,6 +61,13 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 Help_Open(page.string());
         };
         context.SearchByName = [this] { return DoSearchByName(); };
+        context.IconLibraryFolder = [this] {
+            const std::string folder = m_program->IniChoice().GetFolder(
+                "FileReferences", "IconLibraryFolder", "help\\icons",
+                m_program->ProgramFolder().string());
+            const auto found = PathResolver().Resolve(folder, m_program->ProgramFolder());
+            return found ? found->string() : std::string();
+        };
         context.KeepPlacement = [this](QDialog& dialog, const std::string& windowKey) {
             const std::string key = std::string(ProgramKey) + "\\Windows\\" + windowKey;
             CSizeAndPosition stored(m_program->Settings());

@@ -97,4 +97,6 @@ struct ItemDialogContext {
     // places it now (in the middle of the screen when nothing is stored) and stores its
     // placement when it closes.
     std::function<void(QDialog& dialog, const std::string& windowKey)> KeepPlacement;
+    // The folder icon files are first chosen from (quorvel.ini's icon library); "" for none.
+    std::function<std::string()> IconLibraryFolder;
 };
