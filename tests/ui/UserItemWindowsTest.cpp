@@ -2,11 +2,14 @@
 #include "ui/window/frmItemFind.h"
 #include "ui/window/frmMain.h"
 
+#include "ui/dialogs/ItemDialogs.h"
+
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
 #include "ui/model/CQVItemFind.h"
 #include "ui/model/CQVPropertyChange.h"
+#include "ui/model/CSizeAndPosition.h"
 #include "ui/window/CPropertyPanel.h"
 
 #include "tests/support/SampleSiteCopy.h"
@@ -15,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -298,4 +302,31 @@ TEST_F(UserItemWindowsTest, MemoEditorAsksBeforeDroppingAnEdit) {
     QTest::keyClick(editor.TextArea(), Qt::Key_Escape);
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(UserItemWindowsTest, ItemDialogPlacementIsKeptUnderTheWindowsKey) {
+    auto window = OpenWindow("placement.sdf");
+    const ItemDialogContext& context = window->UserItems_Dialogs().Context();
+    ASSERT_TRUE(context.KeepPlacement);
+    const QRect moved(40, 50, 420, 330);
+    {
+        QDialog dialog;
+        dialog.resize(300, 200);
+        context.KeepPlacement(dialog, "Edit Heading");
+        dialog.show();
+        dialog.setGeometry(moved);
+        dialog.done(QDialog::Accepted);
+    }
+    CSizeAndPosition stored(window->Program().Settings());
+    stored.SetRegistryKey("Software\\Harvelin\\Quorvel 8\\Windows\\Edit Heading");
+    EXPECT_TRUE(stored.HasStoredPosition());
+
+    QDialog reopened;
+    reopened.resize(300, 200);
+    context.KeepPlacement(reopened, "Edit Heading");
+    EXPECT_EQ(reopened.geometry(), moved);
+    QDialog other;
+    other.resize(300, 200);
+    context.KeepPlacement(other, "Edit Text");
+    EXPECT_EQ(other.size(), QSize(300, 200));
 }

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -166,3 +167,18 @@ TEST_F(FreeHtmlDialog, CancelChangesNothing) {
 }
 
 } // namespace
+
+TEST_F(FreeHtmlDialog, EachDialogKeepsItsPlacementUnderItsOwnKey) {
+    std::vector<std::pair<std::string, QDialog*>> asked;
+    context.KeepPlacement = [&asked](QDialog& dialog, const std::string& key) {
+        asked.emplace_back(key, &dialog);
+    };
+    Open<frmUIHeading>("<item t='Heading'><root-item>1</root-item></item>");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "Edit Heading");
+    EXPECT_EQ(asked[0].second, form.get());
+    Open<frmUIText>("<item t='Text'><root-item>1</root-item></item>");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].first, "Edit Text");
+    EXPECT_EQ(asked[1].second, form.get());
+}

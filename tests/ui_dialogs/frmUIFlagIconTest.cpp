@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,6 +114,11 @@ TEST_F(FlagIconDialog, AddIconCopiesTheFileUnderTheFlagsName) {
     dialog.ChooseFiles = [&library](const QString&) {
         return QStringList{QString::fromStdString((library.Path() / "green.PNG").string())};
     };
+    std::vector<std::filesystem::path> helpPages;
+    context.HelpFolder = "/opt/quorvel/help";
+    context.OpenHelp = [&helpPages](const std::filesystem::path& page) {
+        helpPages.push_back(page);
+    };
     QTimer::singleShot(0, [] {
         QWidget* window = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -123,11 +129,46 @@ TEST_F(FlagIconDialog, AddIconCopiesTheFileUnderTheFlagsName) {
             5000));
         auto* add = qobject_cast<frmUIFlagIconAdd*>(window);
         EXPECT_FALSE(add->OKButton()->isEnabled());
+        QTest::keyClick(add->ValueBox(), Qt::Key_F1);
         add->ValueBox()->setText("?");
         EXPECT_EQ(add->OutputFileName(), "adoptedqm.png");
         add->OKButton()->click();
     });
     dialog.AddIcons();
+    EXPECT_EQ(helpPages, std::vector<std::filesystem::path>{"/opt/quorvel/help/addflagicon.htm"});
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "adoptedqm.png"));
     EXPECT_EQ(dialog.IconList()->count(), 3);
+}
+
+TEST_F(FlagIconDialog, SelectGraphicFileGivesEveryChosenFileWithItsFolder) {
+    ScratchFolder library;
+    WritePicture(library.Path() / "green.PNG", Qt::green);
+    WritePicture(library.Path() / "red.png", Qt::red);
+    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><root-item>1</root-item></item>");
+    QTimer::singleShot(0, [] {
+        QFileDialog* chooser = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&chooser] {
+                chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return chooser != nullptr;
+            },
+            5000));
+        EXPECT_EQ(chooser->windowTitle(), "Select Graphic File");
+        EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFiles);
+        chooser->selectFile("\"green.PNG\" \"red.png\"");
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    const QStringList files = dialog.ChooseFiles(QString::fromStdString(library.Path().string()));
+    const QString base = QString::fromStdString(library.Path().string());
+    EXPECT_EQ(files, (QStringList{base + "/green.PNG", base + "/red.png"}));
+
+    // The first choice starts in the icon library.
+    context.IconLibraryFolder = [&library] { return library.Path().string(); };
+    QString startedIn;
+    dialog.ChooseFiles = [&startedIn](const QString& folder) {
+        startedIn = folder;
+        return QStringList();
+    };
+    dialog.AddIcons();
+    EXPECT_EQ(startedIn, base);
 }

@@ -11,7 +11,7 @@
 
 CFreeHtmlForm::CFreeHtmlForm(CFreeHtmlDialogModel& model, const ItemDialogContext& context,
                              QWidget* owner)
-    : CItemDialogFrame(model, context, owner), m_model(model) {
+    : CItemDialogFrame(model, context, owner), m_model(model), m_dialogContext(context) {
     setSizeGripEnabled(true);
 }
 
@@ -57,6 +57,8 @@ void CFreeHtmlForm::Build(const Labels& labels) {
     body->addWidget(frame, 1);
     SetBody(body);
     resize(520, 420);
+    if (m_dialogContext.KeepPlacement)
+        m_dialogContext.KeepPlacement(*this, labels.WindowKey);
 
     BindCheck(m_enabled, m_model.Frame().Enabled);
     BindText(m_title, m_model.Frame().Title);

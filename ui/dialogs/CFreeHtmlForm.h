@@ -21,6 +21,8 @@ public:
         const char* TitleToolTip;
         const char* Clear;
         const char* Text;
+        // The key the window's placement is kept under.
+        const char* WindowKey;
     };
 
 protected:
@@ -35,6 +37,7 @@ protected:
 
 private:
     CFreeHtmlDialogModel& m_model;
+    const ItemDialogContext& m_dialogContext;
     QCheckBox* m_enabled = nullptr;
     QLineEdit* m_title = nullptr;
     QComboBox* m_pageSection = nullptr;

@@ -304,7 +304,10 @@ void CItemDialogFrame::OpenEditor(bool alternate) {
 }
 
 void CItemDialogFrame::OpenHelp() {
-    const std::string page = m_model.HelpPage();
+    OpenHelpPage(m_model.HelpPage());
+}
+
+void CItemDialogFrame::OpenHelpPage(const std::string& page) {
     if (page.empty() || m_context.HelpFolder.empty())
         return;
     const std::filesystem::path path = m_context.HelpFolder / page;

@@ -87,6 +87,8 @@ protected:
     static void ShowText(QLineEdit* box, const std::string& value);
     static void ShowText(QPlainTextEdit* box, const std::string& value);
     static void ShowCheck(QCheckBox* box, bool value);
+    // Opens a page of the help folder (the window's own for F1, or one of a window it opens).
+    void OpenHelpPage(const std::string& page);
     // A drop-down list with the object name that tests and help find it by.
     static QComboBox* NamedCombo(QWidget* parent, const char* name);
     // A check box, a text box and a box that takes digits only (at most maxLength of them

@@ -1,8 +1,8 @@
 #include "ui/dialogs/frmUICharts.h"
 
 #include "ui/controls/QtText.h"
-#include "ui/dialogs/CQVUDnaMember.h"
 #include "ui/dialogs/CPagePartsBox.h"
+#include "ui/dialogs/CQVUDnaMember.h"
 
 #include <QCheckBox>
 #include <QComboBox>

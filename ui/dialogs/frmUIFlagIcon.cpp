@@ -1,12 +1,13 @@
 #include "ui/dialogs/frmUIFlagIcon.h"
 
+#include "foundation/FileFunctions.h"
 #include "platform/base/QVError.h"
+#include "ui/controls/GCommonDialog.h"
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/frmUIFlagIconAdd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,14 +38,25 @@ std::vector<CFlagIconDialogModel::Flag> FlagsOf(const ItemDialogContext& context
 frmUIFlagIcon::frmUIFlagIcon(const ItemDialogContext& context, QWidget* owner)
     : CItemDialogFrame(m_model, context, owner),
       m_model(context, FlagsOf(context), context.InputFolder ? context.InputFolder() : fs::path(),
-              context.ValuesDocument ? context.ValuesDocument() : nullptr) {
+              context.ValuesDocument ? context.ValuesDocument() : nullptr),
+      m_dialogContext(context) {
     setObjectName("frmUIFlagIcon");
     setWindowTitle("Set Flag Icon");
     Build();
     ChooseFiles = [this](const QString& folder) {
-        return QFileDialog::getOpenFileNames(this, "Select Graphic File", folder,
-                                             "Graphic Files (*.gif *.jpg *.jpeg *.png *.GIF "
-                                             "*.JPG *.JPEG *.PNG)");
+        cCommonDialog dialog = GCommonDialog::For(this);
+        dialog.DialogTitle = "Select Graphic File";
+        dialog.InitDir = folder.toStdString();
+        dialog.Flags = 4612; // several files, each must exist, no read-only box
+        dialog.Filter = "Graphic Files|*.GIF;*.JPG;*.JPEG;*.PNG";
+        dialog.ShowOpen();
+        std::string chosenFolder;
+        std::vector<std::string> names;
+        FileFunctions::ParseMultiSelect(dialog.FileName, chosenFolder, names);
+        QStringList files;
+        for (const std::string& name : names)
+            files << Q((fs::path(chosenFolder) / name).string());
+        return files;
     };
 }
 
@@ -200,6 +212,8 @@ void frmUIFlagIcon::Report(const QString& text) {
 void frmUIFlagIcon::AddIcons() {
     if (m_model.FlagIndex < 0)
         return;
+    if (m_lastFolder.isEmpty() && m_dialogContext.IconLibraryFolder)
+        m_lastFolder = Q(m_dialogContext.IconLibraryFolder());
     const QStringList files = ChooseFiles ? ChooseFiles(m_lastFolder) : QStringList();
     if (files.isEmpty())
         return;
@@ -208,6 +222,7 @@ void frmUIFlagIcon::AddIcons() {
     for (const QString& file : files) {
         frmUIFlagIconAdd add(m_model.FilePrefix(), values, this);
         add.SetInputFile(file.toStdString());
+        add.OpenHelp = [this](const std::string& page) { OpenHelpPage(page); };
         if (add.exec() != QDialog::Accepted)
             break;
         const fs::path target = m_model.InputFolder() / add.OutputFileName();

@@ -44,6 +44,7 @@ private:
     void Report(const QString& text);
 
     CFlagIconDialogModel m_model;
+    const ItemDialogContext& m_dialogContext;
     QString m_lastFolder;
     QCheckBox* m_enabled = nullptr;
     QComboBox* m_flag = nullptr;

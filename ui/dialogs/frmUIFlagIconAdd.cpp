@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -45,6 +46,16 @@ frmUIFlagIconAdd::frmUIFlagIconAdd(const std::string& prefix, const std::string&
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_value, &QLineEdit::textChanged, this, &frmUIFlagIconAdd::Recompute);
     Recompute();
+}
+
+void frmUIFlagIconAdd::keyPressEvent(QKeyEvent* event) {
+    // The boxes pass F1 on to the window.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (OpenHelp)
+            OpenHelp(HelpPage);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmUIFlagIconAdd::SetInputFile(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -22,6 +23,12 @@ public:
     std::string OutputFileName() const { return m_outputName; }
     QLineEdit* ValueBox() const { return m_value; }
     QPushButton* OKButton() const { return m_ok; }
+    // F1 hands this window's help page to it.
+    static constexpr const char* HelpPage = "addflagicon.htm";
+    std::function<void(const std::string& page)> OpenHelp;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Recompute();

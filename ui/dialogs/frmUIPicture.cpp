@@ -1,10 +1,10 @@
 #include "ui/dialogs/frmUIPicture.h"
 
+#include "ui/controls/GCommonDialog.h"
 #include "ui/controls/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -248,9 +248,13 @@ void frmUIPicture::RefreshPreview() {
 }
 
 std::filesystem::path frmUIPicture::AskForImageFile() {
-    return QFileDialog::getOpenFileName(this, "Choose image file:", Q(m_model.InputFolder()),
-                                        "Image files (*.jpg *.jpeg *.gif *.png)")
-        .toStdString();
+    cCommonDialog dialog = GCommonDialog::For(this);
+    dialog.DialogTitle = "Choose image file:";
+    dialog.InitDir = m_model.InputFolder();
+    dialog.Flags = 266244; // the file must exist, no read-only box
+    dialog.Filter = "Image files|*.jpg;*.jpeg;*.gif;*.png";
+    dialog.ShowOpen();
+    return dialog.FileName;
 }
 
 void frmUIPicture::ImportImageFile() {

@@ -1,10 +1,10 @@
 #include "ui/dialogs/frmUITimelineEntry.h"
 
 #include "foundation/Colours.h"
+#include "ui/controls/GCommonDialog.h"
 #include "ui/controls/QtText.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,9 +43,13 @@ frmUITimelineEntry::frmUITimelineEntry(const ItemDialogContext& context, QWidget
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     m_chooseFile = [this](const std::string& folder) {
-        return QFileDialog::getOpenFileName(this, "Open Timeline File", Q(folder),
-                                            "Timeline Files (*.DBF *.dbf)")
-            .toStdString();
+        cCommonDialog dialog = GCommonDialog::For(this);
+        dialog.DialogTitle = "Open Timeline File";
+        dialog.InitDir = folder;
+        dialog.Flags = 4100; // the file must exist, no read-only box
+        dialog.Filter = "Timeline Files (*.DBF)|*.DBF";
+        dialog.ShowOpen();
+        return dialog.FileName;
     };
     Build();
     Refresh();

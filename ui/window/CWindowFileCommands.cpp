@@ -6,35 +6,18 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "tmg/TMG_Utilities.h"
+#include "ui/controls/GCommonDialog.h"
 #include "ui/model/CQVFolderCommands.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/window/frmMain.h"
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QLocale>
 #include <QMenu>
 #include <QUrl>
 
 #include <filesystem>
-
-namespace {
-
-// Qt's filter form of "Name (*.sdf)|*.sdf"; the extension counts in either case, as the
-// file names of sites made on other systems may have it in capitals.
-QString QtFilter(const std::string& filter) {
-    const std::string name = filter.substr(0, filter.find('|'));
-    const std::string patterns =
-        filter.find('|') == std::string::npos ? std::string() : filter.substr(filter.find('|') + 1);
-    QStringList both;
-    for (const QString& pattern : QString::fromStdString(patterns).split(';'))
-        both << pattern.toLower() << pattern.toUpper();
-    both.removeDuplicates();
-    return QString::fromStdString(name.substr(0, name.find(" ("))) + " (" + both.join(' ') + ")";
-}
-
-} // namespace
 
 CWindowFileCommands::CWindowFileCommands(frmMain& window, CQVProgram& program,
                                          IMessageSink& messages)
@@ -214,21 +197,20 @@ bool CWindowFileCommands::SaveAs(const std::string& path) {
 std::string CWindowFileCommands::ChooseFile(const FileDialogRequest& request) {
     if (Chooser)
         return Chooser(request);
-    const QString title = QString::fromStdString(request.Title);
-    const QString folder = QString::fromStdString(request.StartFolder);
-    const QString filter = QtFilter(request.Filter);
-    QString chosen;
+    cCommonDialog dialog = GCommonDialog::For(&m_window);
+    dialog.DialogTitle = request.Title;
+    dialog.InitDir = request.StartFolder;
+    dialog.Filter = request.Filter;
+    dialog.DefaultExt = request.DefaultExtension;
     if (request.Mode == FileDialogRequest::Kind::Save) {
-        QFileDialog dialog(&m_window, title, folder, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExtension));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.AskBeforeOverwrite);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().first();
+        dialog.Flags = request.AskBeforeOverwrite ? cCommonDialog::OfnOverwritePrompt : 0;
+        dialog.ShowSave();
     } else {
-        chosen = QFileDialog::getOpenFileName(&m_window, title, folder, filter);
+        dialog.Flags = cCommonDialog::OfnHideReadOnly |
+                       (request.MustExist ? cCommonDialog::OfnFileMustExist : 0);
+        dialog.ShowOpen();
     }
-    return chosen.toStdString();
+    return dialog.FileName;
 }
 
 void CWindowFileCommands::ShowError(const std::string& text) {

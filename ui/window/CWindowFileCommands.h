@@ -38,6 +38,8 @@ public:
     void RecentFiles_Select(const std::string& path);
     void RecentFile_Open(int index);
     CRecentFiles& RecentFiles() { return *m_recent; }
+    // The folder of the file last opened or saved; "" before the list is read.
+    std::string LastFolder() const { return m_recent ? m_recent->LastFolder() : std::string(); }
 
     bool File_New();
     bool File_Open();

@@ -13,6 +13,7 @@
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
 #include "tmg/CTMGPickList.h"
+#include "ui/controls/GCommonDialog.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
@@ -28,7 +29,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -205,17 +206,24 @@ void frmMain::Menus_Create() {
     print->setToolTip("Print SDF file");
     QMenu* preferences = m_mnuFile->addMenu("Preferences");
     connect(AddCommand(preferences, "mnuFont", "&Font..."), &QAction::triggered, this, [this] {
-        QFont font(QString::fromStdString(m_font.Name));
-        font.setPointSizeF(m_font.Size);
-        bool ok = false;
-        font = QFontDialog::getFont(&ok, font, this);
-        if (!ok)
-            return;
-        m_font.Name = font.family().toStdString();
-        m_font.Size = std::max(1, font.pointSize());
-        m_font.Bold = font.bold();
-        m_font.Italic = font.italic();
-        m_font.Underline = font.underline();
+        cCommonDialog dialog = GCommonDialog::For(this);
+        dialog.CancelError = true;
+        dialog.Flags = 1027; // screen and printer fonts, no symbol fonts
+        dialog.Font.Name = m_font.Name;
+        dialog.SetFontSize(static_cast<int32_t>(std::nearbyint(m_font.Size)));
+        dialog.Font.Bold = m_font.Bold;
+        dialog.Font.Italic = m_font.Italic;
+        dialog.Font.Underline = m_font.Underline;
+        try {
+            dialog.ShowFont();
+        } catch (const QVError&) {
+            return; // cancelled: the font stays as it is
+        }
+        m_font.Name = dialog.Font.Name;
+        m_font.Size = std::max(1, dialog.FontSize());
+        m_font.Bold = dialog.Font.Bold;
+        m_font.Italic = dialog.Font.Italic;
+        m_font.Underline = dialog.Font.Underline;
         MainFont_Apply();
     });
     AddCommand(preferences, "mnuSourceCategory", "&Source Category...");

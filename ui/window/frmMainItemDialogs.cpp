@@ -5,8 +5,10 @@
 #include "charts/VcfChartImport.h"
 #include "foundation/CFileChoice.h"
 #include "foundation/Preferences.h"
+#include "foundation/UserSettings.h"
 #include "media/CImageUtility.h"
 #include "platform/base/QVError.h"
+#include "platform/files/PathResolver.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/DateWords.h"
@@ -19,14 +21,17 @@
 #include "templating/CQVStyles.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGTagTypes.h"
+#include "ui/controls/GCommonDialog.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/model/CPrivateTempFolder.h"
 #include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/model/CSizeAndPosition.h"
 #include "ui/model/DialogTagTypes.h"
+#include "ui/window/WindowSizeAndPosition.h"
 
-#include <QFileDialog>
+#include <QDialog>
 #include <QInputDialog>
 
 #include <algorithm>
@@ -84,6 +89,24 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         };
         context.SearchByName = [this] { return DoSearchByName(); };
         context.PickListName = [this] { return PickListName(); };
+        context.IconLibraryFolder = [this] {
+            const std::string folder = m_program->IniChoice().GetFolder(
+                "FileReferences", "IconLibraryFolder", "help\\icons",
+                m_program->ProgramFolder().string());
+            const auto found = PathResolver().Resolve(folder, m_program->ProgramFolder());
+            return found ? found->string() : std::string();
+        };
+        context.KeepPlacement = [this](QDialog& dialog, const std::string& windowKey) {
+            const std::string key = std::string(ProgramKey) + "\\Windows\\" + windowKey;
+            CSizeAndPosition stored(m_program->Settings());
+            stored.SetRegistryKey(key);
+            WindowSizeAndPosition::RestoreOrCenter(stored, dialog);
+            connect(&dialog, &QDialog::finished, &dialog, [this, &dialog, key] {
+                CSizeAndPosition closing(m_program->Settings());
+                closing.SetRegistryKey(key);
+                WindowSizeAndPosition::SavePosition(closing, dialog);
+            });
+        };
         context.ProposeName = [this] {
             return CQVItemLinks::Items_ProposeName(m_program->Document());
         };
@@ -228,9 +251,13 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
 // imported into the item again.
 bool frmMain::Chart_ReimportVcf(XmlNode item) {
     VcfChartImport::Request request;
-    request.ChartPath =
-        QFileDialog::getOpenFileName(this, "Open VCF Chart", QString(), "VCF Charts (*.vc2 *.VC2)")
-            .toStdString();
+    cCommonDialog dialog = GCommonDialog::For(this);
+    dialog.DialogTitle = "Choose Visual Chartform File";
+    dialog.InitDir = Files().LastFolder();
+    dialog.Flags = cCommonDialog::OfnFileMustExist;
+    dialog.Filter = "Visual Chartform Files (*.vc2)|*.VC2";
+    dialog.ShowOpen();
+    request.ChartPath = dialog.FileName;
     if (request.ChartPath.empty())
         return false;
     try {

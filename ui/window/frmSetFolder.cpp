@@ -1,7 +1,8 @@
 #include "ui/window/frmSetFolder.h"
 
+#include "ui/controls/modBrowseForFolder.h"
+
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,18 +20,14 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
 }
 
-std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) {
-    const QString folder = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title),
-                                                             QString::fromStdString(start));
-    if (folder.isEmpty())
-        return std::nullopt;
-    return folder.toStdString();
-}
-
 } // namespace
 
 frmSetFolder::frmSetFolder(QWidget* owner, std::filesystem::path programFolder)
-    : QDialog(owner), m_programFolder(std::move(programFolder)), m_browser(ChooseFolder) {
+    : QDialog(owner), m_programFolder(std::move(programFolder)),
+      m_browser([this](const std::string& title, const std::string& start) {
+          std::string folder = modBrowseForFolder::BrowseForFolder(this, title, start);
+          return folder.empty() ? std::nullopt : std::optional<std::string>(std::move(folder));
+      }) {
     setObjectName("frmSetFolder");
     setWindowTitle("Set Folder Path");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -17,6 +17,7 @@ struct ItemDialogFlag {
     std::string Values;
 };
 
+class QDialog;
 class XmlDoc;
 
 // What the item dialogs ask of the main window. Every member may be left empty: a dialog then
@@ -102,4 +103,10 @@ struct ItemDialogContext {
     // A private folder for such pages that lasts as long as the window, so the browser can
     // still read a page after its dialog has closed; a dialog uses its own folder without it.
     std::function<std::filesystem::path()> PageFolder;
+    // Keeps a resizable dialog where the user left it, under its own key ("Edit Heading"):
+    // places it now (in the middle of the screen when nothing is stored) and stores its
+    // placement when it closes.
+    std::function<void(QDialog& dialog, const std::string& windowKey)> KeepPlacement;
+    // The folder icon files are first chosen from (quorvel.ini's icon library); "" for none.
+    std::function<std::string()> IconLibraryFolder;
 };
