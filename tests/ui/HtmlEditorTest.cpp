@@ -146,6 +146,12 @@ TEST(HtmlEditorWindowTest, KeysPreviewAndPastedHtml) {
     QApplication::clipboard()->setText("plain");
     browser->PasteHtml();
     EXPECT_EQ(browser->Source()->toPlainText(), "<b>bold</b>");
+    QApplication::clipboard()->clear();
+    // Simulated modifiers stay down for the application until a key comes without them; the
+    // tests after this one must not see Shift held.
+    QTest::keyClick(browser->Source(), Qt::Key_F7);
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+    browser->CancelButton()->click();
 }
 
 TEST(HtmlEditorWindowTest, APageIsShownWithACloseButton) {

@@ -131,9 +131,6 @@ std::optional<std::string> frmMain::Html_Edit(const std::string& caption, const 
             browser.setWindowTitle(QString::fromStdString(title));
             browser.PlaceOnOwner(800, 600);
             browser.SetText(source);
-            browser.Help_Open = [this](const std::string& page) {
-                Help_Open((m_program->ProgramFolder() / "help" / page).string());
-            };
             stopWaiting();
             browser.exec();
             return CEditHTML::WindowOutcome{browser.Result(), browser.Text()};
