@@ -8,6 +8,8 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
 #include "ui/model/CQVItemFind.h"
+#include "ui/model/CQVMemoOpener.h"
+#include "ui/model/CQVProgram.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CSizeAndPosition.h"
 #include "ui/window/CPropertyPanel.h"
@@ -223,6 +225,8 @@ TEST_F(UserItemWindowsTest, FindItemsFindsAndOpensTheItemItFound) {
 
 TEST_F(UserItemWindowsTest, MemoEditorEditsAPropertyAndNeverShowsAPassword) {
     auto window = OpenWindow("memo-test.sdf");
+    // The memo editor is the user's editor for HTML properties too.
+    window->Program().Preference_Store("HTML Editor", CQVMemoOpener::SettingMemoEditor);
     CQVDFile& site = window->Program().Document();
     window->Properties_ShowSection("Default Layout");
     QWidget* box = window->PropertyPanel()->Control("Default Layout.Extra Header");

@@ -122,11 +122,12 @@ TEST(MemoOpener, ChoosesTheEditorAndNeverShowsAPassword) {
         {{"Colours.Link-Color", false, 0, false}, true, false, Editor::Memo},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CQVMemoOpener::ForBox(c.box, "TS", c.alternate, c.secret, read).Kind, c.expected)
+        EXPECT_EQ(CQVMemoOpener::ForBox(c.box, "TS", c.alternate, c.secret, 1, read).Kind,
+                  c.expected)
             << c.box.ToolTip;
 
     const CQVMemoOpener::Request memo =
-        CQVMemoOpener::ForBox({"Site.Title", false, 0, false}, "TS", false, false, read);
+        CQVMemoOpener::ForBox({"Site.Title", false, 0, false}, "TS", false, false, 1, read);
     EXPECT_EQ(memo.Caption, "Editing \"Site.Title\"");
     ASSERT_EQ(memo.Macros.size(), 3u);
     EXPECT_EQ(memo.Macros[0].Key, "B");
@@ -134,6 +135,59 @@ TEST(MemoOpener, ChoosesTheEditorAndNeverShowsAPassword) {
     EXPECT_EQ(memo.Macros[2].Text, "a,b|c");
     EXPECT_TRUE(CQVMemoOpener::Macros("", read).empty());
     EXPECT_EQ(CQVMemoOpener::Caption(""), "Edit Memo");
+}
+
+TEST(MemoOpener, TheHtmlEditorSettingChoosesTheEditorOfFieldsWithMacroTypes) {
+    using Editor = CQVMemoOpener::Editor;
+    const CQVMemoOpener::MacroRead read = [](const std::string& key) {
+        return key == "MacroText1" ? std::string("TS,&Bold,B,<b>|</b>") : std::string();
+    };
+    constexpr int32_t Html = CQVMemoOpener::SettingHtmlEditor;
+    constexpr int32_t Memo = CQVMemoOpener::SettingMemoEditor;
+    struct Case {
+        std::string toolTip, macroTypes;
+        int32_t setting;
+        bool alternate;
+        Editor expected;
+    };
+    const Case cases[] = {
+        {"Site.Text", "TS", Html, false, Editor::Html},
+        {"Site.Text", "TS", Html, true, Editor::Memo},
+        {"Site.Text", "TS", Memo, false, Editor::Memo},
+        {"Site.Text", "TS", Memo, true, Editor::Html},
+        // A field that takes plain text always gets the memo editor.
+        {"Site.Title", "", Html, false, Editor::Memo},
+        {"Site.Title", "", Html, true, Editor::Memo},
+        {"Site.Title", "", Memo, true, Editor::Memo},
+        // Colour fields keep the colour picker, alternate the memo editor.
+        {"Theme.Body-color", "TS", Html, false, Editor::ColorPicker},
+        {"Theme.Body-color", "TS", Memo, true, Editor::Memo},
+        {"Theme.Body-color", "TS", Html, true, Editor::Memo},
+    };
+    for (const Case& c : cases) {
+        const CQVMemoOpener::Request request = CQVMemoOpener::ForBox(
+            {c.toolTip, false, 0, false}, c.macroTypes, c.alternate, false, c.setting, read);
+        EXPECT_EQ(request.Kind, c.expected)
+            << c.toolTip << " setting " << c.setting << " alternate " << c.alternate;
+        if (request.Kind == Editor::Html) {
+            EXPECT_EQ(request.Caption, "Editing \"" + c.toolTip + "\"");
+        }
+    }
+    // A password or a locked box opens no editor, the HTML editor included.
+    for (bool alternate : {false, true}) {
+        EXPECT_EQ(CQVMemoOpener::ForBox({"Publish.Password", false, 0, true}, "TS", alternate,
+                                        false, Html, read)
+                      .Kind,
+                  Editor::None);
+        EXPECT_EQ(
+            CQVMemoOpener::ForBox({"Site.Text", false, 0, false}, "TS", alternate, true, Html, read)
+                .Kind,
+            Editor::None);
+        EXPECT_EQ(
+            CQVMemoOpener::ForBox({"Site.Text", true, 0, false}, "TS", alternate, false, Memo, read)
+                .Kind,
+            Editor::None);
+    }
 }
 
 TEST(MemoOpener, KnowsThePasswordPropertiesOfTheDefinitions) {

@@ -17,17 +17,24 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 CQVMemoOpener::Request CQVMemoOpener::ForBox(const MemoBox& box, const std::string& macroTypes,
                                              bool alternate, bool secretProperty,
-                                             const MacroRead& read) {
+                                             int32_t htmlEditor, const MacroRead& read) {
     Request request;
     const bool numberBox = box.MaxLength >= 1 && box.MaxLength <= NumberBoxLimit;
     if (box.Locked || numberBox || box.HidesText || secretProperty)
         return request;
-    if (IsColorField(box.ToolTip) && !alternate) {
+    const bool colorField = IsColorField(box.ToolTip);
+    if (colorField && !alternate) {
         request.Kind = Editor::ColorPicker;
         return request;
     }
-    request.Kind = Editor::Memo;
     request.Caption = Caption(box.ToolTip);
+    // A colour field's other editor is always the memo editor.
+    const bool htmlFirst = htmlEditor != SettingMemoEditor;
+    if (!colorField && !macroTypes.empty() && htmlFirst != alternate) {
+        request.Kind = Editor::Html;
+        return request;
+    }
+    request.Kind = Editor::Memo;
     request.Macros = Macros(macroTypes, read);
     return request;
 }

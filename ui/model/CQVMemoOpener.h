@@ -2,6 +2,7 @@
 
 #include "ui/model/CQVMemoEditor.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@ struct MemoBox {
 // Which editor Open Editor starts for a text box, and what it fills the memo editor with.
 class CQVMemoOpener {
 public:
-    enum class Editor { None, Memo, ColorPicker };
+    enum class Editor { None, Memo, Html, ColorPicker };
+    // The "HTML Editor" setting: which editor a field with macro types opens.
+    static constexpr int32_t SettingHtmlEditor = 0;
+    static constexpr int32_t SettingMemoEditor = 1;
     static constexpr const char* MacroSection = "MacroTextChoices";
 
     struct Request {
@@ -35,10 +39,12 @@ public:
 
     // The editor for box. A locked box, a number box (a limit of 1 to 10 characters) and a
     // password box or property open nothing: a password is never shown in clear. A colour
-    // field opens the colour picker (alternate: the memo editor); any other box the memo
-    // editor, with the macros whose types occur in macroTypes.
+    // field opens the colour picker (alternate: the memo editor); a box without macro types
+    // the memo editor; a box with macro types the editor htmlEditor names (SettingHtmlEditor
+    // or SettingMemoEditor), alternate the other one. The memo editor gets the macros whose
+    // types occur in macroTypes.
     static Request ForBox(const MemoBox& box, const std::string& macroTypes, bool alternate,
-                          bool secretProperty, const MacroRead& read);
+                          bool secretProperty, int32_t htmlEditor, const MacroRead& read);
     // Whether the property's definition is a password box (its subtype in any case).
     static bool IsSecretProperty(CQVDFile& site, const std::string& fullName);
     static bool IsSecretProperty(CQVSiteDocuments& documents, const std::string& fullName);

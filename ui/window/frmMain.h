@@ -137,9 +137,17 @@ public:
     void Items_ShowFind();
     frmItemFind* FindWindow() const { return m_find; }
     CQVUserItemCommands& ItemCommands();
-    // Open Editor and Open Alternate Editor (frmMainMemo.cpp): the memo editor for the text
-    // box that has the focus.
+    // Open Editor and Open Alternate Editor (frmMainMemo.cpp): the memo or the HTML editor
+    // for the text box that has the focus.
     void Edit_OpenEditor(bool alternate);
+    // The editor the request names on text: the accepted text, or nothing when the user did
+    // not accept an edit or the request opens no text editor.
+    std::optional<std::string> Editor_Open(const CQVMemoOpener::Request& request,
+                                           const std::string& text);
+    // The HTML editor (frmBrowser in mode 4) with caption on text: the confirmed text, or
+    // nothing. An error is reported, never passed on; the field that had the focus gets it
+    // back.
+    std::optional<std::string> Html_Edit(const std::string& caption, const std::string& text);
     // The memo editor with the request's caption and macros on text: the saved text, or
     // nothing when it was not changed and saved.
     std::optional<std::string> Memo_Edit(const CQVMemoOpener::Request& request,

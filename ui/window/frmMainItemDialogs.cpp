@@ -182,18 +182,19 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 return std::string("none");
             }
         };
-        // F7 in an item dialog: the memo editor, with the macros of the field's kind.
+        // F7 in an item dialog: the memo editor, with the macros of the field's kind, or for
+        // a field with macro types the HTML editor, as the "HTML Editor" setting says.
         context.OpenEditor = [this](const ItemDialogContext::EditorField& field) {
             MemoBox box;
             box.ToolTip = field.ToolTip;
             box.Locked = field.Locked;
             box.MaxLength = field.MaxLength;
             const CQVMemoOpener::Request request = CQVMemoOpener::ForBox(
-                box, field.MacroTypes, field.Alternate, false, [this](const std::string& key) {
+                box, field.MacroTypes, field.Alternate, false, m_program->HtmlEditor(),
+                [this](const std::string& key) {
                     return m_program->Ini_GetString(CQVMemoOpener::MacroSection, key);
                 });
-            return request.Kind == CQVMemoOpener::Editor::Memo ? Memo_Edit(request, field.Text)
-                                                               : std::nullopt;
+            return Editor_Open(request, field.Text);
         };
         context.DnaTestFolder = m_program->ProgramFolder() / "Scripts" / "DNA";
         context.InputSubFolders = [this] {

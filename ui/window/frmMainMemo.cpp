@@ -1,21 +1,27 @@
-// The main window's Open Editor commands: the memo editor for the property text box that has
-// the focus.
+// The main window's Open Editor commands: the memo or the HTML editor for the property text
+// box that has the focus.
 #include "ui/window/frmMain.h"
 
 #include "ui/model/CQVItemTree.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 
+#include "foundation/Preferences.h"
+#include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVProperty.h"
+#include "ui/model/CEditHTML.h"
 #include "ui/model/CQVMemoOpener.h"
+#include "ui/model/CQVProgram.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/frmBrowser.h"
 #include "ui/window/frmEditMemo.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 namespace {
 
@@ -86,13 +92,64 @@ void frmMain::Edit_OpenEditor(bool alternate) {
     }
     const CQVMemoOpener::Request request = CQVMemoOpener::ForBox(
         focused->Box, macroTypes, alternate, CQVMemoOpener::IsSecretProperty(site, name),
-        [this](const std::string& key) {
+        m_program->HtmlEditor(), [this](const std::string& key) {
             return m_program->Ini_GetString(CQVMemoOpener::MacroSection, key);
         });
-    if (request.Kind != CQVMemoOpener::Editor::Memo)
-        return;
-    if (const auto text = Memo_Edit(request, focused->Text))
+    if (const auto text = Editor_Open(request, focused->Text))
         focused->Put(QString::fromStdString(*text));
+}
+
+std::optional<std::string> frmMain::Editor_Open(const CQVMemoOpener::Request& request,
+                                                const std::string& text) {
+    switch (request.Kind) {
+    case CQVMemoOpener::Editor::Memo:
+        return Memo_Edit(request, text);
+    case CQVMemoOpener::Editor::Html:
+        return Html_Edit(request.Caption, text);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> frmMain::Html_Edit(const std::string& caption, const std::string& text) {
+    QPointer<QWidget> field = QApplication::focusWidget();
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                       : static_cast<QWidget*>(this);
+    CEditHTML edit;
+    // The hourglass shows while the editor opens.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    const auto stopWaiting = [&waiting] {
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        waiting = false;
+    };
+    try {
+        edit.Edit(caption, text, [&](const std::string& title, const std::string& source) {
+            frmBrowser browser(owner);
+            browser.SetMode(CBrowserModel::ModeHtmlEdit);
+            browser.setWindowTitle(QString::fromStdString(title));
+            browser.PlaceOnOwner(800, 600);
+            browser.SetText(source);
+            stopWaiting();
+            browser.exec();
+            return CEditHTML::WindowOutcome{browser.Result(), browser.Text()};
+        });
+    } catch (const QVError& error) {
+        Preferences::ReportError(m_messages, error, "");
+    } catch (const std::exception& error) {
+        Preferences::ReportError(m_messages, QVError(0, error.what(), "CEditHTML.Edit"), "");
+    }
+    stopWaiting();
+    // The field shows itself afresh and has the focus again.
+    if (field) {
+        field->hide();
+        field->show();
+        field->setFocus();
+    }
+    if (edit.Result() != CEditHTML::ResultConfirmed)
+        return std::nullopt;
+    return edit.Text();
 }
 
 std::optional<std::string> frmMain::Memo_Edit(const CQVMemoOpener::Request& request,
