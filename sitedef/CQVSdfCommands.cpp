@@ -227,6 +227,7 @@ bool CQVSdfCommands::SDF_File_Open(const std::string& path) {
 
 void CQVSdfCommands::OpenLoaded(const XmlDoc& file, const std::string& path) {
     m_sections = std::make_unique<CQVSections>(*m_docs);
+    m_host->Status("Loading property definitions");
     try {
         m_docs->Properties_Load(m_settings.ProgramFolder / "pd.xml", *m_lists);
     } catch (const QVError& e) {
