@@ -47,12 +47,6 @@ CExhibitGalleryDialogModel::CExhibitGalleryDialogModel(const ItemDialogContext& 
     }
 }
 
-std::string CExhibitGalleryDialogModel::Choose(const std::vector<std::string>& list,
-                                               const std::string& stored) const {
-    const int32_t index = ChoiceIndex(list, stored);
-    return index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
-}
-
 // Every stored value loads, also for an item without a title, so OK cannot lose them.
 void CExhibitGalleryDialogModel::LoadItem(XmlNode item) {
     auto& gallery = m_gallery;
@@ -70,13 +64,13 @@ void CExhibitGalleryDialogModel::LoadItem(XmlNode item) {
     gallery.ThumbHeight = Text(item, "thumb-height", "100");
     gallery.ShowFilename = Text(item, "show-filename", "0") != "0";
     gallery.Lightbox = Text(item, "enable-lightbox", "1") != "0";
-    gallery.TextField = Choose(m_fields, Text(item, "text-field", "None"));
-    gallery.TextOperator = Choose(m_operators, Text(item, "text-operator", "Contains"));
+    gallery.TextField = ChoiceValue(m_fields, Text(item, "text-field", "None"));
+    gallery.TextOperator = ChoiceValue(m_operators, Text(item, "text-operator", "Contains"));
     gallery.TextContains = CrLf(Text(item, "text-contains"));
-    gallery.RecordType = Choose(m_recordTypes, Text(item, "record-type", "All"));
+    gallery.RecordType = ChoiceValue(m_recordTypes, Text(item, "record-type", "All"));
     // A person gallery saved without "primary" shows no choice; a new one starts at "Both".
     if (!newItem || Has(item, "primary"))
-        gallery.Primary = Choose(m_primaries, Text(item, "primary"));
+        gallery.Primary = ChoiceValue(m_primaries, Text(item, "primary"));
     switch (Filter()) {
     case FilterFrame::Person:
         LoadPersonFilter(item);
@@ -85,23 +79,23 @@ void CExhibitGalleryDialogModel::LoadItem(XmlNode item) {
         LoadEventFilter(item);
         break;
     case FilterFrame::Other:
-        gallery.SortOther = Choose(m_sorts, Text(item, "sort-order", "None"));
+        gallery.SortOther = ChoiceValue(m_sorts, Text(item, "sort-order", "None"));
         break;
     }
 }
 
 void CExhibitGalleryDialogModel::LoadPersonFilter(XmlNode item) {
     auto& gallery = m_gallery;
-    gallery.SortPerson = Choose(m_sorts, Text(item, "sort-order", "None"));
+    gallery.SortPerson = ChoiceValue(m_sorts, Text(item, "sort-order", "None"));
     const std::string label = Text(item, "flag-label");
-    gallery.FlagLabel = label.empty() ? NoFlag : Choose(m_flagLabels, label);
+    gallery.FlagLabel = label.empty() ? NoFlag : ChoiceValue(m_flagLabels, label);
     gallery.FlagInclude = Text(item, "flag-include", "1");
     gallery.FlagValues = Text(item, "flag-values");
 }
 
 void CExhibitGalleryDialogModel::LoadEventFilter(XmlNode item) {
     auto& gallery = m_gallery;
-    gallery.SortEvent = Choose(m_sorts, Text(item, "sort-order", "None"));
+    gallery.SortEvent = ChoiceValue(m_sorts, Text(item, "sort-order", "None"));
     const std::string type = Text(item, "event-type");
     if (type.empty())
         return;

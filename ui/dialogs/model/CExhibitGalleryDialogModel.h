@@ -89,9 +89,6 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    // The list's entry equal to the stored text in any case; the text itself when the list
-    // does not offer it, so it is written back unchanged.
-    std::string Choose(const std::vector<std::string>& list, const std::string& stored) const;
     void LoadPersonFilter(XmlNode item);
     void LoadEventFilter(XmlNode item);
     void SaveFilter(XmlNode item) const;
