@@ -26,13 +26,7 @@ CExhibitGalleryDialogModel::CExhibitGalleryDialogModel(const ItemDialogContext& 
     : CItemDialogModel(context), m_fields(SplitChoices(FieldChoices)),
       m_operators(SplitChoices(OperatorChoices)), m_recordTypes(SplitChoices(RecordTypeChoices)),
       m_sorts(SplitChoices(SortChoices)), m_primaries(SplitChoices(PrimaryChoices)),
-      m_includes(SplitChoices(IncludeChoices)), m_flagLabels{NoFlag}, m_flagValues{""},
-      m_eventTypes{NoEventType}, m_eventNumbers{0} {
-    if (context.Flags)
-        for (const ItemDialogFlag& flag : context.Flags()) {
-            m_flagLabels.push_back(flag.Label);
-            m_flagValues.push_back(flag.Values);
-        }
+      m_flags(context), m_eventTypes{NoEventType}, m_eventNumbers{0} {
     if (context.TagTypes) {
         auto types = context.TagTypes();
         std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) {
@@ -88,7 +82,7 @@ void CExhibitGalleryDialogModel::LoadPersonFilter(XmlNode item) {
     auto& gallery = m_gallery;
     gallery.SortPerson = ChoiceValue(m_sorts, Text(item, "sort-order", "None"));
     const std::string label = Text(item, "flag-label");
-    gallery.FlagLabel = label.empty() ? NoFlag : ChoiceValue(m_flagLabels, label);
+    gallery.FlagLabel = label.empty() ? NoFlag : ChoiceValue(m_flags.Labels(), label);
     gallery.FlagInclude = Text(item, "flag-include", "1");
     gallery.FlagValues = Text(item, "flag-values");
 }
@@ -189,30 +183,8 @@ bool CExhibitGalleryDialogModel::FieldChosen() const {
     return !m_gallery.TextField.empty() && m_gallery.TextField != m_fields.front();
 }
 
-bool CExhibitGalleryDialogModel::FlagChosen() const {
-    return !m_gallery.FlagLabel.empty() && m_gallery.FlagLabel != NoFlag;
-}
-
 bool CExhibitGalleryDialogModel::EventTypeChosen() const {
     return !m_gallery.EventType.empty() && m_gallery.EventType != NoEventType;
-}
-
-std::string CExhibitGalleryDialogModel::FlagValueList() const {
-    const int32_t index = ChoiceIndex(m_flagLabels, m_gallery.FlagLabel);
-    return index > 0 ? m_flagValues[static_cast<std::size_t>(index)] : "";
-}
-
-int32_t CExhibitGalleryDialogModel::IncludeIndex() const {
-    if (m_gallery.FlagInclude == "0")
-        return 0;
-    if (m_gallery.FlagInclude == "1")
-        return 1;
-    return -1;
-}
-
-void CExhibitGalleryDialogModel::SetIncludeIndex(int32_t index) {
-    if (index == 0 || index == 1)
-        m_gallery.FlagInclude = std::to_string(index);
 }
 
 void CExhibitGalleryDialogModel::SetEventType(const std::string& name) {
