@@ -43,18 +43,10 @@ void CCalendarEventsDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     if (!m_events.SubjectIds.empty())
         AddElement(item, "subject-ids", m_events.SubjectIds);
-    if (FlagChosen()) {
-        AddElement(item, "flag-label", m_events.FlagLabel);
-        AddElement(item, "flag-include", m_events.FlagInclude);
-        AddElement(item, "flag-values", m_events.FlagValues);
-    }
+    CFlagFilterLists::Save(item, m_events.FlagLabel, m_events.FlagInclude, m_events.FlagValues);
     AddElement(item, "primary-only", m_events.PrimaryOnly ? "1" : "0");
     AddElement(item, "show-label", m_events.ShowLabel ? "1" : "0");
-    DialogControls::ControlValue mode;
-    mode.Kind = DialogControls::ControlKind::ComboBox;
-    mode.Tag = "event-filter";
-    mode.Text = m_events.EventFilter;
-    DialogControls::SaveSelectionList(item, mode, "event-types", CheckedInListOrder());
+    CTagTypeChoices::Save(item, m_events.EventFilter, CheckedInListOrder());
 }
 
 bool CCalendarEventsDialogModel::TagTypesEnabled() const {

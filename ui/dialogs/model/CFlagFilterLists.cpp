@@ -16,6 +16,15 @@ std::string CFlagFilterLists::ValuesOf(const std::string& label) const {
     return index > 0 ? m_values[static_cast<std::size_t>(index)] : std::string();
 }
 
+void CFlagFilterLists::Save(XmlNode item, const std::string& label, const std::string& include,
+                            const std::string& values) {
+    if (!Chosen(label))
+        return;
+    item.AddElement("flag-label", label);
+    item.AddElement("flag-include", include);
+    item.AddElement("flag-values", values);
+}
+
 int32_t CFlagFilterLists::IncludeIndex(const std::string& include) {
     if (include == "0" || include == "1")
         return include[0] - '0';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
 #include "ui/dialogs/model/ItemDialogContext.h"
 
 #include <cstdint>
@@ -24,6 +25,9 @@ public:
     std::string ValuesOf(const std::string& label) const;
 
     static bool Chosen(const std::string& label) { return label != NoFlag && !label.empty(); }
+    // Appends "flag-label", "flag-include" and "flag-values" when a flag is chosen.
+    static void Save(XmlNode item, const std::string& label, const std::string& include,
+                     const std::string& values);
     // "0" (exclude) and "1" (include) select their entry; any other stored value none (-1).
     static int32_t IncludeIndex(const std::string& include);
     // Only the two entries change the value.

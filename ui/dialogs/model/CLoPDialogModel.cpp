@@ -46,11 +46,7 @@ void CLoPDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "show-title", m_list.ShowTitle ? "1" : "0");
     AddElement(item, "ps", m_pageSection.Stored());
     AddElement(item, "class", m_list.Class);
-    if (FlagChosen()) {
-        AddElement(item, "flag-label", m_list.FlagLabel);
-        AddElement(item, "flag-include", m_list.FlagInclude);
-        AddElement(item, "flag-values", m_list.FlagValues);
-    }
+    CFlagFilterLists::Save(item, m_list.FlagLabel, m_list.FlagInclude, m_list.FlagValues);
     AddElement(item, "sort-order", m_list.SortOrder);
     AddElement(item, "name-format", m_list.NameFormat);
     AddElement(item, "name-option", m_list.NameOption);

@@ -54,11 +54,7 @@ void CLoPEventsDialogModel::SaveItem(XmlNode item) const {
     }
     AddElement(item, "heading", m_events.Heading);
     AddElement(item, "output", m_events.Output);
-    DialogControls::ControlValue mode;
-    mode.Kind = DialogControls::ControlKind::ComboBox;
-    mode.Tag = "event-filter";
-    mode.Text = m_events.EventFilter;
-    DialogControls::SaveSelectionList(item, mode, "event-types", m_events.EventTypes);
+    CTagTypeChoices::Save(item, m_events.EventFilter, m_events.EventTypes);
 }
 
 bool CLoPEventsDialogModel::MemoValueLocked() const {

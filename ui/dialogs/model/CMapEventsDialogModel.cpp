@@ -94,18 +94,10 @@ void CMapEventsDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "line-width", m_entry.LineWidth);
     if (!m_entry.SubjectIds.empty())
         AddElement(item, "subject-ids", m_entry.SubjectIds);
-    if (FlagChosen()) {
-        AddElement(item, "flag-label", m_entry.FlagLabel);
-        AddElement(item, "flag-include", m_entry.FlagInclude);
-        AddElement(item, "flag-values", m_entry.FlagValues);
-    }
+    CFlagFilterLists::Save(item, m_entry.FlagLabel, m_entry.FlagInclude, m_entry.FlagValues);
     AddElement(item, "primary-only", m_entry.PrimaryOnly ? "1" : "0");
     AddElement(item, "show-label", m_entry.ShowLabel ? "1" : "0");
-    DialogControls::ControlValue mode;
-    mode.Kind = DialogControls::ControlKind::ComboBox;
-    mode.Tag = "event-filter";
-    mode.Text = m_entry.EventFilter;
-    DialogControls::SaveSelectionList(item, mode, "event-types", TypesInListOrder());
+    CTagTypeChoices::Save(item, m_entry.EventFilter, TypesInListOrder());
     for (const PlaceFilterRow& filter : m_entry.PlaceFilters) {
         if (filter.Subfield == NoSubfield)
             continue;

@@ -36,3 +36,12 @@ CTagTypeChoices::InListOrder(const std::vector<std::string>& ticked) const {
             ordered.push_back(type);
     return ordered;
 }
+
+void CTagTypeChoices::Save(XmlNode item, const std::string& eventFilter,
+                           const std::vector<std::string>& types) {
+    DialogControls::ControlValue mode;
+    mode.Kind = DialogControls::ControlKind::ComboBox;
+    mode.Tag = "event-filter";
+    mode.Text = eventFilter;
+    DialogControls::SaveSelectionList(item, mode, "event-types", types);
+}

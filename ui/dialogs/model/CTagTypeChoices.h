@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
 #include "ui/dialogs/model/ItemDialogContext.h"
 
 #include <string>
@@ -21,6 +22,10 @@ public:
     void CheckAll(std::vector<std::string>& ticked, bool checked) const;
     // The ticked types in the list's order, then those the list no longer offers.
     std::vector<std::string> InListOrder(const std::vector<std::string>& ticked) const;
+    // Appends "event-filter" and, when the filter keeps a selection, "event-types" with the
+    // types.
+    static void Save(XmlNode item, const std::string& eventFilter,
+                     const std::vector<std::string>& types);
 
 private:
     std::vector<std::string> m_types;
