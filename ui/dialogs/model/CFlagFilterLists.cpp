@@ -16,6 +16,18 @@ std::string CFlagFilterLists::ValuesOf(const std::string& label) const {
     return index > 0 ? m_values[static_cast<std::size_t>(index)] : std::string();
 }
 
+void CFlagFilterLists::Load(XmlNode item, std::string& label, std::string& include,
+                            std::string& values) const {
+    const XmlNode stored = item.FirstChildElement("flag-label");
+    if (!stored || stored.Text().empty())
+        return;
+    label = CItemDialogModel::ChoiceValue(m_labels, stored.Text());
+    const XmlNode storedInclude = item.FirstChildElement("flag-include");
+    include = storedInclude ? storedInclude.Text() : std::string("1");
+    const XmlNode storedValues = item.FirstChildElement("flag-values");
+    values = storedValues ? storedValues.Text() : std::string();
+}
+
 void CFlagFilterLists::Save(XmlNode item, const std::string& label, const std::string& include,
                             const std::string& values) {
     if (!Chosen(label))

@@ -25,6 +25,10 @@ public:
     std::string ValuesOf(const std::string& label) const;
 
     static bool Chosen(const std::string& label) { return label != NoFlag && !label.empty(); }
+    // Loads a stored flag filter: a label the list offers in the list's spelling, one it
+    // does not offer as stored (written back unless the user chooses another), include and
+    // values as stored. Without a stored label the values stay as they are.
+    void Load(XmlNode item, std::string& label, std::string& include, std::string& values) const;
     // Appends "flag-label", "flag-include" and "flag-values" when a flag is chosen.
     static void Save(XmlNode item, const std::string& label, const std::string& include,
                      const std::string& values);

@@ -17,12 +17,7 @@ void CLoPDialogModel::LoadItem(XmlNode item) {
     m_list.ShowTitle = Text(item, "show-title", "1") != "0";
     m_pageSection.Load(Text(item, "ps", "0"));
     m_list.Class = Text(item, "class");
-    const std::string flag = Text(item, "flag-label");
-    if (!flag.empty()) {
-        LoadChoice(item, "flag-label", m_flags.Labels(), m_list.FlagLabel);
-        m_list.FlagInclude = Text(item, "flag-include", "1");
-        m_list.FlagValues = Text(item, "flag-values");
-    }
+    m_flags.Load(item, m_list.FlagLabel, m_list.FlagInclude, m_list.FlagValues);
     LoadChoice(item, "sort-order", m_sortOrders, m_list.SortOrder);
     LoadChoice(item, "name-format", m_nameFormats, m_list.NameFormat);
     LoadChoice(item, "name-option", m_nameOptions, m_list.NameOption);

@@ -49,11 +49,7 @@ void CMapEventsDialogModel::LoadItem(XmlNode item) {
     m_entry.LineColor = Text(item, "line-color", m_entry.LineColor);
     m_entry.LineWidth = Text(item, "line-width", m_entry.LineWidth);
     m_entry.SubjectIds = Text(item, "subject-ids");
-    if (!Text(item, "flag-label").empty()) {
-        LoadChoice(item, "flag-label", m_flags.Labels(), m_entry.FlagLabel);
-        m_entry.FlagInclude = Text(item, "flag-include", "1");
-        m_entry.FlagValues = Text(item, "flag-values");
-    }
+    m_flags.Load(item, m_entry.FlagLabel, m_entry.FlagInclude, m_entry.FlagValues);
     m_entry.PrimaryOnly = Text(item, "primary-only", "0") != "0";
     m_entry.ShowLabel = Text(item, "show-label", "1") != "0";
     LoadChoice(item, "event-filter", m_eventFilters, m_entry.EventFilter);
