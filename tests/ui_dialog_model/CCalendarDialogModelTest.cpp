@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CCalendarDialogModel.h"
 
@@ -16,27 +16,19 @@ struct FakeEventsEntry : ISubItem {
     }
 };
 
-class CalendarDialogModel : public ::testing::Test {
+class CalendarDialogModel : public DialogModelFixture<CCalendarDialogModel> {
 protected:
     CalendarDialogModel() {
         context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
     }
     CCalendarDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CCalendarDialogModel>(
-            context, [](const std::string& elementName, const std::string& subType) {
+        return DialogModelFixture::Load(
+            itemXml, [](const std::string& elementName, const std::string& subType) {
                 return elementName == "cal-item" && subType == "events"
                            ? std::make_unique<FakeEventsEntry>()
                            : nullptr;
             });
-        model->SetItem(LinkItem(document));
-        return *model;
     }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CCalendarDialogModel> model;
 };
 
 constexpr const char* Entries =

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CChartDialogModel.h"
 
@@ -19,7 +19,7 @@ std::string ChartItem(const std::string& subtype, const std::string& children) {
            "</item>";
 }
 
-class ChartDialogModel : public ::testing::Test {
+class ChartDialogModel : public DialogModelFixture<CChartDialogModel> {
 protected:
     ChartDialogModel() {
         context.GraphicChoices = [] { return std::string("none||home||photos"); };
@@ -32,22 +32,12 @@ protected:
         context.ProposeName = [] { return std::string("ui07"); };
         context.DnaTestFolder = ShippedDnaFolder;
     }
-    CChartDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CChartDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
     // OK, and the item's children as written.
     std::string SavedChildren() {
         model->OK();
         EXPECT_EQ(model->ReturnCode(), CItemDialogModel::ReturnOK);
         return XmlDoc::InnerXml(LinkItem(document));
     }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CChartDialogModel> model;
 };
 
 TEST_F(ChartDialogModel, EachSubtypeShowsAndEnablesItsOwnOptions) {

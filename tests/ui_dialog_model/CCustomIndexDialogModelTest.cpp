@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CCustomIndexDialogModel.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 using namespace std::chrono;
 
-class CustomIndexDialogModel : public ::testing::Test {
+class CustomIndexDialogModel : public DialogModelFixture<CCustomIndexDialogModel> {
 protected:
     CustomIndexDialogModel() {
         context.GraphicChoices = [] { return std::string("none||home"); };
@@ -18,17 +18,9 @@ protected:
         };
     }
     CCustomIndexDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CCustomIndexDialogModel>(
-            context, [] { return year_month_day{year(2024) / March / 15}; });
-        model->SetItem(LinkItem(document));
-        return *model;
+        return DialogModelFixture::Load(itemXml,
+                                        [] { return year_month_day{year(2024) / March / 15}; });
     }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CCustomIndexDialogModel> model;
 };
 
 TEST_F(CustomIndexDialogModel, NewItemOpensWithTheDefaults) {

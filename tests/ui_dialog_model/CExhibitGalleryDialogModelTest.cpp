@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CExhibitGalleryDialogModel.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 using Model = CExhibitGalleryDialogModel;
 
-class ExhibitGalleryDialogModel : public ::testing::Test {
+class ExhibitGalleryDialogModel : public DialogModelFixture<Model> {
 protected:
     ExhibitGalleryDialogModel() {
         context.GraphicChoices = [] { return std::string("none||photos"); };
@@ -23,17 +23,6 @@ protected:
                 {"Marriage", 4}, {"Birth", 1}, {"burial", 3}};
         };
     }
-    Model& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<Model>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<Model> model;
 };
 
 TEST_F(ExhibitGalleryDialogModel, NewItemStartsWithTheDefaults) {

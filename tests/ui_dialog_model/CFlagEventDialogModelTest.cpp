@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "tmg/CTMGDate.h"
 #include "ui/dialogs/model/CFlagEventDialogModel.h"
@@ -11,24 +11,13 @@ namespace {
 
 using Box = CFlagEventDialogModel::DateBox;
 
-class FlagEventDialogModel : public ::testing::Test {
+class FlagEventDialogModel : public DialogModelFixture<CFlagEventDialogModel> {
 protected:
     FlagEventDialogModel() {
         context.Flags = [] {
             return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}, {"Printed", "NY"}};
         };
     }
-    CFlagEventDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CFlagEventDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CFlagEventDialogModel> model;
 };
 
 TEST_F(FlagEventDialogModel, NewItemShowsStartingValues) {

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CIconDescriptionDialogModel.h"
 #include "ui/model/CPrivateTempFolder.h"
@@ -11,22 +11,11 @@
 
 namespace {
 
-class IconDescriptionDialogModel : public ::testing::Test {
+class IconDescriptionDialogModel : public DialogModelFixture<CIconDescriptionDialogModel> {
 protected:
     IconDescriptionDialogModel() {
         context.GraphicChoices = [] { return std::string("none||home||star"); };
     }
-    CIconDescriptionDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CIconDescriptionDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CIconDescriptionDialogModel> model;
 };
 
 TEST_F(IconDescriptionDialogModel, LoadsTheStoredValues) {

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CIdLookupDialogModel.h"
 
@@ -8,20 +8,7 @@
 
 namespace {
 
-class IdLookupDialogModel : public ::testing::Test {
-protected:
-    CIdLookupDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CIdLookupDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CIdLookupDialogModel> model;
-};
+class IdLookupDialogModel : public DialogModelFixture<CIdLookupDialogModel> {};
 
 TEST_F(IdLookupDialogModel, NewItemAndOkRule) {
     CIdLookupDialogModel& lookup = Load("<item t='ID Lookup'/>");

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CImageGalleryDialogModel.h"
 
@@ -10,24 +10,13 @@ namespace {
 
 using Model = CImageGalleryDialogModel;
 
-class ImageGalleryDialogModel : public ::testing::Test {
+class ImageGalleryDialogModel : public DialogModelFixture<Model> {
 protected:
     ImageGalleryDialogModel() {
         context.InputSubFolders = [] {
             return std::vector<std::string>{"Photos", "Include", "graves"};
         };
     }
-    Model& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<Model>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<Model> model;
 };
 
 TEST_F(ImageGalleryDialogModel, NewItemTakesTheDefaults) {

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CLinkDialogModel.h"
 
@@ -8,23 +8,11 @@ namespace {
 
 using Mode = CLinkDialogModel::Mode;
 
-class LinkDialogModel : public ::testing::Test {
+class LinkDialogModel : public DialogModelFixture<CLinkDialogModel> {
 protected:
     LinkDialogModel() {
         context.GraphicChoices = [] { return std::string("none||home||photos"); };
     }
-    // Loads the item into a fresh model.
-    CLinkDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CLinkDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CLinkDialogModel> model;
 };
 
 TEST_F(LinkDialogModel, TypeAndPlaceChooseTheMode) {

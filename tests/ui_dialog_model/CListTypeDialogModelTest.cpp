@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CListTypeDialogModel.h"
 
@@ -6,20 +6,7 @@
 
 namespace {
 
-class ListTypeDialogModel : public ::testing::Test {
-protected:
-    CListTypeDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CListTypeDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CListTypeDialogModel> model;
-};
+class ListTypeDialogModel : public DialogModelFixture<CListTypeDialogModel> {};
 
 TEST_F(ListTypeDialogModel, LoadThenOkWritesTheValuesInOrder) {
     const struct {

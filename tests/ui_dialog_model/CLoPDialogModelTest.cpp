@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CLoPDialogModel.h"
 #include "ui/dialogs/model/CLoPPersonFieldDialogModel.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-class LoPDialogModel : public ::testing::Test {
+class LoPDialogModel : public DialogModelFixture<CLoPDialogModel> {
 protected:
     LoPDialogModel() {
         context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
@@ -17,19 +17,11 @@ protected:
         };
     }
     CLoPDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CLoPDialogModel>(
-            context, [](const std::string&, const std::string& subType) {
+        return DialogModelFixture::Load(
+            itemXml, [](const std::string&, const std::string& subType) {
                 return subType == "spacer" ? std::make_unique<CQVULopSpacer>() : nullptr;
             });
-        model->SetItem(LinkItem(document));
-        return *model;
     }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CLoPDialogModel> model;
 };
 
 constexpr const char* Columns =

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CPersonSectionDialogModel.h"
 
@@ -8,20 +8,7 @@
 
 namespace {
 
-class PersonSectionDialogModel : public ::testing::Test {
-protected:
-    CPersonSectionDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CPersonSectionDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CPersonSectionDialogModel> model;
-};
+class PersonSectionDialogModel : public DialogModelFixture<CPersonSectionDialogModel> {};
 
 TEST_F(PersonSectionDialogModel, KindChoosesCaptionTitleAndSettings) {
     const struct {

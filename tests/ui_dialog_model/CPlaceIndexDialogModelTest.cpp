@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CPlaceIndexDialogModel.h"
 
@@ -10,20 +10,13 @@ namespace {
 
 using Model = CPlaceIndexDialogModel;
 
-class PlaceIndexDialogModel : public ::testing::Test {
+class PlaceIndexDialogModel : public DialogModelFixture<Model> {
 protected:
     PlaceIndexDialogModel() {
         context.GraphicChoices = [] { return std::string("none||home||places"); };
         context.MapSiteChoices = [] { return std::string("Google||Bing||OpenStreetMap"); };
         context.ProposeName = [] { return std::string("ui07"); };
     }
-    Model& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<Model>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
     static std::string Levels(const Model& model) {
         std::string ticks;
         for (bool level : model.PlaceIndex().Levels)
@@ -42,10 +35,6 @@ protected:
             ticks += site.Ticked ? '1' : '0';
         return ticks;
     }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<Model> model;
 };
 
 TEST_F(PlaceIndexDialogModel, LoadsLevelsAndOptionsOnlyFromItemsThatHaveThem) {

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CRssFeedDialogModel.h"
 
@@ -8,20 +8,7 @@
 
 namespace {
 
-class RssFeedDialogModel : public ::testing::Test {
-protected:
-    CRssFeedDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CRssFeedDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CRssFeedDialogModel> model;
-};
+class RssFeedDialogModel : public DialogModelFixture<CRssFeedDialogModel> {};
 
 TEST_F(RssFeedDialogModel, OkWritesTheValuesInOrder) {
     const struct {

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CSlideShowDialogModel.h"
 #include "ui/model/CPrivateTempFolder.h"
@@ -12,7 +12,7 @@ namespace {
 
 using Model = CSlideShowDialogModel;
 
-class SlideShowDialogModel : public ::testing::Test {
+class SlideShowDialogModel : public DialogModelFixture<Model> {
 protected:
     SlideShowDialogModel() {
         std::ofstream(program.File("effects.xml"))
@@ -21,18 +21,8 @@ protected:
         context.ProgramFolder = program.Path();
         context.InputSubFolders = [] { return std::vector<std::string>{"INCLUDE", "slides"}; };
     }
-    Model& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<Model>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
     CPrivateTempFolder program;
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<Model> model;
 };
 
 TEST_F(SlideShowDialogModel, NewShowTakesTheDefaults) {

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CSubPageDialogModel.h"
 
@@ -8,23 +8,12 @@
 
 namespace {
 
-class SubPageDialogModel : public ::testing::Test {
+class SubPageDialogModel : public DialogModelFixture<CSubPageDialogModel> {
 protected:
     SubPageDialogModel() {
         context.GraphicChoices = [] { return std::string("none||home||photos"); };
         context.ProposeName = [] { return std::string("ui07"); };
     }
-    CSubPageDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CSubPageDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CSubPageDialogModel> model;
 };
 
 TEST_F(SubPageDialogModel, LoadsTheStoredValues) {

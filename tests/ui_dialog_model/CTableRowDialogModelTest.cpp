@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CTableRowDialogModel.h"
 
@@ -6,20 +6,7 @@
 
 namespace {
 
-class TableRowDialogModel : public ::testing::Test {
-protected:
-    CTableRowDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CTableRowDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CTableRowDialogModel> model;
-};
+class TableRowDialogModel : public DialogModelFixture<CTableRowDialogModel> {};
 
 TEST_F(TableRowDialogModel, TitleComesFromTheFirstCountedCellWithText) {
     const std::string forty = "Abcdefghij abcdefghij abcd fghij abcdefg";

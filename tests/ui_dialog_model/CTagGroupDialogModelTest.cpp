@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CTagGroupDialogModel.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-class TagGroupDialogModel : public ::testing::Test {
+class TagGroupDialogModel : public DialogModelFixture<CTagGroupDialogModel> {
 protected:
     TagGroupDialogModel() {
         context.Flags = [] {
@@ -21,17 +21,6 @@ protected:
             return name == "Places.Place Format" ? std::string("Full||Short") : std::string();
         };
     }
-    CTagGroupDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CTagGroupDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CTagGroupDialogModel> model;
 };
 
 TEST_F(TagGroupDialogModel, NewItemShowsStartingValuesAndNeedsATitle) {

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CTimelineDialogModel.h"
 #include "ui/dialogs/model/CTimelineEntryDialogModel.h"
@@ -9,23 +9,12 @@
 
 namespace {
 
-class TimelineDialogModel : public ::testing::Test {
+class TimelineDialogModel : public DialogModelFixture<CTimelineDialogModel> {
 protected:
     TimelineDialogModel() {
         context.ProposeName = [] { return std::string("ui12"); };
         context.DateFormats = [] { return std::string("d Mmm yyyy||yyyy"); };
     }
-    CTimelineDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CTimelineDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CTimelineDialogModel> model;
 };
 
 const TimelineEntry Kings{"Kings", "#c00", "Subject IDs", "1; 2", "", ""};

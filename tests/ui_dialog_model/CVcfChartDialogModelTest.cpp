@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CVcfChartDialogModel.h"
 
@@ -6,22 +6,11 @@
 
 namespace {
 
-class VcfChartDialogModel : public ::testing::Test {
+class VcfChartDialogModel : public DialogModelFixture<CVcfChartDialogModel> {
 protected:
     VcfChartDialogModel() {
         context.ProposeName = [] { return std::string("ui20"); };
     }
-    CVcfChartDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<CVcfChartDialogModel>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CVcfChartDialogModel> model;
 };
 
 // What the import wrote: the dialog never changes it.

@@ -1,4 +1,4 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "ui/dialogs/model/CWebFontDialogModel.h"
 #include "ui/model/CPrivateTempFolder.h"
@@ -22,7 +22,7 @@ constexpr const char* FontList =
     "<variant name='Bold Italic' code='700italic'/></subset></family>"
     "</document>";
 
-class WebFontDialogModel : public ::testing::Test {
+class WebFontDialogModel : public DialogModelFixture<Model> {
 protected:
     WebFontDialogModel() {
         std::ofstream(program.File("webfonts.xml")) << FontList;
@@ -30,13 +30,6 @@ protected:
             << "<%=WebFontCss%>|<%=FontCode%>|<%=FontName%>|<%=StyleParameters%>";
         context.ProgramFolder = program.Path();
     }
-    Model& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        model = std::make_unique<Model>(context);
-        model->SetItem(LinkItem(document));
-        return *model;
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
     static std::string Checks(const Model& model) {
         std::string ticks;
         for (const auto& box : model.Font().Variants)
@@ -45,9 +38,6 @@ protected:
     }
 
     CPrivateTempFolder program;
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<Model> model;
 };
 
 TEST_F(WebFontDialogModel, ChoosingAFamilyChecksRegularOrItsOnlyVariant) {

@@ -4,20 +4,10 @@
 
 CCalendarDialogModel::CCalendarDialogModel(const ItemDialogContext& context,
                                            modSubItems::SubItemMaker newEntry)
-    : CItemDialogModel(context), m_workingEntries(XmlDoc::WithRoot("subitems")),
-      m_entries(std::move(newEntry)), m_ranges(SplitChoices(RangeChoices)),
-      m_nameOptions(SplitChoices(NameOptionChoices)) {
+    : CItemDialogModel(context), m_entries(std::move(newEntry)),
+      m_ranges(SplitChoices(RangeChoices)), m_nameOptions(SplitChoices(NameOptionChoices)) {
     if (context.DateFormats)
         m_dateFormats = SplitChoices(context.DateFormats());
-}
-
-void CCalendarDialogModel::LoadChoice(XmlNode item, const char* name,
-                                      const std::vector<std::string>& list, std::string& value) {
-    if (!Has(item, name))
-        return;
-    const std::string stored = Text(item, name);
-    const int32_t index = ChoiceIndex(list, stored);
-    value = index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
 }
 
 // Every stored value loads, also one a list does not offer; it is written back as it was
@@ -34,10 +24,7 @@ void CCalendarDialogModel::LoadItem(XmlNode item) {
     if (Has(item, "date-format"))
         m_calendar.DateFormat = Text(item, "date-format");
 
-    m_workingEntries = XmlDoc::WithRoot("subitems");
-    if (XmlNode stored = item.FirstChildElement("subitems"))
-        for (XmlNode entry : XmlDoc::Children(stored))
-            XmlDoc::AppendCopy(m_workingEntries.Root(), entry);
+    m_workingEntries.Load(item);
     m_entries.FillList(m_workingEntries.Root());
 }
 
@@ -55,7 +42,7 @@ void CCalendarDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "range", m_calendar.Range);
     AddElement(item, "name-option", m_calendar.NameOption);
     AddElement(item, "date-format", m_calendar.DateFormat);
-    XmlDoc::AppendCopy(item, m_workingEntries.Root());
+    m_workingEntries.AppendTo(item);
 }
 
 int32_t CCalendarDialogModel::DateFormatIndex() const {

@@ -3,6 +3,7 @@
 #include "sitedef/XmlDoc.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
 #include "ui/dialogs/model/CPageSectionChoice.h"
+#include "ui/dialogs/model/CWorkingSubItems.h"
 #include "ui/dialogs/model/modSubItems.h"
 
 // "Edit Calendar": the dialog of the calendar item with its list of event entries (the
@@ -55,13 +56,9 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    // A stored value in the list's spelling when the list offers it, else as stored.
-    static void LoadChoice(XmlNode item, const char* name, const std::vector<std::string>& list,
-                           std::string& value);
-
     CalendarState m_calendar;
     CPageSectionChoice m_pageSection;
-    XmlDoc m_workingEntries;
+    CWorkingSubItems m_workingEntries;
     modSubItems m_entries;
     std::vector<std::string> m_ranges;
     std::vector<std::string> m_nameOptions;

@@ -5,17 +5,7 @@
 
 CCalendarEventsDialogModel::CCalendarEventsDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_eventFilters(SplitChoices(EventFilterChoices)),
-      m_include(SplitChoices(IncludeChoices)) {
-    if (context.EventTagTypes)
-        m_tagTypes = context.EventTagTypes();
-    m_flagLabels.push_back(NoFlag);
-    m_flagValues.emplace_back();
-    if (context.Flags)
-        for (const ItemDialogFlag& flag : context.Flags()) {
-            m_flagLabels.push_back(flag.Label);
-            m_flagValues.push_back(flag.Values);
-        }
-}
+      m_tagTypes(context), m_flags(context) {}
 
 // Every stored value loads, whether or not the entry has a title yet; a flag the project no
 // longer has is written back as it was unless the user chooses another.
@@ -24,8 +14,8 @@ void CCalendarEventsDialogModel::LoadItem(XmlNode item) {
     m_events.SubjectIds = Text(item, "subject-ids");
     const std::string flag = Text(item, "flag-label");
     if (!flag.empty()) {
-        const int32_t index = ChoiceIndex(m_flagLabels, flag);
-        m_events.FlagLabel = index > 0 ? m_flagLabels[static_cast<std::size_t>(index)] : flag;
+        const int32_t index = ChoiceIndex(m_flags.Labels(), flag);
+        m_events.FlagLabel = index > 0 ? m_flags.Labels()[static_cast<std::size_t>(index)] : flag;
         m_events.FlagInclude = Text(item, "flag-include", "1");
         m_events.FlagValues = Text(item, "flag-values");
     }
@@ -53,18 +43,10 @@ void CCalendarEventsDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     if (!m_events.SubjectIds.empty())
         AddElement(item, "subject-ids", m_events.SubjectIds);
-    if (FlagChosen()) {
-        AddElement(item, "flag-label", m_events.FlagLabel);
-        AddElement(item, "flag-include", m_events.FlagInclude);
-        AddElement(item, "flag-values", m_events.FlagValues);
-    }
+    CFlagFilterLists::Save(item, m_events.FlagLabel, m_events.FlagInclude, m_events.FlagValues);
     AddElement(item, "primary-only", m_events.PrimaryOnly ? "1" : "0");
     AddElement(item, "show-label", m_events.ShowLabel ? "1" : "0");
-    DialogControls::ControlValue mode;
-    mode.Kind = DialogControls::ControlKind::ComboBox;
-    mode.Tag = "event-filter";
-    mode.Text = m_events.EventFilter;
-    DialogControls::SaveSelectionList(item, mode, "event-types", CheckedInListOrder());
+    CTagTypeChoices::Save(item, m_events.EventFilter, CheckedInListOrder());
 }
 
 bool CCalendarEventsDialogModel::TagTypesEnabled() const {
@@ -72,51 +54,21 @@ bool CCalendarEventsDialogModel::TagTypesEnabled() const {
 }
 
 bool CCalendarEventsDialogModel::IsChecked(const std::string& tagType) const {
-    return DialogControls::FindExact(m_events.EventTypes, tagType) >= 0;
+    return CTagTypeChoices::IsChecked(m_events.EventTypes, tagType);
 }
 
 void CCalendarEventsDialogModel::SetChecked(const std::string& tagType, bool checked) {
-    std::vector<std::string>& types = m_events.EventTypes;
-    const int32_t at = DialogControls::FindExact(types, tagType);
-    if (checked && at < 0)
-        types.push_back(tagType);
-    else if (!checked && at >= 0)
-        types.erase(types.begin() + at);
+    CTagTypeChoices::SetChecked(m_events.EventTypes, tagType, checked);
 }
 
 void CCalendarEventsDialogModel::CheckAll(bool checked) {
-    for (const std::string& type : m_tagTypes)
-        SetChecked(type, checked);
+    m_tagTypes.CheckAll(m_events.EventTypes, checked);
 }
 
 std::vector<std::string> CCalendarEventsDialogModel::CheckedInListOrder() const {
-    std::vector<std::string> ordered;
-    for (const std::string& type : m_tagTypes)
-        if (IsChecked(type))
-            ordered.push_back(type);
-    for (const std::string& type : m_events.EventTypes)
-        if (DialogControls::FindExact(m_tagTypes, type) < 0)
-            ordered.push_back(type);
-    return ordered;
+    return m_tagTypes.InListOrder(m_events.EventTypes);
 }
 
 std::string CCalendarEventsDialogModel::CheckedText() const {
     return DialogControls::SelectedItemsText(CheckedInListOrder());
-}
-
-std::string CCalendarEventsDialogModel::FlagValuesHint() const {
-    const int32_t index = ChoiceIndex(m_flagLabels, m_events.FlagLabel);
-    return index > 0 ? m_flagValues[static_cast<std::size_t>(index)] : std::string();
-}
-
-int32_t CCalendarEventsDialogModel::IncludeIndex() const {
-    const std::string& stored = m_events.FlagInclude;
-    if (stored == "0" || stored == "1")
-        return stored[0] - '0';
-    return -1;
-}
-
-void CCalendarEventsDialogModel::SetIncludeIndex(int32_t index) {
-    if (index == 0 || index == 1)
-        m_events.FlagInclude = std::to_string(index);
 }

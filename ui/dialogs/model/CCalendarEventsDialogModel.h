@@ -1,14 +1,16 @@
 #pragma once
 
+#include "ui/dialogs/model/CFlagFilterLists.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CTagTypeChoices.h"
 
 // "Edit Calendar Events": the dialog of one event entry of a calendar ("cal-item" with "t"
 // "events"): which events it chooses (all, births, marriages, deaths and burials, or the
 // ticked tag types), whose events (a person flag filter) and how each event is labelled.
 class CCalendarEventsDialogModel : public CItemDialogModel {
 public:
-    static constexpr const char* NoFlag = "<No Flag Filter>";
-    static constexpr const char* IncludeChoices = "Exclude||Include";
+    static constexpr const char* NoFlag = CFlagFilterLists::NoFlag;
+    static constexpr const char* IncludeChoices = CFlagFilterLists::IncludeChoices;
     static constexpr const char* EventFilterChoices = "All||BMDB Only||Selected";
     static constexpr const char* SelectedFilter = "Selected";
 
@@ -32,10 +34,10 @@ public:
     EventsState& Events() { return m_events; }
     const EventsState& Events() const { return m_events; }
     const std::vector<std::string>& EventFilterList() const { return m_eventFilters; }
-    const std::vector<std::string>& TagTypeList() const { return m_tagTypes; }
+    const std::vector<std::string>& TagTypeList() const { return m_tagTypes.List(); }
     // NoFlag followed by the project's flag labels.
-    const std::vector<std::string>& FlagList() const { return m_flagLabels; }
-    const std::vector<std::string>& IncludeList() const { return m_include; }
+    const std::vector<std::string>& FlagList() const { return m_flags.Labels(); }
+    const std::vector<std::string>& IncludeList() const { return m_flags.IncludeList(); }
 
     bool TagTypesEnabled() const;
     bool IsChecked(const std::string& tagType) const;
@@ -45,11 +47,13 @@ public:
     // The ticked types for the list's tool tip.
     std::string CheckedText() const;
 
-    bool FlagChosen() const { return m_events.FlagLabel != NoFlag && !m_events.FlagLabel.empty(); }
+    bool FlagChosen() const { return CFlagFilterLists::Chosen(m_events.FlagLabel); }
     // The chosen flag's list of values (shown under the values box); "" without a flag.
-    std::string FlagValuesHint() const;
-    int32_t IncludeIndex() const;
-    void SetIncludeIndex(int32_t index);
+    std::string FlagValuesHint() const { return m_flags.ValuesOf(m_events.FlagLabel); }
+    int32_t IncludeIndex() const { return CFlagFilterLists::IncludeIndex(m_events.FlagInclude); }
+    void SetIncludeIndex(int32_t index) {
+        CFlagFilterLists::SetIncludeIndex(m_events.FlagInclude, index);
+    }
 
     std::string Caption() const override { return "Edit Calendar Events"; }
     std::string HelpPage() const override { return "usercalendar.htm"; }
@@ -65,8 +69,6 @@ private:
 
     EventsState m_events;
     std::vector<std::string> m_eventFilters;
-    std::vector<std::string> m_tagTypes;
-    std::vector<std::string> m_flagLabels;
-    std::vector<std::string> m_flagValues;
-    std::vector<std::string> m_include;
+    CTagTypeChoices m_tagTypes;
+    CFlagFilterLists m_flags;
 };

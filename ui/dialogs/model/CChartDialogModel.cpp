@@ -1,6 +1,5 @@
 #include "ui/dialogs/model/CChartDialogModel.h"
 
-#include "media/CDNATests.h"
 #include "sitedef/SdfText.h"
 #include "ui/model/DialogControls.h"
 
@@ -142,8 +141,7 @@ const std::vector<std::string>& CChartDialogModel::GenerationChoices() {
     return choices;
 }
 
-CChartDialogModel::CChartDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_members(XmlDoc::WithRoot("subitems")) {
+CChartDialogModel::CChartDialogModel(const ItemDialogContext& context) : CItemDialogModel(context) {
     if (context.DateFormats)
         m_dateFormats = SplitChoices(context.DateFormats());
     if (m_dateFormats.empty())
@@ -155,25 +153,9 @@ CChartDialogModel::CChartDialogModel(const ItemDialogContext& context)
 }
 
 void CChartDialogModel::LoadDnaTests(const std::filesystem::path& folder) {
-    CDNATests catalogue;
-    const XmlDocument& document = catalogue.Load(folder / "dna-tests.xml");
-    m_tests.clear();
-    for (XmlNode test : document.Root().SelectNodes("//test-definition[@type='Y-DNA']")) {
-        const XmlNode name = test.FirstChildElement("shortname");
-        m_tests.push_back({name ? name.Text() : std::string(), {}});
-    }
-    // The list keeps its rows sorted by name.
-    std::stable_sort(m_tests.begin(), m_tests.end(),
-                     [](const DnaTest& a, const DnaTest& b) { return a.ShortName < b.ShortName; });
-    for (DnaTest& test : m_tests)
-        test.Id = catalogue.GetIdByShortName(test.ShortName);
+    m_tests = CDnaTestList::ReadYDna(folder);
     // A catalogue without the usual test starts with its first one.
-    m_chart.TestId = m_tests.empty() ? std::string() : m_tests.front().Id;
-    for (const DnaTest& test : m_tests)
-        if (test.ShortName == DefaultTest) {
-            m_chart.TestId = test.Id;
-            break;
-        }
+    m_chart.TestId = CDnaTestList::DefaultId(m_tests, DefaultTest);
 }
 
 std::string CChartDialogModel::Caption() const {
@@ -416,10 +398,7 @@ void CChartDialogModel::LoadItem(XmlNode item) {
         LoadFlags(item);
     }
     // The member list is copied for new items too; OK writes the copy back.
-    m_members = XmlDoc::WithRoot("subitems");
-    if (XmlNode subitems = item.FirstChildElement("subitems"))
-        for (XmlNode member : XmlDoc::Children(subitems))
-            XmlDoc::AppendCopy(m_members.Root(), member);
+    m_members.Load(item);
 }
 
 void CChartDialogModel::LoadDna(XmlNode item) {
@@ -558,7 +537,7 @@ void CChartDialogModel::SaveItem(XmlNode item) const {
     SaveChartOptions(item);
     SaveFlags(item);
     if (!ShowsBoxContent() && !XmlDoc::Children(m_members.Root()).empty())
-        XmlDoc::AppendCopy(item, m_members.Root());
+        m_members.AppendTo(item);
 }
 
 void CChartDialogModel::SaveChartOptions(XmlNode item) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "sitedef/XmlDoc.h"
+#include "ui/dialogs/model/CDnaTestList.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CWorkingSubItems.h"
 #include "ui/dialogs/model/modSubItems.h"
 
 #include <array>
@@ -66,10 +68,7 @@ public:
         int32_t Index = 0;
         std::string Label;
     };
-    struct DnaTest {
-        std::string ShortName;
-        std::string Id;
-    };
+    using DnaTest = CDnaTestList::Test;
 
     // The chart's own values; lists hold the text of their entry.
     struct ChartState {
@@ -222,5 +221,5 @@ private:
     std::vector<std::string> m_dateFormats;
     std::vector<ItemDialogContext::FlagField> m_flags;
     std::vector<DnaTest> m_tests;
-    XmlDoc m_members;
+    CWorkingSubItems m_members;
 };

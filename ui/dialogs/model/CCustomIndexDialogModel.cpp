@@ -1,5 +1,7 @@
 #include "ui/dialogs/model/CCustomIndexDialogModel.h"
 
+#include "ui/dialogs/model/CFlagFilterLists.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -260,14 +262,11 @@ void CCustomIndexDialogModel::SetFlagValues(const std::string& typed) {
 }
 
 int32_t CCustomIndexDialogModel::IncludeIndex() const {
-    if (m_index.Include == "0" || m_index.Include == "1")
-        return m_index.Include[0] - '0';
-    return -1;
+    return CFlagFilterLists::IncludeIndex(m_index.Include);
 }
 
 void CCustomIndexDialogModel::SetIncludeIndex(int32_t index) {
-    if (index == 0 || index == 1)
-        m_index.Include = std::to_string(index);
+    CFlagFilterLists::SetIncludeIndex(m_index.Include, index);
 }
 
 std::string CCustomIndexDialogModel::PeriodLabel() const {

@@ -1,14 +1,10 @@
 #include "ui/dialogs/model/CDnaDialogModel.h"
 
-#include "media/CDNATests.h"
 #include "platform/base/QVError.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
-
-constexpr const char* SubItems = "subitems";
 
 std::string Flag(bool value) {
     return value ? "1" : "0";
@@ -24,32 +20,17 @@ CDnaDialogModel::CDnaDialogModel(const ItemDialogContext& context,
       m_markerSets(SplitChoices(MarkerSetChoices)),
       m_markerDisplays(SplitChoices(MarkerDisplayChoices)),
       m_haplogroups(SplitChoices(HaplogroupChoices)), m_comments(SplitChoices(CommentChoices)),
-      m_groupList(XmlDoc::WithRoot(SubItems)), m_groups(std::move(newGroup)) {}
+      m_groups(std::move(newGroup)) {}
 
 void CDnaDialogModel::LoadDnaTests(const std::filesystem::path& folder) {
-    CDNATests catalogue;
-    const XmlDocument& document = catalogue.Load(folder / "dna-tests.xml");
-    std::vector<DnaTest> tests;
-    for (XmlNode test : document.Root().SelectNodes("//test-definition[@type='Y-DNA']")) {
-        const XmlNode name = test.FirstChildElement("shortname");
-        tests.push_back({name ? name.Text() : std::string(), {}});
-    }
+    std::vector<DnaTest> tests = CDnaTestList::ReadYDna(folder);
     if (tests.empty())
         throw QVError(-1, "The DNA test catalogue holds no Y-DNA test",
                       "CDnaDialogModel.LoadDnaTests");
-    std::stable_sort(tests.begin(), tests.end(),
-                     [](const DnaTest& a, const DnaTest& b) { return a.ShortName < b.ShortName; });
-    for (DnaTest& test : tests)
-        test.Id = catalogue.GetIdByShortName(test.ShortName);
     m_tests = std::move(tests);
     // A catalogue without the usual test starts with its first one, so that a test is
     // always chosen.
-    m_testId = m_tests.front().Id;
-    for (const DnaTest& test : m_tests)
-        if (test.ShortName == DefaultTestName) {
-            m_testId = test.Id;
-            break;
-        }
+    m_testId = CDnaTestList::DefaultId(m_tests, DefaultTestName);
 }
 
 int32_t CDnaDialogModel::TestIndex() const {
@@ -91,43 +72,44 @@ void CDnaDialogModel::LoadItem(XmlNode item) {
         if (Has(item, name))
             value = Text(item, name) != "0";
     };
-    // A value a list does not offer is kept as stored.
-    auto loadChoice = [item](const char* name, const std::vector<std::string>& list,
-                             std::string& value) {
-        if (!Has(item, name))
-            return;
-        const std::string stored = Text(item, name);
-        const int32_t index = ChoiceIndex(list, stored);
-        value = index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
-    };
     loadCheck("enabled", Frame().Enabled);
     Frame().Title = Text(item, "title");
     loadCheck("show-title", m_grid.ShowTitle);
     m_grid.Caption = CrLf(Text(item, "caption", m_grid.Caption));
     m_grid.Align = Text(item, "align", m_grid.Align);
-    loadChoice("clear", m_clear, m_grid.Clear);
-    loadChoice("dna-type", m_dnaTypes, m_grid.DnaType);
+    LoadChoice(item, "clear", m_clear, m_grid.Clear);
+    LoadChoice(item, "dna-type", m_dnaTypes, m_grid.DnaType);
     SelectTest(Text(item, "test-id", DefaultTestId));
-    loadChoice("modal-values", m_modal, m_grid.ModalValues);
+    LoadChoice(item, "modal-values", m_modal, m_grid.ModalValues);
     loadCheck("show-modal", m_grid.ShowModal);
-    loadChoice("name-option", m_names, m_grid.NameOption);
-    loadChoice("marker-set", m_markerSets, m_grid.MarkerSet);
-    loadChoice("marker-display", m_markerDisplays, m_grid.MarkerDisplay);
-    loadChoice("haplogroup", m_haplogroups, m_grid.Haplogroup);
-    loadChoice("comment", m_comments, m_grid.Comment);
+    LoadChoice(item, "name-option", m_names, m_grid.NameOption);
+    LoadChoice(item, "marker-set", m_markerSets, m_grid.MarkerSet);
+    LoadChoice(item, "marker-display", m_markerDisplays, m_grid.MarkerDisplay);
+    LoadChoice(item, "haplogroup", m_haplogroups, m_grid.Haplogroup);
+    LoadChoice(item, "comment", m_comments, m_grid.Comment);
     loadCheck("group-number", m_grid.GroupNumber);
-    m_groupList = XmlDoc::WithRoot(SubItems);
-    if (XmlNode groups = item.FirstChildElement(SubItems))
-        for (XmlNode group : XmlDoc::Children(groups))
-            XmlDoc::AppendCopy(m_groupList.Root(), group);
+    m_groupList.Load(item);
     m_groups.FillList(m_groupList.Root());
 }
 
 std::vector<std::string> CDnaDialogModel::OwnElements() const {
-    return {"enabled",      "title",      "show-title",     "caption",      "align",
-            "clear",        "dna-type",   "test-id",        "modal-values", "show-modal",
-            "name-option",  "marker-set", "marker-display", "haplogroup",   "comment",
-            "group-number", SubItems};
+    return {"enabled",
+            "title",
+            "show-title",
+            "caption",
+            "align",
+            "clear",
+            "dna-type",
+            "test-id",
+            "modal-values",
+            "show-modal",
+            "name-option",
+            "marker-set",
+            "marker-display",
+            "haplogroup",
+            "comment",
+            "group-number",
+            CWorkingSubItems::Element};
 }
 
 void CDnaDialogModel::SaveItem(XmlNode item) const {
@@ -147,5 +129,5 @@ void CDnaDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "haplogroup", m_grid.Haplogroup);
     AddElement(item, "comment", m_grid.Comment);
     AddElement(item, "group-number", Flag(m_grid.GroupNumber));
-    XmlDoc::AppendCopy(item, m_groupList.Root());
+    m_groupList.AppendTo(item);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "sitedef/XmlDoc.h"
+#include "ui/dialogs/model/CDnaTestList.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CWorkingSubItems.h"
 #include "ui/dialogs/model/modSubItems.h"
 
 #include <filesystem>
@@ -27,10 +29,7 @@ public:
     static constexpr const char* DefaultTestId = "ft03";
     static constexpr const char* DefaultTestName = "FamilyTreeDNA 25";
 
-    struct DnaTest {
-        std::string ShortName;
-        std::string Id;
-    };
+    using DnaTest = CDnaTestList::Test;
 
     struct GridState {
         bool ShowTitle = true;
@@ -102,6 +101,6 @@ private:
     std::string m_testId;
     std::vector<std::string> m_align, m_clear, m_dnaTypes, m_modal, m_names, m_markerSets,
         m_markerDisplays, m_haplogroups, m_comments;
-    XmlDoc m_groupList;
+    CWorkingSubItems m_groupList;
     modSubItems m_groups;
 };

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr const char* SubItems = "subitems";
 constexpr const char* RowClassPrefix = "dnagc";
 
 std::string Flag(bool value) {
@@ -17,7 +16,7 @@ std::string Flag(bool value) {
 CDnaGroupDialogModel::CDnaGroupDialogModel(const ItemDialogContext& context,
                                            modSubItems::SubItemMaker newMember)
     : CItemDialogModel(context), m_modalChoices(SplitChoices(ModalChoices)),
-      m_memberList(XmlDoc::WithRoot(SubItems)), m_members(std::move(newMember)) {
+      m_members(std::move(newMember)) {
     for (int32_t number = 1; number <= GroupClassCount; ++number)
         m_groupClasses.push_back(GroupClassPrefix + std::to_string(number));
     m_group.GroupClass = m_groupClasses.front();
@@ -34,16 +33,9 @@ void CDnaGroupDialogModel::LoadItem(XmlNode item) {
     loadCheck("show-modal", m_group.ShowModal);
     m_group.Description = CrLf(Text(item, "description"));
     SetGroupClass(Text(item, "group-class"));
-    if (Has(item, "modal-values")) {
-        // A value the list does not offer is kept as stored.
-        const std::string stored = Text(item, "modal-values");
-        const int32_t index = ChoiceIndex(m_modalChoices, stored);
-        m_group.ModalValues = index >= 0 ? m_modalChoices[static_cast<std::size_t>(index)] : stored;
-    }
-    m_memberList = XmlDoc::WithRoot(SubItems);
-    if (XmlNode members = item.FirstChildElement(SubItems))
-        for (XmlNode member : XmlDoc::Children(members))
-            XmlDoc::AppendCopy(m_memberList.Root(), member);
+    // A value the list does not offer is kept as stored.
+    LoadChoice(item, "modal-values", m_modalChoices, m_group.ModalValues);
+    m_memberList.Load(item);
     m_members.FillList(m_memberList.Root());
 }
 
@@ -73,7 +65,7 @@ std::string CDnaGroupDialogModel::RowClass() const {
 
 std::vector<std::string> CDnaGroupDialogModel::OwnElements() const {
     return {"title",       "show-title",   "repeat-header", "description",
-            "group-class", "modal-values", "show-modal",    SubItems};
+            "group-class", "modal-values", "show-modal",    CWorkingSubItems::Element};
 }
 
 void CDnaGroupDialogModel::SaveItem(XmlNode item) const {
@@ -84,5 +76,5 @@ void CDnaGroupDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "group-class", m_group.GroupClass);
     AddElement(item, "modal-values", m_group.ModalValues);
     AddElement(item, "show-modal", Flag(m_group.ShowModal));
-    XmlDoc::AppendCopy(item, m_memberList.Root());
+    m_memberList.AppendTo(item);
 }

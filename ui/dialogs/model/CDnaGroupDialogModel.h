@@ -2,6 +2,7 @@
 
 #include "sitedef/XmlDoc.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CWorkingSubItems.h"
 #include "ui/dialogs/model/modSubItems.h"
 
 // "Edit DNA Group": one group of a DNA table ("dna-group"): its heading, row class, modal
@@ -62,6 +63,6 @@ private:
     GroupState m_group;
     std::vector<std::string> m_groupClasses;
     std::vector<std::string> m_modalChoices;
-    XmlDoc m_memberList;
+    CWorkingSubItems m_memberList;
     modSubItems m_members;
 };

@@ -26,13 +26,7 @@ CExhibitGalleryDialogModel::CExhibitGalleryDialogModel(const ItemDialogContext& 
     : CItemDialogModel(context), m_fields(SplitChoices(FieldChoices)),
       m_operators(SplitChoices(OperatorChoices)), m_recordTypes(SplitChoices(RecordTypeChoices)),
       m_sorts(SplitChoices(SortChoices)), m_primaries(SplitChoices(PrimaryChoices)),
-      m_includes(SplitChoices(IncludeChoices)), m_flagLabels{NoFlag}, m_flagValues{""},
-      m_eventTypes{NoEventType}, m_eventNumbers{0} {
-    if (context.Flags)
-        for (const ItemDialogFlag& flag : context.Flags()) {
-            m_flagLabels.push_back(flag.Label);
-            m_flagValues.push_back(flag.Values);
-        }
+      m_flags(context), m_eventTypes{NoEventType}, m_eventNumbers{0} {
     if (context.TagTypes) {
         auto types = context.TagTypes();
         std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) {
@@ -45,12 +39,6 @@ CExhibitGalleryDialogModel::CExhibitGalleryDialogModel(const ItemDialogContext& 
             m_eventNumbers.push_back(number);
         }
     }
-}
-
-std::string CExhibitGalleryDialogModel::Choose(const std::vector<std::string>& list,
-                                               const std::string& stored) const {
-    const int32_t index = ChoiceIndex(list, stored);
-    return index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
 }
 
 // Every stored value loads, also for an item without a title, so OK cannot lose them.
@@ -70,13 +58,13 @@ void CExhibitGalleryDialogModel::LoadItem(XmlNode item) {
     gallery.ThumbHeight = Text(item, "thumb-height", "100");
     gallery.ShowFilename = Text(item, "show-filename", "0") != "0";
     gallery.Lightbox = Text(item, "enable-lightbox", "1") != "0";
-    gallery.TextField = Choose(m_fields, Text(item, "text-field", "None"));
-    gallery.TextOperator = Choose(m_operators, Text(item, "text-operator", "Contains"));
+    gallery.TextField = ChoiceValue(m_fields, Text(item, "text-field", "None"));
+    gallery.TextOperator = ChoiceValue(m_operators, Text(item, "text-operator", "Contains"));
     gallery.TextContains = CrLf(Text(item, "text-contains"));
-    gallery.RecordType = Choose(m_recordTypes, Text(item, "record-type", "All"));
+    gallery.RecordType = ChoiceValue(m_recordTypes, Text(item, "record-type", "All"));
     // A person gallery saved without "primary" shows no choice; a new one starts at "Both".
     if (!newItem || Has(item, "primary"))
-        gallery.Primary = Choose(m_primaries, Text(item, "primary"));
+        gallery.Primary = ChoiceValue(m_primaries, Text(item, "primary"));
     switch (Filter()) {
     case FilterFrame::Person:
         LoadPersonFilter(item);
@@ -85,23 +73,23 @@ void CExhibitGalleryDialogModel::LoadItem(XmlNode item) {
         LoadEventFilter(item);
         break;
     case FilterFrame::Other:
-        gallery.SortOther = Choose(m_sorts, Text(item, "sort-order", "None"));
+        gallery.SortOther = ChoiceValue(m_sorts, Text(item, "sort-order", "None"));
         break;
     }
 }
 
 void CExhibitGalleryDialogModel::LoadPersonFilter(XmlNode item) {
     auto& gallery = m_gallery;
-    gallery.SortPerson = Choose(m_sorts, Text(item, "sort-order", "None"));
+    gallery.SortPerson = ChoiceValue(m_sorts, Text(item, "sort-order", "None"));
     const std::string label = Text(item, "flag-label");
-    gallery.FlagLabel = label.empty() ? NoFlag : Choose(m_flagLabels, label);
+    gallery.FlagLabel = label.empty() ? NoFlag : ChoiceValue(m_flags.Labels(), label);
     gallery.FlagInclude = Text(item, "flag-include", "1");
     gallery.FlagValues = Text(item, "flag-values");
 }
 
 void CExhibitGalleryDialogModel::LoadEventFilter(XmlNode item) {
     auto& gallery = m_gallery;
-    gallery.SortEvent = Choose(m_sorts, Text(item, "sort-order", "None"));
+    gallery.SortEvent = ChoiceValue(m_sorts, Text(item, "sort-order", "None"));
     const std::string type = Text(item, "event-type");
     if (type.empty())
         return;
@@ -195,30 +183,8 @@ bool CExhibitGalleryDialogModel::FieldChosen() const {
     return !m_gallery.TextField.empty() && m_gallery.TextField != m_fields.front();
 }
 
-bool CExhibitGalleryDialogModel::FlagChosen() const {
-    return !m_gallery.FlagLabel.empty() && m_gallery.FlagLabel != NoFlag;
-}
-
 bool CExhibitGalleryDialogModel::EventTypeChosen() const {
     return !m_gallery.EventType.empty() && m_gallery.EventType != NoEventType;
-}
-
-std::string CExhibitGalleryDialogModel::FlagValueList() const {
-    const int32_t index = ChoiceIndex(m_flagLabels, m_gallery.FlagLabel);
-    return index > 0 ? m_flagValues[static_cast<std::size_t>(index)] : "";
-}
-
-int32_t CExhibitGalleryDialogModel::IncludeIndex() const {
-    if (m_gallery.FlagInclude == "0")
-        return 0;
-    if (m_gallery.FlagInclude == "1")
-        return 1;
-    return -1;
-}
-
-void CExhibitGalleryDialogModel::SetIncludeIndex(int32_t index) {
-    if (index == 0 || index == 1)
-        m_gallery.FlagInclude = std::to_string(index);
 }
 
 void CExhibitGalleryDialogModel::SetEventType(const std::string& name) {

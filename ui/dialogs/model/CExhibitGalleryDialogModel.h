@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/dialogs/model/CFlagFilterLists.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
 
 #include <utility>
@@ -15,8 +16,8 @@ public:
     static constexpr const char* RecordTypeChoices = "All||Person||Event||Source||Citation||Place";
     static constexpr const char* SortChoices = "None||Exhibit Topic";
     static constexpr const char* PrimaryChoices = "Both||Primary Only||Non-primary Only";
-    static constexpr const char* IncludeChoices = "Exclude||Include";
-    static constexpr const char* NoFlag = "<No Flag Filter>";
+    static constexpr const char* IncludeChoices = CFlagFilterLists::IncludeChoices;
+    static constexpr const char* NoFlag = CFlagFilterLists::NoFlag;
     static constexpr const char* NoEventType = "<No Event Type Filter>";
     static constexpr int PerPageLength = 7;
     static constexpr int SizeLength = 4;
@@ -63,21 +64,23 @@ public:
     const std::vector<std::string>& RecordTypeList() const { return m_recordTypes; }
     const std::vector<std::string>& SortList() const { return m_sorts; }
     const std::vector<std::string>& PrimaryList() const { return m_primaries; }
-    const std::vector<std::string>& IncludeList() const { return m_includes; }
+    const std::vector<std::string>& IncludeList() const { return m_flags.IncludeList(); }
     // NoFlag, then the label of every flag.
-    const std::vector<std::string>& FlagList() const { return m_flagLabels; }
+    const std::vector<std::string>& FlagList() const { return m_flags.Labels(); }
     // NoEventType, then the tag type names in order.
     const std::vector<std::string>& EventTypeList() const { return m_eventTypes; }
 
     FilterFrame Filter() const;
     bool FieldChosen() const;
-    bool FlagChosen() const;
+    bool FlagChosen() const { return CFlagFilterLists::Chosen(m_gallery.FlagLabel); }
     bool EventTypeChosen() const;
     // The chosen flag's list of values; "" without one.
-    std::string FlagValueList() const;
+    std::string FlagValueList() const { return m_flags.ValuesOf(m_gallery.FlagLabel); }
     // -1 for a stored text that is not "0" or "1" (it is written back as it was).
-    int32_t IncludeIndex() const;
-    void SetIncludeIndex(int32_t index);
+    int32_t IncludeIndex() const { return CFlagFilterLists::IncludeIndex(m_gallery.FlagInclude); }
+    void SetIncludeIndex(int32_t index) {
+        CFlagFilterLists::SetIncludeIndex(m_gallery.FlagInclude, index);
+    }
     // Chooses the event type of the list and its number.
     void SetEventType(const std::string& name);
 
@@ -89,9 +92,6 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    // The list's entry equal to the stored text in any case; the text itself when the list
-    // does not offer it, so it is written back unchanged.
-    std::string Choose(const std::vector<std::string>& list, const std::string& stored) const;
     void LoadPersonFilter(XmlNode item);
     void LoadEventFilter(XmlNode item);
     void SaveFilter(XmlNode item) const;
@@ -102,9 +102,7 @@ private:
     std::vector<std::string> m_recordTypes;
     std::vector<std::string> m_sorts;
     std::vector<std::string> m_primaries;
-    std::vector<std::string> m_includes;
-    std::vector<std::string> m_flagLabels;
-    std::vector<std::string> m_flagValues;
+    CFlagFilterLists m_flags;
     std::vector<std::string> m_eventTypes;
     std::vector<int32_t> m_eventNumbers;
 };

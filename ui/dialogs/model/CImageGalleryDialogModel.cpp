@@ -10,12 +10,6 @@ CImageGalleryDialogModel::CImageGalleryDialogModel(const ItemDialogContext& cont
                 m_folders.push_back(std::move(name));
 }
 
-std::string CImageGalleryDialogModel::Choose(const std::vector<std::string>& list,
-                                             const std::string& stored) const {
-    const int32_t index = ChoiceIndex(list, stored);
-    return index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
-}
-
 bool CImageGalleryDialogModel::Check(XmlNode item, const char* name, bool fallback) {
     return Has(item, name) ? Text(item, name) != "0" : fallback;
 }
@@ -29,8 +23,9 @@ void CImageGalleryDialogModel::LoadItem(XmlNode item) {
     // A folder that is not there now leaves the choice to the user: OK waits for it.
     if (const int32_t folder = ChoiceIndex(m_folders, Text(item, "folder")); folder > 0)
         gallery.Folder = m_folders[static_cast<std::size_t>(folder)];
-    gallery.Clear = Choose(m_clears, Text(item, "clear", gallery.Clear));
-    gallery.ThumbOption = Choose(m_thumbOptions, Text(item, "thumb-option", gallery.ThumbOption));
+    gallery.Clear = ChoiceValue(m_clears, Text(item, "clear", gallery.Clear));
+    gallery.ThumbOption =
+        ChoiceValue(m_thumbOptions, Text(item, "thumb-option", gallery.ThumbOption));
     gallery.ShowCaption = Check(item, "show-caption", true);
     gallery.ShowFilename = Check(item, "show-filename", false);
     gallery.Lightbox = Check(item, "enable-lightbox", true);

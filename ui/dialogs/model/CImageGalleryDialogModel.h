@@ -59,7 +59,6 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    std::string Choose(const std::vector<std::string>& list, const std::string& stored) const;
     static bool Check(XmlNode item, const char* name, bool fallback);
 
     GalleryState m_gallery;

@@ -101,6 +101,19 @@ bool CItemDialogModel::Has(XmlNode item, std::string_view name) {
     return static_cast<bool>(item.FirstChildElement(name));
 }
 
+std::string CItemDialogModel::ChoiceValue(const std::vector<std::string>& list,
+                                          const std::string& stored) {
+    const int32_t index = ChoiceIndex(list, stored);
+    return index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
+}
+
+void CItemDialogModel::LoadChoice(XmlNode item, std::string_view name,
+                                  const std::vector<std::string>& list, std::string& value) {
+    if (!Has(item, name))
+        return;
+    value = ChoiceValue(list, Text(item, name));
+}
+
 void CItemDialogModel::AddElement(XmlNode item, const std::string& name, const std::string& text) {
     item.AddElement(name, text);
 }

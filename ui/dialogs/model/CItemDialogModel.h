@@ -75,6 +75,9 @@ public:
     // The entry a drop-down shows for a value: the entry equal to it in any letter case, -1
     // (no selection) when the list does not offer it.
     static int32_t ChoiceIndex(const std::vector<std::string>& choices, const std::string& value);
+    // The list's entry equal to the stored text in any letter case; the text itself when the
+    // list does not offer it, so that it is written back unchanged.
+    static std::string ChoiceValue(const std::vector<std::string>& list, const std::string& stored);
     bool IsPageItem() const { return m_frame.ItemClass == PageItemClass; }
     // The page parts of dialogs with page properties (loaded by SetItem; SaveItem writes them
     // at the dialog's place with PageProperties().Save).
@@ -115,6 +118,9 @@ protected:
     // A child's text; fallback when the item has no such child.
     static std::string Text(XmlNode item, std::string_view name, const std::string& fallback = {});
     static bool Has(XmlNode item, std::string_view name);
+    // A stored value as ChoiceValue gives it; value stays when the item has no such child.
+    static void LoadChoice(XmlNode item, std::string_view name,
+                           const std::vector<std::string>& list, std::string& value);
     // Appends a child, with text only when the text is not empty.
     static void AddElement(XmlNode item, const std::string& name, const std::string& text);
     // The menu: a stored value the list offers selects that entry, any other stored value the

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "sitedef/XmlDoc.h"
+#include "ui/dialogs/model/CFlagFilterLists.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
 #include "ui/dialogs/model/CPageSectionChoice.h"
+#include "ui/dialogs/model/CWorkingSubItems.h"
 #include "ui/dialogs/model/modSubItems.h"
 
 // "Edit List of People": the dialog of the list-of-people item with its list of columns (the
@@ -10,8 +12,8 @@
 // puts back as the item's last child; Cancel leaves the columns as they were.
 class CLoPDialogModel : public CItemDialogModel {
 public:
-    static constexpr const char* NoFlag = "<No Flag Filter>";
-    static constexpr const char* IncludeChoices = "Exclude||Include";
+    static constexpr const char* NoFlag = CFlagFilterLists::NoFlag;
+    static constexpr const char* IncludeChoices = CFlagFilterLists::IncludeChoices;
     static constexpr const char* SortOrderChoices = "By Name||By ID";
     static constexpr const char* NameFormatChoices = "Given Surname||Surname, Given";
     static constexpr const char* NameOptionChoices = "Full Name||Name (Middle Initials)";
@@ -44,13 +46,15 @@ public:
     const modSubItems& Columns() const { return m_columns; }
 
     // NoFlag followed by the project's flag labels.
-    const std::vector<std::string>& FlagList() const { return m_flagLabels; }
-    bool FlagChosen() const { return m_list.FlagLabel != NoFlag && !m_list.FlagLabel.empty(); }
+    const std::vector<std::string>& FlagList() const { return m_flags.Labels(); }
+    bool FlagChosen() const { return CFlagFilterLists::Chosen(m_list.FlagLabel); }
     // The chosen flag's list of values (shown under the values box); "" without a flag.
-    std::string FlagValuesHint() const;
-    const std::vector<std::string>& IncludeList() const { return m_include; }
-    int32_t IncludeIndex() const;
-    void SetIncludeIndex(int32_t index);
+    std::string FlagValuesHint() const { return m_flags.ValuesOf(m_list.FlagLabel); }
+    const std::vector<std::string>& IncludeList() const { return m_flags.IncludeList(); }
+    int32_t IncludeIndex() const { return CFlagFilterLists::IncludeIndex(m_list.FlagInclude); }
+    void SetIncludeIndex(int32_t index) {
+        CFlagFilterLists::SetIncludeIndex(m_list.FlagInclude, index);
+    }
     const std::vector<std::string>& SortOrderList() const { return m_sortOrders; }
     const std::vector<std::string>& NameFormatList() const { return m_nameFormats; }
     const std::vector<std::string>& NameOptionList() const { return m_nameOptions; }
@@ -67,17 +71,11 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    // A stored value in the list's spelling when the list offers it, else as stored.
-    static void LoadChoice(XmlNode item, const char* name, const std::vector<std::string>& list,
-                           std::string& value);
-
     ListState m_list;
     CPageSectionChoice m_pageSection;
-    XmlDoc m_workingColumns;
+    CWorkingSubItems m_workingColumns;
     modSubItems m_columns;
-    std::vector<std::string> m_flagLabels;
-    std::vector<std::string> m_flagValues;
-    std::vector<std::string> m_include;
+    CFlagFilterLists m_flags;
     std::vector<std::string> m_sortOrders;
     std::vector<std::string> m_nameFormats;
     std::vector<std::string> m_nameOptions;

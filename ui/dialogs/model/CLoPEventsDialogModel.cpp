@@ -8,20 +8,7 @@
 CLoPEventsDialogModel::CLoPEventsDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_operators(SplitChoices(OperatorChoices)),
       m_primaries(SplitChoices(PrimaryChoices)), m_witnessed(SplitChoices(WitnessedChoices)),
-      m_eventFilters(SplitChoices(EventFilterChoices)) {
-    if (context.EventTagTypes)
-        m_tagTypes = context.EventTagTypes();
-}
-
-void CLoPEventsDialogModel::LoadChoice(XmlNode item, const char* name,
-                                       const std::vector<std::string>& list,
-                                       std::string& value) const {
-    if (!Has(item, name))
-        return;
-    const std::string stored = Text(item, name);
-    const int32_t index = ChoiceIndex(list, stored);
-    value = index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
-}
+      m_eventFilters(SplitChoices(EventFilterChoices)), m_tagTypes(context) {}
 
 // A column without a title (a new one) shows the starting values.
 void CLoPEventsDialogModel::LoadItem(XmlNode item) {
@@ -67,11 +54,7 @@ void CLoPEventsDialogModel::SaveItem(XmlNode item) const {
     }
     AddElement(item, "heading", m_events.Heading);
     AddElement(item, "output", m_events.Output);
-    DialogControls::ControlValue mode;
-    mode.Kind = DialogControls::ControlKind::ComboBox;
-    mode.Tag = "event-filter";
-    mode.Text = m_events.EventFilter;
-    DialogControls::SaveSelectionList(item, mode, "event-types", m_events.EventTypes);
+    CTagTypeChoices::Save(item, m_events.EventFilter, m_events.EventTypes);
 }
 
 bool CLoPEventsDialogModel::MemoValueLocked() const {
@@ -80,21 +63,15 @@ bool CLoPEventsDialogModel::MemoValueLocked() const {
 }
 
 bool CLoPEventsDialogModel::IsChecked(const std::string& tagType) const {
-    return DialogControls::FindExact(m_events.EventTypes, tagType) >= 0;
+    return CTagTypeChoices::IsChecked(m_events.EventTypes, tagType);
 }
 
 void CLoPEventsDialogModel::SetChecked(const std::string& tagType, bool checked) {
-    std::vector<std::string>& types = m_events.EventTypes;
-    const int32_t at = DialogControls::FindExact(types, tagType);
-    if (checked && at < 0)
-        types.push_back(tagType);
-    else if (!checked && at >= 0)
-        types.erase(types.begin() + at);
+    CTagTypeChoices::SetChecked(m_events.EventTypes, tagType, checked);
 }
 
 void CLoPEventsDialogModel::UncheckAll() {
-    for (const std::string& type : m_tagTypes)
-        SetChecked(type, false);
+    m_tagTypes.CheckAll(m_events.EventTypes, false);
 }
 
 std::string CLoPEventsDialogModel::CheckedText() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CTagTypeChoices.h"
 
 // "Edit List of People Events": the dialog of an events column ("lop-item" with "t"
 // "events"): which events of a person it lists and the sentences of its heading and cells.
@@ -42,7 +43,7 @@ public:
     const std::vector<std::string>& PrimaryList() const { return m_primaries; }
     const std::vector<std::string>& WitnessedList() const { return m_witnessed; }
     const std::vector<std::string>& EventFilterList() const { return m_eventFilters; }
-    const std::vector<std::string>& TagTypeList() const { return m_tagTypes; }
+    const std::vector<std::string>& TagTypeList() const { return m_tagTypes.List(); }
 
     bool MemoValueLocked() const;
     bool WitnessedEnabled() const { return m_events.Primary != "Primary Only"; }
@@ -63,13 +64,10 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    void LoadChoice(XmlNode item, const char* name, const std::vector<std::string>& list,
-                    std::string& value) const;
-
     EventsState m_events;
     std::vector<std::string> m_operators;
     std::vector<std::string> m_primaries;
     std::vector<std::string> m_witnessed;
     std::vector<std::string> m_eventFilters;
-    std::vector<std::string> m_tagTypes;
+    CTagTypeChoices m_tagTypes;
 };

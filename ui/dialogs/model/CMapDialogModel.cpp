@@ -89,10 +89,10 @@ CMapDialogModel::LanguageView CMapDialogModel::DefaultView(std::string_view site
 
 CMapDialogModel::CMapDialogModel(const ItemDialogContext& context,
                                  modSubItems::SubItemMaker newEntry)
-    : CItemDialogModel(context), m_workingEntries(XmlDoc::WithRoot("subitems")),
-      m_entries(std::move(newEntry)), m_alignments(SplitChoices(AlignmentChoices)),
-      m_clears(SplitChoices(ClearChoices)), m_services(SplitChoices(ServiceChoices)),
-      m_styles(SplitChoices(StyleChoices)), m_listPositions(SplitChoices(ListPositionChoices)),
+    : CItemDialogModel(context), m_entries(std::move(newEntry)),
+      m_alignments(SplitChoices(AlignmentChoices)), m_clears(SplitChoices(ClearChoices)),
+      m_services(SplitChoices(ServiceChoices)), m_styles(SplitChoices(StyleChoices)),
+      m_listPositions(SplitChoices(ListPositionChoices)),
       m_placeFormats(SplitChoices(PlaceFormatChoices)) {}
 
 std::string CMapDialogModel::SiteValue(const char* name) const {
@@ -103,15 +103,6 @@ void CMapDialogModel::SetupMode() {
     const LanguageView view = DefaultView(SiteValue(LanguageProperty));
     m_map.Center = view.Center;
     m_map.Zoom = view.Zoom;
-}
-
-void CMapDialogModel::LoadChoice(XmlNode item, const char* name,
-                                 const std::vector<std::string>& list, std::string& value) {
-    if (!Has(item, name))
-        return;
-    const std::string stored = Text(item, name);
-    const int32_t index = ChoiceIndex(list, stored);
-    value = index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
 }
 
 // Every stored value loads, also for an item with an empty title; one a list does not offer
@@ -134,10 +125,7 @@ void CMapDialogModel::LoadItem(XmlNode item) {
         m_map.Center = m_point.Coordinates();
     LoadChoice(item, "list-position", m_listPositions, m_map.ListPosition);
     m_map.MapScript = Text(item, "map-script");
-    m_workingEntries = XmlDoc::WithRoot("subitems");
-    if (XmlNode stored = item.FirstChildElement("subitems"))
-        for (XmlNode entry : XmlDoc::Children(stored))
-            XmlDoc::AppendCopy(m_workingEntries.Root(), entry);
+    m_workingEntries.Load(item);
     m_entries.FillList(m_workingEntries.Root());
     LoadChoice(item, "place-format", m_placeFormats, m_map.PlaceFormat);
 }
@@ -166,7 +154,7 @@ void CMapDialogModel::SaveItem(XmlNode item) const {
     point.SetCoordinates(m_map.Center);
     point.WriteTo(item);
     AddElement(item, "map-script", m_map.MapScript);
-    XmlDoc::AppendCopy(item, m_workingEntries.Root());
+    m_workingEntries.AppendTo(item);
 }
 
 bool CMapDialogModel::CanOK() const {

@@ -3,6 +3,7 @@
 #include "media/CQVMapPoint.h"
 #include "sitedef/XmlDoc.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CWorkingSubItems.h"
 #include "ui/dialogs/model/modSubItems.h"
 
 #include <cstdint>
@@ -112,8 +113,6 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    static void LoadChoice(XmlNode item, const char* name, const std::vector<std::string>& list,
-                           std::string& value);
     std::string SiteValue(const char* name) const;
     std::filesystem::path EditorFolder() const;
     std::string MapScriptOf(XmlNode copy) const;
@@ -121,7 +120,7 @@ private:
 
     MapState m_map;
     CQVMapPoint m_point;
-    XmlDoc m_workingEntries;
+    CWorkingSubItems m_workingEntries;
     modSubItems m_entries;
     std::vector<std::string> m_alignments;
     std::vector<std::string> m_clears;

@@ -13,19 +13,9 @@ constexpr const char* PlaceFilterElement = "place-filter";
 } // namespace
 
 CMapEventsDialogModel::CMapEventsDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_include(SplitChoices(IncludeChoices)),
-      m_eventFilters(SplitChoices(EventFilterChoices)), m_subfields(SplitChoices(SubfieldChoices)),
-      m_operators(SplitChoices(OperatorChoices)) {
-    m_flagLabels.push_back(NoFlag);
-    m_flagValues.emplace_back();
-    if (context.Flags)
-        for (const ItemDialogFlag& flag : context.Flags()) {
-            m_flagLabels.push_back(flag.Label);
-            m_flagValues.push_back(flag.Values);
-        }
-    if (context.EventTagTypes)
-        m_tagTypes = context.EventTagTypes();
-}
+    : CItemDialogModel(context), m_flags(context), m_eventFilters(SplitChoices(EventFilterChoices)),
+      m_tagTypes(context), m_subfields(SplitChoices(SubfieldChoices)),
+      m_operators(SplitChoices(OperatorChoices)) {}
 
 std::filesystem::path CMapEventsDialogModel::IconPicture(const std::string& name) const {
     return Context().ProgramFolder / "Scripts" / "MapEditor" / "mimages" /
@@ -39,15 +29,6 @@ bool CMapEventsDialogModel::ChooseIcon(const std::string& name) {
         return false;
     m_entry.Icon = lower;
     return true;
-}
-
-void CMapEventsDialogModel::LoadChoice(XmlNode item, const char* name,
-                                       const std::vector<std::string>& list, std::string& value) {
-    if (!Has(item, name))
-        return;
-    const std::string stored = Text(item, name);
-    const int32_t index = ChoiceIndex(list, stored);
-    value = index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
 }
 
 // A new entry (no children yet) keeps the starting values and has no icon. A stored entry
@@ -68,11 +49,7 @@ void CMapEventsDialogModel::LoadItem(XmlNode item) {
     m_entry.LineColor = Text(item, "line-color", m_entry.LineColor);
     m_entry.LineWidth = Text(item, "line-width", m_entry.LineWidth);
     m_entry.SubjectIds = Text(item, "subject-ids");
-    if (!Text(item, "flag-label").empty()) {
-        LoadChoice(item, "flag-label", m_flagLabels, m_entry.FlagLabel);
-        m_entry.FlagInclude = Text(item, "flag-include", "1");
-        m_entry.FlagValues = Text(item, "flag-values");
-    }
+    m_flags.Load(item, m_entry.FlagLabel, m_entry.FlagInclude, m_entry.FlagValues);
     m_entry.PrimaryOnly = Text(item, "primary-only", "0") != "0";
     m_entry.ShowLabel = Text(item, "show-label", "1") != "0";
     LoadChoice(item, "event-filter", m_eventFilters, m_entry.EventFilter);
@@ -113,18 +90,10 @@ void CMapEventsDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "line-width", m_entry.LineWidth);
     if (!m_entry.SubjectIds.empty())
         AddElement(item, "subject-ids", m_entry.SubjectIds);
-    if (FlagChosen()) {
-        AddElement(item, "flag-label", m_entry.FlagLabel);
-        AddElement(item, "flag-include", m_entry.FlagInclude);
-        AddElement(item, "flag-values", m_entry.FlagValues);
-    }
+    CFlagFilterLists::Save(item, m_entry.FlagLabel, m_entry.FlagInclude, m_entry.FlagValues);
     AddElement(item, "primary-only", m_entry.PrimaryOnly ? "1" : "0");
     AddElement(item, "show-label", m_entry.ShowLabel ? "1" : "0");
-    DialogControls::ControlValue mode;
-    mode.Kind = DialogControls::ControlKind::ComboBox;
-    mode.Tag = "event-filter";
-    mode.Text = m_entry.EventFilter;
-    DialogControls::SaveSelectionList(item, mode, "event-types", TypesInListOrder());
+    CTagTypeChoices::Save(item, m_entry.EventFilter, TypesInListOrder());
     for (const PlaceFilterRow& filter : m_entry.PlaceFilters) {
         if (filter.Subfield == NoSubfield)
             continue;
@@ -137,31 +106,7 @@ void CMapEventsDialogModel::SaveItem(XmlNode item) const {
 
 // The ticked rows in the list's order, then the stored types the project no longer has.
 std::vector<std::string> CMapEventsDialogModel::TypesInListOrder() const {
-    std::vector<std::string> ordered;
-    for (const std::string& type : m_tagTypes)
-        if (IsChecked(type))
-            ordered.push_back(type);
-    for (const std::string& type : m_entry.EventTypes)
-        if (DialogControls::FindExact(m_tagTypes, type) < 0)
-            ordered.push_back(type);
-    return ordered;
-}
-
-std::string CMapEventsDialogModel::FlagValuesHint() const {
-    const int32_t index = ChoiceIndex(m_flagLabels, m_entry.FlagLabel);
-    return index > 0 ? m_flagValues[static_cast<std::size_t>(index)] : std::string();
-}
-
-int32_t CMapEventsDialogModel::IncludeIndex() const {
-    const std::string& stored = m_entry.FlagInclude;
-    if (stored == "0" || stored == "1")
-        return stored[0] - '0';
-    return -1;
-}
-
-void CMapEventsDialogModel::SetIncludeIndex(int32_t index) {
-    if (index == 0 || index == 1)
-        m_entry.FlagInclude = std::to_string(index);
+    return m_tagTypes.InListOrder(m_entry.EventTypes);
 }
 
 bool CMapEventsDialogModel::OperatorEnabled(std::size_t row) const {
@@ -176,21 +121,15 @@ bool CMapEventsDialogModel::ValueEnabled(std::size_t row) const {
 }
 
 bool CMapEventsDialogModel::IsChecked(const std::string& tagType) const {
-    return DialogControls::FindExact(m_entry.EventTypes, tagType) >= 0;
+    return CTagTypeChoices::IsChecked(m_entry.EventTypes, tagType);
 }
 
 void CMapEventsDialogModel::SetChecked(const std::string& tagType, bool checked) {
-    std::vector<std::string>& types = m_entry.EventTypes;
-    const int32_t at = DialogControls::FindExact(types, tagType);
-    if (checked && at < 0)
-        types.push_back(tagType);
-    else if (!checked && at >= 0)
-        types.erase(types.begin() + at);
+    CTagTypeChoices::SetChecked(m_entry.EventTypes, tagType, checked);
 }
 
 void CMapEventsDialogModel::CheckAll(bool checked) {
-    for (const std::string& type : m_tagTypes)
-        SetChecked(type, checked);
+    m_tagTypes.CheckAll(m_entry.EventTypes, checked);
 }
 
 std::string CMapEventsDialogModel::CheckedText() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/dialogs/model/CFlagFilterLists.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CTagTypeChoices.h"
 
 #include <array>
 #include <cstddef>
@@ -13,8 +15,8 @@
 // which people pass the flag filter.
 class CMapEventsDialogModel : public CItemDialogModel {
 public:
-    static constexpr const char* NoFlag = "<No Flag Filter>";
-    static constexpr const char* IncludeChoices = "Exclude||Include";
+    static constexpr const char* NoFlag = CFlagFilterLists::NoFlag;
+    static constexpr const char* IncludeChoices = CFlagFilterLists::IncludeChoices;
     static constexpr const char* EventFilterChoices = "All||BMDB Only||Selected";
     static constexpr const char* SelectedFilter = "Selected";
     static constexpr const char* NoSubfield = "<none>";
@@ -68,16 +70,18 @@ public:
     bool ChooseIcon(const std::string& name);
 
     // NoFlag followed by the project's flag labels.
-    const std::vector<std::string>& FlagList() const { return m_flagLabels; }
-    bool FlagChosen() const { return m_entry.FlagLabel != NoFlag && !m_entry.FlagLabel.empty(); }
+    const std::vector<std::string>& FlagList() const { return m_flags.Labels(); }
+    bool FlagChosen() const { return CFlagFilterLists::Chosen(m_entry.FlagLabel); }
     // The chosen flag's possible values; "" without a flag.
-    std::string FlagValuesHint() const;
-    const std::vector<std::string>& IncludeList() const { return m_include; }
-    int32_t IncludeIndex() const;
-    void SetIncludeIndex(int32_t index);
+    std::string FlagValuesHint() const { return m_flags.ValuesOf(m_entry.FlagLabel); }
+    const std::vector<std::string>& IncludeList() const { return m_flags.IncludeList(); }
+    int32_t IncludeIndex() const { return CFlagFilterLists::IncludeIndex(m_entry.FlagInclude); }
+    void SetIncludeIndex(int32_t index) {
+        CFlagFilterLists::SetIncludeIndex(m_entry.FlagInclude, index);
+    }
 
     const std::vector<std::string>& EventFilterList() const { return m_eventFilters; }
-    const std::vector<std::string>& TagTypeList() const { return m_tagTypes; }
+    const std::vector<std::string>& TagTypeList() const { return m_tagTypes.List(); }
     const std::vector<std::string>& SubfieldList() const { return m_subfields; }
     const std::vector<std::string>& OperatorList() const { return m_operators; }
 
@@ -102,17 +106,13 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    static void LoadChoice(XmlNode item, const char* name, const std::vector<std::string>& list,
-                           std::string& value);
     void LoadPlaceFilters(XmlNode item);
     std::vector<std::string> TypesInListOrder() const;
 
     EntryState m_entry;
-    std::vector<std::string> m_flagLabels;
-    std::vector<std::string> m_flagValues;
-    std::vector<std::string> m_include;
+    CFlagFilterLists m_flags;
     std::vector<std::string> m_eventFilters;
-    std::vector<std::string> m_tagTypes;
+    CTagTypeChoices m_tagTypes;
     std::vector<std::string> m_subfields;
     std::vector<std::string> m_operators;
 };

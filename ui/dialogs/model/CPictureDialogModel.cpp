@@ -25,12 +25,6 @@ CPictureDialogModel::~CPictureDialogModel() {
         DiscardImports();
 }
 
-std::string CPictureDialogModel::Choose(const std::vector<std::string>& list,
-                                        const std::string& stored) const {
-    const int32_t index = ChoiceIndex(list, stored);
-    return index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
-}
-
 void CPictureDialogModel::LoadItem(XmlNode item) {
     auto& picture = m_picture;
     const auto check = [item](const char* name, bool fallback) {
@@ -43,15 +37,15 @@ void CPictureDialogModel::LoadItem(XmlNode item) {
     picture.UseSiteThumbnailSize = check("use-site-thumbnail-size", true);
     picture.Lightbox = check("enable-lightbox", !item.FirstChildElement());
     picture.Alignment = Text(item, "image-class", picture.Alignment);
-    picture.Clear = Choose(m_clears, Text(item, "clear", picture.Clear));
-    picture.TopMargin = Choose(m_topMargins, Text(item, "top-margin", picture.TopMargin));
+    picture.Clear = ChoiceValue(m_clears, Text(item, "clear", picture.Clear));
+    picture.TopMargin = ChoiceValue(m_topMargins, Text(item, "top-margin", picture.TopMargin));
     picture.Caption = CrLf(Text(item, "caption"));
     picture.HtmlTitle = CrLf(Text(item, "html-title"));
     picture.AltText = CrLf(Text(item, "alt-text"));
     picture.Href = CrLf(Text(item, "href"));
     picture.ThumbWidth = CrLf(Text(item, "thumb-width", "200"));
     picture.ThumbHeight = CrLf(Text(item, "thumb-height", "200"));
-    picture.ThumbOption = Choose(m_thumbOptions, Text(item, "thumb-option", "None"));
+    picture.ThumbOption = ChoiceValue(m_thumbOptions, Text(item, "thumb-option", "None"));
     picture.TargetTop = Lower(Text(item, "target")) == "_top";
 }
 

@@ -92,8 +92,6 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    std::string Choose(const std::vector<std::string>& list, const std::string& stored) const;
-
     PictureState m_picture;
     std::vector<std::string> m_images;
     std::vector<std::string> m_pageSections;

@@ -49,12 +49,6 @@ void CSlideShowDialogModel::ChooseEffect(const std::string& name) {
         }
 }
 
-std::string CSlideShowDialogModel::Choose(const std::vector<std::string>& list,
-                                          const std::string& stored) const {
-    const int32_t index = ChoiceIndex(list, stored);
-    return index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
-}
-
 void CSlideShowDialogModel::LoadItem(XmlNode item) {
     auto& show = m_show;
     const auto check = [item](const char* name, bool fallback) {
@@ -75,17 +69,17 @@ void CSlideShowDialogModel::LoadItem(XmlNode item) {
     show.ListWidth = Text(item, "list-width", "160");
     show.ThumbWidth = Text(item, "thumb-width", "50");
     show.ThumbHeight = Text(item, "thumb-height", "50");
-    show.Alignment = Choose(m_alignments, Text(item, "slideshow-class", show.Alignment));
-    show.Clear = Choose(m_clears, Text(item, "clear", show.Clear));
+    show.Alignment = ChoiceValue(m_alignments, Text(item, "slideshow-class", show.Alignment));
+    show.Clear = ChoiceValue(m_clears, Text(item, "clear", show.Clear));
     if (Has(item, "effect")) {
-        const std::string effect = Choose(m_effects, Text(item, "effect"));
+        const std::string effect = ChoiceValue(m_effects, Text(item, "effect"));
         ChooseEffect(effect);
         show.Effect = effect;
     }
     show.ControlsPosition =
-        Choose(m_controls, Text(item, "controls-position", show.ControlsPosition));
-    show.Timeout = Choose(m_timeouts, Text(item, "timeout", show.Timeout));
-    show.ThumbsPosition = Choose(m_thumbs, Text(item, "thumbs-position", show.ThumbsPosition));
+        ChoiceValue(m_controls, Text(item, "controls-position", show.ControlsPosition));
+    show.Timeout = ChoiceValue(m_timeouts, Text(item, "timeout", show.Timeout));
+    show.ThumbsPosition = ChoiceValue(m_thumbs, Text(item, "thumbs-position", show.ThumbsPosition));
     show.Parameters = Text(item, "parameters", show.Parameters);
 }
 

@@ -74,8 +74,6 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    std::string Choose(const std::vector<std::string>& list, const std::string& stored) const;
-
     ShowState m_show;
     std::vector<std::string> m_effects;
     std::vector<std::string> m_effectOptions;

@@ -68,15 +68,6 @@ void CTimelineDialogModel::LoadItem(XmlNode item) {
     }
 }
 
-void CTimelineDialogModel::LoadChoice(XmlNode item, const char* name,
-                                      const std::vector<std::string>& list, std::string& value) {
-    if (!Has(item, name))
-        return;
-    const std::string stored = Text(item, name);
-    const int32_t index = ChoiceIndex(list, stored);
-    value = index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
-}
-
 std::vector<std::string> CTimelineDialogModel::OwnElements() const {
     std::vector<std::string> own = {"title",
                                     "enabled",

@@ -70,10 +70,6 @@ protected:
     void SaveItem(XmlNode item) const override;
 
 private:
-    // A stored list value in the list's letter case; a value the list does not offer is kept.
-    static void LoadChoice(XmlNode item, const char* name, const std::vector<std::string>& list,
-                           std::string& value);
-
     ChartState m_chart;
     std::vector<std::string> m_nameOptions;
     std::vector<std::string> m_lifespanOptions;
