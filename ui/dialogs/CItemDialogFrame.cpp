@@ -3,6 +3,7 @@
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/CPagePartsBox.h"
 #include "ui/dialogs/model/CQVPageProperties.h"
+#include "ui/model/DialogControls.h"
 
 #include <QListWidget>
 
@@ -196,6 +197,57 @@ CItemDialogFrame::LinkRows CItemDialogFrame::AddLinkRows(QFormLayout* form, QWid
     return rows;
 }
 
+CItemDialogFrame::HeadingRows CItemDialogFrame::AddHeadingRows(QFormLayout* form, QWidget* parent) {
+    HeadingRows rows;
+    rows.Title = new QLineEdit(parent);
+    rows.Title->setObjectName("txtProps0");
+    rows.Title->setToolTip("Heading text");
+    form->addRow("&Title:", rows.Title);
+    rows.Enabled = NamedCheck(parent, "&Enabled", "chkEnabled");
+    rows.ShowTitle = NamedCheck(parent, "&Show Title", "chkShowTitle");
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(rows.Enabled);
+    checks->addWidget(rows.ShowTitle);
+    checks->addStretch();
+    form->addRow(checks);
+    rows.PageSection = NamedCombo(parent, "cmbPageSection");
+    form->addRow("&Page Section:", rows.PageSection);
+    return rows;
+}
+
+CItemDialogFrame::FlagFilterRows
+CItemDialogFrame::AddFlagFilterRows(QFormLayout* form, QWidget* parent, const QString& valuesTip) {
+    FlagFilterRows rows;
+    rows.Flag = NamedCombo(parent, "cmbFlagLabels");
+    rows.Include = NamedCombo(parent, "cmbInclude");
+    auto* flagRow = new QHBoxLayout;
+    flagRow->addWidget(rows.Flag, 1);
+    flagRow->addWidget(rows.Include);
+    auto* flagLabel = new QLabel("&Flag:", parent);
+    flagLabel->setBuddy(rows.Flag);
+    form->addRow(flagLabel, flagRow);
+    rows.Values = new QLineEdit(parent);
+    rows.Values->setObjectName("txtFlagValues");
+    rows.Values->setToolTip(valuesTip);
+    form->addRow("&Values:", rows.Values);
+    rows.Hint = new QLabel(parent);
+    rows.Hint->setObjectName("lblFlagValues");
+    form->addRow("", rows.Hint);
+    return rows;
+}
+
+void CItemDialogFrame::BindFlagValues(QLineEdit* box, std::string& value) {
+    connect(box, &QLineEdit::textEdited, this, [box, &value](const QString& text) {
+        DialogControls::TextState typed{text.toStdString(), box->cursorPosition(), 0};
+        if (auto forced = DialogControls::ForceUpperCase(typed)) {
+            box->setText(QString::fromStdString(forced->Text));
+            box->setCursorPosition(forced->SelStart);
+            typed = *forced;
+        }
+        value = typed.Text;
+    });
+}
+
 CItemDialogFrame::PageRows CItemDialogFrame::AddPageRows(QFormLayout* form, QWidget* parent,
                                                          const char* fileNameObject,
                                                          const QString& fileNameTip) {
@@ -231,6 +283,17 @@ void CItemDialogFrame::ShowPageParts(QListWidget* list, const CQVPageProperties&
 
 void CItemDialogFrame::ShowCheck(QCheckBox* box, bool value) {
     box->setChecked(value);
+}
+
+void CItemDialogFrame::ShowCheckList(QListWidget* list, const std::vector<std::string>& entries,
+                                     const std::function<bool(const std::string&)>& isChecked) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& entry : entries) {
+        auto* row = new QListWidgetItem(QString::fromStdString(entry), list);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(isChecked(entry) ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 void CItemDialogFrame::ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,27 @@ protected:
         QLineEdit* Title = nullptr;
     };
     static LinkRows AddLinkRows(QFormLayout* form, QWidget* parent, const QString& titleTip);
+    // The heading rows of a list item: "&Title:" ("txtProps0"), "&Enabled" ("chkEnabled") and
+    // "&Show Title" ("chkShowTitle") side by side, and "&Page Section:" ("cmbPageSection").
+    struct HeadingRows {
+        QLineEdit* Title = nullptr;
+        QCheckBox* Enabled = nullptr;
+        QCheckBox* ShowTitle = nullptr;
+        QComboBox* PageSection = nullptr;
+    };
+    static HeadingRows AddHeadingRows(QFormLayout* form, QWidget* parent);
+    // A person flag filter: "&Flag:" ("cmbFlagLabels") with the include choice ("cmbInclude")
+    // beside it, "&Values:" ("txtFlagValues") and the hint of the flag's values ("lblFlagValues").
+    struct FlagFilterRows {
+        QComboBox* Flag = nullptr;
+        QComboBox* Include = nullptr;
+        QLineEdit* Values = nullptr;
+        QLabel* Hint = nullptr;
+    };
+    static FlagFilterRows AddFlagFilterRows(QFormLayout* form, QWidget* parent,
+                                            const QString& valuesTip);
+    // Flag values are kept trimmed and in upper case while typed.
+    void BindFlagValues(QLineEdit* box, std::string& value);
     // The rows of a page item's own page: "&Filename:" (fileNameObject), "&Menu:" ("cmbMenu")
     // and "&Button Image:" ("cmbImage").
     struct PageRows {
@@ -124,6 +146,9 @@ protected:
     void ShowPageRows(const PageRows& rows);
     // The page parts' list with the selected part chosen.
     static void ShowPageParts(QListWidget* list, const CQVPageProperties& parts);
+    // Fills a list of check boxes, each ticked as isChecked says, without itemChanged.
+    static void ShowCheckList(QListWidget* list, const std::vector<std::string>& entries,
+                              const std::function<bool(const std::string&)>& isChecked);
     // Fills the list and selects the value's entry (none when the list does not offer it).
     static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,
                           const std::string& value);

@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -28,21 +27,11 @@ frmUICalendar::frmUICalendar(const ItemDialogContext& context, QWidget* owner)
 void frmUICalendar::Build() {
     auto* properties = new QGroupBox("Calendar Properties", this);
     auto* propertyForm = new QFormLayout(properties);
-    m_title = new QLineEdit(properties);
-    m_title->setObjectName("txtProps0");
-    m_title->setToolTip("Heading text");
-    propertyForm->addRow("&Title:", m_title);
-    m_enabled = new QCheckBox("&Enabled", properties);
-    m_enabled->setObjectName("chkEnabled");
-    m_showTitle = new QCheckBox("&Show Title", properties);
-    m_showTitle->setObjectName("chkShowTitle");
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(m_enabled);
-    checks->addWidget(m_showTitle);
-    checks->addStretch();
-    propertyForm->addRow(checks);
-    m_pageSection = NamedCombo(properties, "cmbPageSection");
-    propertyForm->addRow("&Page Section:", m_pageSection);
+    const HeadingRows heading = AddHeadingRows(propertyForm, properties);
+    m_title = heading.Title;
+    m_enabled = heading.Enabled;
+    m_showTitle = heading.ShowTitle;
+    m_pageSection = heading.PageSection;
     m_caption = new QPlainTextEdit(properties);
     m_caption->setObjectName("txtProps1");
     m_caption->setToolTip("Text below the calendar");

@@ -1,7 +1,5 @@
 #include "ui/dialogs/frmUICalendarEvents.h"
 
-#include "ui/model/DialogControls.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -56,21 +54,11 @@ void frmUICalendarEvents::Build() {
 
     auto* person = new QGroupBox("Person Filter", this);
     auto* personForm = new QFormLayout(person);
-    m_flag = NamedCombo(person, "cmbFlagLabels");
-    m_include = NamedCombo(person, "cmbInclude");
-    auto* flagRow = new QHBoxLayout;
-    flagRow->addWidget(m_flag, 1);
-    flagRow->addWidget(m_include);
-    auto* flagLabel = new QLabel("&Flag:", person);
-    flagLabel->setBuddy(m_flag);
-    personForm->addRow(flagLabel, flagRow);
-    m_flagValues = new QLineEdit(person);
-    m_flagValues->setObjectName("txtFlagValues");
-    m_flagValues->setToolTip("Flag Values");
-    personForm->addRow("&Values:", m_flagValues);
-    m_flagHint = new QLabel(person);
-    m_flagHint->setObjectName("lblFlagValues");
-    personForm->addRow("", m_flagHint);
+    const FlagFilterRows flag = AddFlagFilterRows(personForm, person, "Flag Values");
+    m_flag = flag.Flag;
+    m_include = flag.Include;
+    m_flagValues = flag.Values;
+    m_flagHint = flag.Hint;
 
     auto* body = new QVBoxLayout;
     body->addLayout(titleForm);
@@ -101,16 +89,7 @@ void frmUICalendarEvents::Bind() {
             m_model.CheckAll(button == m_checkAll);
             ShowTagTypes();
         });
-    // Flag values are kept trimmed and in upper case while typed.
-    connect(m_flagValues, &QLineEdit::textEdited, this, [this](const QString& text) {
-        DialogControls::TextState box{text.toStdString(), m_flagValues->cursorPosition(), 0};
-        if (auto forced = DialogControls::ForceUpperCase(box)) {
-            m_flagValues->setText(QString::fromStdString(forced->Text));
-            m_flagValues->setCursorPosition(forced->SelStart);
-            box = *forced;
-        }
-        m_model.Events().FlagValues = box.Text;
-    });
+    BindFlagValues(m_flagValues, events.FlagValues);
 }
 
 void frmUICalendarEvents::ShowItem() {
@@ -129,13 +108,8 @@ void frmUICalendarEvents::ShowItem() {
 }
 
 void frmUICalendarEvents::ShowTagTypes() {
-    const QSignalBlocker quiet(m_tagTypes);
-    m_tagTypes->clear();
-    for (const std::string& type : m_model.TagTypeList()) {
-        auto* row = new QListWidgetItem(QString::fromStdString(type), m_tagTypes);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(m_model.IsChecked(type) ? Qt::Checked : Qt::Unchecked);
-    }
+    ShowCheckList(m_tagTypes, m_model.TagTypeList(),
+                  [this](const std::string& type) { return m_model.IsChecked(type); });
 }
 
 void frmUICalendarEvents::UpdateEventFilter() {

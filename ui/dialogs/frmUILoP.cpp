@@ -5,7 +5,6 @@
 #include "ui/dialogs/CSubItemListBox.h"
 #include "ui/dialogs/frmUserItemType.h"
 #include "ui/dialogs/model/CQVULopSpacer.h"
-#include "ui/model/DialogControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,21 +39,11 @@ frmUILoP::frmUILoP(const ItemDialogContext& context, QWidget* owner)
 void frmUILoP::Build() {
     auto* properties = new QGroupBox("List of People Properties", this);
     auto* propertyForm = new QFormLayout(properties);
-    m_title = new QLineEdit(properties);
-    m_title->setObjectName("txtProps0");
-    m_title->setToolTip("Heading text");
-    propertyForm->addRow("&Title:", m_title);
-    m_enabled = new QCheckBox("&Enabled", properties);
-    m_enabled->setObjectName("chkEnabled");
-    m_showTitle = new QCheckBox("&Show Title", properties);
-    m_showTitle->setObjectName("chkShowTitle");
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(m_enabled);
-    checks->addWidget(m_showTitle);
-    checks->addStretch();
-    propertyForm->addRow(checks);
-    m_pageSection = NewCombo("cmbPageSection", properties);
-    propertyForm->addRow("&Page Section:", m_pageSection);
+    const HeadingRows heading = AddHeadingRows(propertyForm, properties);
+    m_title = heading.Title;
+    m_enabled = heading.Enabled;
+    m_showTitle = heading.ShowTitle;
+    m_pageSection = heading.PageSection;
     m_class = new QLineEdit(properties);
     m_class->setObjectName("txtProps1");
     m_class->setToolTip("Heading text");
@@ -62,21 +51,11 @@ void frmUILoP::Build() {
 
     auto* person = new QGroupBox("Person Options", this);
     auto* personForm = new QFormLayout(person);
-    m_flag = NewCombo("cmbFlagLabels", person);
-    m_include = NewCombo("cmbInclude", person);
-    auto* flagRow = new QHBoxLayout;
-    flagRow->addWidget(m_flag, 1);
-    flagRow->addWidget(m_include);
-    auto* flagLabel = new QLabel("&Flag:", person);
-    flagLabel->setBuddy(m_flag);
-    personForm->addRow(flagLabel, flagRow);
-    m_flagValues = new QLineEdit(person);
-    m_flagValues->setObjectName("txtFlagValues");
-    m_flagValues->setToolTip("Flag Values");
-    personForm->addRow("&Values:", m_flagValues);
-    m_flagHint = new QLabel(person);
-    m_flagHint->setObjectName("lblFlagValues");
-    personForm->addRow("", m_flagHint);
+    const FlagFilterRows flag = AddFlagFilterRows(personForm, person, "Flag Values");
+    m_flag = flag.Flag;
+    m_include = flag.Include;
+    m_flagValues = flag.Values;
+    m_flagHint = flag.Hint;
     m_sortOrder = NewCombo("cmbSortOrderPerson", person);
     personForm->addRow("&Sort:", m_sortOrder);
 
@@ -120,16 +99,7 @@ void frmUILoP::Bind() {
     connect(m_include, &QComboBox::activated, this,
             [this](int index) { m_model.SetIncludeIndex(index); });
     connect(m_flag, &QComboBox::activated, this, &frmUILoP::UpdateFlag);
-    // Flag values are kept trimmed and in upper case while typed.
-    connect(m_flagValues, &QLineEdit::textEdited, this, [this](const QString& text) {
-        DialogControls::TextState box{text.toStdString(), m_flagValues->cursorPosition(), 0};
-        if (auto forced = DialogControls::ForceUpperCase(box)) {
-            m_flagValues->setText(QString::fromStdString(forced->Text));
-            m_flagValues->setCursorPosition(forced->SelStart);
-            box = *forced;
-        }
-        m_model.List().FlagValues = box.Text;
-    });
+    BindFlagValues(m_flagValues, list.FlagValues);
     m_columns->SetSubTypeChooser([this]() -> std::optional<std::string> {
         const std::string kind =
             ChooseUserItemType("List of People.Items", nullptr, m_context, this).ItemType;

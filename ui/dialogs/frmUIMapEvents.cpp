@@ -3,7 +3,6 @@
 #include "foundation/Colours.h"
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/frmUIMapIconPicker.h"
-#include "ui/model/DialogControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +15,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,19 +133,11 @@ QWidget* frmUIMapEvents::BuildEventFilter() {
 QWidget* frmUIMapEvents::BuildPersonFilter() {
     auto* person = new QGroupBox("Person Filter", this);
     auto* form = new QFormLayout(person);
-    m_flag = NamedCombo(person, "cmbFlagLabels");
-    m_include = NamedCombo(person, "cmbInclude");
-    auto* flagRow = new QHBoxLayout;
-    flagRow->addWidget(m_flag, 1);
-    flagRow->addWidget(m_include);
-    auto* flagLabel = new QLabel("&Flag:", person);
-    flagLabel->setBuddy(m_flag);
-    form->addRow(flagLabel, flagRow);
-    m_flagValues = NewText("txtFlagValues", person);
-    form->addRow("&Values:", m_flagValues);
-    m_flagHint = new QLabel(person);
-    m_flagHint->setObjectName("lblFlagValues");
-    form->addRow("", m_flagHint);
+    const FlagFilterRows flag = AddFlagFilterRows(form, person, QString());
+    m_flag = flag.Flag;
+    m_include = flag.Include;
+    m_flagValues = flag.Values;
+    m_flagHint = flag.Hint;
     return person;
 }
 
@@ -194,16 +184,7 @@ void frmUIMapEvents::Bind() {
     connect(m_flag, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
     connect(m_include, &QComboBox::activated, this,
             [this](int index) { m_model.SetIncludeIndex(index); });
-    // Flag values are kept trimmed and in upper case while typed.
-    connect(m_flagValues, &QLineEdit::textEdited, this, [this](const QString& text) {
-        DialogControls::TextState box{text.toStdString(), m_flagValues->cursorPosition(), 0};
-        if (auto forced = DialogControls::ForceUpperCase(box)) {
-            m_flagValues->setText(Q(forced->Text));
-            m_flagValues->setCursorPosition(forced->SelStart);
-            box = *forced;
-        }
-        m_model.Entry().FlagValues = box.Text;
-    });
+    BindFlagValues(m_flagValues, entry.FlagValues);
     connect(m_tagTypes, &QListWidget::itemChanged, this, [this](QListWidgetItem* row) {
         m_model.SetChecked(row->text().toStdString(), row->checkState() == Qt::Checked);
         m_tagTypes->setToolTip(Q(m_model.CheckedText()));
@@ -258,13 +239,8 @@ void frmUIMapEvents::ShowItem() {
 }
 
 void frmUIMapEvents::ShowTagTypes() {
-    const QSignalBlocker quiet(m_tagTypes);
-    m_tagTypes->clear();
-    for (const std::string& type : m_model.TagTypeList()) {
-        auto* row = new QListWidgetItem(Q(type), m_tagTypes);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(m_model.IsChecked(type) ? Qt::Checked : Qt::Unchecked);
-    }
+    ShowCheckList(m_tagTypes, m_model.TagTypeList(),
+                  [this](const std::string& type) { return m_model.IsChecked(type); });
     m_tagTypes->setToolTip(Q(m_model.CheckedText()));
 }
 
