@@ -236,6 +236,38 @@ CItemDialogFrame::AddFlagFilterRows(QFormLayout* form, QWidget* parent, const QS
     return rows;
 }
 
+CItemDialogFrame::EventTypeRows CItemDialogFrame::AddEventTypeRows(QFormLayout* form,
+                                                                   QWidget* parent) {
+    EventTypeRows rows;
+    rows.EventFilter = NamedCombo(parent, "cmbEventFilter");
+    form->addRow("Event Filter:", rows.EventFilter);
+    rows.TagTypes = new QListWidget(parent);
+    rows.TagTypes->setObjectName("lstEventTypes");
+    form->addRow("&Event Types:", rows.TagTypes);
+    rows.CheckAll = new QPushButton("Check &All", parent);
+    rows.CheckAll->setObjectName("cmdCheckTags0");
+    rows.UncheckAll = new QPushButton("&Uncheck All", parent);
+    rows.UncheckAll->setObjectName("cmdCheckTags1");
+    rows.Buttons = new QHBoxLayout;
+    rows.Buttons->addWidget(rows.CheckAll);
+    rows.Buttons->addWidget(rows.UncheckAll);
+    form->addRow("", rows.Buttons);
+    return rows;
+}
+
+void CItemDialogFrame::ShowEventTypesEnabled(const EventTypeRows& rows, bool enabled) {
+    rows.TagTypes->setEnabled(enabled);
+    rows.CheckAll->setEnabled(enabled);
+    rows.UncheckAll->setEnabled(enabled);
+}
+
+void CItemDialogFrame::ShowFlagChosen(const FlagFilterRows& rows, bool chosen,
+                                      const std::string& hint) {
+    rows.Include->setEnabled(chosen);
+    rows.Values->setEnabled(chosen);
+    rows.Hint->setText(QString::fromStdString(hint));
+}
+
 void CItemDialogFrame::BindFlagValues(QLineEdit* box, std::string& value) {
     connect(box, &QLineEdit::textEdited, this, [box, &value](const QString& text) {
         DialogControls::TextState typed{text.toStdString(), box->cursorPosition(), 0};

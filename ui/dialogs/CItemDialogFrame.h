@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -131,6 +132,30 @@ protected:
                                             const QString& valuesTip);
     // Flag values are kept trimmed and in upper case while typed.
     void BindFlagValues(QLineEdit* box, std::string& value);
+    // Shows the filter's flag, include choice and values as the model offers them.
+    template <class Model>
+    static void ShowFlagFilter(const FlagFilterRows& rows, const Model& model,
+                               const std::string& flagLabel, const std::string& flagValues) {
+        ShowCombo(rows.Flag, model.FlagList(), flagLabel);
+        ShowCombo(rows.Include, model.IncludeList(), model.IncludeIndex());
+        ShowText(rows.Values, flagValues);
+    }
+    // The include choice and the values take input once a flag is chosen; the hint lists the
+    // values the flag may have.
+    static void ShowFlagChosen(const FlagFilterRows& rows, bool chosen, const std::string& hint);
+    // An event type filter: "Event Filter:" ("cmbEventFilter"), "&Event Types:"
+    // ("lstEventTypes", a list of check boxes) and the buttons "Check &All" ("cmdCheckTags0")
+    // and "&Uncheck All" ("cmdCheckTags1") in a row below the list.
+    struct EventTypeRows {
+        QComboBox* EventFilter = nullptr;
+        QListWidget* TagTypes = nullptr;
+        QPushButton* CheckAll = nullptr;
+        QPushButton* UncheckAll = nullptr;
+        QHBoxLayout* Buttons = nullptr;
+    };
+    static EventTypeRows AddEventTypeRows(QFormLayout* form, QWidget* parent);
+    // The types' list and its buttons take input only while the filter selects types.
+    static void ShowEventTypesEnabled(const EventTypeRows& rows, bool enabled);
     // The rows of a page item's own page: "&Filename:" (fileNameObject), "&Menu:" ("cmbMenu")
     // and "&Button Image:" ("cmbImage").
     struct PageRows {

@@ -51,11 +51,7 @@ void frmUILoP::Build() {
 
     auto* person = new QGroupBox("Person Options", this);
     auto* personForm = new QFormLayout(person);
-    const FlagFilterRows flag = AddFlagFilterRows(personForm, person, "Flag Values");
-    m_flag = flag.Flag;
-    m_include = flag.Include;
-    m_flagValues = flag.Values;
-    m_flagHint = flag.Hint;
+    m_flagFilter = AddFlagFilterRows(personForm, person, "Flag Values");
     m_sortOrder = NewCombo("cmbSortOrderPerson", person);
     personForm->addRow("&Sort:", m_sortOrder);
 
@@ -89,17 +85,17 @@ void frmUILoP::Bind() {
     BindCheck(m_enabled, m_model.Frame().Enabled);
     BindCheck(m_showTitle, list.ShowTitle);
     BindText(m_class, list.Class);
-    BindCombo(m_flag, list.FlagLabel);
+    BindCombo(m_flagFilter.Flag, list.FlagLabel);
     BindCombo(m_sortOrder, list.SortOrder);
     BindCombo(m_nameFormat, list.NameFormat);
     BindCombo(m_nameOption, list.NameOption);
     BindCombo(m_dateFormat, list.DateFormat);
     connect(m_pageSection, &QComboBox::activated, this,
             [this](int index) { m_model.PageSection().SetIndex(index); });
-    connect(m_include, &QComboBox::activated, this,
+    connect(m_flagFilter.Include, &QComboBox::activated, this,
             [this](int index) { m_model.SetIncludeIndex(index); });
-    connect(m_flag, &QComboBox::activated, this, &frmUILoP::UpdateFlag);
-    BindFlagValues(m_flagValues, list.FlagValues);
+    connect(m_flagFilter.Flag, &QComboBox::activated, this, &frmUILoP::UpdateFlag);
+    BindFlagValues(m_flagFilter.Values, list.FlagValues);
     m_columns->SetSubTypeChooser([this]() -> std::optional<std::string> {
         const std::string kind =
             ChooseUserItemType("List of People.Items", nullptr, m_context, this).ItemType;
@@ -115,9 +111,7 @@ void frmUILoP::ShowItem() {
     ShowCheck(m_showTitle, list.ShowTitle);
     ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
     ShowText(m_class, list.Class);
-    ShowCombo(m_flag, model.FlagList(), list.FlagLabel);
-    ShowCombo(m_include, model.IncludeList(), model.IncludeIndex());
-    ShowText(m_flagValues, list.FlagValues);
+    ShowFlagFilter(m_flagFilter, model, list.FlagLabel, list.FlagValues);
     ShowCombo(m_sortOrder, model.SortOrderList(), list.SortOrder);
     ShowCombo(m_nameFormat, model.NameFormatList(), list.NameFormat);
     ShowCombo(m_nameOption, model.NameOptionList(), list.NameOption);
@@ -132,10 +126,7 @@ void frmUILoP::ShowItem() {
 }
 
 void frmUILoP::UpdateFlag() {
-    const bool chosen = m_model.FlagChosen();
-    m_include->setEnabled(chosen);
-    m_flagValues->setEnabled(chosen);
-    m_flagHint->setText(QString::fromStdString(m_model.FlagValuesHint()));
+    ShowFlagChosen(m_flagFilter, m_model.FlagChosen(), m_model.FlagValuesHint());
 }
 
 QWidget* frmUILoP::FirstFocus() const {

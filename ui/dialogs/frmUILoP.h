@@ -39,10 +39,7 @@ private:
     QCheckBox* m_showTitle = nullptr;
     QComboBox* m_pageSection = nullptr;
     QLineEdit* m_class = nullptr;
-    QComboBox* m_flag = nullptr;
-    QComboBox* m_include = nullptr;
-    QLineEdit* m_flagValues = nullptr;
-    QLabel* m_flagHint = nullptr;
+    FlagFilterRows m_flagFilter;
     QComboBox* m_sortOrder = nullptr;
     QComboBox* m_nameFormat = nullptr;
     QComboBox* m_nameOption = nullptr;

@@ -110,19 +110,7 @@ QLayout* frmUIMapEvents::BuildMarkerBox() {
 QWidget* frmUIMapEvents::BuildEventFilter() {
     auto* filter = new QGroupBox("Event Filter", this);
     auto* form = new QFormLayout(filter);
-    m_eventFilter = NamedCombo(filter, "cmbEventFilter");
-    form->addRow("Event Filter:", m_eventFilter);
-    m_tagTypes = new QListWidget(filter);
-    m_tagTypes->setObjectName("lstEventTypes");
-    form->addRow("&Event Types:", m_tagTypes);
-    m_checkAll = new QPushButton("Check &All", filter);
-    m_checkAll->setObjectName("cmdCheckTags0");
-    m_uncheckAll = new QPushButton("&Uncheck All", filter);
-    m_uncheckAll->setObjectName("cmdCheckTags1");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_checkAll);
-    buttons->addWidget(m_uncheckAll);
-    form->addRow("", buttons);
+    m_eventTypes = AddEventTypeRows(form, filter);
     m_primaryOnly = NewCheck("Primary &Only", "chkPrimaryOnly", filter);
     m_showLabel = NewCheck("S&how Label", "chkShowLabel", filter);
     form->addRow(m_primaryOnly);
@@ -133,11 +121,7 @@ QWidget* frmUIMapEvents::BuildEventFilter() {
 QWidget* frmUIMapEvents::BuildPersonFilter() {
     auto* person = new QGroupBox("Person Filter", this);
     auto* form = new QFormLayout(person);
-    const FlagFilterRows flag = AddFlagFilterRows(form, person, QString());
-    m_flag = flag.Flag;
-    m_include = flag.Include;
-    m_flagValues = flag.Values;
-    m_flagHint = flag.Hint;
+    m_flagFilter = AddFlagFilterRows(form, person, QString());
     return person;
 }
 
@@ -174,26 +158,27 @@ void frmUIMapEvents::Bind() {
     BindCheck(m_addLine, entry.AddLine);
     BindText(m_lineColor, entry.LineColor);
     BindText(m_lineWidth, entry.LineWidth);
-    BindCombo(m_eventFilter, entry.EventFilter);
+    BindCombo(m_eventTypes.EventFilter, entry.EventFilter);
     BindCheck(m_primaryOnly, entry.PrimaryOnly);
     BindCheck(m_showLabel, entry.ShowLabel);
-    BindCombo(m_flag, entry.FlagLabel);
+    BindCombo(m_flagFilter.Flag, entry.FlagLabel);
     connect(m_addLine, &QCheckBox::clicked, this, &frmUIMapEvents::UpdateEnabling);
     connect(m_lineColor, &QLineEdit::textEdited, this, &frmUIMapEvents::ShowLineColor);
-    connect(m_eventFilter, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
-    connect(m_flag, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
-    connect(m_include, &QComboBox::activated, this,
+    connect(m_eventTypes.EventFilter, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
+    connect(m_flagFilter.Flag, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
+    connect(m_flagFilter.Include, &QComboBox::activated, this,
             [this](int index) { m_model.SetIncludeIndex(index); });
-    BindFlagValues(m_flagValues, entry.FlagValues);
-    connect(m_tagTypes, &QListWidget::itemChanged, this, [this](QListWidgetItem* row) {
+    BindFlagValues(m_flagFilter.Values, entry.FlagValues);
+    connect(m_eventTypes.TagTypes, &QListWidget::itemChanged, this, [this](QListWidgetItem* row) {
         m_model.SetChecked(row->text().toStdString(), row->checkState() == Qt::Checked);
-        m_tagTypes->setToolTip(Q(m_model.CheckedText()));
+        m_eventTypes.TagTypes->setToolTip(Q(m_model.CheckedText()));
     });
     for (bool checked : {true, false})
-        connect(checked ? m_checkAll : m_uncheckAll, &QPushButton::clicked, this, [this, checked] {
-            m_model.CheckAll(checked);
-            ShowTagTypes();
-        });
+        connect(checked ? m_eventTypes.CheckAll : m_eventTypes.UncheckAll, &QPushButton::clicked,
+                this, [this, checked] {
+                    m_model.CheckAll(checked);
+                    ShowTagTypes();
+                });
     connect(m_icon, &QToolButton::clicked, this, &frmUIMapEvents::ChooseIcon);
     connect(m_setIcon, &QPushButton::clicked, this, &frmUIMapEvents::ChooseIcon);
     BindPlaceFilters();
@@ -220,12 +205,10 @@ void frmUIMapEvents::ShowItem() {
     ShowCheck(m_addLine, entry.AddLine);
     ShowText(m_lineColor, entry.LineColor);
     ShowText(m_lineWidth, entry.LineWidth);
-    ShowCombo(m_eventFilter, model.EventFilterList(), entry.EventFilter);
+    ShowCombo(m_eventTypes.EventFilter, model.EventFilterList(), entry.EventFilter);
     ShowCheck(m_primaryOnly, entry.PrimaryOnly);
     ShowCheck(m_showLabel, entry.ShowLabel);
-    ShowCombo(m_flag, model.FlagList(), entry.FlagLabel);
-    ShowCombo(m_include, model.IncludeList(), model.IncludeIndex());
-    ShowText(m_flagValues, entry.FlagValues);
+    ShowFlagFilter(m_flagFilter, model, entry.FlagLabel, entry.FlagValues);
     for (std::size_t row = 0; row < m_placeFilters.size(); ++row) {
         const CMapEventsDialogModel::PlaceFilterRow& filter = entry.PlaceFilters[row];
         ShowCombo(m_placeFilters[row].Subfield, model.SubfieldList(), filter.Subfield);
@@ -239,9 +222,9 @@ void frmUIMapEvents::ShowItem() {
 }
 
 void frmUIMapEvents::ShowTagTypes() {
-    ShowCheckList(m_tagTypes, m_model.TagTypeList(),
+    ShowCheckList(m_eventTypes.TagTypes, m_model.TagTypeList(),
                   [this](const std::string& type) { return m_model.IsChecked(type); });
-    m_tagTypes->setToolTip(Q(m_model.CheckedText()));
+    m_eventTypes.TagTypes->setToolTip(Q(m_model.CheckedText()));
 }
 
 void frmUIMapEvents::ShowIcon() {
@@ -270,13 +253,8 @@ void frmUIMapEvents::ChooseIcon() {
 void frmUIMapEvents::UpdateEnabling() {
     m_lineColor->setEnabled(m_model.LineEnabled());
     m_lineWidth->setEnabled(m_model.LineEnabled());
-    m_tagTypes->setEnabled(m_model.TagTypesEnabled());
-    m_checkAll->setEnabled(m_model.TagTypesEnabled());
-    m_uncheckAll->setEnabled(m_model.TagTypesEnabled());
-    const bool flag = m_model.FlagChosen();
-    m_include->setEnabled(flag);
-    m_flagValues->setEnabled(flag);
-    m_flagHint->setText(Q(m_model.FlagValuesHint()));
+    ShowEventTypesEnabled(m_eventTypes, m_model.TagTypesEnabled());
+    ShowFlagChosen(m_flagFilter, m_model.FlagChosen(), m_model.FlagValuesHint());
     for (std::size_t row = 0; row < m_placeFilters.size(); ++row) {
         m_placeFilters[row].Operator->setEnabled(m_model.OperatorEnabled(row));
         m_placeFilters[row].Value->setEnabled(m_model.ValueEnabled(row));
