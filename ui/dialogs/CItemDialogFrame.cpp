@@ -2,6 +2,7 @@
 
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/CPagePartsBox.h"
+#include "ui/dialogs/model/CPageSectionChoice.h"
 #include "ui/dialogs/model/CQVPageProperties.h"
 #include "ui/model/DialogControls.h"
 
@@ -213,6 +214,23 @@ CItemDialogFrame::HeadingRows CItemDialogFrame::AddHeadingRows(QFormLayout* form
     rows.PageSection = NamedCombo(parent, "cmbPageSection");
     form->addRow("&Page Section:", rows.PageSection);
     return rows;
+}
+
+void CItemDialogFrame::BindHeadingRows(const HeadingRows& rows, bool& showTitle,
+                                       CPageSectionChoice& section) {
+    BindText(rows.Title, m_model.Frame().Title);
+    BindCheck(rows.Enabled, m_model.Frame().Enabled);
+    BindCheck(rows.ShowTitle, showTitle);
+    connect(rows.PageSection, &QComboBox::activated, this,
+            [&section](int index) { section.SetIndex(index); });
+}
+
+void CItemDialogFrame::ShowHeadingRows(const HeadingRows& rows, bool showTitle,
+                                       const CPageSectionChoice& section) {
+    ShowText(rows.Title, m_model.Frame().Title);
+    ShowCheck(rows.Enabled, m_model.Frame().Enabled);
+    ShowCheck(rows.ShowTitle, showTitle);
+    ShowCombo(rows.PageSection, CPageSectionChoice::Choices(), section.Index());
 }
 
 CItemDialogFrame::FlagFilterRows

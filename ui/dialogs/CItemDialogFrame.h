@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CPageSectionChoice;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -120,6 +121,11 @@ protected:
         QComboBox* PageSection = nullptr;
     };
     static HeadingRows AddHeadingRows(QFormLayout* form, QWidget* parent);
+    // Binds the heading rows to the item's title and enabled state, its show-title choice and
+    // its page section; shows them.
+    void BindHeadingRows(const HeadingRows& rows, bool& showTitle, CPageSectionChoice& section);
+    void ShowHeadingRows(const HeadingRows& rows, bool showTitle,
+                         const CPageSectionChoice& section);
     // A person flag filter: "&Flag:" ("cmbFlagLabels") with the include choice ("cmbInclude")
     // beside it, "&Values:" ("txtFlagValues") and the hint of the flag's values ("lblFlagValues").
     struct FlagFilterRows {

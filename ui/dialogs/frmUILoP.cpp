@@ -39,11 +39,7 @@ frmUILoP::frmUILoP(const ItemDialogContext& context, QWidget* owner)
 void frmUILoP::Build() {
     auto* properties = new QGroupBox("List of People Properties", this);
     auto* propertyForm = new QFormLayout(properties);
-    const HeadingRows heading = AddHeadingRows(propertyForm, properties);
-    m_title = heading.Title;
-    m_enabled = heading.Enabled;
-    m_showTitle = heading.ShowTitle;
-    m_pageSection = heading.PageSection;
+    m_heading = AddHeadingRows(propertyForm, properties);
     m_class = new QLineEdit(properties);
     m_class->setObjectName("txtProps1");
     m_class->setToolTip("Heading text");
@@ -81,17 +77,13 @@ void frmUILoP::Build() {
 
 void frmUILoP::Bind() {
     CLoPDialogModel::ListState& list = m_model.List();
-    BindText(m_title, m_model.Frame().Title);
-    BindCheck(m_enabled, m_model.Frame().Enabled);
-    BindCheck(m_showTitle, list.ShowTitle);
+    BindHeadingRows(m_heading, list.ShowTitle, m_model.PageSection());
     BindText(m_class, list.Class);
     BindCombo(m_flagFilter.Flag, list.FlagLabel);
     BindCombo(m_sortOrder, list.SortOrder);
     BindCombo(m_nameFormat, list.NameFormat);
     BindCombo(m_nameOption, list.NameOption);
     BindCombo(m_dateFormat, list.DateFormat);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.PageSection().SetIndex(index); });
     connect(m_flagFilter.Include, &QComboBox::activated, this,
             [this](int index) { m_model.SetIncludeIndex(index); });
     connect(m_flagFilter.Flag, &QComboBox::activated, this, &frmUILoP::UpdateFlag);
@@ -106,10 +98,7 @@ void frmUILoP::Bind() {
 void frmUILoP::ShowItem() {
     const CLoPDialogModel& model = m_model;
     const CLoPDialogModel::ListState& list = model.List();
-    ShowText(m_title, model.Frame().Title);
-    ShowCheck(m_enabled, model.Frame().Enabled);
-    ShowCheck(m_showTitle, list.ShowTitle);
-    ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
+    ShowHeadingRows(m_heading, list.ShowTitle, model.PageSection());
     ShowText(m_class, list.Class);
     ShowFlagFilter(m_flagFilter, model, list.FlagLabel, list.FlagValues);
     ShowCombo(m_sortOrder, model.SortOrderList(), list.SortOrder);
@@ -130,7 +119,7 @@ void frmUILoP::UpdateFlag() {
 }
 
 QWidget* frmUILoP::FirstFocus() const {
-    return m_title;
+    return m_heading.Title;
 }
 
 std::unique_ptr<ISubItem> frmUILoP::NewColumn(const std::string& elementName,

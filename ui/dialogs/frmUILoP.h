@@ -34,10 +34,7 @@ private:
 
     const ItemDialogContext& m_context;
     CLoPDialogModel m_model;
-    QLineEdit* m_title = nullptr;
-    QCheckBox* m_enabled = nullptr;
-    QCheckBox* m_showTitle = nullptr;
-    QComboBox* m_pageSection = nullptr;
+    HeadingRows m_heading;
     QLineEdit* m_class = nullptr;
     FlagFilterRows m_flagFilter;
     QComboBox* m_sortOrder = nullptr;
