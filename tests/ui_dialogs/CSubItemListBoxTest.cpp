@@ -1,4 +1,5 @@
 #include "tests/ui/Screenshot.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/CSubItemListBox.h"
@@ -39,9 +40,7 @@ protected:
     }
     template <class Widget>
     Widget* Get(const char* name) {
-        auto* widget = box->findChild<Widget*>(name);
-        EXPECT_TRUE(widget) << name;
-        return widget;
+        return Child<Widget>(*box, name);
     }
     std::string Xml() const { return XmlDoc::InnerXml(document.Root()); }
 

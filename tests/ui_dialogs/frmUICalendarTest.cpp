@@ -1,5 +1,6 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/ItemDialogs.h"
@@ -24,50 +25,13 @@
 
 namespace {
 
-class CalendarDialog : public ::testing::Test {
+class CalendarDialog : public ItemDialogFixture {
 protected:
     CalendarDialog() {
         context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
         context.Flags = [] { return std::vector<ItemDialogFlag>{{"Living", "?NY"}}; };
         context.EventTagTypes = [] { return std::vector<std::string>{"Birth", "Census", "Death"}; };
     }
-    template <class Form>
-    Form& Open(const std::string& xml) {
-        document = LinkItemDocument(xml);
-        auto form = std::make_unique<Form>(context, nullptr);
-        Form& shown = *form;
-        dialog = std::move(form);
-        shown.SetItem(Element());
-        shown.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
-        return shown;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        auto* widget = dialog->findChild<Widget*>(name);
-        EXPECT_TRUE(widget) << name;
-        return widget;
-    }
-    void Choose(const char* combo, const QString& text) {
-        auto* box = Get<QComboBox>(combo);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    void Type(const char* box, const QString& text) {
-        auto* edit = Get<QLineEdit>(box);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-    XmlNode Element() const { return document.Root().FirstChildElement(); }
-    std::string Saved() const { return XmlDoc::OuterXml(Element()); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CItemDialogFrame> dialog;
 };
 
 constexpr const char* Item =

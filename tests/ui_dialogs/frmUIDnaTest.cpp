@@ -1,5 +1,6 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/CSubItemListBox.h"
@@ -30,74 +31,15 @@ namespace {
 [[maybe_unused]] testing::Environment* const Offscreen =
     testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
-template <class Widget>
-Widget* Child(QWidget& parent, const char* name) {
-    auto* widget = parent.findChild<Widget*>(name);
-    EXPECT_TRUE(widget) << name;
-    return widget;
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-// Runs the steps on the next modal dialog of that form once it shows.
-template <class Form>
-void OnNextDialog(std::function<void(Form&)> steps) {
-    QTimer::singleShot(0, [steps] {
-        QWidget* window = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&window] {
-                window = QApplication::activeModalWidget();
-                return qobject_cast<Form*>(window) != nullptr;
-            },
-            5000));
-        steps(*qobject_cast<Form*>(window));
-    });
-}
-
-class DnaDialog : public ::testing::Test {
+class DnaDialog : public ItemDialogFixture {
 protected:
     DnaDialog() {
         context.SearchByName = [this] { return pickedId; };
         context.PickListName = [] { return std::string("Smith, John"); };
         context.DnaTestFolder = std::filesystem::path(QV_SOURCE_DIR) / "data" / "Scripts" / "DNA";
     }
-    // Opens the form on the working copy's first element (prepare runs before SetItem).
-    template <class Form>
-    Form& Open(const std::string& itemXml, const std::function<void(Form&)>& prepare = {}) {
-        document = LinkItemDocument(itemXml);
-        auto form = std::make_unique<Form>(context, nullptr);
-        Form& shown = *form;
-        dialog = std::move(form);
-        if (prepare)
-            prepare(shown);
-        shown.SetItem(Element());
-        shown.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
-        return shown;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*dialog, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        auto* box = Get<QComboBox>(combo);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    XmlNode Element() const { return document.Root().FirstChildElement(); }
-    std::string Saved() const { return XmlDoc::OuterXml(Element()); }
 
     int32_t pickedId = 0;
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CItemDialogFrame> dialog;
 };
 
 TEST_F(DnaDialog, MemberTakesTypedDigitsOrTheSearchedPerson) {
@@ -143,7 +85,7 @@ TEST_F(DnaDialog, ChartMemberListAddsAndEditsInTheMemberDialog) {
     EXPECT_TRUE(Get<QPushButton>("cmdAdd")->isEnabled());
     EXPECT_FALSE(Get<QPushButton>("cmdEdit")->isEnabled());
     OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
-        Type(Child<QLineEdit>(member, "txtProps0"), "8");
+        FocusAndType(Child<QLineEdit>(member, "txtProps0"), "8");
         member.OKButton()->click();
     });
     Get<QPushButton>("cmdAdd")->click();
@@ -155,7 +97,7 @@ TEST_F(DnaDialog, ChartMemberListAddsAndEditsInTheMemberDialog) {
     members->setCurrentRow(0);
     OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
         EXPECT_EQ(Child<QLineEdit>(member, "txtProps0")->text(), "5");
-        Type(Child<QLineEdit>(member, "txtProps0"), "6");
+        FocusAndType(Child<QLineEdit>(member, "txtProps0"), "6");
         member.OKButton()->click();
     });
     Get<QPushButton>("cmdEdit")->click();
@@ -197,7 +139,7 @@ TEST_F(DnaDialog, GroupEditsItsPropertiesAndMembers) {
     Choose("cmbGroupClass", "Group Class 5");
     EXPECT_EQ(Get<QComboBox>("cmbGroupClass")->toolTip(), "dnagc5");
     OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
-        Type(Child<QLineEdit>(member, "txtProps0"), "31");
+        FocusAndType(Child<QLineEdit>(member, "txtProps0"), "31");
         member.OKButton()->click();
     });
     Get<QPushButton>("cmdAdd")->click();
@@ -218,7 +160,7 @@ TEST_F(DnaDialog, GroupCancelAfterAddingAMemberChangesNothing) {
         "<dna-group><title>G</title><show-title>1</show-title><subitems/></dna-group>");
     const std::string before = Saved();
     OnNextDialog<frmUIDnaMember>([](frmUIDnaMember& member) {
-        Type(Child<QLineEdit>(member, "txtProps0"), "4");
+        FocusAndType(Child<QLineEdit>(member, "txtProps0"), "4");
         member.OKButton()->click();
     });
     Get<QPushButton>("cmdAdd")->click();
@@ -232,7 +174,7 @@ TEST_F(DnaDialog, GroupCancelAfterAddingAMemberChangesNothing) {
 void AddGroup(CSubItemListBox& groups, const QString& name, const QString& proposedClass) {
     OnNextDialog<frmUIDnaGroup>([name, proposedClass](frmUIDnaGroup& group) {
         EXPECT_EQ(Child<QComboBox>(group, "cmbGroupClass")->currentText(), proposedClass);
-        Type(Child<QLineEdit>(group, "txtProps0"), name);
+        FocusAndType(Child<QLineEdit>(group, "txtProps0"), name);
         group.OKButton()->click();
     });
     Child<QPushButton>(groups, "cmdAdd")->click();

@@ -1,5 +1,6 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 
 #include "ui/dialogs/frmUIExhibitGallery.h"
 
@@ -38,23 +39,12 @@ protected:
     }
     template <class Widget>
     Widget* Get(const char* name) {
-        auto* widget = form->findChild<Widget*>(name);
-        EXPECT_TRUE(widget) << name;
-        return widget;
+        return Child<Widget>(*form, name);
     }
     void Choose(const char* combo, const QString& text) {
-        auto* box = Get<QComboBox>(combo);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        ChooseEntry(Get<QComboBox>(combo), text);
     }
-    void Type(const char* box, const QString& text) {
-        auto* edit = Get<QLineEdit>(box);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
+    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
     std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
     ItemDialogContext context;
@@ -126,6 +116,27 @@ TEST_F(ExhibitGalleryDialog, EventGalleryLoadsItsTagTypeAndCancelKeepsIt) {
     QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 2);
     EXPECT_EQ(Saved(), before);
+}
+
+// F7 in the page-part box passes the macros of page HTML, except for the head tags.
+TEST_F(ExhibitGalleryDialog, F7MacroTypesFollowThePagePart) {
+    std::vector<std::string> types;
+    context.OpenEditor = [&types](const ItemDialogContext::EditorField& field) {
+        types.push_back(field.MacroTypes);
+        return std::optional<std::string>();
+    };
+    Open("<item t='Exhibit Gallery'><title>G</title><url>g</url><root-item>1</root-item></item>");
+    auto* list = Get<QListWidget>("lstPageItems");
+    auto* text = Get<QPlainTextEdit>("txtPageProps");
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_F7);
+        EXPECT_EQ(types.back(), list->item(row)->text() == "Head Tags" ? "" : "TS")
+            << list->item(row)->text().toStdString();
+    }
+    EXPECT_EQ(types.size(), static_cast<std::size_t>(list->count()));
+    EXPECT_GE(list->count(), 2);
 }
 
 } // namespace

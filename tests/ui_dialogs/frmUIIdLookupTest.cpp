@@ -1,5 +1,6 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/frmUIIdLookup.h"
@@ -27,16 +28,10 @@ protected:
     }
     template <class Widget>
     Widget* Get(const char* name) {
-        auto* widget = form->findChild<Widget*>(name);
-        EXPECT_TRUE(widget) << name;
-        return widget;
+        return Child<Widget>(*form, name);
     }
     void Choose(const char* combo, const QString& text) {
-        auto* box = Get<QComboBox>(combo);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        ChooseEntry(Get<QComboBox>(combo), text);
     }
     std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 

@@ -1,5 +1,6 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 
 #include "ui/dialogs/frmUIImageGallery.h"
 
@@ -31,23 +32,12 @@ protected:
     }
     template <class Widget>
     Widget* Get(const char* name) {
-        auto* widget = form->findChild<Widget*>(name);
-        EXPECT_TRUE(widget) << name;
-        return widget;
+        return Child<Widget>(*form, name);
     }
     void Choose(const char* combo, const QString& text) {
-        auto* box = Get<QComboBox>(combo);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        ChooseEntry(Get<QComboBox>(combo), text);
     }
-    void Type(const char* box, const QString& text) {
-        auto* edit = Get<QLineEdit>(box);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
+    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
     std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
     ItemDialogContext context;

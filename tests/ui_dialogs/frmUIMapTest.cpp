@@ -1,5 +1,6 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/ItemDialogs.h"
@@ -32,50 +33,13 @@ namespace {
 [[maybe_unused]] testing::Environment* const Offscreen =
     testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
-class MapDialogs : public ::testing::Test {
+class MapDialogs : public ItemDialogFixture {
 protected:
     MapDialogs() {
         context.ProgramFolder = std::filesystem::path(QV_SOURCE_DIR) / "data";
         context.Flags = [] { return std::vector<ItemDialogFlag>{{"Living", "?NY"}}; };
         context.EventTagTypes = [] { return std::vector<std::string>{"Birth", "Census"}; };
     }
-    template <class Form>
-    Form& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
-        auto form = std::make_unique<Form>(context, nullptr);
-        Form& shown = *form;
-        dialog = std::move(form);
-        shown.SetItem(Element());
-        shown.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
-        return shown;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        auto* widget = dialog->findChild<Widget*>(name);
-        EXPECT_TRUE(widget) << name;
-        return widget;
-    }
-    void Choose(const char* combo, const QString& text) {
-        auto* box = Get<QComboBox>(combo);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    void Type(const char* box, const QString& text) {
-        auto* edit = Get<QLineEdit>(box);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-    XmlNode Element() const { return document.Root().FirstChildElement(); }
-    std::string Saved() const { return XmlDoc::OuterXml(Element()); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CItemDialogFrame> dialog;
 };
 
 TEST_F(MapDialogs, EventsEntryEditEveryControlThenOk) {

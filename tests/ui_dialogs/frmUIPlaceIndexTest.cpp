@@ -1,5 +1,6 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 
 #include "ui/dialogs/frmUIPlaceIndex.h"
 
@@ -38,12 +39,7 @@ protected:
         return widget;
     }
     QCheckBox* Option(int index) { return Get<QCheckBox>(QString("chkOptions%1").arg(index)); }
-    void Type(const char* box, const QString& text) {
-        auto* edit = Get<QLineEdit>(box);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
+    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
     std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
     ItemDialogContext context;

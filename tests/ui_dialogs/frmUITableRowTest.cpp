@@ -1,5 +1,6 @@
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/ItemDialogs.h"
@@ -37,11 +38,7 @@ protected:
         return Get<QPlainTextEdit>(QString("txtProps%1").arg(number - 1));
     }
     void Choose(const char* combo, const QString& text) {
-        auto* box = Get<QComboBox>(combo);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        ChooseEntry(Get<QComboBox>(combo), text);
     }
     std::string EnabledCells() {
         std::string enabled;

@@ -2,7 +2,9 @@
 
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/CPagePartsBox.h"
+#include "ui/dialogs/model/CPageSectionChoice.h"
 #include "ui/dialogs/model/CQVPageProperties.h"
+#include "ui/model/DialogControls.h"
 
 #include <QListWidget>
 
@@ -196,6 +198,106 @@ CItemDialogFrame::LinkRows CItemDialogFrame::AddLinkRows(QFormLayout* form, QWid
     return rows;
 }
 
+CItemDialogFrame::HeadingRows CItemDialogFrame::AddHeadingRows(QFormLayout* form, QWidget* parent) {
+    HeadingRows rows;
+    rows.Title = new QLineEdit(parent);
+    rows.Title->setObjectName("txtProps0");
+    rows.Title->setToolTip("Heading text");
+    form->addRow("&Title:", rows.Title);
+    rows.Enabled = NamedCheck(parent, "&Enabled", "chkEnabled");
+    rows.ShowTitle = NamedCheck(parent, "&Show Title", "chkShowTitle");
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(rows.Enabled);
+    checks->addWidget(rows.ShowTitle);
+    checks->addStretch();
+    form->addRow(checks);
+    rows.PageSection = NamedCombo(parent, "cmbPageSection");
+    form->addRow("&Page Section:", rows.PageSection);
+    return rows;
+}
+
+void CItemDialogFrame::BindHeadingRows(const HeadingRows& rows, bool& showTitle,
+                                       CPageSectionChoice& section) {
+    BindText(rows.Title, m_model.Frame().Title);
+    BindCheck(rows.Enabled, m_model.Frame().Enabled);
+    BindCheck(rows.ShowTitle, showTitle);
+    connect(rows.PageSection, &QComboBox::activated, this,
+            [&section](int index) { section.SetIndex(index); });
+}
+
+void CItemDialogFrame::ShowHeadingRows(const HeadingRows& rows, bool showTitle,
+                                       const CPageSectionChoice& section) {
+    ShowText(rows.Title, m_model.Frame().Title);
+    ShowCheck(rows.Enabled, m_model.Frame().Enabled);
+    ShowCheck(rows.ShowTitle, showTitle);
+    ShowCombo(rows.PageSection, CPageSectionChoice::Choices(), section.Index());
+}
+
+CItemDialogFrame::FlagFilterRows
+CItemDialogFrame::AddFlagFilterRows(QFormLayout* form, QWidget* parent, const QString& valuesTip) {
+    FlagFilterRows rows;
+    rows.Flag = NamedCombo(parent, "cmbFlagLabels");
+    rows.Include = NamedCombo(parent, "cmbInclude");
+    auto* flagRow = new QHBoxLayout;
+    flagRow->addWidget(rows.Flag, 1);
+    flagRow->addWidget(rows.Include);
+    auto* flagLabel = new QLabel("&Flag:", parent);
+    flagLabel->setBuddy(rows.Flag);
+    form->addRow(flagLabel, flagRow);
+    rows.Values = new QLineEdit(parent);
+    rows.Values->setObjectName("txtFlagValues");
+    rows.Values->setToolTip(valuesTip);
+    form->addRow("&Values:", rows.Values);
+    rows.Hint = new QLabel(parent);
+    rows.Hint->setObjectName("lblFlagValues");
+    form->addRow("", rows.Hint);
+    return rows;
+}
+
+CItemDialogFrame::EventTypeRows CItemDialogFrame::AddEventTypeRows(QFormLayout* form,
+                                                                   QWidget* parent) {
+    EventTypeRows rows;
+    rows.EventFilter = NamedCombo(parent, "cmbEventFilter");
+    form->addRow("Event Filter:", rows.EventFilter);
+    rows.TagTypes = new QListWidget(parent);
+    rows.TagTypes->setObjectName("lstEventTypes");
+    form->addRow("&Event Types:", rows.TagTypes);
+    rows.CheckAll = new QPushButton("Check &All", parent);
+    rows.CheckAll->setObjectName("cmdCheckTags0");
+    rows.UncheckAll = new QPushButton("&Uncheck All", parent);
+    rows.UncheckAll->setObjectName("cmdCheckTags1");
+    rows.Buttons = new QHBoxLayout;
+    rows.Buttons->addWidget(rows.CheckAll);
+    rows.Buttons->addWidget(rows.UncheckAll);
+    form->addRow("", rows.Buttons);
+    return rows;
+}
+
+void CItemDialogFrame::ShowEventTypesEnabled(const EventTypeRows& rows, bool enabled) {
+    rows.TagTypes->setEnabled(enabled);
+    rows.CheckAll->setEnabled(enabled);
+    rows.UncheckAll->setEnabled(enabled);
+}
+
+void CItemDialogFrame::ShowFlagChosen(const FlagFilterRows& rows, bool chosen,
+                                      const std::string& hint) {
+    rows.Include->setEnabled(chosen);
+    rows.Values->setEnabled(chosen);
+    rows.Hint->setText(QString::fromStdString(hint));
+}
+
+void CItemDialogFrame::BindFlagValues(QLineEdit* box, std::string& value) {
+    connect(box, &QLineEdit::textEdited, this, [box, &value](const QString& text) {
+        DialogControls::TextState typed{text.toStdString(), box->cursorPosition(), 0};
+        if (auto forced = DialogControls::ForceUpperCase(typed)) {
+            box->setText(QString::fromStdString(forced->Text));
+            box->setCursorPosition(forced->SelStart);
+            typed = *forced;
+        }
+        value = typed.Text;
+    });
+}
+
 CItemDialogFrame::PageRows CItemDialogFrame::AddPageRows(QFormLayout* form, QWidget* parent,
                                                          const char* fileNameObject,
                                                          const QString& fileNameTip) {
@@ -231,6 +333,17 @@ void CItemDialogFrame::ShowPageParts(QListWidget* list, const CQVPageProperties&
 
 void CItemDialogFrame::ShowCheck(QCheckBox* box, bool value) {
     box->setChecked(value);
+}
+
+void CItemDialogFrame::ShowCheckList(QListWidget* list, const std::vector<std::string>& entries,
+                                     const std::function<bool(const std::string&)>& isChecked) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& entry : entries) {
+        auto* row = new QListWidgetItem(QString::fromStdString(entry), list);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(isChecked(entry) ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 void CItemDialogFrame::ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,

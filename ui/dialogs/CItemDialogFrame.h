@@ -5,14 +5,17 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+class CPageSectionChoice;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -109,6 +112,56 @@ protected:
         QLineEdit* Title = nullptr;
     };
     static LinkRows AddLinkRows(QFormLayout* form, QWidget* parent, const QString& titleTip);
+    // The heading rows of a list item: "&Title:" ("txtProps0"), "&Enabled" ("chkEnabled") and
+    // "&Show Title" ("chkShowTitle") side by side, and "&Page Section:" ("cmbPageSection").
+    struct HeadingRows {
+        QLineEdit* Title = nullptr;
+        QCheckBox* Enabled = nullptr;
+        QCheckBox* ShowTitle = nullptr;
+        QComboBox* PageSection = nullptr;
+    };
+    static HeadingRows AddHeadingRows(QFormLayout* form, QWidget* parent);
+    // Binds the heading rows to the item's title and enabled state, its show-title choice and
+    // its page section; shows them.
+    void BindHeadingRows(const HeadingRows& rows, bool& showTitle, CPageSectionChoice& section);
+    void ShowHeadingRows(const HeadingRows& rows, bool showTitle,
+                         const CPageSectionChoice& section);
+    // A person flag filter: "&Flag:" ("cmbFlagLabels") with the include choice ("cmbInclude")
+    // beside it, "&Values:" ("txtFlagValues") and the hint of the flag's values ("lblFlagValues").
+    struct FlagFilterRows {
+        QComboBox* Flag = nullptr;
+        QComboBox* Include = nullptr;
+        QLineEdit* Values = nullptr;
+        QLabel* Hint = nullptr;
+    };
+    static FlagFilterRows AddFlagFilterRows(QFormLayout* form, QWidget* parent,
+                                            const QString& valuesTip);
+    // Flag values are kept trimmed and in upper case while typed.
+    void BindFlagValues(QLineEdit* box, std::string& value);
+    // Shows the filter's flag, include choice and values as the model offers them.
+    template <class Model>
+    static void ShowFlagFilter(const FlagFilterRows& rows, const Model& model,
+                               const std::string& flagLabel, const std::string& flagValues) {
+        ShowCombo(rows.Flag, model.FlagList(), flagLabel);
+        ShowCombo(rows.Include, model.IncludeList(), model.IncludeIndex());
+        ShowText(rows.Values, flagValues);
+    }
+    // The include choice and the values take input once a flag is chosen; the hint lists the
+    // values the flag may have.
+    static void ShowFlagChosen(const FlagFilterRows& rows, bool chosen, const std::string& hint);
+    // An event type filter: "Event Filter:" ("cmbEventFilter"), "&Event Types:"
+    // ("lstEventTypes", a list of check boxes) and the buttons "Check &All" ("cmdCheckTags0")
+    // and "&Uncheck All" ("cmdCheckTags1") in a row below the list.
+    struct EventTypeRows {
+        QComboBox* EventFilter = nullptr;
+        QListWidget* TagTypes = nullptr;
+        QPushButton* CheckAll = nullptr;
+        QPushButton* UncheckAll = nullptr;
+        QHBoxLayout* Buttons = nullptr;
+    };
+    static EventTypeRows AddEventTypeRows(QFormLayout* form, QWidget* parent);
+    // The types' list and its buttons take input only while the filter selects types.
+    static void ShowEventTypesEnabled(const EventTypeRows& rows, bool enabled);
     // The rows of a page item's own page: "&Filename:" (fileNameObject), "&Menu:" ("cmbMenu")
     // and "&Button Image:" ("cmbImage").
     struct PageRows {
@@ -124,6 +177,9 @@ protected:
     void ShowPageRows(const PageRows& rows);
     // The page parts' list with the selected part chosen.
     static void ShowPageParts(QListWidget* list, const CQVPageProperties& parts);
+    // Fills a list of check boxes, each ticked as isChecked says, without itemChanged.
+    static void ShowCheckList(QListWidget* list, const std::vector<std::string>& entries,
+                              const std::function<bool(const std::string&)>& isChecked);
     // Fills the list and selects the value's entry (none when the list does not offer it).
     static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,
                           const std::string& value);

@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -28,21 +27,7 @@ frmUICalendar::frmUICalendar(const ItemDialogContext& context, QWidget* owner)
 void frmUICalendar::Build() {
     auto* properties = new QGroupBox("Calendar Properties", this);
     auto* propertyForm = new QFormLayout(properties);
-    m_title = new QLineEdit(properties);
-    m_title->setObjectName("txtProps0");
-    m_title->setToolTip("Heading text");
-    propertyForm->addRow("&Title:", m_title);
-    m_enabled = new QCheckBox("&Enabled", properties);
-    m_enabled->setObjectName("chkEnabled");
-    m_showTitle = new QCheckBox("&Show Title", properties);
-    m_showTitle->setObjectName("chkShowTitle");
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(m_enabled);
-    checks->addWidget(m_showTitle);
-    checks->addStretch();
-    propertyForm->addRow(checks);
-    m_pageSection = NamedCombo(properties, "cmbPageSection");
-    propertyForm->addRow("&Page Section:", m_pageSection);
+    m_heading = AddHeadingRows(propertyForm, properties);
     m_caption = new QPlainTextEdit(properties);
     m_caption->setObjectName("txtProps1");
     m_caption->setToolTip("Text below the calendar");
@@ -77,15 +62,11 @@ void frmUICalendar::Build() {
 
 void frmUICalendar::Bind() {
     CCalendarDialogModel::CalendarState& calendar = m_model.Calendar();
-    BindText(m_title, m_model.Frame().Title);
-    BindCheck(m_enabled, m_model.Frame().Enabled);
-    BindCheck(m_showTitle, calendar.ShowTitle);
+    BindHeadingRows(m_heading, calendar.ShowTitle, m_model.PageSection());
     BindText(m_caption, calendar.Caption);
     BindCombo(m_range, calendar.Range);
     BindCombo(m_nameOption, calendar.NameOption);
     BindCombo(m_dateFormat, calendar.DateFormat);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.PageSection().SetIndex(index); });
     // Every entry a calendar's Add makes is an events entry.
     m_entries->SetSubTypeChooser(
         [] { return std::optional<std::string>(CCalendarDialogModel::EventsEntry); });
@@ -94,10 +75,7 @@ void frmUICalendar::Bind() {
 void frmUICalendar::ShowItem() {
     const CCalendarDialogModel& model = m_model;
     const CCalendarDialogModel::CalendarState& calendar = model.Calendar();
-    ShowText(m_title, model.Frame().Title);
-    ShowCheck(m_enabled, model.Frame().Enabled);
-    ShowCheck(m_showTitle, calendar.ShowTitle);
-    ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
+    ShowHeadingRows(m_heading, calendar.ShowTitle, model.PageSection());
     ShowText(m_caption, calendar.Caption);
     ShowCombo(m_range, model.RangeList(), calendar.Range);
     ShowCombo(m_nameOption, model.NameOptionList(), calendar.NameOption);
@@ -106,7 +84,7 @@ void frmUICalendar::ShowItem() {
 }
 
 QWidget* frmUICalendar::FirstFocus() const {
-    return m_title;
+    return m_heading.Title;
 }
 
 std::unique_ptr<ISubItem> frmUICalendar::NewEntry(const std::string& elementName,

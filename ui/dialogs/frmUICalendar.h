@@ -33,10 +33,7 @@ private:
 
     const ItemDialogContext& m_context;
     CCalendarDialogModel m_model;
-    QLineEdit* m_title = nullptr;
-    QCheckBox* m_enabled = nullptr;
-    QCheckBox* m_showTitle = nullptr;
-    QComboBox* m_pageSection = nullptr;
+    HeadingRows m_heading;
     QPlainTextEdit* m_caption = nullptr;
     QComboBox* m_range = nullptr;
     QComboBox* m_nameOption = nullptr;

@@ -30,14 +30,8 @@ private:
 
     CCalendarEventsDialogModel m_model;
     QLineEdit* m_title = nullptr;
-    QComboBox* m_eventFilter = nullptr;
-    QListWidget* m_tagTypes = nullptr;
-    QPushButton* m_checkAll = nullptr;
-    QPushButton* m_uncheckAll = nullptr;
+    EventTypeRows m_eventTypes;
     QCheckBox* m_primaryOnly = nullptr;
     QCheckBox* m_showLabel = nullptr;
-    QComboBox* m_flag = nullptr;
-    QComboBox* m_include = nullptr;
-    QLineEdit* m_flagValues = nullptr;
-    QLabel* m_flagHint = nullptr;
+    FlagFilterRows m_flagFilter;
 };

@@ -5,7 +5,6 @@
 #include "ui/dialogs/CSubItemListBox.h"
 #include "ui/dialogs/frmUserItemType.h"
 #include "ui/dialogs/model/CQVULopSpacer.h"
-#include "ui/model/DialogControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,21 +39,7 @@ frmUILoP::frmUILoP(const ItemDialogContext& context, QWidget* owner)
 void frmUILoP::Build() {
     auto* properties = new QGroupBox("List of People Properties", this);
     auto* propertyForm = new QFormLayout(properties);
-    m_title = new QLineEdit(properties);
-    m_title->setObjectName("txtProps0");
-    m_title->setToolTip("Heading text");
-    propertyForm->addRow("&Title:", m_title);
-    m_enabled = new QCheckBox("&Enabled", properties);
-    m_enabled->setObjectName("chkEnabled");
-    m_showTitle = new QCheckBox("&Show Title", properties);
-    m_showTitle->setObjectName("chkShowTitle");
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(m_enabled);
-    checks->addWidget(m_showTitle);
-    checks->addStretch();
-    propertyForm->addRow(checks);
-    m_pageSection = NewCombo("cmbPageSection", properties);
-    propertyForm->addRow("&Page Section:", m_pageSection);
+    m_heading = AddHeadingRows(propertyForm, properties);
     m_class = new QLineEdit(properties);
     m_class->setObjectName("txtProps1");
     m_class->setToolTip("Heading text");
@@ -62,21 +47,7 @@ void frmUILoP::Build() {
 
     auto* person = new QGroupBox("Person Options", this);
     auto* personForm = new QFormLayout(person);
-    m_flag = NewCombo("cmbFlagLabels", person);
-    m_include = NewCombo("cmbInclude", person);
-    auto* flagRow = new QHBoxLayout;
-    flagRow->addWidget(m_flag, 1);
-    flagRow->addWidget(m_include);
-    auto* flagLabel = new QLabel("&Flag:", person);
-    flagLabel->setBuddy(m_flag);
-    personForm->addRow(flagLabel, flagRow);
-    m_flagValues = new QLineEdit(person);
-    m_flagValues->setObjectName("txtFlagValues");
-    m_flagValues->setToolTip("Flag Values");
-    personForm->addRow("&Values:", m_flagValues);
-    m_flagHint = new QLabel(person);
-    m_flagHint->setObjectName("lblFlagValues");
-    personForm->addRow("", m_flagHint);
+    m_flagFilter = AddFlagFilterRows(personForm, person, "Flag Values");
     m_sortOrder = NewCombo("cmbSortOrderPerson", person);
     personForm->addRow("&Sort:", m_sortOrder);
 
@@ -106,30 +77,17 @@ void frmUILoP::Build() {
 
 void frmUILoP::Bind() {
     CLoPDialogModel::ListState& list = m_model.List();
-    BindText(m_title, m_model.Frame().Title);
-    BindCheck(m_enabled, m_model.Frame().Enabled);
-    BindCheck(m_showTitle, list.ShowTitle);
+    BindHeadingRows(m_heading, list.ShowTitle, m_model.PageSection());
     BindText(m_class, list.Class);
-    BindCombo(m_flag, list.FlagLabel);
+    BindCombo(m_flagFilter.Flag, list.FlagLabel);
     BindCombo(m_sortOrder, list.SortOrder);
     BindCombo(m_nameFormat, list.NameFormat);
     BindCombo(m_nameOption, list.NameOption);
     BindCombo(m_dateFormat, list.DateFormat);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.PageSection().SetIndex(index); });
-    connect(m_include, &QComboBox::activated, this,
+    connect(m_flagFilter.Include, &QComboBox::activated, this,
             [this](int index) { m_model.SetIncludeIndex(index); });
-    connect(m_flag, &QComboBox::activated, this, &frmUILoP::UpdateFlag);
-    // Flag values are kept trimmed and in upper case while typed.
-    connect(m_flagValues, &QLineEdit::textEdited, this, [this](const QString& text) {
-        DialogControls::TextState box{text.toStdString(), m_flagValues->cursorPosition(), 0};
-        if (auto forced = DialogControls::ForceUpperCase(box)) {
-            m_flagValues->setText(QString::fromStdString(forced->Text));
-            m_flagValues->setCursorPosition(forced->SelStart);
-            box = *forced;
-        }
-        m_model.List().FlagValues = box.Text;
-    });
+    connect(m_flagFilter.Flag, &QComboBox::activated, this, &frmUILoP::UpdateFlag);
+    BindFlagValues(m_flagFilter.Values, list.FlagValues);
     m_columns->SetSubTypeChooser([this]() -> std::optional<std::string> {
         const std::string kind =
             ChooseUserItemType("List of People.Items", nullptr, m_context, this).ItemType;
@@ -140,14 +98,9 @@ void frmUILoP::Bind() {
 void frmUILoP::ShowItem() {
     const CLoPDialogModel& model = m_model;
     const CLoPDialogModel::ListState& list = model.List();
-    ShowText(m_title, model.Frame().Title);
-    ShowCheck(m_enabled, model.Frame().Enabled);
-    ShowCheck(m_showTitle, list.ShowTitle);
-    ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
+    ShowHeadingRows(m_heading, list.ShowTitle, model.PageSection());
     ShowText(m_class, list.Class);
-    ShowCombo(m_flag, model.FlagList(), list.FlagLabel);
-    ShowCombo(m_include, model.IncludeList(), model.IncludeIndex());
-    ShowText(m_flagValues, list.FlagValues);
+    ShowFlagFilter(m_flagFilter, model, list.FlagLabel, list.FlagValues);
     ShowCombo(m_sortOrder, model.SortOrderList(), list.SortOrder);
     ShowCombo(m_nameFormat, model.NameFormatList(), list.NameFormat);
     ShowCombo(m_nameOption, model.NameOptionList(), list.NameOption);
@@ -162,14 +115,11 @@ void frmUILoP::ShowItem() {
 }
 
 void frmUILoP::UpdateFlag() {
-    const bool chosen = m_model.FlagChosen();
-    m_include->setEnabled(chosen);
-    m_flagValues->setEnabled(chosen);
-    m_flagHint->setText(QString::fromStdString(m_model.FlagValuesHint()));
+    ShowFlagChosen(m_flagFilter, m_model.FlagChosen(), m_model.FlagValuesHint());
 }
 
 QWidget* frmUILoP::FirstFocus() const {
-    return m_title;
+    return m_heading.Title;
 }
 
 std::unique_ptr<ISubItem> frmUILoP::NewColumn(const std::string& elementName,

@@ -34,15 +34,9 @@ private:
 
     const ItemDialogContext& m_context;
     CLoPDialogModel m_model;
-    QLineEdit* m_title = nullptr;
-    QCheckBox* m_enabled = nullptr;
-    QCheckBox* m_showTitle = nullptr;
-    QComboBox* m_pageSection = nullptr;
+    HeadingRows m_heading;
     QLineEdit* m_class = nullptr;
-    QComboBox* m_flag = nullptr;
-    QComboBox* m_include = nullptr;
-    QLineEdit* m_flagValues = nullptr;
-    QLabel* m_flagHint = nullptr;
+    FlagFilterRows m_flagFilter;
     QComboBox* m_sortOrder = nullptr;
     QComboBox* m_nameFormat = nullptr;
     QComboBox* m_nameOption = nullptr;

@@ -129,13 +129,8 @@ void frmUILoPEvents::ShowItem() {
 }
 
 void frmUILoPEvents::ShowTagTypes() {
-    const QSignalBlocker quiet(m_tagTypes);
-    m_tagTypes->clear();
-    for (const std::string& type : m_model.TagTypeList()) {
-        auto* row = new QListWidgetItem(QString::fromStdString(type), m_tagTypes);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(m_model.IsChecked(type) ? Qt::Checked : Qt::Unchecked);
-    }
+    ShowCheckList(m_tagTypes, m_model.TagTypeList(),
+                  [this](const std::string& type) { return m_model.IsChecked(type); });
     m_tagTypes->setToolTip(QString::fromStdString(m_model.CheckedText()));
 }
 

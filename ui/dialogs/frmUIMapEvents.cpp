@@ -3,7 +3,6 @@
 #include "foundation/Colours.h"
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/frmUIMapIconPicker.h"
-#include "ui/model/DialogControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +15,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,19 +110,7 @@ QLayout* frmUIMapEvents::BuildMarkerBox() {
 QWidget* frmUIMapEvents::BuildEventFilter() {
     auto* filter = new QGroupBox("Event Filter", this);
     auto* form = new QFormLayout(filter);
-    m_eventFilter = NamedCombo(filter, "cmbEventFilter");
-    form->addRow("Event Filter:", m_eventFilter);
-    m_tagTypes = new QListWidget(filter);
-    m_tagTypes->setObjectName("lstEventTypes");
-    form->addRow("&Event Types:", m_tagTypes);
-    m_checkAll = new QPushButton("Check &All", filter);
-    m_checkAll->setObjectName("cmdCheckTags0");
-    m_uncheckAll = new QPushButton("&Uncheck All", filter);
-    m_uncheckAll->setObjectName("cmdCheckTags1");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_checkAll);
-    buttons->addWidget(m_uncheckAll);
-    form->addRow("", buttons);
+    m_eventTypes = AddEventTypeRows(form, filter);
     m_primaryOnly = NewCheck("Primary &Only", "chkPrimaryOnly", filter);
     m_showLabel = NewCheck("S&how Label", "chkShowLabel", filter);
     form->addRow(m_primaryOnly);
@@ -135,19 +121,7 @@ QWidget* frmUIMapEvents::BuildEventFilter() {
 QWidget* frmUIMapEvents::BuildPersonFilter() {
     auto* person = new QGroupBox("Person Filter", this);
     auto* form = new QFormLayout(person);
-    m_flag = NamedCombo(person, "cmbFlagLabels");
-    m_include = NamedCombo(person, "cmbInclude");
-    auto* flagRow = new QHBoxLayout;
-    flagRow->addWidget(m_flag, 1);
-    flagRow->addWidget(m_include);
-    auto* flagLabel = new QLabel("&Flag:", person);
-    flagLabel->setBuddy(m_flag);
-    form->addRow(flagLabel, flagRow);
-    m_flagValues = NewText("txtFlagValues", person);
-    form->addRow("&Values:", m_flagValues);
-    m_flagHint = new QLabel(person);
-    m_flagHint->setObjectName("lblFlagValues");
-    form->addRow("", m_flagHint);
+    m_flagFilter = AddFlagFilterRows(form, person, QString());
     return person;
 }
 
@@ -184,35 +158,27 @@ void frmUIMapEvents::Bind() {
     BindCheck(m_addLine, entry.AddLine);
     BindText(m_lineColor, entry.LineColor);
     BindText(m_lineWidth, entry.LineWidth);
-    BindCombo(m_eventFilter, entry.EventFilter);
+    BindCombo(m_eventTypes.EventFilter, entry.EventFilter);
     BindCheck(m_primaryOnly, entry.PrimaryOnly);
     BindCheck(m_showLabel, entry.ShowLabel);
-    BindCombo(m_flag, entry.FlagLabel);
+    BindCombo(m_flagFilter.Flag, entry.FlagLabel);
     connect(m_addLine, &QCheckBox::clicked, this, &frmUIMapEvents::UpdateEnabling);
     connect(m_lineColor, &QLineEdit::textEdited, this, &frmUIMapEvents::ShowLineColor);
-    connect(m_eventFilter, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
-    connect(m_flag, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
-    connect(m_include, &QComboBox::activated, this,
+    connect(m_eventTypes.EventFilter, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
+    connect(m_flagFilter.Flag, &QComboBox::activated, this, &frmUIMapEvents::UpdateEnabling);
+    connect(m_flagFilter.Include, &QComboBox::activated, this,
             [this](int index) { m_model.SetIncludeIndex(index); });
-    // Flag values are kept trimmed and in upper case while typed.
-    connect(m_flagValues, &QLineEdit::textEdited, this, [this](const QString& text) {
-        DialogControls::TextState box{text.toStdString(), m_flagValues->cursorPosition(), 0};
-        if (auto forced = DialogControls::ForceUpperCase(box)) {
-            m_flagValues->setText(Q(forced->Text));
-            m_flagValues->setCursorPosition(forced->SelStart);
-            box = *forced;
-        }
-        m_model.Entry().FlagValues = box.Text;
-    });
-    connect(m_tagTypes, &QListWidget::itemChanged, this, [this](QListWidgetItem* row) {
+    BindFlagValues(m_flagFilter.Values, entry.FlagValues);
+    connect(m_eventTypes.TagTypes, &QListWidget::itemChanged, this, [this](QListWidgetItem* row) {
         m_model.SetChecked(row->text().toStdString(), row->checkState() == Qt::Checked);
-        m_tagTypes->setToolTip(Q(m_model.CheckedText()));
+        m_eventTypes.TagTypes->setToolTip(Q(m_model.CheckedText()));
     });
     for (bool checked : {true, false})
-        connect(checked ? m_checkAll : m_uncheckAll, &QPushButton::clicked, this, [this, checked] {
-            m_model.CheckAll(checked);
-            ShowTagTypes();
-        });
+        connect(checked ? m_eventTypes.CheckAll : m_eventTypes.UncheckAll, &QPushButton::clicked,
+                this, [this, checked] {
+                    m_model.CheckAll(checked);
+                    ShowTagTypes();
+                });
     connect(m_icon, &QToolButton::clicked, this, &frmUIMapEvents::ChooseIcon);
     connect(m_setIcon, &QPushButton::clicked, this, &frmUIMapEvents::ChooseIcon);
     BindPlaceFilters();
@@ -239,12 +205,10 @@ void frmUIMapEvents::ShowItem() {
     ShowCheck(m_addLine, entry.AddLine);
     ShowText(m_lineColor, entry.LineColor);
     ShowText(m_lineWidth, entry.LineWidth);
-    ShowCombo(m_eventFilter, model.EventFilterList(), entry.EventFilter);
+    ShowCombo(m_eventTypes.EventFilter, model.EventFilterList(), entry.EventFilter);
     ShowCheck(m_primaryOnly, entry.PrimaryOnly);
     ShowCheck(m_showLabel, entry.ShowLabel);
-    ShowCombo(m_flag, model.FlagList(), entry.FlagLabel);
-    ShowCombo(m_include, model.IncludeList(), model.IncludeIndex());
-    ShowText(m_flagValues, entry.FlagValues);
+    ShowFlagFilter(m_flagFilter, model, entry.FlagLabel, entry.FlagValues);
     for (std::size_t row = 0; row < m_placeFilters.size(); ++row) {
         const CMapEventsDialogModel::PlaceFilterRow& filter = entry.PlaceFilters[row];
         ShowCombo(m_placeFilters[row].Subfield, model.SubfieldList(), filter.Subfield);
@@ -258,14 +222,9 @@ void frmUIMapEvents::ShowItem() {
 }
 
 void frmUIMapEvents::ShowTagTypes() {
-    const QSignalBlocker quiet(m_tagTypes);
-    m_tagTypes->clear();
-    for (const std::string& type : m_model.TagTypeList()) {
-        auto* row = new QListWidgetItem(Q(type), m_tagTypes);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(m_model.IsChecked(type) ? Qt::Checked : Qt::Unchecked);
-    }
-    m_tagTypes->setToolTip(Q(m_model.CheckedText()));
+    ShowCheckList(m_eventTypes.TagTypes, m_model.TagTypeList(),
+                  [this](const std::string& type) { return m_model.IsChecked(type); });
+    m_eventTypes.TagTypes->setToolTip(Q(m_model.CheckedText()));
 }
 
 void frmUIMapEvents::ShowIcon() {
@@ -294,13 +253,8 @@ void frmUIMapEvents::ChooseIcon() {
 void frmUIMapEvents::UpdateEnabling() {
     m_lineColor->setEnabled(m_model.LineEnabled());
     m_lineWidth->setEnabled(m_model.LineEnabled());
-    m_tagTypes->setEnabled(m_model.TagTypesEnabled());
-    m_checkAll->setEnabled(m_model.TagTypesEnabled());
-    m_uncheckAll->setEnabled(m_model.TagTypesEnabled());
-    const bool flag = m_model.FlagChosen();
-    m_include->setEnabled(flag);
-    m_flagValues->setEnabled(flag);
-    m_flagHint->setText(Q(m_model.FlagValuesHint()));
+    ShowEventTypesEnabled(m_eventTypes, m_model.TagTypesEnabled());
+    ShowFlagChosen(m_flagFilter, m_model.FlagChosen(), m_model.FlagValuesHint());
     for (std::size_t row = 0; row < m_placeFilters.size(); ++row) {
         m_placeFilters[row].Operator->setEnabled(m_model.OperatorEnabled(row));
         m_placeFilters[row].Value->setEnabled(m_model.ValueEnabled(row));

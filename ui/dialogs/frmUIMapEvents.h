@@ -60,15 +60,9 @@ private:
     QCheckBox* m_addLine = nullptr;
     QLineEdit* m_lineColor = nullptr;
     QLineEdit* m_lineWidth = nullptr;
-    QComboBox* m_eventFilter = nullptr;
-    QListWidget* m_tagTypes = nullptr;
-    QPushButton* m_checkAll = nullptr;
-    QPushButton* m_uncheckAll = nullptr;
+    EventTypeRows m_eventTypes;
     QCheckBox* m_primaryOnly = nullptr;
     QCheckBox* m_showLabel = nullptr;
-    QComboBox* m_flag = nullptr;
-    QComboBox* m_include = nullptr;
-    QLineEdit* m_flagValues = nullptr;
-    QLabel* m_flagHint = nullptr;
+    FlagFilterRows m_flagFilter;
     std::array<PlaceFilterWidgets, CMapEventsDialogModel::PlaceFilterRows> m_placeFilters;
 };
