@@ -103,6 +103,8 @@ TEST(HtmlEditorWindowTest, OKCancelAndTheCloseBoxDecideWhatIsTaken) {
             EXPECT_EQ(browser->Text(), "new");
         }
     }
+    // The loop's answers referred to its own variables: answer afresh.
+    browser->AskSaveText = [] { return Answer::Cancel; };
     QTest::keyClick(browser->Source(), Qt::Key_Escape);
     EXPECT_TRUE(browser->isVisible());
     browser->AskSaveText = [] { return Answer::No; };
