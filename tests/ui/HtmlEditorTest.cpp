@@ -12,6 +12,7 @@
 #include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
+#include "tests/ui/WhenShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,24 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Answer = CBrowserModel::CloseAnswer;
-
-// Runs act on the modal window once it shows (nullptr when none shows within two seconds)
-// and closes a window act left open, so a failing test never waits.
-void WhenModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && ++*tries < 200)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-        if (modal && modal->isVisible())
-            modal->close();
-    });
-    timer->start(10);
-}
 
 std::unique_ptr<frmBrowser> Editor(const std::string& text) {
     auto browser = std::make_unique<frmBrowser>(nullptr);

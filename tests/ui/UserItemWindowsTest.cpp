@@ -17,6 +17,7 @@
 #include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
+#include "tests/ui/WhenShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,23 +93,6 @@ protected:
     }
     static std::vector<XmlNode> TopItems(frmMain& window) {
         return XmlDoc::Children(window.Program().Document().UserItemsElement(), "item");
-    }
-    // Runs act on the modal window once it shows (and closes a window act left open, so a
-    // failing test never hangs); act gets nullptr when none shows within two seconds.
-    static void WhenModal(std::function<void(QWidget*)> act) {
-        auto* timer = new QTimer;
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal && ++*tries < 200)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-            if (modal && modal->isVisible())
-                modal->close();
-        });
-        timer->start(10);
     }
     bool Reported(const std::string& part) const {
         for (const auto& answer : m_messages.Answers())

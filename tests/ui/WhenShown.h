@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 // Runs look on the modal window that the next call opens, once it shows; a window that look
 // left open is closed, so a failing check cannot leave the test waiting.
@@ -25,4 +26,22 @@ inline void WhenShown(std::function<void(QWidget&)> look) {
             window->hide();
         }
     });
+}
+
+// Runs act on the modal window once it shows (nullptr when none shows within two seconds) and
+// closes a window act left open, so a failing test never waits; for calls that may open none.
+inline void WhenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && ++*tries < 200)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+        if (modal && modal->isVisible())
+            modal->close();
+    });
+    timer->start(10);
 }
