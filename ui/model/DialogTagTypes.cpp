@@ -1,9 +1,9 @@
 #include "ui/model/DialogTagTypes.h"
 
+#include "platform/base/Ascii.h"
 #include "tmg/CTMGTagTypes.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -21,9 +21,10 @@ bool IsEventGroup(int32_t group) {
 }
 
 bool LessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(Ascii::Lower(x)) <
+               static_cast<unsigned char>(Ascii::Lower(y));
+    });
 }
 
 } // namespace

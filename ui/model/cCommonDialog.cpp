@@ -1,10 +1,11 @@
 #include "ui/model/cCommonDialog.h"
 
+#include "platform/base/Ascii.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
+#include "sitedef/SdfText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,20 +14,6 @@ namespace {
 
 constexpr int32_t InvalidArgument = 5;
 constexpr const char* InvalidArgumentText = "Invalid procedure call or argument";
-
-std::string AsciiCase(std::string text, bool upper) {
-    for (char& c : text)
-        c = upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-                  : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string TrimBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // Index of the separator that ends a path's folder part ("/" here, "\" in site files).
 size_t LastSeparator(std::string_view path) {
@@ -223,18 +210,18 @@ std::string cCommonDialog::NameFilter(const CommonDialogFilter& filter) {
     if (!description.empty() && description.back() == ')') {
         const size_t open = description.rfind('(');
         if (open != std::string::npos)
-            description = TrimBlanks(description.substr(0, open));
+            description = SdfText::Trim(description.substr(0, open));
     }
     std::vector<std::string> wildcards;
     size_t start = 0;
     while (start <= filter.Pattern.size()) {
         const size_t semicolon = filter.Pattern.find(';', start);
         std::string wildcard =
-            TrimBlanks(std::string_view(filter.Pattern).substr(start, semicolon - start));
+            SdfText::Trim(std::string_view(filter.Pattern).substr(start, semicolon - start));
         if (wildcard == "*.*")
             wildcard = "*";
         for (bool upper : {false, true}) {
-            std::string cased = AsciiCase(wildcard, upper);
+            std::string cased = upper ? SdfText::UpperAscii(wildcard) : Ascii::Lower(wildcard);
             if (!cased.empty() &&
                 std::find(wildcards.begin(), wildcards.end(), cased) == wildcards.end())
                 wildcards.push_back(std::move(cased));

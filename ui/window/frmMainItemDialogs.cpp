@@ -34,8 +34,6 @@
 #include <QDialog>
 #include <QInputDialog>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 
 namespace {
