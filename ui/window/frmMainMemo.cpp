@@ -14,6 +14,7 @@
 #include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/WaitCursor.h"
 #include "ui/window/frmBrowser.h"
 #include "ui/window/frmEditMemo.h"
 
@@ -117,13 +118,7 @@ std::optional<std::string> frmMain::Html_Edit(const std::string& caption, const 
                                                        : static_cast<QWidget*>(this);
     CEditHTML edit;
     // The hourglass shows while the editor opens.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool waiting = true;
-    const auto stopWaiting = [&waiting] {
-        if (waiting)
-            QApplication::restoreOverrideCursor();
-        waiting = false;
-    };
+    std::optional<WaitCursor> wait(std::in_place);
     try {
         edit.Edit(caption, text, [&](const std::string& title, const std::string& source) {
             frmBrowser browser(owner);
@@ -131,7 +126,7 @@ std::optional<std::string> frmMain::Html_Edit(const std::string& caption, const 
             browser.setWindowTitle(QString::fromStdString(title));
             browser.PlaceOnOwner(800, 600);
             browser.SetText(source);
-            stopWaiting();
+            wait.reset();
             browser.exec();
             return CEditHTML::WindowOutcome{browser.Result(), browser.Text()};
         });
@@ -140,7 +135,7 @@ std::optional<std::string> frmMain::Html_Edit(const std::string& caption, const 
     } catch (const std::exception& error) {
         Preferences::ReportError(m_messages, QVError(0, error.what(), "CEditHTML.Edit"), "");
     }
-    stopWaiting();
+    wait.reset();
     // The field shows itself afresh and has the focus again.
     if (field) {
         field->hide();

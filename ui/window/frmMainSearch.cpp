@@ -7,6 +7,7 @@
 #include "sitebuild/CQVBuild.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGPickList.h"
+#include "ui/window/WaitCursor.h"
 #include "ui/window/frmPickList.h"
 
 #include <QApplication>
@@ -15,15 +16,6 @@ namespace {
 
 // The most names one search lists.
 constexpr int32_t PickListLimit = 1000;
-
-// The hourglass while the project opens and its names are read.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -45,7 +37,7 @@ int32_t frmMain::DoSearchByName() {
     int32_t id = 0;
     try {
         {
-            WaitCursor wait;
+            WaitCursor wait; // while the project opens and its names are read
             opened = build.Project_Open(false);
             if (opened)
                 m_pickList->OpenOrBuild(*build.Database());
