@@ -5,6 +5,7 @@
 #include "foundation/CTextLines.h"
 #include "media/CQVMapGoogle.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/QVError.h"
 
 #include <algorithm>
@@ -59,15 +60,6 @@ std::string ReadUtf8(const std::filesystem::path& path) {
         Fail(std::make_error_code(std::errc::no_such_file_or_directory),
              " reading " + path.string(), "GetFileContents");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteUtf8(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        Fail(std::make_error_code(std::errc::io_error), " writing " + path.string(),
-             "PutFileContents");
 }
 
 } // namespace
@@ -300,6 +292,6 @@ std::filesystem::path CMapDialogModel::WritePage(const std::filesystem::path& fo
         Fail(error, " copying " + scripts.string() + " to " + folder.string(), "CopyMapEditor");
 
     const fs::path target = folder / name;
-    WriteUtf8(target, page);
+    AtomicFile::Write(target, page);
     return target;
 }
