@@ -90,6 +90,7 @@ void CQVPersonEntryFormat::XML_SetFormat(CFileChoice& formats, const std::string
 void CQVPersonEntryFormat::XML_LoadXSL(const std::string& path, bool isXHTML,
                                        PersonEntryFormatSettings& settings) {
     const std::string source = "XML_LoadXSL";
+    m_standard.reset();
     std::string text;
     try {
         text = Utility::GetFileContents(path);
@@ -102,6 +103,7 @@ void CQVPersonEntryFormat::XML_LoadXSL(const std::string& path, bool isXHTML,
     if (text.find("<?qv-fields-lists ") == std::string::npos)
         fail("Person Entry.Format " + path + " not valid with this version of Quorvel.",
              " line: 0 col: 0 text: ");
+    const std::string formatText = text;
     if (isXHTML)
         ReplaceFirstNoCase(text, "method=\"html\"", "method=\"xml\" omit-xml-declaration=\"yes\"");
 
@@ -149,6 +151,9 @@ void CQVPersonEntryFormat::XML_LoadXSL(const std::string& path, bool isXHTML,
         m_style.reset();
         fail(error.Description(), " line: 0 col: 0 text: ");
     }
+    if (!isXHTML &&
+        CQVStandardEntryFormat::Matches(formatText, Utility::GetFileContents(common->string())))
+        m_standard.emplace(document.Root().SelectSingleNode("//style").Text());
 }
 
 std::string CQVPersonEntryFormat::XML_GetPIValue(std::string_view text) {
@@ -190,6 +195,8 @@ std::string CQVPersonEntryFormat::XML_Transform_Page(const std::string& pageXml,
             if (site)
                 site->RegisterMembers(*m_extensions, "urn:site");
         }
+        if (UsesCompiledStandard() && input->Root().IsElement("page"))
+            return m_standard->Transform(*input, site ? &*m_extensions : nullptr);
         return m_style->Transform(*input, &*m_extensions);
     } catch (const std::exception& error) {
         XML_DumpPage("error", pageXml);

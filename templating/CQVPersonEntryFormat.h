@@ -2,6 +2,7 @@
 
 #include "platform/xml/XsltExtensions.h"
 #include "platform/xml/XsltStylesheet.h"
+#include "templating/CQVStandardEntryFormat.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -54,11 +55,17 @@ public:
     // The format's data file text followed by CR LF (just CR LF without one).
     const std::string& DataText() const { return m_dataText; }
     bool IsLoaded() const { return m_style.has_value(); }
+    // Whether pages are written by the C++ form of the shipped Standard format; turning it off
+    // runs the style sheet for every page.
+    bool UsesCompiledStandard() const { return m_standard.has_value() && m_useStandard; }
+    void UseCompiledStandard(bool use) { m_useStandard = use; }
 
 private:
     std::filesystem::path m_programFolder;
     std::filesystem::path m_dumpFolder;
     std::optional<XsltStylesheet> m_style;
+    std::optional<CQVStandardEntryFormat> m_standard;
+    bool m_useStandard = true;
     std::string m_dataText = "\r\n";
     // The site's extension functions, registered at the first page rather than at every page.
     mutable std::optional<XsltExtensions> m_extensions;

@@ -166,6 +166,24 @@ XmlNode XmlNode::NextSiblingElement(std::string_view name) const {
     return found ? XmlNode(found, m_state) : XmlNode();
 }
 
+XmlNode XmlNode::FirstChild() const {
+    if (!m_node || m_node->type == XML_ATTRIBUTE_NODE || m_node->children == nullptr)
+        return {};
+    return XmlNode(m_node->children, m_state);
+}
+
+XmlNode XmlNode::NextSibling() const {
+    if (!m_node || m_node->type == XML_ATTRIBUTE_NODE || m_node->next == nullptr)
+        return {};
+    return XmlNode(m_node->next, m_state);
+}
+
+bool XmlNode::IsElement(std::string_view name) const {
+    return m_node && m_node->type == XML_ELEMENT_NODE &&
+           (m_node->ns == nullptr || m_node->ns->prefix == nullptr) &&
+           name == reinterpret_cast<const char*>(m_node->name);
+}
+
 std::size_t XmlNode::ChildCount() const {
     std::size_t count = 0;
     if (m_node->type != XML_ATTRIBUTE_NODE)

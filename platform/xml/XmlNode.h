@@ -58,6 +58,11 @@ public:
     // The next sibling element with the name (any element when name is empty).
     XmlNode NextSiblingElement(std::string_view name = {}) const;
     std::size_t ChildCount() const;
+    // Plain walks over every kind of node, for code that reads a whole tree once.
+    XmlNode FirstChild() const;
+    XmlNode NextSibling() const;
+    // An element of this name (without a namespace prefix); no copy of the name is made.
+    bool IsElement(std::string_view name) const;
 
     // Creates an element in this node's document, gives it text when text is not empty, and
     // inserts it before `before` (a child of this node), or appends it when `before` is null.

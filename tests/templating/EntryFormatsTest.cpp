@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +35,22 @@ protected:
             m_formats.try_emplace(name, DataFolder())
                 .first->second.XML_SetFormat(choice, name, false, settings);
         }
+        PersonEntryFormatSettings settings;
+        m_standardXslt.XML_SetFormat(choice, "Standard", false, settings);
+        m_standardXslt.UseCompiledStandard(false);
+    }
+
+    // The compiled Standard format and its style sheet give the same bytes for the page.
+    void ExpectSameAsStyleSheet(const std::string& page, const std::string& what) const {
+        for (const CQVDFile* site : std::vector<const CQVDFile*>{m_site.get(), nullptr}) {
+            const std::string compiled = m_formats.at("Standard").XML_Transform_Page(page, site);
+            const std::string styleSheet = m_standardXslt.XML_Transform_Page(page, site);
+            EXPECT_EQ(compiled, styleSheet) << what << (site ? "" : " (no site)") << "\n" << page;
+        }
+    }
+
+    bool UsesCompiledStandard(const std::string& format) const {
+        return m_formats.at(format).UsesCompiledStandard();
     }
 
     std::string Transform(const std::string& format, const std::string& entry) const {
@@ -52,6 +71,7 @@ protected:
 
 private:
     std::map<std::string, CQVPersonEntryFormat> m_formats;
+    CQVPersonEntryFormat m_standardXslt{DataFolder()};
     std::shared_ptr<CQVDFile> m_site = NewSite();
 };
 
@@ -291,5 +311,103 @@ TEST_F(EntryFormats, FamilyHeadingFollowsTheSitesHeadingFormat) {
                       format);
         // The heading already says whose children follow.
         EXPECT_EQ(html.find("qv-children-heading"), std::string::npos) << html;
+    }
+}
+
+// Entries beyond the rendering cases above: markup-like and quoted values in attributes,
+// addresses that must be percent-escaped, text nodes around the footnote and exhibit markup,
+// sections the formats ignore, several prefs, block panels.
+const std::vector<std::string>& EdgeEntries() {
+    static const std::vector<std::string> entries = {
+        "<s t=\"fs\"/><s t=\"ls\"/>" + Subject +
+            "<family><partner><pref p=\"1\" id=\"2\"><n>M &amp; &lt;b&gt;</n><href>  g0/p 1.htm"
+            "#i2?x=\"q\"&amp;y='\u00e5'|{}</href><role>wife &lt;2&gt;</role></pref></partner>"
+            "</family>",
+        "<s t=\"flg\"><list t=\"a&quot;b'c\"><v t=\"label\"></v><v t=\"label\">Second</v><item "
+        "href=\"x.htm?a=&amp;{b}\" target=\"_top\">it</item><item href=\"\">empty</item></list>"
+        "<field t=\"x\"><v t=\"date\">1900</v><v t=\"memo\">m</v></field></s>" +
+            Subject,
+        "<s t=\"cs\"/><s t=\"pe\"/>" + Subject +
+            "<cit n=\"2\">  <![CDATA[<i>Book</i>]]> tail</cit><cit p=\"7\" n=\"3\"/>"
+            "<exhibit type=\"image\">  <v t=\"name\">a &lt; b</v></exhibit>"
+            "<exhibit type=\"text\"> <![CDATA[  ]]>\n <![CDATA[<img src=\"x y.jpg\">]]></exhibit>",
+        "<s/><s t=\"unknown\"/><s t=\"tg\"/><s t=\"tg\" ref=\"\"/><s t=\"clr\">&lt;br&gt;</s>"
+        "<pref id=\"7\"><n>First</n></pref><pref id=\"8\"><n>Second</n><href>a.htm</href>"
+        "<gender>Female</gender><flagicon loc=\"a\">A</flagicon></pref>"
+        "<tag-groups id=\"\" pe=\"1\"><tag-group gid=\"\"><tag t=\"e\"><role>R</role><v "
+        "t=\"label\">L</v></tag></tag-group></tag-groups>",
+        "<s t=\"tg\" ref=\"g\"/><s t=\"dp\"/>" + Subject +
+            "<tag-groups id=\"g\"><tag-group t=\"block\" gid=\"g\" class=\"\" style=\"\">"
+            "<tag t=\"x\"><v t=\"sentence\"><![CDATA[<div>b</div>]]></v></tag></tag-group>"
+            "<tag-group t=\"list\" gid=\"g\"><title>T</title><list><v t=\"label\">hidden</v>"
+            "<item>i</item></list><item>j</item><tag><v t=\"sentence\">s</v></tag></tag-group>"
+            "<tag-group t=\"table\" gid=\"g\"/><tag-group t=\"narrative\" gid=\"g\"/>"
+            "<tag-group t=\"body\" gid=\"g\"><tag t=\"y\"><v t=\"date\">d</v><pref id=\"3\">"
+            "<n>P</n><children>+</children></pref><v t=\"place\">pl</v></tag></tag-group>"
+            "</tag-groups><dp ext=\".htm\"><dp-icon/><dp-text> </dp-text></dp>",
+        // No sections: the fixed order, and a lifespan without a name section.
+        Subject +
+            "<fex id=\"f\"/><dp ext=\".htm\"/><family><fsh> </fsh><fsh>Heading</fsh>"
+            "<partner><pref id=\"2\"><n>M</n></pref><v t=\"memo\">memo</v></partner></family>",
+        "<s t=\"ls\"/>" + Subject,
+    };
+    return entries;
+}
+
+TEST_F(EntryFormats, CompiledStandardWritesWhatTheStyleSheetWrites) {
+    ASSERT_TRUE(UsesCompiledStandard("Standard"));
+    EXPECT_FALSE(UsesCompiledStandard("Compact"));
+    std::vector<std::string> entries;
+    for (const Case& c : Cases())
+        entries.push_back(c.entry);
+    for (const std::string& entry : EdgeEntries())
+        entries.push_back(entry);
+    const std::string words = "<qv-words><family>Familie</family><children>Kinder</children>"
+                              "<children-of>Kinder von</children-of><and>und</and>"
+                              "<has-children> </has-children></qv-words>";
+    for (const std::string heading : {"the site's heading format", "Children of ..."}) {
+        if (heading == "Children of ...")
+            SetHeadingFormat(heading);
+        for (const std::string& entry : entries) {
+            ExpectSameAsStyleSheet("<page>\r\n<ppe>" + entry + "</ppe></page>", heading);
+            ExpectSameAsStyleSheet("<page>" + words + "<ppe>" + entry + "</ppe><ppe>" + entry +
+                                       "</ppe></page>",
+                                   heading + " with the format's words");
+        }
+    }
+    ExpectSameAsStyleSheet("<page>\n <styles t=\"ppe\"/>\n</page>", "the styles page");
+    ExpectSameAsStyleSheet("<page/>", "an empty page");
+    ExpectSameAsStyleSheet("<other><ppe>" + Subject + "</ppe></other>", "another root");
+}
+
+TEST(CompiledStandardFormat, OnlyTheShippedStandardFormatIsCompiled) {
+    TempFolder folder;
+    const std::filesystem::path shipped = DataFolder() / "Scripts/Formats/Standard.xsl";
+    std::string text;
+    {
+        std::ifstream in(shipped, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string article = "<article class=\"ppe\"";
+    text.replace(text.find(article), article.size(), "<article class=\"mine\"");
+    const std::filesystem::path edited = folder.Path() / "Edited.xsl";
+    std::ofstream(edited, std::ios::binary) << text;
+
+    struct Load {
+        std::filesystem::path path;
+        bool xhtml;
+        bool compiled;
+    };
+    for (const Load& load :
+         {Load{shipped, false, true}, Load{shipped, true, false}, Load{edited, false, false}}) {
+        CQVPersonEntryFormat format(DataFolder());
+        PersonEntryFormatSettings settings;
+        format.XML_LoadXSL(load.path.string(), load.xhtml, settings);
+        EXPECT_EQ(format.UsesCompiledStandard(), load.compiled) << load.path << load.xhtml;
+        const std::string html =
+            format.XML_Transform_Page("<page><ppe>" + Subject + "</ppe></page>", nullptr);
+        EXPECT_NE(html.find(load.path == edited ? "class=\"mine\"" : "class=\"ppe\""),
+                  std::string::npos)
+            << html;
     }
 }

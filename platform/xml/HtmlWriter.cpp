@@ -1,0 +1,189 @@
+#include "platform/xml/HtmlWriter.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Entity escaping of text and attribute values in an HTML result document.
+void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            // HTML 4's "&{...}" script entity is kept whole inside attribute values.
+            if (attribute && i + 1 < text.size() && text[i + 1] == '{') {
+                const std::size_t close = text.find('}', i);
+                if (close != std::string_view::npos) {
+                    out.append(text.substr(i, close + 1 - i));
+                    i = close;
+                    break;
+                }
+            }
+            out += "&amp;";
+            break;
+        default:
+            if (c >= 0x20 || c == '\n' || c == '\t' || c == '\r') {
+                out += static_cast<char>(c);
+            } else {
+                char number[8];
+                std::snprintf(number, sizeof number, "&#%d;", c);
+                out += number;
+            }
+        }
+    }
+}
+
+bool IsUnreserved(unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '~' ||
+           c == '*' || c == '\'' || c == '(' || c == ')';
+}
+
+// Percent-escaping of URI attribute values; the listed characters stay.
+std::string EscapeUri(std::string_view value) {
+    static constexpr std::string_view kept = "@/:=?;#%&,+<>";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c) || kept.find(ch) != std::string_view::npos) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+// Double quotes unless the value holds one; both kinds of quote give "&quot;".
+void AppendQuoted(std::string& out, std::string_view value) {
+    if (value.find('"') == std::string_view::npos) {
+        out += '"';
+        out.append(value);
+        out += '"';
+    } else if (value.find('\'') == std::string_view::npos) {
+        out += '\'';
+        out.append(value);
+        out += '\'';
+    } else {
+        out += '"';
+        for (const char c : value) {
+            if (c == '"')
+                out += "&quot;";
+            else
+                out += c;
+        }
+        out += '"';
+    }
+}
+
+bool IsUriAttribute(std::string_view element, std::string_view name) {
+    return EqualsNoCase(name, "href") || EqualsNoCase(name, "action") ||
+           EqualsNoCase(name, "src") || (EqualsNoCase(name, "name") && EqualsNoCase(element, "a"));
+}
+
+// Elements written without an end tag when they have no content: the empty elements of
+// HTML 4, and li, whose end tag libxml2's element table marks as one to leave out.
+bool OmitsEmptyEndTag(std::string_view element) {
+    static constexpr std::string_view names[] = {"li",      "area",  "base", "basefont", "br",
+                                                 "col",     "frame", "hr",   "img",      "input",
+                                                 "isindex", "link",  "meta", "param"};
+    for (std::string_view name : names)
+        if (EqualsNoCase(element, name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void HtmlWriter::StartElement(std::string_view name) {
+    FlushStartTag();
+    m_open.emplace_back(name);
+    m_startTagPending = true;
+}
+
+void HtmlWriter::Attribute(std::string_view name, std::string value) {
+    for (auto& [existing, text] : m_attributes) {
+        if (existing == name) {
+            text = std::move(value);
+            return;
+        }
+    }
+    m_attributes.emplace_back(std::string(name), std::move(value));
+}
+
+void HtmlWriter::FlushStartTag() {
+    if (!m_startTagPending)
+        return;
+    m_startTagPending = false;
+    const std::string& element = m_open.back();
+    m_out += '<';
+    m_out += element;
+    for (const auto& [name, value] : m_attributes)
+        WriteAttribute(element, name, value);
+    m_attributes.clear();
+    m_out += '>';
+}
+
+void HtmlWriter::WriteAttribute(const std::string& element, const std::string& name,
+                                const std::string& value) {
+    m_out += ' ';
+    m_out += name;
+    m_out += '=';
+    std::string escaped;
+    AppendEscaped(escaped, value, true);
+    if (IsUriAttribute(element, name)) {
+        const std::size_t start = escaped.find_first_not_of(" \t\n\r");
+        if (start != std::string::npos) {
+            AppendQuoted(m_out, EscapeUri(std::string_view(escaped).substr(start)));
+            return;
+        }
+    }
+    AppendQuoted(m_out, escaped);
+}
+
+void HtmlWriter::EndElement() {
+    if (m_startTagPending && OmitsEmptyEndTag(m_open.back())) {
+        FlushStartTag();
+        m_open.pop_back();
+        return;
+    }
+    FlushStartTag();
+    m_out += "</";
+    m_out += m_open.back();
+    m_out += '>';
+    m_open.pop_back();
+}
+
+void HtmlWriter::Text(std::string_view text) {
+    if (text.empty())
+        return;
+    FlushStartTag();
+    AppendEscaped(m_out, text, false);
+}
+
+void HtmlWriter::Raw(std::string_view text) {
+    if (text.empty())
+        return;
+    FlushStartTag();
+    m_out.append(text);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Writes HTML exactly as the XSLT "html" output method of libxml2 writes a result tree
+// without indenting: text escaped as "&amp;", "&lt;" and "&gt;" with other characters kept
+// as they are, attribute values quoted the same way, and the URI attributes (href, src,
+// action, and name on a) percent-escaped as libxml2 escapes them. Code that writes a page
+// itself must give the same bytes as a style sheet that makes the same tree.
+class HtmlWriter {
+public:
+    void StartElement(std::string_view name);
+    // Sets an attribute of the element just started, replacing one of the same name.
+    void Attribute(std::string_view name, std::string value);
+    void EndElement();
+    void Text(std::string_view text);
+    // Text written unescaped (disable-output-escaping).
+    void Raw(std::string_view text);
+
+    const std::string& Result() const { return m_out; }
+    std::string TakeResult() { return std::move(m_out); }
+
+private:
+    void FlushStartTag();
+    void WriteAttribute(const std::string& element, const std::string& name,
+                        const std::string& value);
+
+    std::string m_out;
+    std::vector<std::string> m_open;
+    bool m_startTagPending = false;
+    std::vector<std::pair<std::string, std::string>> m_attributes;
+};

@@ -1,0 +1,857 @@
+#include "templating/CQVStandardEntryFormat.h"
+
+#include "platform/xml/HtmlWriter.h"
+#include "platform/xml/XmlNode.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// The shipped Standard.xsl and includes/common.xsl. Changing either file changes its
+// fingerprint, and the format then runs as XSLT until this code and the value follow it.
+constexpr uint64_t StandardFormatFingerprint = 0x364e9a5bcb13cee7ull;
+constexpr uint64_t CommonFormatFingerprint = 0x3a9b2ebe85915661ull;
+
+constexpr std::string_view Whitespace = " \t\r\n";
+
+// XPath's normalize-space(text) != ''.
+bool HasContent(std::string_view text) {
+    return text.find_first_not_of(Whitespace) != std::string_view::npos;
+}
+
+std::string Attr(XmlNode node, std::string_view name) {
+    return node.Attribute(name).value_or(std::string());
+}
+
+bool AttrIs(XmlNode node, std::string_view name, std::string_view value) {
+    const std::optional<std::string> text = node.Attribute(name);
+    return text && *text == value;
+}
+
+std::string Str(XmlNode node) {
+    return node ? node.Text() : std::string();
+}
+
+// Child elements of one name, in document order.
+template <typename Visit>
+void ForEachChild(XmlNode node, std::string_view name, Visit visit) {
+    for (XmlNode child = node.FirstChildElement(name); child;
+         child = child.NextSiblingElement(name))
+        visit(child);
+}
+
+// The first child v[@t=type].
+XmlNode Value(XmlNode node, std::string_view type) {
+    for (XmlNode v = node.FirstChildElement("v"); v; v = v.NextSiblingElement("v"))
+        if (AttrIs(v, "t", type))
+            return v;
+    return {};
+}
+
+// v[@t=type] != '': some such value is not empty.
+bool ValueNotEmpty(XmlNode node, std::string_view type) {
+    for (XmlNode v = node.FirstChildElement("v"); v; v = v.NextSiblingElement("v"))
+        if (AttrIs(v, "t", type) && !v.Text().empty())
+            return true;
+    return false;
+}
+
+// The first name/child element below any of the node's first-level "first" elements, in
+// document order (the XPath first/second).
+XmlNode FirstBelow(XmlNode node, std::string_view first, std::string_view second) {
+    for (XmlNode outer = node.FirstChildElement(first); outer;
+         outer = outer.NextSiblingElement(first))
+        if (XmlNode inner = outer.FirstChildElement(second))
+            return inner;
+    return {};
+}
+
+bool IsTextNode(XmlNode node) {
+    return node.NodeType() == XmlNode::TextNode || node.NodeType() == XmlNode::CDataNode;
+}
+
+// The id of the first pref child that has one (pref/@id).
+std::string FirstPrefId(XmlNode owner) {
+    for (XmlNode pref = owner.FirstChildElement("pref"); pref;
+         pref = pref.NextSiblingElement("pref"))
+        if (std::optional<std::string> id = pref.Attribute("id"))
+            return *id;
+    return {};
+}
+
+// XPath number(text) = 1.
+bool NumberIsOne(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(Whitespace);
+    if (start == std::string::npos)
+        return false;
+    const std::size_t end = text.find_last_not_of(Whitespace);
+    const std::string trimmed = text.substr(start, end + 1 - start);
+    if (trimmed.find_first_not_of("0123456789.-") != std::string::npos)
+        return false;
+    char* stop = nullptr;
+    const double value = std::strtod(trimmed.c_str(), &stop);
+    return stop == trimmed.c_str() + trimmed.size() && value == 1.0;
+}
+
+// One page written the way the style sheets write it; the member functions are their
+// templates, named alike.
+class PageWriter {
+public:
+    PageWriter(XmlNode page, const XsltExtensions* site) : m_site(site) {
+        m_words = page;
+        LoadStrings();
+    }
+
+    std::string Page(XmlNode page, const std::string& styleRules) {
+        if (page.FirstChildElement("styles")) {
+            m_out.StartElement("style");
+            m_out.Raw(styleRules);
+            m_out.EndElement();
+        } else {
+            ForEachChild(page, "ppe", [&](XmlNode ppe) { Entry(ppe); });
+        }
+        // The HTML output ends a document that has content with a line break.
+        std::string html = m_out.TakeResult();
+        if (!html.empty())
+            html += '\n';
+        return html;
+    }
+
+private:
+    std::string SiteValue(const std::string& name) const {
+        const XsltFunction* function = m_site->Find("urn:site", "GetValue");
+        if (function == nullptr)
+            return {};
+        const XsltValue argument = name;
+        return XsltText((*function)(std::span<const XsltValue>(&argument, 1)));
+    }
+
+    bool SiteHas(const char* name) const { return m_site && m_site->Find("urn:site", name); }
+
+    std::string Word(std::string_view name, std::string_view fallback) const {
+        for (XmlNode words = m_words.FirstChildElement("qv-words"); words;
+             words = words.NextSiblingElement("qv-words")) {
+            for (XmlNode word = words.FirstChildElement(); word; word = word.NextSiblingElement()) {
+                if (LocalName(word) == name)
+                    return HasContent(word.Text()) ? word.Text() : std::string(fallback);
+            }
+        }
+        return std::string(fallback);
+    }
+
+    static std::string LocalName(XmlNode node) {
+        std::string name = node.Name();
+        const std::size_t colon = name.find(':');
+        return colon == std::string::npos ? name : name.substr(colon + 1);
+    }
+
+    std::string SiteString(const std::string& name, std::string fallback) const {
+        std::string value = SiteHas("GetValue") ? SiteValue(name) : std::string();
+        return HasContent(value) ? value : fallback;
+    }
+
+    void LoadStrings() {
+        m_siteValues = SiteHas("GetValue");
+        if (SiteHas("GetHeadingFormat")) {
+            const XsltFunction* function = m_site->Find("urn:site", "GetHeadingFormat");
+            m_headingIsOne = NumberIsOne(XsltText((*function)({})));
+        }
+        if (m_siteValues)
+            m_parentsText = SiteValue("People Strings.Parents");
+        m_childrenText = SiteString("People Strings.Children", Word("children", "Children"));
+        m_familyText = SiteString("People Strings.Family", Word("family", "Family"));
+        m_fexButtonText = SiteString("Family Explorer Strings.Button Text", "Family");
+        m_dpButtonText = SiteString("Interactive Pedigree Strings.Button Text", "Pedigree");
+    }
+
+    void Html(XmlNode value) { m_out.Raw(Str(value)); }
+
+    void Span(const char* cssClass, XmlNode html) {
+        m_out.StartElement("span");
+        m_out.Attribute("class", cssClass);
+        Html(html);
+        m_out.EndElement();
+    }
+
+    void Entry(XmlNode ppe) {
+        m_out.StartElement("article");
+        m_out.Attribute("class", "ppe");
+        m_out.Attribute("id", "i" + FirstPrefId(ppe));
+        EntryParts(ppe);
+        m_out.EndElement();
+    }
+
+    void EntryParts(XmlNode ppe) {
+        if (ppe.FirstChildElement("s")) {
+            ForEachChild(ppe, "s", [&](XmlNode s) { Section(s, ppe); });
+            return;
+        }
+        SubjectName(ppe);
+        SubjectLine(ppe);
+        Exhibits(ppe);
+        Parents(ppe);
+        ForEachChild(ppe, "tag-groups", [&](XmlNode groups) {
+            ForEachChild(groups, "tag-group", [&](XmlNode group) { TagGroup(group); });
+        });
+        ForEachChild(ppe, "family", [&](XmlNode family) { Family(family); });
+        for (XmlNode child = ppe.FirstChildElement(); child; child = child.NextSiblingElement()) {
+            if (child.IsElement("fex"))
+                Fex(child);
+            else if (child.IsElement("dp"))
+                Dp(child);
+        }
+        Citations(ppe);
+    }
+
+    void Section(XmlNode s, XmlNode ppe) {
+        const std::optional<std::string> type = s.Attribute("t");
+        if (!type)
+            return;
+        const std::string& t = *type;
+        if (t == "sn")
+            SubjectName(ppe);
+        else if (t == "ls")
+            SubjectLine(ppe);
+        else if (t == "pe")
+            Exhibits(ppe);
+        else if (t == "ps")
+            Parents(ppe);
+        else if (t == "tg")
+            TagGroupSection(s, ppe);
+        else if (t == "fs")
+            ForEachChild(ppe, "family", [&](XmlNode family) { Family(family); });
+        else if (t == "fex")
+            ForEachChild(ppe, "fex", [&](XmlNode fex) { Fex(fex); });
+        else if (t == "dp")
+            ForEachChild(ppe, "dp", [&](XmlNode dp) { Dp(dp); });
+        else if (t == "cs")
+            Citations(ppe);
+        else if (t == "lit" || t == "clr")
+            Html(s);
+        else if (t == "flg")
+            FieldsGroup(s);
+    }
+
+    void TagGroupSection(XmlNode s, XmlNode ppe) {
+        const std::optional<std::string> ref = s.Attribute("ref");
+        if (!ref)
+            return;
+        bool personExhibitsPlaced = false;
+        ForEachChild(ppe, "s", [&](XmlNode other) {
+            personExhibitsPlaced = personExhibitsPlaced || AttrIs(other, "t", "pe");
+        });
+        bool carriesExhibits = false;
+        ForEachChild(ppe, "tag-groups", [&](XmlNode groups) {
+            carriesExhibits =
+                carriesExhibits || (AttrIs(groups, "pe", "1") && AttrIs(groups, "id", *ref));
+        });
+        if (!personExhibitsPlaced && carriesExhibits)
+            Exhibits(ppe);
+        ForEachChild(ppe, "tag-groups", [&](XmlNode groups) {
+            ForEachChild(groups, "tag-group", [&](XmlNode group) {
+                if (AttrIs(group, "gid", *ref))
+                    TagGroup(group);
+            });
+        });
+    }
+
+    void FieldsGroup(XmlNode s) {
+        m_out.StartElement("div");
+        m_out.Attribute("class", "qv-fields");
+        for (XmlNode child = s.FirstChildElement(); child; child = child.NextSiblingElement()) {
+            if (child.IsElement("field"))
+                Field(child);
+            else if (child.IsElement("list"))
+                List(child);
+        }
+        m_out.EndElement();
+    }
+
+    void Field(XmlNode field) {
+        m_out.StartElement("p");
+        m_out.Attribute("class", "qv-field qv-" + Attr(field, "t"));
+        if (XmlNode label = Value(field, "label")) {
+            m_out.StartElement("span");
+            m_out.Attribute("class", "qv-label");
+            m_out.Text(label.Text());
+            m_out.EndElement();
+            m_out.Text(": ");
+        }
+        const XmlNode date = Value(field, "date");
+        const XmlNode memo = Value(field, "memo");
+        m_out.Text(Str(date));
+        if (date && memo)
+            m_out.Text(" ");
+        Html(memo);
+        m_out.EndElement();
+    }
+
+    void List(XmlNode list) {
+        m_out.StartElement("div");
+        m_out.Attribute("class", "qv-list qv-" + Attr(list, "t"));
+        if (ValueNotEmpty(list, "label")) {
+            m_out.StartElement("h3");
+            m_out.Attribute("class", "qv-label");
+            m_out.Text(Str(Value(list, "label")));
+            m_out.EndElement();
+        }
+        m_out.StartElement("ul");
+        ForEachChild(list, "item", [&](XmlNode item) {
+            m_out.StartElement("li");
+            if (const std::optional<std::string> href = item.Attribute("href")) {
+                m_out.StartElement("a");
+                m_out.Attribute("href", *href);
+                if (const std::optional<std::string> target = item.Attribute("target"))
+                    m_out.Attribute("target", *target);
+                Html(item);
+                m_out.EndElement();
+            } else {
+                Html(item);
+            }
+            m_out.EndElement();
+        });
+        m_out.EndElement();
+        m_out.EndElement();
+    }
+
+    void SubjectName(XmlNode ppe) {
+        m_out.StartElement("h2");
+        SubjectHeading(ppe);
+        m_out.EndElement();
+    }
+
+    void SubjectHeading(XmlNode ppe) {
+        FlagIcons(ppe, "b");
+        Html(FirstBelow(ppe, "pref", "n"));
+        ForEachChild(ppe, "pref", [&](XmlNode pref) {
+            ForEachChild(pref, "cref", [&](XmlNode c) { Cref(c); });
+        });
+        FlagIcons(ppe, "a");
+        const XmlNode lifespan = ppe.FirstChildElement("lifespan");
+        if (lifespan && (!ppe.FirstChildElement("s") || HasSection(ppe, "ls"))) {
+            m_out.Text(" ");
+            Span("qv-lifespan", lifespan);
+        }
+    }
+
+    static bool HasSection(XmlNode ppe, std::string_view type) {
+        for (XmlNode s = ppe.FirstChildElement("s"); s; s = s.NextSiblingElement("s"))
+            if (AttrIs(s, "t", type))
+                return true;
+        return false;
+    }
+
+    // The flag icons of every pref child of owner at one location.
+    void FlagIcons(XmlNode owner, std::string_view loc) {
+        ForEachChild(owner, "pref", [&](XmlNode pref) { PrefFlagIcons(pref, loc); });
+    }
+
+    void PrefFlagIcons(XmlNode pref, std::string_view loc) {
+        ForEachChild(pref, "flagicon", [&](XmlNode icon) {
+            if (!AttrIs(icon, "loc", loc))
+                return;
+            if (loc == "a")
+                m_out.Text(" ");
+            Span("qv-flag", icon);
+            if (loc == "b")
+                m_out.Text(" ");
+        });
+    }
+
+    // qv-person for the pref elements given by visit (the children "pref" of owner, or one).
+    template <typename Prefs>
+    void Person(Prefs prefs) {
+        prefs([&](XmlNode pref) { PrefFlagIcons(pref, "b"); });
+        XmlNode href, name, role, children;
+        prefs([&](XmlNode pref) {
+            href = href ? href : pref.FirstChildElement("href");
+            name = name ? name : pref.FirstChildElement("n");
+            role = role ? role : pref.FirstChildElement("role");
+            children = children ? children : pref.FirstChildElement("children");
+        });
+        if (href) {
+            m_out.StartElement("a");
+            m_out.Attribute("href", href.Text());
+            Html(name);
+            m_out.EndElement();
+        } else {
+            Html(name);
+        }
+        if (role) {
+            m_out.Text(" (");
+            m_out.Text(role.Text());
+            m_out.Text(")");
+        }
+        prefs([&](XmlNode pref) { PrefFlagIcons(pref, "a"); });
+        if (children) {
+            m_out.Text(" ");
+            m_out.StartElement("span");
+            m_out.Attribute("class", "qv-children");
+            m_out.StartElement("span");
+            m_out.Attribute("aria-hidden", "true");
+            m_out.Text(children.Text());
+            m_out.EndElement();
+            m_out.StartElement("span");
+            m_out.Attribute("class", "qv-sr");
+            m_out.Text("(");
+            m_out.Text(Word("has-children", "has children"));
+            m_out.Text(")");
+            m_out.EndElement();
+            m_out.EndElement();
+        }
+    }
+
+    void PersonOf(XmlNode owner) {
+        Person([&](auto visit) { ForEachChild(owner, "pref", visit); });
+    }
+
+    void Relative(XmlNode relative) {
+        PersonOf(relative);
+        if (XmlNode lifespan = relative.FirstChildElement("lifespan")) {
+            m_out.Text(" ");
+            Span("qv-lifespan", lifespan);
+        }
+        ForEachChild(relative, "cref", [&](XmlNode c) { Cref(c); });
+        if (XmlNode memo = Value(relative, "memo")) {
+            m_out.Text(" ");
+            Span("qv-memo", memo);
+        }
+    }
+
+    static std::string FootnoteId(XmlNode cite) {
+        std::string id = "c";
+        if (const std::optional<std::string> p = cite.Attribute("p"))
+            id += *p + ".";
+        return id + Attr(cite, "n");
+    }
+
+    void Cref(XmlNode cref) {
+        m_out.StartElement("sup");
+        m_out.Attribute("class", "qv-cref");
+        m_out.StartElement("a");
+        m_out.Attribute("href", "#" + FootnoteId(cref));
+        m_out.Text(Attr(cref, "n"));
+        m_out.EndElement();
+        m_out.EndElement();
+    }
+
+    void Citations(XmlNode owner) {
+        if (!owner.FirstChildElement("cit"))
+            return;
+        m_out.StartElement("ol");
+        m_out.Attribute("class", "qv-citations");
+        ForEachChild(owner, "cit", [&](XmlNode cit) {
+            m_out.StartElement("li");
+            m_out.Attribute("id", FootnoteId(cit));
+            for (XmlNode child = cit.FirstChild(); child; child = child.NextSibling()) {
+                if (IsTextNode(child)) {
+                    Html(child);
+                    break;
+                }
+            }
+            Exhibits(cit);
+            m_out.EndElement();
+        });
+        m_out.EndElement();
+    }
+
+    void Exhibits(XmlNode owner) {
+        if (!owner.FirstChildElement("exhibit"))
+            return;
+        m_out.StartElement("div");
+        m_out.Attribute("class", "qv-exhibits");
+        ForEachChild(owner, "exhibit", [&](XmlNode exhibit) { Exhibit(exhibit); });
+        m_out.EndElement();
+    }
+
+    void Exhibit(XmlNode exhibit) {
+        m_out.StartElement("div");
+        m_out.Attribute("class", "qv-exhibit qv-" + Attr(exhibit, "type"));
+        XmlNode markup;
+        for (XmlNode child = exhibit.FirstChild(); child && !markup; child = child.NextSibling())
+            if (IsTextNode(child) && HasContent(child.Text()))
+                markup = child;
+        if (markup)
+            Html(markup);
+        else if (XmlNode caption = Value(exhibit, "caption"))
+            Html(caption);
+        else
+            m_out.Text(Str(Value(exhibit, "name")));
+        m_out.EndElement();
+    }
+
+    void SubjectLine(XmlNode ppe) {
+        const XmlNode gender = FirstBelow(ppe, "pref", "gender");
+        const XmlNode lifespan = ppe.FirstChildElement("lifespan");
+        const bool lifespanHere = lifespan && ppe.FirstChildElement("s") && !HasSection(ppe, "sn");
+        if (!gender && !lifespanHere)
+            return;
+        m_out.StartElement("p");
+        m_out.Attribute("class", "qv-gender");
+        m_out.Text(Str(gender));
+        if (lifespanHere) {
+            if (gender)
+                m_out.Text(" ");
+            Html(lifespan);
+        }
+        m_out.EndElement();
+    }
+
+    void Parents(XmlNode ppe) {
+        if (!ppe.FirstChildElement("parent"))
+            return;
+        m_out.StartElement("ul");
+        m_out.Attribute("class", "qv-parents");
+        ForEachChild(ppe, "parent", [&](XmlNode parent) {
+            m_out.StartElement("li");
+            m_out.Text(Str(Value(parent, "label")));
+            if (ValueNotEmpty(parent, "label"))
+                m_out.Text(": ");
+            Relative(parent);
+            m_out.EndElement();
+        });
+        m_out.EndElement();
+    }
+
+    void TagGroup(XmlNode group) {
+        const std::optional<std::string> type = group.Attribute("t");
+        if (type && *type != "body")
+            Panel(group, *type);
+        else
+            Story(group);
+    }
+
+    void Titles(XmlNode group) {
+        ForEachChild(group, "title", [&](XmlNode title) {
+            m_out.StartElement("h3");
+            m_out.Attribute("class", "qv-tg-title");
+            Html(title);
+            m_out.EndElement();
+        });
+    }
+
+    void Story(XmlNode group) {
+        m_out.StartElement("div");
+        m_out.Attribute("class", "qv-story");
+        Titles(group);
+        ForEachChild(group, "tag", [&](XmlNode tag) {
+            m_out.StartElement("p");
+            m_out.Attribute("class", "qv-" + Attr(tag, "t"));
+            Tag(tag);
+            m_out.EndElement();
+        });
+        m_out.EndElement();
+    }
+
+    void Panel(XmlNode group, const std::string& type) {
+        m_out.StartElement("section");
+        std::string cssClass = "qv-panel qv-" + type;
+        if (type == "block")
+            cssClass += " panel-" + Attr(group, "gid");
+        const std::string extra = Attr(group, "class");
+        if (!extra.empty())
+            cssClass += " " + extra;
+        m_out.Attribute("class", cssClass);
+        if (const std::optional<std::string> style = group.Attribute("style"))
+            m_out.Attribute("style", *style);
+        Titles(group);
+        if (type == "narrative")
+            NarrativePanel(group);
+        else if (type == "list")
+            ListPanel(group);
+        else if (type == "table")
+            TablePanel(group);
+        else
+            Sentences(group);
+        m_out.EndElement();
+    }
+
+    void Sentences(XmlNode group) {
+        ForEachChild(group, "tag", [&](XmlNode tag) { Html(Value(tag, "sentence")); });
+    }
+
+    void NarrativePanel(XmlNode group) {
+        if (!group.FirstChildElement("tag"))
+            return;
+        m_out.StartElement("p");
+        ForEachChild(group, "tag", [&](XmlNode tag) { Tag(tag); });
+        m_out.EndElement();
+    }
+
+    void Items(XmlNode owner) {
+        m_out.StartElement("ul");
+        ForEachChild(owner, "item", [&](XmlNode item) {
+            m_out.StartElement("li");
+            Html(item);
+            m_out.EndElement();
+        });
+        m_out.EndElement();
+    }
+
+    void ListPanel(XmlNode group) {
+        const bool titled = static_cast<bool>(group.FirstChildElement("title"));
+        ForEachChild(group, "list", [&](XmlNode list) {
+            if (!titled && ValueNotEmpty(list, "label")) {
+                m_out.StartElement("h3");
+                m_out.Attribute("class", "qv-tg-title");
+                m_out.Text(Str(Value(list, "label")));
+                m_out.EndElement();
+            }
+            Items(list);
+        });
+        if (group.FirstChildElement("item"))
+            Items(group);
+        if (group.FirstChildElement("tag")) {
+            m_out.StartElement("ul");
+            Sentences(group);
+            m_out.EndElement();
+        }
+    }
+
+    void TablePanel(XmlNode group) {
+        if (!group.FirstChildElement("tag"))
+            return;
+        m_out.StartElement("div");
+        m_out.Attribute("class", "qv-table");
+        m_out.StartElement("table");
+        Html(group.FirstChildElement("headings"));
+        m_out.StartElement("tbody");
+        Sentences(group);
+        m_out.EndElement();
+        m_out.EndElement();
+        m_out.EndElement();
+    }
+
+    void Tag(XmlNode tag) {
+        if (XmlNode role = tag.FirstChildElement("role")) {
+            m_out.StartElement("span");
+            m_out.Attribute("class", "qv-role");
+            m_out.Text(role.Text());
+            m_out.EndElement();
+            m_out.Text(": ");
+        }
+        if (ValueNotEmpty(tag, "label")) {
+            m_out.StartElement("span");
+            m_out.Attribute("class", "qv-label");
+            m_out.Text(Str(Value(tag, "label")));
+            m_out.EndElement();
+            m_out.Text(" ");
+        }
+        const XmlNode sentence = Value(tag, "sentence");
+        Html(sentence);
+        if (!sentence)
+            TagFields(tag);
+        ForEachChild(tag, "cref", [&](XmlNode c) { Cref(c); });
+        if (XmlNode memo = Value(tag, "memo")) {
+            m_out.Text(" ");
+            Span("qv-memo", memo);
+        }
+        Exhibits(tag);
+    }
+
+    void TagFields(XmlNode tag) {
+        int position = 0;
+        for (XmlNode child = tag.FirstChildElement(); child; child = child.NextSiblingElement()) {
+            const bool field =
+                child.IsElement("v") && (AttrIs(child, "t", "date") || AttrIs(child, "t", "name") ||
+                                         AttrIs(child, "t", "place"));
+            const bool pref = child.IsElement("pref");
+            if (!field && !pref)
+                continue;
+            if (++position > 1)
+                m_out.Text(", ");
+            if (pref)
+                Person([&](auto visit) { visit(child); });
+            else
+                Html(child);
+        }
+    }
+
+    void Family(XmlNode family) {
+        XmlNode sentence;
+        ForEachChild(family, "fsh", [&](XmlNode fsh) {
+            if (!sentence && HasContent(fsh.Text()))
+                sentence = fsh;
+        });
+        m_out.StartElement("section");
+        m_out.Attribute("class", "qv-family");
+        if (sentence) {
+            m_out.StartElement("h3");
+            m_out.Attribute("class", "qv-fsh");
+            Html(sentence);
+            m_out.EndElement();
+            ForEachChild(family, "partner", [&](XmlNode partner) {
+                m_out.StartElement("p");
+                m_out.Attribute("class", "qv-partner");
+                Relative(partner);
+                m_out.EndElement();
+            });
+        } else {
+            m_out.StartElement("h3");
+            m_out.Attribute("class", "qv-family-heading");
+            if (m_headingIsOne)
+                ChildrenOfHeading(family);
+            else
+                FamilyNumberHeading(family);
+            m_out.EndElement();
+            ForEachChild(family, "partner", [&](XmlNode partner) {
+                if (XmlNode memo = Value(partner, "memo")) {
+                    m_out.StartElement("p");
+                    m_out.Attribute("class", "qv-memo");
+                    Html(memo);
+                    m_out.EndElement();
+                }
+            });
+        }
+        if (family.FirstChildElement("child")) {
+            if (sentence || !m_headingIsOne) {
+                m_out.StartElement("h4");
+                m_out.Attribute("class", "qv-children-heading");
+                m_out.Text(m_childrenText);
+                m_out.EndElement();
+            }
+            m_out.StartElement("ol");
+            m_out.Attribute("class", "qv-children");
+            ForEachChild(family, "child", [&](XmlNode child) {
+                m_out.StartElement("li");
+                Relative(child);
+                m_out.EndElement();
+            });
+            m_out.EndElement();
+        }
+        ForEachChild(family, "tag", [&](XmlNode tag) {
+            m_out.StartElement("p");
+            m_out.Attribute("class", "qv-" + Attr(tag, "t"));
+            Tag(tag);
+            m_out.EndElement();
+        });
+        m_out.EndElement();
+    }
+
+    static XmlNode FirstPartnerWithPerson(XmlNode family) {
+        for (XmlNode p = family.FirstChildElement("partner"); p;
+             p = p.NextSiblingElement("partner"))
+            if (p.FirstChildElement("pref"))
+                return p;
+        return {};
+    }
+
+    void FamilyNumberHeading(XmlNode family) {
+        m_out.Text(m_familyText);
+        m_out.Text(" ");
+        int number = 1;
+        for (XmlNode before = family.Parent().FirstChildElement("family");
+             before && !(before == family); before = before.NextSiblingElement("family"))
+            ++number;
+        m_out.Text(std::to_string(number));
+        if (XmlNode partner = FirstPartnerWithPerson(family)) {
+            m_out.Text(": ");
+            PartnerName(partner);
+        }
+    }
+
+    void ChildrenOfHeading(XmlNode family) {
+        m_out.Text(Word("children-of", "Children of"));
+        m_out.Text(" ");
+        Html(FirstBelow(family.Parent(), "pref", "n"));
+        if (XmlNode partner = FirstPartnerWithPerson(family)) {
+            m_out.Text(" ");
+            m_out.Text(Word("and", "and"));
+            m_out.Text(" ");
+            PartnerName(partner);
+        }
+    }
+
+    void PartnerName(XmlNode partner) {
+        PersonOf(partner);
+        if (XmlNode lifespan = partner.FirstChildElement("lifespan")) {
+            m_out.Text(" ");
+            Span("qv-lifespan", lifespan);
+        }
+        ForEachChild(partner, "cref", [&](XmlNode c) { Cref(c); });
+    }
+
+    void Fex(XmlNode fex) {
+        m_out.StartElement("button");
+        m_out.Attribute("type", "button");
+        m_out.Attribute("class", "qv-fex");
+        m_out.Attribute("id", Attr(fex, "id"));
+        m_out.Attribute("aria-expanded", "false");
+        if (m_siteValues)
+            m_out.Attribute("data-parents", m_parentsText);
+        ButtonFace(fex, "fex-icon", "fex-text", m_fexButtonText);
+        m_out.EndElement();
+    }
+
+    void Dp(XmlNode dp) {
+        m_out.StartElement("a");
+        m_out.Attribute("class", "qv-dp");
+        m_out.Attribute("href", "i-p" + Attr(dp, "ext") + "?p=" + FirstPrefId(dp.Parent()));
+        ButtonFace(dp, "dp-icon", "dp-text", m_dpButtonText);
+        m_out.EndElement();
+    }
+
+    void ButtonFace(XmlNode button, std::string_view icon, std::string_view text,
+                    const std::string& siteText) {
+        if (button.FirstChildElement(icon)) {
+            m_out.StartElement("span");
+            m_out.Attribute("class", "qv-icon");
+            m_out.Attribute("aria-hidden", "true");
+            m_out.Text(" ");
+            m_out.EndElement();
+        }
+        const std::string words = Str(button.FirstChildElement(text));
+        m_out.Text(HasContent(words) ? words : siteText);
+        const XmlNode entry = button.Parent();
+        const XmlNode name = FirstBelow(entry, "pref", "n");
+        if (!name)
+            return;
+        m_out.StartElement("span");
+        m_out.Attribute("class", "qv-sr");
+        m_out.Text(": ");
+        Html(name);
+        if (XmlNode lifespan = entry.FirstChildElement("lifespan")) {
+            m_out.Text(" ");
+            Html(lifespan);
+        }
+        m_out.EndElement();
+    }
+
+    const XsltExtensions* m_site;
+    XmlNode m_words;
+    HtmlWriter m_out;
+    bool m_siteValues = false;
+    bool m_headingIsOne = false;
+    std::string m_parentsText;
+    std::string m_childrenText;
+    std::string m_familyText;
+    std::string m_fexButtonText;
+    std::string m_dpButtonText;
+};
+
+} // namespace
+
+uint64_t CQVStandardEntryFormat::Fingerprint(std::string_view text) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+bool CQVStandardEntryFormat::Matches(std::string_view formatText, std::string_view commonText) {
+    return Fingerprint(formatText) == StandardFormatFingerprint &&
+           Fingerprint(commonText) == CommonFormatFingerprint;
+}
+
+CQVStandardEntryFormat::CQVStandardEntryFormat(std::string styleRules)
+    : m_styleRules(std::move(styleRules)) {}
+
+std::string CQVStandardEntryFormat::Transform(const XmlDocument& page,
+                                              const XsltExtensions* site) const {
+    const XmlNode root = page.Root();
+    PageWriter writer(root, site);
+    return writer.Page(root, m_styleRules);
+}
