@@ -25,8 +25,7 @@ std::string Attr(XmlNode node, std::string_view name) {
 }
 
 bool AttrIs(XmlNode node, std::string_view name, std::string_view value) {
-    const std::optional<std::string> text = node.Attribute(name);
-    return text && *text == value;
+    return node.AttributeIs(name, value);
 }
 
 std::string Str(XmlNode node) {

@@ -117,7 +117,7 @@ bool OmitsEmptyEndTag(std::string_view element) {
 
 void HtmlWriter::StartElement(std::string_view name) {
     FlushStartTag();
-    m_open.emplace_back(name);
+    m_open.push_back(name);
     m_startTagPending = true;
 }
 
@@ -128,14 +128,14 @@ void HtmlWriter::Attribute(std::string_view name, std::string value) {
             return;
         }
     }
-    m_attributes.emplace_back(std::string(name), std::move(value));
+    m_attributes.emplace_back(name, std::move(value));
 }
 
 void HtmlWriter::FlushStartTag() {
     if (!m_startTagPending)
         return;
     m_startTagPending = false;
-    const std::string& element = m_open.back();
+    const std::string_view element = m_open.back();
     m_out += '<';
     m_out += element;
     for (const auto& [name, value] : m_attributes)
@@ -144,7 +144,7 @@ void HtmlWriter::FlushStartTag() {
     m_out += '>';
 }
 
-void HtmlWriter::WriteAttribute(const std::string& element, const std::string& name,
+void HtmlWriter::WriteAttribute(std::string_view element, std::string_view name,
                                 const std::string& value) {
     m_out += ' ';
     m_out += name;

@@ -10,6 +10,8 @@
 // as they are, attribute values quoted the same way, and the URI attributes (href, src,
 // action, and name on a) percent-escaped as libxml2 escapes them. Code that writes a page
 // itself must give the same bytes as a style sheet that makes the same tree.
+// Element and attribute names are kept as views: they must outlive the element (the callers
+// pass literals).
 class HtmlWriter {
 public:
     void StartElement(std::string_view name);
@@ -25,11 +27,10 @@ public:
 
 private:
     void FlushStartTag();
-    void WriteAttribute(const std::string& element, const std::string& name,
-                        const std::string& value);
+    void WriteAttribute(std::string_view element, std::string_view name, const std::string& value);
 
     std::string m_out;
-    std::vector<std::string> m_open;
+    std::vector<std::string_view> m_open;
     bool m_startTagPending = false;
-    std::vector<std::pair<std::string, std::string>> m_attributes;
+    std::vector<std::pair<std::string_view, std::string>> m_attributes;
 };

@@ -104,6 +104,25 @@ std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
     return std::nullopt;
 }
 
+bool XmlNode::AttributeIs(std::string_view name, std::string_view value) const {
+    if (!m_node || m_node->type != XML_ELEMENT_NODE)
+        return false;
+    for (xmlAttrPtr attribute = m_node->properties; attribute != nullptr;
+         attribute = attribute->next) {
+        if (attribute->ns != nullptr && attribute->ns->prefix != nullptr)
+            continue;
+        if (name != reinterpret_cast<const char*>(attribute->name))
+            continue;
+        const xmlNode* text = attribute->children;
+        if (text == nullptr)
+            return value.empty();
+        if (text->next == nullptr && text->type == XML_TEXT_NODE)
+            return value == reinterpret_cast<const char*>(text->content);
+        return XmlNode(reinterpret_cast<xmlNodePtr>(attribute)).Text() == value;
+    }
+    return false;
+}
+
 void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
     if (m_node->type != XML_ELEMENT_NODE)
         Fail("Attributes can only be set on elements.");

@@ -47,6 +47,8 @@ public:
     void SetText(std::string_view text);
 
     std::optional<std::string> Attribute(std::string_view name) const;
+    // Whether the element has the attribute with exactly this value, read without a copy.
+    bool AttributeIs(std::string_view name, std::string_view value) const;
     // Sets the attribute, adding it when the element has none of that name.
     void SetAttribute(std::string_view name, std::string_view value);
 
