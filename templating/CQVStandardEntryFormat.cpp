@@ -166,16 +166,19 @@ private:
 
     void Html(XmlNode value) { m_out.Raw(Str(value)); }
 
+    void Open(std::string_view element, std::string cssClass) {
+        m_out.StartElement(element);
+        m_out.Attribute("class", std::move(cssClass));
+    }
+
     void Span(const char* cssClass, XmlNode html) {
-        m_out.StartElement("span");
-        m_out.Attribute("class", cssClass);
+        Open("span", cssClass);
         Html(html);
         m_out.EndElement();
     }
 
     void Entry(XmlNode ppe) {
-        m_out.StartElement("article");
-        m_out.Attribute("class", "ppe");
+        Open("article", "ppe");
         m_out.Attribute("id", "i" + FirstPrefId(ppe));
         EntryParts(ppe);
         m_out.EndElement();
@@ -256,8 +259,7 @@ private:
     }
 
     void FieldsGroup(XmlNode s) {
-        m_out.StartElement("div");
-        m_out.Attribute("class", "qv-fields");
+        Open("div", "qv-fields");
         for (XmlNode child = s.FirstChildElement(); child; child = child.NextSiblingElement()) {
             if (child.IsElement("field"))
                 Field(child);
@@ -268,11 +270,9 @@ private:
     }
 
     void Field(XmlNode field) {
-        m_out.StartElement("p");
-        m_out.Attribute("class", "qv-field qv-" + Attr(field, "t"));
+        Open("p", "qv-field qv-" + Attr(field, "t"));
         if (XmlNode label = Value(field, "label")) {
-            m_out.StartElement("span");
-            m_out.Attribute("class", "qv-label");
+            Open("span", "qv-label");
             m_out.Text(label.Text());
             m_out.EndElement();
             m_out.Text(": ");
@@ -287,11 +287,9 @@ private:
     }
 
     void List(XmlNode list) {
-        m_out.StartElement("div");
-        m_out.Attribute("class", "qv-list qv-" + Attr(list, "t"));
+        Open("div", "qv-list qv-" + Attr(list, "t"));
         if (ValueNotEmpty(list, "label")) {
-            m_out.StartElement("h3");
-            m_out.Attribute("class", "qv-label");
+            Open("h3", "qv-label");
             m_out.Text(Str(Value(list, "label")));
             m_out.EndElement();
         }
@@ -385,14 +383,12 @@ private:
         prefs([&](XmlNode pref) { PrefFlagIcons(pref, "a"); });
         if (children) {
             m_out.Text(" ");
-            m_out.StartElement("span");
-            m_out.Attribute("class", "qv-children");
+            Open("span", "qv-children");
             m_out.StartElement("span");
             m_out.Attribute("aria-hidden", "true");
             m_out.Text(children.Text());
             m_out.EndElement();
-            m_out.StartElement("span");
-            m_out.Attribute("class", "qv-sr");
+            Open("span", "qv-sr");
             m_out.Text("(");
             m_out.Text(Word("has-children", "has children"));
             m_out.Text(")");
@@ -426,8 +422,7 @@ private:
     }
 
     void Cref(XmlNode cref) {
-        m_out.StartElement("sup");
-        m_out.Attribute("class", "qv-cref");
+        Open("sup", "qv-cref");
         m_out.StartElement("a");
         m_out.Attribute("href", "#" + FootnoteId(cref));
         m_out.Text(Attr(cref, "n"));
@@ -438,8 +433,7 @@ private:
     void Citations(XmlNode owner) {
         if (!owner.FirstChildElement("cit"))
             return;
-        m_out.StartElement("ol");
-        m_out.Attribute("class", "qv-citations");
+        Open("ol", "qv-citations");
         ForEachChild(owner, "cit", [&](XmlNode cit) {
             m_out.StartElement("li");
             m_out.Attribute("id", FootnoteId(cit));
@@ -458,15 +452,13 @@ private:
     void Exhibits(XmlNode owner) {
         if (!owner.FirstChildElement("exhibit"))
             return;
-        m_out.StartElement("div");
-        m_out.Attribute("class", "qv-exhibits");
+        Open("div", "qv-exhibits");
         ForEachChild(owner, "exhibit", [&](XmlNode exhibit) { Exhibit(exhibit); });
         m_out.EndElement();
     }
 
     void Exhibit(XmlNode exhibit) {
-        m_out.StartElement("div");
-        m_out.Attribute("class", "qv-exhibit qv-" + Attr(exhibit, "type"));
+        Open("div", "qv-exhibit qv-" + Attr(exhibit, "type"));
         XmlNode markup;
         for (XmlNode child = exhibit.FirstChild(); child && !markup; child = child.NextSibling())
             if (IsTextNode(child) && HasContent(child.Text()))
@@ -486,8 +478,7 @@ private:
         const bool lifespanHere = lifespan && ppe.FirstChildElement("s") && !HasSection(ppe, "sn");
         if (!gender && !lifespanHere)
             return;
-        m_out.StartElement("p");
-        m_out.Attribute("class", "qv-gender");
+        Open("p", "qv-gender");
         m_out.Text(Str(gender));
         if (lifespanHere) {
             if (gender)
@@ -500,8 +491,7 @@ private:
     void Parents(XmlNode ppe) {
         if (!ppe.FirstChildElement("parent"))
             return;
-        m_out.StartElement("ul");
-        m_out.Attribute("class", "qv-parents");
+        Open("ul", "qv-parents");
         ForEachChild(ppe, "parent", [&](XmlNode parent) {
             m_out.StartElement("li");
             m_out.Text(Str(Value(parent, "label")));
@@ -523,20 +513,17 @@ private:
 
     void Titles(XmlNode group) {
         ForEachChild(group, "title", [&](XmlNode title) {
-            m_out.StartElement("h3");
-            m_out.Attribute("class", "qv-tg-title");
+            Open("h3", "qv-tg-title");
             Html(title);
             m_out.EndElement();
         });
     }
 
     void Story(XmlNode group) {
-        m_out.StartElement("div");
-        m_out.Attribute("class", "qv-story");
+        Open("div", "qv-story");
         Titles(group);
         ForEachChild(group, "tag", [&](XmlNode tag) {
-            m_out.StartElement("p");
-            m_out.Attribute("class", "qv-" + Attr(tag, "t"));
+            Open("p", "qv-" + Attr(tag, "t"));
             Tag(tag);
             m_out.EndElement();
         });
@@ -592,8 +579,7 @@ private:
         const bool titled = static_cast<bool>(group.FirstChildElement("title"));
         ForEachChild(group, "list", [&](XmlNode list) {
             if (!titled && ValueNotEmpty(list, "label")) {
-                m_out.StartElement("h3");
-                m_out.Attribute("class", "qv-tg-title");
+                Open("h3", "qv-tg-title");
                 m_out.Text(Str(Value(list, "label")));
                 m_out.EndElement();
             }
@@ -611,8 +597,7 @@ private:
     void TablePanel(XmlNode group) {
         if (!group.FirstChildElement("tag"))
             return;
-        m_out.StartElement("div");
-        m_out.Attribute("class", "qv-table");
+        Open("div", "qv-table");
         m_out.StartElement("table");
         Html(group.FirstChildElement("headings"));
         m_out.StartElement("tbody");
@@ -624,15 +609,13 @@ private:
 
     void Tag(XmlNode tag) {
         if (XmlNode role = tag.FirstChildElement("role")) {
-            m_out.StartElement("span");
-            m_out.Attribute("class", "qv-role");
+            Open("span", "qv-role");
             m_out.Text(role.Text());
             m_out.EndElement();
             m_out.Text(": ");
         }
         if (ValueNotEmpty(tag, "label")) {
-            m_out.StartElement("span");
-            m_out.Attribute("class", "qv-label");
+            Open("span", "qv-label");
             m_out.Text(Str(Value(tag, "label")));
             m_out.EndElement();
             m_out.Text(" ");
@@ -673,22 +656,18 @@ private:
             if (!sentence && HasContent(fsh.Text()))
                 sentence = fsh;
         });
-        m_out.StartElement("section");
-        m_out.Attribute("class", "qv-family");
+        Open("section", "qv-family");
         if (sentence) {
-            m_out.StartElement("h3");
-            m_out.Attribute("class", "qv-fsh");
+            Open("h3", "qv-fsh");
             Html(sentence);
             m_out.EndElement();
             ForEachChild(family, "partner", [&](XmlNode partner) {
-                m_out.StartElement("p");
-                m_out.Attribute("class", "qv-partner");
+                Open("p", "qv-partner");
                 Relative(partner);
                 m_out.EndElement();
             });
         } else {
-            m_out.StartElement("h3");
-            m_out.Attribute("class", "qv-family-heading");
+            Open("h3", "qv-family-heading");
             if (m_headingIsOne)
                 ChildrenOfHeading(family);
             else
@@ -696,8 +675,7 @@ private:
             m_out.EndElement();
             ForEachChild(family, "partner", [&](XmlNode partner) {
                 if (XmlNode memo = Value(partner, "memo")) {
-                    m_out.StartElement("p");
-                    m_out.Attribute("class", "qv-memo");
+                    Open("p", "qv-memo");
                     Html(memo);
                     m_out.EndElement();
                 }
@@ -705,13 +683,11 @@ private:
         }
         if (family.FirstChildElement("child")) {
             if (sentence || !m_headingIsOne) {
-                m_out.StartElement("h4");
-                m_out.Attribute("class", "qv-children-heading");
+                Open("h4", "qv-children-heading");
                 m_out.Text(m_childrenText);
                 m_out.EndElement();
             }
-            m_out.StartElement("ol");
-            m_out.Attribute("class", "qv-children");
+            Open("ol", "qv-children");
             ForEachChild(family, "child", [&](XmlNode child) {
                 m_out.StartElement("li");
                 Relative(child);
@@ -720,8 +696,7 @@ private:
             m_out.EndElement();
         }
         ForEachChild(family, "tag", [&](XmlNode tag) {
-            m_out.StartElement("p");
-            m_out.Attribute("class", "qv-" + Attr(tag, "t"));
+            Open("p", "qv-" + Attr(tag, "t"));
             Tag(tag);
             m_out.EndElement();
         });
@@ -784,8 +759,7 @@ private:
     }
 
     void Dp(XmlNode dp) {
-        m_out.StartElement("a");
-        m_out.Attribute("class", "qv-dp");
+        Open("a", "qv-dp");
         m_out.Attribute("href", "i-p" + Attr(dp, "ext") + "?p=" + FirstPrefId(dp.Parent()));
         ButtonFace(dp, "dp-icon", "dp-text", m_dpButtonText);
         m_out.EndElement();
@@ -794,8 +768,7 @@ private:
     void ButtonFace(XmlNode button, std::string_view icon, std::string_view text,
                     const std::string& siteText) {
         if (button.FirstChildElement(icon)) {
-            m_out.StartElement("span");
-            m_out.Attribute("class", "qv-icon");
+            Open("span", "qv-icon");
             m_out.Attribute("aria-hidden", "true");
             m_out.Text(" ");
             m_out.EndElement();
@@ -806,8 +779,7 @@ private:
         const XmlNode name = FirstBelow(entry, "pref", "n");
         if (!name)
             return;
-        m_out.StartElement("span");
-        m_out.Attribute("class", "qv-sr");
+        Open("span", "qv-sr");
         m_out.Text(": ");
         Html(name);
         if (XmlNode lifespan = entry.FirstChildElement("lifespan")) {

@@ -1,5 +1,7 @@
 #include "platform/net/FtpListing.h"
 
+#include "platform/base/Ascii.h"
+
 #include <cctype>
 
 namespace {
@@ -26,25 +28,13 @@ std::string_view NextWord(std::string_view& text) {
     return word;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 bool IsMonth(std::string_view word) {
     static constexpr std::string_view months[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                                   "jul", "aug", "sep", "oct", "nov", "dec"};
     for (std::string_view month : months)
-        if (EqualsNoCase(word, month))
+        if (Ascii::EqualsNoCase(word, month))
             return true;
     return false;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -89,11 +79,12 @@ std::vector<FtpListing::Entry> FtpListing::ParseMlsd(std::string_view reply) {
             facts = semicolon == std::string_view::npos ? std::string_view{}
                                                         : facts.substr(semicolon + 1);
             const std::size_t equals = fact.find('=');
-            if (equals == std::string_view::npos || !EqualsNoCase(fact.substr(0, equals), "type"))
+            if (equals == std::string_view::npos ||
+                !Ascii::EqualsNoCase(fact.substr(0, equals), "type"))
                 continue;
             const std::string_view type = fact.substr(equals + 1);
-            entry.IsDirectory = EqualsNoCase(type, "dir");
-            listed = !EqualsNoCase(type, "cdir") && !EqualsNoCase(type, "pdir");
+            entry.IsDirectory = Ascii::EqualsNoCase(type, "dir");
+            listed = !Ascii::EqualsNoCase(type, "cdir") && !Ascii::EqualsNoCase(type, "pdir");
         }
         if (listed)
             Keep(entries, std::move(entry));
@@ -153,7 +144,7 @@ bool FtpListing::ParseDosLine(std::string_view line, Entry& entry) {
     if (date.size() < 8 || !std::isdigit(static_cast<unsigned char>(date[0])) ||
         time.find(':') == std::string_view::npos || sizeOrDir.empty() || rest.empty())
         return false;
-    entry.IsDirectory = EqualsNoCase(sizeOrDir, "<DIR>");
+    entry.IsDirectory = Ascii::EqualsNoCase(sizeOrDir, "<DIR>");
     if (!entry.IsDirectory)
         for (char c : sizeOrDir)
             if (!std::isdigit(static_cast<unsigned char>(c)))

@@ -1,19 +1,10 @@
 #include "platform/xml/HtmlWriter.h"
 
-#include <cctype>
+#include "platform/base/Ascii.h"
+
 #include <cstdio>
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Entity escaping of text and attribute values in an HTML result document.
 void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
@@ -51,8 +42,10 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
 }
 
 bool IsUnreserved(unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '~' ||
-           c == '*' || c == '\'' || c == '(' || c == ')';
+    const bool alphanumeric =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return alphanumeric || c == '-' || c == '_' || c == '.' || c == '!' || c == '~' || c == '*' ||
+           c == '\'' || c == '(' || c == ')';
 }
 
 // Percent-escaping of URI attribute values; the listed characters stay.
@@ -97,8 +90,9 @@ void AppendQuoted(std::string& out, std::string_view value) {
 }
 
 bool IsUriAttribute(std::string_view element, std::string_view name) {
-    return EqualsNoCase(name, "href") || EqualsNoCase(name, "action") ||
-           EqualsNoCase(name, "src") || (EqualsNoCase(name, "name") && EqualsNoCase(element, "a"));
+    return Ascii::EqualsNoCase(name, "href") || Ascii::EqualsNoCase(name, "action") ||
+           Ascii::EqualsNoCase(name, "src") ||
+           (Ascii::EqualsNoCase(name, "name") && Ascii::EqualsNoCase(element, "a"));
 }
 
 // Elements written without an end tag when they have no content: the empty elements of
@@ -108,7 +102,7 @@ bool OmitsEmptyEndTag(std::string_view element) {
                                                  "col",     "frame", "hr",   "img",      "input",
                                                  "isindex", "link",  "meta", "param"};
     for (std::string_view name : names)
-        if (EqualsNoCase(element, name))
+        if (Ascii::EqualsNoCase(element, name))
             return true;
     return false;
 }
