@@ -14,7 +14,4 @@ struct CQVArchiveJob {
     // holding "&", "#" or a blank cannot change or cut the request.
     std::string RequestQuery(const std::string& userName, const std::string& archiveName,
                              std::int32_t parentJobId) const;
-
-    // Every byte outside the unreserved characters of a URL as %XX.
-    static std::string PercentEncode(const std::string& value);
 };

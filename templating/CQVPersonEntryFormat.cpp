@@ -196,7 +196,7 @@ std::string CQVPersonEntryFormat::XML_Transform_Page(const std::string& pageXml,
                 site->RegisterMembers(*m_extensions, "urn:site");
         }
         if (UsesCompiledStandard() && input->Root().IsElement("page"))
-            return m_standard->Transform(*input, site ? &*m_extensions : nullptr);
+            return m_standard->Transform(*input, &*m_extensions);
         return m_style->Transform(*input, &*m_extensions);
     } catch (const std::exception& error) {
         XML_DumpPage("error", pageXml);

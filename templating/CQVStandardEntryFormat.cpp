@@ -79,6 +79,16 @@ std::string FirstPrefId(XmlNode owner) {
     return {};
 }
 
+// The 64-bit FNV-1a hash the shipped files are recognised by.
+uint64_t Fingerprint(std::string_view text) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
 // XPath number(text) = 1.
 bool NumberIsOne(const std::string& text) {
     const std::size_t start = text.find_first_not_of(Whitespace);
@@ -97,18 +107,19 @@ bool NumberIsOne(const std::string& text) {
 // templates, named alike.
 class PageWriter {
 public:
-    PageWriter(XmlNode page, const XsltExtensions* site) : m_site(site) {
-        m_words = page;
+    PageWriter(XmlNode page, const XsltExtensions* site)
+        : m_page(page), m_getValue(SiteFunction(site, "GetValue")),
+          m_getHeadingFormat(SiteFunction(site, "GetHeadingFormat")) {
         LoadStrings();
     }
 
-    std::string Page(XmlNode page, const std::string& styleRules) {
-        if (page.FirstChildElement("styles")) {
+    std::string Page(const std::string& styleRules) {
+        if (m_page.FirstChildElement("styles")) {
             m_out.StartElement("style");
             m_out.Raw(styleRules);
             m_out.EndElement();
         } else {
-            ForEachChild(page, "ppe", [&](XmlNode ppe) { Entry(ppe); });
+            ForEachChild(m_page, "ppe", [&](XmlNode ppe) { Entry(ppe); });
         }
         // The HTML output ends a document that has content with a line break.
         std::string html = m_out.TakeResult();
@@ -118,18 +129,20 @@ public:
     }
 
 private:
-    std::string SiteValue(const std::string& name) const {
-        const XsltFunction* function = m_site->Find("urn:site", "GetValue");
-        if (function == nullptr)
-            return {};
-        const XsltValue argument = name;
-        return XsltText((*function)(std::span<const XsltValue>(&argument, 1)));
+    // A "urn:site" function when the transformation has it (function-available()).
+    static const XsltFunction* SiteFunction(const XsltExtensions* site, const char* name) {
+        return site ? site->Find("urn:site", name) : nullptr;
     }
 
-    bool SiteHas(const char* name) const { return m_site && m_site->Find("urn:site", name); }
+    std::string SiteValue(const std::string& name) const {
+        if (m_getValue == nullptr)
+            return {};
+        const XsltValue argument = name;
+        return XsltText((*m_getValue)(std::span<const XsltValue>(&argument, 1)));
+    }
 
     std::string Word(std::string_view name, std::string_view fallback) const {
-        for (XmlNode words = m_words.FirstChildElement("qv-words"); words;
+        for (XmlNode words = m_page.FirstChildElement("qv-words"); words;
              words = words.NextSiblingElement("qv-words")) {
             for (XmlNode word = words.FirstChildElement(); word; word = word.NextSiblingElement()) {
                 if (LocalName(word) == name)
@@ -146,18 +159,14 @@ private:
     }
 
     std::string SiteString(const std::string& name, std::string fallback) const {
-        std::string value = SiteHas("GetValue") ? SiteValue(name) : std::string();
+        std::string value = SiteValue(name);
         return HasContent(value) ? value : fallback;
     }
 
     void LoadStrings() {
-        m_siteValues = SiteHas("GetValue");
-        if (SiteHas("GetHeadingFormat")) {
-            const XsltFunction* function = m_site->Find("urn:site", "GetHeadingFormat");
-            m_headingIsOne = NumberIsOne(XsltText((*function)({})));
-        }
-        if (m_siteValues)
-            m_parentsText = SiteValue("People Strings.Parents");
+        if (m_getHeadingFormat)
+            m_headingIsOne = NumberIsOne(XsltText((*m_getHeadingFormat)({})));
+        m_parentsText = SiteValue("People Strings.Parents");
         m_childrenText = SiteString("People Strings.Children", Word("children", "Children"));
         m_familyText = SiteString("People Strings.Family", Word("family", "Family"));
         m_fexButtonText = SiteString("Family Explorer Strings.Button Text", "Family");
@@ -169,6 +178,12 @@ private:
     void Open(std::string_view element, std::string cssClass) {
         m_out.StartElement(element);
         m_out.Attribute("class", std::move(cssClass));
+    }
+
+    void TextElement(std::string_view element, std::string cssClass, std::string_view text) {
+        Open(element, std::move(cssClass));
+        m_out.Text(text);
+        m_out.EndElement();
     }
 
     void Span(const char* cssClass, XmlNode html) {
@@ -272,9 +287,7 @@ private:
     void Field(XmlNode field) {
         Open("p", "qv-field qv-" + Attr(field, "t"));
         if (XmlNode label = Value(field, "label")) {
-            Open("span", "qv-label");
-            m_out.Text(label.Text());
-            m_out.EndElement();
+            TextElement("span", "qv-label", label.Text());
             m_out.Text(": ");
         }
         const XmlNode date = Value(field, "date");
@@ -289,9 +302,7 @@ private:
     void List(XmlNode list) {
         Open("div", "qv-list qv-" + Attr(list, "t"));
         if (ValueNotEmpty(list, "label")) {
-            Open("h3", "qv-label");
-            m_out.Text(Str(Value(list, "label")));
-            m_out.EndElement();
+            TextElement("h3", "qv-label", Str(Value(list, "label")));
         }
         m_out.StartElement("ul");
         ForEachChild(list, "item", [&](XmlNode item) {
@@ -522,12 +533,17 @@ private:
     void Story(XmlNode group) {
         Open("div", "qv-story");
         Titles(group);
-        ForEachChild(group, "tag", [&](XmlNode tag) {
+        TagParagraphs(group);
+        m_out.EndElement();
+    }
+
+    // The tags of a body group or a family, one paragraph each.
+    void TagParagraphs(XmlNode owner) {
+        ForEachChild(owner, "tag", [&](XmlNode tag) {
             Open("p", "qv-" + Attr(tag, "t"));
             Tag(tag);
             m_out.EndElement();
         });
-        m_out.EndElement();
     }
 
     void Panel(XmlNode group, const std::string& type) {
@@ -579,9 +595,7 @@ private:
         const bool titled = static_cast<bool>(group.FirstChildElement("title"));
         ForEachChild(group, "list", [&](XmlNode list) {
             if (!titled && ValueNotEmpty(list, "label")) {
-                Open("h3", "qv-tg-title");
-                m_out.Text(Str(Value(list, "label")));
-                m_out.EndElement();
+                TextElement("h3", "qv-tg-title", Str(Value(list, "label")));
             }
             Items(list);
         });
@@ -609,15 +623,11 @@ private:
 
     void Tag(XmlNode tag) {
         if (XmlNode role = tag.FirstChildElement("role")) {
-            Open("span", "qv-role");
-            m_out.Text(role.Text());
-            m_out.EndElement();
+            TextElement("span", "qv-role", role.Text());
             m_out.Text(": ");
         }
         if (ValueNotEmpty(tag, "label")) {
-            Open("span", "qv-label");
-            m_out.Text(Str(Value(tag, "label")));
-            m_out.EndElement();
+            TextElement("span", "qv-label", Str(Value(tag, "label")));
             m_out.Text(" ");
         }
         const XmlNode sentence = Value(tag, "sentence");
@@ -683,9 +693,7 @@ private:
         }
         if (family.FirstChildElement("child")) {
             if (sentence || !m_headingIsOne) {
-                Open("h4", "qv-children-heading");
-                m_out.Text(m_childrenText);
-                m_out.EndElement();
+                TextElement("h4", "qv-children-heading", m_childrenText);
             }
             Open("ol", "qv-children");
             ForEachChild(family, "child", [&](XmlNode child) {
@@ -695,11 +703,7 @@ private:
             });
             m_out.EndElement();
         }
-        ForEachChild(family, "tag", [&](XmlNode tag) {
-            Open("p", "qv-" + Attr(tag, "t"));
-            Tag(tag);
-            m_out.EndElement();
-        });
+        TagParagraphs(family);
         m_out.EndElement();
     }
 
@@ -752,7 +756,7 @@ private:
         m_out.Attribute("class", "qv-fex");
         m_out.Attribute("id", Attr(fex, "id"));
         m_out.Attribute("aria-expanded", "false");
-        if (m_siteValues)
+        if (m_getValue)
             m_out.Attribute("data-parents", m_parentsText);
         ButtonFace(fex, "fex-icon", "fex-text", m_fexButtonText);
         m_out.EndElement();
@@ -789,10 +793,10 @@ private:
         m_out.EndElement();
     }
 
-    const XsltExtensions* m_site;
-    XmlNode m_words;
+    const XmlNode m_page;
+    const XsltFunction* m_getValue;
+    const XsltFunction* m_getHeadingFormat;
     HtmlWriter m_out;
-    bool m_siteValues = false;
     bool m_headingIsOne = false;
     std::string m_parentsText;
     std::string m_childrenText;
@@ -802,15 +806,6 @@ private:
 };
 
 } // namespace
-
-uint64_t CQVStandardEntryFormat::Fingerprint(std::string_view text) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
 
 bool CQVStandardEntryFormat::Matches(std::string_view formatText, std::string_view commonText) {
     return Fingerprint(formatText) == StandardFormatFingerprint &&
@@ -822,7 +817,5 @@ CQVStandardEntryFormat::CQVStandardEntryFormat(std::string styleRules)
 
 std::string CQVStandardEntryFormat::Transform(const XmlDocument& page,
                                               const XsltExtensions* site) const {
-    const XmlNode root = page.Root();
-    PageWriter writer(root, site);
-    return writer.Page(root, m_styleRules);
+    return PageWriter(page.Root(), site).Page(m_styleRules);
 }

@@ -3,6 +3,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltExtensions.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,6 @@ public:
     // One page of person-entry XML as HTML; site holds the "urn:site" functions (none when
     // the page is made without a site).
     std::string Transform(const XmlDocument& page, const XsltExtensions* site) const;
-
-    // The fingerprint the shipped files are recognised by (64-bit FNV-1a).
-    static uint64_t Fingerprint(std::string_view text);
 
 private:
     std::string m_styleRules;

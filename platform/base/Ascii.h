@@ -40,4 +40,24 @@ constexpr bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Every byte but ASCII letters, digits and the listed punctuation as %XX (upper-case hex).
+inline std::string PercentEncode(std::string_view text, std::string_view keptPunctuation) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool alphanumeric =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (alphanumeric || (c != 0 && keptPunctuation.find(ch) != std::string_view::npos)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
 } // namespace Ascii

@@ -41,30 +41,10 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
     }
 }
 
-bool IsUnreserved(unsigned char c) {
-    const bool alphanumeric =
-        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    return alphanumeric || c == '-' || c == '_' || c == '.' || c == '!' || c == '~' || c == '*' ||
-           c == '\'' || c == '(' || c == ')';
-}
-
-// Percent-escaping of URI attribute values; the listed characters stay.
+// Percent-escaping of URI attribute values: the unreserved characters of RFC 2396 and the
+// listed ones stay.
 std::string EscapeUri(std::string_view value) {
-    static constexpr std::string_view kept = "@/:=?;#%&,+<>";
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (const char ch : value) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c) || kept.find(ch) != std::string_view::npos) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
+    return Ascii::PercentEncode(value, "-_.!~*'()@/:=?;#%&,+<>");
 }
 
 // Double quotes unless the value holds one; both kinds of quote give "&quot;".

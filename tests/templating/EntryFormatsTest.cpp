@@ -5,12 +5,11 @@
 #include "foundation/CFileChoice.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVPersonEntryFormat.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -383,15 +382,9 @@ TEST_F(EntryFormats, CompiledStandardWritesWhatTheStyleSheetWrites) {
 TEST(CompiledStandardFormat, OnlyTheShippedStandardFormatIsCompiled) {
     TempFolder folder;
     const std::filesystem::path shipped = DataFolder() / "Scripts/Formats/Standard.xsl";
-    std::string text;
-    {
-        std::ifstream in(shipped, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string article = "<article class=\"ppe\"";
-    text.replace(text.find(article), article.size(), "<article class=\"mine\"");
     const std::filesystem::path edited = folder.Path() / "Edited.xsl";
-    std::ofstream(edited, std::ios::binary) << text;
+    WriteFile(edited,
+              ReplaceOnce(ReadText(shipped), "<article class=\"ppe\"", "<article class=\"mine\""));
 
     struct Load {
         std::filesystem::path path;
