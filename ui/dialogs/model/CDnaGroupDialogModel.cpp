@@ -43,9 +43,7 @@ void CDnaGroupDialogModel::LoadItem(XmlNode item) {
 // is not in it yet), starting again at the first past the last class.
 void CDnaGroupDialogModel::SetGroupClass(const std::string& groupClass) {
     if (!groupClass.empty()) {
-        const int32_t index = ChoiceIndex(m_groupClasses, groupClass);
-        m_group.GroupClass =
-            index >= 0 ? m_groupClasses[static_cast<std::size_t>(index)] : groupClass;
+        m_group.GroupClass = ChoiceValue(m_groupClasses, groupClass);
         return;
     }
     const std::size_t groups = m_parent ? XmlDoc::Children(m_parent).size() : 0;
