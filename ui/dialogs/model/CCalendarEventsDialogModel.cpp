@@ -1,6 +1,5 @@
 #include "ui/dialogs/model/CCalendarEventsDialogModel.h"
 
-#include "sitedef/XmlDoc.h"
 #include "ui/model/DialogControls.h"
 
 CCalendarEventsDialogModel::CCalendarEventsDialogModel(const ItemDialogContext& context)
@@ -16,11 +15,8 @@ void CCalendarEventsDialogModel::LoadItem(XmlNode item) {
     m_events.PrimaryOnly = Text(item, "primary-only", "0") != "0";
     m_events.ShowLabel = Text(item, "show-label", "1") != "0";
     LoadChoice(item, "event-filter", m_eventFilters, m_events.EventFilter);
-    m_events.EventTypes.clear();
-    if (TagTypesEnabled())
-        if (XmlNode types = item.FirstChildElement("event-types"))
-            for (XmlNode type : XmlDoc::Children(types, "v"))
-                m_events.EventTypes.push_back(type.Text());
+    m_events.EventTypes =
+        TagTypesEnabled() ? CTagTypeChoices::Load(item) : std::vector<std::string>();
 }
 
 std::vector<std::string> CCalendarEventsDialogModel::OwnElements() const {
