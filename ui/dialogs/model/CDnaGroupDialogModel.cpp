@@ -1,6 +1,7 @@
 #include "ui/dialogs/model/CDnaGroupDialogModel.h"
 
-#include <string_view>
+#include "foundation/CStrings.h"
+
 #include <utility>
 
 namespace {
@@ -52,13 +53,7 @@ void CDnaGroupDialogModel::SetGroupClass(const std::string& groupClass) {
 }
 
 std::string CDnaGroupDialogModel::RowClass() const {
-    std::string rowClass = m_group.GroupClass;
-    const std::string_view prefix = GroupClassPrefix;
-    const std::string_view replacement = RowClassPrefix;
-    for (std::size_t at = rowClass.find(prefix); at != std::string::npos;
-         at = rowClass.find(prefix, at + replacement.size()))
-        rowClass.replace(at, prefix.size(), replacement);
-    return rowClass;
+    return CStrings().Replace(m_group.GroupClass, GroupClassPrefix, RowClassPrefix);
 }
 
 std::vector<std::string> CDnaGroupDialogModel::OwnElements() const {
