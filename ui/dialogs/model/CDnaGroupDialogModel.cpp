@@ -25,13 +25,9 @@ CDnaGroupDialogModel::CDnaGroupDialogModel(const ItemDialogContext& context,
 
 void CDnaGroupDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    auto loadCheck = [item](const char* name, bool& value) {
-        if (Has(item, name))
-            value = Text(item, name) != "0";
-    };
-    loadCheck("show-title", m_group.ShowTitle);
-    loadCheck("repeat-header", m_group.RepeatHeader);
-    loadCheck("show-modal", m_group.ShowModal);
+    LoadCheck(item, "show-title", m_group.ShowTitle);
+    LoadCheck(item, "repeat-header", m_group.RepeatHeader);
+    LoadCheck(item, "show-modal", m_group.ShowModal);
     m_group.Description = CrLf(Text(item, "description"));
     SetGroupClass(Text(item, "group-class"));
     // A value the list does not offer is kept as stored.
