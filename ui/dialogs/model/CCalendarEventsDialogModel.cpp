@@ -1,6 +1,5 @@
 #include "ui/dialogs/model/CCalendarEventsDialogModel.h"
 
-#include "sitedef/XmlDoc.h"
 #include "ui/model/DialogControls.h"
 
 CCalendarEventsDialogModel::CCalendarEventsDialogModel(const ItemDialogContext& context)
@@ -12,26 +11,12 @@ CCalendarEventsDialogModel::CCalendarEventsDialogModel(const ItemDialogContext& 
 void CCalendarEventsDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
     m_events.SubjectIds = Text(item, "subject-ids");
-    const std::string flag = Text(item, "flag-label");
-    if (!flag.empty()) {
-        const int32_t index = ChoiceIndex(m_flags.Labels(), flag);
-        m_events.FlagLabel = index > 0 ? m_flags.Labels()[static_cast<std::size_t>(index)] : flag;
-        m_events.FlagInclude = Text(item, "flag-include", "1");
-        m_events.FlagValues = Text(item, "flag-values");
-    }
+    m_flags.Load(item, m_events.FlagLabel, m_events.FlagInclude, m_events.FlagValues);
     m_events.PrimaryOnly = Text(item, "primary-only", "0") != "0";
     m_events.ShowLabel = Text(item, "show-label", "1") != "0";
-    if (Has(item, "event-filter")) {
-        const std::string stored = Text(item, "event-filter");
-        const int32_t index = ChoiceIndex(m_eventFilters, stored);
-        m_events.EventFilter =
-            index >= 0 ? m_eventFilters[static_cast<std::size_t>(index)] : stored;
-    }
-    m_events.EventTypes.clear();
-    if (TagTypesEnabled())
-        if (XmlNode types = item.FirstChildElement("event-types"))
-            for (XmlNode type : XmlDoc::Children(types, "v"))
-                m_events.EventTypes.push_back(type.Text());
+    LoadChoice(item, "event-filter", m_eventFilters, m_events.EventFilter);
+    m_events.EventTypes =
+        TagTypesEnabled() ? CTagTypeChoices::Load(item) : std::vector<std::string>();
 }
 
 std::vector<std::string> CCalendarEventsDialogModel::OwnElements() const {

@@ -68,26 +68,22 @@ void CDnaDialogModel::SetupMode() {
 }
 
 void CDnaDialogModel::LoadItem(XmlNode item) {
-    auto loadCheck = [item](const char* name, bool& value) {
-        if (Has(item, name))
-            value = Text(item, name) != "0";
-    };
-    loadCheck("enabled", Frame().Enabled);
+    LoadCheck(item, "enabled", Frame().Enabled);
     Frame().Title = Text(item, "title");
-    loadCheck("show-title", m_grid.ShowTitle);
+    LoadCheck(item, "show-title", m_grid.ShowTitle);
     m_grid.Caption = CrLf(Text(item, "caption", m_grid.Caption));
     m_grid.Align = Text(item, "align", m_grid.Align);
     LoadChoice(item, "clear", m_clear, m_grid.Clear);
     LoadChoice(item, "dna-type", m_dnaTypes, m_grid.DnaType);
     SelectTest(Text(item, "test-id", DefaultTestId));
     LoadChoice(item, "modal-values", m_modal, m_grid.ModalValues);
-    loadCheck("show-modal", m_grid.ShowModal);
+    LoadCheck(item, "show-modal", m_grid.ShowModal);
     LoadChoice(item, "name-option", m_names, m_grid.NameOption);
     LoadChoice(item, "marker-set", m_markerSets, m_grid.MarkerSet);
     LoadChoice(item, "marker-display", m_markerDisplays, m_grid.MarkerDisplay);
     LoadChoice(item, "haplogroup", m_haplogroups, m_grid.Haplogroup);
     LoadChoice(item, "comment", m_comments, m_grid.Comment);
-    loadCheck("group-number", m_grid.GroupNumber);
+    LoadCheck(item, "group-number", m_grid.GroupNumber);
     m_groupList.Load(item);
     m_groups.FillList(m_groupList.Root());
 }

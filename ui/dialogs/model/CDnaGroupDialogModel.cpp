@@ -1,6 +1,7 @@
 #include "ui/dialogs/model/CDnaGroupDialogModel.h"
 
-#include <string_view>
+#include "foundation/CStrings.h"
+
 #include <utility>
 
 namespace {
@@ -24,13 +25,9 @@ CDnaGroupDialogModel::CDnaGroupDialogModel(const ItemDialogContext& context,
 
 void CDnaGroupDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    auto loadCheck = [item](const char* name, bool& value) {
-        if (Has(item, name))
-            value = Text(item, name) != "0";
-    };
-    loadCheck("show-title", m_group.ShowTitle);
-    loadCheck("repeat-header", m_group.RepeatHeader);
-    loadCheck("show-modal", m_group.ShowModal);
+    LoadCheck(item, "show-title", m_group.ShowTitle);
+    LoadCheck(item, "repeat-header", m_group.RepeatHeader);
+    LoadCheck(item, "show-modal", m_group.ShowModal);
     m_group.Description = CrLf(Text(item, "description"));
     SetGroupClass(Text(item, "group-class"));
     // A value the list does not offer is kept as stored.
@@ -43,9 +40,7 @@ void CDnaGroupDialogModel::LoadItem(XmlNode item) {
 // is not in it yet), starting again at the first past the last class.
 void CDnaGroupDialogModel::SetGroupClass(const std::string& groupClass) {
     if (!groupClass.empty()) {
-        const int32_t index = ChoiceIndex(m_groupClasses, groupClass);
-        m_group.GroupClass =
-            index >= 0 ? m_groupClasses[static_cast<std::size_t>(index)] : groupClass;
+        m_group.GroupClass = ChoiceValue(m_groupClasses, groupClass);
         return;
     }
     const std::size_t groups = m_parent ? XmlDoc::Children(m_parent).size() : 0;
@@ -54,13 +49,7 @@ void CDnaGroupDialogModel::SetGroupClass(const std::string& groupClass) {
 }
 
 std::string CDnaGroupDialogModel::RowClass() const {
-    std::string rowClass = m_group.GroupClass;
-    const std::string_view prefix = GroupClassPrefix;
-    const std::string_view replacement = RowClassPrefix;
-    for (std::size_t at = rowClass.find(prefix); at != std::string::npos;
-         at = rowClass.find(prefix, at + replacement.size()))
-        rowClass.replace(at, prefix.size(), replacement);
-    return rowClass;
+    return CStrings().Replace(m_group.GroupClass, GroupClassPrefix, RowClassPrefix);
 }
 
 std::vector<std::string> CDnaGroupDialogModel::OwnElements() const {

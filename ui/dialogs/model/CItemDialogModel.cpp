@@ -114,6 +114,11 @@ void CItemDialogModel::LoadChoice(XmlNode item, std::string_view name,
     value = ChoiceValue(list, Text(item, name));
 }
 
+void CItemDialogModel::LoadCheck(XmlNode item, std::string_view name, bool& value) {
+    if (Has(item, name))
+        value = Text(item, name) != "0";
+}
+
 void CItemDialogModel::AddElement(XmlNode item, const std::string& name, const std::string& text) {
     item.AddElement(name, text);
 }

@@ -121,6 +121,9 @@ protected:
     // A stored value as ChoiceValue gives it; value stays when the item has no such child.
     static void LoadChoice(XmlNode item, std::string_view name,
                            const std::vector<std::string>& list, std::string& value);
+    // A check box's stored value: anything but "0" ticks it; value stays when the item has no
+    // such child.
+    static void LoadCheck(XmlNode item, std::string_view name, bool& value);
     // Appends a child, with text only when the text is not empty.
     static void AddElement(XmlNode item, const std::string& name, const std::string& text);
     // The menu: a stored value the list offers selects that entry, any other stored value the

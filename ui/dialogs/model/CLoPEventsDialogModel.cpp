@@ -1,6 +1,5 @@
 #include "ui/dialogs/model/CLoPEventsDialogModel.h"
 
-#include "sitedef/XmlDoc.h"
 #include "ui/model/DialogControls.h"
 
 #include <algorithm>
@@ -27,10 +26,7 @@ void CLoPEventsDialogModel::LoadItem(XmlNode item) {
     m_events.Heading = CrLf(Text(item, "heading", m_events.Heading));
     m_events.Output = CrLf(Text(item, "output", m_events.Output));
     LoadChoice(item, "event-filter", m_eventFilters, m_events.EventFilter);
-    m_events.EventTypes.clear();
-    if (XmlNode types = item.FirstChildElement("event-types"))
-        for (XmlNode type : XmlDoc::Children(types, "v"))
-            m_events.EventTypes.push_back(type.Text());
+    m_events.EventTypes = CTagTypeChoices::Load(item);
 }
 
 std::vector<std::string> CLoPEventsDialogModel::OwnElements() const {

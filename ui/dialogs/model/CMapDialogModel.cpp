@@ -40,15 +40,6 @@ std::string PixelSize(const std::string& text) {
     return std::to_string(value && *value > 0 ? *value : 0);
 }
 
-std::string ReplaceAll(std::string text, std::string_view marker, std::string_view value) {
-    std::size_t at = 0;
-    while ((at = text.find(marker, at)) != std::string::npos) {
-        text.replace(at, marker.size(), value);
-        at += value.size();
-    }
-    return text;
-}
-
 [[noreturn]] void Fail(const std::error_code& error, const std::string& detail,
                        const char* source) {
     throw QVError(error.value() ? error.value() : 1, error.message() + detail, source);
@@ -246,24 +237,25 @@ std::string CMapDialogModel::PageText(std::string_view pageTemplate, bool editor
     SaveItem(copy);
     XmlDoc::SetAttr(copy, "id", "");
 
+    const CStrings strings;
     std::string page(pageTemplate);
     const std::string key = SiteValue(KeyProperty);
     const std::string library = "libraries=drawing";
     if (const std::size_t at = page.find(library); at != std::string::npos && !key.empty())
-        page.insert(at + library.size(), "&amp;key=" + CStrings().URLEncode(key));
+        page.insert(at + library.size(), "&amp;key=" + strings.URLEncode(key));
 
     std::string headTags;
     for (const char* file : {"jquery.min.js", "jquery-ui.min.js", "scripts.js", "map-view.js"})
         headTags += std::string(" <script src=\"") + file + "\"></script>\r\n";
     if (editor)
         headTags += " <script src=\"map-edit.js\"></script>\r\n";
-    page = ReplaceAll(page, "%%HEAD-TAGS%%", headTags);
-    page = ReplaceAll(page, "%%MAP-SCRIPT%%", MapScriptOf(copy));
-    page = ReplaceAll(page, "%%MAP-DIV%%", MapDiv(copy));
-    return ReplaceAll(page, "%%MAP-EXPORT%%",
-                      editor
-                          ? "<button id=\"export\">OK</button><button id=\"cancel\">Cancel</button>"
-                          : "<button id=\"cancel\">Close</button>");
+    page = strings.Replace(page, "%%HEAD-TAGS%%", headTags);
+    page = strings.Replace(page, "%%MAP-SCRIPT%%", MapScriptOf(copy));
+    page = strings.Replace(page, "%%MAP-DIV%%", MapDiv(copy));
+    return strings.Replace(
+        page, "%%MAP-EXPORT%%",
+        editor ? "<button id=\"export\">OK</button><button id=\"cancel\">Cancel</button>"
+               : "<button id=\"cancel\">Close</button>");
 }
 
 std::filesystem::path CMapDialogModel::WritePage(const std::filesystem::path& folder,

@@ -53,10 +53,7 @@ void CMapEventsDialogModel::LoadItem(XmlNode item) {
     m_entry.PrimaryOnly = Text(item, "primary-only", "0") != "0";
     m_entry.ShowLabel = Text(item, "show-label", "1") != "0";
     LoadChoice(item, "event-filter", m_eventFilters, m_entry.EventFilter);
-    m_entry.EventTypes.clear();
-    if (XmlNode types = item.FirstChildElement("event-types"))
-        for (XmlNode type : XmlDoc::Children(types, "v"))
-            m_entry.EventTypes.push_back(type.Text());
+    m_entry.EventTypes = CTagTypeChoices::Load(item);
     LoadPlaceFilters(item);
 }
 

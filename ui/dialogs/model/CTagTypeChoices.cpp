@@ -1,5 +1,6 @@
 #include "ui/dialogs/model/CTagTypeChoices.h"
 
+#include "sitedef/XmlDoc.h"
 #include "ui/model/DialogControls.h"
 
 CTagTypeChoices::CTagTypeChoices(const ItemDialogContext& context) {
@@ -35,6 +36,14 @@ CTagTypeChoices::InListOrder(const std::vector<std::string>& ticked) const {
         if (DialogControls::FindExact(m_types, type) < 0)
             ordered.push_back(type);
     return ordered;
+}
+
+std::vector<std::string> CTagTypeChoices::Load(XmlNode item) {
+    std::vector<std::string> types;
+    if (XmlNode stored = item.FirstChildElement("event-types"))
+        for (XmlNode type : XmlDoc::Children(stored, "v"))
+            types.push_back(type.Text());
+    return types;
 }
 
 void CTagTypeChoices::Save(XmlNode item, const std::string& eventFilter,

@@ -22,6 +22,8 @@ public:
     void CheckAll(std::vector<std::string>& ticked, bool checked) const;
     // The ticked types in the list's order, then those the list no longer offers.
     std::vector<std::string> InListOrder(const std::vector<std::string>& ticked) const;
+    // The types stored under "event-types", one "v" child each, in their stored order.
+    static std::vector<std::string> Load(XmlNode item);
     // Appends "event-filter" and, when the filter keeps a selection, "event-types" with the
     // types.
     static void Save(XmlNode item, const std::string& eventFilter,
