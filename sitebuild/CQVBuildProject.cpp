@@ -240,15 +240,14 @@ bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInf
 }
 
 // The item dialogs list the open project's tag types from these until a build replaces them
-// with its own.
+// with its own. Without a build both hold the project's types as read, so one read serves
+// both; a build puts new objects in place before it changes either.
 void CQVBuild::LoadWindowTagTypes() {
     try {
         auto tagTypes = std::make_shared<CTMGTagTypes>();
         tagTypes->LoadTags(*m_db, nullptr, "");
-        auto userTagTypes = std::make_shared<CTMGTagTypes>();
-        userTagTypes->LoadTags(*m_db, nullptr, "");
-        m_helpers->TagTypes = std::move(tagTypes);
-        m_helpers->UserTagTypes = std::move(userTagTypes);
+        m_helpers->TagTypes = tagTypes;
+        m_helpers->UserTagTypes = std::move(tagTypes);
     } catch (const QVError& error) {
         Preferences::ReportError(*m_messages, error, "", StartupStage);
     }

@@ -18,6 +18,7 @@
 #include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
+#include "tests/ui/WhenShown.h"
 #include "tests/ui_model/ProgramFolderCopy.h"
 
 #include <QAction>
@@ -39,24 +40,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs look on the modal window that the next call opens, once it shows; a window that look
-// left open is hidden, so a failing check cannot leave the test waiting.
-void WhenShown(std::function<void(QWidget&)> look) {
-    QTimer::singleShot(0, [look = std::move(look)] {
-        QWidget* window = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&window] { return (window = QApplication::activeModalWidget()) != nullptr; }, 5000);
-        EXPECT_TRUE(shown);
-        if (!shown)
-            return;
-        look(*window);
-        if (window->isVisible()) {
-            ADD_FAILURE() << "window left open";
-            window->hide();
-        }
-    });
-}
 
 std::string Text(const QLabel* label) {
     return label ? label->text().toStdString() : std::string("<no label>");
