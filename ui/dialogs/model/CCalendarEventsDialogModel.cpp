@@ -11,7 +11,14 @@ CCalendarEventsDialogModel::CCalendarEventsDialogModel(const ItemDialogContext& 
 void CCalendarEventsDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
     m_events.SubjectIds = Text(item, "subject-ids");
-    m_flags.Load(item, m_events.FlagLabel, m_events.FlagInclude, m_events.FlagValues);
+    // A stored label matching "<No Flag Filter>" only without case stays as stored.
+    const std::string flag = Text(item, "flag-label");
+    if (!flag.empty()) {
+        const int32_t index = ChoiceIndex(m_flags.Labels(), flag);
+        m_events.FlagLabel = index > 0 ? m_flags.Labels()[static_cast<std::size_t>(index)] : flag;
+        m_events.FlagInclude = Text(item, "flag-include", "1");
+        m_events.FlagValues = Text(item, "flag-values");
+    }
     m_events.PrimaryOnly = Text(item, "primary-only", "0") != "0";
     m_events.ShowLabel = Text(item, "show-label", "1") != "0";
     LoadChoice(item, "event-filter", m_eventFilters, m_events.EventFilter);
