@@ -1,6 +1,5 @@
 #include "ui/dialogs/frmUIDna.h"
 
-#include "ui/controls/QtText.h"
 #include "ui/dialogs/CQVUDnaGroups.h"
 #include "ui/dialogs/CSubItemListBox.h"
 
@@ -11,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -128,13 +126,7 @@ void frmUIDna::ShowItem() {
     ShowText(m_title, model.Frame().Title);
     ShowCheck(m_showTitle, grid.ShowTitle);
     ShowText(m_caption, grid.Caption);
-    {
-        const QSignalBlocker quiet(m_alignment);
-        m_alignment->clear();
-        for (const std::string& choice : model.AlignList())
-            m_alignment->addItem(Q(choice));
-        m_alignment->setEditText(Q(grid.Align));
-    }
+    ShowEditableCombo(m_alignment, model.AlignList(), grid.Align);
     ShowCombo(m_clear, model.ClearList(), grid.Clear);
     ShowCombo(m_dnaType, model.DnaTypeList(), grid.DnaType);
     std::vector<std::string> testNames;
