@@ -96,9 +96,7 @@ void frmUIDnaGroup::ShowItem() {
 
 void frmUIDnaGroup::UpdateControls() {
     m_showModal->setEnabled(m_model.ShowModalEnabled());
-    const bool description = m_model.DescriptionEnabled();
-    m_description->setEnabled(description);
-    m_description->setBackgroundRole(description ? QPalette::Base : QPalette::Button);
+    ShowBoxEnabled(m_description, m_model.DescriptionEnabled());
     UpdateOK();
 }
 
