@@ -99,8 +99,7 @@ void frmUIDna::Bind() {
     BindText(m_title, m_model.Frame().Title);
     BindCheck(m_showTitle, grid.ShowTitle);
     BindText(m_caption, grid.Caption);
-    connect(m_alignment, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { m_model.Grid().Align = text.toStdString(); });
+    BindEditableCombo(m_alignment, grid.Align);
     BindCombo(m_clear, grid.Clear);
     BindCombo(m_dnaType, grid.DnaType);
     connect(m_testName, &QComboBox::activated, this, [this](int row) {

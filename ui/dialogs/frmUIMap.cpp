@@ -159,8 +159,7 @@ void frmUIMap::Bind() {
     BindText(m_height, map.Height);
     BindCombo(m_alignment, map.Alignment);
     // The alignment may also be typed.
-    connect(m_alignment, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { m_model.Map().Alignment = text.toStdString(); });
+    BindEditableCombo(m_alignment, map.Alignment);
     BindCombo(m_clear, map.Clear);
     BindCombo(m_service, map.Service);
     BindCombo(m_style, map.Style);
