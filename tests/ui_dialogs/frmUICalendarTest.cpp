@@ -7,7 +7,6 @@
 #include "ui/dialogs/frmUICalendar.h"
 #include "ui/dialogs/frmUICalendarEvents.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -41,14 +39,9 @@ constexpr const char* Item =
 
 // Fills the events dialog that Add opens and presses its OK.
 void AnswerEventsDialog() {
-    QTimer::singleShot(0, [] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* events = qobject_cast<frmUICalendarEvents*>(window);
-                events && events->isVisible()) {
-                auto* title = events->findChild<QLineEdit*>("txtProps0");
-                QTest::keyClicks(title, "Deaths");
-                events->OKButton()->click();
-            }
+    OnNextDialog<frmUICalendarEvents>([](frmUICalendarEvents& events) {
+        QTest::keyClicks(events.findChild<QLineEdit*>("txtProps0"), "Deaths");
+        events.OKButton()->click();
     });
 }
 

@@ -131,6 +131,13 @@ void CItemDialogFrame::BindCombo(QComboBox* combo, std::string& value) {
     });
 }
 
+void CItemDialogFrame::BindEditableCombo(QComboBox* combo, std::string& value) {
+    connect(combo, &QComboBox::editTextChanged, this, [this, &value](const QString& text) {
+        value = text.toStdString();
+        UpdateOK();
+    });
+}
+
 void CItemDialogFrame::ShowText(QLineEdit* box, const std::string& value) {
     box->setText(Q(value));
     box->setCursorPosition(0);

@@ -85,6 +85,8 @@ protected:
     void BindCheck(QCheckBox* box, bool& value);
     // A drop-down list whose chosen entry's text is the value.
     void BindCombo(QComboBox* combo, std::string& value);
+    // A drop-down list that also takes typed text: its text is the value.
+    void BindEditableCombo(QComboBox* combo, std::string& value);
 
     // Showing values without counting them as edits.
     static void ShowText(QLineEdit* box, const std::string& value);

@@ -1,19 +1,10 @@
 #pragma once
 
-#include "ui/dialogs/model/ISubItem.h"
-#include "ui/dialogs/model/ItemDialogContext.h"
-
-class QWidget;
+#include "ui/dialogs/CFormSubItem.h"
+#include "ui/dialogs/frmUICalendarEvents.h"
 
 // An event entry of a calendar: edited in frmUICalendarEvents.
-class CQVUCalendarEvents : public ISubItem {
+class CQVUCalendarEvents : public CFormSubItem<frmUICalendarEvents> {
 public:
-    CQVUCalendarEvents(const ItemDialogContext& context, QWidget* owner)
-        : m_context(context), m_owner(owner) {}
-
-    int32_t ShowDialog(XmlNode element) override;
-
-private:
-    const ItemDialogContext& m_context;
-    QWidget* m_owner;
+    using CFormSubItem::CFormSubItem;
 };

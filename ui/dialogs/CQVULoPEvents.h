@@ -1,19 +1,10 @@
 #pragma once
 
-#include "ui/dialogs/model/ISubItem.h"
-#include "ui/dialogs/model/ItemDialogContext.h"
-
-class QWidget;
+#include "ui/dialogs/CFormSubItem.h"
+#include "ui/dialogs/frmUILoPEvents.h"
 
 // The events column of a list of people: edited in frmUILoPEvents.
-class CQVULoPEvents : public ISubItem {
+class CQVULoPEvents : public CFormSubItem<frmUILoPEvents> {
 public:
-    CQVULoPEvents(const ItemDialogContext& context, QWidget* owner)
-        : m_context(context), m_owner(owner) {}
-
-    int32_t ShowDialog(XmlNode element) override;
-
-private:
-    const ItemDialogContext& m_context;
-    QWidget* m_owner;
+    using CFormSubItem::CFormSubItem;
 };

@@ -63,6 +63,11 @@ void CSubItemListBox::SetToolTips(const QString& add, const QString& edit, const
     m_delete->setToolTip(remove);
 }
 
+void CSubItemListBox::HideMoveButtons() {
+    m_up->hide();
+    m_down->hide();
+}
+
 void CSubItemListBox::Refresh() {
     const QSignalBlocker quiet(m_list);
     m_list->clear();

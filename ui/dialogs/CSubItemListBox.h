@@ -26,6 +26,8 @@ public:
     // Asks for the subtype on Add (without it, Add makes sub items without a subtype).
     void SetSubTypeChooser(SubTypeChooser chooser) { m_chooseSubType = std::move(chooser); }
     void SetToolTips(const QString& add, const QString& edit, const QString& remove);
+    // For lists whose order does not matter.
+    void HideMoveButtons();
     // Shows the list's rows again (after FillList).
     void Refresh();
 

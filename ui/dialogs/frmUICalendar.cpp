@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 frmUICalendar::frmUICalendar(const ItemDialogContext& context, QWidget* owner)
@@ -48,9 +47,7 @@ void frmUICalendar::Build() {
     m_entries = new CSubItemListBox(m_model.Entries(), CCalendarDialogModel::EntryElement, events);
     m_entries->SetToolTips("Add an event entry", "Edit the event entry", "Delete the event entry");
     // The entries of a calendar have no order that matters: no move buttons.
-    for (const char* move : {"cmdMoveUp", "cmdMoveDown"})
-        if (auto* button = m_entries->findChild<QToolButton*>(move))
-            button->hide();
+    m_entries->HideMoveButtons();
     eventsLayout->addWidget(m_entries);
 
     auto* grid = new QGridLayout;

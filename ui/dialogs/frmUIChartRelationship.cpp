@@ -138,8 +138,7 @@ void frmUIChartRelationship::Bind() {
     connect(m_itemClass, &QComboBox::activated, this, &frmUIChartRelationship::ShowItemClass);
     BindPageRows({m_fileName, m_menu, m_image});
     BindCheck(m_showTitle, c.ShowTitle);
-    connect(m_align, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { m_model.Chart().Align = text.toStdString(); });
+    BindEditableCombo(m_align, c.Align);
     BindCombo(m_clear, c.Clear);
     BindCheck(m_chartList, c.ShowInChartList);
     BindText(m_person1, c.Person1);

@@ -345,8 +345,7 @@ void frmUICharts::Bind() {
     Watch(m_menu, frame.Menu);
     Watch(m_image, frame.Image);
     Watch(m_showTitle, c.ShowTitle);
-    connect(m_align, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { m_model.Chart().Align = text.toStdString(); });
+    BindEditableCombo(m_align, c.Align);
     Watch(m_clear, c.Clear);
     Watch(m_chartList, c.ShowInChartList);
     Watch(m_subject, c.SubjectId);

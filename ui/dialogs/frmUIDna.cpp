@@ -1,6 +1,5 @@
 #include "ui/dialogs/frmUIDna.h"
 
-#include "ui/controls/QtText.h"
 #include "ui/dialogs/CQVUDnaGroups.h"
 #include "ui/dialogs/CSubItemListBox.h"
 
@@ -11,20 +10,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <memory>
-
-namespace {
-
-QCheckBox* NewCheck(const char* caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-} // namespace
 
 frmUIDna::frmUIDna(const ItemDialogContext& context, QWidget* owner)
     : CItemDialogFrame(m_model, context, owner), m_context(context),
@@ -47,13 +35,11 @@ frmUIDna::frmUIDna(const ItemDialogContext& context, QWidget* owner)
 QLayout* frmUIDna::BuildItemProperties() {
     auto* frame = new QGroupBox("Item Properties", this);
     auto* form = new QFormLayout(frame);
-    m_enabled = NewCheck("Enabled", "chkEnabled", frame);
+    m_enabled = NamedCheck(frame, "Enabled", "chkEnabled");
     form->addRow("", m_enabled);
-    m_title = new QLineEdit(frame);
-    m_title->setObjectName("txtProps0");
-    m_title->setToolTip("Heading text");
+    m_title = NamedBox(frame, "txtProps0", "Heading text");
     form->addRow("&Title:", m_title);
-    m_showTitle = NewCheck("&Show Title", "chkShowTitle", frame);
+    m_showTitle = NamedCheck(frame, "&Show Title", "chkShowTitle");
     form->addRow("", m_showTitle);
     m_caption = new QPlainTextEdit(frame);
     m_caption->setObjectName("txtProps1");
@@ -71,7 +57,7 @@ QLayout* frmUIDna::BuildItemProperties() {
     form->addRow("Test &Name:", m_testName);
     m_modalValues = NamedCombo(frame, "cmbModalValues");
     form->addRow("Modal &Values:", m_modalValues);
-    m_showModal = NewCheck("&Show Modal Values", "chkShowModal", frame);
+    m_showModal = NamedCheck(frame, "&Show Modal Values", "chkShowModal");
     form->addRow("", m_showModal);
     m_nameOption = NamedCombo(frame, "cmbNameOptions");
     form->addRow("Name &Option:", m_nameOption);
@@ -98,7 +84,7 @@ QLayout* frmUIDna::BuildTestProperties() {
     m_groups = new CSubItemListBox(m_model.Groups(), CDnaDialogModel::GroupElement, groups);
     m_groups->SetToolTips("Add an entry", "Edit an entry", "Delete an entry");
     groupsLayout->addWidget(m_groups, 1);
-    m_groupNumber = NewCheck("Show Group Number", "chkShowGroupNumber", groups);
+    m_groupNumber = NamedCheck(groups, "Show Group Number", "chkShowGroupNumber");
     groupsLayout->addWidget(m_groupNumber);
 
     auto* column = new QVBoxLayout;
@@ -113,8 +99,7 @@ void frmUIDna::Bind() {
     BindText(m_title, m_model.Frame().Title);
     BindCheck(m_showTitle, grid.ShowTitle);
     BindText(m_caption, grid.Caption);
-    connect(m_alignment, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { m_model.Grid().Align = text.toStdString(); });
+    BindEditableCombo(m_alignment, grid.Align);
     BindCombo(m_clear, grid.Clear);
     BindCombo(m_dnaType, grid.DnaType);
     connect(m_testName, &QComboBox::activated, this, [this](int row) {
@@ -140,13 +125,7 @@ void frmUIDna::ShowItem() {
     ShowText(m_title, model.Frame().Title);
     ShowCheck(m_showTitle, grid.ShowTitle);
     ShowText(m_caption, grid.Caption);
-    {
-        const QSignalBlocker quiet(m_alignment);
-        m_alignment->clear();
-        for (const std::string& choice : model.AlignList())
-            m_alignment->addItem(Q(choice));
-        m_alignment->setEditText(Q(grid.Align));
-    }
+    ShowEditableCombo(m_alignment, model.AlignList(), grid.Align);
     ShowCombo(m_clear, model.ClearList(), grid.Clear);
     ShowCombo(m_dnaType, model.DnaTypeList(), grid.DnaType);
     std::vector<std::string> testNames;

@@ -32,15 +32,11 @@ frmUIDnaGroup::frmUIDnaGroup(const ItemDialogContext& context, QWidget* owner)
 void frmUIDnaGroup::Build() {
     auto* properties = new QGroupBox("Group Properties", this);
     auto* form = new QFormLayout(properties);
-    m_title = new QLineEdit(properties);
-    m_title->setObjectName("txtProps0");
-    m_title->setToolTip("Title");
+    m_title = NamedBox(properties, "txtProps0", "Title");
     form->addRow("Group &Name:", m_title);
-    m_showTitle = new QCheckBox("&Show Group Name", properties);
-    m_showTitle->setObjectName("chkShowTitle");
+    m_showTitle = NamedCheck(properties, "&Show Group Name", "chkShowTitle");
     form->addRow("", m_showTitle);
-    m_repeatHeader = new QCheckBox("&Repeat Header Rows", properties);
-    m_repeatHeader->setObjectName("chkRepeatHeader");
+    m_repeatHeader = NamedCheck(properties, "&Repeat Header Rows", "chkRepeatHeader");
     form->addRow("", m_repeatHeader);
     m_description = new QPlainTextEdit(properties);
     m_description->setObjectName("txtProps1");
@@ -51,8 +47,7 @@ void frmUIDnaGroup::Build() {
     form->addRow("Group &Class:", m_groupClass);
     m_modalValues = NamedCombo(properties, "cmbModalValues");
     form->addRow("Modal &Values:", m_modalValues);
-    m_showModal = new QCheckBox("&Show Modal Values", properties);
-    m_showModal->setObjectName("chkShowModal");
+    m_showModal = NamedCheck(properties, "&Show Modal Values", "chkShowModal");
     form->addRow("", m_showModal);
 
     auto* members = new QGroupBox("Group &Members", this);
@@ -101,9 +96,7 @@ void frmUIDnaGroup::ShowItem() {
 
 void frmUIDnaGroup::UpdateControls() {
     m_showModal->setEnabled(m_model.ShowModalEnabled());
-    const bool description = m_model.DescriptionEnabled();
-    m_description->setEnabled(description);
-    m_description->setBackgroundRole(description ? QPalette::Base : QPalette::Button);
+    ShowBoxEnabled(m_description, m_model.DescriptionEnabled());
     UpdateOK();
 }
 

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,11 +19,7 @@ frmUIDnaMember::frmUIDnaMember(const ItemDialogContext& context, QWidget* owner)
     auto* subjectRow = new QWidget(frame);
     auto* subjectLayout = new QHBoxLayout(subjectRow);
     subjectLayout->setContentsMargins(0, 0, 0, 0);
-    m_subjectId = new QLineEdit(subjectRow);
-    m_subjectId->setObjectName("txtProps0");
-    m_subjectId->setToolTip("TMG ID of Subject");
-    m_subjectId->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_subjectId));
+    m_subjectId = DigitsOnlyBox(subjectRow, "txtProps0", "TMG ID of Subject", 0);
     m_findPerson = new QToolButton(subjectRow);
     m_findPerson->setObjectName("picFindPerson0");
     m_findPerson->setToolTip("Search by Name");
@@ -33,15 +28,12 @@ frmUIDnaMember::frmUIDnaMember(const ItemDialogContext& context, QWidget* owner)
     subjectLayout->addWidget(m_findPerson);
     form->addRow("&Subject ID:", subjectRow);
 
-    m_name = new QLineEdit(frame);
-    m_name->setObjectName("txtProps1");
-    m_name->setToolTip("Title");
+    m_name = NamedBox(frame, "txtProps1", "Title");
     m_name->setReadOnly(true);
     m_name->setBackgroundRole(QPalette::Button);
     m_name->setAutoFillBackground(true);
     form->addRow("", m_name);
-    m_isDescendant = new QCheckBox("Is &Genetic Descendant", frame);
-    m_isDescendant->setObjectName("chkIsDescendant");
+    m_isDescendant = NamedCheck(frame, "Is &Genetic Descendant", "chkIsDescendant");
     form->addRow("", m_isDescendant);
 
     auto* body = new QVBoxLayout;

@@ -15,16 +15,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QComboBox* NewCombo(const char* name, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
-} // namespace
-
 frmUILoP::frmUILoP(const ItemDialogContext& context, QWidget* owner)
     : CItemDialogFrame(m_model, context, owner), m_context(context),
       m_model(context, [this](const std::string& elementName, const std::string& subType) {
@@ -48,16 +38,16 @@ void frmUILoP::Build() {
     auto* person = new QGroupBox("Person Options", this);
     auto* personForm = new QFormLayout(person);
     m_flagFilter = AddFlagFilterRows(personForm, person, "Flag Values");
-    m_sortOrder = NewCombo("cmbSortOrderPerson", person);
+    m_sortOrder = NamedCombo(person, "cmbSortOrderPerson");
     personForm->addRow("&Sort:", m_sortOrder);
 
     auto* output = new QGroupBox("Output Options", this);
     auto* outputForm = new QFormLayout(output);
-    m_nameFormat = NewCombo("cmbNameFormat", output);
+    m_nameFormat = NamedCombo(output, "cmbNameFormat");
     outputForm->addRow("&Name Format:", m_nameFormat);
-    m_nameOption = NewCombo("cmbNameOptions", output);
+    m_nameOption = NamedCombo(output, "cmbNameOptions");
     outputForm->addRow("Name &Options:", m_nameOption);
-    m_dateFormat = NewCombo("cmbDateFormat", output);
+    m_dateFormat = NamedCombo(output, "cmbDateFormat");
     outputForm->addRow("&Date Format:", m_dateFormat);
 
     auto* contents = new QGroupBox("List Contents", this);

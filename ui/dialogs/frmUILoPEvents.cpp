@@ -9,26 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-namespace {
-
-QComboBox* NewCombo(const char* name, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
-QLineEdit* NewDigitsBox(const char* name, std::size_t maxLength, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(static_cast<int>(maxLength));
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    return box;
-}
-
-} // namespace
 
 frmUILoPEvents::frmUILoPEvents(const ItemDialogContext& context, QWidget* owner)
     : CItemDialogFrame(m_model, context, owner), m_model(context) {
@@ -41,26 +22,24 @@ frmUILoPEvents::frmUILoPEvents(const ItemDialogContext& context, QWidget* owner)
 void frmUILoPEvents::Build() {
     auto* filter = new QGroupBox("Event Filter", this);
     auto* filterForm = new QFormLayout(filter);
-    m_title = new QLineEdit(filter);
-    m_title->setObjectName("txtProps0");
-    m_title->setToolTip("Title");
+    m_title = NamedBox(filter, "txtProps0", "Title");
     filterForm->addRow("&Title:", m_title);
     filterForm->addRow(new QLabel("Memo Filter:", filter));
-    m_operator = NewCombo("cmbOperator", filter);
+    m_operator = NamedCombo(filter, "cmbOperator");
     filterForm->addRow("&Operator:", m_operator);
-    m_memoValue = new QLineEdit(filter);
-    m_memoValue->setObjectName("txtMemoValue");
-    m_memoValue->setToolTip("Text to find in exhibit field");
+    m_memoValue = NamedBox(filter, "txtMemoValue", "Text to find in exhibit field");
     filterForm->addRow("V&alue:", m_memoValue);
-    m_primary = NewCombo("cmbPrimary", filter);
+    m_primary = NamedCombo(filter, "cmbPrimary");
     filterForm->addRow("Primary Tags:", m_primary);
-    m_witnessed = NewCombo("cmbWitnessed", filter);
+    m_witnessed = NamedCombo(filter, "cmbWitnessed");
     filterForm->addRow("Witnessed Tags:", m_witnessed);
-    m_minTags = NewDigitsBox("txtProps1", CLoPEventsDialogModel::MinTagsLength, filter);
+    m_minTags = DigitsOnlyBox(filter, "txtProps1", QString(),
+                              static_cast<int>(CLoPEventsDialogModel::MinTagsLength));
     filterForm->addRow("Min Tags:", m_minTags);
-    m_maxTags = NewDigitsBox("txtProps2", CLoPEventsDialogModel::MaxTagsLength, filter);
+    m_maxTags = DigitsOnlyBox(filter, "txtProps2", QString(),
+                              static_cast<int>(CLoPEventsDialogModel::MaxTagsLength));
     filterForm->addRow("Max Tags:", m_maxTags);
-    m_eventFilter = NewCombo("cmbEventFilter", filter);
+    m_eventFilter = NamedCombo(filter, "cmbEventFilter");
     filterForm->addRow("Event Filter:", m_eventFilter);
     m_tagTypes = new QListWidget(filter);
     m_tagTypes->setObjectName("lstEventTypes");

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -26,21 +25,7 @@
 namespace {
 
 constexpr const char* ImportTitle = "Import Map Details";
-
-QLineEdit* NewSizeBox(const char* name, const char* toolTip, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(toolTip);
-    box->setMaxLength(static_cast<int>(CMapDialogModel::SizeLength));
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    return box;
-}
-
-QCheckBox* NewCheck(const char* text, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
+constexpr int SizeDigits = static_cast<int>(CMapDialogModel::SizeLength);
 
 } // namespace
 
@@ -75,21 +60,19 @@ void frmUIMap::Build() {
 QWidget* frmUIMap::BuildProperties() {
     auto* properties = new QGroupBox("Map Properties", this);
     auto* form = new QFormLayout(properties);
-    m_enabled = NewCheck("&Enabled", "chkEnabled", properties);
+    m_enabled = NamedCheck(properties, "&Enabled", "chkEnabled");
     form->addRow(m_enabled);
-    m_title = new QLineEdit(properties);
-    m_title->setObjectName("txtTitle");
-    m_title->setToolTip("Heading text");
+    m_title = NamedBox(properties, "txtTitle", "Heading text");
     form->addRow("&Title:", m_title);
-    m_showTitle = NewCheck("&Show Title", "chkShowTitle", properties);
+    m_showTitle = NamedCheck(properties, "&Show Title", "chkShowTitle");
     form->addRow(m_showTitle);
     m_caption = new QPlainTextEdit(properties);
     m_caption->setObjectName("txtCaption");
     m_caption->setFixedHeight(60);
     form->addRow("&Caption:", m_caption);
-    m_width = NewSizeBox("txtWidth", "Box Width (# pixels)", properties);
+    m_width = DigitsOnlyBox(properties, "txtWidth", "Box Width (# pixels)", SizeDigits);
     form->addRow("&Width:", m_width);
-    m_height = NewSizeBox("txtHeight", "Box Height (# pixels)", properties);
+    m_height = DigitsOnlyBox(properties, "txtHeight", "Box Height (# pixels)", SizeDigits);
     form->addRow("&Height:", m_height);
     m_alignment = NamedCombo(properties, "cmbAlignment");
     m_alignment->setEditable(true);
@@ -176,8 +159,7 @@ void frmUIMap::Bind() {
     BindText(m_height, map.Height);
     BindCombo(m_alignment, map.Alignment);
     // The alignment may also be typed.
-    connect(m_alignment, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { m_model.Map().Alignment = text.toStdString(); });
+    BindEditableCombo(m_alignment, map.Alignment);
     BindCombo(m_clear, map.Clear);
     BindCombo(m_service, map.Service);
     BindCombo(m_style, map.Style);

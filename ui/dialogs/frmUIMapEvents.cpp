@@ -27,18 +27,6 @@ QColor FromBgr(int32_t bgr) {
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
 }
 
-QCheckBox* NewCheck(const char* text, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLineEdit* NewText(const char* name, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
 QString RowName(const char* prefix, std::size_t row) {
     return QString(prefix) + QString::number(row);
 }
@@ -76,7 +64,7 @@ void frmUIMapEvents::Build() {
 
 QLayout* frmUIMapEvents::BuildMarkerBox() {
     auto* form = new QFormLayout;
-    m_title = NewText("txtTitle", this);
+    m_title = NamedBox(this, "txtTitle", QString());
     form->addRow("&Title:", m_title);
     m_icon = new QToolButton(this);
     m_icon->setObjectName("picIcon");
@@ -90,18 +78,18 @@ QLayout* frmUIMapEvents::BuildMarkerBox() {
     iconRow->addWidget(m_setIcon);
     iconRow->addStretch();
     form->addRow("Icon:", iconRow);
-    m_showCoordinates = NewCheck("Show &Coordinates", "chkShowCoordinates", this);
-    m_showComment = NewCheck("Show Place Comment", "chkShowComment", this);
+    m_showCoordinates = NamedCheck(this, "Show &Coordinates", "chkShowCoordinates");
+    m_showComment = NamedCheck(this, "Show Place Comment", "chkShowComment");
     form->addRow(m_showCoordinates);
     form->addRow(m_showComment);
 
     auto* line = new QGroupBox("Connecting Line", this);
     auto* lineForm = new QFormLayout(line);
-    m_addLine = NewCheck("Add &Line", "chkAddLine", line);
+    m_addLine = NamedCheck(line, "Add &Line", "chkAddLine");
     lineForm->addRow(m_addLine);
-    m_lineColor = NewText("txtLineColor", line);
+    m_lineColor = NamedBox(line, "txtLineColor", QString());
     lineForm->addRow("Line C&olor:", m_lineColor);
-    m_lineWidth = NewText("txtLineWidth", line);
+    m_lineWidth = NamedBox(line, "txtLineWidth", QString());
     lineForm->addRow("Line &Width:", m_lineWidth);
     form->addRow(line);
     return form;
@@ -111,8 +99,8 @@ QWidget* frmUIMapEvents::BuildEventFilter() {
     auto* filter = new QGroupBox("Event Filter", this);
     auto* form = new QFormLayout(filter);
     m_eventTypes = AddEventTypeRows(form, filter);
-    m_primaryOnly = NewCheck("Primary &Only", "chkPrimaryOnly", filter);
-    m_showLabel = NewCheck("S&how Label", "chkShowLabel", filter);
+    m_primaryOnly = NamedCheck(filter, "Primary &Only", "chkPrimaryOnly");
+    m_showLabel = NamedCheck(filter, "S&how Label", "chkShowLabel");
     form->addRow(m_primaryOnly);
     form->addRow(m_showLabel);
     return filter;
