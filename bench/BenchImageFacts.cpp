@@ -23,7 +23,7 @@ public:
             std::abort();
         m_folder = pattern;
         m_path = (m_folder / "photo.jpg").string();
-        const ImageInfoReader reader; // starts libvips
+        ImageInfoReader::StartLibraries();
         VipsImage* noise = nullptr;
         if (vips_gaussnoise(&noise, 3000, 2000, nullptr) != 0 ||
             vips_jpegsave(noise, m_path.c_str(), nullptr) != 0)

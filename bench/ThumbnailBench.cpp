@@ -29,7 +29,7 @@ fs::path BenchFolder() {
 std::vector<std::string> Photos() {
     const fs::path folder = BenchFolder() / "photos";
     fs::create_directories(folder);
-    const ImageInfoReader reader; // starts libvips
+    ImageInfoReader::StartLibraries();
     std::vector<std::string> paths;
     for (int i = 0; i < PhotoCount; ++i) {
         char name[32];

@@ -72,7 +72,7 @@ void CQVInteractivePedigree::Chart_MakeDynPed() {
     const BuildSettings& settings = m_build.Settings();
     // The log line reads exactly so, spelling and double blank included.
     m_build.Status_Show(
-        "Making Intreactive Pedigree chart  (" + page.FileName() + settings.PageSuffix + ")", true);
+        "Making Interactive Pedigree chart  (" + page.FileName() + settings.PageSuffix + ")", true);
     page.Title = settings.PedigreeButtonText;
 
     std::string ext = settings.PageSuffix;

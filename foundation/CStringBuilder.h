@@ -3,20 +3,30 @@
 #include "foundation/CStrings.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+
+class XmlTreeBuilder;
 
 // An appendable text buffer for page writers, with helpers that write XML elements and
 // optional pretty-printing. Element values pass through CStrings::XMLText, so a value may
 // hold markup and any character. Lengths are in characters.
+//
+// A builder can instead build the document's tree (BuildTree): the person pages hand their
+// entries to the person-entry format as a tree, never as text to be parsed again. Text() then
+// writes the text from the calls made, for the few callers that want it.
 class CStringBuilder {
 public:
-    CStringBuilder() = default;
+    CStringBuilder();
+    ~CStringBuilder();
+    CStringBuilder(const CStringBuilder& other);
+    CStringBuilder(CStringBuilder&&) noexcept;
 
     std::size_t Length() const { return m_chars; }
     // Growth step in characters; writers raise it before large work.
     void ChunkSize(std::size_t chars);
-    const std::string& Text() const { return m_buffer; }
+    const std::string& Text() const;
     void SetText(std::string_view text);
     void Clear();
 
@@ -31,6 +41,12 @@ public:
     void ResetIndent();
     bool Encode() const { return m_encode; }
 
+    // Builds the tree (on, without indentation) or the text (off) from now on; either way the
+    // builder starts empty.
+    void BuildTree(bool on);
+    // The tree being built, or none in text mode.
+    const XmlTreeBuilder* Tree() const { return m_tree.get(); }
+
 private:
     void RebuildIndentation();
 
@@ -43,4 +59,7 @@ private:
     std::string m_lineEnd;
     std::string m_indentation;
     int m_level = 0;
+    std::unique_ptr<XmlTreeBuilder> m_tree;
+    // Text() of a tree: written when asked for.
+    mutable std::string m_printed;
 };

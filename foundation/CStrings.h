@@ -81,6 +81,9 @@ public:
     std::string EscapeBlanksAndPercents(std::string_view text) const;
     std::string DecodeCharReferences(std::string_view text) const;
     std::string XMLText(std::string_view text) const;
+    // What a parser reads from XMLText's result: its characters, and whether they stand in a
+    // CDATA section (wrap).
+    std::string XMLTextContent(std::string_view text, bool& wrap) const;
     std::string URLEncode(std::string_view text) const;
     std::string XMLEncode(std::string_view text, bool quotes) const;
     std::string JSEscape(std::string_view text) const;

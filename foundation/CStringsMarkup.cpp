@@ -241,9 +241,31 @@ std::string CStrings::EscapeBlanksAndPercents(std::string_view text) const {
 }
 
 std::string CStrings::XMLText(std::string_view text) const {
+    bool wrap = false;
+    std::string out = XMLTextContent(text, wrap);
+    if (!wrap)
+        return out;
+    // "]]>" would end the section early: split it across two sections.
+    std::string wrapped = "<![CDATA[";
+    wrapped.reserve(out.size() + 12);
+    for (std::size_t from = 0;;) {
+        std::size_t end = out.find("]]>", from);
+        if (end == std::string::npos) {
+            wrapped.append(out, from);
+            break;
+        }
+        wrapped.append(out, from, end + 2 - from);
+        wrapped += "]]><![CDATA[";
+        from = end + 2;
+    }
+    wrapped += "]]>";
+    return wrapped;
+}
+
+std::string CStrings::XMLTextContent(std::string_view text, bool& wrap) const {
     std::string out;
     out.reserve(text.size() + 16);
-    bool wrap = false;
+    wrap = false;
     std::size_t stretch = 0; // start of the pending run that needs nothing
     for (std::size_t pos = 0; pos < text.size();) {
         auto byte = static_cast<unsigned char>(text[pos]);
@@ -272,21 +294,7 @@ std::string CStrings::XMLText(std::string_view text) const {
     if (!wrap)
         return std::string(text);
     out.append(text.substr(stretch));
-    // "]]>" would end the section early: split it across two sections.
-    std::string wrapped = "<![CDATA[";
-    wrapped.reserve(out.size() + 12);
-    for (std::size_t from = 0;;) {
-        std::size_t end = out.find("]]>", from);
-        if (end == std::string::npos) {
-            wrapped.append(out, from);
-            break;
-        }
-        wrapped.append(out, from, end + 2 - from);
-        wrapped += "]]><![CDATA[";
-        from = end + 2;
-    }
-    wrapped += "]]>";
-    return wrapped;
+    return out;
 }
 
 std::string CStrings::URLEncode(std::string_view text) const {

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,7 +47,58 @@ std::chrono::system_clock::time_point ToTimePoint(const timespec& time) {
         duration_cast<system_clock::duration>(seconds(time.tv_sec) + nanoseconds(time.tv_nsec)));
 }
 
+// Bumped whenever thumbnails come out differently, so that older cache entries are not used.
+constexpr const char* CacheVersion = "1";
+
+uint64_t Fnv1a(std::string_view text) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+// A name beside path that no other process writes to.
+std::filesystem::path Temporary(const std::filesystem::path& path) {
+    return path.string() + "." + std::to_string(getpid()) + ".tmp";
+}
+
+bool WriteReplacing(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path temporary = Temporary(path);
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        out << text;
+        if (!out.flush())
+            return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error)
+        std::filesystem::remove(temporary, error);
+    return !error;
+}
+
+bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const std::filesystem::path temporary = Temporary(to);
+    std::error_code error;
+    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (!error)
+        std::filesystem::rename(temporary, to, error);
+    if (error)
+        std::filesystem::remove(temporary, error);
+    return !error;
+}
+
 } // namespace
+
+// A source in a box, as the cache knows it: the text that identifies it and its two files.
+struct CQVThumbnail::CacheEntry {
+    std::string Key;
+    std::filesystem::path Facts; // the key, then the sizes and the format
+    std::filesystem::path Image;
+};
 
 CQVThumbnail::CQVThumbnail(std::filesystem::path outputFolder)
     : m_outputFolder(std::move(outputFolder)) {}
@@ -75,21 +129,49 @@ void CQVThumbnail::EnsureFolder() {
     m_folder = folder;
 }
 
+void CQVThumbnail::SetSizes(int32_t width, int32_t height, int32_t sourceWidth,
+                            int32_t sourceHeight, int32_t boxWidth, int32_t boxHeight) {
+    ThumbWidth = LastThumbWidth = width;
+    ThumbHeight = LastThumbHeight = height;
+    if (sourceWidth > 0 && sourceHeight > 0)
+        Ratio = std::min(static_cast<float>(boxWidth) / static_cast<float>(sourceWidth),
+                         static_cast<float>(boxHeight) / static_cast<float>(sourceHeight));
+}
+
 std::string CQVThumbnail::MakeThumbnail(const std::string& sourcePath, const std::string& key,
                                         int32_t boxWidth, int32_t boxHeight) {
     Ratio = 1;
     EnsureFolder();
+    std::optional<CacheEntry> entry;
+    struct stat source {};
+    const bool sourceKnown = ::stat(sourcePath.c_str(), &source) == 0;
+    if (!m_cacheFolder.empty() && sourceKnown && S_ISREG(source.st_mode)) {
+        entry.emplace();
+        entry->Key = std::string(CacheVersion) + "|" + sourcePath + "|" +
+                     std::to_string(source.st_size) + "|" + std::to_string(source.st_mtim.tv_sec) +
+                     "." + std::to_string(source.st_mtim.tv_nsec) + "|" + std::to_string(boxWidth) +
+                     "x" + std::to_string(boxHeight);
+        char hash[20];
+        std::snprintf(hash, sizeof hash, "%016llx",
+                      static_cast<unsigned long long>(Fnv1a(entry->Key)));
+        entry->Facts = m_cacheFolder / (std::string(hash) + ".txt");
+        entry->Image = m_cacheFolder / (std::string(hash) + ".img");
+        std::string name = FromCache(sourcePath, key, *entry, boxWidth, boxHeight);
+        if (!name.empty()) {
+            FileFunctions::SetFileTimes((m_folder / name).string(), ToTimePoint(source.st_ctim),
+                                        ToTimePoint(source.st_mtim));
+            return name;
+        }
+    }
+
     std::optional<ImageThumbnailer::Thumbnail> thumbnail =
         ImageThumbnailer().Fit(sourcePath, boxWidth, boxHeight);
     if (!thumbnail)
         return {};
-    ThumbWidth = LastThumbWidth = thumbnail->Width();
-    ThumbHeight = LastThumbHeight = thumbnail->Height();
-    if (thumbnail->SourceWidth() > 0 && thumbnail->SourceHeight() > 0)
-        Ratio = std::min(static_cast<float>(boxWidth) / thumbnail->SourceWidth(),
-                         static_cast<float>(boxHeight) / thumbnail->SourceHeight());
-
-    const Format format = SaveFormat(thumbnail->FormatCode());
+    SetSizes(thumbnail->Width(), thumbnail->Height(), thumbnail->SourceWidth(),
+             thumbnail->SourceHeight(), boxWidth, boxHeight);
+    const int formatCode = thumbnail->FormatCode();
+    const Format format = SaveFormat(formatCode);
     char checksum[16];
     std::snprintf(checksum, sizeof checksum, "%06d",
                   CStrings().ModularChecksum(sourcePath, 999999));
@@ -99,10 +181,78 @@ std::string CQVThumbnail::MakeThumbnail(const std::string& sourcePath, const std
     const std::string target = (m_folder / name).string();
     if (!thumbnail->Save(target, format))
         return {};
-
-    struct stat source {};
-    if (::stat(sourcePath.c_str(), &source) == 0)
+    if (entry)
+        ToCache(*entry, target,
+                std::to_string(LastThumbWidth) + " " + std::to_string(LastThumbHeight) + " " +
+                    std::to_string(thumbnail->SourceWidth()) + " " +
+                    std::to_string(thumbnail->SourceHeight()) + " " + std::to_string(formatCode));
+    if (sourceKnown)
         FileFunctions::SetFileTimes(target, ToTimePoint(source.st_ctim),
                                     ToTimePoint(source.st_mtim));
     return name;
+}
+
+std::string CQVThumbnail::FromCache(const std::string& sourcePath, const std::string& key,
+                                    const CacheEntry& entry, int32_t boxWidth, int32_t boxHeight) {
+    std::ifstream in(entry.Facts, std::ios::binary);
+    std::string storedKey;
+    std::string facts;
+    if (!in || !std::getline(in, storedKey) || storedKey != entry.Key || !std::getline(in, facts))
+        return {};
+    std::istringstream numbers(facts);
+    int32_t width = 0, height = 0, sourceWidth = 0, sourceHeight = 0;
+    int formatCode = 0;
+    if (!(numbers >> width >> height >> sourceWidth >> sourceHeight >> formatCode) || width < 1 ||
+        height < 1)
+        return {};
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%06d",
+                  CStrings().ModularChecksum(sourcePath, 999999));
+    const std::string name = key + "-" + std::to_string(height) + std::to_string(width) + "-" +
+                             checksum + "." + ExtensionFor(SaveFormat(formatCode), sourcePath);
+    if (!CopyReplacing(entry.Image, m_folder / name))
+        return {};
+    SetSizes(width, height, sourceWidth, sourceHeight, boxWidth, boxHeight);
+    // A used entry is kept by the next pruning.
+    std::error_code error;
+    std::filesystem::last_write_time(entry.Facts, std::filesystem::file_time_type::clock::now(),
+                                     error);
+    return name;
+}
+
+void CQVThumbnail::ToCache(const CacheEntry& entry, const std::string& thumbnailPath,
+                           const std::string& facts) {
+    std::error_code error;
+    std::filesystem::create_directories(m_cacheFolder, error);
+    // The image goes first: an entry whose facts are there has its image.
+    if (!error && CopyReplacing(thumbnailPath, entry.Image))
+        WriteReplacing(entry.Facts, entry.Key + "\n" + facts + "\n");
+}
+
+void CQVThumbnail::PruneCache(const std::filesystem::path& folder,
+                              std::filesystem::file_time_type since) {
+    std::error_code error;
+    for (const std::filesystem::directory_entry& file :
+         std::filesystem::directory_iterator(folder, error)) {
+        const std::filesystem::path path = file.path();
+        const std::string extension = path.extension().string();
+        std::error_code fileError;
+        if (!file.is_regular_file(fileError) || file.last_write_time(fileError) >= since ||
+            fileError)
+            continue;
+        if (extension == ".txt") {
+            std::filesystem::path image = path;
+            image.replace_extension(".img");
+            std::filesystem::remove(path, fileError);
+            std::filesystem::remove(image, fileError);
+        } else if (extension == ".tmp") {
+            std::filesystem::remove(path, fileError);
+        } else if (extension == ".img") {
+            // An image whose facts never got written is of no use.
+            std::filesystem::path facts = path;
+            facts.replace_extension(".txt");
+            if (!std::filesystem::exists(facts, fileError))
+                std::filesystem::remove(path, fileError);
+        }
+    }
 }

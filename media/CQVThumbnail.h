@@ -8,11 +8,24 @@
 // images kept paletted, written into the "gthumbs" folder of the output folder under a name
 // made of the caller's key, the thumbnail's size and a checksum of the source path. One per
 // build: the key counter and the folder check start afresh with every build.
+//
+// With a cache folder, every thumbnail made is kept there as well, under a name made from its
+// source's path, size and modification time and the box; the next build copies an unchanged
+// picture's thumbnail from there instead of reading and shrinking the picture again. Entries
+// a build did not use can be pruned when it has ended.
 class CQVThumbnail {
 public:
     static constexpr const char* FolderName = "gthumbs";
 
     explicit CQVThumbnail(std::filesystem::path outputFolder);
+
+    // Keeps thumbnails in folder (made when first needed); none: no cache.
+    void SetCacheFolder(std::filesystem::path folder) { m_cacheFolder = std::move(folder); }
+    const std::filesystem::path& CacheFolder() const { return m_cacheFolder; }
+    // Deletes the cache entries that no build has used since `since` (a completed build's
+    // start): their pictures are gone, changed or no longer shown.
+    static void PruneCache(const std::filesystem::path& folder,
+                           std::filesystem::file_time_type since);
 
     // The next key of this build: "t00001", "t00002", ...
     std::string NewID();
@@ -35,9 +48,20 @@ public:
     int32_t StdThumbHeight = 100;
 
 private:
+    struct CacheEntry;
+
     void EnsureFolder();
+    // The source's thumbnail in the box from the cache, copied to the output folder; its file
+    // name, or "" when the cache has none (or it cannot be used).
+    std::string FromCache(const std::string& sourcePath, const std::string& key,
+                          const CacheEntry& entry, int32_t boxWidth, int32_t boxHeight);
+    void ToCache(const CacheEntry& entry, const std::string& thumbnailPath,
+                 const std::string& facts);
+    void SetSizes(int32_t width, int32_t height, int32_t sourceWidth, int32_t sourceHeight,
+                  int32_t boxWidth, int32_t boxHeight);
 
     std::filesystem::path m_outputFolder;
     std::filesystem::path m_folder; // set once the folder has been made sure of
+    std::filesystem::path m_cacheFolder;
     int32_t m_counter = 0;
 };

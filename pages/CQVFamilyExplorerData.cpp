@@ -11,6 +11,27 @@
 
 CQVFamilyExplorerData::CQVFamilyExplorerData(Services services) : m_s(std::move(services)) {}
 
+const CQVSiteSearch::NameParts* CQVFamilyExplorerData::SearchName(int32_t perNo) {
+    constexpr int32_t MaxLength = 22;
+    if (perNo < 0 || perNo > MaxCachedPerson) {
+        m_uncached = CachedName();
+        m_uncached.HasName = m_s.Names->LoadPrimaryName(perNo);
+        if (m_uncached.HasName)
+            m_uncached.Parts = m_s.Writer->SplitName(*m_s.Names, MaxLength);
+        return m_uncached.HasName ? &m_uncached.Parts : nullptr;
+    }
+    if (static_cast<std::size_t>(perNo) >= m_names.size())
+        m_names.resize(static_cast<std::size_t>(perNo) + 1);
+    CachedName& cached = m_names[static_cast<std::size_t>(perNo)];
+    if (!cached.Known) {
+        cached.Known = true;
+        cached.HasName = m_s.Names->LoadPrimaryName(perNo);
+        if (cached.HasName)
+            cached.Parts = m_s.Writer->SplitName(*m_s.Names, MaxLength);
+    }
+    return cached.HasName ? &cached.Parts : nullptr;
+}
+
 bool CQVFamilyExplorerData::ShowName(int32_t perNo, int32_t context) const {
     return m_s.Filter->ShowName(perNo, context);
 }
@@ -57,8 +78,8 @@ int32_t CQVFamilyExplorerData::FamExp_AddPerson(int32_t perNo, int32_t nameConte
     CQVSiteSearch& writer = *m_s.Writer;
     writer.StartPerson(relatives.Ref_ID);
     writer.Sex(relatives.Sex);
-    if (m_s.Names->LoadPrimaryName(perNo))
-        writer.AddName(*m_s.Names, 22, true);
+    if (const CQVSiteSearch::NameParts* name = SearchName(perNo))
+        writer.AddNameParts(*name, true);
     if (father > 0 && ShowName(father, IPersonPageFilter::ParentName))
         writer.AddParent(false, father);
     if (mother > 0 && ShowName(mother, IPersonPageFilter::ParentName))

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "foundation/CSetLong.h"
+#include "pages/CQVSiteSearch.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-class CQVSiteSearch;
 class CTMGEventLoader;
 class CTMGNameLoader;
 class CTMGPersonLoader;
@@ -57,7 +58,20 @@ public:
     const std::string& FamiliesText() const { return m_families; }
 
 private:
+    // The person's primary name as the records carry it, formatted once a build: the same
+    // grandparents and siblings turn up on the pages of many subjects. Nothing when he has none.
+    const CQVSiteSearch::NameParts* SearchName(int32_t perNo);
     bool ShowName(int32_t perNo, int32_t context) const;
+
+    struct CachedName {
+        bool Known = false;
+        bool HasName = false;
+        CQVSiteSearch::NameParts Parts;
+    };
+    // By person number; people beyond MaxCachedPerson are formatted each time.
+    static constexpr int32_t MaxCachedPerson = 1 << 24;
+    std::vector<CachedName> m_names;
+    CachedName m_uncached;
 
     Services m_s;
     CSetLong m_peopleSet;

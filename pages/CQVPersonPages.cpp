@@ -93,6 +93,7 @@ void CQVPersonPages::PersonPages_Make() {
         m_p.EntryPerson->Per_No = 0;
         m_headText.clear();
         // The first page's XML is indented for reading (it is dumped as p1.xml).
+        m_p.PageText->BuildTree(false);
         m_p.PageText->Indent(true);
         links.PageBeingWritten = 0;
         bool stopped = false;
@@ -159,9 +160,11 @@ void CQVPersonPages::PersonPages_Make() {
         links.PageBeingWritten = -1;
         links.CurrentPerson = -1;
         links.CurrentRefID = -1;
+        m_p.PageText->BuildTree(false);
         AbandonPage();
         throw;
     }
+    m_p.PageText->BuildTree(false);
     m_writing = false;
     m_build.Status_Show("Done making person pages.", true);
 }
@@ -274,7 +277,7 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
     if (page == 1)
         m_p.Format->XML_DumpPage("p1", text.Text());
     text.Indent(false);
-    std::string body = m_p.Format->XML_Transform_Page(text.Text(), m_p.Site);
+    std::string body = m_p.Format->XML_Transform_Page(text, m_p.Site);
     if (m_settings.OutputFormat == 1)
         body = CStrings().DecodeDecimalReferences(body);
     if (html && m_settings.UsePersonPageGroups)
@@ -282,7 +285,12 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
     file.TextOut(body);
     if (html && FamExpPageBlock)
         file.TextOut(FamExpPageBlock());
-    text.Clear();
+    // The first page is written as indented text, for its dump; the others go to the
+    // person-entry format as the tree of their entries, never printed and parsed again.
+    if (text.Tree())
+        text.Clear();
+    else
+        text.BuildTree(true);
     if (html && !tail.empty())
         file.TextOut(tail);
     file.FileClose();

@@ -88,6 +88,10 @@ int32_t CQVSiteSearch::Number(Table& table, const std::string& key) {
 }
 
 void CQVSiteSearch::AddName(CTMGNameLoader& names, int32_t maxLength, bool first) {
+    AddNameParts(SplitName(names, maxLength), first);
+}
+
+CQVSiteSearch::NameParts CQVSiteSearch::SplitName(CTMGNameLoader& names, int32_t maxLength) const {
     std::string text = names.FormatName(2);
     if (maxLength >= 1 && static_cast<int32_t>(Utf8::Length(text)) > maxLength) {
         const bool remembered = names.MiddleInitialsOnly;
@@ -96,10 +100,10 @@ void CQVSiteSearch::AddName(CTMGNameLoader& names, int32_t maxLength, bool first
         names.MiddleInitialsOnly = remembered;
     }
     const std::size_t surnameLength = Utf8::Length(names.FormattedSurnamePart());
-    std::string surname;
+    NameParts parts;
     std::string rest;
     if (surnameLength > 0) {
-        surname = Trimmed(Utf8::Substr(text, 0, surnameLength));
+        parts.Surname = Trimmed(Utf8::Substr(text, 0, surnameLength));
         rest = std::string(Utf8::Substr(text, surnameLength + 1));
     } else {
         rest = text;
@@ -109,27 +113,30 @@ void CQVSiteSearch::AddName(CTMGNameLoader& names, int32_t maxLength, bool first
     auto format = [&](const std::string& part) {
         return m_services.FormatMemo ? m_services.FormatMemo(part) : part;
     };
-    std::string given = Trimmed(rest);
-    std::string parenthesised;
-    if (!surname.empty())
-        surname = format(surname);
-    if (!given.empty()) {
-        given = format(given);
-        std::size_t at = given.find(", (");
+    parts.Given = Trimmed(rest);
+    if (!parts.Surname.empty())
+        parts.Surname = format(parts.Surname);
+    if (!parts.Given.empty()) {
+        parts.Given = format(parts.Given);
+        std::size_t at = parts.Given.find(", (");
         if (at == std::string::npos)
-            at = given.find('(');
+            at = parts.Given.find('(');
         if (at != std::string::npos && at >= 1) {
-            parenthesised = Trimmed(std::string_view(given).substr(at));
-            given = Trimmed(std::string_view(given).substr(0, at));
+            parts.Parenthesised = Trimmed(std::string_view(parts.Given).substr(at));
+            parts.Given = Trimmed(std::string_view(parts.Given).substr(0, at));
         }
     }
+    return parts;
+}
+
+void CQVSiteSearch::AddNameParts(const NameParts& parts, bool first) {
     auto numberOf = [&](const std::string& part) {
         return part.empty() ? 0 : Number(m_stringTable, part);
     };
     std::string name =
-        "[" + std::to_string(numberOf(surname)) + "," + std::to_string(numberOf(given));
-    if (!parenthesised.empty())
-        name += "," + std::to_string(numberOf(parenthesised));
+        "[" + std::to_string(numberOf(parts.Surname)) + "," + std::to_string(numberOf(parts.Given));
+    if (!parts.Parenthesised.empty())
+        name += "," + std::to_string(numberOf(parts.Parenthesised));
     name += "]";
     if (m_nameCount == 0)
         m_names = name;

@@ -43,9 +43,19 @@ public:
 
     void BeginData();
     void EndPeople();
+    // A name as the records carry it: surname, given names and a part in parentheses, each
+    // as the page shows it ("" when missing).
+    struct NameParts {
+        std::string Surname, Given, Parenthesised;
+    };
+
     void StartPerson(int32_t refId);
     void Sex(const std::string& code);
     void AddName(CTMGNameLoader& names, int32_t maxLength, bool first);
+    // The name the loader stands on as AddName records it; at most maxLength characters
+    // before middle names become initials (0: any length).
+    NameParts SplitName(CTMGNameLoader& names, int32_t maxLength) const;
+    void AddNameParts(const NameParts& parts, bool first);
     void AddSpouse(int32_t perNo);
     void AddChild(int32_t perNo);
     void AddParent(bool isMother, int32_t perNo);

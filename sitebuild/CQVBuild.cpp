@@ -10,6 +10,7 @@
 #include "media/CQVThumbnail.h"
 #include "platform/base/Ascii.h"
 #include "platform/files/FolderContains.h"
+#include "platform/process/FolderRemoval.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/HelperObjectSlots.h"
@@ -118,9 +119,15 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     m_helpers->Handlers.SetErrorHandlers(logVariableError, logVariableError);
     m_format = std::make_unique<CQVPersonEntryFormat>(m_env.ProgramFolder);
     Steps_Install();
-    m_removeFolder = [](const fs::path& folder) {
+    // The old site is moved aside in one step and deleted while the new one is written; a
+    // folder that cannot be moved is deleted here and now.
+    m_removeFolder = [this](const fs::path& folder) {
         std::error_code error;
-        fs::remove_all(folder, error);
+        m_oldSite = FolderRemoval::Start(folder, error);
+        if (!m_oldSite) {
+            error.clear();
+            fs::remove_all(folder, error);
+        }
         return error;
     };
 }
@@ -140,6 +147,7 @@ void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
     auto thumbnail = std::make_shared<CQVThumbnail>(helpers.Ctx().OutputFolder / siteFolder);
     thumbnail->StdThumbWidth = 100;
     thumbnail->StdThumbHeight = 100;
+    thumbnail->SetCacheFolder(ThumbnailCacheFolder());
     helpers.Thumbnail = std::move(thumbnail);
 }
 
@@ -158,12 +166,12 @@ void CQVBuild::SetFolders(const fs::path& inputFolder, const fs::path& outputFol
 
 const std::vector<std::string>& CQVBuild::StepNames() {
     static const std::vector<std::string> names = {
-        "Style sheets",      "Script files",      "Page-set scripts and layouts",
-        "Place index pages", "Chart pages",       "Interactive pedigree page",
-        "Custom indexes",    "Support files",     "Custom pages",
-        "Input folder copy", "Frames page",       "Person pages",
-        "Source pages",      "Exhibit galleries", "Name indexes",
-        "GENDEX file"};
+        "Style sheets",      "Script files",         "Page-set scripts and layouts",
+        "Place index pages", "Chart pages",          "Interactive pedigree page",
+        "Custom indexes",    "Support files",        "Custom pages",
+        "Input folder copy", "Frames page",          "Person pages",
+        "Source pages",      "Exhibit galleries",    "Name indexes",
+        "GENDEX file",       "Previous site removal"};
     return names;
 }
 
@@ -374,6 +382,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
 
 void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point start,
                         std::string& summary) {
+    const fs::file_time_type buildStart = fs::file_time_type::clock::now();
     m_log->LogLine("Database version " + m_db->VersionString);
     StartupStage = 16;
     m_stopRequested = false;
@@ -461,6 +470,15 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
             fs::remove(m_outputFolder / ("layout" + std::to_string(n) + ".css"), ignored);
         }
     }
+    if (m_oldSite)
+        RunStep("Previous site removal");
+    // A whole build has used every thumbnail the site still shows; the others go.
+    if (keepPeople && PersonPageLimit == DefaultPersonPageLimit) {
+        std::error_code error;
+        const fs::path cache = ThumbnailCacheFolder();
+        if (!cache.empty() && fs::is_directory(cache, error))
+            CQVThumbnail::PruneCache(cache, buildStart - std::chrono::seconds(2));
+    }
     if (ScriptErrorCount > 0)
         m_log->LogNote(std::to_string(ScriptErrorCount) + " scripting errors");
 
@@ -491,8 +509,26 @@ void CQVBuild::RunStep(const std::string& name) {
     try {
         step->second(*this);
     } catch (QVError& error) {
+        m_host->Step_End(name);
         throw error.PassOn("Make Site", name);
+    } catch (...) {
+        m_host->Step_End(name);
+        throw;
     }
+    m_host->Step_End(name);
+}
+
+void CQVBuild::OldSite_Wait() {
+    if (!m_oldSite)
+        return;
+    std::unique_ptr<FolderRemoval> removal = std::move(m_oldSite);
+    const bool removed = removal->Wait([this](int64_t done, int64_t total) {
+        m_host->Status_Show("Removing the previous site: " + std::to_string(done) + " of " +
+                            std::to_string(total));
+    });
+    if (!removed && m_log)
+        m_log->LogWarning("Some files of the previous site could not be deleted from " +
+                          removal->AsideFolder().string());
 }
 
 void CQVBuild::LogLine(const std::string& text) {
@@ -537,6 +573,8 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         ReportError(error);
     }
     m_sdf->SetErrorSink(nullptr);
+    // A build that failed still waits for the old site to go, so none of it is left behind.
+    OldSite_Wait();
     m_stopRequested = false;
     m_layouts.reset();
     m_sdf->ReleaseUserItems();

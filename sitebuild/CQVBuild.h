@@ -21,6 +21,7 @@
 #include <vector>
 
 class CFileChoice;
+class FolderRemoval;
 class CImageUtility;
 class CQVDFile;
 class CQVPersonEntryFormat;
@@ -126,7 +127,8 @@ public:
     // its user. Without one nobody is asked, and the log says why the project did not open.
     std::function<int32_t(const std::vector<std::pair<std::string, int32_t>>&)> DataSetChooser;
     // The last person page a build writes (the window's test-build limit).
-    int32_t PersonPageLimit = 2147483646;
+    static constexpr int32_t DefaultPersonPageLimit = 2147483646;
+    int32_t PersonPageLimit = DefaultPersonPageLimit;
     int32_t DatasetID() const { return m_datasetId; }
     const std::string& DatasetName() const { return m_datasetName; }
     const std::string& ProjectPath() const { return m_projectPath; }
@@ -159,6 +161,9 @@ public:
     void CheckStop() override;
     // A pass of the event pump; true when a stop was requested (now or before).
     bool PumpEvents() override;
+    // Waits for the previous site, moved aside when the output folder was prepared, to be
+    // deleted, showing how far the deletion has come (the "Previous site removal" step).
+    void OldSite_Wait();
     // The stop request of the Escape key (or of Ctrl-C in a terminal build).
     void RequestStop() { m_stopRequested = true; }
     // True (and "Error limit exceeded." logged once) when the log holds too many errors.
@@ -182,6 +187,9 @@ public:
     void Log_Close(const std::string& footer);
     CLogHTML* Log_Get() { return m_log.get(); }
     std::filesystem::path LogPath() const;
+    // Where the site's thumbnails are kept from build to build: beside the site file, named
+    // after it, never inside the output folder that every build deletes.
+    std::filesystem::path ThumbnailCacheFolder() const;
     void SubComponent_Error(int32_t level, const std::string& description) override;
     void LogLine(const std::string& text) override;
 
@@ -301,6 +309,8 @@ private:
     bool m_siteNeedsBuild = true;
     bool m_errorLimitLogged = false;
     FolderRemover m_removeFolder;
+    // The previous site while a child process deletes it.
+    std::unique_ptr<FolderRemoval> m_oldSite;
     LocalClock m_localClock;
     std::unique_ptr<CQVPersonEntryFormat> m_format;
     std::unique_ptr<CQVPersonPagesBuild> m_personPages;

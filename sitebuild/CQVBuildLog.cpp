@@ -71,6 +71,12 @@ fs::path CQVBuild::LogPath() const {
     return fs::path(m_sdf->Folder()) / (m_sdf->FileTitle() + "-log.htm");
 }
 
+fs::path CQVBuild::ThumbnailCacheFolder() const {
+    if (m_sdf->Folder().empty() || m_sdf->FileTitle().empty())
+        return {};
+    return fs::path(m_sdf->Folder()) / (m_sdf->FileTitle() + "-cache") / "thumbnails";
+}
+
 void CQVBuild::Log_Open() {
     m_log = std::make_unique<CLogHTML>();
     m_log->OpenLog(LogPath().string());

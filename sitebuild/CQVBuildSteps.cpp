@@ -624,6 +624,7 @@ void CQVBuild::Steps_Install() {
     SetStep("Name indexes", NameIndexes_Make);
     SetStep("GENDEX file", Gendex_Make);
     SetStep("Interactive pedigree page", InteractivePedigree_Make);
+    SetStep("Previous site removal", [](CQVBuild& build) { build.OldSite_Wait(); });
 }
 
 std::shared_ptr<CQVGraphicFileChoice> CQVBuild::SiteGraphics() const {

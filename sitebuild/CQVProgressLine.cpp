@@ -1,6 +1,8 @@
 #include "sitebuild/CQVProgressLine.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -30,18 +32,45 @@ std::string Rate(int64_t count, double seconds) {
 
 } // namespace
 
+std::string CQVProgressLine::Duration(double seconds) {
+    const long long whole = seconds > 0 ? std::llround(std::floor(seconds)) : 0;
+    char text[48];
+    if (whole < 60)
+        std::snprintf(text, sizeof text, "%lld s", whole);
+    else if (whole < 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                      whole % 60);
+    return text;
+}
+
 std::string CQVProgressLine::Format(std::string_view step, std::string_view detail, int64_t count,
                                     int64_t total, double seconds) {
     std::string line(step);
+    bool separated = false;
     if (count > 0) {
         line += ": " + std::to_string(count);
-        if (total > 0)
+        if (total > 0) {
             line += " of " + std::to_string(total);
+            line += " (" + std::to_string(std::min<int64_t>(100, count * 100 / total)) + "%)";
+        }
         line += Rate(count, seconds);
+        separated = true;
     } else if (!detail.empty() && detail != step) {
         line += ": ";
         line += detail;
+        separated = true;
     }
+    if (seconds < 1)
+        return line;
+    line += separated ? ", " : ": ";
+    line += Duration(seconds) + " elapsed";
+    if (count > 0 && total > count)
+        line +=
+            ", " +
+            Duration(seconds * static_cast<double>(total - count) / static_cast<double>(count)) +
+            " left";
     return line;
 }
 

@@ -21,7 +21,8 @@ extern "C" void OnInterrupt(int) {
 } // namespace
 
 CQVTerminalBuildHost::CQVTerminalBuildHost(std::ostream& out, bool updatingLine)
-    : m_out(out), m_updatingLine(updatingLine) {
+    : m_out(out), m_updatingLine(updatingLine),
+      m_now([] { return std::chrono::steady_clock::now(); }) {
     g_stopRequested.store(false);
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
@@ -42,21 +43,27 @@ void CQVTerminalBuildHost::Status_Show(const std::string& text) {
     if (text.empty() || text == m_last)
         return;
     m_last = text;
+    Line_Update(text);
+}
+
+void CQVTerminalBuildHost::Step_Begin(const std::string& step) {
+    Line_End();
+    m_step = step;
+    m_detail.clear();
+    m_count = m_total = 0;
+    m_progressWritten = false;
+    m_lastLine.clear();
+    m_stepStart = m_lastDraw = m_now();
     if (m_updatingLine)
-        Line_Update(text);
+        Line_Draw(true);
     else
-        m_out << text << std::endl;
+        m_out << step << std::endl;
 }
 
 void CQVTerminalBuildHost::Line_Update(const std::string& text) {
     const auto& steps = CQVBuild::StepNames();
     if (std::find(steps.begin(), steps.end(), text) != steps.end()) {
-        Line_End();
-        m_step = text;
-        m_detail.clear();
-        m_count = m_total = 0;
-        m_stepStart = std::chrono::steady_clock::now();
-        Line_Draw(true);
+        Step_Begin(text);
         return;
     }
     if (m_step.empty()) {
@@ -72,26 +79,52 @@ void CQVTerminalBuildHost::Line_Update(const std::string& text) {
         m_detail = text;
         m_count = m_total = 0;
     }
-    Line_Draw(m_total > 0 && m_count == m_total);
+    Line_Draw(m_updatingLine && m_total > 0 && m_count == m_total);
+}
+
+std::string CQVTerminalBuildHost::Line() const {
+    const double seconds = std::chrono::duration<double>(m_now() - m_stepStart).count();
+    return CQVProgressLine::Format(m_step, m_detail, m_count, m_total, seconds);
 }
 
 void CQVTerminalBuildHost::Line_Draw(bool always) {
+    const auto now = m_now();
+    if (!m_updatingLine) {
+        // A log gets a line every few seconds, not one per page: a large build writes
+        // thousands of pages.
+        if (!always && now - m_lastDraw < LogInterval)
+            return;
+        m_lastDraw = now;
+        const std::string line = Line();
+        if (line != m_lastLine)
+            m_out << line << std::endl;
+        m_lastLine = line;
+        m_progressWritten = true;
+        return;
+    }
     // A terminal redrawn for each of 100,000 people would cost more than the pages; ten
     // times a second is enough for the eye.
-    const auto now = std::chrono::steady_clock::now();
     if (!always && now - m_lastDraw < std::chrono::milliseconds(100))
         return;
     m_lastDraw = now;
-    const double seconds = std::chrono::duration<double>(now - m_stepStart).count();
-    m_out << '\r' << CQVProgressLine::Format(m_step, m_detail, m_count, m_total, seconds)
-          << "\x1b[K" << std::flush;
+    m_out << '\r' << Line() << "\x1b[K" << std::flush;
+}
+
+void CQVTerminalBuildHost::Step_End(const std::string& step) {
+    if (step == m_step)
+        Line_End();
 }
 
 void CQVTerminalBuildHost::Line_End() {
     if (m_step.empty())
         return;
-    Line_Draw(true);
-    m_out << '\n' << std::flush;
+    if (m_updatingLine) {
+        Line_Draw(true);
+        m_out << '\n' << std::flush;
+    } else if (m_progressWritten) {
+        // A step long enough to have reported on the way says how it ended.
+        Line_Draw(true);
+    }
     m_step.clear();
 }
 

@@ -4,21 +4,29 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 // The build host of an unattended build: progress goes to the terminal, and Ctrl-C (SIGINT)
 // asks the build to stop at its next page, as Escape does in the window. On a terminal
-// (updatingLine) each step has one line that is redrawn in place with its count and rate;
-// elsewhere (a CI log, a file) every status text is a plain line of its own.
+// (updatingLine) each step has one line that is redrawn in place with its count, share,
+// elapsed time and time left, or with what it is doing; elsewhere (a CI log, a file) each step
+// prints its name when it starts and a progress line every few seconds while it runs, and the
+// texts between steps are lines of their own.
 class CQVTerminalBuildHost : public IBuildHost {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // How often a build that is not on a terminal prints the progress of a long step.
+    static constexpr std::chrono::seconds LogInterval{5};
+
     explicit CQVTerminalBuildHost(std::ostream& out, bool updatingLine = false);
     ~CQVTerminalBuildHost() override;
     CQVTerminalBuildHost(const CQVTerminalBuildHost&) = delete;
     CQVTerminalBuildHost& operator=(const CQVTerminalBuildHost&) = delete;
 
     void Status_Show(const std::string& text) override;
+    void Step_End(const std::string& step) override;
     bool PumpEvents() override;
     void Progress(const std::string& step, int32_t count) override;
 
@@ -26,19 +34,26 @@ public:
     static void RequestStop();
     // Finishes the open step line, if any, so that what is written next starts a line.
     void Line_End();
+    // The clock the lines' times come from (tests set their own).
+    void SetClock(Clock clock) { m_now = std::move(clock); }
 
 private:
+    void Step_Begin(const std::string& step);
     void Line_Update(const std::string& text);
     void Line_Draw(bool always);
+    std::string Line() const;
 
     std::ostream& m_out;
     std::string m_last;
     bool m_updatingLine = false;
+    Clock m_now;
     // The step whose line is open ("" when none), its latest status text and count.
     std::string m_step;
     std::string m_detail;
     int64_t m_count = 0;
     int64_t m_total = 0;
+    bool m_progressWritten = false;
+    std::string m_lastLine; // the progress line a log got last
     std::chrono::steady_clock::time_point m_stepStart;
     std::chrono::steady_clock::time_point m_lastDraw;
 };

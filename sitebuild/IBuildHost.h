@@ -16,6 +16,8 @@ public:
     virtual bool PumpEvents() = 0;
     virtual void Commands_EnableAll(bool enabled) { (void)enabled; }
     virtual void Commands_Refresh() {}
+    // The step that Status_Show named last has ended (also when it failed).
+    virtual void Step_End(const std::string& step) { (void)step; }
     // How far a long step has come (items done so far).
     virtual void Progress(const std::string& step, int32_t count) {
         (void)step;

@@ -1,7 +1,9 @@
 #include "templating/CQVPersonEntryFormat.h"
 
 #include "foundation/CFileChoice.h"
+#include "foundation/CStringBuilder.h"
 #include "foundation/Utility.h"
+#include "foundation/XmlTreeBuilder.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/QVError.h"
@@ -188,6 +190,38 @@ std::string CQVPersonEntryFormat::XML_Transform_Page(const std::string& pageXml,
                       std::string(error.what()) + "\r\nError loading data: " + ParseDetails(error),
                       source);
     }
+    return Transform(
+        [&](const XsltExtensions* extensions) {
+            if (UsesCompiledStandard() && input->Root().IsElement("page"))
+                return m_standard->Transform(*input, extensions);
+            return m_style->Transform(*input, extensions);
+        },
+        site, [&] { return pageXml; });
+}
+
+std::string CQVPersonEntryFormat::XML_Transform_Page(const CStringBuilder& page,
+                                                     const XsltExtensionObject* site) const {
+    const XmlTreeBuilder* builder = page.Tree();
+    // A page the tree cannot hold as a parser reads it goes through the parser, which passes
+    // or fails it as it always did.
+    if (builder == nullptr || !builder->Faithful())
+        return XML_Transform_Page(page.Text(), site);
+    if (!m_style)
+        throw QVError(-1, "No person-entry format is loaded.", "XML_Transform_Page");
+    const XmlTree& tree = builder->Tree();
+    return Transform(
+        [&](const XsltExtensions* extensions) {
+            if (UsesCompiledStandard() && tree.Root().IsElement("page"))
+                return m_standard->Transform(tree, extensions);
+            return m_style->Transform(tree.ToDocument(), extensions);
+        },
+        site, [&] { return builder->Print(); });
+}
+
+std::string
+CQVPersonEntryFormat::Transform(const std::function<std::string(const XsltExtensions*)>& transform,
+                                const XsltExtensionObject* site,
+                                const std::function<std::string()>& pageXml) const {
     try {
         if (!m_extensions || m_extensionsSite != site) {
             m_extensions.emplace();
@@ -195,14 +229,12 @@ std::string CQVPersonEntryFormat::XML_Transform_Page(const std::string& pageXml,
             if (site)
                 site->RegisterMembers(*m_extensions, "urn:site");
         }
-        if (UsesCompiledStandard() && input->Root().IsElement("page"))
-            return m_standard->Transform(*input, &*m_extensions);
-        return m_style->Transform(*input, &*m_extensions);
+        return transform(&*m_extensions);
     } catch (const std::exception& error) {
-        XML_DumpPage("error", pageXml);
+        XML_DumpPage("error", pageXml());
         throw QVError(
             -1, std::string(error.what()) + "\r\nError executing transform:  line: 0 col: 0 text: ",
-            source);
+            "XML_Transform_Page");
     }
 }
 

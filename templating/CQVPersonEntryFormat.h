@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class CFileChoice;
+class CStringBuilder;
 
 // The settings a person-entry format steers through its "qv-" processing instructions. The
 // caller fills the values a format without the instruction keeps before the load.
@@ -48,6 +50,9 @@ public:
     // dump folder and raises error -1.
     std::string XML_Transform_Page(const std::string& pageXml,
                                    const XsltExtensionObject* site) const;
+    // The page as its builder holds it: its tree when it builds one, else its text.
+    std::string XML_Transform_Page(const CStringBuilder& page,
+                                   const XsltExtensionObject* site) const;
     // Writes the page XML as name + ".xml" into the dump folder (replacing the file whole).
     void XML_DumpPage(const std::string& name, const std::string& pageXml) const;
     void SetDumpFolder(std::filesystem::path folder) { m_dumpFolder = std::move(folder); }
@@ -61,6 +66,12 @@ public:
     void UseCompiledStandard(bool use) { m_useStandard = use; }
 
 private:
+    // Runs transform with the site's extension functions; a failure dumps the page XML as
+    // "error.xml" and raises error -1.
+    std::string Transform(const std::function<std::string(const XsltExtensions*)>& transform,
+                          const XsltExtensionObject* site,
+                          const std::function<std::string()>& pageXml) const;
+
     std::filesystem::path m_programFolder;
     std::filesystem::path m_dumpFolder;
     std::optional<XsltStylesheet> m_style;

@@ -2,6 +2,7 @@
 
 #include "platform/xml/HtmlWriter.h"
 #include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlTree.h"
 
 #include <cstdlib>
 #include <optional>
@@ -20,37 +21,41 @@ bool HasContent(std::string_view text) {
     return text.find_first_not_of(Whitespace) != std::string_view::npos;
 }
 
-std::string Attr(XmlNode node, std::string_view name) {
+template <typename Node>
+std::string Attr(Node node, std::string_view name) {
     return node.Attribute(name).value_or(std::string());
 }
 
-bool AttrIs(XmlNode node, std::string_view name, std::string_view value) {
+template <typename Node>
+bool AttrIs(Node node, std::string_view name, std::string_view value) {
     return node.AttributeIs(name, value);
 }
 
-std::string Str(XmlNode node) {
+template <typename Node>
+std::string Str(Node node) {
     return node ? node.Text() : std::string();
 }
 
 // Child elements of one name, in document order.
-template <typename Visit>
-void ForEachChild(XmlNode node, std::string_view name, Visit visit) {
-    for (XmlNode child = node.FirstChildElement(name); child;
-         child = child.NextSiblingElement(name))
+template <typename Node, typename Visit>
+void ForEachChild(Node node, std::string_view name, Visit visit) {
+    for (Node child = node.FirstChildElement(name); child; child = child.NextSiblingElement(name))
         visit(child);
 }
 
 // The first child v[@t=type].
-XmlNode Value(XmlNode node, std::string_view type) {
-    for (XmlNode v = node.FirstChildElement("v"); v; v = v.NextSiblingElement("v"))
+template <typename Node>
+Node Value(Node node, std::string_view type) {
+    for (Node v = node.FirstChildElement("v"); v; v = v.NextSiblingElement("v"))
         if (AttrIs(v, "t", type))
             return v;
     return {};
 }
 
 // v[@t=type] != '': some such value is not empty.
-bool ValueNotEmpty(XmlNode node, std::string_view type) {
-    for (XmlNode v = node.FirstChildElement("v"); v; v = v.NextSiblingElement("v"))
+template <typename Node>
+bool ValueNotEmpty(Node node, std::string_view type) {
+    for (Node v = node.FirstChildElement("v"); v; v = v.NextSiblingElement("v"))
         if (AttrIs(v, "t", type) && !v.Text().empty())
             return true;
     return false;
@@ -58,22 +63,23 @@ bool ValueNotEmpty(XmlNode node, std::string_view type) {
 
 // The first name/child element below any of the node's first-level "first" elements, in
 // document order (the XPath first/second).
-XmlNode FirstBelow(XmlNode node, std::string_view first, std::string_view second) {
-    for (XmlNode outer = node.FirstChildElement(first); outer;
-         outer = outer.NextSiblingElement(first))
-        if (XmlNode inner = outer.FirstChildElement(second))
+template <typename Node>
+Node FirstBelow(Node node, std::string_view first, std::string_view second) {
+    for (Node outer = node.FirstChildElement(first); outer; outer = outer.NextSiblingElement(first))
+        if (Node inner = outer.FirstChildElement(second))
             return inner;
     return {};
 }
 
-bool IsTextNode(XmlNode node) {
-    return node.NodeType() == XmlNode::TextNode || node.NodeType() == XmlNode::CDataNode;
+template <typename Node>
+bool IsTextNode(Node node) {
+    return node.NodeType() == 3 || node.NodeType() == 4;
 }
 
 // The id of the first pref child that has one (pref/@id).
-std::string FirstPrefId(XmlNode owner) {
-    for (XmlNode pref = owner.FirstChildElement("pref"); pref;
-         pref = pref.NextSiblingElement("pref"))
+template <typename Node>
+std::string FirstPrefId(Node owner) {
+    for (Node pref = owner.FirstChildElement("pref"); pref; pref = pref.NextSiblingElement("pref"))
         if (std::optional<std::string> id = pref.Attribute("id"))
             return *id;
     return {};
@@ -105,9 +111,10 @@ bool NumberIsOne(const std::string& text) {
 
 // One page written the way the style sheets write it; the member functions are their
 // templates, named alike.
+template <typename Node>
 class PageWriter {
 public:
-    PageWriter(XmlNode page, const XsltExtensions* site)
+    PageWriter(Node page, const XsltExtensions* site)
         : m_page(page), m_getValue(SiteFunction(site, "GetValue")),
           m_getHeadingFormat(SiteFunction(site, "GetHeadingFormat")) {
         LoadStrings();
@@ -119,7 +126,7 @@ public:
             m_out.Raw(styleRules);
             m_out.EndElement();
         } else {
-            ForEachChild(m_page, "ppe", [&](XmlNode ppe) { Entry(ppe); });
+            ForEachChild(m_page, "ppe", [&](Node ppe) { Entry(ppe); });
         }
         // The HTML output ends a document that has content with a line break.
         std::string html = m_out.TakeResult();
@@ -142,9 +149,9 @@ private:
     }
 
     std::string Word(std::string_view name, std::string_view fallback) const {
-        for (XmlNode words = m_page.FirstChildElement("qv-words"); words;
+        for (Node words = m_page.FirstChildElement("qv-words"); words;
              words = words.NextSiblingElement("qv-words")) {
-            for (XmlNode word = words.FirstChildElement(); word; word = word.NextSiblingElement()) {
+            for (Node word = words.FirstChildElement(); word; word = word.NextSiblingElement()) {
                 if (LocalName(word) == name)
                     return HasContent(word.Text()) ? word.Text() : std::string(fallback);
             }
@@ -152,7 +159,7 @@ private:
         return std::string(fallback);
     }
 
-    static std::string LocalName(XmlNode node) {
+    static std::string LocalName(Node node) {
         std::string name = node.Name();
         const std::size_t colon = name.find(':');
         return colon == std::string::npos ? name : name.substr(colon + 1);
@@ -173,7 +180,7 @@ private:
         m_dpButtonText = SiteString("Interactive Pedigree Strings.Button Text", "Pedigree");
     }
 
-    void Html(XmlNode value) { m_out.Raw(Str(value)); }
+    void Html(Node value) { m_out.Raw(Str(value)); }
 
     void Open(std::string_view element, std::string cssClass) {
         m_out.StartElement(element);
@@ -186,33 +193,33 @@ private:
         m_out.EndElement();
     }
 
-    void Span(const char* cssClass, XmlNode html) {
+    void Span(const char* cssClass, Node html) {
         Open("span", cssClass);
         Html(html);
         m_out.EndElement();
     }
 
-    void Entry(XmlNode ppe) {
+    void Entry(Node ppe) {
         Open("article", "ppe");
         m_out.Attribute("id", "i" + FirstPrefId(ppe));
         EntryParts(ppe);
         m_out.EndElement();
     }
 
-    void EntryParts(XmlNode ppe) {
+    void EntryParts(Node ppe) {
         if (ppe.FirstChildElement("s")) {
-            ForEachChild(ppe, "s", [&](XmlNode s) { Section(s, ppe); });
+            ForEachChild(ppe, "s", [&](Node s) { Section(s, ppe); });
             return;
         }
         SubjectName(ppe);
         SubjectLine(ppe);
         Exhibits(ppe);
         Parents(ppe);
-        ForEachChild(ppe, "tag-groups", [&](XmlNode groups) {
-            ForEachChild(groups, "tag-group", [&](XmlNode group) { TagGroup(group); });
+        ForEachChild(ppe, "tag-groups", [&](Node groups) {
+            ForEachChild(groups, "tag-group", [&](Node group) { TagGroup(group); });
         });
-        ForEachChild(ppe, "family", [&](XmlNode family) { Family(family); });
-        for (XmlNode child = ppe.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        ForEachChild(ppe, "family", [&](Node family) { Family(family); });
+        for (Node child = ppe.FirstChildElement(); child; child = child.NextSiblingElement()) {
             if (child.IsElement("fex"))
                 Fex(child);
             else if (child.IsElement("dp"))
@@ -221,7 +228,7 @@ private:
         Citations(ppe);
     }
 
-    void Section(XmlNode s, XmlNode ppe) {
+    void Section(Node s, Node ppe) {
         const std::optional<std::string> type = s.Attribute("t");
         if (!type)
             return;
@@ -237,11 +244,11 @@ private:
         else if (t == "tg")
             TagGroupSection(s, ppe);
         else if (t == "fs")
-            ForEachChild(ppe, "family", [&](XmlNode family) { Family(family); });
+            ForEachChild(ppe, "family", [&](Node family) { Family(family); });
         else if (t == "fex")
-            ForEachChild(ppe, "fex", [&](XmlNode fex) { Fex(fex); });
+            ForEachChild(ppe, "fex", [&](Node fex) { Fex(fex); });
         else if (t == "dp")
-            ForEachChild(ppe, "dp", [&](XmlNode dp) { Dp(dp); });
+            ForEachChild(ppe, "dp", [&](Node dp) { Dp(dp); });
         else if (t == "cs")
             Citations(ppe);
         else if (t == "lit" || t == "clr")
@@ -250,32 +257,32 @@ private:
             FieldsGroup(s);
     }
 
-    void TagGroupSection(XmlNode s, XmlNode ppe) {
+    void TagGroupSection(Node s, Node ppe) {
         const std::optional<std::string> ref = s.Attribute("ref");
         if (!ref)
             return;
         bool personExhibitsPlaced = false;
-        ForEachChild(ppe, "s", [&](XmlNode other) {
+        ForEachChild(ppe, "s", [&](Node other) {
             personExhibitsPlaced = personExhibitsPlaced || AttrIs(other, "t", "pe");
         });
         bool carriesExhibits = false;
-        ForEachChild(ppe, "tag-groups", [&](XmlNode groups) {
+        ForEachChild(ppe, "tag-groups", [&](Node groups) {
             carriesExhibits =
                 carriesExhibits || (AttrIs(groups, "pe", "1") && AttrIs(groups, "id", *ref));
         });
         if (!personExhibitsPlaced && carriesExhibits)
             Exhibits(ppe);
-        ForEachChild(ppe, "tag-groups", [&](XmlNode groups) {
-            ForEachChild(groups, "tag-group", [&](XmlNode group) {
+        ForEachChild(ppe, "tag-groups", [&](Node groups) {
+            ForEachChild(groups, "tag-group", [&](Node group) {
                 if (AttrIs(group, "gid", *ref))
                     TagGroup(group);
             });
         });
     }
 
-    void FieldsGroup(XmlNode s) {
+    void FieldsGroup(Node s) {
         Open("div", "qv-fields");
-        for (XmlNode child = s.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        for (Node child = s.FirstChildElement(); child; child = child.NextSiblingElement()) {
             if (child.IsElement("field"))
                 Field(child);
             else if (child.IsElement("list"))
@@ -284,14 +291,14 @@ private:
         m_out.EndElement();
     }
 
-    void Field(XmlNode field) {
+    void Field(Node field) {
         Open("p", "qv-field qv-" + Attr(field, "t"));
-        if (XmlNode label = Value(field, "label")) {
+        if (Node label = Value(field, "label")) {
             TextElement("span", "qv-label", label.Text());
             m_out.Text(": ");
         }
-        const XmlNode date = Value(field, "date");
-        const XmlNode memo = Value(field, "memo");
+        const Node date = Value(field, "date");
+        const Node memo = Value(field, "memo");
         m_out.Text(Str(date));
         if (date && memo)
             m_out.Text(" ");
@@ -299,13 +306,13 @@ private:
         m_out.EndElement();
     }
 
-    void List(XmlNode list) {
+    void List(Node list) {
         Open("div", "qv-list qv-" + Attr(list, "t"));
         if (ValueNotEmpty(list, "label")) {
             TextElement("h3", "qv-label", Str(Value(list, "label")));
         }
         m_out.StartElement("ul");
-        ForEachChild(list, "item", [&](XmlNode item) {
+        ForEachChild(list, "item", [&](Node item) {
             m_out.StartElement("li");
             if (const std::optional<std::string> href = item.Attribute("href")) {
                 m_out.StartElement("a");
@@ -323,40 +330,39 @@ private:
         m_out.EndElement();
     }
 
-    void SubjectName(XmlNode ppe) {
+    void SubjectName(Node ppe) {
         m_out.StartElement("h2");
         SubjectHeading(ppe);
         m_out.EndElement();
     }
 
-    void SubjectHeading(XmlNode ppe) {
+    void SubjectHeading(Node ppe) {
         FlagIcons(ppe, "b");
         Html(FirstBelow(ppe, "pref", "n"));
-        ForEachChild(ppe, "pref", [&](XmlNode pref) {
-            ForEachChild(pref, "cref", [&](XmlNode c) { Cref(c); });
-        });
+        ForEachChild(ppe, "pref",
+                     [&](Node pref) { ForEachChild(pref, "cref", [&](Node c) { Cref(c); }); });
         FlagIcons(ppe, "a");
-        const XmlNode lifespan = ppe.FirstChildElement("lifespan");
+        const Node lifespan = ppe.FirstChildElement("lifespan");
         if (lifespan && (!ppe.FirstChildElement("s") || HasSection(ppe, "ls"))) {
             m_out.Text(" ");
             Span("qv-lifespan", lifespan);
         }
     }
 
-    static bool HasSection(XmlNode ppe, std::string_view type) {
-        for (XmlNode s = ppe.FirstChildElement("s"); s; s = s.NextSiblingElement("s"))
+    static bool HasSection(Node ppe, std::string_view type) {
+        for (Node s = ppe.FirstChildElement("s"); s; s = s.NextSiblingElement("s"))
             if (AttrIs(s, "t", type))
                 return true;
         return false;
     }
 
     // The flag icons of every pref child of owner at one location.
-    void FlagIcons(XmlNode owner, std::string_view loc) {
-        ForEachChild(owner, "pref", [&](XmlNode pref) { PrefFlagIcons(pref, loc); });
+    void FlagIcons(Node owner, std::string_view loc) {
+        ForEachChild(owner, "pref", [&](Node pref) { PrefFlagIcons(pref, loc); });
     }
 
-    void PrefFlagIcons(XmlNode pref, std::string_view loc) {
-        ForEachChild(pref, "flagicon", [&](XmlNode icon) {
+    void PrefFlagIcons(Node pref, std::string_view loc) {
+        ForEachChild(pref, "flagicon", [&](Node icon) {
             if (!AttrIs(icon, "loc", loc))
                 return;
             if (loc == "a")
@@ -370,9 +376,9 @@ private:
     // qv-person for the pref elements given by visit (the children "pref" of owner, or one).
     template <typename Prefs>
     void Person(Prefs prefs) {
-        prefs([&](XmlNode pref) { PrefFlagIcons(pref, "b"); });
-        XmlNode href, name, role, children;
-        prefs([&](XmlNode pref) {
+        prefs([&](Node pref) { PrefFlagIcons(pref, "b"); });
+        Node href, name, role, children;
+        prefs([&](Node pref) {
             href = href ? href : pref.FirstChildElement("href");
             name = name ? name : pref.FirstChildElement("n");
             role = role ? role : pref.FirstChildElement("role");
@@ -391,7 +397,7 @@ private:
             m_out.Text(role.Text());
             m_out.Text(")");
         }
-        prefs([&](XmlNode pref) { PrefFlagIcons(pref, "a"); });
+        prefs([&](Node pref) { PrefFlagIcons(pref, "a"); });
         if (children) {
             m_out.Text(" ");
             Open("span", "qv-children");
@@ -408,31 +414,31 @@ private:
         }
     }
 
-    void PersonOf(XmlNode owner) {
+    void PersonOf(Node owner) {
         Person([&](auto visit) { ForEachChild(owner, "pref", visit); });
     }
 
-    void Relative(XmlNode relative) {
+    void Relative(Node relative) {
         PersonOf(relative);
-        if (XmlNode lifespan = relative.FirstChildElement("lifespan")) {
+        if (Node lifespan = relative.FirstChildElement("lifespan")) {
             m_out.Text(" ");
             Span("qv-lifespan", lifespan);
         }
-        ForEachChild(relative, "cref", [&](XmlNode c) { Cref(c); });
-        if (XmlNode memo = Value(relative, "memo")) {
+        ForEachChild(relative, "cref", [&](Node c) { Cref(c); });
+        if (Node memo = Value(relative, "memo")) {
             m_out.Text(" ");
             Span("qv-memo", memo);
         }
     }
 
-    static std::string FootnoteId(XmlNode cite) {
+    static std::string FootnoteId(Node cite) {
         std::string id = "c";
         if (const std::optional<std::string> p = cite.Attribute("p"))
             id += *p + ".";
         return id + Attr(cite, "n");
     }
 
-    void Cref(XmlNode cref) {
+    void Cref(Node cref) {
         Open("sup", "qv-cref");
         m_out.StartElement("a");
         m_out.Attribute("href", "#" + FootnoteId(cref));
@@ -441,14 +447,14 @@ private:
         m_out.EndElement();
     }
 
-    void Citations(XmlNode owner) {
+    void Citations(Node owner) {
         if (!owner.FirstChildElement("cit"))
             return;
         Open("ol", "qv-citations");
-        ForEachChild(owner, "cit", [&](XmlNode cit) {
+        ForEachChild(owner, "cit", [&](Node cit) {
             m_out.StartElement("li");
             m_out.Attribute("id", FootnoteId(cit));
-            for (XmlNode child = cit.FirstChild(); child; child = child.NextSibling()) {
+            for (Node child = cit.FirstChild(); child; child = child.NextSibling()) {
                 if (IsTextNode(child)) {
                     Html(child);
                     break;
@@ -460,32 +466,32 @@ private:
         m_out.EndElement();
     }
 
-    void Exhibits(XmlNode owner) {
+    void Exhibits(Node owner) {
         if (!owner.FirstChildElement("exhibit"))
             return;
         Open("div", "qv-exhibits");
-        ForEachChild(owner, "exhibit", [&](XmlNode exhibit) { Exhibit(exhibit); });
+        ForEachChild(owner, "exhibit", [&](Node exhibit) { Exhibit(exhibit); });
         m_out.EndElement();
     }
 
-    void Exhibit(XmlNode exhibit) {
+    void Exhibit(Node exhibit) {
         Open("div", "qv-exhibit qv-" + Attr(exhibit, "type"));
-        XmlNode markup;
-        for (XmlNode child = exhibit.FirstChild(); child && !markup; child = child.NextSibling())
+        Node markup;
+        for (Node child = exhibit.FirstChild(); child && !markup; child = child.NextSibling())
             if (IsTextNode(child) && HasContent(child.Text()))
                 markup = child;
         if (markup)
             Html(markup);
-        else if (XmlNode caption = Value(exhibit, "caption"))
+        else if (Node caption = Value(exhibit, "caption"))
             Html(caption);
         else
             m_out.Text(Str(Value(exhibit, "name")));
         m_out.EndElement();
     }
 
-    void SubjectLine(XmlNode ppe) {
-        const XmlNode gender = FirstBelow(ppe, "pref", "gender");
-        const XmlNode lifespan = ppe.FirstChildElement("lifespan");
+    void SubjectLine(Node ppe) {
+        const Node gender = FirstBelow(ppe, "pref", "gender");
+        const Node lifespan = ppe.FirstChildElement("lifespan");
         const bool lifespanHere = lifespan && ppe.FirstChildElement("s") && !HasSection(ppe, "sn");
         if (!gender && !lifespanHere)
             return;
@@ -499,11 +505,11 @@ private:
         m_out.EndElement();
     }
 
-    void Parents(XmlNode ppe) {
+    void Parents(Node ppe) {
         if (!ppe.FirstChildElement("parent"))
             return;
         Open("ul", "qv-parents");
-        ForEachChild(ppe, "parent", [&](XmlNode parent) {
+        ForEachChild(ppe, "parent", [&](Node parent) {
             m_out.StartElement("li");
             m_out.Text(Str(Value(parent, "label")));
             if (ValueNotEmpty(parent, "label"))
@@ -514,7 +520,7 @@ private:
         m_out.EndElement();
     }
 
-    void TagGroup(XmlNode group) {
+    void TagGroup(Node group) {
         const std::optional<std::string> type = group.Attribute("t");
         if (type && *type != "body")
             Panel(group, *type);
@@ -522,15 +528,15 @@ private:
             Story(group);
     }
 
-    void Titles(XmlNode group) {
-        ForEachChild(group, "title", [&](XmlNode title) {
+    void Titles(Node group) {
+        ForEachChild(group, "title", [&](Node title) {
             Open("h3", "qv-tg-title");
             Html(title);
             m_out.EndElement();
         });
     }
 
-    void Story(XmlNode group) {
+    void Story(Node group) {
         Open("div", "qv-story");
         Titles(group);
         TagParagraphs(group);
@@ -538,15 +544,15 @@ private:
     }
 
     // The tags of a body group or a family, one paragraph each.
-    void TagParagraphs(XmlNode owner) {
-        ForEachChild(owner, "tag", [&](XmlNode tag) {
+    void TagParagraphs(Node owner) {
+        ForEachChild(owner, "tag", [&](Node tag) {
             Open("p", "qv-" + Attr(tag, "t"));
             Tag(tag);
             m_out.EndElement();
         });
     }
 
-    void Panel(XmlNode group, const std::string& type) {
+    void Panel(Node group, const std::string& type) {
         m_out.StartElement("section");
         std::string cssClass = "qv-panel qv-" + type;
         if (type == "block")
@@ -569,21 +575,21 @@ private:
         m_out.EndElement();
     }
 
-    void Sentences(XmlNode group) {
-        ForEachChild(group, "tag", [&](XmlNode tag) { Html(Value(tag, "sentence")); });
+    void Sentences(Node group) {
+        ForEachChild(group, "tag", [&](Node tag) { Html(Value(tag, "sentence")); });
     }
 
-    void NarrativePanel(XmlNode group) {
+    void NarrativePanel(Node group) {
         if (!group.FirstChildElement("tag"))
             return;
         m_out.StartElement("p");
-        ForEachChild(group, "tag", [&](XmlNode tag) { Tag(tag); });
+        ForEachChild(group, "tag", [&](Node tag) { Tag(tag); });
         m_out.EndElement();
     }
 
-    void Items(XmlNode owner) {
+    void Items(Node owner) {
         m_out.StartElement("ul");
-        ForEachChild(owner, "item", [&](XmlNode item) {
+        ForEachChild(owner, "item", [&](Node item) {
             m_out.StartElement("li");
             Html(item);
             m_out.EndElement();
@@ -591,9 +597,9 @@ private:
         m_out.EndElement();
     }
 
-    void ListPanel(XmlNode group) {
+    void ListPanel(Node group) {
         const bool titled = static_cast<bool>(group.FirstChildElement("title"));
-        ForEachChild(group, "list", [&](XmlNode list) {
+        ForEachChild(group, "list", [&](Node list) {
             if (!titled && ValueNotEmpty(list, "label")) {
                 TextElement("h3", "qv-tg-title", Str(Value(list, "label")));
             }
@@ -608,7 +614,7 @@ private:
         }
     }
 
-    void TablePanel(XmlNode group) {
+    void TablePanel(Node group) {
         if (!group.FirstChildElement("tag"))
             return;
         Open("div", "qv-table");
@@ -621,8 +627,8 @@ private:
         m_out.EndElement();
     }
 
-    void Tag(XmlNode tag) {
-        if (XmlNode role = tag.FirstChildElement("role")) {
+    void Tag(Node tag) {
+        if (Node role = tag.FirstChildElement("role")) {
             TextElement("span", "qv-role", role.Text());
             m_out.Text(": ");
         }
@@ -630,21 +636,21 @@ private:
             TextElement("span", "qv-label", Str(Value(tag, "label")));
             m_out.Text(" ");
         }
-        const XmlNode sentence = Value(tag, "sentence");
+        const Node sentence = Value(tag, "sentence");
         Html(sentence);
         if (!sentence)
             TagFields(tag);
-        ForEachChild(tag, "cref", [&](XmlNode c) { Cref(c); });
-        if (XmlNode memo = Value(tag, "memo")) {
+        ForEachChild(tag, "cref", [&](Node c) { Cref(c); });
+        if (Node memo = Value(tag, "memo")) {
             m_out.Text(" ");
             Span("qv-memo", memo);
         }
         Exhibits(tag);
     }
 
-    void TagFields(XmlNode tag) {
+    void TagFields(Node tag) {
         int position = 0;
-        for (XmlNode child = tag.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        for (Node child = tag.FirstChildElement(); child; child = child.NextSiblingElement()) {
             const bool field =
                 child.IsElement("v") && (AttrIs(child, "t", "date") || AttrIs(child, "t", "name") ||
                                          AttrIs(child, "t", "place"));
@@ -660,9 +666,9 @@ private:
         }
     }
 
-    void Family(XmlNode family) {
-        XmlNode sentence;
-        ForEachChild(family, "fsh", [&](XmlNode fsh) {
+    void Family(Node family) {
+        Node sentence;
+        ForEachChild(family, "fsh", [&](Node fsh) {
             if (!sentence && HasContent(fsh.Text()))
                 sentence = fsh;
         });
@@ -671,7 +677,7 @@ private:
             Open("h3", "qv-fsh");
             Html(sentence);
             m_out.EndElement();
-            ForEachChild(family, "partner", [&](XmlNode partner) {
+            ForEachChild(family, "partner", [&](Node partner) {
                 Open("p", "qv-partner");
                 Relative(partner);
                 m_out.EndElement();
@@ -683,8 +689,8 @@ private:
             else
                 FamilyNumberHeading(family);
             m_out.EndElement();
-            ForEachChild(family, "partner", [&](XmlNode partner) {
-                if (XmlNode memo = Value(partner, "memo")) {
+            ForEachChild(family, "partner", [&](Node partner) {
+                if (Node memo = Value(partner, "memo")) {
                     Open("p", "qv-memo");
                     Html(memo);
                     m_out.EndElement();
@@ -696,7 +702,7 @@ private:
                 TextElement("h4", "qv-children-heading", m_childrenText);
             }
             Open("ol", "qv-children");
-            ForEachChild(family, "child", [&](XmlNode child) {
+            ForEachChild(family, "child", [&](Node child) {
                 m_out.StartElement("li");
                 Relative(child);
                 m_out.EndElement();
@@ -707,33 +713,32 @@ private:
         m_out.EndElement();
     }
 
-    static XmlNode FirstPartnerWithPerson(XmlNode family) {
-        for (XmlNode p = family.FirstChildElement("partner"); p;
-             p = p.NextSiblingElement("partner"))
+    static Node FirstPartnerWithPerson(Node family) {
+        for (Node p = family.FirstChildElement("partner"); p; p = p.NextSiblingElement("partner"))
             if (p.FirstChildElement("pref"))
                 return p;
         return {};
     }
 
-    void FamilyNumberHeading(XmlNode family) {
+    void FamilyNumberHeading(Node family) {
         m_out.Text(m_familyText);
         m_out.Text(" ");
         int number = 1;
-        for (XmlNode before = family.Parent().FirstChildElement("family");
+        for (Node before = family.Parent().FirstChildElement("family");
              before && !(before == family); before = before.NextSiblingElement("family"))
             ++number;
         m_out.Text(std::to_string(number));
-        if (XmlNode partner = FirstPartnerWithPerson(family)) {
+        if (Node partner = FirstPartnerWithPerson(family)) {
             m_out.Text(": ");
             PartnerName(partner);
         }
     }
 
-    void ChildrenOfHeading(XmlNode family) {
+    void ChildrenOfHeading(Node family) {
         m_out.Text(Word("children-of", "Children of"));
         m_out.Text(" ");
         Html(FirstBelow(family.Parent(), "pref", "n"));
-        if (XmlNode partner = FirstPartnerWithPerson(family)) {
+        if (Node partner = FirstPartnerWithPerson(family)) {
             m_out.Text(" ");
             m_out.Text(Word("and", "and"));
             m_out.Text(" ");
@@ -741,16 +746,16 @@ private:
         }
     }
 
-    void PartnerName(XmlNode partner) {
+    void PartnerName(Node partner) {
         PersonOf(partner);
-        if (XmlNode lifespan = partner.FirstChildElement("lifespan")) {
+        if (Node lifespan = partner.FirstChildElement("lifespan")) {
             m_out.Text(" ");
             Span("qv-lifespan", lifespan);
         }
-        ForEachChild(partner, "cref", [&](XmlNode c) { Cref(c); });
+        ForEachChild(partner, "cref", [&](Node c) { Cref(c); });
     }
 
-    void Fex(XmlNode fex) {
+    void Fex(Node fex) {
         m_out.StartElement("button");
         m_out.Attribute("type", "button");
         m_out.Attribute("class", "qv-fex");
@@ -762,14 +767,14 @@ private:
         m_out.EndElement();
     }
 
-    void Dp(XmlNode dp) {
+    void Dp(Node dp) {
         Open("a", "qv-dp");
         m_out.Attribute("href", "i-p" + Attr(dp, "ext") + "?p=" + FirstPrefId(dp.Parent()));
         ButtonFace(dp, "dp-icon", "dp-text", m_dpButtonText);
         m_out.EndElement();
     }
 
-    void ButtonFace(XmlNode button, std::string_view icon, std::string_view text,
+    void ButtonFace(Node button, std::string_view icon, std::string_view text,
                     const std::string& siteText) {
         if (button.FirstChildElement(icon)) {
             Open("span", "qv-icon");
@@ -779,21 +784,21 @@ private:
         }
         const std::string words = Str(button.FirstChildElement(text));
         m_out.Text(HasContent(words) ? words : siteText);
-        const XmlNode entry = button.Parent();
-        const XmlNode name = FirstBelow(entry, "pref", "n");
+        const Node entry = button.Parent();
+        const Node name = FirstBelow(entry, "pref", "n");
         if (!name)
             return;
         Open("span", "qv-sr");
         m_out.Text(": ");
         Html(name);
-        if (XmlNode lifespan = entry.FirstChildElement("lifespan")) {
+        if (Node lifespan = entry.FirstChildElement("lifespan")) {
             m_out.Text(" ");
             Html(lifespan);
         }
         m_out.EndElement();
     }
 
-    const XmlNode m_page;
+    const Node m_page;
     const XsltFunction* m_getValue;
     const XsltFunction* m_getHeadingFormat;
     HtmlWriter m_out;
@@ -817,5 +822,10 @@ CQVStandardEntryFormat::CQVStandardEntryFormat(std::string styleRules)
 
 std::string CQVStandardEntryFormat::Transform(const XmlDocument& page,
                                               const XsltExtensions* site) const {
-    return PageWriter(page.Root(), site).Page(m_styleRules);
+    return PageWriter<XmlNode>(page.Root(), site).Page(m_styleRules);
+}
+
+std::string CQVStandardEntryFormat::Transform(const XmlTree& page,
+                                              const XsltExtensions* site) const {
+    return PageWriter<XmlTree::Node>(page.Root(), site).Page(m_styleRules);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlTree.h"
 #include "platform/xml/XsltExtensions.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ public:
     // One page of person-entry XML as HTML; site holds the "urn:site" functions (none when
     // the page is made without a site).
     std::string Transform(const XmlDocument& page, const XsltExtensions* site) const;
+    // The same page built as a tree, never printed.
+    std::string Transform(const XmlTree& page, const XsltExtensions* site) const;
 
 private:
     std::string m_styleRules;

@@ -462,14 +462,18 @@ void CScriptPage::LoadWebFonts() {
     if (!m_site || !m_services->AddWebFontItem) {
         return;
     }
-    // Page-set names come from the program's own list, so they hold no quote. Sections are
-    // children of the document element: a path from there, not a search of the whole site
-    // file, which every page would pay for.
-    const XmlDoc& values = m_site->Documents().Values();
-    for (XmlNode item : values.Select(
-             {}, "/*/s[n='Web Fonts']/p[n='Fonts']/item[enabled='1' and (page-set='All' or "
-                 "page-set='" +
-                     m_pageSet + "')]")) {
+    auto [items, added] = m_services->WebFontItemsByPageSet.try_emplace(m_pageSet);
+    if (added) {
+        // Page-set names come from the program's own list, so they hold no quote. Sections
+        // are children of the document element: a path from there, not a search of the whole
+        // site file.
+        const XmlDoc& values = m_site->Documents().Values();
+        items->second = values.Select(
+            {}, "/*/s[n='Web Fonts']/p[n='Fonts']/item[enabled='1' and (page-set='All' or "
+                "page-set='" +
+                    m_pageSet + "')]");
+    }
+    for (XmlNode item : items->second) {
         m_services->AddWebFontItem(item, *this);
     }
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CScriptPage;
 
@@ -38,6 +40,9 @@ struct PageServices {
     std::function<std::optional<PageGraphic>(const std::string& name)> LoadItemImage;
     // Adds the request of one enabled web-font item to the page.
     std::function<void(XmlNode item, CScriptPage& page)> AddWebFontItem;
+    // The enabled web-font items of each page set, looked up in the site file the first time a
+    // page of that set asks: every page asks, and the items do not change while a build runs.
+    mutable std::map<std::string, std::vector<XmlNode>> WebFontItemsByPageSet;
     // The latest entries (at most maximum) of the news feed at url as an entry list, read
     // during the build; "" when it cannot be read (logged) or outside a build.
     std::function<std::string(const std::string& url, int32_t maximum)> FeedEntries;

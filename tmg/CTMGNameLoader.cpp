@@ -39,7 +39,19 @@ std::string CTMGNameLoader::PartValue(int index) const {
     return m_parts[static_cast<size_t>(index)];
 }
 
+void CTMGNameLoader::SetDecodeCharRefs(bool decode) {
+    if (decode != m_decodeCharRefs)
+        ForgetPartValues();
+    m_decodeCharRefs = decode;
+}
+
+void CTMGNameLoader::ForgetPartValues() {
+    m_partValueState.clear();
+    m_partValues.clear();
+}
+
 void CTMGNameLoader::OpenTable(CTMGDB& db, bool /*forUpdate: the loader only reads*/) {
+    ForgetPartValues();
     m_db = &db;
     m_dsid = db.DSID;
     m_modern = db.VersionMajor > 4;
@@ -163,14 +175,37 @@ void CTMGNameLoader::LoadNameParts() {
         const int64_t index = m_npvType.Long() - 1;
         if (index < 0 || index >= PartCount)
             continue;
-        if (m_nd->Seek(static_cast<double>(m_npvUid.Long())) != DbfCursor::Found)
-            continue; // the part keeps what it had
+        if (const std::string* text = PartValue(m_npvUid.Long()))
+            m_parts[static_cast<size_t>(index)] = *text;
+        // else the part keeps what it had
+    }
+}
+
+const std::string* CTMGNameLoader::PartValue(int64_t uid) {
+    constexpr int64_t MaxCachedUid = 1 << 24;
+    const bool cached = uid >= 0 && uid < MaxCachedUid;
+    const auto slot = static_cast<std::size_t>(uid);
+    if (cached && slot < m_partValueState.size() && m_partValueState[slot] != 0)
+        return m_partValueState[slot] == 1 ? &m_partValues[slot] : nullptr;
+    std::string text;
+    const bool found = m_nd->Seek(static_cast<double>(uid)) == DbfCursor::Found;
+    if (found) {
         std::string value = m_ndValue.Memo();
-        std::string text = TMG_Utilities::CleanMemoText(value, m_db->Text.MemoMode);
+        text = TMG_Utilities::CleanMemoText(value, m_db->Text.MemoMode);
         if (m_decodeCharRefs)
             text = m_strings.DecodeCharReferences(text);
-        m_parts[static_cast<size_t>(index)] = std::move(text);
     }
+    if (!cached) {
+        m_uncachedValue = std::move(text);
+        return found ? &m_uncachedValue : nullptr;
+    }
+    if (slot >= m_partValueState.size()) {
+        m_partValueState.resize(slot + 1, 0);
+        m_partValues.resize(slot + 1);
+    }
+    m_partValueState[slot] = found ? 1 : 2;
+    m_partValues[slot] = std::move(text);
+    return found ? &m_partValues[slot] : nullptr;
 }
 
 void CTMGNameLoader::ParseNameMemo(const std::string& memo) {

@@ -63,7 +63,7 @@ public:
     std::string PartValue(int index) const;
     const Parts& AllParts() const { return m_parts; }
 
-    void SetDecodeCharRefs(bool decode) { m_decodeCharRefs = decode; }
+    void SetDecodeCharRefs(bool decode);
     bool DecodeCharRefs() const { return m_decodeCharRefs; }
     bool LoadSortNames() const { return m_loadSortNames; }
     void SetLoadSortNames(bool load) { m_loadSortNames = load; }
@@ -105,6 +105,11 @@ public:
 
 private:
     bool PassesRowTest() const;
+    // The text of a name-part value (its uid in the value table), cleaned and decoded as this
+    // loader shows it; read once: the same given names and surnames stand in thousands of
+    // names. Nothing when the value table has no such uid.
+    const std::string* PartValue(int64_t uid);
+    void ForgetPartValues();
     bool Walk(bool samePerson);
     std::string Format(const Parts& wraps, int32_t subStyle, bool inferred,
                        const CTMGStyleFormatter::Escape& escape = {});
@@ -120,6 +125,10 @@ private:
     int32_t m_seekPerson = 0;
     Parts m_parts;
     std::string m_surnamePortion;
+    // By uid: 0 not read yet, 1 read (in m_partValues), 2 missing.
+    std::vector<uint8_t> m_partValueState;
+    std::vector<std::string> m_partValues;
+    std::string m_uncachedValue;
 
     std::string m_nAlias, m_eAlias, m_npvAlias, m_ndAlias;
     DbfCursor* m_n = nullptr;

@@ -1,5 +1,8 @@
 #include "platform/base/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace Utf8 {
 
 namespace {
@@ -44,10 +47,19 @@ std::size_t ValidSequenceLength(std::string_view text, std::size_t pos) {
 } // namespace
 
 bool IsAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    // Eight bytes at a time: table fields are mostly plain text padded with blanks, and every
+    // one read is tested.
+    const char* data = text.data();
+    std::size_t size = text.size();
+    uint64_t high = 0;
+    for (; size >= 8; data += 8, size -= 8) {
+        uint64_t word;
+        std::memcpy(&word, data, sizeof word);
+        high |= word;
+    }
+    for (; size > 0; ++data, --size)
+        high |= static_cast<unsigned char>(*data);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 bool IsValid(std::string_view text) {

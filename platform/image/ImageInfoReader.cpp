@@ -185,8 +185,8 @@ std::string ImageInfoReader::Version() {
     return vips_version_string();
 }
 
-ImageInfoReader::ImageInfoReader() {
-    LibrariesReady();
+bool ImageInfoReader::StartLibraries() {
+    return LibrariesReady();
 }
 
 std::optional<ImageFacts> ImageInfoReader::ReadHeader(const std::string& path) const {

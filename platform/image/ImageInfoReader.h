@@ -11,9 +11,14 @@
 // A file that is missing, truncated, not an image or of a format this reader does not accept
 // simply "cannot be read": no exception leaves the reader and nothing is printed.
 // Safe to use from several threads.
+//
+// The image libraries start when the first image is read, not when a reader is made: a run
+// that reads no picture never loads them.
 class ImageInfoReader {
 public:
-    ImageInfoReader();
+    // Starts the image libraries now (false when they cannot start); for callers that use
+    // libvips directly.
+    static bool StartLibraries();
 
     // Every fact of the image at path (UTF-8); nothing when it cannot be read.
     std::optional<ImageFacts> Read(const std::string& path) const;

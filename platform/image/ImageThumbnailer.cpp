@@ -98,10 +98,7 @@ bool ImageThumbnailer::Thumbnail::Save(const std::string& target, Format format)
     return true;
 }
 
-ImageThumbnailer::ImageThumbnailer() {
-    // Starts libvips and the metadata library once per process.
-    ImageInfoReader();
-}
+ImageThumbnailer::ImageThumbnailer() = default;
 
 std::optional<ImageThumbnailer::Thumbnail>
 ImageThumbnailer::Fit(const std::string& path, int boxWidth, int boxHeight) const {

@@ -4,6 +4,7 @@
 #include "platform/xbase/XBaseError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 TableIndex::TableIndex(DbfTable& table, TagDefinition definition)
@@ -170,6 +171,7 @@ void TableIndex::LayOutInOrder() {
         m_numbersInOrder.resize(m_entries.size());
         for (std::size_t pos = 0; pos < m_entries.size(); ++pos)
             m_numbersInOrder[pos] = m_numbers[m_entries[pos] - 1];
+        LayOutDirectLookup();
         return;
     }
     m_textsInOrder.resize(m_entries.size() * m_width);
@@ -180,6 +182,35 @@ void TableIndex::LayOutInOrder() {
                     m_texts.data() + size_t{m_entries[pos] - 1} * m_width, m_width);
 }
 
+// Person, family and record numbers are whole numbers close together, and the loaders seek
+// them by the hundred thousand: such keys find their place in a table of first positions, one
+// slot per number between the lowest and the highest, instead of by a binary search.
+void TableIndex::LayOutDirectLookup() {
+    m_direct.clear();
+    const std::size_t count = m_numbersInOrder.size();
+    if (count < DirectLookupMinimum)
+        return;
+    const double low = m_numbersInOrder.front();
+    const double high = m_numbersInOrder.back();
+    // Also false for keys that are not numbers at all.
+    if (!(low >= -DirectLookupLimit && high <= DirectLookupLimit) ||
+        high - low + 1 > 4.0 * static_cast<double>(count) + 1024)
+        return;
+    for (double key : m_numbersInOrder)
+        if (key != std::floor(key))
+            return;
+    m_directLow = low;
+    // One slot more than the span: a key just above the highest lands at the end.
+    m_direct.resize(static_cast<std::size_t>(high - low) + 2);
+    std::size_t pos = 0;
+    for (std::size_t slot = 0; slot < m_direct.size(); ++slot) {
+        const double key = low + static_cast<double>(slot);
+        while (pos < count && m_numbersInOrder[pos] < key)
+            ++pos;
+        m_direct[slot] = static_cast<uint32_t>(pos);
+    }
+}
+
 std::string_view TableIndex::TextKeyAt(std::size_t pos) const {
     return {m_textsInOrder.data() + pos * m_width, m_width};
 }
@@ -187,6 +218,14 @@ std::string_view TableIndex::TextKeyAt(std::size_t pos) const {
 std::size_t TableIndex::LowerBound(double key) const {
     if (!m_numeric)
         return 0;
+    if (!m_direct.empty() && key == std::floor(key)) {
+        if (key <= m_directLow)
+            return 0;
+        const double slot = key - m_directLow;
+        return slot < static_cast<double>(m_direct.size())
+                   ? m_direct[static_cast<std::size_t>(slot)]
+                   : m_numbersInOrder.size();
+    }
     return static_cast<size_t>(
         std::lower_bound(m_numbersInOrder.begin(), m_numbersInOrder.end(), key) -
         m_numbersInOrder.begin());

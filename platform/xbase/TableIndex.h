@@ -52,6 +52,7 @@ private:
     void Build();
     void AddRecords(uint32_t first, uint32_t last);
     void LayOutInOrder();
+    void LayOutDirectLookup();
     std::string_view TextKeyAt(std::size_t pos) const;
     bool ComputeKey(uint32_t recno, std::string& text, double& number) const;
     bool Less(uint32_t a, uint32_t b) const;
@@ -72,6 +73,12 @@ private:
     // The keys again, in the order of m_entries, for seeks.
     std::vector<double> m_numbersInOrder;
     std::vector<char> m_textsInOrder;
+    // For whole-number keys close together: slot k holds the first position whose key is not
+    // below m_directLow + k; empty when the keys do not suit.
+    static constexpr std::size_t DirectLookupMinimum = 64;
+    static constexpr double DirectLookupLimit = 1e9;
+    std::vector<uint32_t> m_direct;
+    double m_directLow = 0;
     bool m_built = false;
     uint32_t m_builtCount = 0;
     uint64_t m_edits = 0;

@@ -19,7 +19,7 @@ TEST(ImageExifText, ExifValueReadsTheReadersBlock) {
     std::string folder = (fs::temp_directory_path() / "qv-exif-XXXXXX").string();
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string path = folder + "/camera.jpg";
-    ImageInfoReader reader; // starts libvips
+    ImageInfoReader::StartLibraries();
 
     std::vector<unsigned char> pixels(4 * 3 * 3, 0x80);
     VipsImage* image =
@@ -36,7 +36,7 @@ TEST(ImageExifText, ExifValueReadsTheReadersBlock) {
     file->setExifData(exif);
     file->writeMetadata();
 
-    const auto facts = reader.Read(path);
+    const auto facts = ImageInfoReader().Read(path);
     fs::remove_all(folder);
     ASSERT_TRUE(facts.has_value());
     EXPECT_EQ(Utility::ExifValue(facts->exifText, "Model"), "Box Camera 3") << facts->exifText;

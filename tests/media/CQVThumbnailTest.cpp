@@ -202,3 +202,53 @@ TEST_F(CQVThumbnailTest, AFolderThatCannotBeMadeIsAnError) {
 }
 
 } // namespace
+
+namespace {
+
+// A build keeps each thumbnail in the site's cache; the next build copies it from there while
+// the picture and the box are unchanged, and makes it anew (from the picture) when either
+// changed. Unused entries go when a build prunes the cache.
+TEST_F(CQVThumbnailTest, CacheServesUnchangedPicturesAndPrunesUnusedOnes) {
+    const fs::path cache = scratch.Path() / "site-cache" / "thumbnails";
+    const fs::path source = Source("photo.jpg");
+    Jpeg(source, 400, 200);
+    CQVThumbnail first(scratch.Path() / "out");
+    first.SetCacheFolder(cache);
+    const std::string name = first.MakeThumbnail(source.string(), "e7", 100, 100);
+    ASSERT_FALSE(name.empty());
+    const std::string made = ReadBytes(Thumbs() / name);
+
+    // The cached image stands in for the picture: mark it to see that it is what is copied.
+    std::vector<fs::path> images;
+    for (const auto& entry : fs::directory_iterator(cache))
+        if (entry.path().extension() == ".img")
+            images.push_back(entry.path());
+    ASSERT_EQ(images.size(), 1u);
+    WriteBytes(images.front(), made + "cached");
+    fs::remove_all(scratch.Path() / "out");
+    CQVThumbnail second(scratch.Path() / "out");
+    second.SetCacheFolder(cache);
+    EXPECT_EQ(second.MakeThumbnail(source.string(), "e7", 100, 100), name);
+    EXPECT_EQ(ReadBytes(Thumbs() / name), made + "cached");
+    EXPECT_EQ(second.ThumbWidth, 100);
+    EXPECT_EQ(second.ThumbHeight, 50);
+    EXPECT_FLOAT_EQ(second.Ratio, 0.25f);
+
+    // Another box, or a changed picture, is made from the picture.
+    CQVThumbnail third(scratch.Path() / "out");
+    third.SetCacheFolder(cache);
+    const std::string small = third.MakeThumbnail(source.string(), "e7", 50, 50);
+    EXPECT_EQ(ReadBytes(Thumbs() / small).find("cached"), std::string::npos);
+    Jpeg(source, 300, 300);
+    EXPECT_EQ(third.MakeThumbnail(source.string(), "e7", 100, 100),
+              ExpectedName("e7", 100, 100, source.string(), "jpg"));
+
+    // Entries no build used since the given time go; used ones stay.
+    const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
+    CQVThumbnail::PruneCache(cache, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 6);
+    CQVThumbnail::PruneCache(cache, later);
+    EXPECT_TRUE(fs::is_empty(cache));
+}
+
+} // namespace

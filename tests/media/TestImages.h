@@ -24,7 +24,7 @@ using ImagePtr = std::unique_ptr<VipsImage, GObjectUnref>;
 
 // An image with a little variety in its pixels: a palette writer finds many colours in it.
 inline ImagePtr Pixels(int width, int height, int bands = 3) {
-    ImageInfoReader start; // starts libvips
+    ImageInfoReader::StartLibraries();
     std::vector<unsigned char> data(static_cast<std::size_t>(width) * height * bands);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>((i * 37) ^ (i / 97));

@@ -65,7 +65,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "qv-image-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         s_folder = pattern;
-        ImageInfoReader reader; // starts libvips for the fixture writers below
+        ImageInfoReader::StartLibraries(); // for the fixture writers below
         WriteFixtures();
     }
     static void TearDownTestSuite() { fs::remove_all(s_folder); }

@@ -51,7 +51,7 @@ TEST_F(InteractivePedigree, PageHoldsSelectorContainerAndScriptsInOrder) {
     EXPECT_TRUE(Contains(Content(file), data)) << page;
     EXPECT_LT(page.find("dynamic-pedigree.css"), page.find(data)) << page;
     EXPECT_TRUE(Contains(page, "<title>Pedigree - My Family History</title>")) << page;
-    EXPECT_TRUE(Contains(log, "Making Intreactive Pedigree chart  (i-p.htm)")) << log;
+    EXPECT_TRUE(Contains(log, "Making Interactive Pedigree chart  (i-p.htm)")) << log;
     // The script files it calls are in the site.
     EXPECT_TRUE(std::filesystem::exists(site.Output() / "dynamic-pedigree.min.js"));
     EXPECT_TRUE(std::filesystem::exists(site.Output() / "dynamic-pedigree.css"));

@@ -2,6 +2,7 @@
 
 #include "foundation/CFileChoice.h"
 #include "foundation/ProgramIniSettings.h"
+#include "platform/base/QVError.h"
 #include "sitebuild/CQVTerminalBuildHost.h"
 #include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDB.h"
@@ -36,6 +37,46 @@ TEST(MakeSite, DeletesAndRecreatesTheOutputFolder) {
     // The project is closed and the per-build objects released after the build.
     EXPECT_EQ(site.Build().Factory().Peek<CTMGDB>(), nullptr);
     EXPECT_FALSE(site.Build().BuildInProgress());
+}
+
+// The previous site is moved aside in one step and deleted by a child process while the new
+// one is written: nothing of it stays, neither in the new site nor beside it, and a folder that
+// an earlier build left half deleted goes as well. A build that fails after the move leaves no
+// old page in the new site either.
+TEST(MakeSite, MovesThePreviousSiteAsideAndDeletesIt) {
+    BuildSite site;
+    ASSERT_TRUE(site.Open()) << site.Out();
+    for (const char* folder : {"site-o/old/deeper", "site-o.old3/left"})
+        fs::create_directories(site.Folder() / folder);
+    std::ofstream(site.Output() / "old" / "deeper" / "stale.htm") << "x";
+    std::ofstream(site.Folder() / "site-o.old3" / "left" / "a.htm") << "x";
+    // Not a name a removal gives: kept.
+    fs::create_directories(site.Folder() / "site-o.older");
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+    EXPECT_FALSE(fs::exists(site.Output() / "old"));
+    EXPECT_FALSE(fs::exists(site.Folder() / "site-o.old"));
+    EXPECT_FALSE(fs::exists(site.Folder() / "site-o.old3"));
+    EXPECT_TRUE(fs::exists(site.Folder() / "site-o.older"));
+    EXPECT_TRUE(Contains(site.Log(), "Deleting output folder...<br>"));
+
+    std::ofstream(site.Output() / "stale.htm") << "x";
+    site.Build().SetStep("Chart pages", [](CQVBuild&) { throw QVError(-1, "no charts", "test"); });
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
+    EXPECT_FALSE(fs::exists(site.Output() / "stale.htm"));
+    EXPECT_FALSE(fs::exists(site.Folder() / "site-o.old"));
+}
+
+// An output folder that is a link is removed as a link: what it points to is left alone.
+TEST(MakeSite, RemovesALinkedOutputFolderAsALink) {
+    BuildSite site;
+    ASSERT_TRUE(site.Open()) << site.Out();
+    fs::create_directories(site.Folder() / "elsewhere");
+    std::ofstream(site.Folder() / "elsewhere" / "keep.htm") << "x";
+    fs::remove_all(site.Output());
+    fs::create_directory_symlink(site.Folder() / "elsewhere", site.Output());
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+    EXPECT_TRUE(fs::exists(site.Folder() / "elsewhere" / "keep.htm"));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(site.Output())));
 }
 
 TEST(MakeSite, EmptiesTheOutputFolderWhenItCannotBeDeleted) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Witness-like rows: person, event, role, name; record 4 is deleted.
@@ -245,6 +247,54 @@ TEST(WorkTable, EditsOfFieldsOutsideTheKeyKeepTheOrder) {
     table->SetText(1, 1, "Aalborg");
     cursor.SelectTag("ByPlace");
     EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{1, 2, 3}));
+}
+
+} // namespace
+
+namespace {
+
+// Person numbers are sought by their place in a table of first positions when the keys are
+// whole numbers close together: every seek must land where a binary search lands, for keys
+// present, missing, below and above the range, fractional, with ties and with gaps, and after
+// the table grows.
+TEST(TableIndex, SeeksDenseWholeNumbersAsABinarySearchDoes) {
+    auto table = DbfTable::CreateWork("dense", {{"PER", 'N', 10, 2}});
+    table->DefineTag({"ByPer", "PER", ""});
+    DbfCursor cursor(table);
+    DbfField per(cursor, 0);
+    std::vector<double> keys;
+    // 3 to 300 with every fifth number missing and every seventh twice.
+    for (int n = 3; n <= 300; ++n) {
+        if (n % 5 == 0)
+            continue;
+        for (int copy = 0; copy < (n % 7 == 0 ? 2 : 1); ++copy) {
+            const uint32_t row = table->AppendBlank();
+            table->SetNumber(row, 0, n);
+            keys.push_back(n);
+        }
+    }
+    cursor.SelectTag("ByPer");
+    auto expect = [&](double key) {
+        std::vector<double> sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), key);
+        const DbfCursor::SeekResult result = cursor.Seek(key);
+        if (at == sorted.end()) {
+            EXPECT_EQ(result, DbfCursor::AtEnd) << key;
+            return;
+        }
+        EXPECT_EQ(result, *at == key ? DbfCursor::Found : DbfCursor::After) << key;
+        EXPECT_EQ(per.Number(), *at) << key;
+    };
+    for (double key : {-4.0, 0.0, 2.0, 3.0, 4.0, 5.0, 7.0, 14.0, 149.5, 150.0, 300.0, 301.0, 1e12})
+        expect(key);
+    // Rows added later (a fractional key among them) are sought as well.
+    for (double added : {2.0, 155.25, 400.0}) {
+        table->SetNumber(table->AppendBlank(), 0, added);
+        keys.push_back(added);
+    }
+    for (double key : {1.0, 2.0, 155.0, 155.25, 156.0, 399.0, 400.0, 401.0})
+        expect(key);
 }
 
 } // namespace
