@@ -67,7 +67,7 @@ CQVProgram::~CQVProgram() {
 }
 
 bool CQVProgram::Load() {
-    if (!StartupChecks::RunSelfTests(m_messages, m_out, m_programFolder))
+    if (!StartupChecks::RunSelfTests(m_messages, m_out, m_programFolder, {}, OpenHelpPage))
         return false;
     m_stage = 1;
     if (!StartupChecks::StartMainWindow(m_messages, m_stage, m_personDate,

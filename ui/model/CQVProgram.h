@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -105,6 +106,9 @@ public:
     // Writes the user data folder ("" for none) to the program key and applies it at once.
     void UserDataFolder_Store(const std::string& folder);
     int32_t PersonPageLimit = StartupStages::PersonPageLimit;
+    // Opens the help page of a failed start-up self-test in the browser; none where no browser
+    // can be shown, and the page's path is printed instead.
+    std::function<bool(const std::filesystem::path&)> OpenHelpPage;
     // The sort tables of the Sorts folders, a "||" choice list.
     const std::string& SortTables() const { return m_sortTables; }
 
