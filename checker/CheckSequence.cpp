@@ -20,11 +20,11 @@ CheckReport CheckSequence::Run(const Setup& setup) {
     // Without quorvel beside it the checker still reports the settings of its own release.
     std::string programKey = ProgramKey;
     if (std::optional<fs::path> folder = FindSibling(setup.siblingFolders)) {
-        report.Pass("Ostrel EXE", (*folder / SiblingName).string());
+        report.Pass("Quorvel EXE", (*folder / SiblingName).string());
         programKey = SiblingKey(CheckRoutines::CheckFile(report, *folder, SiblingName));
-        report.Info("Ostrel Key", programKey);
+        report.Info("Quorvel Key", programKey);
     } else {
-        report.Fail("Ostrel EXE",
+        report.Fail("Quorvel EXE",
                     CheckReport::ErrorText(53, std::string("File not found: ") + SiblingName),
                     CheckReport::NotFound);
     }

@@ -24,8 +24,8 @@ public:
         std::vector<std::pair<std::string, std::string>> extraLibraries;
     };
 
-    static constexpr const char* Caption = "Ostrel Program System Check";
-    static constexpr const char* Title = "Ostrel Program Component Checker";
+    static constexpr const char* Caption = "Quorvel Program System Check";
+    static constexpr const char* Title = "Quorvel Program Component Checker";
     static constexpr const char* SiblingName = "quorvel";
 
     static CheckReport Run(const Setup& setup);

@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    Form1 window;
+    Form1 window([] { return CheckSequence::Run(MachineSetup()).Text(); });
     // The checks run before the window is first shown.
-    window.SetReportText(QString::fromStdString(CheckSequence::Run(MachineSetup()).Text()));
+    window.RunChecks();
     window.show();
     return QApplication::exec();
 }

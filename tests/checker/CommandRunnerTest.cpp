@@ -55,7 +55,11 @@ TEST(CommandRunnerTest, OutputIsCollectedWholeAndAsUtf8) {
 TEST(CommandRunnerTest, FailuresSayWhatHappened) {
     CommandRunner runner;
     EXPECT_EQ(runner.Run({"no-such-program-here"}, 10s), State::FailedToStart);
-    EXPECT_EQ(runner.EndText(), CommandRunner::StartFailedText);
+    EXPECT_TRUE(runner.ProgramMissing());
+    EXPECT_EQ(runner.EndText(), "The program \"no-such-program-here\" was not found on the PATH.");
+    EXPECT_EQ(runner.Run({"/dev/null"}, 10s), State::FailedToStart);
+    EXPECT_FALSE(runner.ProgramMissing());
+    EXPECT_EQ(runner.EndText(), "Failed to create process: \"/dev/null\": Permission denied.");
     EXPECT_EQ(runner.Run({}, 10s), State::FailedToStart);
 
     EXPECT_EQ(runner.Run({"sh", "-c", "echo partial; exit 3"}, 10s), State::Exited);
