@@ -63,6 +63,7 @@ protected:
         WriteFile(m_setup.dataFolder / "pd.xml", "<pd/>");
         fs::create_directories(m_setup.settingsFolder);
         WriteFile(m_setup.programFolder / "quorvel", std::string("ELF\0QVVERSION=8.4.0.0\0", 22));
+        WriteFile(m_setup.programFolder / "quorvel-window", "ELF");
     }
     void TearDown() override {
         std::error_code error;
@@ -108,8 +109,8 @@ TEST_F(CheckSequenceTest, WorkingMachinePassesEveryCheckThatTestsSomething) {
         EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line.value[0]))) << line.value;
     }
     for (const char* label :
-         {"Quorvel EXE", "Program Data Folder", "RegExp Object", "Script Engine",
-          "Collation Tables", "Settings File", "Recent File List"})
+         {"Quorvel EXE", "Quorvel Window EXE", "Program Data Folder", "RegExp Object",
+          "Script Engine", "Collation Tables", "Settings File", "Recent File List"})
         EXPECT_EQ(LineOf(report, label).status, Status::Pass) << label << "\n" << report.Text();
     EXPECT_EQ(LineOf(report, "RegExp Object").value, "OK ('[L=ENGLISH]' at 0)");
     EXPECT_EQ(LineOf(report, "Recent File List").value, "OK (2 entries, 9 at most)");
@@ -130,6 +131,9 @@ TEST_F(CheckSequenceTest, FailuresShowTheirReasonAndNothingIsWritten) {
     // The cases run on a fresh machine each, so they name its folders when they run.
     const auto settings = [&] { return m_setup.settingsFolder / "settings"; };
     const Case cases[] = {
+        {"quorvel without its window program",
+         [&] { fs::remove(m_setup.programFolder / "quorvel-window"); }, "Quorvel Window EXE",
+         "File not found: "},
         {"missing data folder", [&] { fs::remove_all(m_setup.dataFolder); }, "Program Data Folder",
          "Path not found: "},
         {"data folder without layouts", [&] { fs::remove(m_setup.dataFolder / "Layouts"); },

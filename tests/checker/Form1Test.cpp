@@ -28,9 +28,9 @@ private slots:
 
 void Form1Test::ShowsTheReportAndSavesAScreenshot() {
     CheckSequence::Setup setup;
-    setup.programFolder = QV_BINARY_DIR "/checker";
-    setup.siblingFolders = {QV_BINARY_DIR "/ui"};
-    setup.dataFolder = QV_SOURCE_DIR "/data";
+    setup.programFolder = QV_BINARY_DIR "/bin";
+    setup.siblingFolders = {setup.programFolder};
+    setup.dataFolder = QV_BINARY_DIR "/share/quorvel";
     setup.userDataFolder = ProgramFolders::DefaultUserDataFolder();
     setup.settingsFolder = SettingsStore::DefaultFolder();
     setup.extraLibraries = {{"Qt", qVersion()}};

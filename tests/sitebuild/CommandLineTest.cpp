@@ -31,6 +31,11 @@ TEST(CommandLineSwitches, SwitchesAndPath) {
         // A quoted path is the path inside the quotes.
         {"/MX \"/home/a b/site.sdf\"", "MX", "/home/a b/site.sdf", true, true},
         {"\"/home/a b/site.sdf\"", "", "/home/a b/site.sdf", false, false},
+        {"-mx /home/ann/my sites/site.sdf", "MX", "/home/ann/my sites/site.sdf", true, true},
+        // An absolute path is a path, even one whose letters hold M and X.
+        {"/home/max/site.sdf", "", "/home/max/site.sdf", false, false},
+        {"  /srv/sites/a b.sdf ", "", "/srv/sites/a b.sdf", false, false},
+        {"-site.sdf", "", "-site.sdf", false, false},
     };
     for (const Case& c : cases) {
         CommandLineSwitches parsed = CommandLineSwitches::Parse(c.line);

@@ -431,7 +431,7 @@ void frmMain::Timer_Tick() {
 }
 
 void frmMain::CommandLine_Run() {
-    const CommandLineSwitches line = StartupStages::CommandLine_Parse(m_commandLine);
+    const CommandLineSwitches line = CommandLineSwitches::Parse(m_commandLine);
     if (line.Path.empty())
         return;
     if (!m_program->SDF_File_Open(line.Path))
