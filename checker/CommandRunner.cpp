@@ -69,8 +69,17 @@ bool CommandRunner::Start(const std::vector<std::string>& arguments,
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int error =
+    int error =
         posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+    // Debian keeps programs such as traceroute in the system folders, which a user's PATH
+    // often lacks.
+    for (const char* folder : SystemFolders) {
+        if (error != ENOENT || m_program.find('/') != std::string::npos)
+            break;
+        const std::string path = std::string(folder) + "/" + m_program;
+        error = posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                            environ);
+    }
     close(ends[1]);
     if (error != 0) {
         close(ends[0]);
@@ -179,7 +188,7 @@ std::string CommandRunner::EndText() const {
     switch (m_state) {
     case State::FailedToStart:
         if (ProgramMissing())
-            return "The program \"" + m_program + "\" was not found on the PATH.";
+            return "The program \"" + m_program + "\" was not found.";
         return std::string(StartFailedText) + ": \"" + m_program +
                "\": " + std::strerror(m_startError) + ".";
     case State::TimedOut:

@@ -22,9 +22,12 @@ public:
     CommandRunner(const CommandRunner&) = delete;
     CommandRunner& operator=(const CommandRunner&) = delete;
 
-    // Starts arguments[0], looked up in PATH when it has no "/", with standard input from
-    // /dev/null and standard error discarded. False (state FailedToStart) when it cannot
-    // start; a run still going is cancelled first.
+    // Where a program named without "/" is looked for when PATH lacks it.
+    static constexpr const char* SystemFolders[] = {"/usr/sbin", "/sbin"};
+
+    // Starts arguments[0], looked up in PATH and then in SystemFolders when it has no "/",
+    // with standard input from /dev/null and standard error discarded. False (state FailedToStart)
+    // when it cannot start; a run still going is cancelled first.
     bool Start(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit);
     // Reads what is ready, waiting at most wait for it; ends the run when the program has
     // closed its output and ended, or when the time limit has passed. True while running.

@@ -106,8 +106,7 @@ void Form1Test::MissingProgramKeepsTheReportAndSaysWhatIsMissing() {
     QVERIFY2(text.startsWith("Title...........................Quorvel\n"
                              "PMW Ping........................***FAILED***\n"),
              qPrintable(text));
-    QVERIFY2(text.contains("\"no-such-program-here\" was not found on the PATH."),
-             qPrintable(text));
+    QVERIFY2(text.contains("\"no-such-program-here\" was not found."), qPrintable(text));
     QVERIFY2(text.contains("Install the package iputils-ping."), qPrintable(text));
     QCOMPARE(window.windowTitle(), QString("Quorvel Program System Check"));
     window.show();
