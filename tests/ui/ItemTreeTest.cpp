@@ -224,6 +224,7 @@ TEST_F(ItemTreeWindowTest, EnterEditsAndTheRightClickMenuOffersTheButtonsCommand
             << button->objectName().toStdString();
         EXPECT_EQ(entries[static_cast<std::size_t>(index)]->text(),
                   m_window->Command("mnuEditItemEdit(" + std::to_string(index) + ")")->text());
+        EXPECT_EQ(entries[static_cast<std::size_t>(index)]->data().toInt(), index);
     }
     std::vector<std::string> faults;
     AccessKeyWalker::WalkMenu(*menu, "item menu", {}, faults);

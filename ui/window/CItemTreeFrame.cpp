@@ -67,7 +67,10 @@ CItemTreeFrame::CItemTreeFrame(CQVDFile& site, Callbacks callbacks, QWidget* par
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (QTreeWidgetItem* node = m_tree->itemAt(position))
             Select(node);
-        Items_ContextMenu()->exec(m_tree->viewport()->mapToGlobal(position));
+        const std::unique_ptr<QMenu> menu = Items_ContextMenu();
+        // The command runs once the menu has closed: it may open a dialog of its own.
+        if (QAction* chosen = menu->exec(m_tree->viewport()->mapToGlobal(position)))
+            Items_MenuCommand(chosen->data().toInt());
     });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_filling)
@@ -123,10 +126,7 @@ std::unique_ptr<QMenu> CItemTreeFrame::Items_ContextMenu() {
             menu->addSeparator();
         QAction* action = menu->addAction(CQVItemTree::CommandCaptions[index]);
         action->setEnabled(states[index]);
-        // Queued: the command may open a dialog, which must not run inside the menu's exec.
-        connect(
-            action, &QAction::triggered, this, [this, index] { Items_MenuCommand(index); },
-            Qt::QueuedConnection);
+        action->setData(index);
     }
     return menu;
 }

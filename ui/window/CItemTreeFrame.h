@@ -60,7 +60,8 @@ public:
     void Items_MoveNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bool before);
     bool Items_DropAllowed(QTreeWidgetItem* dragged, QTreeWidgetItem* target) const;
 
-    // The right-click menu of the selected node: the item commands in their present states.
+    // The right-click menu of the selected node: the item commands in their present states,
+    // each entry's data its command's index.
     std::unique_ptr<QMenu> Items_ContextMenu();
 
     CItemTreeView* Tree() const { return m_tree; }

@@ -173,14 +173,14 @@ void CWindowFileCommands::RecentFile_Open(int index) {
 
 bool CWindowFileCommands::Close() {
     // Closing saves first when the user asks for it.
-    CWindowSdfHost::Action action(m_window.SdfHost(), FileErrorText::Action::Close,
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::Close,
                                   m_program.Document().FileSpec());
     return m_program.SDF_File_Close();
 }
 
 bool CWindowFileCommands::New(const std::string& path) {
     const std::string file = std::filesystem::absolute(path).string();
-    CWindowSdfHost::Action action(m_window.SdfHost(), FileErrorText::Action::New, file);
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::New, file);
     return m_program.Commands().SDF_File_New(file);
 }
 
@@ -189,13 +189,13 @@ bool CWindowFileCommands::IsXML(const std::string& path) {
 }
 
 bool CWindowFileCommands::Open(const std::string& path) {
-    CWindowSdfHost::Action action(m_window.SdfHost(), FileErrorText::Action::Open, path);
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::Open, path);
     return m_program.SDF_File_Open(path);
 }
 
 bool CWindowFileCommands::Save() {
     const std::string file = m_program.Document().FileSpec();
-    CWindowSdfHost::Action action(m_window.SdfHost(), FileErrorText::Action::Save, file);
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::Save, file);
     try {
         return m_program.Commands().SDF_File_Save(file, true);
     } catch (const QVError& error) {
@@ -206,7 +206,7 @@ bool CWindowFileCommands::Save() {
 
 bool CWindowFileCommands::SaveAs(const std::string& path) {
     const std::string file = std::filesystem::absolute(path).string();
-    CWindowSdfHost::Action action(m_window.SdfHost(), FileErrorText::Action::Save, file);
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::Save, file);
     try {
         return m_program.Commands().SDF_File_SaveAs(file);
     } catch (const QVError& error) {

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-CWindowSdfHost::Action::Action(CWindowSdfHost& host, FileErrorText::Action action, std::string path)
+CWindowSdfHost::Action::Action(CWindowSdfHost& host, UserErrorText::Action action, std::string path)
     : m_host(host), m_previous(host.m_action), m_previousPath(std::move(host.m_path)) {
     m_host.m_action = action;
     m_host.m_path = std::move(path);
@@ -20,7 +20,7 @@ CWindowSdfHost::Action::~Action() {
 
 void CWindowSdfHost::ReportError(const QVError& error) {
     m_log << Preferences::ErrorReportText(error, true, "") << std::endl;
-    Preferences::ShowErrorText(m_sink, FileErrorText::Text(m_action, m_path, error), true);
+    Preferences::ShowErrorText(m_sink, UserErrorText::Text(m_action, m_path, error), true);
 }
 
 void CWindowSdfHost::Status(const std::string& text) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sitebuild/CQVBuildSdfHost.h"
-#include "ui/model/FileErrorText.h"
+#include "ui/model/UserErrorText.h"
 
 #include <ostream>
 
@@ -19,14 +19,14 @@ public:
     // The file command running while it lives, for the errors it meets.
     class Action {
     public:
-        Action(CWindowSdfHost& host, FileErrorText::Action action, std::string path);
+        Action(CWindowSdfHost& host, UserErrorText::Action action, std::string path);
         ~Action();
         Action(const Action&) = delete;
         Action& operator=(const Action&) = delete;
 
     private:
         CWindowSdfHost& m_host;
-        FileErrorText::Action m_previous;
+        UserErrorText::Action m_previous;
         std::string m_previousPath;
     };
 
@@ -46,6 +46,6 @@ private:
     IMessageSink& m_sink;
     frmMain& m_window;
     std::ostream& m_log;
-    FileErrorText::Action m_action = FileErrorText::Action::None;
+    UserErrorText::Action m_action = UserErrorText::Action::None;
     std::string m_path;
 };

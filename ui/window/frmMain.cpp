@@ -94,11 +94,12 @@ constexpr int TreeWidth = 240;
 
 frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path settingsFolder,
                  IMessageSink& messages, std::string commandLine, std::ostream& out)
-    : m_buildHost(std::make_unique<CWindowBuildHost>(*this)),
-      m_sdfHost(std::make_unique<CWindowSdfHost>(messages, *this, out)),
+    : m_windowMessages(std::make_unique<CWindowMessages>(messages, out)),
+      m_buildHost(std::make_unique<CWindowBuildHost>(*this)),
+      m_sdfHost(std::make_unique<CWindowSdfHost>(*m_windowMessages, *this, out)),
       m_program(std::make_unique<CQVProgram>(std::move(programFolder), std::move(settingsFolder),
-                                             messages, *m_buildHost, *m_sdfHost, out)),
-      m_messages(messages), m_commandLine(std::move(commandLine)) {
+                                             *m_windowMessages, *m_buildHost, *m_sdfHost, out)),
+      m_messages(*m_windowMessages), m_commandLine(std::move(commandLine)) {
     // The command line without blanks at either end.
     const auto first = m_commandLine.find_first_not_of(' ');
     m_commandLine =
@@ -109,7 +110,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     Menus_Create();
     Toolbar_Create();
     Panels_Create();
-    FileCommands_Create(messages);
+    FileCommands_Create(m_messages);
     Folders_Create();
     m_timer = new QTimer(this);
     m_timer->setObjectName("Timer1");

@@ -12,6 +12,7 @@
 #include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
+#include "ui/window/CWindowMessages.h"
 #include "ui/window/CWindowSdfHost.h"
 
 #include <QMainWindow>
@@ -283,6 +284,8 @@ private:
     void UserItems_AddAtSelection(const AddItemRequest& request);
     void EditMenu_Connect();
 
+    // Declared first: every other member reports through it.
+    std::unique_ptr<CWindowMessages> m_windowMessages;
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
