@@ -9,6 +9,7 @@
 
 #include "tests/support/AccessKeyWalker.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/ui/Screenshot.h"
 #include "tests/ui_model/ProgramFolderCopy.h"
 
 #include <QAction>
@@ -242,6 +243,8 @@ TEST_F(MainWindowTest, TheWelcomeTextAndTheTipsNameMenuEntriesThatExist) {
             << path.toStdString();
     }
     EXPECT_GE(paths, 2);
+    window->show();
+    EXPECT_TRUE(SaveScreenshot(*window, "main-window-empty.png"));
 }
 
 // A window stored larger than the screen came back larger than it.
