@@ -123,6 +123,8 @@ void CQVPersonPages::PersonPages_Make() {
                     ++m_peopleOnPage;
                     if (m_p.EntryPerson->LoadPerson(person)) {
                         links.CurrentRefID = m_p.EntryPerson->Ref_ID;
+                        if (m_build.ShowIDsInStatus())
+                            m_build.Status_Show("ID #" + std::to_string(links.CurrentRefID), false);
                         m_p.Writer->XML_WritePersonEntry();
                     }
                 }

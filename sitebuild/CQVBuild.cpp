@@ -174,6 +174,10 @@ void CQVBuild::Status_Show(const std::string& text, bool logIt) {
         m_log->LogLine(text);
 }
 
+bool CQVBuild::ShowIDsInStatus() const {
+    return m_host->ShowIDs();
+}
+
 bool CQVBuild::PumpEvents() {
     if (m_host->PumpEvents())
         m_stopRequested = true;
@@ -517,8 +521,13 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
                        bool commandLineMode) {
     // Each part runs whatever the one before it did, so nothing is left open.
     m_host->Commands_EnableAll(true);
+    // The page writers end a build the user stopped with error 1.
+    const bool stopped = pending && pending->Number() == 1 && m_stopRequested;
     try {
-        if (pending) {
+        if (stopped) {
+            m_log->LogWarning(StoppedText);
+            m_host->Status_Show(StoppedText);
+        } else if (pending) {
             std::string report = ReportError(*pending);
             m_log->LogError(report);
             m_host->Status_Show(FatalText);
@@ -526,6 +535,8 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         Log_Close(summary);
         m_lastLogErrors = m_log->Errors();
         m_log->CloseLog();
+        if (stopped && !commandLineMode)
+            Preferences::ShowMessage(*m_messages, StoppedText);
         if (!pending && !commandLineMode)
             m_host->MakeSite_ShowDone(m_lastLogErrors);
     } catch (const QVError& error) {

@@ -52,6 +52,8 @@ public:
     static constexpr const char* EscapeText =
         "Escape key pressed to stop site generation.\r\n\r\nSite is not completely built.";
     static constexpr const char* FatalText = "Fatal Error; site is not completely built.";
+    // A stop the user asked for (Escape, the window's Stop button, an interrupt) is no error.
+    static constexpr const char* StoppedText = "Build stopped; the site is not complete";
     static constexpr const char* ErrorLimitText = "Error limit exceeded.";
     static constexpr int32_t SilentStop = -256;
     static constexpr int32_t ErrorLimit = 100;
@@ -164,6 +166,7 @@ public:
     // True (and "Error limit exceeded." logged once) when the log holds too many errors.
     bool ErrorLimitExceeded() override;
     void Status_Show(const std::string& text, bool logIt) override;
+    bool ShowIDsInStatus() const override;
 
     // ---- build settings ----
     bool Options_Load();

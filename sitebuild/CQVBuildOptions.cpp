@@ -9,6 +9,7 @@
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
+#include "sitebuild/IBuildHost.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVCollationTable.h"
 #include "templating/SortTable.h"
@@ -120,6 +121,8 @@ bool CQVBuild::Options_Load() {
                 "Click [Help] to stop building the site and open the Media section help page.";
             int16_t answer =
                 Preferences::AskMessage(*m_messages, text, {"OK", "Cancel", "Help"}, 0);
+            if (answer == 2)
+                m_host->HelpPage_Open("secmedia.htm");
             if (answer != 0)
                 return false;
             m_env.ShowLibraryWarning = false;

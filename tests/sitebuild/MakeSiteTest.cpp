@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -135,6 +136,8 @@ TEST(MakeSite, ExplainsThatTmgHoldsTheDataOpen) {
         << site.Log();
 }
 
+// A stop the user asked for was reported as "Error 1 from User Generated" and then as a fatal
+// error: it is a stop, said as one, and no error.
 TEST(MakeSite, EscapeStopsTheBuildAtTheNextPage) {
     BuildSite site;
     ASSERT_TRUE(site.Open());
@@ -144,11 +147,30 @@ TEST(MakeSite, EscapeStopsTheBuildAtTheNextPage) {
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     EXPECT_EQ(chartsWritten, 0);
     const std::string log = site.Log();
-    EXPECT_TRUE(Contains(log, "Error 1 from User Generated")) << log;
-    EXPECT_TRUE(Contains(log, "Escape key pressed to stop site generation."));
-    EXPECT_TRUE(Contains(log, "Error Summary:</strong> 1  errors."));
+    EXPECT_TRUE(Contains(log, CQVBuild::StoppedText)) << log;
+    EXPECT_FALSE(Contains(log, "User Generated")) << log;
+    EXPECT_TRUE(Contains(log, "Error Summary:</strong> No  errors.")) << log;
+    EXPECT_EQ(site.Host().Statuses.back(), CQVBuild::StoppedText);
     EXPECT_EQ(site.Build().Factory().Peek<CTMGDB>(), nullptr);
     EXPECT_FALSE(site.Build().StopRequested());
+}
+
+// The window's ID switch (Ctrl+Shift+I) was read by nothing, so "ID #" never showed.
+TEST(MakeSite, TheIdSwitchNamesEachPersonAndSourceInTheStatusLine) {
+    for (bool on : {false, true}) {
+        BuildSite site;
+        site.Host().IDs = on;
+        ASSERT_TRUE(site.Open()) << site.Out();
+        ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+        const auto& statuses = site.Host().Statuses;
+        auto shown = [&statuses](const char* start) {
+            return std::any_of(statuses.begin(), statuses.end(), [start](const std::string& text) {
+                return text.starts_with(start);
+            });
+        };
+        EXPECT_EQ(shown("ID #"), on);
+        EXPECT_EQ(shown("Source #"), on);
+    }
 }
 
 // A step that fails ends the build, and the log says which step it was.
@@ -193,7 +215,7 @@ TEST(MakeSite, InterruptInATerminalBuildStopsLikeEscape) {
     EXPECT_NE(terminal.str().find("Make Site interrupted."), std::string::npos);
     EXPECT_NE(terminal.str().find("Opening database..."), std::string::npos);
     const std::string log = site.Log();
-    EXPECT_TRUE(Contains(log, "Escape key pressed to stop site generation.")) << log;
+    EXPECT_TRUE(Contains(log, CQVBuild::StoppedText)) << log;
     EXPECT_TRUE(Contains(log, "</body></html>"));
 }
 

@@ -156,7 +156,7 @@ TEST(NameIndexPagesStop, StoppingLeavesThePagesMadeAndBothIndexes) {
     ASSERT_TRUE(site.Open(&host)) << site.Out();
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     const std::string log = site.Log();
-    EXPECT_TRUE(Contains(log, "Escape key pressed to stop site generation.")) << log;
+    EXPECT_TRUE(Contains(log, CQVBuild::StoppedText)) << log;
     // The stop is seen at the first page break; that page is still written.
     EXPECT_TRUE(fs::exists(site.Output() / "i1.htm"));
     EXPECT_FALSE(fs::exists(site.Output() / "i2.htm"));

@@ -349,7 +349,7 @@ TEST_F(PersonPagesSite, EscapeLeavesNoHalfWrittenPage) {
     EXPECT_EQ(pages.size(), 2u); // the page under way is closed normally at the stop
     for (const auto& entry : fs::recursive_directory_iterator(site.Output()))
         EXPECT_NE(entry.path().extension(), ".part") << entry.path();
-    EXPECT_TRUE(Contains(site.Log(), "Escape key pressed to stop site generation."));
+    EXPECT_TRUE(Contains(site.Log(), CQVBuild::StoppedText));
 }
 
 // A footnote's source template is filled from the source it names: its title, repository and

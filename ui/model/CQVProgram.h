@@ -48,7 +48,6 @@ struct WindowPlacement {
 // widgets to it; nothing here needs a display, so a test can drive it headless.
 class CQVProgram {
 public:
-    static constexpr const char* Caption = "Quorvel 8";
     static constexpr const char* DefaultFontName = "Microsoft Sans Serif";
     static constexpr double DefaultFontSize = 9;
     static constexpr const char* PlacementKey = "Windows\\Main";
