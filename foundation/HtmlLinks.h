@@ -27,6 +27,9 @@ namespace Preferences {
 std::string ImgTag(std::string_view src, std::string_view attributes, const LinkSettings& settings);
 // The text without its leading "&nbsp;", no-break spaces, "&#160;", "<br>" and "<br/>".
 std::string TrimLeadingSpace(std::string_view html);
+// Whether the markup shows a reader something a link can be named by: a character outside
+// tags that is neither a blank nor a no-break space, or a picture.
+bool HasVisibleText(std::string_view html);
 
 } // namespace Preferences
 

@@ -38,9 +38,11 @@ std::optional<double> PlainNumber(std::string_view text) {
 // A size of the site file as a number; a text that is not one fails the item, as a type
 // mismatch of the page writer.
 double Number(XmlNode item, const char* child, const char* fallback) {
-    if (std::optional<double> value = PlainNumber(XmlDoc::ChildText(item, child, fallback)))
+    const std::string text = XmlDoc::ChildText(item, child, fallback);
+    if (std::optional<double> value = PlainNumber(text))
         return *value;
-    throw QVError(13, "Type mismatch", Source);
+    throw QVError(13, "Type mismatch: " + std::string(child) + " \"" + text + "\" is not a number",
+                  Source);
 }
 
 // Plain decimal, without a fraction when whole.

@@ -74,7 +74,9 @@ int32_t CQVExhibitList::WholeNumber(XmlNode item, std::string_view child,
         if (error == std::errc() && ptr == last && std::fabs(value) < 2147483647.0)
             return static_cast<int32_t>(std::nearbyint(value));
     }
-    throw QVError(13, "Type mismatch", "CQVExhibitList");
+    throw QVError(
+        13, "Type mismatch: " + std::string(child) + " \"" + text + "\" is not a whole number",
+        "CQVExhibitList");
 }
 
 // The settings of one gallery's filters.

@@ -298,6 +298,16 @@ std::string CQVExhibits::Exh_GetBackLinks(const CTMGExtExhibitLoader& exhibit) c
     case OwnerEvent:
         EventBackLinks(exhibit.RlNum, entries);
         break;
+    case OwnerCitation:
+        // A citation's exhibit belongs to what it cites: the source's entry.
+        if (const int32_t source =
+                m_services.CitationSource ? m_services.CitationSource(exhibit.RlNum) : 0;
+            source > 0 && m_services.SourceLink) {
+            std::string entry = m_services.SourceLink(source);
+            if (!entry.empty())
+                entries.push_back(std::move(entry));
+        }
+        break;
     default:
         break;
     }

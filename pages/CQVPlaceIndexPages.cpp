@@ -15,6 +15,7 @@
 #include "pages/CQVPlaceMapLinks.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "pages/IndexNames.h"
 #include "pages/PageLayoutParts.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
@@ -251,10 +252,9 @@ void CQVPlaceIndexPages::PlaceIndex_MakePages() {
         if (!names || !persons || !names->LoadNameByRecNo(refs.RecNo) ||
             !persons->LoadPerson(refs.PerNo))
             continue;
-        std::string name = names->FormatName(SurnameFirst);
-        if (name.starts_with(", "))
-            name.erase(0, 2);
-        name = name.empty() ? noName : Format(name);
+        // A missing part never shows as a lone comma.
+        const std::string name =
+            Format(IndexNames::FullName(names->FormatName(SurnameFirst), noName));
         int32_t context = 0;
         out.Append(m_s.NameLifespan ? m_s.NameLifespan->GetNameHtml(name, "", refs.PerNo, context)
                                     : name);

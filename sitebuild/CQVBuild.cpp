@@ -8,6 +8,7 @@
 #include "foundation/collation/CTranslateAscii.h"
 #include "media/CImageUtility.h"
 #include "media/CQVThumbnail.h"
+#include "pages/CQVItemPageNames.h"
 #include "platform/base/Ascii.h"
 #include "platform/files/FolderContains.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -351,6 +352,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
         m_buildInProgress = true;
         // Files that page scripts include and cannot find or may not read are named in the log.
         m_sdf->SetErrorSink([this](const std::string& text) { SubComponent_Error(2, text); });
+        m_sdf->SetNoteSink([this](const std::string& text) { SubComponent_Error(0, text); });
         Status_Show("Opening database...", true);
         m_host->Commands_EnableAll(false);
         if (m_host->PumpEvents())
@@ -399,6 +401,11 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
         RunStep("Style sheets");
     CheckStop();
     m_sdf->LoadUserItems();
+    m_settings.ItemsWithTakenPage.clear();
+    if (webSite)
+        m_settings.ItemsWithTakenPage = CQVItemPageNames::ItemsWithTakenPage(
+            *m_sdf, m_settings.Links(), m_settings.SiteIsFramed,
+            [this](const std::string& text) { SubComponent_Error(1, text); });
 
     // Values the page scripts show: the build's date, time and people count.
     CTMGDate date;
@@ -548,6 +555,7 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         ReportError(error);
     }
     m_sdf->SetErrorSink(nullptr);
+    m_sdf->SetNoteSink(nullptr);
     m_stopRequested = false;
     m_layouts.reset();
     m_sdf->ReleaseUserItems();
@@ -564,6 +572,7 @@ void CQVBuild::Environment::TakeProgramIni(const ProgramIniSettings& ini) {
     LinkExtensions = ini.LinkExtensions;
     CreditAuthorURL = ini.CreditAuthorURL;
     CreditProductURL = ini.CreditProductURL;
+    Drives = ini.Drives;
 }
 
 void CQVBuild::Environment::ReadProgramIni() {
@@ -571,15 +580,4 @@ void CQVBuild::Environment::ReadProgramIni() {
     ProgramIniSettings ini;
     ini.IniSettings_Load(file);
     TakeProgramIni(ini);
-    ReadDrives(file);
-}
-
-void CQVBuild::Environment::ReadDrives(CFileChoice& ini) {
-    Drives.clear();
-    for (char drive = 'A'; drive <= 'Z'; ++drive) {
-        const std::string folder =
-            Utility::UnQuote(ini.GetString("Drives", std::string(1, drive), ""));
-        if (!folder.empty())
-            Drives[static_cast<char>(drive - 'A' + 'a')] = folder;
-    }
 }

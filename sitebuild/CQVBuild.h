@@ -70,7 +70,7 @@ public:
         std::string CreditAuthorURL;
         std::string CreditProductURL;
         // Takes what quorvel.ini gives the build: the language lists, how pages are named and
-        // linked, and the credit addresses.
+        // linked, the credit addresses and the drives of exhibit files.
         void TakeProgramIni(const ProgramIniSettings& ini);
         // Reads quorvel.ini of ProgramFolder and UserDataFolder (the user's copy winning key by
         // key) and takes it; raises error -1 when the file lists no language. Without the
@@ -78,9 +78,6 @@ public:
         // and never matches the TMG key ("ENGLISH") that witnesses' own sentences are stored
         // under.
         void ReadProgramIni();
-        // Reads the [Drives] section of quorvel.ini: which folder of this machine stands for
-        // each drive of the Windows paths that TMG records for exhibit files.
-        void ReadDrives(CFileChoice& ini);
         // Drive letter -> folder; no drive is mapped unless quorvel.ini says so.
         PathResolver::DriveMap Drives;
         std::string PageSuffix = ".htm"; // "" when quorvel.ini asks for none

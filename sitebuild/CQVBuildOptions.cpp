@@ -213,6 +213,7 @@ bool CQVBuild::Options_Load() {
         s.PsSectionOn = m_sdf->GetPEValue("ps.enabled", "") == "1";
         s.AddParentSentence = Number("Body Tags.Add Parent Sentence") && s.DetailFormat == 1;
 
+        s.MissingPerson = m_sdf->GetValue("People Strings.Missing Person String");
         CStrings strings;
         s.FamExpButtonText = m_sdf->GetValue("Family Explorer Strings.Button Text");
         std::string fexFormat = m_sdf->GetPEValue("fex.fex-format", "Icon");

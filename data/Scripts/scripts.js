@@ -1,7 +1,7 @@
 // The site's shared page scripts: the "qv" object that holds the page's script objects, a
 // small stand-in for jQuery's $(document).ready and $(fn) on pages that do not load jQuery, the
-// address of a person page, the search data object, the ID lookup form and the family explorer
-// of person pages.
+// address of a person page, the hidden e-mail links, the search data object, the ID lookup form
+// and the family explorer of person pages.
 var qv = window.qv || {};
 
 if (typeof window.$ !== 'function') {
@@ -29,6 +29,12 @@ qv.personHref = function (group, page, refId, filetype) {
     var folder = group === undefined || group === '' ? '' : 'g' + group + '/';
     return folder + 'p' + page + suffix + '#i' + refId;
 };
+
+// The hidden e-mail links of the pages: the address stands in the page in two parts, so that
+// address harvesters do not find it whole, and is put together only when the link is followed.
+function hemlink(user, domain) {
+    window.location.href = 'mailto:' + user + '@' + domain;
+}
 
 // The records of people that the build writes for the search form (qvsearch_data.js) and the
 // family explorer of person pages: people by reference ID, name parts and places by number.

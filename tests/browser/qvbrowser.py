@@ -90,9 +90,9 @@ def write_project(tmgfixture, source, folder, project="family"):
 
 
 def build_site(quorvel, source, folder, database, edits=None):
-    """examples/sample.sdf over the project that database names (see write_project), built
-    unattended in folder; returns the site's output folder. edits replace texts of the site
-    file (each must be found)."""
+    """examples/sample.sdf with its input folder examples/sample-i over the project that
+    database names (see write_project), built unattended in folder; returns the site's output
+    folder. edits replace texts of the site file (each must be found)."""
     with open(os.path.join(source, "examples/sample.sdf"), encoding="utf-8") as f:
         sdf = f.read()
     old = "<p><n>Database</n><v>sample\\sample__.pjc</v></p>"
@@ -105,7 +105,9 @@ def build_site(quorvel, source, folder, database, edits=None):
         sdf = sdf.replace(text, replacement)
     with open(os.path.join(folder, "site.sdf"), "w", encoding="utf-8") as f:
         f.write(sdf)
-    os.makedirs(os.path.join(folder, "site-i"), exist_ok=True)
+    # The sample site file's own input folder goes with it: its pages link its style sheet.
+    shutil.copytree(os.path.join(source, "examples/sample-i"), os.path.join(folder, "site-i"),
+                    dirs_exist_ok=True)
     run = subprocess.run([quorvel, "/MX", os.path.join(folder, "site.sdf")],
                          capture_output=True, text=True, timeout=300)
     if run.returncode != 0:
@@ -260,6 +262,19 @@ class Browser:
                 return value
             time.sleep(0.05)
         raise Failure("timed out waiting for " + what)
+
+    def requested_navigation(self, timeout=5):
+        """The address the page asked to go to since the events were last cleared (a link or a
+        script's change of location, such as a mailto: address the browser hands on), or
+        None."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for event in self.events:
+                if event["method"] == "Page.frameRequestedNavigation":
+                    return event["params"]["url"]
+            self.evaluate("0")  # takes in the events that came meanwhile
+            time.sleep(0.05)
+        return None
 
     def screenshot(self, path):
         """The page as it shows now, as a PNG file (QV_SCREENSHOTS names a folder to keep

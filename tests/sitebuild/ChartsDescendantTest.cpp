@@ -119,4 +119,28 @@ TEST_F(ChartsSite, DescendantContentCharts) {
     EXPECT_EQ(Occurrences(page, "qv.initUpLinks('button.iciconup');"), 1) << page;
 }
 
+// A spouse born 1907, married 1934, with no death known read "(1907 - 1934)", as though she
+// had died in 1934: the marriage year is marked as one and the unknown death keeps its place.
+TEST(DescendantSpouseDates, AMarriageIsNeverReadAsADeath) {
+    const std::string withDeath = "16 | 16 | 0 | 0 | F | N | 119070707030000000000 | "
+                                  "119960606030000000000 |";
+    std::string text = FamilyDescriptionText();
+    ASSERT_TRUE(Contains(text, withDeath));
+    text = ReplaceOnce(text, withDeath,
+                       "16 | 16 | 0 | 0 | F | N | 119070707030000000000 | "
+                       "100000000030000000000 |");
+    BuildSite site(TMGFixture::ParseDescription(text, "family"));
+    site.EditSdf(
+        {{ItemsMarker, ItemsMarker + ChartItem("desc", "Descendant", "desc", "1", Spouses)}});
+    ASSERT_TRUE(site.Open()) << site.Out();
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+    const std::string chart = Content(site.Output() / "desc.htm");
+    EXPECT_TRUE(Contains(chart, "Märta Nyström</a><br><span class=\"cdt\">"
+                                "(1907 - Marr 1934 - )</span>"))
+        << chart;
+    EXPECT_TRUE(Contains(chart, "Maria Ström</a><br><span class=\"cdt\">"
+                                "(1855 - Marr 1877 - 1930)</span>"))
+        << chart;
+}
+
 } // namespace

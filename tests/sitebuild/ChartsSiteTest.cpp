@@ -121,6 +121,36 @@ TEST_F(ChartsSite, ChartMembershipNumbersTheBoxes) {
     EXPECT_FALSE(Contains(adam, "hidden of ")) << adam;
 }
 
+// Two charts with one page name: the second overwrote the first's page, and the person entries
+// linked boxes that were no longer there. The first keeps its page; the second is not made
+// and the log names both.
+TEST_F(ChartsSite, TwoItemsOfOnePageNameKeepTheFirstAndWarn) {
+    Build(ChartItem("olof", "Pedigree (Comp)", "tree", "7") +
+          ChartItem("other", "Pedigree (Wide)", "Tree", "11"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Contains(log, "names the page tree.htm that Chart &quot;olof of [P]&quot; ("))
+        << log;
+    EXPECT_TRUE(Contains(log, "Chart &quot;other of [P]&quot; (")) << log;
+    EXPECT_TRUE(Contains(Page("tree.htm"), "olof of ")) << Page("tree.htm");
+    const std::string adam = Page("g0/p1.htm");
+    EXPECT_TRUE(Contains(adam, "olof of ")) << adam;
+    EXPECT_FALSE(Contains(adam, "other of ")) << adam;
+}
+
+// Items inside a disabled custom page were still built (their chart pages, their sub pages):
+// a disabled page builds nothing below it.
+TEST_F(ChartsSite, ADisabledCustomPageBuildsNothingBelowIt) {
+    Build("<item t=\"SubPage\" id=\"off\"><title>Off</title><menu>MenuBar</menu><url>off</url>"
+          "<enabled>0</enabled>" +
+          ChartItem("inner", "Pedigree (Comp)", "inner", "7") +
+          "<item t=\"SubPage\" id=\"deeper\"><title>Deeper</title><menu>MenuBar</menu>"
+          "<url>deeper</url><enabled>1</enabled></item></item>");
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    for (const char* page : {"off.htm", "inner.htm", "deeper.htm"})
+        EXPECT_FALSE(Exists(page)) << page;
+    EXPECT_FALSE(Contains(Page("g0/p1.htm"), "inner of ")) << Page("g0/p1.htm");
+}
+
 // Charts placed on a custom page: each in its title block, the box anchors of the second
 // going on from the first's.
 TEST_F(ChartsSite, ContentChartsContinueThePageAnchors) {

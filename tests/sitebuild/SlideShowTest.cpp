@@ -292,4 +292,22 @@ TEST_F(SlideShowSiteTest, CustomPageLoadsTheSiteScript) {
     EXPECT_TRUE(fs::exists(site.Output() / "slideshow.js"));
 }
 
+// A custom page dropped for one bad number was logged with no more than "Type mismatch": the
+// log names the page, the item and the setting.
+TEST_F(SlideShowSiteTest, ABadNumberNamesThePageTheItemAndTheSetting) {
+    TestPicture::Write(site.Input() / "slides" / "one.jpg", 64, 48);
+    Build({{"<item t=\"SubPage\" id=\"ui15\">",
+            "<item t=\"SubPage\" id=\"ui30\"><title>Slides</title><menu>MenuBar</menu>"
+            "<url>slides</url><enabled>1</enabled><image>none</image>"
+            "<item t=\"SlideShow\" id=\"ui31\"><title>Summer</title><enabled>1</enabled>"
+            "<ps>0</ps><folder>slides</folder><width>abc</width><height>48</height></item>"
+            "</item><item t=\"SubPage\" id=\"ui15\">"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    // (The build numbers the items anew.)
+    EXPECT_TRUE(Contains(log, "Custom page Slides (slides.htm) was not written: item SlideShow "
+                              "&quot;Summer&quot; (ui"))
+        << log;
+    EXPECT_TRUE(Contains(log, "): Type mismatch: width &quot;abc&quot; is not a number")) << log;
+}
+
 } // namespace
