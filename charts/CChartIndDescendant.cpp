@@ -4,6 +4,7 @@
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "charts/DescendView.h"
+#include "charts/DuplicateUpButton.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/XML_Utilities.h"
@@ -188,8 +189,7 @@ bool CChartIndDescendant::WriteNode(int32_t kind, int32_t generation, int32_t pa
                 (duplicate ? " icduplicate" : "") + " icg" + std::to_string(generation) +
                 m_accents.GetClass(" accent", accent) + "\"" +
                 CDescendantFamily::TitleAttribute(m_names->TipText) + ">" + contents +
-                (duplicate ? " <button class=\"icon iciconup\" rev=\"#a" + std::to_string(up) +
-                                 "\"></button>"
+                (duplicate ? DuplicateUpButton("iciconup", up, m_item->DescDuplicate, contents)
                            : std::string()) +
                 "</span>");
     m_names->ClearTexts();
