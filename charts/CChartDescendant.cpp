@@ -123,7 +123,7 @@ void CChartDescendant::LayoutSpouses(int32_t self, int32_t person, int32_t gener
         }
         // The couple is remembered where it is first met, even when its children are not
         // drawn there.
-        const bool expand = !m_item->SuppressDuplicates || !m_family.CoupleSeen(person, spouse);
+        const bool expand = m_family.RepeatsInFull() || !m_family.CoupleSeen(person, spouse);
         if (generation + 1 < m_family.Generations() && expand) {
             ++m_column;
             for (std::size_t j = 0; j < kids.size(); ++j) {

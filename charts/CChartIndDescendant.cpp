@@ -97,7 +97,7 @@ void CChartIndDescendant::WritePartners(int32_t generation, int32_t person) {
         WriteNode(Spouse, generation, person, spouse, false);
         // The couple is remembered where it is first met, even when its children are not
         // listed there.
-        const bool expand = !m_item->SuppressDuplicates || !m_family.CoupleSeen(person, spouse);
+        const bool expand = m_family.RepeatsInFull() || !m_family.CoupleSeen(person, spouse);
         if (generation + 1 < m_family.Generations() && expand && !kids.empty()) {
             html.Append("<ul class=\"iceven\">");
             for (const int32_t child : kids)

@@ -4,6 +4,7 @@
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
 #include "charts/ChartLegends.h"
+#include "charts/ChartRepeatLimit.h"
 #include "charts/DescendView.h"
 #include "charts/DuplicateUpButton.h"
 #include "foundation/CStringBuilder.h"
@@ -193,7 +194,7 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
 
     bool duplicate = false;
     int32_t firstAnchor = 0;
-    if (m_dupSuppress) {
+    if (m_dupSuppress || m_peopleCount >= ChartRepeatLimit) {
         if (const CQVChartTable::Row* row = m_charts.Table.FindRow(m_chartNumber, person)) {
             duplicate = true;
             firstAnchor = row->AnchorNumber;
