@@ -30,7 +30,12 @@ namespace Preferences {
 
 std::string ImgTag(std::string_view src, std::string_view attributes,
                    const LinkSettings& settings) {
-    std::string tag = "<img src=\"" + std::string(src) + "\" alt=\"\"";
+    return ImgTag(src, "", attributes, settings);
+}
+
+std::string ImgTag(std::string_view src, std::string_view alt, std::string_view attributes,
+                   const LinkSettings& settings) {
+    std::string tag = "<img src=\"" + std::string(src) + "\" alt=\"" + std::string(alt) + "\"";
     if (!attributes.empty())
         tag += " " + std::string(attributes);
     return tag + settings.tagClose;

@@ -120,7 +120,8 @@ std::string CQVUDna::WriteTable() {
     m_html.Attribute(" class", align.empty() ? "dna" : "dna dna" + strings.LowerCase(align));
     if (!clear.empty())
         m_html.Attribute(" style", "clear:" + clear);
-    m_html.Append(">");
+    // A table wider than the page scrolls inside this block, which the keyboard can reach.
+    m_html.Append(" tabindex=\"0\">");
     m_html.Append(std::string("<div class=\"dnatable\"><table class=\"dnatable\">") + CrLf.data());
     WriteHeader(true);
     m_html.Append(std::string("<tbody>") + CrLf.data());

@@ -101,10 +101,13 @@ std::string CQVUImageGallery::Box(XmlNode item, const std::string& option,
         return {};
     CImageUtility& image = Images();
     const CStrings strings;
-    const std::string imageTag = "<img" + modQuorvel::HTMLAttribute("alt", image.AltText, true) +
-                                 " src=\"" + thumbnail->Src + "\" width=\"" +
-                                 std::to_string(thumbnail->Width) + "\" height=\"" +
-                                 std::to_string(thumbnail->Height) + "\"";
+    // A thumbnail that is all its link shows is named by its alt text, caption or file name.
+    const std::string alt = !image.AltText.empty() || (!toImage && !toPage) ? image.AltText
+                            : !image.Caption.empty()                        ? image.Caption
+                                                     : strings.FileBaseName(path);
+    const std::string imageTag = "<img" + modQuorvel::HTMLAttribute("alt", alt, true) + " src=\"" +
+                                 thumbnail->Src + "\" width=\"" + std::to_string(thumbnail->Width) +
+                                 "\" height=\"" + std::to_string(thumbnail->Height) + "\"";
     // The caption comes from the image file: text, never markup.
     const std::string title = modQuorvel::HTMLAttribute("title", image.Caption, true);
     const std::string caption = modQuorvel::ExhibitCaption(Child(item, "show-filename", "0"),

@@ -219,8 +219,13 @@ std::string CQVExhibitList::Box(const CQVExhibitListItem& entry, XmlNode gallery
         width = thumbnails->LastThumbWidth;
         height = thumbnails->LastThumbHeight;
     }
+    // The thumbnail is all its link shows: without an alt text of its own it is named by its
+    // caption, or else by its file's name.
+    const std::string alt = !exhibit.AltText.empty() ? exhibit.AltText
+                            : !entry.Caption.empty() ? entry.Caption
+                                                     : CStrings().FileBaseName(entry.FileName);
     std::string box = "<div class=\"egib\"><div>" + BoxLink(entry) + "<img" +
-                      modQuorvel::HTMLAttribute("alt", exhibit.AltText, true) + " src=\"" +
+                      modQuorvel::HTMLAttribute("alt", alt, true) + " src=\"" +
                       CQVThumbnail::FolderName + "/" + file + "\" height=\"" +
                       std::to_string(height) + "\" width=\"" + std::to_string(width) + "\"" +
                       m_services.TagClose + "</a></div>";

@@ -152,8 +152,10 @@ std::string CQVExhibitMarkup::TypeIcon(const std::string& fallback) const {
 std::string CQVExhibitMarkup::IconTag(const std::string& icon, const std::string& title) const {
     LinkSettings links;
     links.tagClose = m_settings.TagClose;
-    return Preferences::ImgTag(
-        icon, "class=\"icon\"" + modQuorvel::HTMLAttribute("title", title, true), links);
+    // The icon is all its link shows: its alt text names the link.
+    return Preferences::ImgTag(icon, modQuorvel::HTMLAttribute("", title, true),
+                               "class=\"icon\"" + modQuorvel::HTMLAttribute("title", title, true),
+                               links);
 }
 
 std::string CQVExhibitMarkup::ClassList(const std::string& imageClass,

@@ -148,8 +148,10 @@ std::string CQVPlaceIndexPages::InfoLink(int32_t indexId, bool master) const {
     const BuildSettings& settings = m_data.Build().Settings();
     const std::string& text = m_data.InfoLinkText();
     const std::string title = modQuorvel::HTMLAttribute("title", text, master);
+    // The icon is all its link shows: its alt text names the link.
     const std::string icon =
-        Preferences::ImgTag("inficon.gif", "class=\"icon\"" + title, settings.Links());
+        Preferences::ImgTag("inficon.gif", modQuorvel::HTMLAttribute("", text, true),
+                            "class=\"icon\"" + title, settings.Links());
     const std::string href =
         modQuorvel::HRefAttribute("pi" + std::to_string(indexId), "", settings.Links());
     if (master)

@@ -24,17 +24,18 @@ struct RowCase {
 TEST(IconDescriptionItem, WritesOneLegendRowPerItem) {
     const RowCase cases[] = {
         {"<type>Button Image</type><title>Fast Forward</title>",
-         "<button class=\"iconlegend iconffwd\"></button>"},
+         "<span class=\"iconlegend iconffwd\" role=\"img\" aria-label=\"Fast Forward\"></span>"},
         // Names the dialog does not offer still have their class; case is ignored.
         {"<type>Button Image</type><title>RECORD</title>",
-         "<button class=\"iconlegend iconrecord\"></button>"},
+         "<span class=\"iconlegend iconrecord\" role=\"img\" aria-label=\"RECORD\"></span>"},
         {"<type>Button Image</type><title>close extended</title>",
-         "<button class=\"iconlegend iconclosex\"></button>"},
+         "<span class=\"iconlegend iconclosex\" role=\"img\" aria-label=\"close "
+         "extended\"></span>"},
         {"<type>Button Image</type><title>Bogus\"x</title>",
-         "<button class=\"iconlegend \"></button>"},
-        // Any type but "Image" is a button.
+         "<span class=\"iconlegend \" role=\"img\" aria-label=\"Bogus&quot;x\"></span>"},
+        // Any type but "Image" is a button's picture.
         {"<type>Other</type><title>Previous</title>",
-         "<button class=\"iconlegend iconprev\"></button>"},
+         "<span class=\"iconlegend iconprev\" role=\"img\" aria-label=\"Previous\"></span>"},
         // Without graphics (outside a build) an image has no icon, but the row is written.
         {"<title>home</title>", ""},
         {"<type>Image</type><title>NONE</title>", ""},

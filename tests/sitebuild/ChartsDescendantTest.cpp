@@ -56,7 +56,8 @@ TEST_F(ChartsSite, GrandchildOnTwoLines) {
     const std::string adam = Content(site->Output() / "adam.htm");
     ExpectGolden(adam, "charts/collapse-descendant.htm");
     EXPECT_EQ(Occurrences(adam, "class=\"cbp cdb icg3\""), 1) << adam;
-    EXPECT_EQ(Occurrences(adam, "<button class=\"icon bciconup\" rev=\"#a"), 1) << adam;
+    EXPECT_EQ(Occurrences(adam, "<button type=\"button\" class=\"icon bciconup\" data-rev=\"#a"), 1)
+        << adam;
     EXPECT_TRUE(Contains(adam, "class=\"cbp cdb legendbox\"")) << adam;
     const std::string spouses = Content(site->Output() / "adamsp.htm");
     ExpectGolden(spouses, "charts/collapse-descendant-spouses.htm");
@@ -67,7 +68,8 @@ TEST_F(ChartsSite, GrandchildOnTwoLines) {
     const std::string ind = Content(site->Output() / "adamind.htm");
     ExpectGolden(ind, "charts/collapse-inddescendant.htm");
     EXPECT_EQ(Occurrences(ind, " icduplicate icg3"), 1) << ind;
-    EXPECT_EQ(Occurrences(ind, "<button class=\"icon iciconup\" rev=\"#a"), 1) << ind;
+    EXPECT_EQ(Occurrences(ind, "<button type=\"button\" class=\"icon iciconup\" data-rev=\"#a"), 1)
+        << ind;
 }
 
 // Loop and Pool are recorded as each other's father: each is among his own descendants. The
