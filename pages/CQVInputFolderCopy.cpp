@@ -1,6 +1,7 @@
 #include "pages/CQVInputFolderCopy.h"
 
 #include "foundation/CGroupFile.h"
+#include "foundation/CStrings.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/ProgramFolders.h"
 #include "pages/BuildSettings.h"
@@ -184,7 +185,7 @@ void CQVInputFolderCopy::InputFile_RunScripts(const fs::path& source, const std:
     page.Reset();
     page.SetPageSetNumber(UserPages);
     page.SetPageSet(CQVScriptHost::PageSets_GetName(UserPages));
-    page.Title = m_build.Site().GetValue("Site.Title");
+    page.Title = CStrings().HTMLText(m_build.Site().GetValue("Site.Title"));
     bool utf8 = false;
     std::string text = FileFunctions::ReadTextFileUtf8OrAnsi(source.string(), &utf8);
     if (utf8)

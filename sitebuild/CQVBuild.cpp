@@ -134,6 +134,9 @@ void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
     images.UseSpecialInstructionsAsAlt = Number("Exhibits.Use Special Instructions as Alt Text");
     images.InputFolder = m_inputFolder.string();
     images.TagClose = m_settings.TagClose;
+    images.ReportUnreadable = [this](const std::string& path) {
+        SubComponent_Error(1, "Image file " + path + " cannot be read.");
+    };
     // The build's exhibit loader numbers its maps on the same counter as the image helper.
     helpers.Ctx().Factory->Set(std::make_shared<CTMGExtExhibitLoader>(m_env.ImageUtility));
     // A mobile site's pages, and so its thumbnails, lie in the "site" folder of the output.
@@ -145,6 +148,8 @@ void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
 }
 
 CQVBuild::~CQVBuild() {
+    if (m_env.ImageUtility)
+        m_env.ImageUtility->ReportUnreadable = nullptr;
     try {
         Project_Close();
     } catch (...) {

@@ -279,10 +279,16 @@ TEST_F(ExhibitWriter, EmbeddedImageIsAThumbnailInALightboxOrShownWhole) {
               "</a><div class=\"pidc\">Maria Ström</div></div>");
     EXPECT_TRUE(lightbox);
 
-    // No thumbnail: the picture itself, and no lightbox.
+    // Regression: without a thumbnail (a picture too large to shrink, say) the picture was
+    // shown at whatever size its file claims. It is shown itself, with no lightbox, but no
+    // larger than the embedding box.
     lightbox = false;
     thumbnails = false;
-    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right"), whole);
+    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right"),
+              "<div class=\"pid pid-scale pidright\" style=\"width:2px;\">"
+              "<a href=\"exhibits/maria.png\"><img alt=\"\" width=\"2\" "
+              "title=\"Maria Ström\" src=\"exhibits/maria.png\" ></a>"
+              "<div class=\"pidc\">Maria Ström</div></div>");
     EXPECT_FALSE(lightbox);
 
     // Small enough, or resizing off: shown whole.

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -217,6 +218,28 @@ TEST(MakeSite, InterruptInATerminalBuildStopsLikeEscape) {
     const std::string log = site.Log();
     EXPECT_TRUE(Contains(log, CQVBuild::StoppedText)) << log;
     EXPECT_TRUE(Contains(log, "</body></html>"));
+}
+
+// Regression: SIGTERM (a kill, a service manager) and SIGHUP (a closed terminal) ended an
+// unattended build at once, leaving ".part" files in the site and the log without its end.
+// They stop the build at its next page, as Ctrl-C does.
+TEST(MakeSite, TerminateAndHangUpStopATerminalBuildLikeInterrupt) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        // Whatever the test runner did with the signal: as a terminal leaves it.
+        const auto runnersAction = std::signal(signal, SIG_DFL);
+        BuildSite site;
+        std::ostringstream terminal;
+        std::optional<CQVTerminalBuildHost> host(std::in_place, terminal);
+        ASSERT_TRUE(site.Open(&*host));
+        site.Build().SetStep("Style sheets", [signal](CQVBuild&) { std::raise(signal); });
+        EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed) << signal;
+        EXPECT_NE(terminal.str().find("Make Site interrupted."), std::string::npos) << signal;
+        EXPECT_TRUE(Contains(site.Log(), "</body></html>")) << signal;
+        for (const auto& entry : fs::recursive_directory_iterator(site.Output()))
+            EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+        host.reset();
+        std::signal(signal, runnersAction);
+    }
 }
 
 // The credit line's names are linked only where quorvel.ini gives an address; the user data

@@ -249,6 +249,32 @@ TEST_F(SlideShowTest, MissingFolderIsABuildErrorWithNoScript) {
                              (fs::path(services.InputFolder) / "elsewhere").string());
 }
 
+// Regression: the show took any folder of the machine ("..\\private", "C:\\", a link out of
+// the input folder) and put its pictures and their embedded texts on the page. It keeps to the
+// input folder, as the image gallery does, and leaves out pictures that are links out.
+TEST_F(SlideShowTest, FolderAndPicturesStayInsideTheInputFolder) {
+    TestPicture::Write(scratch.Path() / "private/secret.jpg", 20, 20);
+    fs::create_directory_symlink(scratch.Path() / "private",
+                                 fs::path(services.InputFolder) / "linked");
+    fs::create_symlink(scratch.Path() / "private/secret.jpg", Trip("leak.jpg"));
+    TestPicture::Write(Trip("own.jpg"), 20, 20);
+    for (const std::string& folder : std::vector<std::string>{
+             "../private", "trip/../../private", (scratch.Path() / "private").string(),
+             "C:\\private", "\\private", "linked"}) {
+        errors.clear();
+        CScriptPage onPage{std::make_shared<PageServices>()};
+        XmlDoc doc = XmlDoc::FromString(
+            "<item t=\"SlideShow\" id=\"ui5\"><folder>" + folder + "</folder></item>", "t");
+        EXPECT_EQ(Show(doc.Root(), onPage), "") << folder;
+        ASSERT_EQ(errors.size(), 1u) << folder;
+        EXPECT_TRUE(errors[0].starts_with("2 Slideshow folder outside the input folder refused: "))
+            << errors[0];
+    }
+    const std::string html = Show("");
+    EXPECT_TRUE(Contains(html, "trip/own.jpg")) << html;
+    EXPECT_FALSE(Contains(html, "leak")) << html;
+}
+
 TEST_F(SlideShowTest, NumberThatIsNoNumberFailsTheItemAndAddsNoScript) {
     for (const char* child :
          {"<width>wide</width>", "<height></height>", "<list-width>x</list-width>",
