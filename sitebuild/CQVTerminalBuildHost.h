@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <iterator>
+#include <signal.h>
 #include <string>
 
-// The build host of an unattended build: progress goes to the terminal, and Ctrl-C (SIGINT)
-// asks the build to stop at its next page, as Escape does in the window. On a terminal
-// (updatingLine) each step has one line that is redrawn in place with its count, share,
-// elapsed time and time left, or with what it is doing; elsewhere (a CI log, a file) each step
-// prints its name when it starts and a progress line every few seconds while it runs, and the
-// texts between steps are lines of their own.
+// The build host of an unattended build: progress goes to the terminal, and Ctrl-C (SIGINT),
+// SIGTERM and SIGHUP ask the build to stop at its next page, as Escape does in the window. On a
+// terminal (updatingLine) each step has one line that is redrawn in place with its count,
+// share, elapsed time and time left, or with what it is doing; elsewhere (a CI log, a file)
+// each step prints its name when it starts and a progress line every few seconds while it
+// runs, and the texts between steps are lines of their own.
 class CQVTerminalBuildHost : public IBuildHost {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -30,12 +32,16 @@ public:
     bool PumpEvents() override;
     void Progress(const std::string& step, int32_t count) override;
 
-    // What the SIGINT handler does; also for tests.
+    // What the signal handler does; also for tests.
     static void RequestStop();
     // Finishes the open step line, if any, so that what is written next starts a line.
     void Line_End();
     // The clock the lines' times come from (tests set their own).
     void SetClock(Clock clock) { m_now = std::move(clock); }
+
+    // Ctrl-C, a kill from a user or a service manager, and a closed terminal all stop the build
+    // at its next page, so that no half-written file is left and the log is closed.
+    static constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 private:
     void Step_Begin(const std::string& step);
@@ -56,4 +62,6 @@ private:
     std::string m_lastLine; // the progress line a log got last
     std::chrono::steady_clock::time_point m_stepStart;
     std::chrono::steady_clock::time_point m_lastDraw;
+    // What the stop signals did before this host took them over.
+    struct sigaction m_previousActions[std::size(StopSignals)]{};
 };

@@ -15,6 +15,9 @@ public:
     // One pass of the event pump; true when the user asked to stop the build meanwhile.
     virtual bool PumpEvents() = 0;
     virtual void Commands_EnableAll(bool enabled) { (void)enabled; }
+    // The window's diagnostic switch (Ctrl+Shift+I): the page writers show the ID of each
+    // person and source in the status line.
+    virtual bool ShowIDs() const { return false; }
     virtual void Commands_Refresh() {}
     // The step that Status_Show named last has ended (also when it failed).
     virtual void Step_End(const std::string& step) { (void)step; }
@@ -23,6 +26,8 @@ public:
         (void)step;
         (void)count;
     }
+    // A page of the program's help folder, opened in the user's browser.
+    virtual void HelpPage_Open(const std::string& page) { (void)page; }
     // The completion dialog of a build that is not command-line mode.
     virtual void MakeSite_ShowDone(int32_t errors) { (void)errors; }
 };
