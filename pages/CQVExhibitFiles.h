@@ -28,6 +28,9 @@ public:
         std::function<void()> CountCopied;
     };
 
+    // Called before this object changes what the whole build shares (in a process that writes
+    // pages for the build's main process, where such a change must not happen: it throws).
+    std::function<void()> BeforeSharedChange;
     CQVExhibitFiles(std::filesystem::path exhibitFolder, Services services);
 
     const std::filesystem::path& ExhibitFolder() const { return m_exhibitFolder; }
