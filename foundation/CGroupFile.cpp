@@ -186,7 +186,13 @@ void CGroupFile::BeginFile(const std::string& path, bool inPlace) {
         temporary = target;
         temporary += ".part";
     }
-    std::FILE* file = CreateNewFile(inPlace ? target : temporary, KeptMode(target));
+    std::FILE* file = nullptr;
+    if (m_capture && !inPlace) {
+        file = ::open_memstream(&m_captured, &m_capturedSize);
+        temporary.clear();
+    } else {
+        file = CreateNewFile(inPlace ? target : temporary, KeptMode(target));
+    }
     if (file == nullptr)
         throw OpenError(errno, target);
     m_file.reset(file);
@@ -202,6 +208,13 @@ void CGroupFile::FileClose() {
         const int error = errno;
         FileAbandon();
         throw FileError::FromErrno(error, FileError::Action::Writing, m_fileSpec, Source);
+    }
+    if (m_captured) {
+        std::string bytes(m_captured, m_capturedSize);
+        std::free(m_captured);
+        m_captured = nullptr;
+        m_capture(m_target, std::move(bytes));
+        return;
     }
     if (m_temporary.empty())
         return; // written in place
@@ -238,10 +251,36 @@ void CGroupFile::FileCopy(const fs::path& source, const std::string& path) {
 
 void CGroupFile::FileAbandon() noexcept {
     m_file.reset();
+    std::free(m_captured);
+    m_captured = nullptr;
     if (!m_temporary.empty()) {
         std::error_code ignored;
         fs::remove(m_temporary, ignored);
         m_temporary.clear();
+    }
+}
+
+void CGroupFile::PutInPlace(const fs::path& target, std::string_view bytes) {
+    fs::path temporary = target;
+    temporary += ".part";
+    std::unique_ptr<std::FILE, FileCloser> file(CreateNewFile(temporary, KeptMode(target)));
+    if (!file)
+        throw OpenError(errno, target);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    const int writeError = errno;
+    if (std::fclose(file.release()) != 0 || !written) {
+        const int error = written ? errno : writeError;
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw FileError::FromErrno(error, FileError::Action::Writing, target.string(), Source);
+    }
+    std::error_code renamed;
+    fs::rename(temporary, target, renamed);
+    if (renamed) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw FileError::FromErrno(renamed.value(), FileError::Action::Writing, target.string(),
+                                   Source);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,13 @@ public:
     // Copies a file byte for byte to path (as FileOpen takes it), put in place the same way.
     void FileCopy(const std::filesystem::path& source, const std::string& path);
 
+    // Files opened while a capture is set are kept in memory and handed to it when closed (its
+    // path and bytes) instead of being put in place; PutInPlace writes them later.
+    using Capture = std::function<void(const std::filesystem::path& target, std::string bytes)>;
+    void SetCapture(Capture capture) { m_capture = std::move(capture); }
+    // Writes bytes to target as FileClose puts a file in place (under a temporary first).
+    static void PutInPlace(const std::filesystem::path& target, std::string_view bytes);
+
     // ANSI mode only: write "&nbsp;" as "&#160;".
     bool FixNB() const { return m_fixNB; }
     void SetFixNB(bool value) { m_fixNB = value; }
@@ -95,4 +103,8 @@ private:
     bool m_fixNB = false;
     bool m_utf8 = false;
     bool m_bom = false;
+    Capture m_capture;
+    // The memory of a captured file (open_memstream).
+    char* m_captured = nullptr;
+    std::size_t m_capturedSize = 0;
 };

@@ -73,6 +73,8 @@ std::string CLogHTML::Head() const {
 }
 
 void CLogHTML::LogError(std::string_view text) {
+    if (m_recorder)
+        return m_recorder(Entry::Error, text, 0);
     int32_t n = m_errors;
     Write(TimeStamp() + "<strong id=\"e" + std::to_string(n) + "\">Error</strong> " +
           CStrings().HTMLEncode(text) + " (&gt;<a href=\"#e" + std::to_string(n + 1) +
@@ -87,31 +89,45 @@ void CLogHTML::LogErrorSummary() {
 }
 
 void CLogHTML::LogLine(std::string_view text) {
+    if (m_recorder)
+        return m_recorder(Entry::Line, text, 0);
     Write(TimeStamp() + CStrings().HTMLText(text) + LineEnd);
 }
 
 void CLogHTML::LogRaw(std::string_view text) {
+    if (m_recorder)
+        return m_recorder(Entry::Raw, text, 0);
     Write(std::string(text) + LineEnd);
 }
 
 void CLogHTML::BlankLine() {
+    if (m_recorder)
+        return m_recorder(Entry::Blank, "", 0);
     Write(LineEnd);
 }
 
 void CLogHTML::LogNote(std::string_view text) {
+    if (m_recorder)
+        return m_recorder(Entry::Note, text, 0);
     Write(TimeStamp() + "<em>Note</em> " + CStrings().HTMLText(text) + LineEnd);
 }
 
 void CLogHTML::LogCount(std::string_view name, int32_t value) {
+    if (m_recorder)
+        return m_recorder(Entry::Count, name, value);
     Write(TimeStamp() + std::string(name) + "=" + GroupThousands(value) + LineEnd);
 }
 
 void CLogHTML::LogWarning(std::string_view text) {
+    if (m_recorder)
+        return m_recorder(Entry::Warning, text, 0);
     Write(TimeStamp() + "<strong>Warning</strong> " + CStrings().HTMLText(text) + LineEnd);
     ++m_warnings;
 }
 
 void CLogHTML::Write(std::string_view text) {
+    if (m_recorder)
+        return m_recorder(Entry::Write, text, 0);
     if (!m_file)
         throw FileError::NotOpen("CLogHTML");
     if (m_needHeader) {
@@ -122,6 +138,27 @@ void CLogHTML::Write(std::string_view text) {
     }
     m_file->TextOut(text);
     m_count += static_cast<int64_t>(Utf8::Length(text));
+}
+
+void CLogHTML::Replay(Entry entry, std::string_view text, int32_t value) {
+    switch (entry) {
+    case Entry::Error:
+        return LogError(text);
+    case Entry::Line:
+        return LogLine(text);
+    case Entry::Raw:
+        return LogRaw(text);
+    case Entry::Blank:
+        return BlankLine();
+    case Entry::Note:
+        return LogNote(text);
+    case Entry::Count:
+        return LogCount(text, value);
+    case Entry::Warning:
+        return LogWarning(text);
+    case Entry::Write:
+        return Write(text);
+    }
 }
 
 void CLogHTML::OpenLog(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "foundation/CGroupFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,15 @@ public:
     // Writes the head first when it is still due, then text.
     void Write(std::string_view text);
 
+    // What a log call was, for a recorder.
+    enum class Entry { Error, Line, Raw, Blank, Note, Count, Warning, Write };
+    // A log whose calls go to the recorder instead of the file (a process that writes pages for
+    // the build's main process, which keeps the one log): entry, text and counter value.
+    using Recorder = std::function<void(Entry entry, std::string_view text, int32_t value)>;
+    void SetRecorder(Recorder recorder) { m_recorder = std::move(recorder); }
+    // Makes a recorded call.
+    void Replay(Entry entry, std::string_view text, int32_t value);
+
     // Starts the file afresh under its own name (an old log is replaced at once) and writes to
     // it as the build goes, so a log cut short stays; nothing is written until the first
     // Write, so the title can be set in between.
@@ -65,4 +75,5 @@ private:
     bool m_needHeader = false;
     std::string m_path;
     std::unique_ptr<CGroupFile> m_file;
+    Recorder m_recorder;
 };

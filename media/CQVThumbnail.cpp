@@ -104,6 +104,8 @@ CQVThumbnail::CQVThumbnail(std::filesystem::path outputFolder)
     : m_outputFolder(std::move(outputFolder)) {}
 
 std::string CQVThumbnail::NewID() {
+    if (BeforeSharedChange)
+        BeforeSharedChange();
     std::string digits = std::to_string(++m_counter);
     if (digits.size() < 5)
         digits.insert(0, 5 - digits.size(), '0');
@@ -140,6 +142,8 @@ void CQVThumbnail::SetSizes(int32_t width, int32_t height, int32_t sourceWidth,
 
 std::string CQVThumbnail::MakeThumbnail(const std::string& sourcePath, const std::string& key,
                                         int32_t boxWidth, int32_t boxHeight) {
+    if (BeforeSharedChange)
+        BeforeSharedChange();
     Ratio = 1;
     EnsureFolder();
     std::optional<CacheEntry> entry;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // Makes the thumbnail images of a site: an image shrunk to fit a box (never enlarged), palette
@@ -17,6 +18,9 @@ class CQVThumbnail {
 public:
     static constexpr const char* FolderName = "gthumbs";
 
+    // Called before this object changes what the whole build shares (in a process that writes
+    // pages for the build's main process, where such a change must not happen: it throws).
+    std::function<void()> BeforeSharedChange;
     explicit CQVThumbnail(std::filesystem::path outputFolder);
 
     // Keeps thumbnails in folder (made when first needed); none: no cache.

@@ -32,6 +32,8 @@ CQVExhibitFiles::CQVExhibitFiles(fs::path exhibitFolder, Services services)
     : m_exhibitFolder(std::move(exhibitFolder)), m_services(std::move(services)) {}
 
 void CQVExhibitFiles::Exh_CopyFile(CTMGExtExhibitLoader& loader) {
+    if (BeforeSharedChange)
+        BeforeSharedChange();
     const std::string source = loader.FilePath;
     const std::string key = Lower(source);
     if (auto copied = m_copied.find(key); copied != m_copied.end()) {
@@ -50,6 +52,8 @@ void CQVExhibitFiles::Exh_CopyFile(CTMGExtExhibitLoader& loader) {
 }
 
 std::string CQVExhibitFiles::CopyMediaFile(const std::string& source, int32_t exhibitId) {
+    if (BeforeSharedChange)
+        BeforeSharedChange();
     const std::string key = Lower(source);
     if (auto copied = m_copied.find(key); copied != m_copied.end())
         return copied->second;

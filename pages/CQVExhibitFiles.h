@@ -31,6 +31,9 @@ public:
         std::function<bool(const std::filesystem::path&)> MayRead;
     };
 
+    // Called before this object changes what the whole build shares (in a process that writes
+    // pages for the build's main process, where such a change must not happen: it throws).
+    std::function<void()> BeforeSharedChange;
     CQVExhibitFiles(std::filesystem::path exhibitFolder, Services services);
 
     const std::filesystem::path& ExhibitFolder() const { return m_exhibitFolder; }

@@ -99,6 +99,8 @@ CQVExhibitList::~CQVExhibitList() = default;
 
 void CQVExhibitList::AddExhibit(const CTMGExtExhibitLoader& exhibit, const std::string& folder,
                                 const std::string& link) {
+    if (BeforeSharedChange)
+        BeforeSharedChange();
     if (m_byRecNo.contains(exhibit.RecNo))
         return;
     CQVExhibitListItem entry;

@@ -42,6 +42,9 @@ public:
     // The image map of a thumbnail (map HTML, map name), as the exhibit writer makes it.
     using ImageMapMaker = std::function<std::string(const std::string&, const std::string&)>;
 
+    // Called before this object changes what the whole build shares (in a process that writes
+    // pages for the build's main process, where such a change must not happen: it throws).
+    std::function<void()> BeforeSharedChange;
     explicit CQVExhibitList(Services services);
     ~CQVExhibitList();
     CQVExhibitList(const CQVExhibitList&) = delete;

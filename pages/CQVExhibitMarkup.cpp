@@ -206,6 +206,8 @@ void CQVExhibitMarkup::AddToGallery(const std::string& link) const {
 }
 
 void CQVExhibitMarkup::WritePage(const std::string& fileSpec, const std::string& text) {
+    if (BeforeSharedChange)
+        BeforeSharedChange();
     CGroupFile file(m_build.OutputFolder());
     file.SetUTF8(true);
     file.FileOut(fileSpec, text);

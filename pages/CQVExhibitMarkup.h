@@ -80,6 +80,9 @@ public:
         std::function<void()> NeedLightbox;
     };
 
+    // Called before this object changes what the whole build shares (in a process that writes
+    // pages for the build's main process, where such a change must not happen: it throws).
+    std::function<void()> BeforeSharedChange;
     CQVExhibitMarkup(IBuildContext& build, Settings settings, Services services);
     ~CQVExhibitMarkup();
     CQVExhibitMarkup(const CQVExhibitMarkup&) = delete;

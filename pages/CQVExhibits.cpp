@@ -122,6 +122,8 @@ int32_t CQVExhibits::Mode(int32_t ownerKind, bool forWitness) const {
 
 std::string CQVExhibits::Exhibits_Markup(int32_t ownerKind, const CSetLongSequence& exhibits,
                                          bool forWitness, bool asXML) {
+    if (BeforeSharedChange && exhibits.Count() > 0)
+        BeforeSharedChange();
     Loader& loader = *m_services.Loader;
     CTMGSentenceFormat* formatter = m_services.Formatter;
     const CStrings strings;

@@ -72,6 +72,9 @@ public:
         std::function<void(int32_t level, const std::string& text)> Log;
     };
 
+    // Called before this object changes what the whole build shares (in a process that writes
+    // pages for the build's main process, where such a change must not happen: it throws).
+    std::function<void()> BeforeSharedChange;
     CQVExhibits(Settings settings, Services services);
     ~CQVExhibits() override;
 

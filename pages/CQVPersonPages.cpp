@@ -110,6 +110,7 @@ void CQVPersonPages::PersonPages_Make() {
         m_p.PageText->Indent(true);
         links.PageBeingWritten = 0;
         bool stopped = false;
+        std::vector<Row> rows;
         {
             CQVPersonWalk walk(*m_p.Db, m_settings.Sequence);
             if (!walk.Known())
@@ -120,34 +121,22 @@ void CQVPersonPages::PersonPages_Make() {
                            CQVPeopleFilter::PageSequence(m_settings.Sequence) + "\".");
             while (walk.Next()) {
                 const int32_t person = walk.PerNo();
-                links.CurrentPerson = person;
-                links.CurrentRefID = 0;
-                const int32_t page = walk.Counts() ? m_p.Filter->PersonPage(person) : 0;
-                if (page > 0) {
-                    if (page != links.PageBeingWritten) {
-                        if (page == m_settings.PersonPageLimit + 1)
-                            break;
-                        const int32_t next = m_p.Filter->NextPage(page);
-                        const int32_t previous =
-                            links.PageBeingWritten > 0 ? links.PageBeingWritten : 0;
-                        PersonPage_Open(page, previous, next);
-                    }
-                    if (m_build.PumpEvents())
-                        stopped = true;
-                    ++m_peopleOnPage;
-                    if (m_p.EntryPerson->LoadPerson(person)) {
-                        links.CurrentRefID = m_p.EntryPerson->Ref_ID;
-                        if (m_build.ShowIDsInStatus())
-                            m_build.Status_Show("ID #" + std::to_string(links.CurrentRefID), false);
-                        m_p.Writer->XML_WritePersonEntry();
-                    }
+                const Row row{person, walk.Counts() ? m_p.Filter->PersonPage(person) : 0};
+                if (WriteRows) {
+                    if (row.Page == m_settings.PersonPageLimit + 1)
+                        break;
+                    rows.push_back(row);
+                    continue;
                 }
-                if (stopped)
+                const RowsEnd end = WriteRow(row);
+                if (end != RowsEnd::Done) {
+                    stopped = end == RowsEnd::Stopped;
                     break;
-                if (m_build.ErrorLimitExceeded())
-                    break;
+                }
             }
         }
+        if (WriteRows)
+            stopped = WriteRows(rows) == RowsEnd::Stopped;
         PersonPage_Close(m_openPage, m_openPrevious, m_openNext);
         if (m_build.PumpEvents())
             stopped = true;
@@ -184,6 +173,96 @@ void CQVPersonPages::PersonPages_Make() {
     m_build.Status_Show("Done making person pages.", true);
 }
 
+CQVPersonPages::RowsEnd CQVPersonPages::WriteRow(const Row& row) {
+    CQVPersonPageLinks& links = *m_p.Links;
+    links.CurrentPerson = row.PerNo;
+    links.CurrentRefID = 0;
+    bool stopped = false;
+    if (row.Page > 0) {
+        if (row.Page != links.PageBeingWritten) {
+            if (row.Page == m_settings.PersonPageLimit + 1)
+                return RowsEnd::PageLimit;
+            const int32_t next = m_p.Filter->NextPage(row.Page);
+            const int32_t previous = links.PageBeingWritten > 0 ? links.PageBeingWritten : 0;
+            PersonPage_Open(row.Page, previous, next);
+        }
+        if (m_build.PumpEvents())
+            stopped = true;
+        ++m_peopleOnPage;
+        if (m_p.EntryPerson->LoadPerson(row.PerNo)) {
+            links.CurrentRefID = m_p.EntryPerson->Ref_ID;
+            if (m_build.ShowIDsInStatus())
+                m_build.Status_Show("ID #" + std::to_string(links.CurrentRefID), false);
+            m_p.Writer->XML_WritePersonEntry();
+        }
+    }
+    if (stopped)
+        return RowsEnd::Stopped;
+    if (m_build.ErrorLimitExceeded())
+        return RowsEnd::ErrorLimit;
+    return RowsEnd::Done;
+}
+
+CQVPersonPages::RowsEnd CQVPersonPages::Run_Rows(const std::vector<Row>& rows, std::size_t from,
+                                                 std::size_t end) {
+    for (std::size_t row = from; row < end; ++row)
+        if (const RowsEnd ended = WriteRow(rows[row]); ended != RowsEnd::Done)
+            return ended;
+    return RowsEnd::Done;
+}
+
+void CQVPersonPages::Run_StartChunk(int32_t previousPage, bool firstOfWalk) {
+    m_p.PageFile->FileAbandon();
+    if (FamExpPageAbandoned)
+        FamExpPageAbandoned();
+    m_p.Links->PageBeingWritten = previousPage;
+    m_openPage = m_openPrevious = m_openNext = 0;
+    m_peopleOnPage = 0;
+    m_readyScript.clear();
+    ImageBoxNeeded = false;
+    m_p.EntryPerson->Per_No = 0;
+    CStringBuilder& text = *m_p.PageText;
+    if (firstOfWalk) {
+        text.BuildTree(false);
+        text.Indent(true);
+    } else {
+        text.BuildTree(true);
+    }
+}
+
+int32_t CQVPersonPages::PageCount() const {
+    return m_p.Filter->Pages();
+}
+
+void CQVPersonPages::MakeHeadText() {
+    if (!m_headText.empty())
+        return;
+    CStringBuilder& text = *m_p.PageText;
+    text.Clear();
+    text.OpenElement("page");
+    text.Element("styles", "", "t=\"ppe\"");
+    text.CloseElement("page");
+    // The tag groups' style rules are the same on every page.
+    m_headText =
+        m_p.Format->XML_Transform_Page(text.Text(), m_p.Site) + PersonPage_TagGroupStyles();
+    text.Clear();
+}
+
+void CQVPersonPages::MakeGroupFolder(int32_t page) {
+    if (m_settings.OutputFormat != 0 || !m_settings.UsePersonPageGroups)
+        return;
+    const fs::path folder =
+        m_outputFolder / ("g" + std::to_string(m_p.Links->PersonPage_GroupIndex(page)));
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        PersonPage_CreateGroupFolder(folder);
+}
+
+void CQVPersonPages::DetachSearchFile() {
+    // Left unclosed on purpose: this process ends without closing it.
+    static_cast<void>(m_searchFile.release());
+}
+
 void CQVPersonPages::PersonPage_Open(int32_t page, int32_t previous, int32_t next) {
     if (m_p.PageFile->FileIsOpen())
         PersonPage_Close(m_openPage, m_openPrevious, m_openNext);
@@ -193,26 +272,11 @@ void CQVPersonPages::PersonPage_Open(int32_t page, int32_t previous, int32_t nex
     m_openPrevious = previous;
     m_openNext = next;
     CStringBuilder& text = *m_p.PageText;
-    if (m_headText.empty()) {
-        text.Clear();
-        text.OpenElement("page");
-        text.Element("styles", "", "t=\"ppe\"");
-        text.CloseElement("page");
-        // The tag groups' style rules are the same on every page.
-        m_headText =
-            m_p.Format->XML_Transform_Page(text.Text(), m_p.Site) + PersonPage_TagGroupStyles();
-        text.Clear();
-    }
+    MakeHeadText();
     m_build.Status_Show("Person page " + std::to_string(page) + " of " +
                             std::to_string(m_p.Filter->Pages()),
                         false);
-    if (m_settings.OutputFormat == 0 && m_settings.UsePersonPageGroups) {
-        const fs::path folder =
-            m_outputFolder / ("g" + std::to_string(m_p.Links->PersonPage_GroupIndex(page)));
-        std::error_code error;
-        if (!fs::is_directory(folder, error))
-            PersonPage_CreateGroupFolder(folder);
-    }
+    MakeGroupFolder(page);
     if (m_settings.OutputFormat == 0 && FamExpPageOpened)
         FamExpPageOpened();
     m_p.PageFile->FileOpen(PageFileName(page));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct BuildSettings;
 class CQVDFile;
@@ -84,11 +85,42 @@ public:
     // block that carries them, written after the page's entries.
     std::function<void()> FamExpPageOpened;
     std::function<std::string()> FamExpPageBlock;
+    // Forgets the family explorer records of a page left unfinished.
+    std::function<void()> FamExpPageAbandoned;
+
+    // A row of the walk: the person and his page (0 when he has none).
+    struct Row {
+        int32_t PerNo = 0;
+        int32_t Page = 0;
+    };
+    // How a run of rows ended.
+    enum class RowsEnd { Done, PageLimit, Stopped, ErrorLimit };
+    // When set, the walk's rows (up to the page limit) are read first and handed to it to be
+    // written (by Run_StartChunk, Run_Rows and Run_ClosePage, in one process or several); what
+    // comes before and after is the same as for the walk written row by row.
+    std::function<RowsEnd(const std::vector<Row>& rows)> WriteRows;
+    // Sets the walk's state as it stands before a page whose previous page is previousPage,
+    // with nothing open; the first page of the walk is written as indented text.
+    void Run_StartChunk(int32_t previousPage, bool firstOfWalk);
+    RowsEnd Run_Rows(const std::vector<Row>& rows, std::size_t from, std::size_t end);
+    // Closes the page the last rows opened.
+    void Run_ClosePage() { PersonPage_Close(m_openPage, m_openPrevious, m_openNext); }
+    // Pages written elsewhere (by other processes).
+    void AddPagesWritten(int32_t pages) { m_pagesWritten += pages; }
+    int32_t PageCount() const;
+    // Makes the head text of the pages now, as the first page would.
+    void MakeHeadText();
+    // In a process that writes pages for another: forgets the search data file of the main
+    // process without closing it (closing would write what that process buffered).
+    void DetachSearchFile();
 
     void PersonPages_Make();
     void PersonPage_Open(int32_t page, int32_t previous, int32_t next);
     void PersonPage_Close(int32_t page, int32_t previous, int32_t next);
     void PersonPage_CreateGroupFolder(const std::filesystem::path& path);
+    // The group folder of the page, made when the pages go into group folders and it is not
+    // there yet.
+    void MakeGroupFolder(int32_t page);
     void PersonPage_AddReadyScript(const std::string& code) { m_readyScript += code; }
     std::string PersonPage_GetReadyScript();
     // The style rules of the build's tag groups as a style element, "" when they have none.
@@ -104,6 +136,7 @@ public:
 private:
     std::string PageFileName(int32_t page) const;
     void AbandonPage();
+    RowsEnd WriteRow(const Row& row);
 
     Settings m_settings;
     Parts m_p;

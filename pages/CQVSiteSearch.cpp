@@ -87,6 +87,41 @@ int32_t CQVSiteSearch::Number(Table& table, const std::string& key) {
     return it->second;
 }
 
+std::string CQVSiteSearch::NumberText(char table, const std::string& key) {
+    if (!m_recorder.NewKey)
+        return std::to_string(Number(table == StringTable ? m_stringTable : m_placeTable, key));
+    Table& local = table == StringTable ? m_localStrings : m_localPlaces;
+    const std::size_t before = local.second.size();
+    const int32_t number = Number(local, key);
+    if (local.second.size() != before)
+        m_recorder.NewKey(table, key);
+    return NumberText(table, number);
+}
+
+std::string CQVSiteSearch::NumberText(char table, int32_t number) const {
+    if (!m_recorder.NewKey)
+        return std::to_string(number);
+    return std::string(1, NumberMark) + table + std::to_string(number) + NumberEnd;
+}
+
+void CQVSiteSearch::ForgetLocalNumbers() {
+    m_localStrings = Table{};
+    m_localPlaces = Table{};
+}
+
+int32_t CQVSiteSearch::NumberOf(char table, const std::string& key) {
+    return Number(table == StringTable ? m_stringTable : m_placeTable, key);
+}
+
+void CQVSiteSearch::ReplayRecord(const std::string& record, int32_t refId,
+                                 const std::vector<int32_t>& relatives) {
+    m_refId = refId;
+    m_relatives = relatives;
+    LinkRelatives();
+    m_output->Append(m_recordCount > 0 ? "," + record : record);
+    ++m_recordCount;
+}
+
 void CQVSiteSearch::AddName(CTMGNameLoader& names, int32_t maxLength, bool first) {
     AddNameParts(SplitName(names, maxLength), first);
 }
@@ -131,12 +166,11 @@ CQVSiteSearch::NameParts CQVSiteSearch::SplitName(CTMGNameLoader& names, int32_t
 
 void CQVSiteSearch::AddNameParts(const NameParts& parts, bool first) {
     auto numberOf = [&](const std::string& part) {
-        return part.empty() ? 0 : Number(m_stringTable, part);
+        return part.empty() ? std::string("0") : NumberText(StringTable, part);
     };
-    std::string name =
-        "[" + std::to_string(numberOf(parts.Surname)) + "," + std::to_string(numberOf(parts.Given));
+    std::string name = "[" + numberOf(parts.Surname) + "," + numberOf(parts.Given);
     if (!parts.Parenthesised.empty())
-        name += "," + std::to_string(numberOf(parts.Parenthesised));
+        name += "," + numberOf(parts.Parenthesised);
     name += "]";
     if (m_nameCount == 0)
         m_names = name;
@@ -186,6 +220,14 @@ void CQVSiteSearch::AddPlace(CTMGPlaceLoader& places) {
 void CQVSiteSearch::AddPlaceText(const std::string& place) {
     if (place.empty())
         return;
+    if (m_recorder.NewKey) {
+        const std::size_t before = m_localPlaces.second.size();
+        const int32_t number = Number(m_localPlaces, place);
+        if (m_localPlaces.second.size() != before)
+            m_recorder.NewKey(PlaceTable, place);
+        AddUnique(m_personPlaces, number);
+        return;
+    }
     AddUnique(m_personPlaces, Number(m_placeTable, place));
 }
 
@@ -224,17 +266,19 @@ void CQVSiteSearch::WriteRelativeRecords() {
     }
 }
 
-std::string CQVSiteSearch::ListMember(const std::string& key,
-                                      const std::vector<int32_t>& values) const {
+std::string CQVSiteSearch::ListMember(const std::string& key, const std::vector<int32_t>& values,
+                                      char table) const {
     std::string text = "\"" + key + "\":[";
     for (std::size_t i = 0; i < values.size(); ++i)
-        text += (i ? "," : "") + std::to_string(values[i]);
+        text += (i ? "," : "") + (table ? NumberText(table, values[i]) : std::to_string(values[i]));
     return text + "]";
 }
 
 void CQVSiteSearch::WriteRecord(CTMGPersonLoader& person, int32_t nameContext) {
-    LinkRelatives();
-    std::string record = m_recordCount > 0 ? "," : "";
+    const bool recording = static_cast<bool>(m_recorder.Record);
+    if (!recording)
+        LinkRelatives();
+    std::string record = m_recordCount > 0 && !recording ? "," : "";
     const int32_t refId = person.Ref_ID;
     record += "\"" + std::to_string(refId) + "\":{u:[";
     std::string location = m_services.UrlParameters ? m_services.UrlParameters(refId) : "";
@@ -260,10 +304,14 @@ void CQVSiteSearch::WriteRecord(CTMGPersonLoader& person, int32_t nameContext) {
     if (!m_siblings.empty())
         record += ",sib:[" + m_siblings + "]";
     if (!m_personPlaces.empty())
-        record += "," + ListMember("p", m_personPlaces);
+        record += "," + ListMember("p", m_personPlaces, PlaceTable);
     if (!m_related.empty())
         record += ",\"r\":[" + m_related + "]";
     record += "}";
+    if (recording) {
+        m_recorder.Record(record, m_refId, m_relatives);
+        return;
+    }
     m_output->Append(record);
     ++m_recordCount;
 }

@@ -70,6 +70,28 @@ public:
     void WriteStrings();
     void WritePlaces();
 
+    // A writer with a recorder (in a process that writes pages for the build's main process)
+    // numbers name parts and places in tables of its own, which ForgetLocalNumbers empties;
+    // such a number stands in a record as NumberMark, the table, the number and NumberEnd. Each
+    // key new to those tables and each person's record (without the separator before it) go to
+    // the recorder, nothing to the output; the main process numbers the keys (NumberOf) and
+    // takes the records in (ReplayRecord) in the order one process makes them.
+    static constexpr char NumberMark = '\x01';
+    static constexpr char NumberEnd = '\x02';
+    static constexpr char StringTable = 's';
+    static constexpr char PlaceTable = 'p';
+    struct Recorder {
+        std::function<void(char table, const std::string& key)> NewKey;
+        std::function<void(const std::string& record, int32_t refId,
+                           const std::vector<int32_t>& relatives)>
+            Record;
+    };
+    void SetRecorder(Recorder recorder) { m_recorder = std::move(recorder); }
+    void ForgetLocalNumbers();
+    int32_t NumberOf(char table, const std::string& key);
+    void ReplayRecord(const std::string& record, int32_t refId,
+                      const std::vector<int32_t>& relatives);
+
     bool Enabled() const { return m_enabled; }
     CStringBuilder& Output() { return *m_output; }
     bool NonPrimaryNames() const { return m_enabled && m_nonPrimary; }
@@ -85,8 +107,12 @@ private:
     int32_t RefID(int32_t perNo) const;
     bool HasPage(int32_t perNo) const;
     static int32_t Number(Table& table, const std::string& key);
+    // The number of a key as a record carries it (a mark while recording).
+    std::string NumberText(char table, const std::string& key);
+    std::string NumberText(char table, int32_t number) const;
     void WriteTable(const Table& table, const std::string& name);
-    std::string ListMember(const std::string& key, const std::vector<int32_t>& values) const;
+    std::string ListMember(const std::string& key, const std::vector<int32_t>& values,
+                           char table = 0) const;
     static void AddUnique(std::vector<int32_t>& set, int32_t value);
 
     Services m_services;
@@ -113,4 +139,6 @@ private:
     std::string m_sex;
     std::string m_partnersAndChildren;
     std::string m_siblings;
+    Recorder m_recorder;
+    Table m_localStrings, m_localPlaces;
 };

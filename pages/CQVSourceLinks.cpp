@@ -79,12 +79,21 @@ std::vector<std::vector<int32_t>> CQVSourceLinks::SourcesByPage() const {
 }
 
 std::string CQVSourceLinks::Source_Link(int32_t sourceID) {
-    const int32_t page = SourcePage_Assign(sourceID);
-    if (page <= 0)
-        return {};
+    std::string pageText;
+    if (m_cited) {
+        if (sourceID < 1)
+            return {};
+        m_cited(sourceID);
+        pageText = m_token + std::to_string(sourceID) + "z";
+    } else {
+        const int32_t page = SourcePage_Assign(sourceID);
+        if (page <= 0)
+            return {};
+        pageText = std::to_string(page);
+    }
     const std::string label = "S" + std::to_string(sourceID);
     if (m_settings.SourcePagesOn)
-        return modQuorvel::AnchorOpen("s" + std::to_string(page), "s" + std::to_string(sourceID),
+        return modQuorvel::AnchorOpen("s" + pageText, "s" + std::to_string(sourceID),
                                       m_settings.Links) +
                label + "</a>";
     return m_settings.ShowCitationSourceNumbers ? label : std::string();

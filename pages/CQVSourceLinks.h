@@ -45,6 +45,13 @@ public:
 
     // The source page of the source, giving it one on its first call; 0 for numbers below 1.
     int32_t SourcePage_Assign(int32_t sourceID);
+    // In a process that writes pages for the build's main process: a source's page is not
+    // given here but stands in links as token, the source number and "z", and each citation
+    // goes to cited (the main process gives the pages in the order of the citations).
+    void SetDeferred(std::string token, std::function<void(int32_t sourceID)> cited) {
+        m_token = std::move(token);
+        m_cited = std::move(cited);
+    }
     // The number of source pages given out so far.
     int32_t PageCount() const { return m_pageCount; }
     // The sources of each page, by page number from 1, each page's in ascending source number.
@@ -64,4 +71,6 @@ private:
     int32_t m_onPage = 0;
     FindAndReplace m_urls;
     FindAndReplace m_emails;
+    std::string m_token;
+    std::function<void(int32_t)> m_cited;
 };

@@ -1,4 +1,5 @@
 #include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVPersonPagesParallel.h"
 
 #include "foundation/CFileChoice.h"
 #include "foundation/IMessageSink.h"
@@ -545,6 +546,28 @@ void CQVBuild::OldSite_Wait() {
     if (!removed && m_log)
         m_log->LogWarning("Some files of the previous site could not be deleted from " +
                           removal->AsideFolder().string());
+}
+
+namespace {
+
+// The host of a page worker: it shows nothing and never asks to stop (the build's own process
+// does both).
+class SilentBuildHost : public IBuildHost {
+public:
+    void Status_Show(const std::string&) override {}
+    bool PumpEvents() override { return false; }
+};
+
+} // namespace
+
+int32_t CQVBuild::Jobs() const {
+    return m_jobs > 0 ? m_jobs : CQVPersonPagesParallel::DefaultJobs();
+}
+
+void CQVBuild::Worker_Begin(std::function<void(int32_t counter, int32_t pages)> counted) {
+    m_silentHost = std::make_unique<SilentBuildHost>();
+    m_host = m_silentHost.get();
+    m_counted = std::move(counted);
 }
 
 void CQVBuild::LogLine(const std::string& text) {

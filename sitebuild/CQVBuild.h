@@ -230,6 +230,8 @@ public:
     int32_t FormatSourceNumber = 0;
     int32_t PeopleRecords = 0;
     int32_t PeoplePages = 0;
+    // Of those, the pages that worker processes wrote.
+    int32_t WorkerPages = 0;
     std::array<int32_t, 13> PageCounts{};
     int16_t StartupStage = 0;
     const std::filesystem::path& OutputFolder() const override { return m_outputFolder; }
@@ -239,8 +241,25 @@ public:
     // The program's image facts object, shared by every build.
     const std::shared_ptr<CImageUtility>& ImageUtility() const { return m_env.ImageUtility; }
     CQVDFile& Site() override { return *m_sdf; }
-    void CountPages(Counter counter, int32_t pages) override { PageCounts.at(counter) += pages; }
+    void CountPages(Counter counter, int32_t pages) override {
+        if (m_counted)
+            return m_counted(counter, pages);
+        PageCounts.at(counter) += pages;
+    }
     CQVScriptHost& PageScriptHost() override;
+
+    // ---- person pages on several cores ----
+    // How many processes write the person pages (1: the build's own alone; 0: as many as the
+    // cores, or QUORVEL_JOBS) and how many pages a worker takes at a time.
+    void SetJobs(int32_t jobs, int32_t pagesPerChunk) {
+        m_jobs = jobs;
+        m_pagesPerChunk = pagesPerChunk;
+    }
+    int32_t Jobs() const;
+    int32_t PagesPerChunk() const { return m_pagesPerChunk; }
+    // In a process that writes pages for the build: nothing is shown and no stop is asked
+    // for here, and counted pages go to counted (the build's own process counts them).
+    void Worker_Begin(std::function<void(int32_t counter, int32_t pages)> counted);
     const CQVTemplate* PageSetLayouts() const override { return m_layouts.get(); }
     // Errors of the last build's log (0 when none was written).
     int32_t LogErrors() const { return m_lastLogErrors; }
@@ -281,6 +300,10 @@ private:
 
     CQVDFile* m_sdf;
     IBuildHost* m_host;
+    std::unique_ptr<IBuildHost> m_silentHost; // a page worker's
+    std::function<void(int32_t, int32_t)> m_counted;
+    int32_t m_jobs = 0;
+    int32_t m_pagesPerChunk = 16;
     IMessageSink* m_messages;
     Environment m_env;
     BuildSettings m_settings;

@@ -7,6 +7,7 @@
 #include "foundation/CSetLong.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/ProgramFolders.h"
+#include "media/CQVThumbnail.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CQVVirtualWitnesses.h"
@@ -18,6 +19,10 @@
 #include "pages/CQVCustomIndexMembership.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
+#include "pages/CQVExhibitFiles.h"
+#include "pages/CQVExhibitList.h"
+#include "pages/CQVExhibitMarkup.h"
+#include "pages/CQVExhibits.h"
 #include "pages/CQVFamilyExplorerData.h"
 #include "pages/CQVFlagIcons.h"
 #include "pages/CQVPeopleFilterPages.h"
@@ -28,10 +33,12 @@
 #include "pages/CQVPlaceLinks.h"
 #include "pages/CQVRelationshipSubjects.h"
 #include "pages/CQVSiteSearch.h"
+#include "pages/CQVSourceLinks.h"
 #include "pages/CQVTagGroupWriter.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/CQVPersonPagesParallel.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -50,6 +57,7 @@
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPersonNumbers.h"
 #include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGStyleFormatter.h"
 
 namespace fs = std::filesystem;
@@ -368,6 +376,10 @@ void CQVPersonPagesBuild::PersonPages_Make() {
             famExp->PageClosed();
             return block;
         };
+        o.Pages->FamExpPageAbandoned = [&o, famExp] {
+            o.FamExpText.Clear();
+            famExp->PageClosed();
+        };
     }
     o.Writer->WriteSearchText = [pages = o.Pages.get()](const std::string& text) {
         pages->WriteSearchText(text);
@@ -394,6 +406,32 @@ void CQVPersonPagesBuild::PersonPages_Make() {
             h.EventSentences->Exhibits = nullptr;
         }
     } writingPages(*this, h, o.Search, o.SearchPlaces);
+    build.WorkerPages = 0;
+    if (const int32_t jobs = build.Jobs(); jobs > 1) {
+        CQVPersonPagesParallel::Parts p;
+        p.Build = &build;
+        p.Pages = o.Pages.get();
+        p.PageFile = o.PageFile.get();
+        p.Search = o.Search.Enabled() ? &o.Search : nullptr;
+        p.SiteIndex = h.SiteIndex.get();
+        p.SourceLinks = h.SourceLinks.get();
+        // Exhibits, their files, pages, thumbnails and galleries change what the whole build
+        // shares in ways a worker cannot hand back: their pages are written here.
+        p.Unjournalled.push_back(&o.Exhibits->Exhibits().BeforeSharedChange);
+        p.Unjournalled.push_back(&o.Exhibits->Markup().BeforeSharedChange);
+        if (h.ExhibitFiles)
+            p.Unjournalled.push_back(&h.ExhibitFiles->BeforeSharedChange);
+        if (h.Thumbnail)
+            p.Unjournalled.push_back(&h.Thumbnail->BeforeSharedChange);
+        if (h.ExhibitList)
+            p.Unjournalled.push_back(&h.ExhibitList->BeforeSharedChange);
+        p.MakeGroupFolder = [pages = o.Pages.get()](int32_t page) { pages->MakeGroupFolder(page); };
+        auto parallel =
+            std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, build.PagesPerChunk());
+        o.Pages->WriteRows = [parallel](const std::vector<CQVPersonPages::Row>& rows) {
+            return parallel->Run(rows);
+        };
+    }
     o.Pages->PersonPages_Make();
     build.PeoplePages = o.Pages->PagesWritten();
 }

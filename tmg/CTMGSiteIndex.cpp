@@ -51,6 +51,8 @@ void CTMGSiteIndex::Append(int16_t indexType, int32_t perNo, int32_t recNo,
 
 void CTMGSiteIndex::AppendRow(int16_t indexType, int32_t perNo, int32_t recNo,
                               const std::string& keyField) {
+    if (m_recorder)
+        return m_recorder(indexType, perNo, recNo, keyField);
     RequireTable("Append");
     uint32_t row = m_table->AppendBlank();
     m_table->SetNumber(row, TypeField, indexType);

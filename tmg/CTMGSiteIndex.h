@@ -3,6 +3,7 @@
 #include "platform/xbase/DbfField.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,16 @@ public:
     void Append(int16_t indexType, int32_t perNo, int32_t recNo, std::string_view sortKey);
     // A key of 16-bit units (a collation key), stored unit for unit and cut to 96 units.
     void Append(int16_t indexType, int32_t perNo, int32_t recNo, std::u16string_view sortKey);
+    // Rows appended while a recorder is set go to it instead of the table (a process that
+    // writes pages for the build's main process): type, person, record and the key as stored.
+    using Recorder = std::function<void(int16_t indexType, int32_t perNo, int32_t recNo,
+                                        std::string_view storedKey)>;
+    void SetRecorder(Recorder recorder) { m_recorder = std::move(recorder); }
+    // Appends a recorded row.
+    void AppendEncoded(int16_t indexType, int32_t perNo, int32_t recNo,
+                       std::string_view storedKey) {
+        AppendRow(indexType, perNo, recNo, std::string(storedKey));
+    }
     // Orders the table by sort key, after the last Append; calling it again is harmless.
     bool CreateIndex();
 
@@ -72,4 +83,5 @@ private:
     std::unique_ptr<DbfCursor> m_cursor;
     DbfField m_type, m_nPer, m_recNo, m_sortKey;
     int32_t m_lastRecord = 0;
+    Recorder m_recorder;
 };

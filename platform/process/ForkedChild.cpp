@@ -103,6 +103,11 @@ ForkedChild ForkedChild::Start(const Body& body) {
         throw QVError(-1, std::string("No pipe for a child process: ") + std::strerror(errno),
                       "ForkedChild.Start");
     }
+    // Room for many messages each way, so that a side writing a long one seldom waits for the
+    // other to read (the size is a wish: the system may give less).
+    constexpr int PipeBytes = 1 << 20;
+    fcntl(toChild[1], F_SETPIPE_SZ, PipeBytes);
+    fcntl(toParent[1], F_SETPIPE_SZ, PipeBytes);
     // What the parent has buffered would otherwise be written by both processes.
     std::fflush(nullptr);
     const pid_t pid = fork();

@@ -1,0 +1,456 @@
+#include "sitebuild/CQVPersonPagesParallel.h"
+
+#include "foundation/CGroupFile.h"
+#include "foundation/CLogHTML.h"
+#include "pages/CQVSiteSearch.h"
+#include "pages/CQVSourceLinks.h"
+#include "pages/IBuildContext.h"
+#include "platform/base/QVError.h"
+#include "platform/base/WireReader.h"
+#include "platform/base/WireWriter.h"
+#include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVPageWorkers.h"
+#include "templating/CQVScriptHost.h"
+#include "tmg/CTMGSiteIndex.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sched.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The records of a chunk's journal, by their first byte, in the order the calls were made.
+namespace Record {
+constexpr char Log = 'L';
+constexpr char Count = 'C';
+constexpr char IndexRow = 'I';
+constexpr char SearchKey = 'K';
+constexpr char SearchRecord = 'S';
+constexpr char SourceCited = 'Z';
+constexpr char ScriptErrors = 'Y';
+} // namespace Record
+
+// Thrown in a worker where a page would change state the journal cannot carry; not a
+// std::exception, so the person entries' error handling lets it through.
+struct Unjournalled {};
+
+// Replaces every token in text by its page; false when a token is not whole or names a source
+// not given (the text went somewhere the token does not survive).
+bool Resolve(std::string& text, const std::string& token, const std::map<int32_t, int32_t>& pages) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, from)) {
+        std::size_t end = at + token.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        if (end == at + token.size() || end - at - token.size() > 10 || end == text.size() ||
+            text[end] != 'z')
+            return false;
+        const auto page = pages.find(std::atoi(text.c_str() + at + token.size()));
+        if (page == pages.end())
+            return false;
+        out.append(text, from, at - from);
+        out += std::to_string(page->second);
+        from = end + 1;
+    }
+    if (from == 0)
+        return true;
+    out.append(text, from);
+    text = std::move(out);
+    return true;
+}
+
+// The search record's numbers of its chunk's own tables made the build's numbers.
+std::string ResolveNumbers(std::string_view record, const std::vector<int32_t>& strings,
+                           const std::vector<int32_t>& places) {
+    std::string out;
+    out.reserve(record.size());
+    for (std::size_t pos = 0; pos < record.size();) {
+        const char c = record[pos];
+        if (c != CQVSiteSearch::NumberMark) {
+            out += c;
+            ++pos;
+            continue;
+        }
+        const std::size_t end = record.find(CQVSiteSearch::NumberEnd, pos);
+        if (pos + 2 > record.size() || end == std::string_view::npos)
+            throw QVError(-1, "A search record of a page worker is cut short",
+                          "CQVPersonPagesParallel");
+        const std::vector<int32_t>& numbers =
+            record[pos + 1] == CQVSiteSearch::StringTable ? strings : places;
+        const auto local = static_cast<std::size_t>(
+            std::atoll(std::string(record.substr(pos + 2, end - pos - 2)).c_str()));
+        if (local >= numbers.size())
+            throw QVError(-1, "A search record names a number its chunk never gave",
+                          "CQVPersonPagesParallel");
+        out += std::to_string(numbers[local]);
+        pos = end + 1;
+    }
+    return out;
+}
+
+// A mark no page text holds by chance: the source pages' stand-in.
+std::string NewToken() {
+    std::random_device device;
+    std::mt19937_64 random((static_cast<uint64_t>(device()) << 32) ^ device() ^
+                           static_cast<uint64_t>(getpid()));
+    char text[24];
+    std::snprintf(text, sizeof text, "q%016llxn", static_cast<unsigned long long>(random()));
+    return text;
+}
+
+} // namespace
+
+// A chunk's journal as the worker writes it.
+class CQVPersonPagesParallel::Journal {
+public:
+    WireWriter& Put(char record) { return m_out.Byte(record); }
+    std::string Take() { return m_out.Take(); }
+
+private:
+    WireWriter m_out;
+};
+
+CQVPersonPagesParallel::CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_t pagesPerChunk)
+    : m_p(std::move(parts)), m_jobs(jobs), m_pagesPerChunk(std::max(pagesPerChunk, 1)),
+      m_token(NewToken()) {}
+
+CQVPersonPagesParallel::~CQVPersonPagesParallel() = default;
+
+int32_t CQVPersonPagesParallel::DefaultJobs() {
+    if (const char* jobs = std::getenv("QUORVEL_JOBS"); jobs && *jobs)
+        return std::clamp(std::atoi(jobs), 1, 256);
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int32_t>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+std::vector<CQVPersonPagesParallel::Chunk>
+CQVPersonPagesParallel::Cut(const std::vector<CQVPersonPages::Row>& rows) const {
+    std::vector<Chunk> chunks;
+    int32_t lastPage = 0;
+    int32_t pagesInChunk = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const int32_t page = rows[row].Page;
+        if (page <= 0 || page == lastPage)
+            continue;
+        // A chunk starts with a page's first person.
+        if (chunks.empty() || pagesInChunk == m_pagesPerChunk) {
+            if (!chunks.empty())
+                chunks.back().EndRow = row;
+            Chunk chunk;
+            chunk.FirstRow = chunks.empty() ? 0 : row;
+            chunk.PreviousPage = lastPage;
+            chunk.FirstOfWalk = chunks.empty();
+            chunks.push_back(chunk);
+            pagesInChunk = 0;
+        }
+        ++pagesInChunk;
+        lastPage = page;
+    }
+    if (!chunks.empty())
+        chunks.back().EndRow = rows.size();
+    return chunks;
+}
+
+CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonPages::Row>& rows) {
+    CQVPersonPages& pages = *m_p.Pages;
+    m_rows = &rows;
+    m_chunks = Cut(rows);
+    if (m_chunks.empty())
+        return pages.Run_Rows(rows, 0, rows.size());
+    // The first chunk (with the first page, dumped as it is) is written here before the workers
+    // start: they begin with the head text and the search data's start made.
+    if (!RunHere(0))
+        return m_stopped ? CQVPersonPages::RowsEnd::Stopped : CQVPersonPages::RowsEnd::ErrorLimit;
+    if (m_chunks.size() == 1)
+        return CQVPersonPages::RowsEnd::Done;
+    // Workers find every group folder there, so none of them makes one.
+    if (m_p.MakeGroupFolder)
+        for (const Chunk& chunk : m_chunks)
+            for (std::size_t row = chunk.FirstRow; row < chunk.EndRow; ++row)
+                if (rows[row].Page > 0)
+                    m_p.MakeGroupFolder(rows[row].Page);
+    std::fflush(nullptr);
+
+    // The workers' chunks are the chunks after the first.
+    CQVPageWorkers::Work work;
+    work.Chunks = static_cast<int32_t>(m_chunks.size()) - 1;
+    work.Jobs = std::min<int32_t>(m_jobs, work.Chunks);
+    work.StartWorker = [this](CQVPageWorkers::Worker&) { StartWorker(); };
+    work.RunChunk = [this](int32_t chunk, CQVPageWorkers::Worker&) { return RunChunk(chunk + 1); };
+    work.WriteChunk = [this](int32_t chunk, std::string_view resolution) {
+        return WriteChunk(chunk + 1, resolution);
+    };
+    work.DiscardChunk = [this](int32_t chunk) { m_held.erase(chunk + 1); };
+    work.Replay = [this](int32_t, std::string_view journal) { return Replay(journal); };
+    work.RunHere = [this](int32_t chunk) { return RunHere(chunk + 1); };
+    work.Answer = [](std::string_view) -> std::string {
+        throw QVError(-1, "A page worker asked what no worker asks", "CQVPersonPagesParallel");
+    };
+    CQVBuild& build = *m_p.Build;
+    const int32_t total = pages.PageCount();
+    work.Poll = [&build, &pages, total](int32_t written) {
+        build.Status_Show("Person page " +
+                              std::to_string(std::min(pages.PagesWritten() + written, total)) +
+                              " of " + std::to_string(total),
+                          false);
+        return build.PumpEvents();
+    };
+    const CQVPageWorkers::Outcome outcome = CQVPageWorkers::Run(work);
+    pages.AddPagesWritten(outcome.PagesWritten);
+    build.WorkerPages += outcome.PagesWritten;
+    if (outcome.Stopped || m_stopped)
+        return CQVPersonPages::RowsEnd::Stopped;
+    if (outcome.LimitReached)
+        return CQVPersonPages::RowsEnd::ErrorLimit;
+    return CQVPersonPages::RowsEnd::Done;
+}
+
+// ---- the worker
+
+void CQVPersonPagesParallel::StartWorker() {
+    CQVBuild& build = *m_p.Build;
+    build.Worker_Begin([this](int32_t counter, int32_t pages) {
+        m_journal->Put(Record::Count).Int(counter).Int(pages);
+    });
+    if (CLogHTML* log = build.Log_Get())
+        log->SetRecorder([this](CLogHTML::Entry entry, std::string_view text, int32_t value) {
+            m_journal->Put(Record::Log).Int(static_cast<int>(entry)).Text(text).Int(value);
+        });
+    if (m_p.SiteIndex)
+        m_p.SiteIndex->SetRecorder(
+            [this](int16_t type, int32_t perNo, int32_t recNo, std::string_view key) {
+                m_journal->Put(Record::IndexRow).Int(type).Int(perNo).Int(recNo).Text(key);
+            });
+    if (m_p.Search) {
+        CQVSiteSearch::Recorder recorder;
+        recorder.NewKey = [this](char table, const std::string& key) {
+            m_journal->Put(Record::SearchKey).Byte(table).Text(key);
+        };
+        recorder.Record = [this](const std::string& record, int32_t refId,
+                                 const std::vector<int32_t>& relatives) {
+            WireWriter& out = m_journal->Put(Record::SearchRecord);
+            out.Text(record).Int(refId).Int(static_cast<int64_t>(relatives.size()));
+            for (int32_t relative : relatives)
+                out.Int(relative);
+        };
+        m_p.Search->SetRecorder(std::move(recorder));
+    }
+    if (m_p.SourceLinks)
+        m_p.SourceLinks->SetDeferred(m_token, [this](int32_t sourceID) {
+            if (m_citedInChunk.insert(sourceID).second)
+                m_journal->Put(Record::SourceCited).Int(sourceID);
+        });
+    for (std::function<void()>* hook : m_p.Unjournalled)
+        *hook = [this] {
+            m_unjournalled = true;
+            throw Unjournalled{};
+        };
+    m_p.PageFile->SetCapture([this](const fs::path& target, std::string bytes) {
+        m_holding->push_back({target, std::move(bytes)});
+    });
+    m_p.Pages->DetachSearchFile();
+}
+
+std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
+    const Chunk& c = m_chunks[static_cast<std::size_t>(chunk)];
+    m_journal = std::make_unique<Journal>();
+    HeldChunk& held = m_held[chunk];
+    held = HeldChunk();
+    m_holding = &held.Files;
+    m_citedInChunk.clear();
+    m_unjournalled = false;
+    if (m_p.Search)
+        m_p.Search->ForgetLocalNumbers();
+    CQVBuild& build = *m_p.Build;
+    const int32_t scriptErrors = build.ScriptErrorCount;
+    const int32_t hostScriptErrors = build.PageScriptHost().ScriptErrorCount;
+    CQVPersonPages& pages = *m_p.Pages;
+    const int32_t pagesBefore = pages.PagesWritten();
+    CQVPersonPages::RowsEnd end = CQVPersonPages::RowsEnd::Done;
+    try {
+        pages.Run_StartChunk(c.PreviousPage, c.FirstOfWalk);
+        end = pages.Run_Rows(*m_rows, c.FirstRow, c.EndRow);
+        if (!m_unjournalled && end == CQVPersonPages::RowsEnd::Done)
+            pages.Run_ClosePage();
+    } catch (const Unjournalled&) {
+        m_unjournalled = true;
+    }
+    if (m_unjournalled || end != CQVPersonPages::RowsEnd::Done) {
+        m_held.erase(chunk);
+        throw QVError(-1, "The chunk is written by the build's main process", "RunChunk");
+    }
+    held.PersonPages = pages.PagesWritten() - pagesBefore;
+    m_journal->Put(Record::ScriptErrors)
+        .Int(build.ScriptErrorCount - scriptErrors)
+        .Int(build.PageScriptHost().ScriptErrorCount - hostScriptErrors);
+    // Every token in the files must come out whole, or the parent does the chunk itself.
+    std::map<int32_t, int32_t> check;
+    for (int32_t cited : m_citedInChunk)
+        check[cited] = 1;
+    for (const HeldFile& file : held.Files) {
+        std::string copy = file.Bytes;
+        if (!Resolve(copy, m_token, check)) {
+            m_held.erase(chunk);
+            throw QVError(-1, "A source link did not come through whole", "RunChunk");
+        }
+    }
+    return m_journal->Take();
+}
+
+int32_t CQVPersonPagesParallel::WriteChunk(int32_t chunk, std::string_view resolution) {
+    std::map<int32_t, int32_t> pages;
+    WireReader in(resolution);
+    while (!in.AtEnd()) {
+        const int32_t source = in.Int32();
+        pages[source] = in.Int32();
+    }
+    auto held = m_held.find(chunk);
+    if (held == m_held.end())
+        throw QVError(-1, "A page worker was told to write a chunk it does not hold", "WriteChunk");
+    for (HeldFile& file : held->second.Files) {
+        Resolve(file.Bytes, m_token, pages);
+        CGroupFile::PutInPlace(file.Target, file.Bytes);
+    }
+    const int32_t written = held->second.PersonPages;
+    m_held.erase(held);
+    return written;
+}
+
+// ---- the parent
+
+bool CQVPersonPagesParallel::WithinErrorLimit(std::string_view journal) const {
+    int32_t errors = 0;
+    WireReader in(journal);
+    while (!in.AtEnd()) {
+        switch (in.Byte()) {
+        case Record::Log:
+            if (in.Int() == static_cast<int>(CLogHTML::Entry::Error))
+                ++errors;
+            in.Text();
+            in.Int();
+            break;
+        case Record::Count:
+            in.Int();
+            in.Int();
+            break;
+        case Record::IndexRow:
+            in.Int();
+            in.Int();
+            in.Int();
+            in.Text();
+            break;
+        case Record::SearchKey:
+            in.Byte();
+            in.Text();
+            break;
+        case Record::SearchRecord:
+            in.Text();
+            in.Int();
+            for (int64_t n = in.Int(); n > 0; --n)
+                in.Int();
+            break;
+        case Record::SourceCited:
+            in.Int();
+            break;
+        case Record::ScriptErrors:
+            in.Int();
+            in.Int();
+            break;
+        default:
+            throw QVError(-1, "A page worker's journal holds an unknown record",
+                          "CQVPersonPagesParallel");
+        }
+    }
+    // A chunk that might reach the error limit is done by the parent, which stops where one
+    // process stops.
+    const CLogHTML* log = m_p.Build->Log_Get();
+    return !log || log->Errors() + errors <= CQVBuild::ErrorLimit;
+}
+
+std::optional<std::string> CQVPersonPagesParallel::Replay(std::string_view journal) {
+    if (!WithinErrorLimit(journal))
+        return std::nullopt;
+    CQVBuild& build = *m_p.Build;
+    CLogHTML* log = build.Log_Get();
+    std::vector<int32_t> strings;
+    std::vector<int32_t> places;
+    std::map<int32_t, int32_t> sourcePages;
+    WireWriter resolution;
+    WireReader in(journal);
+    while (!in.AtEnd()) {
+        switch (in.Byte()) {
+        case Record::Log: {
+            const auto entry = static_cast<CLogHTML::Entry>(in.Int());
+            std::string text(in.Text());
+            const int32_t value = in.Int32();
+            Resolve(text, m_token, sourcePages);
+            if (log)
+                log->Replay(entry, text, value);
+            break;
+        }
+        case Record::Count: {
+            const int32_t counter = in.Int32();
+            build.CountPages(static_cast<IBuildContext::Counter>(counter), in.Int32());
+            break;
+        }
+        case Record::IndexRow: {
+            const auto type = static_cast<int16_t>(in.Int());
+            const int32_t perNo = in.Int32();
+            const int32_t recNo = in.Int32();
+            m_p.SiteIndex->AppendEncoded(type, perNo, recNo, in.Text());
+            break;
+        }
+        case Record::SearchKey: {
+            const char table = in.Byte();
+            const std::string key(in.Text());
+            (table == CQVSiteSearch::StringTable ? strings : places)
+                .push_back(m_p.Search->NumberOf(table, key));
+            break;
+        }
+        case Record::SearchRecord: {
+            const std::string record = ResolveNumbers(in.Text(), strings, places);
+            const int32_t refId = in.Int32();
+            std::vector<int32_t> relatives(static_cast<std::size_t>(in.Int()));
+            for (int32_t& relative : relatives)
+                relative = in.Int32();
+            m_p.Search->ReplayRecord(record, refId, relatives);
+            m_p.Pages->WriteSearchText(std::string(m_p.Search->Output().Text()));
+            m_p.Search->Output().Clear();
+            break;
+        }
+        case Record::SourceCited: {
+            const int32_t source = in.Int32();
+            const int32_t page = m_p.SourceLinks->SourcePage_Assign(source);
+            sourcePages[source] = page;
+            resolution.Int(source).Int(page);
+            break;
+        }
+        case Record::ScriptErrors:
+            build.ScriptErrorCount += in.Int32();
+            build.PageScriptHost().ScriptErrorCount += in.Int32();
+            break;
+        }
+    }
+    return resolution.Take();
+}
+
+std::optional<int32_t> CQVPersonPagesParallel::RunHere(int32_t chunk) {
+    const Chunk& c = m_chunks[static_cast<std::size_t>(chunk)];
+    CQVPersonPages& pages = *m_p.Pages;
+    pages.Run_StartChunk(c.PreviousPage, c.FirstOfWalk);
+    const CQVPersonPages::RowsEnd end = pages.Run_Rows(*m_rows, c.FirstRow, c.EndRow);
+    pages.Run_ClosePage();
+    if (end == CQVPersonPages::RowsEnd::Stopped)
+        m_stopped = true;
+    if (end != CQVPersonPages::RowsEnd::Done)
+        return std::nullopt;
+    return 0; // counted by the pages themselves
+}

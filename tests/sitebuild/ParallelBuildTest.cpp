@@ -1,0 +1,197 @@
+#include "tests/sitebuild/BuildFixture.h"
+
+#include "foundation/CLogHTML.h"
+#include "platform/base/QVError.h"
+#include "sitebuild/CQVPageWorkers.h"
+#include "sitebuild/CQVPersonPagesParallel.h"
+#include "tools/tmgfixture/TMGFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file below folder with its bytes, by its path in the folder.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = ReadText(entry.path());
+    return files;
+}
+
+// The log's counters and errors: its lines less their times.
+std::string LogFacts(const std::string& log) {
+    std::string facts;
+    for (const char* fact :
+         {"People=", "People pages=", "Index entries=", "Index pages=", "Exhibit files copied=",
+          "Exhibit pages=", "Sources=", "Source pages=", " errors."}) {
+        const std::size_t at = log.find(fact);
+        facts +=
+            at == std::string::npos ? std::string("-") : log.substr(at, log.find('<', at) - at);
+        facts += "\n";
+    }
+    return facts;
+}
+
+struct Built {
+    CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
+    std::map<std::string, std::string> files;
+    std::string facts;
+    int32_t pages = 0;
+    int32_t workerPages = 0;
+};
+
+// Builds the site with jobs processes (chunks of one page, so that every page boundary is a
+// chunk boundary) at a fixed time; what it wrote.
+Built BuildWith(BuildSite& site, int32_t jobs) {
+    EXPECT_TRUE(site.Open()) << site.Out();
+    site.Build().SetJobs(jobs, 1);
+    site.Build().SetLocalClock([] {
+        std::tm time{};
+        time.tm_year = 124;
+        time.tm_mon = 2;
+        time.tm_mday = 9;
+        time.tm_hour = 10;
+        return time;
+    });
+    const CQVBuild::Outcome outcome = site.Build().MakeSite(true, true);
+    return {outcome, Files(site.Output()), LogFacts(site.Log()), site.Build().PeoplePages,
+            site.Build().WorkerPages};
+}
+
+void ExpectSameSite(BuildSite& site, const std::string& name) {
+    const Built one = BuildWith(site, 1);
+    ASSERT_EQ(one.outcome, CQVBuild::Outcome::Completed) << name << site.Out();
+    const Built all = BuildWith(site, 3);
+    ASSERT_EQ(all.outcome, CQVBuild::Outcome::Completed) << name << site.Out();
+    EXPECT_EQ(all.facts, one.facts) << name;
+    EXPECT_EQ(one.workerPages, 0) << name;
+    // The workers wrote pages (not all fell back to the build's own process).
+    if (one.pages > 2) {
+        EXPECT_GT(all.workerPages, 0) << name;
+    }
+    ASSERT_EQ(all.files.size(), one.files.size()) << name;
+    for (const auto& [path, bytes] : one.files) {
+        auto other = all.files.find(path);
+        ASSERT_NE(other, all.files.end()) << name << ": " << path;
+        EXPECT_EQ(other->second, bytes) << name << ": " << path;
+    }
+}
+
+std::string Database(const TMGFixture::Project& project) {
+    return "proj\\" + project.Name + "__.pjc";
+}
+
+// All cores and one core write the same bytes: the pages, the search data, the indexes, the
+// source and exhibit pages and galleries, and the log's counters, for every fixture project
+// under the sample site file, with one person a page (every page boundary is a chunk boundary
+// and a chance for the processes to disagree).
+TEST(ParallelBuild, AllCoresWriteTheBytesOfOneCore) {
+    const fs::path fixtures = fs::path(QV_SOURCE_DIR) / "tests" / "fixtures";
+    std::vector<fs::path> descriptions;
+    // The fixtures that are projects of their own (the others lie over the family's).
+    for (const char* name :
+         {"family", "names", "narrative", "pedigree", "privacy", "relations", "dna"})
+        descriptions.push_back(fixtures / (std::string(name) + ".tmgdesc"));
+    descriptions.push_back(fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc");
+    for (const fs::path& description : descriptions) {
+        const TMGFixture::Project project = TMGFixture::ReadDescription(description.string());
+        BuildSite site(project, Database(project));
+        site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
+        ExpectSameSite(site, description.filename().string());
+    }
+}
+
+// The workers' journals are replayed strictly in chunk order, each chunk once, and a chunk that
+// failed in its worker is done by the parent in its turn; pages are counted once.
+TEST(ParallelBuild, WorkersReplayInChunkOrderAndFailedChunksRunInTheParent) {
+    std::vector<int32_t> replayed;
+    std::vector<int32_t> here;
+    CQVPageWorkers::Work work;
+    work.Chunks = 12;
+    work.Jobs = 3;
+    work.RunChunk = [](int32_t chunk, CQVPageWorkers::Worker&) {
+        if (chunk == 4)
+            throw QVError(-1, "failed in the worker");
+        return std::to_string(chunk);
+    };
+    work.WriteChunk = [](int32_t chunk, std::string_view resolution) {
+        return resolution == "r" + std::to_string(chunk) ? 2 : 1000;
+    };
+    work.Replay = [&](int32_t chunk, std::string_view journal) -> std::optional<std::string> {
+        EXPECT_EQ(journal, std::to_string(chunk));
+        replayed.push_back(chunk);
+        // The parent refuses chunk 7's journal and does it itself.
+        if (chunk == 7)
+            return std::nullopt;
+        return "r" + std::to_string(chunk);
+    };
+    work.RunHere = [&](int32_t chunk) -> std::optional<int32_t> {
+        replayed.push_back(chunk);
+        here.push_back(chunk);
+        return 2;
+    };
+    const CQVPageWorkers::Outcome outcome = CQVPageWorkers::Run(work);
+    std::vector<int32_t> inOrder;
+    for (int32_t chunk = 0; chunk < 12; ++chunk)
+        inOrder.push_back(chunk);
+    std::vector<int32_t> once = replayed;
+    once.erase(std::unique(once.begin(), once.end()), once.end());
+    EXPECT_EQ(once, inOrder);
+    EXPECT_EQ(here, (std::vector<int32_t>{4, 7}));
+    EXPECT_EQ(outcome.PagesWritten, 24);
+    EXPECT_FALSE(outcome.Stopped);
+    EXPECT_FALSE(outcome.LimitReached);
+}
+
+// A chunk that ends the walk in the parent (the error limit) ends it: later chunks are not
+// written by anyone.
+TEST(ParallelBuild, AChunkThatEndsTheWalkStopsTheLaterChunks) {
+    std::vector<int32_t> written;
+    CQVPageWorkers::Work work;
+    work.Chunks = 10;
+    work.Jobs = 2;
+    work.RunChunk = [](int32_t chunk, CQVPageWorkers::Worker&) { return std::to_string(chunk); };
+    work.WriteChunk = [](int32_t, std::string_view) { return 1; };
+    work.Replay = [](int32_t chunk, std::string_view) -> std::optional<std::string> {
+        if (chunk == 3)
+            return std::nullopt;
+        return std::string();
+    };
+    work.RunHere = [&](int32_t chunk) -> std::optional<int32_t> {
+        written.push_back(chunk);
+        return std::nullopt;
+    };
+    const CQVPageWorkers::Outcome outcome = CQVPageWorkers::Run(work);
+    EXPECT_TRUE(outcome.LimitReached);
+    EXPECT_EQ(written, (std::vector<int32_t>{3}));
+    EXPECT_EQ(outcome.PagesWritten, 3);
+}
+
+// QUORVEL_JOBS chooses the number of processes; without it, the cores.
+TEST(ParallelBuild, JobsComeFromTheEnvironmentOrTheCores) {
+    const char* before = std::getenv("QUORVEL_JOBS");
+    const std::string kept = before ? before : "";
+    for (const auto& [value, jobs] :
+         std::vector<std::pair<std::string, int32_t>>{{"1", 1}, {"3", 3}, {"0", 1}, {"-2", 1}}) {
+        setenv("QUORVEL_JOBS", value.c_str(), 1);
+        EXPECT_EQ(CQVPersonPagesParallel::DefaultJobs(), jobs) << value;
+    }
+    unsetenv("QUORVEL_JOBS");
+    EXPECT_GE(CQVPersonPagesParallel::DefaultJobs(), 1);
+    if (before)
+        setenv("QUORVEL_JOBS", kept.c_str(), 1);
+}
+
+} // namespace
