@@ -2,12 +2,14 @@
 // kind on: person pages (ten a page, and one a page), the name, master and surname indexes,
 // GENDEX, source pages, places, a custom index, the exhibit gallery, charts (a pedigree and a
 // descendant chart for each generation count), a map, the calendar, the Home page and custom
-// pages. Each build runs pinned to one core in a child process of its own, so its peak memory
-// is its own, and reports the wall and CPU seconds of every build step, the files, pages and
-// bytes written and the peak memory. The figures go to bench/whole-site.json in the build
-// folder. CPU seconds are the steadier figure on a shared machine.
+// pages. Each build runs in a child process of its own, pinned to one core, or with --jobs N to
+// N cores with N processes for the person pages, and reports the wall and CPU seconds of every
+// build step (the CPU of the page workers included), the files, pages and bytes written and
+// the peak memory (the build's and its largest worker's). The figures go to
+// bench/whole-site.json (bench/whole-site-N-cores.json) in the build folder. CPU seconds are
+// the steadier figure on a shared machine.
 //
-//   bench_whole_site [PEOPLE...] [--runs N] [--cpu C] [--one-a-page]
+//   bench_whole_site [PEOPLE...] [--runs N] [--cpu C] [--jobs N] [--one-a-page]
 // Without PEOPLE: 10000 30000 100000; the largest size runs N times (default 3).
 #include "bench/BenchSite.h"
 
@@ -56,12 +58,22 @@ struct Run {
     long PeakKilobytes = 0;
 };
 
+double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// CPU is the build's own and that of the page workers it has ended (they end with the step
+// that made them).
 Times Now() {
     timespec wall{};
     timespec cpu{};
     clock_gettime(CLOCK_MONOTONIC, &wall);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    return {wall.tv_sec + wall.tv_nsec / 1e9, cpu.tv_sec + cpu.tv_nsec / 1e9};
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    return {wall.tv_sec + wall.tv_nsec / 1e9, cpu.tv_sec + cpu.tv_nsec / 1e9 +
+                                                  Seconds(children.ru_utime) +
+                                                  Seconds(children.ru_stime)};
 }
 
 Times Since(const Times& start) {
@@ -149,7 +161,11 @@ void BuildSite(const std::string& sdfPath, Run& run) {
     run.Completed = run.Error.empty();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    run.PeakKilobytes = usage.ru_maxrss;
+    rusage workers{};
+    getrusage(RUSAGE_CHILDREN, &workers);
+    // The workers start as copies of the build and share its memory until they write it: the
+    // figure is the build's peak and the largest worker's, an upper bound.
+    run.PeakKilobytes = usage.ru_maxrss + workers.ru_maxrss;
 }
 
 // The figures of a run as lines of text, for the pipe from the child.
@@ -220,10 +236,11 @@ Run BuildInChild(const std::string& sdfPath, Run run) {
     return run;
 }
 
-void PinToCore(int cpu) {
+void PinToCores(int cpu, int count) {
     cpu_set_t set;
     CPU_ZERO(&set);
-    CPU_SET(cpu, &set);
+    for (int c = cpu; c < cpu + count; ++c)
+        CPU_SET(c, &set);
     if (sched_setaffinity(0, sizeof set, &set) != 0)
         std::perror("sched_setaffinity");
 }
@@ -317,6 +334,7 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     int runsAtLargest = 3;
     int cpu = 0;
+    int jobs = 1;
     bool oneAPage = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -324,6 +342,8 @@ int main(int argc, char** argv) {
             runsAtLargest = std::stoi(argv[++i]);
         else if (arg == "--cpu" && i + 1 < argc)
             cpu = std::stoi(argv[++i]);
+        else if (arg == "--jobs" && i + 1 < argc)
+            jobs = std::max(1, std::stoi(argv[++i]));
         else if (arg == "--one-a-page")
             oneAPage = true;
         else
@@ -332,7 +352,9 @@ int main(int argc, char** argv) {
     if (sizes.empty())
         sizes = {10000, 30000, 100000};
     const int largest = *std::max_element(sizes.begin(), sizes.end());
-    PinToCore(cpu);
+    // The person pages use as many processes as the cores the build may run on.
+    PinToCores(cpu, jobs);
+    setenv("QUORVEL_JOBS", std::to_string(jobs).c_str(), 1);
 
     std::vector<Run> runs;
     for (const std::string layout : {"ten a page", "one a page"}) {
@@ -364,7 +386,9 @@ int main(int argc, char** argv) {
         }
     }
     PrintTable(runs);
-    const fs::path report = fs::path(QV_BINARY_DIR) / "bench" / "whole-site.json";
+    const fs::path report = fs::path(QV_BINARY_DIR) / "bench" /
+                            (jobs == 1 ? std::string("whole-site.json")
+                                       : "whole-site-" + std::to_string(jobs) + "-cores.json");
     fs::create_directories(report.parent_path());
     std::ofstream(report) << Json(runs, cpu);
     std::printf("\nFigures written to %s\n", report.string().c_str());

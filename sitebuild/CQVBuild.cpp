@@ -595,6 +595,9 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     // The page writers end a build the user stopped with error 1.
     const bool stopped = pending && pending->Number() == 1 && m_stopRequested;
     try {
+        // A build that failed still waits for the old site to go, so none of it is left
+        // behind; what the build ends with is the last thing shown.
+        OldSite_Wait();
         if (stopped) {
             m_log->LogWarning(StoppedText);
             m_host->Status_Show(StoppedText);
@@ -620,8 +623,6 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     }
     m_sdf->SetErrorSink(nullptr);
     m_sdf->SetNoteSink(nullptr);
-    // A build that failed still waits for the old site to go, so none of it is left behind.
-    OldSite_Wait();
     m_stopRequested = false;
     m_layouts.reset();
     m_sdf->ReleaseUserItems();
