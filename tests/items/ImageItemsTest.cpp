@@ -199,9 +199,11 @@ TEST_F(ImageItems, AFailedThumbnailWritesNoImageOfAnEarlierOne) {
 TEST_F(ImageItems, GalleryFolderStaysInsideTheInputFolder) {
     fs::create_directories(scratch.Path() / "private");
     IptcJpeg(scratch.Path() / "private/secret.jpg", 20, 20, "");
-    for (const std::string& folder : std::vector<std::string>{"../private", "g/../../private",
-                                                              (scratch.Path() / "private").string(),
-                                                              "C:\\private", "\\private"}) {
+    // A link in the input folder to a folder outside once passed as inside.
+    fs::create_directory_symlink(scratch.Path() / "private", In("linked"));
+    for (const std::string& folder : std::vector<std::string>{
+             "../private", "g/../../private", (scratch.Path() / "private").string(), "C:\\private",
+             "\\private", "linked"}) {
         log.clear();
         EXPECT_EQ(Gallery("<folder>" + folder +
                           "</folder><box-width>1</box-width>"
@@ -215,6 +217,15 @@ TEST_F(ImageItems, GalleryFolderStaysInsideTheInputFolder) {
     EXPECT_EQ(Gallery("<folder>missing</folder>"), "");
     EXPECT_TRUE(Contains(log, "2 Image Gallery folder not found: ")) << log;
     EXPECT_TRUE(Contains(log, "site-i/missing")) << log;
+
+    // A picture that is a link out of the input folder is left out of a gallery inside it.
+    fs::create_directories(In("g"));
+    IptcJpeg(In("g/own.jpg"), 20, 20, "");
+    fs::create_symlink(scratch.Path() / "private/secret.jpg", In("g/leak.jpg"));
+    const std::string shown =
+        Gallery("<folder>g</folder><box-width>1</box-width><box-height>1</box-height>");
+    EXPECT_TRUE(Contains(shown, "g/own.jpg")) << shown;
+    EXPECT_FALSE(Contains(shown, "leak")) << shown;
 }
 
 TEST_F(ImageItems, GalleryShowsTheImagesOfItsFolderOnly) {

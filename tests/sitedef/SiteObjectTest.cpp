@@ -98,14 +98,20 @@ TEST(SiteObject, IncludesStayInsideTheInputFolder) {
     fs::create_directories(temp / "Site-i" / "parts");
     WriteFile(temp / "Site-i" / "parts" / "head.htm", "\xEF\xBB\xBFhead \xC3\xA9");
     WriteFile(temp / "Site-i" / "ansi.htm", "caf\xE9");
+    // Saved as UTF-8 without a mark, as Linux editors do: once read as Windows-1252 ("Ã©").
+    WriteFile(temp / "Site-i" / "linux.htm", "caf\xC3\xA9");
     WriteFile(temp / "secret.txt", "private");
     site.SetInputFolder(temp / "Site-i");
-    std::vector<std::string> logged;
+    std::vector<std::string> logged, notes;
     site.SetErrorSink([&](const std::string& text) { logged.push_back(text); });
+    site.SetNoteSink([&](const std::string& text) { notes.push_back(text); });
 
     EXPECT_EQ(site.Include("parts\\head.htm"), "head \xC3\xA9");
     EXPECT_EQ(site.Include("PARTS\\Head.HTM"), "head \xC3\xA9") << "names written on Windows";
     EXPECT_EQ(site.Include("ansi.htm"), "caf\xC3\xA9");
+    notes.clear();
+    EXPECT_EQ(site.Include("linux.htm"), "caf\xC3\xA9");
+    EXPECT_EQ(notes, std::vector<std::string>{"Include file linux.htm read as UTF-8."});
     EXPECT_TRUE(site.InputFileExists("parts/head.htm"));
     EXPECT_EQ(site.IncludeOptional("missing.htm"), "");
     EXPECT_TRUE(logged.empty());
