@@ -104,8 +104,9 @@ TEST_F(ExhibitPaths, FilesOutsideTheSitesFoldersNeverReachTheSiteAndTheLogNamesT
         ASSERT_NE(at, std::string::npos) << r.exhibit << "\n" << log;
         const std::string line = log.substr(at, log.find('\n', at) - at);
         EXPECT_TRUE(Contains(line, " not found")) << line;
-        if (r.outside)
+        if (r.outside) {
             EXPECT_TRUE(Contains(line, "not found (it lies outside the project")) << line;
+        }
     }
     EXPECT_TRUE(Contains(log, "good/leak.txt leads out of the project")) << log;
 }

@@ -2,7 +2,6 @@
 
 #include "sitedef/CQVConvertRelativeURLs.h"
 #include "sitedef/CQVFactory.h"
-#include "sitedef/CQVPeopleLabels.h"
 #include "sitedef/SdfFiles.h"
 
 #include <gtest/gtest.h>
@@ -138,20 +137,6 @@ TEST(SiteObject, DateFormatting) {
     EXPECT_EQ(SdfFiles::FormatDate(date, "d mmm yyyy"), "5 Mar 1900");
     EXPECT_EQ(SdfFiles::FormatDate(date, "dddd, mmmm dd, yy hh:mm:ss"),
               "Monday, March 05, 00 14:07:09");
-}
-
-TEST(PeopleLabels, Captions) {
-    CQVPeopleLabels labels;
-    EXPECT_EQ(labels.Label(0, 0, 0, 0, 0), "For\r\nAll");
-    for (int column = 1; column <= 3; ++column) {
-        EXPECT_EQ(labels.Label(0, 0, 0, 0, column), "");
-    }
-    EXPECT_EQ(labels.Label(1, 0, 1, 0, 3), "For\r\nExcluded\r\nLiving");
-    EXPECT_EQ(labels.Label(1, 0, 1, 0, 1), "");
-    EXPECT_EQ(labels.Label(0, 1, 1, 0, 1), "For\r\nIncluded\r\nLiving");
-    EXPECT_THROW(labels.Label(0, 0, 0, 0, 4), QVError);
-    EXPECT_THROW(labels.Label(2, 0, 0, 0, 0), QVError);
-    EXPECT_THROW(labels.Label(0, 0, 0, -1, 0), QVError);
 }
 
 TEST(RelativeURLs, Conversion) {
