@@ -175,13 +175,13 @@ void CTMGNameLoader::LoadNameParts() {
         const int64_t index = m_npvType.Long() - 1;
         if (index < 0 || index >= PartCount)
             continue;
-        if (const std::string* text = PartValue(m_npvUid.Long()))
+        if (const std::string* text = PartValueOfUID(m_npvUid.Long()))
             m_parts[static_cast<size_t>(index)] = *text;
         // else the part keeps what it had
     }
 }
 
-const std::string* CTMGNameLoader::PartValue(int64_t uid) {
+const std::string* CTMGNameLoader::PartValueOfUID(int64_t uid) {
     constexpr int64_t MaxCachedUid = 1 << 24;
     const bool cached = uid >= 0 && uid < MaxCachedUid;
     const auto slot = static_cast<std::size_t>(uid);

@@ -108,7 +108,7 @@ private:
     // The text of a name-part value (its uid in the value table), cleaned and decoded as this
     // loader shows it; read once: the same given names and surnames stand in thousands of
     // names. Nothing when the value table has no such uid.
-    const std::string* PartValue(int64_t uid);
+    const std::string* PartValueOfUID(int64_t uid);
     void ForgetPartValues();
     bool Walk(bool samePerson);
     std::string Format(const Parts& wraps, int32_t subStyle, bool inferred,
