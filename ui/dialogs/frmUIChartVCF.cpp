@@ -109,7 +109,7 @@ void frmUIChartVCF::ShowItem() {
     m_pageParts->ShowParts();
     ShowText(m_chartImage, chart.ChartImage);
     Refresh();
-    adjustSize();
+    FitToScreen();
 }
 
 void frmUIChartVCF::Reload() {

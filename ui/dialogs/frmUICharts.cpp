@@ -536,7 +536,7 @@ void frmUICharts::ShowItem() {
     m_direction->setVisible(model.IsEnabled(Option::Direction));
     m_directionLabel->setVisible(model.IsEnabled(Option::Direction));
     RefreshState();
-    adjustSize();
+    FitToScreen();
 }
 
 void frmUICharts::RefreshState() {

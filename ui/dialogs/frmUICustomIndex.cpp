@@ -261,7 +261,7 @@ void frmUICustomIndex::ShowItem() {
     ShowCheck(m_nameLinks, index.NameLinks);
     ShowCheck(m_exhibits, index.Exhibits);
     Refresh();
-    adjustSize();
+    FitToScreen();
 }
 
 void frmUICustomIndex::ShowDate() {

@@ -132,7 +132,7 @@ void frmUIPersonSection::ShowItem() {
         AddOption(setting);
     m_options->setVisible(!m_model.Settings().empty());
     UpdateControls();
-    adjustSize();
+    FitToScreen();
 }
 
 void frmUIPersonSection::UpdateControls() {

@@ -197,7 +197,7 @@ void frmUITimeline::ShowItem() {
     ShowText(m_padYears, chart.PadYears);
     ShowCombo(m_legend, model.Legends(), chart.Legend);
     RefreshEntries();
-    adjustSize();
+    FitToScreen();
 }
 
 void frmUITimeline::AddEntry() {

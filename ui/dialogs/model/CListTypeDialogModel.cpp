@@ -22,10 +22,6 @@ void CListTypeDialogModel::LoadItem(XmlNode item) {
     m_list.Style = CrLf(Text(item, "style"));
 }
 
-std::vector<std::string> CListTypeDialogModel::OwnElements() const {
-    return {"title", "enabled", "ps", "spacing", "style"};
-}
-
 void CListTypeDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");

@@ -29,12 +29,6 @@ void CLoPDialogModel::LoadItem(XmlNode item) {
     m_columns.FillList(m_workingColumns.Root());
 }
 
-std::vector<std::string> CLoPDialogModel::OwnElements() const {
-    return {"title",       "enabled",      "show-title",  "ps",         "class",
-            "flag-label",  "flag-include", "flag-values", "sort-order", "name-format",
-            "name-option", "date-format",  "subitems"};
-}
-
 void CLoPDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");

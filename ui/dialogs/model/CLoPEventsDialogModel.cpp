@@ -29,12 +29,6 @@ void CLoPEventsDialogModel::LoadItem(XmlNode item) {
     m_events.EventTypes = CTagTypeChoices::Load(item);
 }
 
-std::vector<std::string> CLoPEventsDialogModel::OwnElements() const {
-    return {"title",    "memo-operator", "memo-value",   "primary",      "witnessed",
-            "min-tags", "max-tags",      "flag-label",   "flag-include", "flag-values",
-            "heading",  "output",        "event-filter", "event-types"};
-}
-
 void CLoPEventsDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "memo-operator", m_events.MemoOperator);

@@ -113,12 +113,6 @@ void CMapDialogModel::LoadItem(XmlNode item) {
     LoadChoice(item, "place-format", m_placeFormats, m_map.PlaceFormat);
 }
 
-std::vector<std::string> CMapDialogModel::OwnElements() const {
-    return {"title",        "show-title", "caption",     "enabled",   "width", "height",
-            "map-class",    "clear",      "map-service", "map-style", "zoom",  "list-position",
-            "place-format", "point",      "map-script",  "subitems"};
-}
-
 void CMapDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "show-title", m_map.ShowTitle ? "1" : "0");
@@ -140,8 +134,12 @@ void CMapDialogModel::SaveItem(XmlNode item) const {
     m_workingEntries.AppendTo(item);
 }
 
-bool CMapDialogModel::CanOK() const {
-    return !IsBlank(Frame().Title) && !IsBlank(m_map.Center);
+std::string CMapDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(m_map.Center))
+        return "Enter the map's centre.";
+    return {};
 }
 
 std::optional<CMapDialogModel::MapDetails> CMapDialogModel::ParseMapDetails(std::string_view text) {

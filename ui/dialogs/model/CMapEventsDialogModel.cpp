@@ -70,13 +70,6 @@ void CMapEventsDialogModel::LoadPlaceFilters(XmlNode item) {
     }
 }
 
-std::vector<std::string> CMapEventsDialogModel::OwnElements() const {
-    return {"title",      "icon",         "show-coordinates", "show-comment",
-            "add-line",   "line-color",   "line-width",       "subject-ids",
-            "flag-label", "flag-include", "flag-values",      "primary-only",
-            "show-label", "event-filter", "event-types",      PlaceFilterElement};
-}
-
 void CMapEventsDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "icon", m_entry.Icon);

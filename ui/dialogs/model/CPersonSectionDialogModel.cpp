@@ -104,13 +104,6 @@ void CPersonSectionDialogModel::LoadItem(XmlNode item) {
     }
 }
 
-// The settings of every kind: a setting this kind does not show is dropped.
-std::vector<std::string> CPersonSectionDialogModel::OwnElements() const {
-    std::vector<std::string> names = {"title", "enabled"};
-    names.insert(names.end(), std::begin(SaveOrder), std::end(SaveOrder));
-    return names;
-}
-
 void CPersonSectionDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");

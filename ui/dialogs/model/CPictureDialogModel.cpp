@@ -49,26 +49,6 @@ void CPictureDialogModel::LoadItem(XmlNode item) {
     picture.TargetTop = Lower(Text(item, "target")) == "_top";
 }
 
-std::vector<std::string> CPictureDialogModel::OwnElements() const {
-    return {"title",
-            "enabled",
-            "ps",
-            "image-class",
-            "clear",
-            "top-margin",
-            "use-caption",
-            "caption",
-            "thumb-option",
-            "use-site-thumbnail-size",
-            "thumb-width",
-            "thumb-height",
-            "enable-lightbox",
-            "html-title",
-            "alt-text",
-            "href",
-            "target"};
-}
-
 void CPictureDialogModel::SaveItem(XmlNode item) const {
     const auto& picture = m_picture;
     const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
@@ -91,6 +71,10 @@ void CPictureDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "href", picture.Href);
     if (picture.TargetTop)
         AddElement(item, "target", "_top");
+}
+
+std::string CPictureDialogModel::Missing() const {
+    return m_picture.Image.empty() ? "Choose an image." : "";
 }
 
 int32_t CPictureDialogModel::PageSectionIndex() const {

@@ -31,7 +31,7 @@ void CPlaceIndexDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
     Frame().Enabled = Text(item, "enabled", "1") != "0";
     Frame().Url = Text(item, "url");
-    LoadMenu(item, "");
+    LoadMenu(item);
     LoadImage(item);
     m_state.Description = CrLf(Text(item, "description"));
     // Items saved before the dialog knew levels and options keep its defaults for them.
@@ -62,16 +62,6 @@ void CPlaceIndexDialogModel::LoadLevelsAndOptions(XmlNode item) {
     }
 }
 
-std::vector<std::string> CPlaceIndexDialogModel::OwnElements() const {
-    std::vector<std::string> names = {"title", "enabled", "url", "menu", "image", "description"};
-    for (std::size_t level = 0; level < LevelCount; ++level)
-        names.push_back("l" + std::to_string(level));
-    names.emplace_back("master-format");
-    names.insert(names.end(), OptionElements.begin(), OptionElements.end());
-    names.emplace_back("sites");
-    return names;
-}
-
 void CPlaceIndexDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
@@ -92,8 +82,12 @@ void CPlaceIndexDialogModel::SaveItem(XmlNode item) const {
         sites.AddElement("choice", name);
 }
 
-bool CPlaceIndexDialogModel::CanOK() const {
-    return !IsBlank(Frame().Title) && !IsBlank(Frame().Url);
+std::string CPlaceIndexDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(Frame().Url))
+        return "Enter a file name for the index page.";
+    return {};
 }
 
 bool CPlaceIndexDialogModel::OptionEnabled(Option option) const {

@@ -52,11 +52,6 @@ void CSearchFormDialogModel::LoadSharedSettings() {
             *value = *text != "0";
 }
 
-std::vector<std::string> CSearchFormDialogModel::OwnElements() const {
-    return {"enabled",          "title",       "max-pages", "per-page", "method", "method-checkbox",
-            "match-diacritics", "show-places", "help-text"};
-}
-
 void CSearchFormDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "enabled", Flag(Frame().Enabled));
     AddElement(item, "title", Frame().Title);

@@ -43,13 +43,12 @@ public:
     std::string Caption() const override { return "Edit Search"; }
     std::string HelpPage() const override { return "usersearch.htm"; }
     // Any title, blanks included.
-    bool CanOK() const override { return !Frame().Title.empty(); }
+    std::string Missing() const override { return Frame().Title.empty() ? "Enter a title." : ""; }
     // The place options count only while places are searched.
     bool PlaceOptionsEnabled() const { return m_shared.Places; }
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -83,15 +83,6 @@ void CSlideShowDialogModel::LoadItem(XmlNode item) {
     show.Parameters = Text(item, "parameters", show.Parameters);
 }
 
-std::vector<std::string> CSlideShowDialogModel::OwnElements() const {
-    return {"title",       "enabled",         "show-title",     "ps",
-            "folder",      "width",           "height",         "slideshow-class",
-            "clear",       "show-caption",    "caption-height", "auto-start",
-            "pause",       "effect",          "parameters",     "controls-position",
-            "timeout",     "thumbs-position", "list-width",     "thumb-width",
-            "thumb-height"};
-}
-
 void CSlideShowDialogModel::SaveItem(XmlNode item) const {
     const auto& show = m_show;
     const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
@@ -118,8 +109,12 @@ void CSlideShowDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "thumb-height", show.ThumbHeight);
 }
 
-bool CSlideShowDialogModel::CanOK() const {
-    return !Frame().Title.empty() && !m_show.Folder.empty() && m_show.Folder != NoFolder;
+std::string CSlideShowDialogModel::Missing() const {
+    if (Frame().Title.empty())
+        return "Enter a title.";
+    if (m_show.Folder.empty() || m_show.Folder == NoFolder)
+        return "Choose the folder of the images.";
+    return {};
 }
 
 bool CSlideShowDialogModel::ThumbSizesEnabled() const {

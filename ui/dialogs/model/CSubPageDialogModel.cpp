@@ -4,8 +4,12 @@ CSubPageDialogModel::CSubPageDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_pageSets(SplitChoices(PageSetChoices)),
       m_pageSections(SplitChoices(PageSectionChoices)) {}
 
-bool CSubPageDialogModel::CanOK() const {
-    return !IsBlank(Frame().Title) && !IsBlank(Frame().Url);
+std::string CSubPageDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(Frame().Url))
+        return "Enter a file name for the page.";
+    return {};
 }
 
 // Every stored value loads, also for an item whose title is empty, so that OK cannot drop
@@ -27,13 +31,6 @@ void CSubPageDialogModel::LoadItem(XmlNode item) {
     m_page.PageSet = set >= 0 ? m_pageSets[static_cast<std::size_t>(set)] : pageSet;
     m_page.PageSection = Text(item, "ps", "0");
     m_page.Contents = CrLf(Text(item, "contents"));
-}
-
-std::vector<std::string> CSubPageDialogModel::OwnElements() const {
-    // A top-level page shows no page section: its "ps" stays as it is.
-    if (ShowsPageSection())
-        return {"title", "url", "menu", "image", "enabled", "page-set", "ps", "contents"};
-    return {"title", "url", "menu", "image", "enabled", "page-set", "contents"};
 }
 
 // The values go before the nested items, the page parts after them.

@@ -61,13 +61,6 @@ void CTableRowDialogModel::LoadItem(XmlNode item) {
     Frame().Title = MadeTitle();
 }
 
-std::vector<std::string> CTableRowDialogModel::OwnElements() const {
-    std::vector<std::string> own{"title", "enabled", "row-type", "ps", "cells"};
-    for (std::size_t i = 0; i < MaxCells; ++i)
-        own.push_back(CellElement(i));
-    return own;
-}
-
 void CTableRowDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", MadeTitle());
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");

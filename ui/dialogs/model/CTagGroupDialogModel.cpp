@@ -215,55 +215,6 @@ void CTagGroupDialogModel::LoadTypePage(XmlNode item) {
     }
 }
 
-std::vector<std::string> CTagGroupDialogModel::OwnElements() const {
-    return {"title",
-            "group-type",
-            "flag-label",
-            "flag-include",
-            "flag-values",
-            "enabled",
-            "show-title",
-            "sort",
-            "place-format",
-            "place-style",
-            "exclude-body",
-            "exclude-panel",
-            "alignment",
-            "clear",
-            "width",
-            "height",
-            "class",
-            "new-para",
-            "content1",
-            "content2",
-            "content3",
-            "class1",
-            "class2",
-            "class3",
-            "heading1",
-            "heading2",
-            "heading3",
-            "list-output-type",
-            "spread-by",
-            "cell-heading",
-            "empty-cell-heading",
-            "min-cell-width",
-            "max-cell-width",
-            "min-cell-height",
-            "max-cell-height",
-            "add-birth-death",
-            "show-citations",
-            "show-exhibits",
-            "remove-white-space",
-            "primary",
-            "witnessed",
-            "vwitnessed",
-            "min-tags",
-            "max-tags",
-            "event-filter",
-            "event-types"};
-}
-
 void CTagGroupDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "group-type", m_group.GroupType);

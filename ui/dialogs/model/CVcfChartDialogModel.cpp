@@ -15,7 +15,7 @@ void CVcfChartDialogModel::LoadItem(XmlNode item) {
     frame.ItemClass =
         classIndex >= 0 ? m_itemClasses[static_cast<std::size_t>(classIndex)] : itemClass;
     frame.Url = Text(item, "url");
-    LoadMenu(item, "");
+    LoadMenu(item);
     LoadImage(item);
     m_chart.Align = Text(item, "align", m_chart.Align);
     const std::string clear = Text(item, "clear", m_chart.Clear);
@@ -23,16 +23,6 @@ void CVcfChartDialogModel::LoadItem(XmlNode item) {
     m_chart.Clear = clearIndex >= 0 ? m_clears[static_cast<std::size_t>(clearIndex)] : clear;
     m_chart.PersonEntryList = Text(item, "pecl", "1") != "0";
     m_chart.ChartImage = Text(item, "chart-image");
-}
-
-// The import's values (picture, size, quality, person areas) are not the dialog's: they stay
-// in the item as they are.
-std::vector<std::string> CVcfChartDialogModel::OwnElements() const {
-    std::vector<std::string> own = {"title", "enabled", "show-title", "item-class", "url",
-                                    "menu",  "image",   "align",      "clear",      "pecl"};
-    for (const std::string& part : PageProperties().Elements())
-        own.push_back(part);
-    return own;
 }
 
 void CVcfChartDialogModel::SaveItem(XmlNode item) const {

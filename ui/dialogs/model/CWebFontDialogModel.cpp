@@ -94,10 +94,6 @@ void CWebFontDialogModel::LoadItem(XmlNode item) {
     m_font.Alternate = Text(item, "alt", m_font.Alternate);
 }
 
-std::vector<std::string> CWebFontDialogModel::OwnElements() const {
-    return {"title", "enabled", "code", "source", "alt", "page-set", "variant"};
-}
-
 void CWebFontDialogModel::SaveItem(XmlNode item) const {
     WriteValues(item, false);
 }
@@ -120,8 +116,12 @@ void CWebFontDialogModel::WriteValues(XmlNode item, bool firstVariantOnly) const
         item.AddElement("variant").SetAttribute("code", code);
 }
 
-bool CWebFontDialogModel::CanOK() const {
-    return !m_font.Family.empty() && FirstChecked() != nullptr;
+std::string CWebFontDialogModel::Missing() const {
+    if (m_font.Family.empty())
+        return "Choose a font.";
+    if (FirstChecked() == nullptr)
+        return "Tick at least one style of the font.";
+    return {};
 }
 
 const CWebFontDialogModel::VariantBox* CWebFontDialogModel::FirstChecked() const {
