@@ -90,11 +90,17 @@ void CMapDialogModel::SetupMode() {
 
 // Every stored value loads, also for an item with an empty title; one a list does not offer
 // is written back as it was unless the user chooses another.
+// A stored map shows what the map writer reads: "1" ticks a box, and a map without a size
+// or an alignment has none.
 void CMapDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
     m_map.Caption = CrLf(Text(item, "caption"));
-    m_map.ShowTitle = Text(item, "show-title", "1") != "0";
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    m_map.ShowTitle = Text(item, "show-title", "1") == "1";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
+    if (!IsNew()) {
+        m_map.Width = m_map.Height = "0";
+        m_map.Alignment.clear();
+    }
     m_map.Width = Text(item, "width", m_map.Width);
     m_map.Height = Text(item, "height", m_map.Height);
     LoadChoice(item, "map-class", m_alignments, m_map.Alignment);

@@ -85,10 +85,10 @@ void CPersonSectionDialogModel::SetupMode() {
 }
 
 // Every stored value loads, also for an item without a title; a stored choice the list does
-// not offer is kept as it is.
+// not offer is kept as it is. The person pages take a section whose "enabled" is "1".
 void CPersonSectionDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     m_values.clear();
     for (const Setting& setting : m_settings) {
         std::string value = Text(item, setting.Element, setting.Default);

@@ -5,7 +5,7 @@ CRssFeedDialogModel::CRssFeedDialogModel(const ItemDialogContext& context)
       m_formats(SplitChoices(FormatChoices)) {}
 
 void CRssFeedDialogModel::LoadItem(XmlNode item) {
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     Frame().Title = Text(item, "title");
     m_feed.ShowTitle = Text(item, "show-title", "0") != "0";
     m_feed.PageSection = Text(item, "ps", "0");

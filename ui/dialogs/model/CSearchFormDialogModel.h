@@ -50,11 +50,13 @@ public:
 protected:
     void LoadItem(XmlNode item) override;
     void SaveItem(XmlNode item) const override;
+    void SaveSiteValues() const override;
 
 private:
     void LoadSharedSettings();
-    void SaveSharedSettings() const;
 
     SearchState m_search;
     SharedState m_shared;
+    // As loaded, to tell whether OK must write them.
+    SharedState m_loadedShared;
 };

@@ -17,16 +17,12 @@ std::string CSubPageDialogModel::Missing() const {
 void CSubPageDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
     Frame().Url = IsMainPage() ? std::string(MainPageFileName) : Text(item, "url");
-    // A menu the list does not offer keeps the entry chosen for the item's place.
-    const int32_t menu = ChoiceIndex(MenuChoices(), Text(item, "menu"));
-    if (menu >= 0)
-        Frame().Menu = MenuChoices()[static_cast<std::size_t>(menu)];
+    LoadMenu(item);
     LoadImage(item);
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     // An item that names no page set is written in the custom page writer's default; a new
     // one starts in the user pages.
-    const bool stored = Has(item, "title") || Has(item, "url") || Has(item, "page-set");
-    const std::string pageSet = Text(item, "page-set", stored ? StoredPageSetDefault : NewPageSet);
+    const std::string pageSet = Stored(item, "page-set", NewPageSet, StoredPageSetDefault);
     const int32_t set = ChoiceIndex(m_pageSets, pageSet);
     m_page.PageSet = set >= 0 ? m_pageSets[static_cast<std::size_t>(set)] : pageSet;
     m_page.PageSection = Text(item, "ps", "0");

@@ -136,7 +136,8 @@ void CTagGroupDialogModel::LoadItem(XmlNode item) {
 void CTagGroupDialogModel::LoadFilters(XmlNode item) {
     TagGroupState& g = m_group;
     g.FlagLabel = Text(item, "flag-label");
-    g.FlagInclude = Text(item, "flag-include", "1") == "0" ? 0 : 1;
+    // The build excludes the flag's values of a stored group that does not say.
+    g.FlagInclude = Stored(item, "flag-include", "1", "0") == "0" ? 0 : 1;
     g.FlagValues = Text(item, "flag-values");
     g.MinTags = Text(item, "min-tags", g.MinTags);
     g.MaxTags = Text(item, "max-tags", g.MaxTags);
@@ -152,7 +153,8 @@ void CTagGroupDialogModel::LoadFilters(XmlNode item) {
 
 void CTagGroupDialogModel::LoadGeneral(XmlNode item) {
     TagGroupState& g = m_group;
-    Frame().Enabled = Text(item, "enabled", "1") == "1";
+    // The person pages take a tag group whose "enabled" is "1".
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     // Saved only when ticked, so a missing element is unticked, as the build reads it.
     g.ShowTitle = Text(item, "show-title", "0") == "1";
     g.Sort = Text(item, "sort") == "By Tag Group and Date" ? "By Tag Group and Date" : "By Date";

@@ -39,10 +39,19 @@ CTimelineDialogModel::CTimelineDialogModel(const ItemDialogContext& context)
 }
 
 // Every stored value loads, also for an item without a title: OK must not lose its entries.
+// A stored chart shows what the chart maker reads: a value it lacks, what the maker
+// assumes (full names, no lifespan, no date template, no box height, no legend).
 void CTimelineDialogModel::LoadItem(XmlNode item) {
     FrameState& frame = Frame();
+    if (!IsNew()) {
+        m_chart.NameOption = "Full Name";
+        m_chart.LifespanOption = "No lifespan in box";
+        m_chart.DateFormat.clear();
+        m_chart.BoxHeight = "0";
+        m_chart.Legend = "None";
+    }
     frame.Title = Text(item, "title");
-    frame.Enabled = Text(item, "enabled", "1") != "0";
+    frame.Enabled = StoredCheck(item, "enabled", true);
     frame.Url = Text(item, "url");
     LoadMenu(item);
     LoadImage(item);

@@ -4,12 +4,17 @@ CVcfChartDialogModel::CVcfChartDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_aligns(SplitChoices(AlignChoices)),
       m_clears(SplitChoices(ClearChoices)), m_itemClasses(SplitChoices(ItemClassChoices)) {}
 
-// Every stored value loads, also for an item without a title.
+// Every stored value loads, also for an item without a title; a value a stored item lacks
+// shows what the chart writer assumes (no alignment, nothing cleared).
 void CVcfChartDialogModel::LoadItem(XmlNode item) {
     FrameState& frame = Frame();
+    if (!IsNew()) {
+        m_chart.Align.clear();
+        m_chart.Clear = "None";
+    }
     frame.Title = Text(item, "title");
-    frame.Enabled = Text(item, "enabled", "1") != "0";
-    m_chart.ShowTitle = Text(item, "show-title", "1") != "0";
+    frame.Enabled = StoredCheck(item, "enabled", true);
+    m_chart.ShowTitle = Text(item, "show-title", "1") == "1";
     const std::string itemClass = Text(item, "item-class", frame.ItemClass);
     const int32_t classIndex = ChoiceIndex(m_itemClasses, itemClass);
     frame.ItemClass =
@@ -21,7 +26,7 @@ void CVcfChartDialogModel::LoadItem(XmlNode item) {
     const std::string clear = Text(item, "clear", m_chart.Clear);
     const int32_t clearIndex = ChoiceIndex(m_clears, clear);
     m_chart.Clear = clearIndex >= 0 ? m_clears[static_cast<std::size_t>(clearIndex)] : clear;
-    m_chart.PersonEntryList = Text(item, "pecl", "1") != "0";
+    m_chart.PersonEntryList = Text(item, "pecl", "1") == "1";
     m_chart.ChartImage = Text(item, "chart-image");
 }
 

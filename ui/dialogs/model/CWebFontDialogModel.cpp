@@ -74,7 +74,7 @@ void CWebFontDialogModel::LoadItem(XmlNode item) {
     m_font.PageSet = Text(item, "page-set", m_font.PageSet);
     if (const int32_t index = ChoiceIndex(m_pageSets, m_font.PageSet); index >= 0)
         m_font.PageSet = m_pageSets[static_cast<std::size_t>(index)];
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     const int32_t family = title.empty() ? -1 : ChoiceIndex(FamilyNames(), title);
     if (family >= 0) {
         ChooseFamily(m_families[static_cast<std::size_t>(family)].Name);
