@@ -159,6 +159,7 @@ void frmUIPicture::Bind() {
     connect(m_image, &QComboBox::activated, this, [this](int index) {
         m_model.SelectImage(m_image->itemText(index).toStdString());
         RefreshPreview();
+        UpdateOK();
     });
     connect(m_useCaption, &QCheckBox::clicked, this, [this](bool checked) {
         m_model.Picture().UseCaption = checked;
@@ -268,4 +269,5 @@ void frmUIPicture::ImportImageFile() {
     }
     ShowCombo(m_image, m_model.ImageList(), m_model.Picture().Image);
     RefreshPreview();
+    UpdateOK();
 }

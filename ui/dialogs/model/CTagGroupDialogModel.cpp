@@ -136,8 +136,10 @@ void CTagGroupDialogModel::LoadItem(XmlNode item) {
 void CTagGroupDialogModel::LoadFilters(XmlNode item) {
     TagGroupState& g = m_group;
     g.FlagLabel = Text(item, "flag-label");
-    // The build excludes the flag's values of a stored group that does not say.
-    g.FlagInclude = Stored(item, "flag-include", "1", "0") == "0" ? 0 : 1;
+    // The build excludes the flag's values of a stored group that names a flag and does not
+    // say.
+    const std::string include = Text(item, "flag-include", g.FlagLabel.empty() ? "1" : "0");
+    g.FlagInclude = include == "0" ? 0 : 1;
     g.FlagValues = Text(item, "flag-values");
     g.MinTags = Text(item, "min-tags", g.MinTags);
     g.MaxTags = Text(item, "max-tags", g.MaxTags);
