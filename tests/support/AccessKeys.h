@@ -124,8 +124,7 @@ inline std::vector<std::string> Actions(const QList<QAction*>& actions, const st
     return faults;
 }
 
-inline void MenuTree(const QMenu& menu, const std::string& path,
-                     std::vector<std::string>& faults) {
+inline void MenuTree(const QMenu& menu, const std::string& path, std::vector<std::string>& faults) {
     std::vector<const QMenu*> submenus;
     const std::string where = path + Text(menu.title());
     for (std::string& fault : Actions(menu.actions(), "menu " + where, submenus))
@@ -149,8 +148,8 @@ inline std::vector<std::string> WindowFaults(QWidget& window) {
             if (tab == shown || !tabs->isTabVisible(tab))
                 continue;
             tabs->setCurrentIndex(tab);
-            Detail::CheckShownState(
-                window, " (tab \"" + Detail::Text(tabs->tabText(tab)) + "\")", faults);
+            Detail::CheckShownState(window, " (tab \"" + Detail::Text(tabs->tabText(tab)) + "\")",
+                                    faults);
         }
         tabs->setCurrentIndex(shown);
     }

@@ -17,7 +17,8 @@ protected:
         context.SearchByName = [this] { return found; };
     }
     CChartRelationshipDialogModel& Load(const std::string& children, bool isNew = false) {
-        const std::string item = "<item t='Chart' st='Relationship' id='r1'>" + children + "</item>";
+        const std::string item =
+            "<item t='Chart' st='Relationship' id='r1'>" + children + "</item>";
         document = isNew ? NewItemDocument(item) : LinkItemDocument(item);
         model = std::make_unique<CChartRelationshipDialogModel>(context);
         model->SetItem(LinkItem(document));

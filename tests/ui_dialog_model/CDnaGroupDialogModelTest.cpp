@@ -27,9 +27,9 @@ protected:
     // A stored group beside the list; a new one (isNew) is the root of a document of its own.
     CDnaGroupDialogModel& Load(const std::string& groupsXml, const std::string& groupXml,
                                bool isNew = false) {
-        document = XmlDoc::FromString(
-            "<doc><subitems>" + groupsXml + "</subitems>" + (isNew ? "" : groupXml) + "</doc>",
-            "test");
+        document = XmlDoc::FromString("<doc><subitems>" + groupsXml + "</subitems>" +
+                                          (isNew ? "" : groupXml) + "</doc>",
+                                      "test");
         newGroup = isNew ? XmlDoc::FromString(groupXml, "test") : XmlDoc();
         model = std::make_unique<CDnaGroupDialogModel>(
             context, [this](const std::string& name, const std::string&) {

@@ -57,8 +57,8 @@ TEST_F(DnaMemberDialogModel, LoadsEditsAndWritesTheMember) {
          "<dna-member><title>7 - Ann</title><subjectid desc=\"0\">7</subjectid><name>Ann</name>"
          "</dna-member>"},
         {"an ID typed by hand keeps the name shown before",
-         "<dna-member><subjectid desc=\"0\">7</subjectid><name>Ann</name></dna-member>", false,
-         "7", false, [](CDnaMemberDialogModel& m) { m.Member().SubjectId = "8"; },
+         "<dna-member><subjectid desc=\"0\">7</subjectid><name>Ann</name></dna-member>", false, "7",
+         false, [](CDnaMemberDialogModel& m) { m.Member().SubjectId = "8"; },
          "<dna-member><title>8 - Ann</title><subjectid desc=\"0\">8</subjectid><name>Ann</name>"
          "</dna-member>"},
         // The grid writer reads a member without desc="1" as no descendant.
@@ -123,7 +123,8 @@ struct ScriptedMember : ISubItem {
 TEST(ChartMemberList, AddAndEditGoThroughTheMemberEditor) {
     XmlDoc document = LinkItemDocument(
         "<item t='Chart' st='DNA'><root-item>1</root-item><title>T</title><url>p</url>"
-        "<subjectid>4</subjectid><box-width>9</box-width><box-height>9</box-height><subitems><dna-member><title>5</title>"
+        "<subjectid>4</subjectid><box-width>9</box-width><box-height>9</"
+        "box-height><subitems><dna-member><title>5</title>"
         "<subjectid desc='1'>5</subjectid></dna-member></subitems></item>");
     ItemDialogContext context;
     CChartDialogModel chart(context);

@@ -42,8 +42,7 @@ TEST_F(IdLookupDialogModel, SavesInOrderKeepingOtherChildren) {
          "<item t=\"ID Lookup\"><title>Find</title><enabled>0</enabled><ps>7</ps>"
          "<clear>Middle</clear></item>"},
         {"untitled still loads", "<item t='ID Lookup'><ps>2</ps><clear>RIGHT</clear></item>", -1,
-         nullptr,
-         "<item t=\"ID Lookup\"><title>T</title><ps>2</ps><clear>RIGHT</clear></item>"},
+         nullptr, "<item t=\"ID Lookup\"><title>T</title><ps>2</ps><clear>RIGHT</clear></item>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

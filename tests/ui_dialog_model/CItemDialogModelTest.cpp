@@ -30,8 +30,8 @@ protected:
         Frame().ItemClass = Text(item, "item-class", PageItemClass);
         Frame().Url = Text(item, "url");
         LoadMenu(item);
-        Legend = ChoiceValue(SplitChoices("None||Top||Bottom"),
-                             Stored(item, "legend", Legend, "None"));
+        Legend =
+            ChoiceValue(SplitChoices("None||Top||Bottom"), Stored(item, "legend", Legend, "None"));
         Collapsed = StoredCheck(item, "collapsed", Collapsed);
         Kind = item.Attribute("st").value_or("");
     }
@@ -76,9 +76,9 @@ constexpr const char* StoredItem =
 // gained settings the build had assumed otherwise and its page changed.
 TEST_F(ItemDialogFrame, OkWithoutAChangeLeavesAStoredItemByteForByte) {
     // Nested: "MenuBar" is not among the nested menu choices and stays.
-    PageItemModel& page =
-        Load(LinkItemDocument(std::string(StoredItem).insert(std::string(StoredItem).size() - 7,
-                                                             "<root-item>0</root-item>")));
+    PageItemModel& page = Load(LinkItemDocument(
+        std::string(StoredItem)
+            .insert(std::string(StoredItem).size() - 7, "<root-item>0</root-item>")));
     EXPECT_FALSE(page.IsNew());
     EXPECT_EQ(page.Frame().Menu, "MenuBar");
     EXPECT_EQ(page.Legend, "Top");

@@ -132,9 +132,9 @@ TEST_F(LoPDialogModel, PersonFieldLoadsItsStoredField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Column);
         XmlDoc column =
-            *c.Column ? XmlDoc::FromString(std::string("<subitems>") + c.Column + "</subitems>",
-                                           "test")
-                      : XmlDoc::FromString("<lop-item t='person-field'/>", "test");
+            *c.Column
+                ? XmlDoc::FromString(std::string("<subitems>") + c.Column + "</subitems>", "test")
+                : XmlDoc::FromString("<lop-item t='person-field'/>", "test");
         CLoPPersonFieldDialogModel field(context);
         field.SetItem(*c.Column ? column.Root().FirstChildElement() : column.Root());
         EXPECT_EQ(field.Field(), c.Field);

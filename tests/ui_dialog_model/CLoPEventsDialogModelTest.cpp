@@ -56,9 +56,8 @@ TEST(LoPEventsDialogModel, LoadThenOk) {
         EXPECT_EQ(XmlDoc::OuterXml(column), c.Expected.empty() ? c.Column : c.Expected);
     }
     // What the column writer assumes for a stored column that says nothing.
-    XmlDoc document =
-        XmlDoc::FromString("<subitems><lop-item t='events'><title>T</title></lop-item></subitems>",
-                           "test");
+    XmlDoc document = XmlDoc::FromString(
+        "<subitems><lop-item t='events'><title>T</title></lop-item></subitems>", "test");
     CLoPEventsDialogModel events(context);
     events.SetItem(document.Root().FirstChildElement());
     EXPECT_EQ(events.Events().Primary, "Both");

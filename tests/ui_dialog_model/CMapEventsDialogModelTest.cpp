@@ -41,18 +41,21 @@ constexpr const char* NewEntryDefaults =
     "<show-label>1</show-label>";
 
 TEST_F(MapEventsDialogModel, NewEntryKeepsDefaultsAndHasNoIcon) {
-    const std::string saved = LoadEditOk("<map-item t='events'/>", [](CMapEventsDialogModel& m) {
-        EXPECT_EQ(m.Caption(), "Edit Map Events");
-        EXPECT_FALSE(m.CanOK());
-        m.Frame().Title = "   ";
-        EXPECT_FALSE(m.CanOK());
-        m.Frame().Title = "Births";
-        EXPECT_EQ(m.Entry().Icon, "");
-        EXPECT_EQ(m.Entry().EventFilter, "All");
-        EXPECT_FALSE(m.TagTypesEnabled());
-        EXPECT_FALSE(m.LineEnabled());
-        EXPECT_FALSE(m.FlagChosen());
-    }, true);
+    const std::string saved = LoadEditOk(
+        "<map-item t='events'/>",
+        [](CMapEventsDialogModel& m) {
+            EXPECT_EQ(m.Caption(), "Edit Map Events");
+            EXPECT_FALSE(m.CanOK());
+            m.Frame().Title = "   ";
+            EXPECT_FALSE(m.CanOK());
+            m.Frame().Title = "Births";
+            EXPECT_EQ(m.Entry().Icon, "");
+            EXPECT_EQ(m.Entry().EventFilter, "All");
+            EXPECT_FALSE(m.TagTypesEnabled());
+            EXPECT_FALSE(m.LineEnabled());
+            EXPECT_FALSE(m.FlagChosen());
+        },
+        true);
     EXPECT_EQ(saved, std::string("<map-item t=\"events\"><title>Births</title><icon/>") +
                          NewEntryDefaults + "</map-item>");
 }
@@ -136,16 +139,17 @@ TEST_F(MapEventsDialogModel, StoredEntriesRoundTrip) {
 }
 
 TEST_F(MapEventsDialogModel, FlagValuesAreDroppedWithoutAFlagAndCancelChangesNothing) {
-    EXPECT_EQ(LoadEditOk("<map-item t='events'/>",
-                         [](CMapEventsDialogModel& m) {
-                             m.Frame().Title = "N";
-                             m.Entry().FlagValues = "Y";
-                             m.CheckAll(true);
-                             EXPECT_EQ(m.CheckedText(), "Birth, Census, Death");
-                             m.CheckAll(false);
-                             EXPECT_EQ(m.CheckedText(), "");
-                         },
-                         true),
+    EXPECT_EQ(LoadEditOk(
+                  "<map-item t='events'/>",
+                  [](CMapEventsDialogModel& m) {
+                      m.Frame().Title = "N";
+                      m.Entry().FlagValues = "Y";
+                      m.CheckAll(true);
+                      EXPECT_EQ(m.CheckedText(), "Birth, Census, Death");
+                      m.CheckAll(false);
+                      EXPECT_EQ(m.CheckedText(), "");
+                  },
+                  true),
               std::string("<map-item t=\"events\"><title>N</title><icon/>") + NewEntryDefaults +
                   "</map-item>");
 

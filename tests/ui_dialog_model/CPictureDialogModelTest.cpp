@@ -81,7 +81,8 @@ TEST_F(PictureDialogModel, LoadsEveryValueAndOkWithoutAChangeKeepsThem) {
 
     // The picture writer takes a stored picture without these settings as off, without an
     // alignment class and at the site's thumbnail size.
-    const Model::PictureState& bare = Load("<item t='Picture'><title>tree</title></item>").Picture();
+    const Model::PictureState& bare =
+        Load("<item t='Picture'><title>tree</title></item>").Picture();
     EXPECT_FALSE(model->Frame().Enabled);
     EXPECT_FALSE(bare.UseSiteThumbnailSize);
     EXPECT_EQ(bare.Alignment, "");

@@ -135,8 +135,8 @@ TEST_F(TagGroupDialogModel, SavesTheElementsOfEachGroupType) {
             group.Frame().Title = "B";
         group.OK();
         EXPECT_EQ(group.ReturnCode(), CItemDialogModel::ReturnOK);
-        EXPECT_EQ(Saved(), c.Expected ? c.Expected
-                                      : XmlDoc::OuterXml(LinkItem(LinkItemDocument(c.Item))));
+        EXPECT_EQ(Saved(),
+                  c.Expected ? c.Expected : XmlDoc::OuterXml(LinkItem(LinkItemDocument(c.Item))));
     }
 }
 

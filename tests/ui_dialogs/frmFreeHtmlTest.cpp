@@ -81,9 +81,10 @@ TEST_F(FreeHtmlDialog, HeadingEditEveryFieldThenOk) {
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
     // A stored heading without "enabled" is off: the click ticks it.
-    EXPECT_EQ(Saved(), "<item t=\"Heading\" id=\"ui3\"><title>Early &lt;i&gt;years&lt;/i&gt;</title>"
-                       "<enabled>1</enabled><ps>2</ps><level>h3</level><clear>Left</clear>"
-                       "<text>line 1&#13;\nline 2</text><other>o</other></item>");
+    EXPECT_EQ(Saved(),
+              "<item t=\"Heading\" id=\"ui3\"><title>Early &lt;i&gt;years&lt;/i&gt;</title>"
+              "<enabled>1</enabled><ps>2</ps><level>h3</level><clear>Left</clear>"
+              "<text>line 1&#13;\nline 2</text><other>o</other></item>");
 }
 
 TEST_F(FreeHtmlDialog, NewHeadingAndText) {

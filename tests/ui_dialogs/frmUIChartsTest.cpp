@@ -130,7 +130,8 @@ TEST_F(ChartDialog, TabsFollowTheSubtype) {
         SCOPED_TRACE(c.Subtype);
         Open(std::string("<item t='Chart' st='") + c.Subtype +
              "'><root-item>1</root-item><title>T</title><subjectid>3</subjectid>"
-             "<box-width>160</box-width><box-height>16</box-height><subitems><item t='dna-member'><title>Ann</title></item>"
+             "<box-width>160</box-width><box-height>16</box-height><subitems><item "
+             "t='dna-member'><title>Ann</title></item>"
              "<item t='dna-member'><title>Bob</title></item></subitems></item>");
         auto* tabs = Get<QTabWidget>("tabChart");
         EXPECT_EQ(tabs->isTabVisible(0), c.BoxContent);

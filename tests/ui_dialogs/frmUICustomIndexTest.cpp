@@ -65,9 +65,8 @@ protected:
 };
 
 TEST_F(CustomIndexDialog, NewFlagIndex) {
-    frmUICustomIndex& dialog =
-        Open("<item t='Custom Index' id='ui9'><item t='Text'/><root-item>1</root-item></item>",
-             true);
+    frmUICustomIndex& dialog = Open(
+        "<item t='Custom Index' id='ui9'><item t='Text'/><root-item>1</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Custom Index");
     EXPECT_EQ(Get<QComboBox>("cmbType")->currentText(), "List based on flag value(s)");
     EXPECT_EQ(Get<QComboBox>("cmbFlagLabels")->currentText(), "<No Flag Filter>");

@@ -238,9 +238,10 @@ TEST_F(DnaDialog, GridEditsEveryFieldAndItsGroups) {
 }
 
 TEST_F(DnaDialog, GridCancelAfterEditingGroupsChangesNothing) {
-    frmUIDna& grid = Open<frmUIDna>("<item t='DNA'><root-item>0</root-item><title>T</title>"
-                                    "<test-id>FT-Y37</test-id><subitems><dna-group><title>G</title></dna-group>"
-                                    "</subitems></item>");
+    frmUIDna& grid =
+        Open<frmUIDna>("<item t='DNA'><root-item>0</root-item><title>T</title>"
+                       "<test-id>FT-Y37</test-id><subitems><dna-group><title>G</title></dna-group>"
+                       "</subitems></item>");
     const std::string before = Saved();
     EXPECT_TRUE(grid.OKButton()->isEnabled());
     auto* groups = dialog->findChild<CSubItemListBox*>();

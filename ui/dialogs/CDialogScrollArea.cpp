@@ -1,11 +1,13 @@
 #include "ui/dialogs/CDialogScrollArea.h"
 
+#include <QEvent>
 #include <QGuiApplication>
-#include <algorithm>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <algorithm>
 
 CDialogScrollArea::CDialogScrollArea(QLayout* body, QWidget* parent) : QScrollArea(parent) {
     setObjectName("scrBody");
@@ -17,6 +19,14 @@ CDialogScrollArea::CDialogScrollArea(QLayout* body, QWidget* parent) : QScrollAr
     body->setContentsMargins(0, 0, 0, 0);
     page->setLayout(body);
     setWidget(page);
+    page->installEventFilter(this);
+}
+
+bool CDialogScrollArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest && window()->isVisible() &&
+        widget()->sizeHint() != m_fitted)
+        FitWindow(*window(), *this);
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QSize CDialogScrollArea::sizeHint() const {
@@ -55,17 +65,21 @@ void CDialogScrollArea::FitWindow(QWidget& window, CDialogScrollArea& area) {
     const QSize room(available.width() - frame.left() - frame.right(),
                      available.height() - frame.top() - frame.bottom());
 
-    // What the rest of the window takes beside the whole body.
+    // What the rest of the window takes beside the whole body, as the body is now (its
+    // layout's sizes are kept from before its last changes until they are asked again).
+    if (area.widget() && area.widget()->layout())
+        area.widget()->layout()->invalidate();
     area.m_limit = QSize();
     area.updateGeometry();
     if (window.layout())
         window.layout()->invalidate();
     const QSize rest = window.sizeHint() - area.sizeHint();
-    area.m_limit = QSize(std::max(room.width() - rest.width(), 1),
-                         std::max(room.height() - rest.height(), 1));
+    area.m_limit =
+        QSize(std::max(room.width() - rest.width(), 1), std::max(room.height() - rest.height(), 1));
     area.updateGeometry();
     if (window.layout())
         window.layout()->invalidate();
+    area.m_fitted = area.widget() ? area.widget()->sizeHint() : QSize();
 
     QSize wanted = window.sizeHint();
     if (window.testAttribute(Qt::WA_Resized))
@@ -75,9 +89,8 @@ void CDialogScrollArea::FitWindow(QWidget& window, CDialogScrollArea& area) {
         return;
     // A shown window moves back into the available area.
     const QRect outer = window.frameGeometry();
-    const int x =
-        std::clamp(outer.left(), available.left(),
-                   std::max(available.left(), available.right() + 1 - outer.width()));
+    const int x = std::clamp(outer.left(), available.left(),
+                             std::max(available.left(), available.right() + 1 - outer.width()));
     const int y = std::clamp(outer.top(), available.top(),
                              std::max(available.top(), available.bottom() + 1 - outer.height()));
     window.move(window.pos() + QPoint(x - outer.left(), y - outer.top()));

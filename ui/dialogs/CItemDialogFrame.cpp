@@ -3,6 +3,7 @@
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/CDialogScrollArea.h"
 #include "ui/dialogs/CPagePartsBox.h"
+#include "ui/dialogs/DistinctAccessKeys.h"
 #include "ui/dialogs/model/CPageSectionChoice.h"
 #include "ui/dialogs/model/CQVPageProperties.h"
 #include "ui/model/DialogControls.h"
@@ -69,15 +70,15 @@ void CItemDialogFrame::SetBody(QLayout* body) {
     m_layout->insertWidget(0, m_body, 1);
 }
 
-void CItemDialogFrame::FitToScreen() {
-    if (m_body)
-        CDialogScrollArea::FitWindow(*this, *m_body);
-}
-
 void CItemDialogFrame::setVisible(bool visible) {
-    // Sized before it shows, so that the dialog is centred with its own size.
-    if (visible && !isVisible())
-        FitToScreen();
+    // Sized before it shows, so that the dialog is centred with its own size (the body area
+    // refits it when the body grows later); its entries' access keys made distinct once all
+    // have their captions (OK and Cancel keep theirs).
+    if (visible && !isVisible()) {
+        DistinctAccessKeys(*this, {m_ok, m_cancel});
+        if (m_body)
+            CDialogScrollArea::FitWindow(*this, *m_body);
+    }
     QDialog::setVisible(visible);
 }
 

@@ -73,8 +73,6 @@ protected:
 
     // The dialog's widgets above the OK and Cancel buttons.
     void SetBody(QLayout* body);
-    // Sizes the window to its widgets within the screen (after the body changed its size).
-    void FitToScreen();
     // Puts the model's values into the widgets (after SetItem).
     virtual void ShowItem() = 0;
     // The widget that gets the focus when the window is first activated.

@@ -497,8 +497,7 @@ void frmUICharts::ShowItem() {
             names.push_back(test.ShortName);
         // A test the catalogue lacks shows its stored id.
         const int32_t test = model.TestIndex();
-        ShowCombo(m_testName, names,
-                  test >= 0 ? names[static_cast<std::size_t>(test)] : c.TestId);
+        ShowCombo(m_testName, names, test >= 0 ? names[static_cast<std::size_t>(test)] : c.TestId);
     }
     ShowCombo(m_markerDisplay, M::List(M::MarkerChoices), c.MarkerDisplay);
     ShowCheck(m_includeEvents, c.IncludeEvents);
@@ -539,7 +538,6 @@ void frmUICharts::ShowItem() {
     m_direction->setVisible(model.IsEnabled(Option::Direction));
     m_directionLabel->setVisible(model.IsEnabled(Option::Direction));
     RefreshState();
-    FitToScreen();
 }
 
 void frmUICharts::RefreshState() {

@@ -68,7 +68,9 @@ QWidget* frmUIPicture::BuildProperties() {
     m_openImage->setText("...");
     imageRow->addWidget(m_image, 1);
     imageRow->addWidget(m_openImage);
-    form->addRow("&Image:", imageRow);
+    auto* imageLabel = new QLabel("&Image:", frame);
+    imageLabel->setBuddy(m_image);
+    form->addRow(imageLabel, imageRow);
     m_pageSection = NamedCombo(frame, "cmbPageSection");
     form->addRow("Page Section:", m_pageSection);
     m_useCaption = new QCheckBox("&Use Image's Embedded Caption", frame);

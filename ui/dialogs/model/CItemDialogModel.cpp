@@ -230,8 +230,7 @@ void CItemDialogModel::WriteChanges(const XmlDoc& saved) {
             changed.push_back(value.Name);
 
     // A dialog may change the subtype (a custom index its kind).
-    const XmlNode loadedItem =
-        m_loaded.IsEmpty() ? XmlNode() : m_loaded.Root().FirstChildElement();
+    const XmlNode loadedItem = m_loaded.IsEmpty() ? XmlNode() : m_loaded.Root().FirstChildElement();
     for (const char* name : {"t", "st"}) {
         const std::optional<std::string> value = savedItem.Attribute(name);
         if (value && (!loadedItem || value != loadedItem.Attribute(name)) &&

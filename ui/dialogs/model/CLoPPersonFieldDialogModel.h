@@ -19,9 +19,7 @@ public:
     std::string Caption() const override { return "Edit List of People Person Field"; }
     std::string HelpPage() const override { return "userlop.htm"; }
     // Any heading, even of blanks only.
-    std::string Missing() const override {
-        return Frame().Title.empty() ? "Enter a heading." : "";
-    }
+    std::string Missing() const override { return Frame().Title.empty() ? "Enter a heading." : ""; }
 
 protected:
     void LoadItem(XmlNode item) override;

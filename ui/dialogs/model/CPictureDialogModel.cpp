@@ -38,9 +38,8 @@ void CPictureDialogModel::LoadItem(XmlNode item) {
     picture.PageSection = Text(item, "ps", "0");
     Frame().Enabled = check("enabled", true);
     picture.UseCaption = check("use-caption", false);
-    picture.UseSiteThumbnailSize = Has(item, "use-site-thumbnail-size")
-                                       ? Text(item, "use-site-thumbnail-size") != "0"
-                                       : isNew;
+    picture.UseSiteThumbnailSize =
+        Has(item, "use-site-thumbnail-size") ? Text(item, "use-site-thumbnail-size") != "0" : isNew;
     picture.Lightbox = check("enable-lightbox", false);
     picture.Alignment = Text(item, "image-class", isNew ? picture.Alignment : std::string());
     picture.Clear = ChoiceValue(m_clears, Text(item, "clear", picture.Clear));

@@ -25,8 +25,7 @@ public:
     // The stored event filter as the list offers it (kept as stored when it does not); an
     // item without one that lists types chooses them, as the build reads it ("Selected"),
     // else the filter stays as it is.
-    static void LoadFilter(XmlNode item, const std::vector<std::string>& list,
-                           std::string& filter);
+    static void LoadFilter(XmlNode item, const std::vector<std::string>& list, std::string& filter);
     // The types stored under "event-types", one "v" child each, in their stored order.
     static std::vector<std::string> Load(XmlNode item);
     // Appends "event-filter" and, when the filter keeps a selection, "event-types" with the
