@@ -1,6 +1,7 @@
 #include "tests/ui_dialogs/EveryItemDialog.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
+#include "sitedef/CQVDefaultContent.h"
 #include "ui/model/CQVAddMenu.h"
 
 #include <QLabel>
@@ -18,8 +19,13 @@ namespace {
 // it says is missing is kept.
 class OkWithoutAChange : public EveryItemDialog {
 protected:
-    void PressOkInEveryDialog(const std::filesystem::path& file) {
+    // Loads the file, lets prepare add to it (a new site's starting content), then saves it
+    // before and after every dialog's OK.
+    void PressOkInEveryDialog(const std::filesystem::path& file,
+                              const std::function<void()>& prepare = {}) {
         Load(file);
+        if (prepare)
+            prepare();
         ASSERT_TRUE(site.Save(folder.Path() / "before.sdf"));
         OpenEveryDialog([this](CItemDialogFrame& dialog) {
             if (dialog.OKButton()->isEnabled()) {
@@ -46,6 +52,16 @@ TEST_F(OkWithoutAChange, LeavesTheSampleSiteByteForByte) {
     PressOkInEveryDialog(Source / "examples" / "sample.sdf");
     EXPECT_TRUE(refused.empty()) << ::testing::PrintToString(refused);
     EXPECT_EQ(After(), Before());
+}
+
+// Before this was fixed a new site's notable people had no TMG ID, which their dialog requires.
+TEST_F(OkWithoutAChange, LeavesANewSitesStartingItemsByteForByte) {
+    PressOkInEveryDialog(Source / "data" / "Defaults" / "English (U.S.) - Standard.sdf", [this] {
+        CQVDefaultContent(site, Source / "data" / "person-entry.xml").AddDefaultContent();
+    });
+    EXPECT_TRUE(refused.empty()) << ::testing::PrintToString(refused);
+    EXPECT_EQ(After(), Before());
+    EXPECT_TRUE(types.count({"Person Link", ""}));
 }
 
 // One item of every type, each holding only the values its dialog requires.

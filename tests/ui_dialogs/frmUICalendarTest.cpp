@@ -26,7 +26,8 @@ namespace {
 class CalendarDialog : public ItemDialogFixture {
 protected:
     CalendarDialog() {
-        context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
+        // As the program's list: without the format a calendar starts with.
+        context.DateFormats = [] { return std::string("Aaaa d Mmm yyyy||dd.mm.yyyy"); };
         context.Flags = [] { return std::vector<ItemDialogFlag>{{"Living", "?NY"}}; };
         context.EventTagTypes = [] { return std::vector<std::string>{"Birth", "Census", "Death"}; };
     }
