@@ -3,6 +3,7 @@
 #include "charts/CDescendantFamily.h"
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
+#include "charts/DuplicateUpButton.h"
 #include "charts/GenderBoxClass.h"
 #include "foundation/CStringBuilder.h"
 #include "narrative/CQVPeopleFilter.h"
@@ -122,7 +123,7 @@ void CChartDescendant::LayoutSpouses(int32_t self, int32_t person, int32_t gener
         }
         // The couple is remembered where it is first met, even when its children are not
         // drawn there.
-        const bool expand = !m_item->SuppressDuplicates || !m_family.CoupleSeen(person, spouse);
+        const bool expand = m_family.RepeatsInFull() || !m_family.CoupleSeen(person, spouse);
         if (generation + 1 < m_family.Generations() && expand) {
             ++m_column;
             for (std::size_t j = 0; j < kids.size(); ++j) {
@@ -323,15 +324,9 @@ void CChartDescendant::WriteBox(CStringBuilder& html, int32_t i) {
     CTMGPersonLoader& persons = *m_charts->Svc().Persons;
     persons.LoadPerson(box.PersonNo);
     const std::string sex = persons.Sex;
-    std::string accent;
-    std::string up;
-    if (box.Duplicate) {
-        if (const CQVChartTable::Row* first = m_family.FirstRow(box.PersonNo))
-            up = " <button class=\"icon bciconup\" rev=\"#a" + std::to_string(first->AnchorNumber) +
-                 "\"></button>";
-    } else {
-        accent = m_family.AccentValue();
-    }
+    const CQVChartTable::Row* first = box.Duplicate ? m_family.FirstRow(box.PersonNo) : nullptr;
+    const int32_t firstAnchor = first ? first->AnchorNumber : -1;
+    const std::string accent = box.Duplicate ? std::string() : m_family.AccentValue();
     if (box.Kind == Spouse)
         m_family.SetMarriageDate(
             *m_names, m_boxes[static_cast<std::size_t>(box.ParentIndex)].PersonNo, box.PersonNo);
@@ -354,6 +349,9 @@ void CChartDescendant::WriteBox(CStringBuilder& html, int32_t i) {
                               box.Kind == Spouse);
     m_names->TipText.clear();
     const std::string contents = m_names->GetBoxHtml(box.PersonNo, context);
+    const std::string up =
+        firstAnchor >= 0 ? DuplicateUpButton("bciconup", firstAnchor, item.DescDuplicate, contents)
+                         : std::string();
     html.Append("<div id=\"a" + std::to_string(box.AnchorNumber) + "\" class=\"cbp " + cls +
                 " icg" + std::to_string(box.Generation) + m_accents.GetClass(" accent", accent) +
                 "\" style=\"left:" + Px(box.Left) + "top:" + Px(box.Top) +

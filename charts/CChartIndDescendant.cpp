@@ -4,6 +4,7 @@
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "charts/DescendView.h"
+#include "charts/DuplicateUpButton.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/XML_Utilities.h"
@@ -96,7 +97,7 @@ void CChartIndDescendant::WritePartners(int32_t generation, int32_t person) {
         WriteNode(Spouse, generation, person, spouse, false);
         // The couple is remembered where it is first met, even when its children are not
         // listed there.
-        const bool expand = !m_item->SuppressDuplicates || !m_family.CoupleSeen(person, spouse);
+        const bool expand = m_family.RepeatsInFull() || !m_family.CoupleSeen(person, spouse);
         if (generation + 1 < m_family.Generations() && expand && !kids.empty()) {
             html.Append("<ul class=\"iceven\">");
             for (const int32_t child : kids)
@@ -188,8 +189,7 @@ bool CChartIndDescendant::WriteNode(int32_t kind, int32_t generation, int32_t pa
                 (duplicate ? " icduplicate" : "") + " icg" + std::to_string(generation) +
                 m_accents.GetClass(" accent", accent) + "\"" +
                 CDescendantFamily::TitleAttribute(m_names->TipText) + ">" + contents +
-                (duplicate ? " <button class=\"icon iciconup\" rev=\"#a" + std::to_string(up) +
-                                 "\"></button>"
+                (duplicate ? DuplicateUpButton("iciconup", up, m_item->DescDuplicate, contents)
                            : std::string()) +
                 "</span>");
     m_names->ClearTexts();

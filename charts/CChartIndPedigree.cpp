@@ -4,7 +4,9 @@
 #include "charts/CQVChartItem.h"
 #include "charts/CQVChartTable.h"
 #include "charts/ChartLegends.h"
+#include "charts/ChartRepeatLimit.h"
 #include "charts/DescendView.h"
+#include "charts/DuplicateUpButton.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
@@ -192,7 +194,7 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
 
     bool duplicate = false;
     int32_t firstAnchor = 0;
-    if (m_dupSuppress) {
+    if (m_dupSuppress || m_peopleCount >= ChartRepeatLimit) {
         if (const CQVChartTable::Row* row = m_charts.Table.FindRow(m_chartNumber, person)) {
             duplicate = true;
             firstAnchor = row->AnchorNumber;
@@ -252,8 +254,9 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
         html.Append(modQuorvel::HTMLAttribute("title", m_names->TipText, true));
     html.Append(">" + box);
     if (duplicate && firstAnchor != 0)
-        html.Append(" <button class=\"icon iciconup\" rev=\"#a" + std::to_string(firstAnchor) +
-                    "\"></button>");
+        html.Append(DuplicateUpButton("iciconup", firstAnchor,
+                                      m_chartItem ? m_chartItem->DescDuplicate : std::string(),
+                                      box));
     html.Append("</span>");
     ++m_peopleCount;
     if (m_names)

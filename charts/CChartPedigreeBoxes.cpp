@@ -6,6 +6,7 @@
 #include "charts/ChartLegends.h"
 #include "charts/GenderBoxClass.h"
 #include "foundation/CStringBuilder.h"
+#include "foundation/CStrings.h"
 #include "foundation/XML_Utilities.h"
 
 #include <algorithm>
@@ -69,27 +70,43 @@ void CChartPedigreeBoxes::MeasureChart() {
     m_height = bottom + m_s.RowLeading;
 }
 
-void CChartPedigreeBoxes::WriteNavigationLinks(CStringBuilder& html, int32_t n, int32_t x) const {
-    auto link = [&](std::string_view kind, int32_t anchor, int32_t top) {
-        html.Append("<a class=\"" + std::string(kind) + "\" href=\"#a" + std::to_string(anchor) +
-                    "\" style=\"left:" + Px(x - 8) + "top:" + Px(top) + "\"></a>\r\n");
+void CChartPedigreeBoxes::WriteNavigationLinks(CStringBuilder& html, int32_t n, int32_t x,
+                                               const CQVChartTable& chartTable) const {
+    auto link = [&](std::string_view kind, const PedigreeNode& to, int32_t top) {
+        const CQVChartTable::Row* row = chartTable.FindRow(m_s.ChartNumber, to.ID);
+        html.Append("<a class=\"" + std::string(kind) + "\" href=\"#a" +
+                    std::to_string(to.AnchorNumber) + "\" style=\"left:" + Px(x - 8) + "top:" +
+                    Px(top) + "\"" + ArrowLabel("", row ? row->Contents : "") + "></a>\r\n");
     };
     const PedigreeNode& node = m_nodes.Node(n);
     const int32_t belowBox = m_s.BoxHeight + m_s.E + 4;
     if (const int32_t f = m_nodes.Father(n); f >= 0) {
         const PedigreeNode& father = m_nodes.Node(f);
         if (std::abs(node.Top - father.Top) > LongConnector) {
-            link("cnavup", father.AnchorNumber, node.Top - 20);
-            link("cnavdn", node.AnchorNumber, father.Top + belowBox);
+            link("cnavup", father, node.Top - 20);
+            link("cnavdn", node, father.Top + belowBox);
         }
     }
     if (const int32_t m = m_nodes.Mother(n); m >= 0) {
         const PedigreeNode& mother = m_nodes.Node(m);
         if (std::abs(mother.Top - node.Top) > LongConnector) {
-            link("cnavdn", mother.AnchorNumber, node.Top + belowBox);
-            link("cnavup", node.AnchorNumber, mother.Top - 20);
+            link("cnavdn", mother, node.Top + belowBox);
+            link("cnavup", node, mother.Top - 20);
         }
     }
+}
+
+std::string CChartPedigreeBoxes::ArrowLabel(const std::string& text,
+                                            const std::string& boxContents) {
+    // The box contents are text of the page already; a line break becomes a blank.
+    const CStrings strings;
+    const std::string name = strings.Replace(
+        strings.StripTags(strings.Replace(boxContents, "<br", " <br")), "\"", "&quot;");
+    const std::string escaped = strings.HTMLText(text);
+    const std::string label = escaped.empty() ? name
+                              : name.empty()  ? escaped
+                                              : escaped + ": " + name;
+    return label.empty() ? std::string() : " title=\"" + label + "\" aria-label=\"" + label + "\"";
 }
 
 void CChartPedigreeBoxes::WriteBoxes(CStringBuilder& html, const CQVChartTable& chartTable) {

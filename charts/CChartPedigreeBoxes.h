@@ -60,8 +60,12 @@ protected:
     // Width and Height from the placed boxes, and the highest generation.
     void MeasureChart();
     // The links that jump along connectors longer than 400 pixels, x being the connector's
-    // left edge.
-    void WriteNavigationLinks(CStringBuilder& html, int32_t n, int32_t x) const;
+    // left edge; each is named after the person it leads to.
+    void WriteNavigationLinks(CStringBuilder& html, int32_t n, int32_t x,
+                              const CQVChartTable& chartTable) const;
+    // The title and name (aria-label) attributes of an arrow that draws itself: text (may be
+    // empty) and the name and dates of the box whose contents are given.
+    static std::string ArrowLabel(const std::string& text, const std::string& boxContents);
     // Every box in display order, its contents and accent from the chart table.
     void WriteBoxes(CStringBuilder& html, const CQVChartTable& chartTable);
     // "</div>" and the closing comment with the number of boxes and generations.

@@ -24,7 +24,7 @@ std::string CChartPedigreeComp::GetHtml(const CQVChartTable& chartTable) {
         WriteConnector(html, n);
     if (m_s.OnChartLinks) {
         for (int32_t n : m_nodes.DisplayOrder())
-            WriteNavigationLinks(html, n, m_nodes.Node(n).Left + m_s.ConnectorOffset);
+            WriteNavigationLinks(html, n, m_nodes.Node(n).Left + m_s.ConnectorOffset, chartTable);
     }
     html.Append("<!-- boxes -->\r\n");
     WriteBoxes(html, chartTable);

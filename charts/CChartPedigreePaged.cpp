@@ -5,6 +5,7 @@
 #include "charts/CQVChartTable.h"
 #include "charts/GenderBoxClass.h"
 #include "foundation/CStringBuilder.h"
+#include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
 
 #include <vector>
@@ -168,11 +169,11 @@ void CChartPedigreePaged::WriteSlot(CStringBuilder& html, int32_t i,
             "<a class=\"cnavnext\" style=\"top:" + Px(slot.Top) +
             "left:" + Px(m_s.E + slot.Left + slot.Width) + "\"" +
             modQuorvel::HRefAttribute(chartFile + "-" + std::to_string(slot.Node), "", links) +
-            "></a>\r\n");
+            ArrowLabel(m_nextText, row->Contents) + "></a>\r\n");
     if (i == 1 && slot.Node > 0)
         html.Append("<a class=\"cnavprev\" style=\"top:" + Px(slot.Top) +
                     "left:" + Px(slot.Left - 15) + "\"" +
                     modQuorvel::HRefAttribute(
                         chartFile + "-" + std::to_string(PageAnchor(slot.Node)), "", links) +
-                    "></a>\r\n");
+                    ArrowLabel(m_previousText, row->Contents) + "></a>\r\n");
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The paged pedigree layout: every page shows the same fixed tree of GenerationsPerPage
@@ -37,6 +38,13 @@ public:
     int32_t SlotCount() const { return static_cast<int32_t>(m_slots.size()) - 1; }
     const Slot& SlotAt(int32_t i) const { return m_slots.at(static_cast<std::size_t>(i)); }
 
+    // The texts of the arrows to the next and the previous page ("Next", "Previous"); a
+    // screen reader hears them with the name of the person the arrow stands beside.
+    void SetArrowTexts(std::string next, std::string previous) {
+        m_nextText = std::move(next);
+        m_previousText = std::move(previous);
+    }
+
     std::string GetHtml(const CQVChartTable& chartTable) override;
     int32_t Width() const override { return m_pageWidth; }
     int32_t Height() const override { return m_pageHeight; }
@@ -56,4 +64,6 @@ private:
     int32_t m_pageBottom = 0;
     int32_t m_pageWidth = 0;
     int32_t m_pageHeight = 0;
+    std::string m_nextText;
+    std::string m_previousText;
 };

@@ -35,7 +35,8 @@ std::string CChartPedigreeWide::GetHtml(const CQVChartTable& chartTable) {
     if (m_s.OnChartLinks) {
         for (int32_t n : m_nodes.DisplayOrder())
             WriteNavigationLinks(html, n,
-                                 m_nodes.Node(n).Left + m_s.BoxWidth + m_s.E + m_s.ConnectorOffset);
+                                 m_nodes.Node(n).Left + m_s.BoxWidth + m_s.E + m_s.ConnectorOffset,
+                                 chartTable);
     }
     html.Append("<!-- boxes -->\r\n");
     WriteBoxes(html, chartTable);

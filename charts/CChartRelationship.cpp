@@ -194,26 +194,34 @@ void CChartRelationship::DrawBox(const CSetLong& line, int32_t row, const Rect& 
     html.Append(" style=\"" + BoxStyle(box) + "\">");
     int32_t context = LineContext;
     std::string text = m_names ? m_names->GetBoxHtml(person, context) : std::string();
+    std::string partners;
     if (m_s.Spouses && !lastRow) {
+        // The partners stand below the person's name, in the lower half of the box while the
+        // name fits the upper half; a longer name pushes them down and the box grows.
         const Rect partner{m_s.P, m_s.H / 2, m_s.W - m_s.E, (m_s.H - 2 * m_s.P - m_s.E) / 2};
         if (const int32_t other = OtherParent(person, line.Item(row + 1)); other > 0)
-            text += PartnerBox(other, partner, partnerClass);
-        if (row == 0 && m_half && m_subjectOtherParent > 0) {
-            Rect second = partner;
-            second.Left = m_s.P + m_s.W + 2 * m_s.L + m_s.E;
-            text += PartnerBox(m_subjectOtherParent, second, partnerClass);
-        }
+            partners += PartnerBox(other, partner, partnerClass, 0);
+        if (row == 0 && m_half && m_subjectOtherParent > 0)
+            partners +=
+                PartnerBox(m_subjectOtherParent, partner, partnerClass,
+                           partners.empty() ? m_s.W + 2 * m_s.L + m_s.E : 2 * m_s.L + m_s.E);
     }
+    if (!partners.empty())
+        text = "<div class=\"crperson\" style=\"min-height:" + Px(std::max(0, m_s.H / 2 - m_s.P)) +
+               "\">" + text + "</div><div class=\"crpartners\">" + partners + "</div>";
     html.Append(text);
     html.Append("</div>\r\n");
 }
 
 std::string CChartRelationship::PartnerBox(int32_t partner, const Rect& place,
-                                           const std::string& boxClass) {
+                                           const std::string& boxClass, int32_t gap) {
     AddChartRow(partner, m_anchor);
     int32_t context = PartnerContext;
+    std::string style = "width:" + Px(place.Width) + "min-height:" + Px(std::max(0, place.Height));
+    if (gap > 0)
+        style += "margin-left:" + Px(gap);
     return "<div id=\"a" + std::to_string(m_anchor++) + "\" class=\"cbp " + boxClass +
-           "\" style=\"position:absolute;" + BoxStyle(place) + "\">" +
+           "\" style=\"" + style + "\">" +
            (m_names ? m_names->GetBoxHtml(partner, context) : std::string()) + "</div>";
 }
 

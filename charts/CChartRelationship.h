@@ -78,8 +78,10 @@ private:
     void DrawLine(const CSetLong& line, CStringBuilder& html, int32_t column);
     void DrawConnectors(int32_t count, CStringBuilder& html, int32_t column) const;
     void DrawBox(const CSetLong& line, int32_t row, const Rect& box, CStringBuilder& html);
-    // The partner box inside a box: the row and anchor, counted up.
-    std::string PartnerBox(int32_t partner, const Rect& place, const std::string& boxClass);
+    // A partner's box inside a box of the line, gap pixels right of the one before it; its
+    // chart row and anchor, counted up.
+    std::string PartnerBox(int32_t partner, const Rect& place, const std::string& boxClass,
+                           int32_t gap);
     void AddChartRow(int32_t person, int32_t anchor);
     std::string Legends(const std::string& position);
     static std::string BoxStyle(const Rect& r);

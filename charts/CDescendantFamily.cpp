@@ -4,6 +4,7 @@
 #include "charts/CQVChartBuild.h"
 #include "charts/CQVChartItem.h"
 #include "charts/ChartLegends.h"
+#include "charts/ChartRepeatLimit.h"
 #include "foundation/CSetLong.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/XML_Utilities.h"
@@ -108,8 +109,12 @@ bool CDescendantFamily::CoupleSeen(int32_t person, int32_t spouse) {
     return !m_couples.emplace(std::min(person, spouse), std::max(person, spouse)).second;
 }
 
+bool CDescendantFamily::RepeatsInFull() const {
+    return !m_item->SuppressDuplicates && m_rows < ChartRepeatLimit;
+}
+
 const CQVChartTable::Row* CDescendantFamily::EarlierBox(int32_t person) {
-    if (!m_item->SuppressDuplicates)
+    if (RepeatsInFull())
         return nullptr;
     const CQVChartTable::Row* row = m_table.FindRow(m_item->Number, person);
     if (row)
@@ -122,6 +127,7 @@ const CQVChartTable::Row* CDescendantFamily::FirstRow(int32_t person) const {
 }
 
 void CDescendantFamily::AddRow(int32_t person, int32_t boxNumber, bool spouse) {
+    ++m_rows;
     m_table.AddRow(person, 0, boxNumber, boxNumber, 0, "", spouse ? m_item->SpouseLink : true, "");
 }
 

@@ -49,7 +49,10 @@ public:
 
     // Whether the couple was met before in this chart (and remembers it when not).
     bool CoupleSeen(int32_t person, int32_t spouse);
-    // The person's first row in this chart when duplicates are suppressed and he has one.
+    // Whether people and couples met again are drawn again in full: without the duplicate
+    // setting, until the chart holds ChartRepeatLimit boxes.
+    bool RepeatsInFull() const;
+    // The person's first row in this chart when he has one and is not drawn again in full.
     const CQVChartTable::Row* EarlierBox(int32_t person);
     // The first row of the person in this chart, whatever the setting (the target of an up
     // button).
@@ -95,4 +98,5 @@ private:
     std::set<std::pair<int32_t, int32_t>> m_couples;
     std::unordered_set<int32_t> m_line;
     std::vector<int32_t> m_loopPeople;
+    int32_t m_rows = 0;
 };

@@ -126,7 +126,8 @@ void CQVCharts::Charts_Make() {
     IBuildContext& build = m_charts.Build();
     bool timelineScriptsCopied = false;
     for (XmlNode item : build.Site().SelectUserItems("Chart", true, false, "")) {
-        if (!IsPageItem(item))
+        if (!IsPageItem(item) ||
+            build.Settings().PageTaken(item.Attribute("id").value_or(std::string())))
             continue;
         m_charts.ChartAnchorNumber = 0;
         Chart_Make(item);

@@ -39,9 +39,13 @@ std::string CQVInteractivePedigree::PageData(const CQVDFile& site, const std::st
         ScriptLabel(strings, site.GetValue("Family Explorer Strings.Partners & Children Heading"));
     const std::string siblings =
         ScriptLabel(strings, site.GetValue("Family Explorer Strings.Siblings Heading"));
+    const std::string pedigree =
+        ScriptLabel(strings, site.GetValue("Interactive Pedigree Strings.Button Text"));
     std::string data;
     data += "<form class=\"gs-dpf\">";
-    data += "<select id=\"generations\" class=\"gs-dps\">";
+    // The options say what they are; the list itself is named for a screen reader.
+    data += "<select id=\"generations\" class=\"gs-dps\" aria-label=\"" +
+            strings.HTMLText(site.GetValue("Chart Strings.Generations")) + "\">";
     data += "<option value=\"3\" selected>3 " + gen + "</option>";
     data += "<option value=\"4\">4 " + gen + "</option>";
     data += "<option value=\"5\">5 " + gen + "</option>";
@@ -51,6 +55,7 @@ std::string CQVInteractivePedigree::PageData(const CQVDFile& site, const std::st
     data += "<script>$(function () {var options = {boxHeight:48,boxWidth:220,";
     data += "labelChildren:'" + children + "',";
     data += "labelSiblings:'" + siblings + "',";
+    data += "labelPedigree:'" + pedigree + "',";
     data += "generations:4,";
     data += "groupPrefix:'',";
     data += "filetype:'" + ext + "'};";

@@ -12,6 +12,7 @@
 #include "pages/BuildSettings.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "sitedef/CQVDFile.h"
 #include "templating/CScriptPage.h"
 
 #include <memory>
@@ -50,6 +51,8 @@ void CQVPagedPedigree::Make(XmlNode item, int32_t subject) {
 
     CChartPedigreePaged chart;
     chart.SetChartItem(chartItem);
+    chart.SetArrowTexts(m_charts.Build().Site().GetValue("Page Strings.Next Page Link Text"),
+                        m_charts.Build().Site().GetValue("Page Strings.Previous Page Link Text"));
     m_charts.Table.ChartNo = chartItem->Number;
     m_charts.Table.ChartType = chartItem->ChartType;
     walk.Pedigree_AddAncestors(chart, 1, 0, subject, CTMGTreeSortKey::Subject, "");

@@ -1,6 +1,7 @@
 #include "checker/CheckSequence.h"
 
 #include "checker/CheckRoutines.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/ProgramInfo.h"
 #include "foundation/UserSettings.h"
 
@@ -20,11 +21,12 @@ CheckReport CheckSequence::Run(const Setup& setup) {
     // Without quorvel beside it the checker still reports the settings of its own release.
     std::string programKey = ProgramKey;
     if (std::optional<fs::path> folder = FindSibling(setup.siblingFolders)) {
-        report.Pass("Ostrel EXE", (*folder / SiblingName).string());
+        report.Pass("Quorvel EXE", (*folder / SiblingName).string());
         programKey = SiblingKey(CheckRoutines::CheckFile(report, *folder, SiblingName));
-        report.Info("Ostrel Key", programKey);
+        report.Info("Quorvel Key", programKey);
+        CheckWindowProgram(report, *folder);
     } else {
-        report.Fail("Ostrel EXE",
+        report.Fail("Quorvel EXE",
                     CheckReport::ErrorText(53, std::string("File not found: ") + SiblingName),
                     CheckReport::NotFound);
     }
@@ -45,6 +47,18 @@ CheckReport CheckSequence::Run(const Setup& setup) {
     CheckRoutines::CheckLocale(report);
     CheckRoutines::CheckTiming(report);
     return report;
+}
+
+void CheckSequence::CheckWindowProgram(CheckReport& report, const fs::path& folder) {
+    // quorvel builds without it, but opens no window.
+    const fs::path window = folder / ProgramFolders::WindowProgramName;
+    std::error_code error;
+    if (fs::is_regular_file(window, error))
+        report.Pass("Quorvel Window EXE", window.string());
+    else
+        report.Fail("Quorvel Window EXE",
+                    CheckReport::ErrorText(53, "File not found: " + window.string()),
+                    CheckReport::NotFound);
 }
 
 std::optional<fs::path> CheckSequence::FindSibling(const std::vector<fs::path>& folders) {

@@ -24,8 +24,8 @@ public:
         std::vector<std::pair<std::string, std::string>> extraLibraries;
     };
 
-    static constexpr const char* Caption = "Ostrel Program System Check";
-    static constexpr const char* Title = "Ostrel Program Component Checker";
+    static constexpr const char* Caption = "Quorvel Program System Check";
+    static constexpr const char* Title = "Quorvel Program Component Checker";
     static constexpr const char* SiblingName = "quorvel";
 
     static CheckReport Run(const Setup& setup);
@@ -33,6 +33,8 @@ public:
     // The first folder that holds the sibling program, or nothing.
     static std::optional<std::filesystem::path>
     FindSibling(const std::vector<std::filesystem::path>& folders);
+    // The line of the window program beside quorvel.
+    static void CheckWindowProgram(CheckReport& report, const std::filesystem::path& folder);
     // The settings key of a sibling of that major version.
     static std::string SiblingKey(int32_t majorVersion);
     // "8.04.0000": major, minor with two digits, revision with four.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -45,12 +46,16 @@ bool CommandRunner::Start(const std::vector<std::string>& arguments,
     m_bytes.clear();
     m_exitCode = 0;
     m_state = State::FailedToStart;
+    m_program = arguments.empty() ? std::string() : arguments[0];
+    m_startError = EINVAL;
     if (arguments.empty())
         return false;
 
     std::array<int, 2> ends{};
-    if (pipe2(ends.data(), O_CLOEXEC) != 0)
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+        m_startError = errno;
         return false;
+    }
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&setup.actions, ends[1], STDOUT_FILENO);
@@ -64,11 +69,21 @@ bool CommandRunner::Start(const std::vector<std::string>& arguments,
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int error =
+    int error =
         posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+    // Debian keeps programs such as traceroute in the system folders, which a user's PATH
+    // often lacks.
+    for (const char* folder : SystemFolders) {
+        if (error != ENOENT || m_program.find('/') != std::string::npos)
+            break;
+        const std::string path = std::string(folder) + "/" + m_program;
+        error = posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                            environ);
+    }
     close(ends[1]);
     if (error != 0) {
         close(ends[0]);
+        m_startError = error;
         return false;
     }
     m_pid = pid;
@@ -165,10 +180,17 @@ std::string CommandRunner::Output() const {
     return Utf8::Sanitize(m_bytes);
 }
 
+bool CommandRunner::ProgramMissing() const {
+    return m_state == State::FailedToStart && m_startError == ENOENT;
+}
+
 std::string CommandRunner::EndText() const {
     switch (m_state) {
     case State::FailedToStart:
-        return StartFailedText;
+        if (ProgramMissing())
+            return "The program \"" + m_program + "\" was not found.";
+        return std::string(StartFailedText) + ": \"" + m_program +
+               "\": " + std::strerror(m_startError) + ".";
     case State::TimedOut:
         return "Stopped after " + std::to_string(m_timeLimit.count() / 1000) +
                " seconds (time limit).";

@@ -15,17 +15,19 @@ class CommandRunner {
 public:
     enum class State { Idle, Running, Exited, FailedToStart, TimedOut, Cancelled };
 
-    static constexpr const char* StartFailedText =
-        "Failed to create process, check the path of the command line.";
+    static constexpr const char* StartFailedText = "Failed to create process";
 
     CommandRunner() = default;
     ~CommandRunner();
     CommandRunner(const CommandRunner&) = delete;
     CommandRunner& operator=(const CommandRunner&) = delete;
 
-    // Starts arguments[0], looked up in PATH when it has no "/", with standard input from
-    // /dev/null and standard error discarded. False (state FailedToStart) when it cannot
-    // start; a run still going is cancelled first.
+    // Where a program named without "/" is looked for when PATH lacks it.
+    static constexpr const char* SystemFolders[] = {"/usr/sbin", "/sbin"};
+
+    // Starts arguments[0], looked up in PATH and then in SystemFolders when it has no "/",
+    // with standard input from /dev/null and standard error discarded. False (state FailedToStart)
+    // when it cannot start; a run still going is cancelled first.
     bool Start(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit);
     // Reads what is ready, waiting at most wait for it; ends the run when the program has
     // closed its output and ended, or when the time limit has passed. True while running.
@@ -41,8 +43,11 @@ public:
     int ExitCode() const { return m_exitCode; }
     // Everything read so far, as UTF-8 (bytes that are not UTF-8 become U+FFFD).
     std::string Output() const;
-    // A line that says how the run ended ("" while running or after an exit with code 0).
+    // A line that says how the run ended ("" while running or after an exit with code 0); a
+    // program that could not start is named with the reason.
     std::string EndText() const;
+    // The program could not start because there is no such program.
+    bool ProgramMissing() const;
 
 private:
     void ReadAvailable(std::chrono::milliseconds wait);
@@ -54,6 +59,8 @@ private:
     pid_t m_pid = -1;
     int m_pipe = -1;
     int m_exitCode = 0;
+    std::string m_program;
+    int m_startError = 0; // errno of a failed start
     std::chrono::steady_clock::time_point m_deadline;
     std::chrono::milliseconds m_timeLimit{0};
     std::string m_bytes;

@@ -1,7 +1,6 @@
 #include "checker/Form1.h"
 
 #include "checker/CheckSequence.h"
-#include "checker/MenuCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +11,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <utility>
 
 namespace {
 
@@ -19,7 +21,8 @@ constexpr auto PollInterval = std::chrono::milliseconds(50);
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QMainWindow(parent), m_caption(CheckSequence::Caption) {
+Form1::Form1(std::function<std::string()> checks, QWidget* parent)
+    : QMainWindow(parent), m_checks(std::move(checks)), m_caption(CheckSequence::Caption) {
     setWindowTitle(m_caption);
     // 9945 by 7035 twips at 96 dots an inch.
     resize(663, 469);
@@ -38,16 +41,19 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), m_caption(CheckSequence::Ca
 
 void Form1::BuildMenu() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    m_runChecks = file->addAction(tr("&Run Checks Again"), this, &Form1::RunChecks);
+    m_runChecks->setShortcut(QKeySequence::Refresh);
+    m_runChecks->setEnabled(static_cast<bool>(m_checks));
     file->addAction(tr("&Copy Report"), this, &Form1::CopyReport);
     file->addAction(tr("&Save Report As Text..."), this, &Form1::SaveReportAs);
     file->addSeparator();
     const std::string host = MenuCommands::HostingServiceHost;
-    m_traceRoute = file->addAction(tr("PMW Trace Route"), this, [this, host] {
-        RunCommand(MenuCommands::TraceRouteArguments(host), MenuCommands::TraceRouteLimit);
-    });
-    m_ping = file->addAction(tr("PMW Ping"), this, [this, host] {
-        RunCommand(MenuCommands::PingArguments(host), MenuCommands::PingLimit);
-    });
+    const MenuCommands::Command traceRoute = MenuCommands::TraceRoute(host);
+    m_traceRoute = file->addAction(QString::fromStdString(traceRoute.Caption), this,
+                                   [this, traceRoute] { RunCommand(traceRoute); });
+    const MenuCommands::Command ping = MenuCommands::Ping(host);
+    m_ping = file->addAction(QString::fromStdString(ping.Caption), this,
+                             [this, ping] { RunCommand(ping); });
     m_cancel = file->addAction(tr("Cancel Command"), this, &Form1::CancelCommand);
     m_cancel->setEnabled(false);
     file->addSeparator();
@@ -60,6 +66,15 @@ QString Form1::ReportText() const {
 
 void Form1::SetReportText(const QString& text) {
     m_text->setPlainText(text);
+}
+
+void Form1::RunChecks() {
+    if (!m_checks)
+        return;
+    CancelCommand();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    SetReportText(QString::fromStdString(m_checks()));
+    QApplication::restoreOverrideCursor();
 }
 
 void Form1::CopyReport() {
@@ -81,15 +96,18 @@ void Form1::SaveReportAs() {
         QMessageBox::warning(this, m_caption, tr("The report could not be saved to %1.").arg(path));
 }
 
-void Form1::RunCommand(const std::vector<std::string>& arguments, std::chrono::milliseconds limit) {
+void Form1::RunCommand(const MenuCommands::Command& command) {
     CancelCommand();
+    m_command = command;
+    m_report = ReportText();
     SetReportText({});
     setWindowTitle(m_caption + " - Please Wait...");
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_runChecks->setEnabled(false);
     m_traceRoute->setEnabled(false);
     m_ping->setEnabled(false);
     m_cancel->setEnabled(true);
-    if (!m_runner.Start(arguments, limit)) {
+    if (!m_runner.Start(command.Arguments, command.Limit)) {
         CommandEnded();
         return;
     }
@@ -114,17 +132,34 @@ void Form1::CancelCommand() {
 
 void Form1::CommandEnded() {
     m_poll.stop();
-    QString text = QString::fromStdString(m_runner.Output());
-    const std::string end = m_runner.EndText();
-    if (!end.empty()) {
-        if (!text.isEmpty() && !text.endsWith('\n'))
-            text += '\n';
-        text += QString::fromStdString(end);
+    const bool succeeded =
+        m_runner.CurrentState() == CommandRunner::State::Exited && m_runner.ExitCode() == 0;
+    if (succeeded) {
+        SetReportText(QString::fromStdString(m_runner.Output()));
+    } else {
+        SetReportText(FailedCommandText());
+        // The line that says what went wrong is at the end of a long report.
+        m_text->moveCursor(QTextCursor::End);
+        m_text->ensureCursorVisible();
     }
-    SetReportText(text);
+    m_report.clear();
     setWindowTitle(m_caption);
     QApplication::restoreOverrideCursor();
+    m_runChecks->setEnabled(static_cast<bool>(m_checks));
     m_traceRoute->setEnabled(true);
     m_ping->setEnabled(true);
     m_cancel->setEnabled(false);
+}
+
+QString Form1::FailedCommandText() const {
+    std::string reason = m_runner.EndText();
+    if (m_runner.ProgramMissing() && !m_command.Package.empty())
+        reason += " Install the package " + m_command.Package + ".";
+    CheckReport line;
+    line.Fail(m_command.Caption, reason);
+    QString text = m_report;
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += '\n';
+    text += QString::fromStdString(line.Text() + m_runner.Output());
+    return text;
 }

@@ -6,22 +6,27 @@
 #include <string>
 #include <vector>
 
-// The commands of the checker's File menu that run a system program: their argument vectors
-// and how long each may run before it is stopped.
+// The commands of the checker's File menu that run a system program: their captions, argument
+// vectors, how long each may run before it is stopped, and the package that installs the
+// program when it is missing.
 namespace MenuCommands {
 
 // The host of the hosting service that the network commands are sent to.
 inline constexpr const char* HostingServiceHost = ProgramInfo::HostingServiceDomain;
 
-inline constexpr std::chrono::seconds PingLimit{30};
-inline constexpr std::chrono::seconds TraceRouteLimit{120};
+struct Command {
+    std::string Caption; // the menu entry, also the label of its line when it fails
+    std::vector<std::string> Arguments;
+    std::chrono::milliseconds Limit{0};
+    std::string Package; // "" when none is known
+};
 
-inline std::vector<std::string> PingArguments(const std::string& host) {
-    return {"ping", "-c", "4", host};
+inline Command Ping(const std::string& host) {
+    return {"PMW Ping", {"ping", "-c", "4", host}, std::chrono::seconds(30), "iputils-ping"};
 }
 
-inline std::vector<std::string> TraceRouteArguments(const std::string& host) {
-    return {"traceroute", host};
+inline Command TraceRoute(const std::string& host) {
+    return {"PMW Trace Route", {"traceroute", host}, std::chrono::seconds(120), "traceroute"};
 }
 
 } // namespace MenuCommands

@@ -9,34 +9,16 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path ProgramFolder() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path(error) : self.parent_path();
-}
-
-// quorvel's program data: the installed data folder beside the executable's folder, else the
-// source tree's data folder the build was made from (as quorvel itself looks for it).
-fs::path DataFolder(const fs::path& programFolder) {
-    std::error_code error;
-    for (const fs::path& candidate :
-         {programFolder / "data", programFolder.parent_path() / "share" / "quorvel"})
-        if (fs::exists(candidate / "pd.xml", error))
-            return candidate;
-    return fs::path(QV_DATA_DIR);
-}
-
+// vantorix lies beside quorvel, whose program data is share/quorvel beside their folder, in
+// the build folder as in an installed prefix.
 CheckSequence::Setup MachineSetup() {
     CheckSequence::Setup setup;
-    setup.programFolder = ProgramFolder();
-    setup.siblingFolders = {setup.programFolder, fs::path(QV_SIBLING_DIR)};
-    setup.dataFolder = DataFolder(setup.programFolder);
+    setup.programFolder = ProgramFolders::ExecutableFolder();
+    setup.siblingFolders = {setup.programFolder};
+    setup.dataFolder = ProgramFolders::DataFolderFor(setup.programFolder);
     setup.userDataFolder = ProgramFolders::DefaultUserDataFolder();
     setup.settingsFolder = SettingsStore::DefaultFolder();
     setup.extraLibraries = {{"Qt", qVersion()}};
@@ -59,9 +41,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    Form1 window;
+    Form1 window([] { return CheckSequence::Run(MachineSetup()).Text(); });
     // The checks run before the window is first shown.
-    window.SetReportText(QString::fromStdString(CheckSequence::Run(MachineSetup()).Text()));
+    window.RunChecks();
     window.show();
     return QApplication::exec();
 }

@@ -63,3 +63,12 @@ function(quorvel_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
+
+# quorvel_program(<target>): one of the programs. The build folder holds them as an installed
+# prefix does, in bin/ with the program data in share/quorvel/, since each program finds the
+# others and the data from the folder it runs in.
+function(quorvel_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  add_dependencies(${target} qv_program_data)
+  install(TARGETS ${target} RUNTIME DESTINATION bin)
+endfunction()

@@ -244,6 +244,7 @@ std::string CStrings::XMLText(std::string_view text) const {
     std::string out;
     out.reserve(text.size() + 16);
     bool wrap = false;
+    bool dropped = false;
     std::size_t stretch = 0; // start of the pending run that needs nothing
     for (std::size_t pos = 0; pos < text.size();) {
         auto byte = static_cast<unsigned char>(text[pos]);
@@ -257,21 +258,28 @@ std::string CStrings::XMLText(std::string_view text) const {
             ++pos;
             continue;
         }
-        // Controls, DEL and everything beyond ASCII travel as one decimal reference per
-        // character; bytes that are not UTF-8 arrive here as U+FFFD.
+        // C0 and C1 controls other than TAB are dropped: no page has a use for them. DEL,
+        // TAB and everything beyond ASCII travel as one decimal reference per character;
+        // bytes that are not UTF-8 arrive here as U+FFFD.
         out.append(text.substr(stretch, pos - stretch));
         char32_t cp = Utf8::Decode(text, pos);
+        stretch = pos;
+        if ((cp < 0x20 && cp != '\t') || (cp >= 0x80 && cp <= 0x9F)) {
+            dropped = true;
+            continue;
+        }
         out += "&#";
         out += std::to_string(static_cast<uint32_t>(cp));
         out += ';';
-        stretch = pos;
         wrap = true;
     }
     if (text.find("]]>") != std::string_view::npos)
         wrap = true;
-    if (!wrap)
+    if (!wrap && !dropped)
         return std::string(text);
     out.append(text.substr(stretch));
+    if (!wrap)
+        return out;
     // "]]>" would end the section early: split it across two sections.
     std::string wrapped = "<![CDATA[";
     wrapped.reserve(out.size() + 12);

@@ -275,6 +275,26 @@ std::string ReadTextFileBom(std::string_view path, int32_t format) {
     return Windows1252::ToUtf8(bytes);
 }
 
+std::string ReadTextFileUtf8OrAnsi(std::string_view path, bool* readAsUtf8) {
+    if (readAsUtf8)
+        *readAsUtf8 = false;
+    std::ifstream in{std::string(path), std::ios::binary};
+    if (!in)
+        return {};
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (HasUTF16Bom(bytes))
+        return DecodeUtf16(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
+    const bool bom = HasUTF8Bom(bytes);
+    std::string_view text = bytes;
+    if (bom)
+        text.remove_prefix(3);
+    if (!bom && !Utf8::IsValid(text))
+        return Windows1252::ToUtf8(bytes);
+    if (readAsUtf8)
+        *readAsUtf8 = bom || !Utf8::IsAscii(text);
+    return Utf8::Sanitize(text);
+}
+
 bool HasUTF8Bom(std::string_view bytes) {
     return bytes.substr(0, 3) == "\xEF\xBB\xBF";
 }

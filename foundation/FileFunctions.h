@@ -74,6 +74,11 @@ inline constexpr int32_t SystemDefault = -2;
 // and is dropped; otherwise format does (Unicode = UTF-16LE, else Windows-1252). A missing or
 // unreadable file gives "".
 std::string ReadTextFileBom(std::string_view path, int32_t format);
+// The whole text of a file that a site's author wrote, as UTF-8: a byte-order mark decides;
+// without one, a file that is valid UTF-8 is read as UTF-8 (as editors save it) and any other
+// as Windows-1252. readAsUtf8, when given, tells whether the file held UTF-8 other than ASCII.
+// A missing or unreadable file gives "".
+std::string ReadTextFileUtf8OrAnsi(std::string_view path, bool* readAsUtf8 = nullptr);
 // Tests on the raw bytes at the start of a file.
 bool HasUTF8Bom(std::string_view bytes);
 bool HasUTF16Bom(std::string_view bytes);

@@ -30,7 +30,12 @@ namespace Preferences {
 
 std::string ImgTag(std::string_view src, std::string_view attributes,
                    const LinkSettings& settings) {
-    std::string tag = "<img src=\"" + std::string(src) + "\" alt=\"\"";
+    return ImgTag(src, "", attributes, settings);
+}
+
+std::string ImgTag(std::string_view src, std::string_view alt, std::string_view attributes,
+                   const LinkSettings& settings) {
+    std::string tag = "<img src=\"" + std::string(src) + "\" alt=\"" + std::string(alt) + "\"";
     if (!attributes.empty())
         tag += " " + std::string(attributes);
     return tag + settings.tagClose;
@@ -51,6 +56,34 @@ std::string TrimLeadingSpace(std::string_view html) {
         }
     }
     return std::string(html);
+}
+
+bool HasVisibleText(std::string_view html) {
+    bool inTag = false;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        const char c = html[i];
+        if (inTag) {
+            inTag = c != '>';
+            continue;
+        }
+        if (c == '<') {
+            if (StartsWithNoCase(html.substr(i), "<img"))
+                return true;
+            inTag = true;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        const std::string_view rest = html.substr(i);
+        std::size_t blank = 0;
+        for (std::string_view space : {"&nbsp;", "&#160;", "&#xa0;", "\xC2\xA0"})
+            if (StartsWithNoCase(rest, space))
+                blank = space.size();
+        if (blank == 0)
+            return true;
+        i += blank - 1;
+    }
+    return false;
 }
 
 } // namespace Preferences

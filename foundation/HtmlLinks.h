@@ -25,8 +25,15 @@ namespace Preferences {
 // "<img src="src" alt=""" with the attributes, closed by the settings' tag close. Nothing is
 // escaped.
 std::string ImgTag(std::string_view src, std::string_view attributes, const LinkSettings& settings);
+// The same with an alt text (already text of the page): for an icon that is the only content of
+// a link, whose name it then is.
+std::string ImgTag(std::string_view src, std::string_view alt, std::string_view attributes,
+                   const LinkSettings& settings);
 // The text without its leading "&nbsp;", no-break spaces, "&#160;", "<br>" and "<br/>".
 std::string TrimLeadingSpace(std::string_view html);
+// Whether the markup shows a reader something a link can be named by: a character outside
+// tags that is neither a blank nor a no-break space, or a picture.
+bool HasVisibleText(std::string_view html);
 
 } // namespace Preferences
 

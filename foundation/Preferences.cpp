@@ -33,7 +33,7 @@ void ShowErrorText(IMessageSink& sink, const std::string& text, bool isError) {
 }
 
 void ShowMessage(IMessageSink& sink, const std::string& text) {
-    sink.ShowMessage(ProgramInfo::Title, text, {OkCaption}, 0);
+    sink.ShowMessage(ProgramInfo::Name, text, {OkCaption}, 0);
 }
 
 int16_t AskMessage(IMessageSink& sink, const std::string& text,
@@ -43,8 +43,8 @@ int16_t AskMessage(IMessageSink& sink, const std::string& text,
         throw QVError(340, "Control array element '4' doesn't exist", "Preferences.AskMessage");
     // With no caption the window keeps its own OK button.
     if (captions.empty())
-        return sink.ShowMessage(ProgramInfo::Title, text, {OkCaption}, 0);
-    return sink.ShowMessage(ProgramInfo::Title, text, captions, defaultIndex);
+        return sink.ShowMessage(ProgramInfo::Name, text, {OkCaption}, 0);
+    return sink.ShowMessage(ProgramInfo::Name, text, captions, defaultIndex);
 }
 
 std::string ResolveChildrenText(const std::string& text, int32_t childCount) {

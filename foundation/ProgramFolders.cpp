@@ -15,6 +15,16 @@ fs::path DefaultUserDataFolder() {
     return XdgFolders::DataHome() / "quorvel";
 }
 
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : self.parent_path();
+}
+
+fs::path DataFolderFor(const fs::path& executableFolder) {
+    return executableFolder.parent_path() / "share" / "quorvel";
+}
+
 std::string WithSlash(const std::string& folder) {
     if (folder.empty() || folder.back() == '/') {
         return folder;

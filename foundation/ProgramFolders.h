@@ -14,6 +14,16 @@ namespace ProgramFolders {
 // The user data folder: $XDG_DATA_HOME/quorvel (by default ~/.local/share/quorvel).
 std::filesystem::path DefaultUserDataFolder();
 
+// The folder of the running executable. The programs lie together in one folder, bin/ of the
+// build folder or of the installed prefix, so each finds the others and the program data from
+// where it runs, wherever the build or the installation was moved.
+std::filesystem::path ExecutableFolder();
+// The program data of the programs in executableFolder: share/quorvel beside their bin/.
+std::filesystem::path DataFolderFor(const std::filesystem::path& executableFolder);
+// The program that shows quorvel's window, beside quorvel. quorvel itself loads no window
+// library: it hands its arguments to this program whenever a window is wanted.
+inline constexpr const char* WindowProgramName = "quorvel-window";
+
 // The folder with a trailing "/" ("" stays "").
 std::string WithSlash(const std::string& folder);
 // The user side of a program sub-folder: the user data folder's sub-folder of the same name

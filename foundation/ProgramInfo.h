@@ -5,6 +5,9 @@
 // The program's name and version, as reports and the build log show them.
 namespace ProgramInfo {
 
+// The program's one name, as window titles and message windows show it.
+inline constexpr const char* Name = "Quorvel";
+// The name with the major version, as reports, logs and GENDEX.txt show it.
 inline constexpr const char* Title = "Quorvel 8";
 inline constexpr int VersionMajor = 8;
 inline constexpr int VersionMinor = 4;

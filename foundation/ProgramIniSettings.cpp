@@ -36,6 +36,7 @@ void ProgramIniSettings::WindowSettings_Load(CFileChoice& ini, const DateTemplat
     FileReferences_Load(ini);
     MarkOfTheWeb_Load(ini);
     Credit_Load(ini);
+    Drives_Load(ini);
 }
 
 void ProgramIniSettings::ExternalCommands_Load(CFileChoice& ini) {
@@ -107,6 +108,17 @@ void ProgramIniSettings::IniSettings_Load(CFileChoice& ini) {
     FileReferences_Load(ini);
     MarkOfTheWeb_Load(ini);
     Credit_Load(ini);
+    Drives_Load(ini);
+}
+
+void ProgramIniSettings::Drives_Load(CFileChoice& ini) {
+    Drives.clear();
+    for (char drive = 'A'; drive <= 'Z'; ++drive) {
+        const std::string folder =
+            Utility::UnQuote(ini.GetString("Drives", std::string(1, drive), ""));
+        if (!folder.empty())
+            Drives[static_cast<char>(drive - 'A' + 'a')] = folder;
+    }
 }
 
 void ProgramIniSettings::Credit_Load(CFileChoice& ini) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/PathResolver.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,9 +20,12 @@ public:
     static constexpr const char* DefaultMarkOfTheWeb = "saved from url=(0016)http://localhost";
     static constexpr int MaxLanguages = 32;
 
-    // FileReferences_Load, MarkOfTheWeb_Load, Credit_Load and LoadLanguages; raises error -1 when
-    // the file lists no language.
+    // FileReferences_Load, MarkOfTheWeb_Load, Credit_Load, Drives_Load and LoadLanguages;
+    // raises error -1 when the file lists no language.
     void IniSettings_Load(CFileChoice& ini);
+    // [Drives]: which folder of this machine stands for each drive of the Windows paths that
+    // TMG records for exhibit files ("C=/home/me/windows-c").
+    void Drives_Load(CFileChoice& ini);
     void FileReferences_Load(CFileChoice& ini);
     void MarkOfTheWeb_Load(CFileChoice& ini);
     // The addresses the credit line links its author and product to; none by default.
@@ -29,8 +34,8 @@ public:
 
     // The window's reads, in the order it makes them at start-up: web resources, external
     // commands, languages, character sets, date formats, file references, the mark of the web
-    // (and the credit addresses the build reads beside them). Raises error -1 when the file
-    // lists no language or no date format.
+    // (and the credit addresses and drives the build reads beside them). Raises error -1 when the
+    // file lists no language or no date format.
     using DateTemplateCheck = std::function<bool(std::string_view dateTemplate)>;
     using MessageShow = std::function<void(const std::string& text)>;
     void WindowSettings_Load(CFileChoice& ini, const DateTemplateCheck& compiles,
@@ -65,6 +70,8 @@ public:
     // The mark of the web as the HTML comment pages carry: " <!-- " text " -->".
     std::string MarkOfTheWeb;
     std::string CreditAuthorURL, CreditProductURL;
+    // Drive letter (lower case) -> folder; no drive is mapped unless the file says so.
+    PathResolver::DriveMap Drives;
     // Three parallel "||" lists: the TMG language keys, their names in the property editor and
     // the culture codes of the pages.
     std::string LanguageKeys, LanguageNames, LanguageCodes;

@@ -66,15 +66,17 @@ CQVUCalendar::~CQVUCalendar() = default;
 std::string CQVUCalendar::GetSubPageContent(XmlNode item, CScriptPage& page, const std::string&) {
     const std::string id = XmlDoc::Attr(item, "id");
     const bool dayOnly = XmlDoc::ChildText(item, "range") == "Day";
-    // Title and caption are the site author's own markup.
+    // Title and caption are plain text (see data/pd.xml).
+    const CStrings strings;
     std::string html = std::string("<div class=\"") + (dayOnly ? "caldayonly" : "calendar") +
                        "\" id=\"" + id + "\">";
     if (XmlDoc::ChildText(item, "show-title", "0") == "1")
-        html += "<div class=\"caltitle\">" + XmlDoc::ChildText(item, "title") + "</div>";
+        html += "<div class=\"caltitle\">" + strings.HTMLText(XmlDoc::ChildText(item, "title")) +
+                "</div>";
     html += dayOnly ? "<div class=\"calday\"></div>" : "<div class=\"caltable\"></div>";
     const std::string caption = XmlDoc::ChildText(item, "caption");
     if (!caption.empty())
-        html += "<div class=\"calcaption\">" + caption + "</div>";
+        html += "<div class=\"calcaption\">" + strings.HTMLText(caption) + "</div>";
     html += "</div>";
 
     const std::string data = DataObject(item);

@@ -120,7 +120,8 @@ std::string CQVUDna::WriteTable() {
     m_html.Attribute(" class", align.empty() ? "dna" : "dna dna" + strings.LowerCase(align));
     if (!clear.empty())
         m_html.Attribute(" style", "clear:" + clear);
-    m_html.Append(">");
+    // A table wider than the page scrolls inside this block, which the keyboard can reach.
+    m_html.Append(" tabindex=\"0\">");
     m_html.Append(std::string("<div class=\"dnatable\"><table class=\"dnatable\">") + CrLf.data());
     WriteHeader(true);
     m_html.Append(std::string("<tbody>") + CrLf.data());
@@ -133,7 +134,7 @@ std::string CQVUDna::WriteTable() {
     m_html.Append(std::string("</tbody></table></div>") + CrLf.data());
     const std::string caption = Setting(m_item, "caption", "");
     if (!caption.empty())
-        m_html.Append("<div class=\"dnacaption\">" + caption + "</div>");
+        m_html.Append("<div class=\"dnacaption\">" + CStrings().HTMLText(caption) + "</div>");
     m_html.Append(std::string("</div>") + CrLf.data());
     return m_html.Text();
 }
@@ -212,10 +213,11 @@ void CQVUDna::WriteGroup(XmlNode group) {
     const int32_t rows = table->RowCount();
     if (Setting(group, "show-title", "0") == "1") {
         m_html.Append("<tr><th class=\"dnagroup\" colspan=\"" + std::to_string(ColumnCount()) +
-                      "\">" + Setting(group, "title", ""));
+                      "\">" + CStrings().HTMLText(Setting(group, "title", "")));
         const std::string description = Setting(group, "description", "");
         if (!description.empty())
-            m_html.Append("<div class=\"dnagroupdesc\">" + description + "</div>");
+            m_html.Append("<div class=\"dnagroupdesc\">" + CStrings().HTMLText(description) +
+                          "</div>");
         m_html.Append(std::string("</th></tr>") + CrLf.data());
     }
     if (Setting(group, "repeat-header", "") == "1")

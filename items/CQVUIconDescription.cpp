@@ -55,9 +55,12 @@ std::string CQVUIconDescription::GetSubPageContent(XmlNode item, CScriptPage&, c
     XmlNode typeNode = item.FirstChildElement("type");
     const std::string type = typeNode ? typeNode.Text() : std::string("Image");
     const std::string title = XmlDoc::ChildText(item, "title");
-    const std::string icon = type == "Image"
-                                 ? ImageIcon(title)
-                                 : "<button class=\"" + GetButtonClass(title) + "\"></button>";
+    // A button icon is drawn as the pages' own buttons are, but it is a picture of one: it
+    // does nothing, so it is no button, and a screen reader names it by its title.
+    const std::string icon = type == "Image" ? ImageIcon(title)
+                                             : "<span class=\"" + GetButtonClass(title) +
+                                                   "\" role=\"img\" aria-label=\"" +
+                                                   CStrings().HTMLText(title) + "\"></span>";
     return "<tr><td class=\"icondesc-icon\">" + icon + "</td><td>" + TextCrLf(item, "description") +
            "</td></tr>\r\n";
 }

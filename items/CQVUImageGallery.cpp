@@ -5,6 +5,7 @@
 #include "foundation/HtmlLinks.h"
 #include "foundation/Utility.h"
 #include "media/CImageUtility.h"
+#include "platform/files/PathResolver.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CScriptPage.h"
 
@@ -26,12 +27,19 @@ bool StaysInside(const std::string& folder) {
     return FileFunctions::IsRelativeBelow(folder);
 }
 
-// The image files of the folder (not of its sub-folders), by name so that builds repeat.
-std::vector<fs::path> GalleryImages(const fs::path& folder) {
+// The input folder with its links resolved, for telling what lies inside it.
+std::vector<fs::path> InputFolderInside(const std::string& inputFolder) {
+    return PathResolver().AllowedFolders({fs::path(inputFolder)});
+}
+
+// The image files of the folder (not of its sub-folders), by name so that builds repeat; a link
+// to a file outside the input folder is none of them.
+std::vector<fs::path> GalleryImages(const fs::path& folder, const std::vector<fs::path>& inside) {
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file() &&
-            FileFunctions::IsWebImageExtension(entry.path().extension().string()))
+            FileFunctions::IsWebImageExtension(entry.path().extension().string()) &&
+            (!entry.is_symlink() || PathResolver::LiesInside(entry.path(), inside)))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
@@ -53,6 +61,11 @@ std::optional<fs::path> CQVUImageGallery::ImageFolder(XmlNode item) const {
     std::error_code error;
     if (!fs::is_directory(path, error)) {
         Log(2, "Image Gallery folder not found: " + path.string());
+        return std::nullopt;
+    }
+    // A link in the input folder may lead anywhere.
+    if (!PathResolver::LiesInside(path, InputFolderInside(Services().InputFolder))) {
+        Log(2, "Image Gallery folder outside the input folder refused: " + folder);
         return std::nullopt;
     }
     return path;
@@ -78,7 +91,7 @@ std::string CQVUImageGallery::GetSubPageContent(XmlNode item, CScriptPage& page,
         out += "<h2>" + TextCrLf(item, "title") + "</h2>";
     out += "<div id=\"" + id + "\" style=\"" + Utility::ClearStyle(item) + "\">";
     CImageUtility& image = Images();
-    for (const fs::path& file : GalleryImages(*folder)) {
+    for (const fs::path& file : GalleryImages(*folder, InputFolderInside(Services().InputFolder))) {
         if (!image.Load(file.string(), true, true))
             continue;
         if (!showCaption)
@@ -101,10 +114,13 @@ std::string CQVUImageGallery::Box(XmlNode item, const std::string& option,
         return {};
     CImageUtility& image = Images();
     const CStrings strings;
-    const std::string imageTag = "<img" + modQuorvel::HTMLAttribute("alt", image.AltText, true) +
-                                 " src=\"" + thumbnail->Src + "\" width=\"" +
-                                 std::to_string(thumbnail->Width) + "\" height=\"" +
-                                 std::to_string(thumbnail->Height) + "\"";
+    // A thumbnail that is all its link shows is named by its alt text, caption or file name.
+    const std::string alt = !image.AltText.empty() || (!toImage && !toPage) ? image.AltText
+                            : !image.Caption.empty()                        ? image.Caption
+                                                     : strings.FileBaseName(path);
+    const std::string imageTag = "<img" + modQuorvel::HTMLAttribute("alt", alt, true) + " src=\"" +
+                                 thumbnail->Src + "\" width=\"" + std::to_string(thumbnail->Width) +
+                                 "\" height=\"" + std::to_string(thumbnail->Height) + "\"";
     // The caption comes from the image file: text, never markup.
     const std::string title = modQuorvel::HTMLAttribute("title", image.Caption, true);
     const std::string caption = modQuorvel::ExhibitCaption(Child(item, "show-filename", "0"),

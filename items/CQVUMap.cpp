@@ -105,7 +105,8 @@ std::string CQVUMap::MapHtml(XmlNode item, const std::string& serviceCode) {
                        "width:" + std::to_string(outerWidth) + "px;\" class=\"" +
                        strings.HTMLText(classes) + "\">";
     if (XmlDoc::ChildText(item, "show-title", "1") == "1")
-        html += "<div class=\"smtitle\">" + XmlDoc::ChildText(item, "title") + "</div>";
+        html += "<div class=\"smtitle\">" + strings.HTMLText(XmlDoc::ChildText(item, "title")) +
+                "</div>";
     if (list)
         html += "<ul class=\"smil\" id=\"list" + id +
                 "\" style=\"width:" + std::to_string(ListWidth) + "px;max-height:" + height +
@@ -114,7 +115,7 @@ std::string CQVUMap::MapHtml(XmlNode item, const std::string& serviceCode) {
             "px;height:" + height + "px;\"></div>";
     const std::string caption = XmlDoc::ChildText(item, "caption");
     if (!caption.empty())
-        html += "<div class=\"smcaption\">" + caption + "</div>";
+        html += "<div class=\"smcaption\">" + strings.HTMLText(caption) + "</div>";
     return html + "<div class=\"stretch\"></div></div>";
 }
 

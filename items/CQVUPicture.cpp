@@ -80,7 +80,7 @@ std::string CQVUPicture::GetImageHtml(const std::string& path) {
     AppendBlockStart(out, !hasMap, image.Width);
     out += image.MapHTML;
     const bool linked = AppendLinkStart(out);
-    AppendImageTag(out, SiteImagePath(path), image.Width, true);
+    AppendImageTag(out, SiteImagePath(path), image.Width, true, linked ? path : std::string());
     if (linked)
         out += "</a>";
     AppendCaption(out);
@@ -96,7 +96,7 @@ std::string CQVUPicture::GetThumbnailHtml(const std::string& path) {
     std::string out;
     AppendBlockStart(out, true, thumbnail->Width);
     const bool linked = AppendLinkStart(out);
-    AppendImageTag(out, thumbnail->Src, thumbnail->Width, false);
+    AppendImageTag(out, thumbnail->Src, thumbnail->Width, false, linked ? path : std::string());
     if (linked)
         out += "</a>";
     AppendCaption(out);
@@ -131,7 +131,7 @@ std::string CQVUPicture::GetThumbnailLightboxHtml(const std::string& path, bool 
     } else {
         out += "<a" + linkId + " class=\"qvlb qvlbImage\" href=\"" + imagePath + "\">";
     }
-    AppendImageTag(out, thumbnail->Src, thumbnail->Width, false);
+    AppendImageTag(out, thumbnail->Src, thumbnail->Width, false, path);
     out += "</a>";
     AppendCaption(out);
     out += "</div>";
@@ -173,10 +173,18 @@ bool CQVUPicture::AppendLinkStart(std::string& out) const {
 }
 
 void CQVUPicture::AppendImageTag(std::string& out, const std::string& src, int32_t width,
-                                 bool useMap) {
+                                 bool useMap, const std::string& linkedPath) {
     CImageUtility& image = Images();
-    out += "<img" + modQuorvel::HTMLAttribute("alt", m_altText, true) + " src=\"" + src +
-           "\" width=\"" + std::to_string(width) + "\"";
+    std::string alt = m_altText;
+    if (alt.empty() && !linkedPath.empty()) {
+        alt = TextCrLf(m_item, "caption");
+        if (alt.empty())
+            alt = image.Caption;
+        if (alt.empty())
+            alt = CStrings().FileBaseName(linkedPath);
+    }
+    out += "<img" + modQuorvel::HTMLAttribute("alt", alt, true) + " src=\"" + src + "\" width=\"" +
+           std::to_string(width) + "\"";
     image.SetTitleText(TextCrLf(m_item, "html-title"));
     if (!image.TitleText().empty())
         out += " title=\"" + image.TitleText() + "\"";

@@ -31,7 +31,10 @@ private:
     std::string GetTopMarginStyle() const;
     // Opens the item's own link; false when it has none.
     bool AppendLinkStart(std::string& out) const;
-    void AppendImageTag(std::string& out, const std::string& src, int32_t width, bool useMap);
+    // linkedPath: the image's file when the image is all a link shows, else empty; without an
+    // alt text of its own the image is then named by its caption or its file's name.
+    void AppendImageTag(std::string& out, const std::string& src, int32_t width, bool useMap,
+                        const std::string& linkedPath = {});
     void AppendCaption(std::string& out);
     std::pair<int32_t, int32_t> GetThumbnailBox() const;
 

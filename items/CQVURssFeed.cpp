@@ -33,7 +33,7 @@ std::string ChildOr(XmlNode item, const char* name, const char* fallback) {
 } // namespace
 
 std::string CQVURssFeed::GetSubPageContent(XmlNode item, CScriptPage& page, const std::string&) {
-    const std::string title = XmlDoc::ChildText(item, "title");
+    const std::string title = CStrings().HTMLText(XmlDoc::ChildText(item, "title"));
     const std::string url = XmlDoc::ChildText(item, "url");
     const int32_t maximum = EntryCount(ChildOr(item, "max-entries", "5"));
     const std::string prefix =

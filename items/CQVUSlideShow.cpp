@@ -38,9 +38,11 @@ std::optional<double> PlainNumber(std::string_view text) {
 // A size of the site file as a number; a text that is not one fails the item, as a type
 // mismatch of the page writer.
 double Number(XmlNode item, const char* child, const char* fallback) {
-    if (std::optional<double> value = PlainNumber(XmlDoc::ChildText(item, child, fallback)))
+    const std::string text = XmlDoc::ChildText(item, child, fallback);
+    if (std::optional<double> value = PlainNumber(text))
         return *value;
-    throw QVError(13, "Type mismatch", Source);
+    throw QVError(13, "Type mismatch: " + std::string(child) + " \"" + text + "\" is not a number",
+                  Source);
 }
 
 // Plain decimal, without a fraction when whole.
@@ -60,12 +62,15 @@ std::string ScriptNumber(XmlNode item, const char* child) {
 }
 
 // The folder's image files by name: a listing of this platform has no order of its own.
-std::vector<std::filesystem::path> SlideFiles(const std::filesystem::path& folder) {
+// The pictures of the folder; a link to a file outside the input folder is none of them.
+std::vector<std::filesystem::path> SlideFiles(const std::filesystem::path& folder,
+                                              const std::vector<std::filesystem::path>& inside) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
         if (entry.is_regular_file(error) &&
-            FileFunctions::IsWebImageExtension(entry.path().extension().string()))
+            FileFunctions::IsWebImageExtension(entry.path().extension().string()) &&
+            (!entry.is_symlink(error) || PathResolver::LiesInside(entry.path(), inside)))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
         const std::string nameA = a.filename().string(), nameB = b.filename().string();
@@ -101,10 +106,20 @@ std::string CQVUSlideShow::GetSubPageContent(XmlNode item, CScriptPage& page, co
     std::string folderText = XmlDoc::ChildText(item, "folder");
     std::replace(folderText.begin(), folderText.end(), '\\', '/');
     const std::filesystem::path inputFolder(m_services.InputFolder);
+    // The show names a folder below the input folder, as the image gallery does: a rooted
+    // path, a drive, a ".." step or a link out would show (and publish) any folder.
+    const std::vector<std::filesystem::path> inside = PathResolver().AllowedFolders({inputFolder});
     std::optional<std::filesystem::path> folder;
     if (!inputFolder.empty())
         folder = folderText.empty() ? std::optional(inputFolder)
                                     : PathResolver().Resolve(folderText, inputFolder);
+    if (!FileFunctions::IsRelativeBelow(folderText) ||
+        (folder && !PathResolver::LiesInside(*folder, inside))) {
+        if (m_services.ReportError)
+            m_services.ReportError(2, "Slideshow folder outside the input folder refused: " +
+                                          folderText);
+        return {};
+    }
     std::error_code error;
     if (!folder || !std::filesystem::is_directory(*folder, error)) {
         if (m_services.ReportError)
@@ -137,7 +152,8 @@ std::string CQVUSlideShow::ShowHtml(XmlNode item, const std::filesystem::path& f
         html += " class=\"slsco slsco" + showClass + "\"";
     html += ">";
     if (XmlDoc::ChildText(item, "show-title") == "1")
-        html += "<div class=\"slstitle\">" + XmlDoc::ChildText(item, "title") + "</div>";
+        html += "<div class=\"slstitle\">" + CStrings().HTMLText(XmlDoc::ChildText(item, "title")) +
+                "</div>";
     if (controls.find("Top") != std::string::npos)
         html += GetControlsHtml(id + "top", autoStart);
     html += "<div class=\"sls\" id=\"show" + id + "\" style=\"width:" + NumberText(frameWidth) +
@@ -157,7 +173,9 @@ std::string CQVUSlideShow::SlidesHtml(const std::filesystem::path& folder, bool 
     const CStrings strings;
     std::string html;
     bool first = true;
-    for (const std::filesystem::path& file : SlideFiles(folder)) {
+    const std::vector<std::filesystem::path> inside =
+        PathResolver().AllowedFolders({std::filesystem::path(m_services.InputFolder)});
+    for (const std::filesystem::path& file : SlideFiles(folder, inside)) {
         if (!images.Load(file.string(), false, false))
             continue;
         html += first ? "<div>" : "<div style=\"display:none\">";

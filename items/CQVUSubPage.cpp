@@ -88,7 +88,7 @@ std::string CQVUSubPage::SectionContent(XmlNode item, CScriptPage& page, int32_t
         const std::string enclosure = type == IconRow ? std::string("table")
                                       : type == Link  ? m_listElement
                                                       : std::string();
-        const std::string html = object->GetSubPageContent(child, page, enclosure);
+        const std::string html = ItemContent(*object, child, page, enclosure);
         if (html.empty() && object->IgnoreEmptyContent())
             continue;
         const int32_t contentType = object->ContentType(child);
@@ -106,6 +106,22 @@ std::string CQVUSubPage::SectionContent(XmlNode item, CScriptPage& page, int32_t
     if (stretch)
         text += "<div class=\"stretch\"></div>";
     return text;
+}
+
+std::string CQVUSubPage::ItemContent(IUserItem& object, XmlNode child, CScriptPage& page,
+                                     const std::string& enclosure) {
+    try {
+        return object.GetSubPageContent(child, page, enclosure);
+    } catch (const QVError& error) {
+        // A stop request goes on as it is; any other failure names the item it comes from.
+        if (error.Number() == 1)
+            throw;
+        std::string item =
+            XmlDoc::Attr(child, "t") + " \"" + XmlDoc::ChildText(child, "title") + "\"";
+        if (const std::string id = XmlDoc::Attr(child, "id"); !id.empty())
+            item += " (" + id + ")";
+        throw QVError(error.Number(), "item " + item + ": " + error.Description(), error.Source());
+    }
 }
 
 void CQVUSubPage::SwitchWrapper(std::string& text, int32_t from, int32_t to) {

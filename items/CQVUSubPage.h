@@ -46,6 +46,9 @@ public:
 private:
     void SetPageProperties(XmlNode item, CScriptPage& page) const;
     std::string SectionContent(XmlNode item, CScriptPage& page, int32_t section);
+    // One child's content; its failure is raised again naming the child.
+    static std::string ItemContent(IUserItem& object, XmlNode child, CScriptPage& page,
+                                   const std::string& enclosure);
     void SwitchWrapper(std::string& text, int32_t from, int32_t to);
     void TakeListSettings(XmlNode listType);
 

@@ -107,7 +107,7 @@ void CImageUtility::Clear() {
          {&AltText, &Caption, &Copyright, &Creator, &Description, &FilePath, &ImageComments,
           &ImageDate, &ImageDescription, &MapHTML, &MapName, &Name, &Text, &Writer, &m_titleText})
         text->clear();
-    BitsPerPixel = Height = Width = 0;
+    BitsPerPixel = Height = Width = ImageFormatType = 0;
     IsDocument = true;
     IsHTML = false;
 }
@@ -143,6 +143,13 @@ bool CImageUtility::Load(const std::string& path, bool loadMap, bool loadText) {
         IsHTML = CStrings().ContainsHTML(Text);
     }
     return true;
+}
+
+std::optional<ImageFacts> CImageUtility::ReadImageFacts(const std::string& path) {
+    std::optional<ImageFacts> facts = CExhibitImageSupport::ReadImageFacts(path);
+    if (!facts && ReportUnreadable && m_reportedUnreadable.insert(path).second)
+        ReportUnreadable(path);
+    return facts;
 }
 
 bool CImageUtility::GetImageSize(const std::string& path, int32_t& width, int32_t& height) {
@@ -192,6 +199,7 @@ void CImageUtility::SetTitleText(const std::string& text) {
 void CImageUtility::ResetCounters() {
     CExhibitImageSupport::ResetCounters();
     ID = 0;
+    m_reportedUnreadable.clear();
 }
 
 ScriptVariant CImageUtility::GetMember(std::string_view name, ScriptArgs args) {

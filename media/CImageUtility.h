@@ -4,6 +4,9 @@
 #include "tmg/CExhibitImageSupport.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 
 // The facts of one image file (format, size, depth, embedded descriptions and IPTC texts), its
@@ -45,6 +48,12 @@ public:
     // close; set by every build.
     std::string InputFolder;
     std::string TagClose = ">";
+    // Told, once per file and build, about an image file that cannot be read (an empty file, a
+    // document under a picture's name); set by the build.
+    std::function<void(const std::string& path)> ReportUnreadable;
+
+    // The facts of the file; an unreadable one is reported.
+    std::optional<ImageFacts> ReadImageFacts(const std::string& path) override;
 
     std::string TypeName() const override { return "CImageUtility"; }
     ScriptVariant GetMember(std::string_view name, ScriptArgs args) override;
@@ -55,4 +64,5 @@ private:
     void Clear();
 
     std::string m_titleText;
+    std::set<std::string> m_reportedUnreadable;
 };

@@ -163,7 +163,8 @@ void CTMGSVSource::LoadRepository(int32_t sourceNumber) {
         return;
     if (m_repositories.RPerNo != 0) {
         if (m_names.LoadPrimaryName(m_repositories.RPerNo))
-            m_values[GroupRepository - 1] = Link(m_repositories.RPerNo, m_names.FormatName(0));
+            m_values[GroupRepository - 1] =
+                Link(m_repositories.RPerNo, Strings().HTMLText(m_names.FormatName(0)));
     } else {
         m_values[GroupRepository - 1] = m_repositories.Name;
     }
@@ -235,10 +236,15 @@ std::string CTMGSVSource::NamesValue(const std::string& text, int group) {
             name = m_names.Surname();
         else
             name = m_names.FormatName(0);
-        return Link(person, name);
+        return Link(person, Strings().HTMLText(name));
     }
 
-    const std::string plain = ReplaceAll(text, "&quot;", "\"");
+    // The names are split at ";", which the references of escaped characters also hold: those
+    // are decoded first, and each name is escaped again as text.
+    std::string plain = Strings().DecodeCharReferences(text);
+    for (const auto& [reference, character] :
+         {std::pair{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+        plain = ReplaceAll(plain, reference, character);
     constexpr int MaxNames = 24;
     std::vector<std::string> names(MaxNames);
     const int count = Strings().SplitUnescaped(plain, names, ";", MaxNames);
@@ -247,8 +253,9 @@ std::string CTMGSVSource::NamesValue(const std::string& text, int group) {
     for (int i = 0; i < count; ++i) {
         std::vector<std::string> parts(2);
         Strings().SplitUnescaped(names[static_cast<std::size_t>(i)], parts, ",", 2);
-        const std::string surname(Trim(parts[0]));
-        const std::string given(Trim(parts[1]));
+        // A person's name is text, whether TMG's name table or the source's own text gives it.
+        const std::string surname = Strings().HTMLText(Trim(parts[0]));
+        const std::string given = Strings().HTMLText(Trim(parts[1]));
         if (surname.empty() && given.empty())
             continue;
         result += separator;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct BuildSettings {
     std::string ParagraphIndent;
     std::string ParagraphTwoIndent;
     std::string PrimaryTagMarker;
+    // The text of a link to a person whose name shows nothing ("People Strings.Missing Person
+    // String").
+    std::string MissingPerson;
 
     // Family explorer and interactive pedigree buttons.
     std::string FamExpButtonText;
@@ -114,6 +118,14 @@ struct BuildSettings {
 
     // The link and tag settings of the site's pages.
     LinkSettings Links() const { return {TagClose, URLPrefix, PageSuffix, LinkExtensions}; }
+
+    // The ids of page items whose page an earlier item of the site writes under the same name
+    // (found when the build starts): they make no page, so no link leads to a page that the
+    // other item replaced.
+    std::set<std::string> ItemsWithTakenPage;
+    bool PageTaken(const std::string& itemId) const {
+        return !itemId.empty() && ItemsWithTakenPage.contains(itemId);
+    }
 
     // The display choice of an exhibit type (0 to 5) for a referrer type (0 to 6); error 9 for
     // a type outside those ranges.

@@ -16,6 +16,7 @@
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
 #include "pages/IExhibitEntries.h"
+#include "pages/IndexNames.h"
 #include "pages/PageLayoutParts.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
@@ -35,6 +36,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -108,11 +111,6 @@ private:
     const std::function<void(int32_t)>& m_set;
 };
 
-bool StartsWithNoCase(const std::string& text, const std::string& head) {
-    return text.size() >= head.size() && CaseMap::Instance().EqualsIgnoreCase(
-                                             std::string_view(text).substr(0, head.size()), head);
-}
-
 // The eight digits of an inverted date prefix as a date; nullopt for digits that make none.
 std::optional<CalendarDate> PrefixDate(const std::string& key) {
     if (key.size() < 8)
@@ -152,7 +150,8 @@ void CQVCustomIndexes::CustomIndexes_Make(const NewItemFunction& newItem) {
         m_s.NameLifespan->IconLocation = IndexNameIcons;
     for (XmlNode item : m_build.Site().SelectUserItems("Custom Index", true, false, "")) {
         // Other items are placed inside the custom pages that hold them.
-        if (XmlDoc::ChildText(item, "item-class", "Page Item") != "Page Item")
+        if (XmlDoc::ChildText(item, "item-class", "Page Item") != "Page Item" ||
+            m_build.Settings().PageTaken(XmlDoc::Attr(item, "id")))
             continue;
         WriteIndexPage(item, newItem);
         if (m_build.PumpEvents())
@@ -274,6 +273,7 @@ std::string CQVCustomIndexes::Indexes_ShowEntries(CTMGSiteIndex& index, int32_t 
     int32_t written = 0;
     int32_t sinceHeading = 0;
     std::string heading;
+    std::set<std::string> terms; // the headings of the list in progress
     std::optional<CalendarDate> lastDate;
     bool stop = false;
     bool found = false;
@@ -296,14 +296,21 @@ std::string CQVCustomIndexes::Indexes_ShowEntries(CTMGSiteIndex& index, int32_t 
                 sinceHeading = 0;
             }
             if (repeat < 1 ? sinceHeading == 0 : sinceHeading % repeat == 0) {
-                out.Append(std::string(written > 0 ? "</dd>" : "") + "\r\n<dt>" + heading +
-                           (sinceHeading > 0 ? " " + continuation : "") + "</dt><dd>");
+                const std::string term =
+                    heading + (sinceHeading > 0 ? " " + continuation : std::string());
+                if (written > 0)
+                    out.Append("</dd>");
+                // A list names each term once: a repeated heading starts a list of its own.
+                if (!terms.insert(term).second) {
+                    out.Append("</dl>\r\n<dl class=\"nameindex\">");
+                    terms = {term};
+                }
+                out.Append("\r\n<dt>" + term + "</dt><dd>");
             } else {
                 out.Append("\r\n");
             }
             ++sinceHeading;
-            if (StartsWithNoCase(text, surname + ", "))
-                text.erase(0, surname.size() + 2);
+            text = IndexNames::WithoutSurname(text, surname);
         } else if (breakType == 2) {
             const std::optional<CalendarDate> date = PrefixDate(index.SortKey1);
             if (written == 0 || date != lastDate) {
@@ -319,8 +326,9 @@ std::string CQVCustomIndexes::Indexes_ShowEntries(CTMGSiteIndex& index, int32_t 
         } else if (written == 0) {
             out.Append("<dd>\r\n");
         }
-        if (text.starts_with(", "))
-            text.erase(0, 2);
+        // A missing part never shows as a lone comma.
+        text = breakType == 1 ? IndexNames::WithoutLeadingComma(text)
+                              : IndexNames::FullName(text, noName);
         if (text.empty())
             text = noName;
         out.Append(EntryMarkup(text, index.PersonID, primaryImageIcon));

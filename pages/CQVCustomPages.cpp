@@ -70,6 +70,8 @@ CQVCustomPages::CQVCustomPages(IBuildContext& build, Services services)
 
 void CQVCustomPages::CustomPages_Make() {
     for (XmlNode subPage : m_build.Site().SelectUserItems("SubPage", true, false, "")) {
+        if (m_build.Settings().PageTaken(XmlDoc::Attr(subPage, "id")))
+            continue;
         Write(subPage);
         // A stop ends the pages after the page in hand; the driver reports it.
         if (m_build.PumpEvents())

@@ -98,6 +98,12 @@ bool CQVExhibitFiles::TakeName(const std::string& name) {
 bool CQVExhibitFiles::CopyUnder(const std::string& source, const std::string& target) {
     const std::string toNote =
         target == fs::path(source).filename().string() ? "" : " to " + target;
+    if (!MayRead(source)) {
+        if (m_services.LogError)
+            m_services.LogError("Exhibit file '" + source +
+                                "' lies outside the project's folders: not copied");
+        return false;
+    }
     try {
         CopyFile(source, target, toNote);
         return true;
@@ -137,6 +143,38 @@ void CQVExhibitFiles::CopyFile(const std::string& source, const std::string& tar
     companion.replace_extension();
     std::error_code error;
     if (companion != from && fs::is_directory(companion, error))
-        fs::copy(companion, m_exhibitFolder / fs::path(target).stem(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        CopyCompanion(companion, m_exhibitFolder / fs::path(target).stem());
+}
+
+bool CQVExhibitFiles::MayRead(const fs::path& path) const {
+    return !m_services.MayRead || m_services.MayRead(path);
+}
+
+void CQVExhibitFiles::CopyCompanion(const fs::path& folder, const fs::path& target) {
+    auto refuse = [this](const fs::path& path) {
+        if (m_services.LogLine)
+            m_services.LogLine("Exhibit folder link " + path.string() +
+                               " leads out of the project's folders: not copied");
+    };
+    if (fs::is_symlink(folder) && !MayRead(folder)) {
+        refuse(folder);
+        return;
+    }
+    fs::create_directories(target);
+    // Links are not followed into folders (a link to "." would copy without end); a link to a
+    // file is copied as the file when that file may be read.
+    for (auto entry = fs::recursive_directory_iterator(folder);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+        const fs::path to = target / entry->path().lexically_relative(folder);
+        if (entry->is_symlink()) {
+            if (!MayRead(entry->path()))
+                refuse(entry->path());
+            else if (fs::is_regular_file(entry->path()))
+                fs::copy_file(entry->path(), to, fs::copy_options::overwrite_existing);
+        } else if (entry->is_directory()) {
+            fs::create_directories(to);
+        } else if (entry->is_regular_file()) {
+            fs::copy_file(entry->path(), to, fs::copy_options::overwrite_existing);
+        }
+    }
 }

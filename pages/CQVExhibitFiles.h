@@ -26,6 +26,9 @@ public:
         std::function<void(const std::string& description)> LogError;
         // Counts one more exhibit file copied.
         std::function<void()> CountCopied;
+        // Whether a file or folder (links resolved) lies inside the folders the site names;
+        // nothing else is copied into the site. Unset: everything may be read.
+        std::function<bool(const std::filesystem::path&)> MayRead;
     };
 
     CQVExhibitFiles(std::filesystem::path exhibitFolder, Services services);
@@ -47,6 +50,10 @@ private:
     // Copies source under target unless an equal copy is there; false after a logged error.
     bool CopyUnder(const std::string& source, const std::string& target);
     void CopyFile(const std::string& source, const std::string& target, const std::string& toNote);
+    // Copies a file's companion folder under its copy's base name, never through a link that
+    // leads out of the folders the site names.
+    void CopyCompanion(const std::filesystem::path& folder, const std::filesystem::path& target);
+    bool MayRead(const std::filesystem::path& path) const;
 
     std::filesystem::path m_exhibitFolder;
     Services m_services;

@@ -51,7 +51,8 @@ int32_t CQVExhibitGalleries::PerPage(XmlNode item) {
 
 void CQVExhibitGalleries::ExhibitGalleries_Make() {
     for (XmlNode item : m_build.Site().SelectUserItems("Exhibit Gallery", true, false, ""))
-        ExhibitGallery_Make(item);
+        if (!m_build.Settings().PageTaken(XmlDoc::Attr(item, "id")))
+            ExhibitGallery_Make(item);
 }
 
 void CQVExhibitGalleries::ExhibitGallery_Make(XmlNode item) {

@@ -74,7 +74,9 @@ int32_t CQVExhibitList::WholeNumber(XmlNode item, std::string_view child,
         if (error == std::errc() && ptr == last && std::fabs(value) < 2147483647.0)
             return static_cast<int32_t>(std::nearbyint(value));
     }
-    throw QVError(13, "Type mismatch", "CQVExhibitList");
+    throw QVError(
+        13, "Type mismatch: " + std::string(child) + " \"" + text + "\" is not a whole number",
+        "CQVExhibitList");
 }
 
 // The settings of one gallery's filters.
@@ -217,8 +219,13 @@ std::string CQVExhibitList::Box(const CQVExhibitListItem& entry, XmlNode gallery
         width = thumbnails->LastThumbWidth;
         height = thumbnails->LastThumbHeight;
     }
+    // The thumbnail is all its link shows: without an alt text of its own it is named by its
+    // caption, or else by its file's name.
+    const std::string alt = !exhibit.AltText.empty() ? exhibit.AltText
+                            : !entry.Caption.empty() ? entry.Caption
+                                                     : CStrings().FileBaseName(entry.FileName);
     std::string box = "<div class=\"egib\"><div>" + BoxLink(entry) + "<img" +
-                      modQuorvel::HTMLAttribute("alt", exhibit.AltText, true) + " src=\"" +
+                      modQuorvel::HTMLAttribute("alt", alt, true) + " src=\"" +
                       CQVThumbnail::FolderName + "/" + file + "\" height=\"" +
                       std::to_string(height) + "\" width=\"" + std::to_string(width) + "\"" +
                       m_services.TagClose + "</a></div>";

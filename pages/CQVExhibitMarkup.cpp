@@ -18,6 +18,8 @@
 #include "templating/CScriptPage.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -152,8 +154,10 @@ std::string CQVExhibitMarkup::TypeIcon(const std::string& fallback) const {
 std::string CQVExhibitMarkup::IconTag(const std::string& icon, const std::string& title) const {
     LinkSettings links;
     links.tagClose = m_settings.TagClose;
-    return Preferences::ImgTag(
-        icon, "class=\"icon\"" + modQuorvel::HTMLAttribute("title", title, true), links);
+    // The icon is all its link shows: its alt text names the link.
+    return Preferences::ImgTag(icon, modQuorvel::HTMLAttribute("", title, true),
+                               "class=\"icon\"" + modQuorvel::HTMLAttribute("title", title, true),
+                               links);
 }
 
 std::string CQVExhibitMarkup::ClassList(const std::string& imageClass,
@@ -223,19 +227,39 @@ std::string CQVExhibitMarkup::Exh_ImageEmbed(const std::string& imageClass,
 std::string CQVExhibitMarkup::Exh_Image(const std::string& imageClass, const std::string& align) {
     const CTMGExtExhibitLoader& loader = *m_services.Loader;
     const std::string url = FileURL();
-    std::string out = "<div class=\"" + ClassList(imageClass, align) +
-                      "\" style=\"width:" + Px(loader.Width) + "px;\">";
+    // A mapped image takes its size from the picture, so that the hot spots stay in place.
+    const bool mapped = !loader.MapHTML.empty();
+    const int32_t width = mapped ? loader.Width : DisplayWidth();
+    std::string out = "<div class=\"" + ClassList(imageClass, align) + "\"";
+    if (width >= 1)
+        out += " style=\"width:" + Px(width) + "px;\"";
+    out += ">";
     out += loader.MapHTML;
     out += "<a href=\"" + url + "\">";
     out += "<img alt=\"" + Cleaned(loader.AltText) + "\"";
-    // A mapped image takes its size from the picture, so that the hot spots stay in place.
-    if (!loader.MapHTML.empty())
+    if (mapped)
         out += " usemap=\"#" + loader.MapName + "\"";
-    else if (loader.Width >= 1)
-        out += " width=\"" + Px(loader.Width) + "\"";
+    else if (width >= 1)
+        out += " width=\"" + Px(width) + "\"";
     out += " title=\"" + Cleaned(loader.Caption) + "\" src=\"" + url + "\" " + m_settings.TagClose;
     out += "</a>";
     return out + ImageTail(imageClass);
+}
+
+// The width an image is shown at without a thumbnail: its own, but while the site shrinks
+// embedded images never more than fits the embedding box (a picture whose thumbnail could not
+// be made would otherwise be shown at any size its file claims).
+int32_t CQVExhibitMarkup::DisplayWidth() const {
+    const CTMGExtExhibitLoader& loader = *m_services.Loader;
+    const int32_t boxWidth = m_settings.EmbeddedWidth;
+    const int32_t boxHeight = m_settings.EmbeddedHeight;
+    if (!m_settings.ResizeEmbeddedImages || loader.Width < 1 || boxWidth < 1 || boxHeight < 1)
+        return loader.Width;
+    double scale = 1.0;
+    scale = std::min(scale, static_cast<double>(boxWidth) / loader.Width);
+    if (loader.Height >= 1)
+        scale = std::min(scale, static_cast<double>(boxHeight) / loader.Height);
+    return std::max<int32_t>(1, static_cast<int32_t>(std::lround(loader.Width * scale)));
 }
 
 std::string CQVExhibitMarkup::Exh_ScaledImage(const std::string& imageClass,

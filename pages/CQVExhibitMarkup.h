@@ -88,6 +88,7 @@ public:
     std::string Exh_ImageEmbed(const std::string& imageClass, const std::string& align);
     std::string Exh_ScaledImage(const std::string& imageClass, const std::string& align);
     std::string Exh_Image(const std::string& imageClass, const std::string& align);
+    int32_t DisplayWidth() const;
     std::string Exh_ImageLink();
     std::string Exh_MediaEmbed(bool isAudio);
     std::string Exh_MediaLink(bool isAudio);

@@ -238,9 +238,13 @@ void CQVExhibits::ReportMissing(int32_t recNo) {
     static const char* const owners[] = {"owner",    "person",     "event", "source",
                                          "citation", "repository", "place"};
     const std::string owner = owners[OwnerKindOf(loader.RLType)];
+    // A file outside the folders the site names is not looked at, whatever it holds.
+    const std::string why = loader.PathLeadsOut ? " not found (it lies outside the project's "
+                                                  "folders and the mapped drives)"
+                                                : " not found";
     m_services.Log(1, "Exhibit " + std::to_string(loader.ID > 0 ? loader.ID : recNo) + " of " +
                           owner + " " + std::to_string(loader.RlNum) + ": file " + loader.FilePath +
-                          " not found; the exhibit is left out");
+                          why + "; the exhibit is left out");
 }
 
 // ---- back-links
@@ -249,7 +253,8 @@ std::string CQVExhibits::NamedLink(int32_t person, int32_t event) const {
     CTMGNameLoader* names = m_services.Names;
     if (!names || !names->LoadNameForEvent(person, event))
         return {};
-    const std::string name = names->FormatName(0);
+    // A name is text wherever it comes from, never markup.
+    const std::string name = CStrings().HTMLText(names->FormatName(0));
     return m_services.PersonLink ? m_services.PersonLink(person, name) : name;
 }
 
@@ -297,6 +302,16 @@ std::string CQVExhibits::Exh_GetBackLinks(const CTMGExtExhibitLoader& exhibit) c
         break;
     case OwnerEvent:
         EventBackLinks(exhibit.RlNum, entries);
+        break;
+    case OwnerCitation:
+        // A citation's exhibit belongs to what it cites: the source's entry.
+        if (const int32_t source =
+                m_services.CitationSource ? m_services.CitationSource(exhibit.RlNum) : 0;
+            source > 0 && m_services.SourceLink) {
+            std::string entry = m_services.SourceLink(source);
+            if (!entry.empty())
+                entries.push_back(std::move(entry));
+        }
         break;
     default:
         break;

@@ -61,6 +61,8 @@ public:
         std::function<std::string(int32_t person)> PersonName;
         // The link of a source's entry on the source pages, by source number.
         std::function<std::string(int32_t sourceNumber)> SourceLink;
+        // The source number of a citation, by its record number; 0 when it does not load.
+        std::function<int32_t(int32_t citationRecNo)> CitationSource;
         std::function<std::string(const std::string&)> FormatMemo;
         // The image map of an exhibit for the page; eventRecNo is the exhibit's event, or 0.
         std::function<std::string(const std::string& mapHTML, const std::string& mapName,

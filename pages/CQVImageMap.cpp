@@ -21,18 +21,63 @@ std::string LowerText(std::string_view text) {
     return lower;
 }
 
-// Attribute names come from TMG data that anybody may have written; only plain names are
-// written back, so a name cannot break out of the tag.
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_' || c == ':';
-    });
+// The href of a hot spot as a browser will read it: character references decoded in one pass,
+// as the attribute's value is. Only the references TMG users write are known here; any other
+// stays as written, and is then written back as text, not as a reference.
+std::string DecodedValue(std::string_view value) {
+    static constexpr std::pair<std::string_view, char> Named[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    const CStrings strings;
+    std::string out;
+    for (std::size_t at = 0; at < value.size();) {
+        if (value[at] != '&') {
+            out += value[at++];
+            continue;
+        }
+        bool named = false;
+        for (const auto& [reference, character] : Named) {
+            if (value.compare(at, reference.size(), reference) == 0) {
+                out += character;
+                at += reference.size();
+                named = true;
+                break;
+            }
+        }
+        if (named)
+            continue;
+        const std::size_t end = value.find(';', at);
+        if (at + 1 < value.size() && value[at + 1] == '#' && end != std::string_view::npos) {
+            const std::string_view reference = value.substr(at, end + 1 - at);
+            const std::string decoded = strings.DecodeCharReferences(reference);
+            if (decoded != reference) {
+                out += decoded;
+                at = end + 1;
+                continue;
+            }
+        }
+        out += value[at++];
+    }
+    return out;
 }
 
-bool IsWrittenApart(std::string_view lowerName) {
-    return lowerName == "shape" || lowerName == "coords" || lowerName == "href" ||
-           lowerName == "alt" || lowerName == "/";
+// Whether a hot spot may link href: a relative address, or one of the web (http, https). Other
+// schemes ("javascript:", "data:") would run or show what the project's author wrote. Browsers
+// drop tabs and line breaks from addresses and leading controls and blanks, so the scheme is
+// read as they read it.
+bool IsSafeHref(std::string_view href) {
+    std::string plain;
+    for (char c : href)
+        if (c != '\t' && c != '\n' && c != '\r')
+            plain += c;
+    std::size_t start = 0;
+    while (start < plain.size() && static_cast<unsigned char>(plain[start]) <= 0x20)
+        ++start;
+    const std::string rest = LowerText(std::string_view(plain).substr(start));
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string::npos || rest.find_first_of("/?#") < colon)
+        return true;
+    const std::string scheme = rest.substr(0, colon);
+    return scheme == "http" || scheme == "https";
 }
 
 } // namespace
@@ -82,19 +127,17 @@ void CQVImageMap::AppendArea(const HtmlTagScanner& area, const CTMGWitnessList* 
         }
     }
 
+    // Only what a hot spot needs is kept: event handlers, styles and the like that a
+    // description may carry never reach the page.
+    const std::string decodedHref = DecodedValue(href);
     out += "<area";
-    if (!href.empty())
-        out += Attribute(strings, "href", href);
+    if (!href.empty() && IsSafeHref(decodedHref))
+        out += " href=\"" + strings.XMLEncode(decodedHref, true) + "\"";
     out += Attribute(strings, "alt", area.AttributeValue("alt"));
-    for (const char* name : {"shape", "coords"}) {
+    for (const char* name : {"shape", "coords", "title"}) {
         const std::string value = area.AttributeValue(name);
         if (!value.empty())
             out += Attribute(strings, name, value);
-    }
-    for (std::size_t i = 0; i < area.AttributeCount(); ++i) {
-        const std::string name = LowerText(area.AttributeName(i));
-        if (IsPlainName(name) && !IsWrittenApart(name))
-            out += Attribute(strings, name, area.AttributeValue(i));
     }
     out += m_tagClose + "\r\n";
 }

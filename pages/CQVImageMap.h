@@ -12,8 +12,9 @@ class HtmlTagScanner;
 // Rewrites the image map of an exhibit for a site page: hot spots that point at a person
 // ("p#" and the person's reference number) link that person's page, hot spots of people the
 // site must not show lose their link or are left out, and the map is written again in the
-// site's HTML dialect. Attribute values are written escaped, and attributes whose names are not
-// plain names are left out: map HTML comes from TMG data that anybody may have written.
+// site's HTML dialect. Map HTML comes from TMG data that anybody may have written, so a hot
+// spot keeps only its shape, coords, alt and title, written escaped, and an href that is
+// relative or a web address (http, https); event handlers and other schemes are dropped.
 class CQVImageMap {
 public:
     struct Services {

@@ -1,6 +1,7 @@
 #include "pages/CQVInputFolderCopy.h"
 
 #include "foundation/CGroupFile.h"
+#include "foundation/CStrings.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/ProgramFolders.h"
 #include "pages/BuildSettings.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace fs = std::filesystem;
@@ -45,6 +48,18 @@ FileKind KindOf(const std::string& name, const std::string& pageSuffix) {
         return FileKind::Css;
     const std::string lower = Ascii::Lower(name);
     return lower == "error.xml" || lower == "p1.xml" ? FileKind::LeftOut : FileKind::Other;
+}
+
+// Whether two files hold the same bytes.
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(a, ec);
+    if (ec || fs::file_size(b, ec) != size || ec)
+        return false;
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    return first && second &&
+           std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second));
 }
 
 } // namespace
@@ -119,12 +134,17 @@ std::optional<fs::path> CQVInputFolderCopy::Confined(const std::string& target,
     }
 }
 
-bool CQVInputFolderCopy::MayWrite(const std::string& target) {
+bool CQVInputFolderCopy::MayWrite(const std::filesystem::path& source, const std::string& target) {
     const std::optional<fs::path> path = Confined(target, "file " + target);
     if (!path)
         return false;
     std::error_code ec;
-    if (fs::symlink_status(*path, ec).type() == fs::file_type::not_found)
+    const fs::file_status status = fs::symlink_status(*path, ec);
+    if (status.type() == fs::file_type::not_found)
+        return true;
+    // The style sheet step copies the input folder's style sheets as they are: such a copy is
+    // this very file, which the copy now writes with its scripts run.
+    if (status.type() == fs::file_type::regular && SameBytes(source, *path))
         return true;
     m_build.SubComponent_Error(1, "Input file " + target +
                                       " not copied: the build wrote that file of the site.");
@@ -137,19 +157,19 @@ void CQVInputFolderCopy::CopyFile(const fs::path& source, const std::string& nam
     case FileKind::LeftOut:
         return;
     case FileKind::Html:
-        if (!MayWrite(target))
+        if (!MayWrite(source, target))
             return;
         m_build.Status_Show("Copying HTML file " + name, true);
         InputFile_RunScripts(source, target, true);
         return;
     case FileKind::Css:
-        if (!MayWrite(target))
+        if (!MayWrite(source, target))
             return;
         m_build.Status_Show("Copying CSS file " + name, true);
         InputFile_RunScripts(source, target, false);
         return;
     case FileKind::Other:
-        if (!MayWrite(target))
+        if (!MayWrite(source, target))
             return;
         m_build.Status_Show("Copying " + name, true);
         CGroupFile(m_build.OutputFolder()).FileCopy(source, target);
@@ -165,9 +185,11 @@ void CQVInputFolderCopy::InputFile_RunScripts(const fs::path& source, const std:
     page.Reset();
     page.SetPageSetNumber(UserPages);
     page.SetPageSet(CQVScriptHost::PageSets_GetName(UserPages));
-    page.Title = m_build.Site().GetValue("Site.Title");
-    std::string text =
-        FileFunctions::ReadTextFileBom(source.string(), FileFunctions::TextFormat::Ansi);
+    page.Title = CStrings().HTMLText(m_build.Site().GetValue("Site.Title"));
+    bool utf8 = false;
+    std::string text = FileFunctions::ReadTextFileUtf8OrAnsi(source.string(), &utf8);
+    if (utf8)
+        m_build.SubComponent_Error(0, "Input file " + target + " read as UTF-8.");
     try {
         // Bounded: a file whose scripts keep writing "<%" stops after a fixed number of passes.
         text = m_build.PageScriptHost().Script_RunPageFully(m_services.Page, std::move(text));

@@ -13,7 +13,8 @@ class IBuildContext;
 
 // The copy of the site's input folder into the output folder: the site author's own pages,
 // style sheets, images and documents. HTML and CSS files are expanded as page script (HTML in
-// the site's encoding, CSS as ANSI); the program's own files ("qvs", "bat", ...) are left out,
+// the site's encoding, CSS as ANSI; a file is read as UTF-8 when it is valid UTF-8, else as
+// Windows-1252); the program's own files ("qvs", "bat", ...) are left out,
 // and so is the "include" folder at the top.
 //
 // The copy stays inside both folders: a link that leads out of the input folder is not
@@ -49,8 +50,9 @@ private:
     // folder cannot take the name.
     std::optional<std::filesystem::path> Confined(const std::string& target,
                                                   const std::string& name);
-    // False (logged) when target is refused or the build wrote it already.
-    bool MayWrite(const std::string& target);
+    // False (logged) when target is refused or the build wrote it already (a copy of source
+    // itself does not count).
+    bool MayWrite(const std::filesystem::path& source, const std::string& target);
 
     IBuildContext& m_build;
     Services m_services;

@@ -3,7 +3,6 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
-#include "foundation/CaseMap.h"
 #include "foundation/HtmlLinks.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSentenceFormat.h"
@@ -13,6 +12,7 @@
 #include "pages/CQVSurnameIndexPage.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "pages/IndexNames.h"
 #include "pages/PageLayoutParts.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
@@ -23,6 +23,7 @@
 #include "tmg/CTMGSiteIndex.h"
 
 #include <charconv>
+#include <set>
 
 namespace {
 
@@ -51,12 +52,6 @@ private:
     const std::function<void(bool)>& m_mode;
 };
 
-std::string WithoutLeadingComma(std::string name) {
-    if (name.starts_with(", "))
-        name.erase(0, 2);
-    return name;
-}
-
 } // namespace
 
 // The working state of one pass over the site index.
@@ -70,6 +65,8 @@ struct CQVNameIndexPages::PageState {
     bool HaveFirstForm = false;
     std::string FirstName, LatestName;
     CStringBuilder Buffer;
+    // The headings of the list in progress.
+    std::set<std::string> Headings;
 };
 
 CQVNameIndexPages::CQVNameIndexPages(IBuildContext& build, Services services)
@@ -211,7 +208,7 @@ bool CQVNameIndexPages::AddRow(PageState& state, CQVSurnameIndex& groups,
     ++state.SinceHeading;
 
     state.Buffer.Append("<div>");
-    state.Buffer.Append(EntryMarkup(EntryText(state, name, surname)));
+    state.Buffer.Append(EntryMarkup(EntryText(state, name)));
     state.Buffer.Append("</div>");
     m_build.CountPages(IBuildContext::IndexEntries);
     return true;
@@ -226,6 +223,7 @@ void CQVNameIndexPages::PageBreak(PageState& state, const std::string& name) {
     }
     state.Buffer.Clear();
     state.Buffer.Append("<dl class=\"nameindex\">");
+    state.Headings.clear();
     state.OnPage = 0;
     state.SinceHeading = 0;
     state.FirstName = name;
@@ -233,27 +231,31 @@ void CQVNameIndexPages::PageBreak(PageState& state, const std::string& name) {
 
 void CQVNameIndexPages::Heading(PageState& state, const CQVSurnameIndex& groups) {
     CStringBuilder& out = state.Buffer;
-    if (state.OnPage > 0)
-        out.Append("</dd>");
-    out.Append("\r\n");
     const bool groupStart = state.NamesInGroup == 0;
-    out.Append(groupStart ? "<dt id=\"s" + std::to_string(state.Group) + "\">" : "<dt>");
-    out.Append(groups.GetCommaList(m_noSurname));
+    std::string text = groups.GetCommaList(m_noSurname);
     if (!groupStart)
-        out.Append(" " + m_continuation);
+        text += " " + m_continuation;
+    if (state.OnPage > 0) {
+        out.Append("</dd>");
+        // A list names each term once: a heading repeated on its page (a long group, or a
+        // surname met again) starts a list of its own.
+        if (state.Headings.contains(text)) {
+            out.Append("</dl>\r\n<dl class=\"nameindex\">");
+            state.Headings.clear();
+        }
+    }
+    state.Headings.insert(text);
+    out.Append("\r\n");
+    out.Append(groupStart ? "<dt id=\"s" + std::to_string(state.Group) + "\">" : "<dt>");
+    out.Append(text);
     out.Append("</dt>\r\n<dd>\r\n");
 }
 
-std::string CQVNameIndexPages::EntryText(const PageState& state, std::string name,
-                                         const std::string& surname) const {
-    // Names of the group's first form show only what follows the surname; other forms of the
-    // group keep theirs.
-    const std::string head = state.FirstSurnameForm + ", ";
-    const std::size_t cut = surname.size() + 2;
-    if (name.size() >= head.size() && name.size() >= cut &&
-        CaseMap::Instance().EqualsIgnoreCase(std::string_view(name).substr(0, head.size()), head))
-        name.erase(0, cut);
-    name = WithoutLeadingComma(std::move(name));
+std::string CQVNameIndexPages::EntryText(const PageState& state, std::string name) const {
+    // Names of the group's first form show only what follows the surname (nothing, for a
+    // surname alone); other forms of the group keep theirs.
+    name =
+        IndexNames::WithoutLeadingComma(IndexNames::WithoutSurname(name, state.FirstSurnameForm));
     return name.empty() ? m_noName : name;
 }
 
@@ -293,8 +295,8 @@ void CQVNameIndexPages::MasterIndex_AddEntry(int32_t page, const std::string& fi
     if (settings.SiteIsFramed)
         line += " target=\"qvindex\"";
     line += " href=\"" + settings.URLPrefix + "i" + std::to_string(page) + settings.PageSuffix +
-            "\">" + Format(WithoutLeadingComma(firstName)) + " " + m_rangeWord + " " +
-            Format(WithoutLeadingComma(lastName)) + "</a></li>\r\n";
+            "\">" + Format(IndexNames::FullName(firstName, m_noName)) + " " + m_rangeWord + " " +
+            Format(IndexNames::FullName(lastName, m_noName)) + "</a></li>\r\n";
     m_master->Append(line);
 }
 

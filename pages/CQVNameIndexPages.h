@@ -62,8 +62,7 @@ private:
     bool AddRow(PageState& state, CQVSurnameIndex& groups, CQVSurnameIndexPage& surnames);
     void PageBreak(PageState& state, const std::string& name);
     void Heading(PageState& state, const CQVSurnameIndex& groups);
-    std::string EntryText(const PageState& state, std::string name,
-                          const std::string& surname) const;
+    std::string EntryText(const PageState& state, std::string name) const;
     std::string EntryMarkup(const std::string& text);
     void NameIndexPage_Write(int32_t page, bool isLast, CStringBuilder& data);
     void MasterIndex_AddEntry(int32_t page, const std::string& firstName,

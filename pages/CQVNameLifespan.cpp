@@ -119,9 +119,8 @@ std::string CQVNameLifespan::Dates(const CTMGDate& formatter) const {
     if (EventDate.empty())
         return DatesAsPageText(
             formatter.FormatLifespan(m_bornLabel, person.PBirth, m_diedLabel, person.PDeath));
-    const std::array<std::string, 3> labels = {m_bornLabel, EventLabel, m_diedLabel};
-    const std::array<std::string, 3> values = {person.PBirth, EventDate, person.PDeath};
-    return DatesAsPageText(formatter.FormatDateList(labels, values, values.size()));
+    return DatesAsPageText(formatter.FormatLifespanWithEvent(
+        m_bornLabel, person.PBirth, EventLabel, EventDate, m_diedLabel, person.PDeath));
 }
 
 std::string CQVNameLifespan::DatesAsPageText(const std::string& dates) const {

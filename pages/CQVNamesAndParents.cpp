@@ -2,6 +2,7 @@
 
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
+#include "foundation/HtmlLinks.h"
 #include "foundation/Utility.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CTMGSentenceFormat.h"
@@ -130,8 +131,12 @@ void CQVNamesAndParents::XML_WritePersonRef(int32_t perNo, int32_t eventRecNo, i
     XmlElementGuard pref(page, "pref",
                          Attr("p", primary ? "1" : "0") + " " +
                              Attr("id", std::to_string(m_s.PersonNumbers->RefIDFromPerNo(perNo))));
-    page.Element("n", FormattedName(true));
     const std::string href = m_s.PersonHref ? m_s.PersonHref(perNo) : std::string();
+    std::string name = FormattedName(true);
+    // A link must show its reader something to follow.
+    if (!href.empty() && !Preferences::HasVisibleText(name))
+        name = m_settings.MissingPerson;
+    page.Element("n", name);
     if (!href.empty())
         page.Element("href", href);
     if (!role.empty())
@@ -249,5 +254,6 @@ CQVNamesAndParents::Settings CQVNamesAndParents::Settings::From(const BuildSetti
     settings.ChildrenIndicator = site.GetValue("People Strings.Children Indicator");
     settings.PrincipalWord = site.GetValue("Tag Strings.Principal");
     settings.WitnessWord = site.GetValue("Tag Strings.Witness");
+    settings.MissingPerson = build.MissingPerson;
     return settings;
 }

@@ -58,6 +58,8 @@ public:
         std::string ChildrenIndicator;
         // The site's words for TMG's roles "Principal" and "Witness".
         std::string PrincipalWord = "Principal", WitnessWord = "Witness";
+        // The name of a person whose name shows nothing, where it is a link to him.
+        std::string MissingPerson;
         int16_t MemoMode = 0;
 
         // The build's settings; the memo mode is the project's, for the caller to set.

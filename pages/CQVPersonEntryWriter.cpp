@@ -275,9 +275,16 @@ void CQVPersonEntryWriter::XML_WriteCitations() {
             page.Element("cit", citations.CitationText(k), number + person);
             continue;
         }
-        // The footnote text, then the citation's exhibits as elements of their own.
-        XmlElementGuard cit(page, "cit", number + person);
-        page.Append(CStrings().XMLText(citations.CitationText(k)));
+        // The footnote text, then the citation's exhibits as elements of their own. The text
+        // follows the tag at once, so it is the element's first child: a line end between
+        // them (as an indented element opens) would be the first text a format finds, and the
+        // footnote would show the exhibits alone.
+        page.Append("<cit " + number + person + ">" +
+                    CStrings().XMLText(citations.CitationText(k)));
+        struct CloseCit {
+            CStringBuilder& page;
+            ~CloseCit() { page.Append("</cit>\r\n"); }
+        } close{page};
         m_s.Exhibits->Exhibits_Markup(IExhibitEntries::OwnerCitation, *exhibits, false, true);
     }
 }

@@ -1,5 +1,6 @@
 #include "pages/CQVPersonPageLinks.h"
 
+#include "foundation/HtmlLinks.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVNamesAndParents.h"
@@ -62,13 +63,18 @@ std::string CQVPersonPageLinks::PersonPage_HREF_by_RefID(int32_t refId) {
     return PersonPage_HREF(m_persons.Per_No);
 }
 
-std::string CQVPersonPageLinks::PersonPage_Link(int32_t person, const std::string& caption) {
+std::string CQVPersonPageLinks::PersonPage_Link(int32_t person, const std::string& text) {
     if (m_settings.OutputFormat != 0)
-        return caption;
+        return text;
     const int32_t page = m_filter.PersonPage(person);
     const int32_t refId = m_personNumbers.RefIDFromPerNo(person);
     if (page <= 0)
-        return caption;
+        return text;
+    // A person without a name still gets a link a reader can see and follow.
+    const std::string& caption =
+        Preferences::HasVisibleText(text) || m_settings.MissingPerson.empty()
+            ? text
+            : m_settings.MissingPerson;
     if (page == PageBeingWritten)
         return "<a href=\"#i" + std::to_string(refId) + "\">" + caption + "</a>";
     const std::string target =
@@ -138,5 +144,6 @@ CQVPersonPageLinks::Settings CQVPersonPageLinks::Settings::From(const BuildSetti
     settings.URLPrefix = build.URLPrefix;
     settings.PageSuffix = build.PageSuffix;
     settings.NamePartTemplates = build.NamePartTemplates;
+    settings.MissingPerson = build.MissingPerson;
     return settings;
 }

@@ -31,6 +31,8 @@ public:
         std::string URLPrefix;
         std::string PageSuffix = ".htm"; // with its full stop
         std::vector<std::string> NamePartTemplates = std::vector<std::string>(10);
+        // The caption of a link whose own caption shows nothing.
+        std::string MissingPerson;
 
         static Settings From(const BuildSettings& build);
     };

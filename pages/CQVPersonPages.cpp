@@ -2,6 +2,7 @@
 
 #include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/HtmlLinks.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CQVPeopleFilter.h"
@@ -18,6 +19,7 @@
 #include "sitedef/CQVConvertRelativeURLs.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVPersonEntryFormat.h"
+#include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -73,8 +75,19 @@ std::string CQVPersonPages::PersonPage_TagGroupStyles() const {
 void CQVPersonPages::PersonPage_CreateGroupFolder(const fs::path& path) {
     fs::create_directories(path);
     std::error_code error;
-    if (!m_groupFolderIndex.empty() && fs::is_regular_file(m_groupFolderIndex, error))
-        CGroupFile(path).FileCopy(m_groupFolderIndex, "index.htm");
+    if (m_groupFolderIndex.empty() || !fs::is_regular_file(m_groupFolderIndex, error))
+        return;
+    // The folder's index page names the site in its title: its scripts run once a build.
+    if (!m_groupIndexText) {
+        std::string text = FileFunctions::ReadTextFileBom(m_groupFolderIndex.string(),
+                                                          FileFunctions::TextFormat::Ansi);
+        if (text.find("<%") != std::string::npos)
+            text = m_build.PageScriptHost().Script_RunPageFully(nullptr, std::move(text));
+        m_groupIndexText = std::move(text);
+    }
+    CGroupFile file(path);
+    file.SetUTF8(true);
+    file.FileOut("index.htm", *m_groupIndexText);
 }
 
 void CQVPersonPages::PersonPages_Make() {
@@ -123,6 +136,8 @@ void CQVPersonPages::PersonPages_Make() {
                     ++m_peopleOnPage;
                     if (m_p.EntryPerson->LoadPerson(person)) {
                         links.CurrentRefID = m_p.EntryPerson->Ref_ID;
+                        if (m_build.ShowIDsInStatus())
+                            m_build.Status_Show("ID #" + std::to_string(links.CurrentRefID), false);
                         m_p.Writer->XML_WritePersonEntry();
                     }
                 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct BuildSettings;
@@ -109,6 +110,8 @@ private:
     IBuildContext& m_build;
     std::filesystem::path m_outputFolder;
     std::filesystem::path m_groupFolderIndex;
+    // The group folders' index page as every folder gets it, made at the first folder.
+    std::optional<std::string> m_groupIndexText;
     bool m_writing = false;
     int32_t m_peopleOnPage = 0;
     int32_t m_openPage = 0, m_openPrevious = 0, m_openNext = 0;

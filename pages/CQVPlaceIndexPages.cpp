@@ -15,6 +15,7 @@
 #include "pages/CQVPlaceMapLinks.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "pages/IndexNames.h"
 #include "pages/PageLayoutParts.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
@@ -147,8 +148,10 @@ std::string CQVPlaceIndexPages::InfoLink(int32_t indexId, bool master) const {
     const BuildSettings& settings = m_data.Build().Settings();
     const std::string& text = m_data.InfoLinkText();
     const std::string title = modQuorvel::HTMLAttribute("title", text, master);
+    // The icon is all its link shows: its alt text names the link.
     const std::string icon =
-        Preferences::ImgTag("inficon.gif", "class=\"icon\"" + title, settings.Links());
+        Preferences::ImgTag("inficon.gif", modQuorvel::HTMLAttribute("", text, true),
+                            "class=\"icon\"" + title, settings.Links());
     const std::string href =
         modQuorvel::HRefAttribute("pi" + std::to_string(indexId), "", settings.Links());
     if (master)
@@ -251,10 +254,9 @@ void CQVPlaceIndexPages::PlaceIndex_MakePages() {
         if (!names || !persons || !names->LoadNameByRecNo(refs.RecNo) ||
             !persons->LoadPerson(refs.PerNo))
             continue;
-        std::string name = names->FormatName(SurnameFirst);
-        if (name.starts_with(", "))
-            name.erase(0, 2);
-        name = name.empty() ? noName : Format(name);
+        // A missing part never shows as a lone comma.
+        const std::string name =
+            Format(IndexNames::FullName(names->FormatName(SurnameFirst), noName));
         int32_t context = 0;
         out.Append(m_s.NameLifespan ? m_s.NameLifespan->GetNameHtml(name, "", refs.PerNo, context)
                                     : name);

@@ -62,6 +62,8 @@ void CQVSourcePages::SourcePages_Make() {
         SourcePage_Begin(page, pageCount);
         for (int32_t sourceID : pages[static_cast<std::size_t>(page - 1)]) {
             m_build.CountPages(IBuildContext::Sources);
+            if (m_build.ShowIDsInStatus())
+                m_build.Status_Show("Source #" + std::to_string(sourceID), false);
             builder.Append(SourceEntry(sourceID));
             if ((stop = m_build.PumpEvents()))
                 break;

@@ -45,6 +45,8 @@ public:
     virtual const std::string& UserDataFolder() const = 0;
 
     virtual void Status_Show(const std::string& text, bool logIt) = 0;
+    // True while the status line is to show each person's and source's ID ("ID #12").
+    virtual bool ShowIDsInStatus() const { return false; }
     // A pass of the event pump; true when a stop was requested (now or before).
     virtual bool PumpEvents() = 0;
     // A pass of the event pump, then error 1 when a stop was requested.

@@ -8,6 +8,7 @@
 #include "foundation/collation/CTranslateAscii.h"
 #include "media/CImageUtility.h"
 #include "media/CQVThumbnail.h"
+#include "pages/CQVItemPageNames.h"
 #include "platform/base/Ascii.h"
 #include "platform/files/FolderContains.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -133,6 +134,9 @@ void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
     images.UseSpecialInstructionsAsAlt = Number("Exhibits.Use Special Instructions as Alt Text");
     images.InputFolder = m_inputFolder.string();
     images.TagClose = m_settings.TagClose;
+    images.ReportUnreadable = [this](const std::string& path) {
+        SubComponent_Error(1, "Image file " + path + " cannot be read.");
+    };
     // The build's exhibit loader numbers its maps on the same counter as the image helper.
     helpers.Ctx().Factory->Set(std::make_shared<CTMGExtExhibitLoader>(m_env.ImageUtility));
     // A mobile site's pages, and so its thumbnails, lie in the "site" folder of the output.
@@ -144,6 +148,8 @@ void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
 }
 
 CQVBuild::~CQVBuild() {
+    if (m_env.ImageUtility)
+        m_env.ImageUtility->ReportUnreadable = nullptr;
     try {
         Project_Close();
     } catch (...) {
@@ -172,6 +178,10 @@ void CQVBuild::Status_Show(const std::string& text, bool logIt) {
     // Status texts name people of the project; the log escapes them.
     if (logIt && m_log)
         m_log->LogLine(text);
+}
+
+bool CQVBuild::ShowIDsInStatus() const {
+    return m_host->ShowIDs();
 }
 
 bool CQVBuild::PumpEvents() {
@@ -347,6 +357,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
         m_buildInProgress = true;
         // Files that page scripts include and cannot find or may not read are named in the log.
         m_sdf->SetErrorSink([this](const std::string& text) { SubComponent_Error(2, text); });
+        m_sdf->SetNoteSink([this](const std::string& text) { SubComponent_Error(0, text); });
         Status_Show("Opening database...", true);
         m_host->Commands_EnableAll(false);
         if (m_host->PumpEvents())
@@ -395,6 +406,11 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
         RunStep("Style sheets");
     CheckStop();
     m_sdf->LoadUserItems();
+    m_settings.ItemsWithTakenPage.clear();
+    if (webSite)
+        m_settings.ItemsWithTakenPage = CQVItemPageNames::ItemsWithTakenPage(
+            *m_sdf, m_settings.Links(), m_settings.SiteIsFramed,
+            [this](const std::string& text) { SubComponent_Error(1, text); });
 
     // Values the page scripts show: the build's date, time and people count.
     CTMGDate date;
@@ -517,8 +533,13 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
                        bool commandLineMode) {
     // Each part runs whatever the one before it did, so nothing is left open.
     m_host->Commands_EnableAll(true);
+    // The page writers end a build the user stopped with error 1.
+    const bool stopped = pending && pending->Number() == 1 && m_stopRequested;
     try {
-        if (pending) {
+        if (stopped) {
+            m_log->LogWarning(StoppedText);
+            m_host->Status_Show(StoppedText);
+        } else if (pending) {
             std::string report = ReportError(*pending);
             m_log->LogError(report);
             m_host->Status_Show(FatalText);
@@ -526,6 +547,8 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         Log_Close(summary);
         m_lastLogErrors = m_log->Errors();
         m_log->CloseLog();
+        if (stopped && !commandLineMode)
+            Preferences::ShowMessage(*m_messages, StoppedText);
         if (!pending && !commandLineMode)
             m_host->MakeSite_ShowDone(m_lastLogErrors);
     } catch (const QVError& error) {
@@ -537,6 +560,7 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         ReportError(error);
     }
     m_sdf->SetErrorSink(nullptr);
+    m_sdf->SetNoteSink(nullptr);
     m_stopRequested = false;
     m_layouts.reset();
     m_sdf->ReleaseUserItems();
@@ -553,6 +577,7 @@ void CQVBuild::Environment::TakeProgramIni(const ProgramIniSettings& ini) {
     LinkExtensions = ini.LinkExtensions;
     CreditAuthorURL = ini.CreditAuthorURL;
     CreditProductURL = ini.CreditProductURL;
+    Drives = ini.Drives;
 }
 
 void CQVBuild::Environment::ReadProgramIni() {
@@ -560,15 +585,4 @@ void CQVBuild::Environment::ReadProgramIni() {
     ProgramIniSettings ini;
     ini.IniSettings_Load(file);
     TakeProgramIni(ini);
-    ReadDrives(file);
-}
-
-void CQVBuild::Environment::ReadDrives(CFileChoice& ini) {
-    Drives.clear();
-    for (char drive = 'A'; drive <= 'Z'; ++drive) {
-        const std::string folder =
-            Utility::UnQuote(ini.GetString("Drives", std::string(1, drive), ""));
-        if (!folder.empty())
-            Drives[static_cast<char>(drive - 'A' + 'a')] = folder;
-    }
 }

@@ -52,6 +52,8 @@ public:
     static constexpr const char* EscapeText =
         "Escape key pressed to stop site generation.\r\n\r\nSite is not completely built.";
     static constexpr const char* FatalText = "Fatal Error; site is not completely built.";
+    // A stop the user asked for (Escape, the window's Stop button, an interrupt) is no error.
+    static constexpr const char* StoppedText = "Build stopped; the site is not complete";
     static constexpr const char* ErrorLimitText = "Error limit exceeded.";
     static constexpr int32_t SilentStop = -256;
     static constexpr int32_t ErrorLimit = 100;
@@ -68,7 +70,7 @@ public:
         std::string CreditAuthorURL;
         std::string CreditProductURL;
         // Takes what quorvel.ini gives the build: the language lists, how pages are named and
-        // linked, and the credit addresses.
+        // linked, the credit addresses and the drives of exhibit files.
         void TakeProgramIni(const ProgramIniSettings& ini);
         // Reads quorvel.ini of ProgramFolder and UserDataFolder (the user's copy winning key by
         // key) and takes it; raises error -1 when the file lists no language. Without the
@@ -76,9 +78,6 @@ public:
         // and never matches the TMG key ("ENGLISH") that witnesses' own sentences are stored
         // under.
         void ReadProgramIni();
-        // Reads the [Drives] section of quorvel.ini: which folder of this machine stands for
-        // each drive of the Windows paths that TMG records for exhibit files.
-        void ReadDrives(CFileChoice& ini);
         // Drive letter -> folder; no drive is mapped unless quorvel.ini says so.
         PathResolver::DriveMap Drives;
         std::string PageSuffix = ".htm"; // "" when quorvel.ini asks for none
@@ -164,6 +163,7 @@ public:
     // True (and "Error limit exceeded." logged once) when the log holds too many errors.
     bool ErrorLimitExceeded() override;
     void Status_Show(const std::string& text, bool logIt) override;
+    bool ShowIDsInStatus() const override;
 
     // ---- build settings ----
     bool Options_Load();

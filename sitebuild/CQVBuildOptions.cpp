@@ -9,6 +9,7 @@
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
+#include "sitebuild/IBuildHost.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVCollationTable.h"
 #include "templating/SortTable.h"
@@ -120,6 +121,8 @@ bool CQVBuild::Options_Load() {
                 "Click [Help] to stop building the site and open the Media section help page.";
             int16_t answer =
                 Preferences::AskMessage(*m_messages, text, {"OK", "Cancel", "Help"}, 0);
+            if (answer == 2)
+                m_host->HelpPage_Open("secmedia.htm");
             if (answer != 0)
                 return false;
             m_env.ShowLibraryWarning = false;
@@ -210,6 +213,7 @@ bool CQVBuild::Options_Load() {
         s.PsSectionOn = m_sdf->GetPEValue("ps.enabled", "") == "1";
         s.AddParentSentence = Number("Body Tags.Add Parent Sentence") && s.DetailFormat == 1;
 
+        s.MissingPerson = m_sdf->GetValue("People Strings.Missing Person String");
         CStrings strings;
         s.FamExpButtonText = m_sdf->GetValue("Family Explorer Strings.Button Text");
         std::string fexFormat = m_sdf->GetPEValue("fex.fex-format", "Icon");

@@ -21,6 +21,7 @@
 #include "templating/CQVPageObjects.h"
 #include "templating/CScriptExhibit.h"
 #include "templating/PageServices.h"
+#include "tmg/CTMGCitationLoader.h"
 #include "tmg/CTMGCrossIndex.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGExtExhibitLoader.h"
@@ -156,6 +157,11 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
         if (h.SourceRefIndex)
             h.SourceRefIndex->Lookup(sourceNumber, refId);
         return h.SourceLinks ? h.SourceLinks->Source_Link(refId) : std::string();
+    };
+    // The build's loader: its readers take what they need right after each load, and an
+    // exhibit page is never written between a load and its reading.
+    entries.CitationSource = [citations = h.CitationLoader](int32_t recNo) {
+        return citations && citations->LoadCitation(recNo) ? citations->MajSource : 0;
     };
     entries.FormatMemo = [memo = h.MemoFormatter](const std::string& text) {
         return memo ? memo->FormatMemo(text) : text;

@@ -411,6 +411,10 @@ void CQVHelperObjects::MakeExhibitFiles() {
         if (count)
             count();
     };
+    // Exhibit files are copied only from the folders the exhibit loader finds files in.
+    services.MayRead = [this](const std::filesystem::path& path) {
+        return ExhibitLoader && ExhibitLoader->LiesInsideSiteFolders(path);
+    };
     ExhibitFiles = std::make_shared<CQVExhibitFiles>(m_context.Settings->ExhibitFolderPath,
                                                      std::move(services));
 }

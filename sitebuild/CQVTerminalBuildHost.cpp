@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <iterator>
 #include <ostream>
 
 namespace {
@@ -26,12 +27,19 @@ CQVTerminalBuildHost::CQVTerminalBuildHost(std::ostream& out, bool updatingLine)
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i) {
+        struct sigaction& previous = m_previousActions[i];
+        sigaction(StopSignals[i], nullptr, &previous);
+        // A signal the caller ignores (SIGHUP under nohup) stays ignored.
+        if (previous.sa_handler != SIG_IGN)
+            sigaction(StopSignals[i], &action, nullptr);
+    }
 }
 
 CQVTerminalBuildHost::~CQVTerminalBuildHost() {
     Line_End();
-    std::signal(SIGINT, SIG_DFL);
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i)
+        sigaction(StopSignals[i], &m_previousActions[i], nullptr);
 }
 
 void CQVTerminalBuildHost::RequestStop() {

@@ -1,5 +1,6 @@
 #include "sitebuild/CommandLineSwitches.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -18,12 +19,22 @@ std::string Unquote(const std::string& path) {
     return path;
 }
 
+// On this system a path itself may begin with "/": a first word with anything but letters
+// after its "/" or "-" is a path, not switches.
+bool StartsWithSwitches(const std::string& line) {
+    if (line.empty() || (line[0] != '/' && line[0] != '-'))
+        return false;
+    const size_t end = std::min(line.find(' '), line.size());
+    return std::all_of(line.begin() + 1, line.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
 } // namespace
 
 CommandLineSwitches CommandLineSwitches::Parse(const std::string& commandLine) {
     CommandLineSwitches result;
     const std::string line = Trim(commandLine);
-    if (line.empty() || (line[0] != '/' && line[0] != '-')) {
+    if (!StartsWithSwitches(line)) {
         result.Path = Unquote(line);
         return result;
     }
@@ -33,4 +44,15 @@ CommandLineSwitches CommandLineSwitches::Parse(const std::string& commandLine) {
     if (blank != std::string::npos && blank + 1 < line.size() && line[blank + 1] != ' ')
         result.Path = Unquote(line.substr(blank + 1));
     return result;
+}
+
+std::string CommandLineSwitches::Join(int argc, const char* const* argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (i > 1 && argument.find(' ') != std::string::npos)
+            argument = "\"" + argument + "\"";
+        line += (line.empty() ? "" : " ") + argument;
+    }
+    return line;
 }

@@ -15,12 +15,17 @@ public:
     // One pass of the event pump; true when the user asked to stop the build meanwhile.
     virtual bool PumpEvents() = 0;
     virtual void Commands_EnableAll(bool enabled) { (void)enabled; }
+    // The window's diagnostic switch (Ctrl+Shift+I): the page writers show the ID of each
+    // person and source in the status line.
+    virtual bool ShowIDs() const { return false; }
     virtual void Commands_Refresh() {}
     // How far a long step has come (items done so far).
     virtual void Progress(const std::string& step, int32_t count) {
         (void)step;
         (void)count;
     }
+    // A page of the program's help folder, opened in the user's browser.
+    virtual void HelpPage_Open(const std::string& page) { (void)page; }
     // The completion dialog of a build that is not command-line mode.
     virtual void MakeSite_ShowDone(int32_t errors) { (void)errors; }
 };

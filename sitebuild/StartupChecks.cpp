@@ -18,14 +18,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const Directions = "A browser window will open when you click OK. Please follow the "
-                               "directions on that page to correct the problem.";
+const char* const BrowserDirections =
+    "A browser window will open when you click OK. Please follow the directions on that page to "
+    "correct the problem.";
+const char* const PageDirections =
+    "Please follow the directions on the help page named below to correct the problem.";
 
-// The failure's message with its OK button, then where its help page is.
+// The failure's message with its OK button, then its help page: opened in the browser when
+// the session can open one, else named.
 void ReportFailure(IMessageSink& messages, std::ostream& out, const fs::path& programFolder,
-                   const char* title, const std::string& text, const char* page) {
-    messages.ShowMessage(title, text, {"OK"}, 0);
-    out << "Help page: " << StartupChecks::HelpPage(programFolder, page).string() << std::endl;
+                   const char* title, const std::string& failure, const char* page,
+                   const StartupChecks::HelpPageOpener& openPage) {
+    const fs::path help = StartupChecks::HelpPage(programFolder, page);
+    messages.ShowMessage(title, failure + " " + (openPage ? BrowserDirections : PageDirections),
+                         {"OK"}, 0);
+    if (!openPage || !openPage(help))
+        out << "Help page: " << help.string() << std::endl;
 }
 
 } // namespace
@@ -48,7 +56,7 @@ std::string StartupChecks::CheckWindowsScript() {
             return {};
     } catch (const std::exception&) {
     }
-    return std::string("The Windows Script subsystem is not working properly. ") + Directions;
+    return "The Windows Script subsystem is not working properly.";
 }
 
 std::string StartupChecks::CheckMSXML() {
@@ -58,8 +66,7 @@ std::string StartupChecks::CheckMSXML() {
             return {};
     } catch (const std::exception&) {
     }
-    return std::string("Microsoft XML Core Services (MSXML) is not working properly. ") +
-           Directions;
+    return "Microsoft XML Core Services (MSXML) is not working properly.";
 }
 
 fs::path StartupChecks::HelpPage(const fs::path& programFolder, std::string_view page) {
@@ -71,13 +78,15 @@ fs::path StartupChecks::HelpPage(const fs::path& programFolder, std::string_view
 }
 
 bool StartupChecks::RunSelfTests(IMessageSink& messages, std::ostream& out,
-                                 const fs::path& programFolder, const SelfTests& tests) {
+                                 const fs::path& programFolder, const SelfTests& tests,
+                                 const HelpPageOpener& openPage) {
     if (std::string failure = tests.WindowsScript(); !failure.empty()) {
-        ReportFailure(messages, out, programFolder, ScriptErrorTitle, failure, ScriptHelpPage);
+        ReportFailure(messages, out, programFolder, ScriptErrorTitle, failure, ScriptHelpPage,
+                      openPage);
         return false;
     }
     if (std::string failure = tests.MSXML(); !failure.empty())
-        ReportFailure(messages, out, programFolder, XmlErrorTitle, failure, XmlHelpPage);
+        ReportFailure(messages, out, programFolder, XmlErrorTitle, failure, XmlHelpPage, openPage);
     return true;
 }
 

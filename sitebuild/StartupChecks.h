@@ -22,7 +22,8 @@ inline constexpr const char* XmlErrorTitle = "Error";
 inline constexpr const char* ScriptHelpPage = "Help\\windowsscript.htm";
 inline constexpr const char* XmlHelpPage = "Help\\msxml.htm";
 
-// Each answers the message to show when it fails, "" when the component works.
+// Each answers what is wrong when it fails ("The ... is not working properly."), "" when the
+// component works.
 std::string CheckWindowsScript();
 std::string CheckMSXML();
 
@@ -35,12 +36,17 @@ struct SelfTests {
     std::function<std::string()> WindowsScript = CheckWindowsScript;
     std::function<std::string()> MSXML = CheckMSXML;
 };
-// Runs the self-tests as start-up does. A failure's message is shown; no browser window opens
-// in a terminal, so the help page's path is printed to out instead. False when the
-// regular-expression engine failed and the program must end; a failing XML library is
-// reported and start-up goes on.
+// Opens a help page in the browser; false when no browser could be started.
+using HelpPageOpener = std::function<bool(const std::filesystem::path&)>;
+
+// Runs the self-tests as start-up does. A failure's message is shown, then its help page:
+// opened with openPage in a window session, which the message announces; without openPage (a
+// build from the command line) the message says where the page is and its path is printed to
+// out. False when the regular-expression engine failed and the program must end; a failing
+// XML library is reported and start-up goes on.
 bool RunSelfTests(IMessageSink& messages, std::ostream& out,
-                  const std::filesystem::path& programFolder, const SelfTests& tests = {});
+                  const std::filesystem::path& programFolder, const SelfTests& tests = {},
+                  const HelpPageOpener& openPage = {});
 
 // The second half of start-up: stage 2 while the program-wide date of persons is made
 // (makeDate), stage 3 while the capitalisation table is built, -1 when start-up is complete.

@@ -524,10 +524,19 @@ std::vector<XmlNode> CQVDFile::SelectUserItems(const std::string& itemType, bool
     xpath += topLevelOnly ? "/item" : "//item";
     xpath += "[@t=" + Literal(itemType) + "]";
     if (enabledOnly) {
-        xpath += "[enabled='1']";
+        xpath += "[enabled='1'][not(ancestor::item[enabled!='1'])]";
     }
     xpath += Predicate(extraCondition);
     return m_docs->Values().Select(XmlNode(), xpath);
+}
+
+bool CQVDFile::IsUserItemEnabled(XmlNode item) {
+    for (XmlNode node = item; node && node.Name() == "item"; node = XmlDoc::Parent(node)) {
+        XmlNode enabled = XmlDoc::FirstChild(node, "enabled");
+        if ((node == item || enabled) && XmlDoc::ChildText(node, "enabled") != "1")
+            return false;
+    }
+    return true;
 }
 
 XmlNode CQVDFile::UserItemsElement() const {
@@ -652,7 +661,11 @@ std::string CQVDFile::IncludeFile(const std::string& fileName, bool optional) co
         return {};
     }
     try {
-        return SdfFiles::ReadTextFile(path);
+        bool utf8 = false;
+        std::string text = SdfFiles::ReadTextFile(path, &utf8);
+        if (utf8 && m_noteSink)
+            m_noteSink("Include file " + fileName + " read as UTF-8.");
+        return text;
     } catch (const QVError& e) {
         ReportError(e.Description());
         return {};

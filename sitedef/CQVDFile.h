@@ -98,9 +98,14 @@ public:
     bool VersionDiffers() const;
     int CountUserItemsOfType(const std::string& itemType, bool enabledOnly,
                              bool topLevelOnly) const;
+    // enabledOnly: items whose "enabled" is "1" inside no disabled item (a disabled page
+    // builds nothing below it).
     std::vector<XmlNode> SelectUserItems(const std::string& itemType, bool enabledOnly,
                                          bool topLevelOnly,
                                          const std::string& extraCondition) const;
+    // Whether a build makes the item: its "enabled" is "1" and no item that holds it is
+    // disabled.
+    static bool IsUserItemEnabled(XmlNode item);
     // The user item, enabled or not, whose "url" is url or url followed by suffix (a page's
     // own item, giving it a title and description); none when no item has that address.
     // The property element of "User Items.Items", which holds the item tree; none when the
@@ -196,6 +201,8 @@ public:
     void SetErrorSink(std::function<void(const std::string&)> sink) {
         m_errorSink = std::move(sink);
     }
+    // Where Include names a file it read as UTF-8 (the build log during a build).
+    void SetNoteSink(std::function<void(const std::string&)> sink) { m_noteSink = std::move(sink); }
 
     CQVSiteDocuments& Documents() { return *m_docs; }
 
@@ -236,4 +243,5 @@ private:
     std::map<std::string, std::string> m_staticContent;
     std::string m_themeName;
     std::function<void(const std::string&)> m_errorSink;
+    std::function<void(const std::string&)> m_noteSink;
 };

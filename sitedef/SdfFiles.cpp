@@ -149,12 +149,12 @@ std::string FormatDate(double date, const std::string& pattern) {
     return out;
 }
 
-std::string ReadTextFile(const fs::path& path) {
+std::string ReadTextFile(const fs::path& path, bool* readAsUtf8) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         throw QVError(-1, "Cannot read the file '" + path.string() + "'.", "ReadTextFile");
     }
-    return FileFunctions::ReadTextFileBom(path.string(), 0);
+    return FileFunctions::ReadTextFileUtf8OrAnsi(path.string(), readAsUtf8);
 }
 
 } // namespace SdfFiles

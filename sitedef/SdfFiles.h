@@ -25,8 +25,9 @@ double FileDate(const std::filesystem::path& path);
 // h hh, n nn (and m mm right after an hour), s ss; other characters are copied.
 std::string FormatDate(double date, const std::string& pattern);
 
-// The whole text of a file as UTF-8 (its byte-order mark decides, else Windows-1252). Raises
+// The whole text of a file as UTF-8 (its byte-order mark decides, else UTF-8 when it is valid
+// UTF-8, else Windows-1252; readAsUtf8 tells whether it held UTF-8 beyond ASCII). Raises
 // QVError -1 when there is no such file.
-std::string ReadTextFile(const std::filesystem::path& path);
+std::string ReadTextFile(const std::filesystem::path& path, bool* readAsUtf8 = nullptr);
 
 } // namespace SdfFiles

@@ -1,5 +1,6 @@
 #include "templating/CQVSiteObject.h"
 
+#include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
 #include "platform/script/ScriptMemberTable.h"
 #include "sitedef/CQVDFile.h"
@@ -68,8 +69,10 @@ const ScriptMemberTable<S>& Members() {
                      return V(s.Site().CustomStyleValue(Text(a, 0), Text(a, 1), Text(a, 2)));
                  })
             .Get("ProgramVersion", [](S& s, ScriptArgs) { return V(s.Site().ProgramVersion()); })
-            .Get("Title", [](S& s, ScriptArgs) { return V(s.Site().Title()); })
-            .Get("SubTitle", [](S& s, ScriptArgs) { return V(s.Site().SubTitle()); })
+            // The site's title and subtitle are text; page scripts write them into pages.
+            .Get("Title", [](S& s, ScriptArgs) { return V(CStrings().HTMLText(s.Site().Title())); })
+            .Get("SubTitle",
+                 [](S& s, ScriptArgs) { return V(CStrings().HTMLText(s.Site().SubTitle())); })
             .Get("BuildDate", [](S& s, ScriptArgs) { return V(s.Site().BuildDate()); })
             .Get("BuildTime", [](S& s, ScriptArgs) { return V(s.Site().BuildTime()); })
             .Get("BuildCount", [](S& s, ScriptArgs) { return V(s.Site().BuildCount()); })

@@ -439,7 +439,9 @@ std::string CScriptPage::WebFontCSS() const {
         }
         families += request;
     }
-    return " " + LinkElement(m_services->WebFontHost + "/css?family=" + families) + "\r\n";
+    return " " +
+           LinkElement(CStrings().HTMLText(m_services->WebFontHost + "/css?family=" + families)) +
+           "\r\n";
 }
 
 void CScriptPage::SetFileName(const std::string& name) {

@@ -106,6 +106,13 @@ public:
                                std::string_view label2, std::string_view value2) const;
     std::string FormatDateList(std::span<const std::string> labels,
                                std::span<const std::string> values, std::size_t count) const;
+    // A lifespan with a third date between birth and death (a spouse's marriage): the third
+    // date always carries its label, so that it is never read as a death, and birth and death
+    // keep their places as in FormatLifespan ("(1914 - m. 1946 - )" with no death known).
+    // Without a third date, FormatLifespan.
+    std::string FormatLifespanWithEvent(std::string_view label1, std::string_view value1,
+                                        std::string_view eventLabel, std::string_view eventValue,
+                                        std::string_view label2, std::string_view value2) const;
 
 private:
     // One date of a value: its year, month and day (0 when unknown) and old-style flag.

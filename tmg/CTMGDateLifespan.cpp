@@ -69,6 +69,42 @@ std::string CTMGDate::FormatLifespan(std::string_view label1, std::string_view v
     return m_lifespanOpen + s1 + m_lifespanMiddle + s2 + m_lifespanClose;
 }
 
+std::string CTMGDate::FormatLifespanWithEvent(std::string_view label1, std::string_view value1,
+                                              std::string_view eventLabel,
+                                              std::string_view eventValue, std::string_view label2,
+                                              std::string_view value2) const {
+    std::string event;
+    if (!IsEmpty(eventValue))
+        event = CleanMemoText(FormatTemplate(eventValue), m_memoMode);
+    if (event.empty())
+        return FormatLifespan(label1, value1, label2, value2);
+    event = std::string(eventLabel) + event;
+    auto written = [&](std::string_view label, std::string_view value) {
+        std::string s;
+        if (!IsEmpty(value))
+            s = CleanMemoText(FormatTemplate(value), m_memoMode);
+        if (m_lifespanFormat == LabelledFormat && !s.empty())
+            s = std::string(label) + s;
+        return s;
+    };
+    const std::string birth = written(label1, value1);
+    const std::string death = written(label2, value2);
+    // Forms that mark each place ("(b - m - d)") keep an unknown date's place empty; forms that
+    // only separate the dates leave it out, the labels telling the dates apart.
+    if (!m_lifespanMiddle.empty())
+        return m_lifespanOpen + birth + m_lifespanMiddle + event + m_lifespanMiddle + death +
+               m_lifespanClose;
+    std::string result = m_lifespanOpen;
+    for (const std::string* part : {&birth, static_cast<const std::string*>(&event), &death}) {
+        if (part->empty())
+            continue;
+        if (result.size() > m_lifespanOpen.size())
+            result += m_lifespanBetween;
+        result += *part;
+    }
+    return result + m_lifespanClose;
+}
+
 std::string CTMGDate::FormatDateList(std::span<const std::string> labels,
                                      std::span<const std::string> values, std::size_t count) const {
     if (count > values.size() || (m_lifespanFormat == LabelledFormat && count > labels.size()))

@@ -45,6 +45,8 @@ constexpr DescriptionCode DescriptionCodes[] = {{"[:QV-IGNORE:]", 0, ""},
                                                 {"[:QV-EMBED-CENTER:]", 2, "center"},
                                                 {"[:QV-EMBED-RIGHT:]", 2, "right"}};
 
+constexpr int64_t MaxShownPixels = 100'000'000;
+
 constexpr const char* AudioExtensions = "mp3|aac|aaif|au|flac|m4a|m4b|ogg|wav|webm|wma";
 constexpr const char* VideoExtensions = "avi|f4v|fob|ogg|mov|m4v|mp4|qt|webm|wmv";
 
@@ -85,10 +87,34 @@ CTMGExtExhibitLoader::~CTMGExtExhibitLoader() {
 
 void CTMGExtExhibitLoader::SetSearchFolder(std::string_view folder) {
     m_searchFolder = FileFunctions::AddBackslash(folder);
+    m_allowedFolders.reset();
 }
 
 void CTMGExtExhibitLoader::SetAlternatesFolder(std::string_view folder) {
     m_alternatesFolder = FileFunctions::AddBackslash(folder);
+    m_allowedFolders.reset();
+}
+
+void CTMGExtExhibitLoader::SetPathResolver(PathResolver resolver) {
+    m_resolver = std::move(resolver);
+    m_allowedFolders.reset();
+}
+
+const std::vector<std::filesystem::path>& CTMGExtExhibitLoader::AllowedFolders() const {
+    if (!m_allowedFolders) {
+        std::vector<std::filesystem::path> named;
+        if (m_db)
+            named.emplace_back(m_db->DataFolder());
+        for (const std::string* folder : {&m_searchFolder, &m_alternatesFolder})
+            if (!folder->empty())
+                named.emplace_back(*folder);
+        m_allowedFolders = m_resolver.AllowedFolders(named);
+    }
+    return *m_allowedFolders;
+}
+
+bool CTMGExtExhibitLoader::LiesInsideSiteFolders(const std::filesystem::path& path) const {
+    return PathResolver::LiesInside(path, AllowedFolders());
 }
 
 void CTMGExtExhibitLoader::OpenTable(CTMGDB& db) {
@@ -96,6 +122,7 @@ void CTMGExtExhibitLoader::OpenTable(CTMGDB& db) {
     m_alias = db.NewTempAlias() + ".";
     db.OpenTable("I", m_alias);
     m_db = &db;
+    m_allowedFolders.reset();
     m_table = &db.GetTableHandle(m_alias);
     m_selectedTag.clear();
     auto field = [&](const char* name) { return db.GetField(m_alias + name); };
@@ -165,6 +192,7 @@ void CTMGExtExhibitLoader::ReadRow() {
     LinkDocument.clear();
     IsAlternate = false;
     LinkText.clear();
+    PathLeadsOut = false;
 
     auto named = [](const DbfField& name) {
         return name.IsValid() && !CStrings::Trim(name.Text()).empty();
@@ -312,13 +340,32 @@ bool CTMGExtExhibitLoader::TakeImageMap(std::string& text) {
 }
 
 // The file of path on this machine: TMG's Windows paths through the drive map, relative
-// paths against the project folder.
-std::optional<std::string> CTMGExtExhibitLoader::Locate(const std::string& path) const {
-    auto found = m_resolver.Resolve(path, m_db->DataFolder());
+// paths against the project folder. A shared project or an imported one may name any file of
+// the machine ("..\..\etc\passwd"), which must never reach a public site: only files
+// inside the folders the site names are found.
+std::optional<std::string> CTMGExtExhibitLoader::Locate(const std::string& path) {
+    const PathResolver::Confined found =
+        m_resolver.ResolveInside(path, m_db->DataFolder(), AllowedFolders());
     std::error_code ec;
-    if (!found || !std::filesystem::is_regular_file(*found, ec))
+    if (!found.Found) {
+        PathLeadsOut = PathLeadsOut || found.LeadsOut;
         return std::nullopt;
-    return found->string();
+    }
+    if (!std::filesystem::is_regular_file(*found.Found, ec))
+        return std::nullopt;
+    return found.Found->string();
+}
+
+std::optional<std::string> CTMGExtExhibitLoader::LocateIn(const std::string& folder,
+                                                          const std::string& name) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos)
+        return std::nullopt;
+    const PathResolver::Confined found = m_resolver.ResolveInside(name, folder, AllowedFolders());
+    std::error_code ec;
+    if (!found.Found || !std::filesystem::is_regular_file(*found.Found, ec))
+        return std::nullopt;
+    return found.Found->string();
 }
 
 bool CTMGExtExhibitLoader::ResolveFile() {
@@ -327,12 +374,15 @@ bool CTMGExtExhibitLoader::ResolveFile() {
         FilePath = *here;
         found = true;
     } else if (!m_searchFolder.empty()) {
-        if (auto there = Locate(m_searchFolder + Strings().FileName(FilePath))) {
+        if (auto there = LocateIn(m_searchFolder, Strings().FileName(FilePath))) {
             FilePath = *there;
             found = true;
+            PathLeadsOut = false;
         }
     }
-    if (ExhType != TypeText && Where == External) {
+    // Side-car files are read only beside a file that was found: beside a recorded path that
+    // was not, they could be any file of the machine.
+    if (found && ExhType != TypeText && Where == External) {
         Text = m_images->GetTextFile(FilePath);
         if (!IsHTML)
             IsHTML = Strings().ContainsHTML(Text);
@@ -360,7 +410,7 @@ void CTMGExtExhibitLoader::ChooseAlternateImage() {
     for (std::string& extension : ListItems(ImageExtensions, '|'))
         candidates.push_back(std::move(extension));
     for (const std::string& extension : candidates) {
-        auto alternate = Locate(m_alternatesFolder + base + "." + extension);
+        auto alternate = LocateIn(m_alternatesFolder, base + "." + extension);
         if (!alternate)
             continue;
         FilePath = *alternate;
@@ -379,24 +429,30 @@ void CTMGExtExhibitLoader::ChooseAlternateImage() {
 void CTMGExtExhibitLoader::CollectAlternates(const char* extensions) {
     const std::string base = Strings().FileBaseName(FilePath);
     const std::string own = Strings().FileExtension(FilePath);
-    auto same = Locate(m_alternatesFolder + base + "." + own);
+    auto same = LocateIn(m_alternatesFolder, base + "." + own);
     FilePaths = same ? *same : FilePath;
     const CaseMap& caseMap = CaseMap::Instance();
     for (const std::string& extension : ListItems(extensions, '|')) {
         if (caseMap.EqualsIgnoreCase(extension, own))
             continue;
-        if (auto alternate = Locate(m_alternatesFolder + base + "." + extension))
+        if (auto alternate = LocateIn(m_alternatesFolder, base + "." + extension))
             FilePaths += "|" + *alternate;
     }
 }
 
 void CTMGExtExhibitLoader::ReadImageFacts(bool explicitCaption) {
     std::optional<ImageFacts> facts = m_images->ReadImageFacts(FilePath);
+    // An unreadable file has no size: one left from the exhibit before would be written into
+    // this one's markup.
+    Width = facts ? facts->width : 0;
+    Height = facts ? facts->height : 0;
+    SubFormat = facts ? m_images->FormatToExtension(facts->formatCode) : std::string();
     if (!facts)
         return;
-    Width = facts->width;
-    Height = facts->height;
-    SubFormat = m_images->FormatToExtension(facts->formatCode);
+    // A picture of more pixels than a page should make a browser decode is offered as a
+    // document: linked to, never shown in a page or shrunk.
+    if (static_cast<int64_t>(Width) * Height > MaxShownPixels)
+        IsDocument = true;
     const IptcTexts& iptc = facts->iptc;
     if (!iptc.caption.empty() && !explicitCaption)
         Caption = iptc.caption;

@@ -6,9 +6,12 @@
 #include "tmg/IExhibitImageSupport.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CTMGDB;
 class DbfCursor;
@@ -74,6 +77,10 @@ public:
     std::string AltText;
     bool IsAlternate = false;
     std::string LinkDocument; // emptied at every row read; filled by callers
+    // The recorded file exists but lies outside every folder the site names (the project's
+    // folder, its image folder, the alternate image folder and the mapped drives), so it
+    // counts as not found.
+    bool PathLeadsOut = false;
 
     // Options.
     std::string DocumentExtensions = "|txt|htm|html|";
@@ -86,7 +93,10 @@ public:
     const std::string& AlternatesFolder() const { return m_alternatesFolder; }
     void SetAlternatesFolder(std::string_view folder);
     // How Windows paths of the project map to this machine (drive letters).
-    void SetPathResolver(PathResolver resolver) { m_resolver = std::move(resolver); }
+    void SetPathResolver(PathResolver resolver);
+    // Whether a file or folder of this machine lies, with its links resolved, inside the
+    // folders the site names; exhibit files are found, read and copied only there.
+    bool LiesInsideSiteFolders(const std::filesystem::path& path) const;
 
     // Opens "I"; a missing table or required field is the database's error.
     void OpenTable(CTMGDB& db);
@@ -127,12 +137,19 @@ private:
     void CollectAlternates(const char* extensions);
     void ReadImageFacts(bool explicitCaption);
     void ReadCompletely(bool& found);
-    std::optional<std::string> Locate(const std::string& path) const;
+    // The file that a recorded path names, confined to the folders the site names.
+    std::optional<std::string> Locate(const std::string& path);
+    // The file of that plain name in folder (the image or the alternates folder), confined
+    // likewise; a name with a folder in it is none.
+    std::optional<std::string> LocateIn(const std::string& folder, const std::string& name);
+    const std::vector<std::filesystem::path>& AllowedFolders() const;
     bool InList(const std::string& list, const std::string& extension) const;
 
     std::shared_ptr<IExhibitImageSupport> m_images;
     PathResolver m_resolver;
     std::string m_searchFolder, m_alternatesFolder;
+    // The folders the site names, worked out on first use after a change of folders.
+    mutable std::optional<std::vector<std::filesystem::path>> m_allowedFolders;
 
     CTMGDB* m_db = nullptr;
     int32_t m_dsid = 0;

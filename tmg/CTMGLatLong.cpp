@@ -74,7 +74,7 @@ bool CTMGLatLong::Parse(std::string_view text) {
     if (decimal)
         m_valid = ParseDecimal(text, negateLatitude);
     else if (text.size() == CompactLength)
-        m_valid = ParseCompact(text, negateLatitude);
+        m_valid = ParseCompact(text);
     // A value that cannot be read, or lies off the globe, leaves no numbers behind for the
     // templates of the next place to pick up.
     if (!m_valid || !InRange())
@@ -82,16 +82,11 @@ bool CTMGLatLong::Parse(std::string_view text) {
     return m_valid;
 }
 
-bool CTMGLatLong::ParseCompact(std::string_view text, bool negateLatitude) {
-    if (!ReadHalf(text.substr(0, 7), 2, 'S', 'N', Latitude, LatDegrees, LatMinutes, LatSeconds) ||
-        !ReadHalf(text.substr(7), 3, 'W', 'E', Longitude, LongDegrees, LongMinutes, LongSeconds))
-        return false;
-    // A minus sign before a southern latitude does not turn it north again.
-    if (negateLatitude && Latitude > 0) {
-        Latitude = -Latitude;
-        LatDegrees = -LatDegrees;
-    }
-    return true;
+// The hemisphere letters say where the point lies; a dash before the value changes nothing
+// ("-554232N0131127E" is Lund, in the north).
+bool CTMGLatLong::ParseCompact(std::string_view text) {
+    return ReadHalf(text.substr(0, 7), 2, 'S', 'N', Latitude, LatDegrees, LatMinutes, LatSeconds) &&
+           ReadHalf(text.substr(7), 3, 'W', 'E', Longitude, LongDegrees, LongMinutes, LongSeconds);
 }
 
 bool CTMGLatLong::ParseDecimal(std::string_view text, bool negateLatitude) {

@@ -14,8 +14,9 @@
 // a typing error never puts a place on the wrong side of the world.
 class CTMGLatLong {
 public:
-    // Reads one L9 value; true when it holds a position. A leading "-" is the minus sign of the
-    // latitude (two dashes, or one with IgnoreDashed set, mark a value that is no position).
+    // Reads one L9 value; true when it holds a position. A leading "-" is the minus sign of a
+    // decimal latitude; in the compact form the hemisphere letter alone decides (two dashes, or
+    // one with IgnoreDashed set, mark a value that is no position).
     bool Parse(std::string_view text);
     bool IsValid() const { return m_valid; }
     void Reset();
@@ -39,7 +40,7 @@ public:
     int32_t LongSeconds = 0;
 
 private:
-    bool ParseCompact(std::string_view text, bool negateLatitude);
+    bool ParseCompact(std::string_view text);
     bool ParseDecimal(std::string_view text, bool negateLatitude);
     bool InRange() const;
 

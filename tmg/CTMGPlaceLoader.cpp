@@ -357,13 +357,14 @@ void CTMGPlaceLoader::LoadRecord() {
     m_joined.clear();
 }
 
-// The display form of a part: Detail keeps its "||" sub-parts.
+// The display form of a part: Detail keeps its "||" sub-parts. A part is kept as stored but
+// for its brace groups: a leading dash is part of the name ("Frankfurt", "-am-Main"), never the
+// mark of a hidden memo.
 std::string CTMGPlaceLoader::CleanPart(int index, const std::string& raw) const {
     const int16_t mode = m_db->Text.MemoMode;
     if (index == PartDetail)
-        return TMG_Utilities::CleanMemoParts(raw, mode);
-    std::string copy = raw;
-    return TMG_Utilities::CleanMemoText(copy, mode);
+        return TMG_Utilities::CleanMemoPartsBraces(raw, mode);
+    return TMG_Utilities::CleanMemoBraces(raw, mode);
 }
 
 void CTMGPlaceLoader::LoadPlaceParts() {
@@ -475,7 +476,7 @@ void CTMGPlaceLoader::ComputeGeoParts() {
             for (int i = PartAddressee; i <= PartCountry; ++i) {
                 std::string& part = m_geo[static_cast<size_t>(i)];
                 if (!part.empty())
-                    part = TMG_Utilities::CleanMemoText(part, memoMode);
+                    part = TMG_Utilities::CleanMemoBraces(part, memoMode);
             }
         } else {
             MemoModeScope scope(memoMode, 1);
@@ -485,7 +486,7 @@ void CTMGPlaceLoader::ComputeGeoParts() {
             for (int i = PartCity; i < PartCount; ++i) {
                 std::string raw = m_raw[static_cast<size_t>(i)];
                 if (!raw.empty())
-                    m_geo[static_cast<size_t>(i)] = TMG_Utilities::CleanMemoText(raw, memoMode);
+                    m_geo[static_cast<size_t>(i)] = TMG_Utilities::CleanMemoBraces(raw, memoMode);
             }
         }
         DerivedCountry = GetDerivedCountry(m_geo[PartState], m_geo[PartCountry]);

@@ -127,7 +127,7 @@ std::string RemoveBracesEscaped(const std::string& text) {
     return CStrings().RemoveBracesEscaped(text);
 }
 
-std::string CleanMemoText(std::string& text, int16_t memoMode) {
+std::string CleanMemoBraces(std::string text, int16_t memoMode) {
     if (memoMode == 4)
         return text;
     if (memoMode == 3) {
@@ -135,10 +135,17 @@ std::string CleanMemoText(std::string& text, int16_t memoMode) {
         for (char c : text)
             if (c != '{' && c != '}')
                 out += c;
-        text = out;
-    } else if (text.find('}') != std::string::npos) {
-        text = RemoveBracesEscaped(text);
+        return out;
     }
+    if (text.find('}') != std::string::npos)
+        return RemoveBracesEscaped(text);
+    return text;
+}
+
+std::string CleanMemoText(std::string& text, int16_t memoMode) {
+    if (memoMode == 4)
+        return text;
+    text = CleanMemoBraces(std::move(text), memoMode);
     if (text.size() < 2) {
         if (memoMode <= 1 && text == "-")
             return {};
@@ -154,11 +161,10 @@ std::string CleanMemoText(std::string& text, int16_t memoMode) {
     return text.substr(doubleDash ? 2 : 1);
 }
 
-std::string CleanMemoParts(const std::string& memo, int16_t memoMode) {
-    if (memo.find("||") == std::string::npos) {
-        std::string copy = memo;
-        return CleanMemoText(copy, memoMode);
-    }
+namespace {
+
+template <typename Clean>
+std::string CleanEachPart(const std::string& memo, Clean clean) {
     std::vector<std::string> parts;
     size_t start = 0;
     while (parts.size() < 64) {
@@ -174,13 +180,31 @@ std::string CleanMemoParts(const std::string& memo, int16_t memoMode) {
     bool allEmpty = true;
     for (size_t i = 0; i < parts.size(); ++i) {
         std::string part = parts[i];
-        std::string cleaned = part.empty() ? part : CleanMemoText(part, memoMode);
+        std::string cleaned = part.empty() ? part : clean(part);
         allEmpty = allEmpty && cleaned.empty();
         if (i > 0)
             result += "||";
         result += cleaned;
     }
     return allEmpty ? std::string() : result;
+}
+
+} // namespace
+
+std::string CleanMemoParts(const std::string& memo, int16_t memoMode) {
+    if (memo.find("||") == std::string::npos) {
+        std::string copy = memo;
+        return CleanMemoText(copy, memoMode);
+    }
+    return CleanEachPart(memo,
+                         [memoMode](std::string& part) { return CleanMemoText(part, memoMode); });
+}
+
+std::string CleanMemoPartsBraces(const std::string& memo, int16_t memoMode) {
+    if (memo.find("||") == std::string::npos)
+        return CleanMemoBraces(memo, memoMode);
+    return CleanEachPart(memo,
+                         [memoMode](std::string& part) { return CleanMemoBraces(part, memoMode); });
 }
 
 std::string StripMemoCodes(const std::string& text) {

@@ -41,6 +41,11 @@ int32_t ChooseDataset(CTMGDB& db, const DataSetChooser& chooser);
 std::string CleanMemoText(std::string& text, int16_t memoMode);
 // CleanMemoText on each "||" part of a memo, keeping every part's position.
 std::string CleanMemoParts(const std::string& memo, int16_t memoMode);
+// The braces of the memo clean-up alone: a leading dash stays, as in a place part, which is
+// a name and never a hidden memo ("-am-Main").
+std::string CleanMemoBraces(std::string text, int16_t memoMode);
+// CleanMemoBraces on each "||" part of a memo, keeping every part's position.
+std::string CleanMemoPartsBraces(const std::string& memo, int16_t memoMode);
 // Removes brace groups, hidden blocks and TMG's text codes; trims the result.
 std::string StripMemoCodes(const std::string& text);
 // Removes hidden text but keeps what a hidden block marks with "[QV:]...[:QV]".

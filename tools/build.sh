@@ -11,4 +11,5 @@ cmake --build "$build" -j "$(nproc)"
 # (sample-o), its input folder (sample-i) and its log (sample-log.htm) go there too.
 cp examples/sample.sdf "$build/examples/sample.sdf"
 mkdir -p "$build/examples/sample-i"
-"$build/ui/quorvel" /MX "$build/examples/sample.sdf"
+cp -r examples/sample-i/. "$build/examples/sample-i/"
+"$build/bin/quorvel" /MX "$build/examples/sample.sdf"

@@ -1,7 +1,7 @@
 // The site's shared page scripts: the "qv" object that holds the page's script objects, a
 // small stand-in for jQuery's $(document).ready and $(fn) on pages that do not load jQuery, the
-// address of a person page, the search data object, the ID lookup form and the family explorer
-// of person pages.
+// address of a person page, the hidden e-mail links, the search data object, the ID lookup form
+// and the family explorer of person pages.
 var qv = window.qv || {};
 
 if (typeof window.$ !== 'function') {
@@ -29,6 +29,12 @@ qv.personHref = function (group, page, refId, filetype) {
     var folder = group === undefined || group === '' ? '' : 'g' + group + '/';
     return folder + 'p' + page + suffix + '#i' + refId;
 };
+
+// The hidden e-mail links of the pages: the address stands in the page in two parts, so that
+// address harvesters do not find it whole, and is put together only when the link is followed.
+function hemlink(user, domain) {
+    window.location.href = 'mailto:' + user + '@' + domain;
+}
 
 // The records of people that the build writes for the search form (qvsearch_data.js) and the
 // family explorer of person pages: people by reference ID, name parts and places by number.
@@ -214,3 +220,133 @@ document.addEventListener('click', function (event) {
     qv.familyExplorer = qv.familyExplorer || new qv.FamilyExplorer(window.famexp_data);
     qv.familyExplorer.toggle(button);
 });
+
+// The buttons beside repeated people in charts: data-rev names the person's first box or entry
+// ("#a3"); pressing a button unfolds the way to it in a folding chart and jumps there.
+qv.initUpLinks = function (selector) {
+    var buttons = document.querySelectorAll(selector);
+    for (var i = 0; i < buttons.length; i++) {
+        buttons[i].addEventListener('click', function (event) {
+            var target = event.currentTarget.getAttribute('data-rev') || '';
+            if (/^#[A-Za-z0-9_-]+$/.test(target)) {
+                if (qv.openDescendViewAnchor) {
+                    qv.openDescendViewAnchor(target);
+                }
+                window.location.hash = target;
+            }
+        });
+    }
+};
+
+// Box charts. The build places each box at the size the chart's settings give it; a name or
+// date longer than its box wraps inside it, and a box whose text then needs more height gets
+// it here: everything of the chart below the box's bottom edge moves down by the height the
+// box needs, and every line that crosses that edge grows by as much, so that no box covers its
+// text or another box. Lines keep joining the boxes they joined.
+qv.fitChart = function (chart) {
+    var parts = [];
+    var growing = [];
+    for (var part = chart.firstElementChild; part; part = part.nextElementSibling) {
+        if (part.offsetParent !== chart) {
+            continue;
+        }
+        parts.push(part);
+        if (part.classList.contains('cbp') && part.scrollHeight > part.clientHeight) {
+            growing.push(part);
+        }
+    }
+    if (!growing.length) {
+        return;
+    }
+    // The edges at which the chart grows, in ascending order, with the growth up to each.
+    var edges = [];
+    var grown = [];
+    var growthUpTo = function (y) {
+        var low = 0;
+        var high = edges.length;
+        while (low < high) {
+            var middle = (low + high) >> 1;
+            if (edges[middle] <= y) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low ? grown[low - 1] : 0;
+    };
+    var boxes = growing.map(function (box) {
+        return { top: box.offsetTop, bottom: box.offsetTop + box.offsetHeight,
+                 need: box.scrollHeight - box.clientHeight };
+    }).sort(function (a, b) { return a.bottom - b.bottom; });
+    boxes.forEach(function (box) {
+        // What the edges above the box's bottom and below its top already give it.
+        var more = box.need - (growthUpTo(box.bottom) - growthUpTo(box.top));
+        if (more <= 0) {
+            return;
+        }
+        var total = (grown.length ? grown[grown.length - 1] : 0) + more;
+        if (edges.length && edges[edges.length - 1] === box.bottom) {
+            grown[grown.length - 1] = total;
+        } else {
+            edges.push(box.bottom);
+            grown.push(total);
+        }
+    });
+    var moved = function (y) { return y + growthUpTo(y); };
+    // Every place is read before any is changed, so that the page is laid out only once. The
+    // build gives every part of a chart its height in its style.
+    var places = parts.map(function (element) {
+        return { element: element, top: element.offsetTop, height: element.offsetHeight,
+                 cssHeight: parseFloat(element.style.height) };
+    });
+    var chartHeight = chart.clientHeight;
+    places.forEach(function (place) {
+        var top = moved(place.top);
+        var height = moved(place.top + place.height) - top;
+        if (top !== place.top) {
+            place.element.style.top = top + 'px';
+        }
+        if (height !== place.height && !isNaN(place.cssHeight)) {
+            place.element.style.height = place.cssHeight + height - place.height + 'px';
+        }
+    });
+    chart.style.height = moved(chartHeight) + 'px';
+};
+
+// A chart wider than its frame scrolls sideways; its scroll bar takes room from the chart's
+// height, which the frame gets back so that it does not scroll up and down as well.
+qv.roomForScrollBar = function (chart) {
+    var bar = chart.offsetHeight - chart.clientHeight;
+    if (bar > 0 && chart.scrollHeight > chart.clientHeight) {
+        chart.style.height = chart.clientHeight + bar + (chart.scrollHeight - chart.clientHeight) +
+            'px';
+    }
+};
+
+qv.fitChartBoxes = function () {
+    var charts = document.querySelectorAll('.cf, .tlcf');
+    for (var i = 0; i < charts.length; i++) {
+        qv.fitChart(charts[i]);
+    }
+    for (var j = 0; j < charts.length; j++) {
+        qv.roomForScrollBar(charts[j]);
+    }
+};
+
+(function () {
+    var fit = function () { qv.fitChartBoxes(); };
+    var waiting = false;
+    var fitSoon = function () {
+        if (!waiting) {
+            waiting = true;
+            window.requestAnimationFrame(function () { waiting = false; fit(); });
+        }
+    };
+    document.addEventListener('DOMContentLoaded', fit);
+    // Web fonts and a larger text size change what a box needs.
+    window.addEventListener('load', fitSoon);
+    window.addEventListener('resize', fitSoon);
+    if (document.fonts && document.fonts.ready) {
+        document.fonts.ready.then(fitSoon);
+    }
+}());

@@ -165,4 +165,39 @@ std::string FromUtf32(std::u32string_view text) {
     return out;
 }
 
+namespace {
+
+// The length of the control character at text[pos] (1 for C0, 2 for C1), or 0 for none.
+std::size_t ControlLength(std::string_view text, std::size_t pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x20)
+        return byte == '\t' || byte == '\n' || byte == '\r' ? 0 : 1;
+    if (byte == 0xC2 && pos + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[pos + 1]);
+        return next >= 0x80 && next <= 0x9F ? 2 : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string WithoutControls(std::string text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && ControlLength(text, pos) == 0)
+        ++pos;
+    if (pos == text.size())
+        return text;
+    std::size_t kept = pos;
+    while (pos < text.size()) {
+        const std::size_t length = ControlLength(text, pos);
+        if (length > 0) {
+            pos += length;
+            continue;
+        }
+        text[kept++] = text[pos++];
+    }
+    text.resize(kept);
+    return text;
+}
+
 } // namespace Utf8

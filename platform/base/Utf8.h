@@ -31,6 +31,11 @@ std::size_t ByteOffset(std::string_view text, std::size_t charIndex);
 std::string_view Substr(std::string_view text, std::size_t charStart,
                         std::size_t charCount = std::string_view::npos);
 
+// text without its C0 and C1 control characters (U+0000 to U+001F, U+0080 to U+009F) other
+// than TAB, LF and CR: outside text (a project's fields, a feed, a file) may hold them, and no
+// page, index or GENDEX line has a use for them.
+std::string WithoutControls(std::string text);
+
 std::u32string ToUtf32(std::string_view text);
 std::string FromUtf32(std::u32string_view text);
 

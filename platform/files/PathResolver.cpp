@@ -1,6 +1,7 @@
 #include "platform/files/PathResolver.h"
 
 #include "platform/files/FileNameCase.h"
+#include "platform/files/FolderContains.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,6 +37,14 @@ bool HasDrive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
 }
 
+std::string_view Trimmed(std::string_view path) {
+    while (!path.empty() && path.front() == ' ')
+        path.remove_prefix(1);
+    while (!path.empty() && path.back() == ' ')
+        path.remove_suffix(1);
+    return path;
+}
+
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(p, ec);
@@ -51,29 +60,80 @@ PathResolver::PathResolver(DriveMap drives) {
 
 std::optional<fs::path> PathResolver::Resolve(std::string_view path,
                                               const fs::path& baseFolder) const {
-    while (!path.empty() && path.front() == ' ')
-        path.remove_prefix(1);
-    while (!path.empty() && path.back() == ' ')
-        path.remove_suffix(1);
+    path = Trimmed(path);
     if (path.empty())
         return std::nullopt;
-
-    fs::path current;
     if (HasDrive(path)) {
         auto drive =
             m_drives.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
         if (drive == m_drives.end())
             return std::nullopt;
-        current = drive->second;
-        path.remove_prefix(2);
-    } else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-        return std::nullopt; // a network share has no counterpart here
-    } else if (IsSeparator(path[0])) {
-        current = "/";
-    } else {
-        current = baseFolder;
+        return Walk(drive->second, path.substr(2));
     }
-    current = current.lexically_normal();
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
+        return std::nullopt; // a network share has no counterpart here
+    if (IsSeparator(path[0]))
+        return Walk("/", path);
+    return Walk(baseFolder, path);
+}
+
+std::vector<fs::path> PathResolver::AllowedFolders(const std::vector<fs::path>& folders) const {
+    std::vector<fs::path> allowed;
+    auto add = [&allowed](const fs::path& folder) {
+        std::error_code ec;
+        if (folder.empty())
+            return;
+        fs::path real = fs::canonical(folder, ec);
+        if (!ec && fs::is_directory(real, ec))
+            allowed.push_back(std::move(real));
+    };
+    for (const fs::path& folder : folders)
+        add(folder);
+    for (const auto& [letter, folder] : m_drives)
+        add(folder);
+    return allowed;
+}
+
+PathResolver::Confined PathResolver::ResolveInside(std::string_view path,
+                                                   const fs::path& baseFolder,
+                                                   const std::vector<fs::path>& allowed) const {
+    path = Trimmed(path);
+    std::vector<fs::path> candidates;
+    const bool rootedWithoutDrive =
+        !path.empty() && IsSeparator(path[0]) && !(path.size() >= 2 && IsSeparator(path[1]));
+    if (rootedWithoutDrive) {
+        // A path of this machine (a project made here) counts where it lies inside.
+        if (auto found = Walk("/", path))
+            candidates.push_back(std::move(*found));
+        for (const auto& [letter, folder] : m_drives)
+            if (auto found = Walk(folder, path))
+                candidates.push_back(std::move(*found));
+    } else if (auto found = Resolve(path, baseFolder)) {
+        candidates.push_back(std::move(*found));
+    }
+    Confined result;
+    for (fs::path& candidate : candidates) {
+        if (LiesInside(candidate, allowed)) {
+            result.Found = std::move(candidate);
+            result.LeadsOut = false;
+            return result;
+        }
+        result.LeadsOut = true;
+    }
+    return result;
+}
+
+bool PathResolver::LiesInside(const fs::path& path, const std::vector<fs::path>& allowed) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec)
+        return false;
+    return std::any_of(allowed.begin(), allowed.end(),
+                       [&real](const fs::path& folder) { return FolderContains(folder, real); });
+}
+
+std::optional<fs::path> PathResolver::Walk(fs::path start, std::string_view path) const {
+    fs::path current = start.lexically_normal();
     if (current.filename().empty() && current.has_relative_path())
         current = current.parent_path(); // "photos/" -> "photos", so ".." goes up one level
     if (!Exists(current))

@@ -29,9 +29,33 @@ public:
     std::optional<std::filesystem::path> Resolve(std::string_view path,
                                                  const std::filesystem::path& baseFolder) const;
 
+    // What a confined lookup found: the file, or nothing; LeadsOut tells a file that exists
+    // but lies outside every allowed folder from one that is missing.
+    struct Confined {
+        std::optional<std::filesystem::path> Found;
+        bool LeadsOut = false;
+    };
+    // The allowed folders of a confined lookup: the folders given and the mapped drives'
+    // folders, each with its links resolved. Work them out once and pass them to every lookup.
+    std::vector<std::filesystem::path>
+    AllowedFolders(const std::vector<std::filesystem::path>& folders) const;
+    // Resolve for paths that outside data names (a project's exhibit files), which must not
+    // reach the rest of the machine: what the path names counts only when, with its ".." steps
+    // and links resolved, it lies inside one of the allowed folders. A rooted path without a
+    // drive letter ("\Family\a.jpg") is taken as a path of this machine and then looked for
+    // on the mapped drives, in letter order, as if it named each of them.
+    Confined ResolveInside(std::string_view path, const std::filesystem::path& baseFolder,
+                           const std::vector<std::filesystem::path>& allowed) const;
+    // Whether path, with its links resolved, is one of the allowed folders or lies inside one.
+    static bool LiesInside(const std::filesystem::path& path,
+                           const std::vector<std::filesystem::path>& allowed);
+
     const DriveMap& Drives() const { return m_drives; }
 
 private:
+    // Follows the components of path down from start; nothing when one is missing.
+    std::optional<std::filesystem::path> Walk(std::filesystem::path start,
+                                              std::string_view path) const;
     // The entry of folder whose name equals name without regard to case, or nothing.
     std::optional<std::string> FindEntry(const std::filesystem::path& folder,
                                          const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "platform/xbase/DbfTable.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/xbase/LoadedFile.h"
 #include "platform/xbase/MemoFile.h"
 #include "platform/xbase/TableIndex.h"
@@ -500,12 +501,18 @@ std::string DbfTable::Text(uint32_t recno, int field) const {
     case 'M':
     case 'G':
     case 'P':
-        return m_codePage.ToUtf8(MemoBytes(recno, field));
+        return FileText(m_codePage.ToUtf8(MemoBytes(recno, field)));
     case '0':
         return std::string(raw.size(), ' ');
     default:
-        return m_codePage.ToUtf8(raw);
+        return FileText(m_codePage.ToUtf8(raw));
     }
+}
+
+// Text read from a table file has no control characters but TAB, LF and CR: they have no
+// meaning in TMG's text, and the program's own marks in work tables are left alone.
+std::string DbfTable::FileText(std::string text) const {
+    return m_work ? text : Utf8::WithoutControls(std::move(text));
 }
 
 void DbfTable::RequireWork() const {

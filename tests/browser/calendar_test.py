@@ -25,6 +25,11 @@ CALENDAR_PAGE = (
     '<range>Day</range><subitems><cal-item t="events"><title>All</title>'
     '<event-filter>All</event-filter></cal-item></subitems></item></item>')
 
+# The sample site's own calendar page, switched off: the test's page of that name takes its
+# place (of two enabled items of one page name only the first is made).
+SAMPLE_CALENDAR = ('<item t="SubPage" id="ui22"><title>Calendar</title><menu>MenuBar</menu>'
+                   '<url>calendar</url><enabled>1</enabled>')
+
 MONTH = "document.querySelector('.calendar .calmonth').textContent"
 
 
@@ -78,7 +83,8 @@ def main():
             return build_site(args.quorvel, args.source, folder,
                               write_project(args.tmgfixture, args.source, folder),
                               {'<item t="SubPage" id="ui15">': CALENDAR_PAGE +
-                               '<item t="SubPage" id="ui15">'})
+                               '<item t="SubPage" id="ui15">',
+                               SAMPLE_CALENDAR: SAMPLE_CALENDAR.replace("<enabled>1", "<enabled>0")})
 
         return browse_built_site(folder, build, [check_calendar],
                                  "browser test passed: month calendar with events and links, "

@@ -15,11 +15,10 @@ Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missin
 developer machine; under CI=true a missing one is a failure).
 """
 import os
-import struct
 import sys
-import zlib
 
-from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_project
+from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_png
+from qvbrowser import write_project
 
 SLIDES = ["a-harbour.png", "b-church.png", "c-farm.png"]
 
@@ -41,22 +40,6 @@ VISIBLE = """(() => {
         .filter(i => i >= 0);
     return shown.length === 1 ? shown[0] : -1;
 })()"""
-
-
-def write_png(path, width, height, colour):
-    """A plain RGB picture of one colour."""
-    row = b"\x00" + bytes(colour) * width
-    raw = zlib.compress(row * height)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", raw))
-        f.write(chunk(b"IEND", b""))
 
 
 def expect_slide(browser, index, what):

@@ -10,12 +10,15 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
+import struct
 import subprocess
 import tempfile
 import threading
 import time
 import urllib.request
+import zlib
 
 SKIP = 77
 
@@ -81,31 +84,54 @@ def run_site_test(prefix, run):
 def write_project(tmgfixture, source, folder, project="family"):
     """The TMG project of a text description, written into folder/proj; returns the site
     file's Database value for it. project "family" is the test project of tests/fixtures,
-    "sample" the sample project of examples/."""
-    description = ("examples/sample.tmgdesc" if project == "sample"
-                   else "tests/fixtures/%s.tmgdesc" % project)
+    "sample" the sample project of examples/, "every-page" the family of
+    tests/browser/every-page.tmgdesc."""
+    descriptions = {"sample": ("examples/sample.tmgdesc", "sample"),
+                    "every-page": ("tests/browser/every-page.tmgdesc", "everypage")}
+    description, name = descriptions.get(project, ("tests/fixtures/%s.tmgdesc" % project,
+                                                   project))
     subprocess.run([tmgfixture, os.path.join(source, description), os.path.join(folder, "proj")],
                    check=True, stdout=subprocess.DEVNULL)
-    return "proj\\%s__.pjc" % project
+    return "proj\\%s__.pjc" % name
 
 
-def build_site(quorvel, source, folder, database, edits=None):
-    """examples/sample.sdf over the project that database names (see write_project), built
-    unattended in folder; returns the site's output folder. edits replace texts of the site
-    file (each must be found)."""
-    with open(os.path.join(source, "examples/sample.sdf"), encoding="utf-8") as f:
+def write_png(path, width, height, colour):
+    """A plain RGB picture of one colour."""
+    row = b"\x00" + bytes(colour) * width
+    raw = zlib.compress(row * height)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", raw))
+        f.write(chunk(b"IEND", b""))
+
+
+def build_site(quorvel, source, folder, database, edits=None, site_file="examples/sample.sdf"):
+    """The site file (examples/sample.sdf unless named) over the project that database names
+    (see write_project; relative to folder), built unattended in folder; returns the site's
+    output folder. edits replace texts of the site file (each must be found)."""
+    with open(os.path.join(source, site_file), encoding="utf-8") as f:
         sdf = f.read()
-    old = "<p><n>Database</n><v>sample\\sample__.pjc</v></p>"
-    if old not in sdf:
-        raise Failure("the sample site file names no sample project")
-    sdf = sdf.replace(old, "<p><n>Database</n><v>%s</v></p>" % database)
+    found = re.search(r"<p><n>Database</n><v>[^<]*</v></p>", sdf)
+    if not found:
+        raise Failure("the site file names no project")
+    sdf = sdf.replace(found.group(0), "<p><n>Database</n><v>%s</v></p>" % database)
     for text, replacement in (edits or {}).items():
         if text not in sdf:
-            raise Failure("the sample site file holds no %r" % text)
+            raise Failure("the site file holds no %r" % text)
         sdf = sdf.replace(text, replacement)
     with open(os.path.join(folder, "site.sdf"), "w", encoding="utf-8") as f:
         f.write(sdf)
-    os.makedirs(os.path.join(folder, "site-i"), exist_ok=True)
+    # The site file's own input folder goes with it: the sample's pages link its style sheet.
+    input_folder = os.path.join(source, site_file[:-len(".sdf")] + "-i")
+    if os.path.isdir(input_folder):
+        shutil.copytree(input_folder, os.path.join(folder, "site-i"), dirs_exist_ok=True)
     run = subprocess.run([quorvel, "/MX", os.path.join(folder, "site.sdf")],
                          capture_output=True, text=True, timeout=300)
     if run.returncode != 0:
@@ -218,6 +244,18 @@ class Browser:
         self.call("Page.navigate", url=url)
         self.wait_for_load()
 
+    def open_and_lay_out(self, url, timeout=60):
+        """Opens the page and returns the seconds from the request until it has loaded and
+        been laid out and painted once."""
+        start = time.monotonic()
+        self.events.clear()
+        self.call("Page.navigate", url=url)
+        self.wait_for_load(timeout)
+        self.evaluate("new Promise(done => requestAnimationFrame(() => "
+                      "{ document.documentElement.getBoundingClientRect(); "
+                      "requestAnimationFrame(() => done(true)); }))")
+        return time.monotonic() - start
+
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
                            awaitPromise=True)
@@ -260,6 +298,19 @@ class Browser:
                 return value
             time.sleep(0.05)
         raise Failure("timed out waiting for " + what)
+
+    def requested_navigation(self, timeout=5):
+        """The address the page asked to go to since the events were last cleared (a link or a
+        script's change of location, such as a mailto: address the browser hands on), or
+        None."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for event in self.events:
+                if event["method"] == "Page.frameRequestedNavigation":
+                    return event["params"]["url"]
+            self.evaluate("0")  # takes in the events that came meanwhile
+            time.sleep(0.05)
+        return None
 
     def screenshot(self, path):
         """The page as it shows now, as a PNG file (QV_SCREENSHOTS names a folder to keep

@@ -6,9 +6,9 @@ the site from a local HTTP server and drives headless Chromium: opens the Home p
 the menu's surname index and the name index to a person's entry; types a surname into the
 search page, runs the search, checks the result list and follows one result to its person
 page; there presses the person's Family button and checks the family it shows and its links;
-finds a person by reference ID on the ID lookup page; and opens the search page at a phone's
-width, where it must fit without scrolling sideways. Any console error or uncaught exception
-of a page's scripts fails the test.
+finds a person by reference ID on the ID lookup page; follows the footer's hidden e-mail link;
+and opens the search page at a phone's width, where it must fit without scrolling sideways.
+Any console error or uncaught exception of a page's scripts fails the test.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
 developer machine; under CI=true a missing one is a failure).
@@ -143,6 +143,27 @@ def check_lookup(browser, base):
     check_person(browser, "g0/p2.htm", "12", "Lars")
 
 
+MAIL_LINK = "#footer a[href^='JavaScript:hemlink']"
+
+
+def check_mail_link(browser, base):
+    """The footer's hidden e-mail link (the site file names the compiler's address): it says
+    what it is for and, followed, asks for a message to that address, which the page holds
+    only in two parts."""
+    browser.open(base + "/index.htm")
+    text = browser.evaluate("(() => { const a = document.querySelector(%s);"
+                            " return a ? a.textContent : null; })()" % json.dumps(MAIL_LINK))
+    if not text or not text.strip():
+        raise Failure("the footer holds no hidden e-mail link that shows a text: %r" % text)
+    if "compiler@example.org" in browser.evaluate("document.documentElement.outerHTML"):
+        raise Failure("the page holds the e-mail address whole")
+    browser.events.clear()
+    browser.click(MAIL_LINK)
+    address = browser.requested_navigation()
+    if address != "mailto:compiler@example.org":
+        raise Failure("the e-mail link asked for %r, not mailto:compiler@example.org" % address)
+
+
 def check_phone_width(browser, base):
     """The search page at a phone's width: laid out at that width, nothing wider."""
     browser.set_viewport(390, 844)
@@ -159,9 +180,9 @@ def main():
             lambda: build_site(args.quorvel, args.source, folder,
                                write_project(args.tmgfixture, args.source, folder)),
             [check_menu, check_search, lambda browser, base: check_family(browser), check_lookup,
-             check_phone_width],
+             check_mail_link, check_phone_width],
             "browser test passed: menu to a person, search, person page, family explorer, "
-            "ID lookup, phone width")
+            "ID lookup, e-mail link, phone width")
 
     return run_site_test("qv-browser-", run)
 

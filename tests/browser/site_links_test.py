@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Link test of built sites: every link and source of every page of the sample site and of the
 family test site leads to a file of the site and, when it names one, an anchor of that page.
+The sample site file's input folder goes with it, and its style sheet, linked from every page,
+must come out with its scripts run.
 
-Links that leave the site (addresses with a scheme, scripts, mail) are not followed.
+Links that leave the site (addresses with a scheme, scripts, mail) are not followed; the
+browser test follows the hidden e-mail link.
 """
 import html.parser
 import os
@@ -101,6 +104,11 @@ def main():
                 for name in ("pd1.htm", "places.htm"):
                     if not os.path.isfile(os.path.join(site, name)):
                         raise Failure("the %s site has no %s" % (project, name))
+                # Every page links the style sheet of the input folder, its scripts run.
+                with open(os.path.join(site, "sample.css"), encoding="cp1252") as f:
+                    css = f.read()
+                if "<%" in css or "My Family History" not in css:
+                    raise Failure("the input folder's style sheet was copied unexpanded:\n" + css)
                 broken = broken_links(site)
                 print("%s site: %d pages, %d links leading nowhere" % (project, pages,
                                                                         len(broken)))

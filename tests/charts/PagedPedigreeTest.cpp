@@ -178,9 +178,10 @@ TEST(PagedPedigree, PagesOfFourFiveAndSixGenerations) {
 
 // Five generations on pages of four: the subject's page, one page for each of the four great
 // grandparents in its last column who have parents, numbered as the walk met them, linked both
-// ways.
+// ways. The arrows are named for a screen reader by their text and the person beside them.
 TEST(PagedPedigree, PagesLinkEachOther) {
     PagedFixture f(4);
+    f.Chart.SetArrowTexts("Next", "Previous");
     f.Folks = FullTree(5);
     // The father's side only reaches a fifth generation; person 15 has no parents.
     for (int32_t n : {12, 13, 14, 15})
@@ -199,14 +200,16 @@ TEST(PagedPedigree, PagesLinkEachOther) {
     const std::string first = f.Page(0);
     EXPECT_EQ(Occurrences(first, "class=\"cnavnext\""), 4) << first;
     EXPECT_TRUE(Contains(first, "<a class=\"cnavnext\" style=\"top:15px;left:712px;\" "
-                                "href=\"tree-3.htm\"></a>"))
+                                "href=\"tree-3.htm\" title=\"Next: P8\" aria-label=\"Next: P8\">"
+                                "</a>"))
         << first;
     EXPECT_FALSE(Contains(first, "cnavprev")) << first;
 
     // Person 8's page: him as the subject-styled root, his parents, empty boxes behind them.
     const std::string page = f.Page(3);
     EXPECT_TRUE(Contains(page, "<a class=\"cnavprev\" style=\"top:235px;left:21px;\" "
-                               "href=\"tree-0.htm\"></a>"))
+                               "href=\"tree-0.htm\" title=\"Previous: P8\" "
+                               "aria-label=\"Previous: P8\"></a>"))
         << page;
     EXPECT_TRUE(Contains(page, "class=\"cbp csb\" style=\"left:36px;top:235px;width:150px;"
                                "height:40px;\">P8</div>"))

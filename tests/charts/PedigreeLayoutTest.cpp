@@ -183,7 +183,8 @@ TEST(PedigreeComp, OneParentConnectors) {
               std::string::npos);
 }
 
-// A connector longer than 400 pixels gets a link beside each end; 400 itself gets none.
+// A connector longer than 400 pixels gets a link beside each end, named after the person it leads
+// to; 400 itself gets none.
 TEST(PedigreeLayouts, NavigationLinksOnlyBesideConnectorsLongerThan400) {
     struct Case {
         bool wide;
@@ -194,15 +195,21 @@ TEST(PedigreeLayouts, NavigationLinksOnlyBesideConnectorsLongerThan400) {
         // Comp rows are BoxHeight + 6 + 8 apart; a parent one row away.
         {false, false, 386, ""},
         {false, false, 387,
-         "<a class=\"cnavup\" href=\"#a1\" style=\"left:12px;top:389px;\"></a>\r\n"
-         "<a class=\"cnavdn\" href=\"#a0\" style=\"left:12px;top:405px;\"></a>\r\n"},
+         "<a class=\"cnavup\" href=\"#a1\" style=\"left:12px;top:389px;\" title=\"P2\" "
+         "aria-label=\"P2\"></a>\r\n"
+         "<a class=\"cnavdn\" href=\"#a0\" style=\"left:12px;top:405px;\" title=\"P1\" "
+         "aria-label=\"P1\"></a>\r\n"},
         {false, true, 387,
-         "<a class=\"cnavdn\" href=\"#a1\" style=\"left:12px;top:405px;\"></a>\r\n"
-         "<a class=\"cnavup\" href=\"#a0\" style=\"left:12px;top:389px;\"></a>\r\n"},
+         "<a class=\"cnavdn\" href=\"#a1\" style=\"left:12px;top:405px;\" title=\"P3\" "
+         "aria-label=\"P3\"></a>\r\n"
+         "<a class=\"cnavup\" href=\"#a0\" style=\"left:12px;top:389px;\" title=\"P1\" "
+         "aria-label=\"P1\"></a>\r\n"},
         // Wide: the link stands beside the connector, right of the child's box.
         {true, false, 387,
-         "<a class=\"cnavup\" href=\"#a1\" style=\"left:118px;top:389px;\"></a>\r\n"
-         "<a class=\"cnavdn\" href=\"#a0\" style=\"left:118px;top:405px;\"></a>\r\n"},
+         "<a class=\"cnavup\" href=\"#a1\" style=\"left:118px;top:389px;\" title=\"P2\" "
+         "aria-label=\"P2\"></a>\r\n"
+         "<a class=\"cnavdn\" href=\"#a0\" style=\"left:118px;top:405px;\" title=\"P1\" "
+         "aria-label=\"P1\"></a>\r\n"},
         {true, false, 386, ""},
     };
     for (const Case& c : cases) {

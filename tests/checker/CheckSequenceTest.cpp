@@ -63,6 +63,7 @@ protected:
         WriteFile(m_setup.dataFolder / "pd.xml", "<pd/>");
         fs::create_directories(m_setup.settingsFolder);
         WriteFile(m_setup.programFolder / "quorvel", std::string("ELF\0QVVERSION=8.4.0.0\0", 22));
+        WriteFile(m_setup.programFolder / "quorvel-window", "ELF");
     }
     void TearDown() override {
         std::error_code error;
@@ -107,13 +108,14 @@ TEST_F(CheckSequenceTest, WorkingMachinePassesEveryCheckThatTestsSomething) {
         EXPECT_FALSE(line.value.empty()) << library;
         EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line.value[0]))) << line.value;
     }
-    for (const char* label : {"Ostrel EXE", "Program Data Folder", "RegExp Object", "Script Engine",
-                              "Collation Tables", "Settings File", "Recent File List"})
+    for (const char* label :
+         {"Quorvel EXE", "Quorvel Window EXE", "Program Data Folder", "RegExp Object",
+          "Script Engine", "Collation Tables", "Settings File", "Recent File List"})
         EXPECT_EQ(LineOf(report, label).status, Status::Pass) << label << "\n" << report.Text();
     EXPECT_EQ(LineOf(report, "RegExp Object").value, "OK ('[L=ENGLISH]' at 0)");
     EXPECT_EQ(LineOf(report, "Recent File List").value, "OK (2 entries, 9 at most)");
     EXPECT_EQ(LineOf(report, "quorvel Version").value, "8.4.0.0");
-    EXPECT_EQ(LineOf(report, "Ostrel Key").value, "Software\\Harvelin\\Quorvel 8");
+    EXPECT_EQ(LineOf(report, "Quorvel Key").value, "Software\\Harvelin\\Quorvel 8");
     // Facts that test nothing are never shown as passed.
     for (const char* label : {"Timing", "User Data Folder", "OS"})
         EXPECT_EQ(LineOf(report, label).status, Status::Info) << label;
@@ -129,6 +131,9 @@ TEST_F(CheckSequenceTest, FailuresShowTheirReasonAndNothingIsWritten) {
     // The cases run on a fresh machine each, so they name its folders when they run.
     const auto settings = [&] { return m_setup.settingsFolder / "settings"; };
     const Case cases[] = {
+        {"quorvel without its window program",
+         [&] { fs::remove(m_setup.programFolder / "quorvel-window"); }, "Quorvel Window EXE",
+         "File not found: "},
         {"missing data folder", [&] { fs::remove_all(m_setup.dataFolder); }, "Program Data Folder",
          "Path not found: "},
         {"data folder without layouts", [&] { fs::remove(m_setup.dataFolder / "Layouts"); },
@@ -201,11 +206,11 @@ TEST_F(CheckSequenceTest, SiblingVersionDecidesWhichSettingsAreRead) {
         const CheckReport report = CheckSequence::Run(m_setup);
         EXPECT_EQ(LineOf(report, "Recent File List").value, "OK (1 entries, 9 at most)") << c.key;
         if (c.file.empty()) {
-            EXPECT_EQ(LineOf(report, "Ostrel EXE").value, "***Not found***");
-            EXPECT_EQ(LineOf(report, "Ostrel EXE").status, Status::Fail);
-            EXPECT_EQ(report.Find("Ostrel Key"), nullptr);
+            EXPECT_EQ(LineOf(report, "Quorvel EXE").value, "***Not found***");
+            EXPECT_EQ(LineOf(report, "Quorvel EXE").status, Status::Fail);
+            EXPECT_EQ(report.Find("Quorvel Key"), nullptr);
         } else {
-            EXPECT_EQ(LineOf(report, "Ostrel Key").value, c.key);
+            EXPECT_EQ(LineOf(report, "Quorvel Key").value, c.key);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -55,13 +56,31 @@ TEST(CommandRunnerTest, OutputIsCollectedWholeAndAsUtf8) {
 TEST(CommandRunnerTest, FailuresSayWhatHappened) {
     CommandRunner runner;
     EXPECT_EQ(runner.Run({"no-such-program-here"}, 10s), State::FailedToStart);
-    EXPECT_EQ(runner.EndText(), CommandRunner::StartFailedText);
+    EXPECT_TRUE(runner.ProgramMissing());
+    EXPECT_EQ(runner.EndText(), "The program \"no-such-program-here\" was not found.");
+    EXPECT_EQ(runner.Run({"/dev/null"}, 10s), State::FailedToStart);
+    EXPECT_FALSE(runner.ProgramMissing());
+    EXPECT_EQ(runner.EndText(), "Failed to create process: \"/dev/null\": Permission denied.");
     EXPECT_EQ(runner.Run({}, 10s), State::FailedToStart);
 
     EXPECT_EQ(runner.Run({"sh", "-c", "echo partial; exit 3"}, 10s), State::Exited);
     EXPECT_EQ(runner.ExitCode(), 3);
     EXPECT_EQ(runner.Output(), "partial\n");
     EXPECT_EQ(runner.EndText(), "The command ended with exit code 3.");
+}
+
+// traceroute lies in /usr/sbin, which a user's PATH lacks on Debian: the menu's Trace Route
+// reported it missing although it was installed.
+TEST(CommandRunnerTest, ProgramsOfTheSystemFoldersAreFoundWithoutPath) {
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent", 1);
+    CommandRunner runner;
+    // nologin is in /usr/sbin on every Debian system; it ends with code 1.
+    const State state = runner.Run({"nologin"}, 10s);
+    const bool missing = runner.ProgramMissing();
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(state, State::Exited) << runner.EndText();
+    EXPECT_FALSE(missing);
 }
 
 } // namespace

@@ -42,6 +42,25 @@ TEST(CStringsMarkup, HTMLTextEscapesMarkupOnceAndKeepsReferences) {
     }
 }
 
+// Regression: control characters of a file or an image's texts went into the person-entry
+// XML as "&#7;" and "&#129;", which XML does not allow and pages do not need. They are
+// dropped, all but TAB, LF and CR.
+TEST(CStringsMarkup, XMLTextDropsControlCharactersButTabAndLineEnds) {
+    const Case cases[] = {
+        {"a\ab\x1b"
+         "c",
+         "abc"},
+        {std::string("nul\0 end", 8), "nul end"},
+        {"\a\x1b", ""},
+        {"bell\a & \xC2\x81"
+         " x",
+         "<![CDATA[bell &  x]]>"},
+        {"t\tab\r\n", "<![CDATA[t&#9;ab\r\n]]>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(strings.XMLText(c.in), c.out) << c.in;
+}
+
 TEST(CStringsMarkup, XMLEncodeEscapesQuotesOnlyWhenAsked) {
     EXPECT_EQ(strings.XMLEncode("a&b<c>", false), "a&amp;b&lt;c&gt;");
     EXPECT_EQ(strings.XMLEncode("\"x\" 'y'", false), "\"x\" 'y'");

@@ -52,7 +52,7 @@ TEST(Preferences, UnattendedAnswersAreTheDefaultButtons) {
 
     EXPECT_EQ(Preferences::AskMessage(sink, "Overwrite?", {"&OK", "&Cancel"}, 1), 1);
     EXPECT_EQ(sink.Answers().back().caption, "Cancel");
-    EXPECT_EQ(sink.Answers().back().title, "Quorvel 8");
+    EXPECT_EQ(sink.Answers().back().title, "Quorvel");
     EXPECT_NE(out.str().find("Overwrite?\n[answered Cancel]"), std::string::npos) << out.str();
 
     EXPECT_EQ(Preferences::AskMessage(sink, "Go on?", {"&Yes", "&No", "Save && Quit"}, 2), 2);

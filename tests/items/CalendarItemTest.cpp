@@ -16,14 +16,15 @@ TEST(CalendarItem, ContainerMarkupByRangeTitleAndCaption) {
     };
     const Case cases[] = {
         {"", "<div class=\"calendar\" id=\"ui7\"><div class=\"caltable\"></div></div>"},
+        // Title and caption are text: markup in them is shown, not run (it once was).
         {"<range>Day</range><title>T</title><caption>On &lt;b&gt;this&lt;/b&gt; day</caption>",
          "<div class=\"caldayonly\" id=\"ui7\"><div class=\"calday\"></div>"
-         "<div class=\"calcaption\">On <b>this</b> day</div></div>"},
+         "<div class=\"calcaption\">On &lt;b&gt;this&lt;/b&gt; day</div></div>"},
         // Only "Day" exactly makes a day calendar.
         {"<range>day</range><show-title>1</show-title><title>Family "
-         "&lt;i&gt;days&lt;/i&gt;</title>",
-         "<div class=\"calendar\" id=\"ui7\"><div class=\"caltitle\">Family <i>days</i></div>"
-         "<div class=\"caltable\"></div></div>"},
+         "&lt;i&gt;days&lt;/i&gt; &amp; more</title>",
+         "<div class=\"calendar\" id=\"ui7\"><div class=\"caltitle\">Family "
+         "&lt;i&gt;days&lt;/i&gt; &amp; more</div><div class=\"caltable\"></div></div>"},
     };
     ItemMarkup markup;
     for (const Case& c : cases) {

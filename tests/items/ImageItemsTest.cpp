@@ -116,24 +116,26 @@ TEST_F(ImageItems, PictureFormsWriteTheirBlocks) {
          "<div id=\"ui5\" class=\"spi spi\" style=\"width:60px;\"><map name=\"map000001\">"
          "areas</map><img alt=\"\" src=\"pics/plain.jpg\" width=\"60\" usemap=\"#map000001\">"
          "<div class=\"spic\">Mine <b>bold</b></div></div>"},
-        {"thumbnail only of the same image: no map, scaled, a target only on framed sites",
+        {"thumbnail only of the same image: no map, scaled, a target only on framed sites, named "
+         "by its file as all its link shows",
          "<title>pics/plain</title><thumb-option>Thumbnail only</thumb-option>"
          "<thumb-width>30</thumb-width><thumb-height>30</thumb-height><href>b.htm</href>"
          "<target>_top</target>",
          "<div id=\"ui5\" class=\"spi spi-scale spi\" style=\"width:30px;\"><a href=\"b.htm\">"
-         "<img alt=\"\" src=\"gthumbs/t00001-2030-######.jpg\" width=\"30\"></a></div>"},
+         "<img alt=\"plain\" src=\"gthumbs/t00001-2030-######.jpg\" width=\"30\"></a></div>"},
         {"link to the image with a map: map before the block, link id of the map's digits",
          "<title>pics/plain</title><thumb-option>Thumbnail link to image</thumb-option>"
          "<use-site-thumbnail-size>1</use-site-thumbnail-size><href>ignored.htm</href>",
          "<map name=\"map000003\">areas</map><div id=\"ui5\" class=\"spi spi-scale spi\" "
          "style=\"width:60px;\"><a id=\"img000003\" class=\"qvlb qvlbImage\" "
-         "href=\"pics/plain.jpg\"><img alt=\"\" src=\"gthumbs/t00002-4060-######.jpg\" "
+         "href=\"pics/plain.jpg\"><img alt=\"plain\" src=\"gthumbs/t00002-4060-######.jpg\" "
          "width=\"60\"></a></div>"},
         {"link to the page: the page gets the file's caption, the block the item's",
          "<title>pics/porch view</title><thumb-option>Thumbnail link to page</thumb-option>"
          "<caption>Ours</caption>",
          "<div id=\"ui5\" class=\"spi spi-scale spi\" style=\"width:100px;\"><a "
-         "class=\"qvlb qvlbPage\" href=\"img5.htm\" rel=\"pics/porch%20view.jpg\"><img alt=\"\" "
+         "class=\"qvlb qvlbPage\" href=\"img5.htm\" rel=\"pics/porch%20view.jpg\"><img "
+         "alt=\"Ours\" "
          "src=\"gthumbs/t00003-75100-######.jpg\" width=\"100\"></a><div "
          "class=\"spic\">Ours</div></div>"},
     };
@@ -199,9 +201,11 @@ TEST_F(ImageItems, AFailedThumbnailWritesNoImageOfAnEarlierOne) {
 TEST_F(ImageItems, GalleryFolderStaysInsideTheInputFolder) {
     fs::create_directories(scratch.Path() / "private");
     IptcJpeg(scratch.Path() / "private/secret.jpg", 20, 20, "");
-    for (const std::string& folder : std::vector<std::string>{"../private", "g/../../private",
-                                                              (scratch.Path() / "private").string(),
-                                                              "C:\\private", "\\private"}) {
+    // A link in the input folder to a folder outside once passed as inside.
+    fs::create_directory_symlink(scratch.Path() / "private", In("linked"));
+    for (const std::string& folder : std::vector<std::string>{
+             "../private", "g/../../private", (scratch.Path() / "private").string(), "C:\\private",
+             "\\private", "linked"}) {
         log.clear();
         EXPECT_EQ(Gallery("<folder>" + folder +
                           "</folder><box-width>1</box-width>"
@@ -215,6 +219,15 @@ TEST_F(ImageItems, GalleryFolderStaysInsideTheInputFolder) {
     EXPECT_EQ(Gallery("<folder>missing</folder>"), "");
     EXPECT_TRUE(Contains(log, "2 Image Gallery folder not found: ")) << log;
     EXPECT_TRUE(Contains(log, "site-i/missing")) << log;
+
+    // A picture that is a link out of the input folder is left out of a gallery inside it.
+    fs::create_directories(In("g"));
+    IptcJpeg(In("g/own.jpg"), 20, 20, "");
+    fs::create_symlink(scratch.Path() / "private/secret.jpg", In("g/leak.jpg"));
+    const std::string shown =
+        Gallery("<folder>g</folder><box-width>1</box-width><box-height>1</box-height>");
+    EXPECT_TRUE(Contains(shown, "g/own.jpg")) << shown;
+    EXPECT_FALSE(Contains(shown, "leak")) << shown;
 }
 
 TEST_F(ImageItems, GalleryShowsTheImagesOfItsFolderOnly) {
@@ -253,7 +266,7 @@ TEST_F(ImageItems, GalleryLinksAndTheirLightboxes) {
     EXPECT_EQ(toImage,
               "<div id=\"ui7\" style=\"\"><map name=\"map000001\">areas</map><div "
               "class=\"egib\"><div><a id=\"img000001\" class=\"qvlb qvlbImage\" "
-              "href=\"g/a%20b%25.jpg\" title=\"Tom & Jerry\"><img alt=\"\" "
+              "href=\"g/a%20b%25.jpg\" title=\"Tom & Jerry\"><img alt=\"Tom & Jerry\" "
               "src=\"gthumbs/t00001-4040-######.jpg\" width=\"40\" height=\"40\"></a></div><div "
               "class=\"egic\">Tom &amp; Jerry &lt; 3</div></div><div class=\"stretch\"></div>"
               "</div>");

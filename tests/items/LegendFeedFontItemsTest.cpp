@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,17 +26,18 @@ struct RowCase {
 TEST(IconDescriptionItem, WritesOneLegendRowPerItem) {
     const RowCase cases[] = {
         {"<type>Button Image</type><title>Fast Forward</title>",
-         "<button class=\"iconlegend iconffwd\"></button>"},
+         "<span class=\"iconlegend iconffwd\" role=\"img\" aria-label=\"Fast Forward\"></span>"},
         // Names the dialog does not offer still have their class; case is ignored.
         {"<type>Button Image</type><title>RECORD</title>",
-         "<button class=\"iconlegend iconrecord\"></button>"},
+         "<span class=\"iconlegend iconrecord\" role=\"img\" aria-label=\"RECORD\"></span>"},
         {"<type>Button Image</type><title>close extended</title>",
-         "<button class=\"iconlegend iconclosex\"></button>"},
+         "<span class=\"iconlegend iconclosex\" role=\"img\" aria-label=\"close "
+         "extended\"></span>"},
         {"<type>Button Image</type><title>Bogus\"x</title>",
-         "<button class=\"iconlegend \"></button>"},
-        // Any type but "Image" is a button.
+         "<span class=\"iconlegend \" role=\"img\" aria-label=\"Bogus&quot;x\"></span>"},
+        // Any type but "Image" is a button's picture.
         {"<type>Other</type><title>Previous</title>",
-         "<button class=\"iconlegend iconprev\"></button>"},
+         "<span class=\"iconlegend iconprev\" role=\"img\" aria-label=\"Previous\"></span>"},
         // Without graphics (outside a build) an image has no icon, but the row is written.
         {"<title>home</title>", ""},
         {"<type>Image</type><title>NONE</title>", ""},
@@ -74,6 +77,22 @@ TEST(WebFont, FamilyRequestListsTheChosenVariants) {
     EXPECT_EQ(page.WebFontCSS(),
               " <link type=\"text/css\" rel=\"stylesheet\" "
               "href=\"https://fonts.googleapis.com/css?family=A:400,700|B\"/>\r\n");
+}
+
+// Regression: family and variant codes from the site file went into every page's link
+// unchanged, so a code could end the address and the element ("\"><script>...").
+TEST(WebFont, CodesCannotLeaveTheRequestOrTheLink) {
+    ItemMarkup markup;
+    const XmlNode item = markup.Item("<item><code>Open Sans\"&gt;&lt;script&gt;x()|B</code>"
+                                     "<variant code=\"400&amp;a=1,7\"/></item>");
+    EXPECT_EQ(CQVWebFont::FamilyRequest(item),
+              "Open%20Sans%22%3E%3Cscript%3Ex%28%29%7CB:400%26a%3D1%2C7");
+    CScriptPage page(std::make_shared<PageServices>());
+    CQVWebFont::AddToPage(item, page);
+    const std::string link = page.WebFontCSS();
+    EXPECT_EQ(std::count(link.begin(), link.end(), '<'), 1) << link;
+    EXPECT_EQ(std::count(link.begin(), link.end(), '>'), 1) << link;
+    EXPECT_EQ(std::count(link.begin(), link.end(), '"'), 6) << link;
 }
 
 TEST(WebFontList, OffersLatinGoogleFamiliesWithTheirNamedVariants) {
@@ -227,6 +246,11 @@ TEST(RssFeedItem, WritesTheBoxWithTheLatestEntries) {
          "<max-entries>0</max-entries>",
          "<div class=\"feed\" id=\"feed0\"><a class=\"feed-link ext\" href=\"https://x/feed\">"
          "Blog</a></div>"},
+        // The title is text: its markup is shown, not run (it once was).
+        {"<url>https://x/feed</url><show-title>1</show-title>"
+         "<title>News &amp; &lt;b&gt;views&lt;/b&gt;</title><max-entries>0</max-entries>",
+         "<div class=\"feed\" id=\"feed0\"><h2>News &amp; &lt;b&gt;views&lt;/b&gt;</h2>"
+         "<a class=\"feed-link ext\" href=\"https://x/feed\">Blog</a></div>"},
         // The address and class are the user's text: quotes stay inside their attributes.
         {"<url>https://x/feed?a=\"b\"</url><user-class>a\"b</user-class>",
          "<div class=\"feed a&quot;b\" id=\"feed0\">LIST<a class=\"feed-link ext\" "

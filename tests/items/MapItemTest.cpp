@@ -29,7 +29,8 @@ TEST(MapItemTest, FrameHoldsTitleListMapAndCaption) {
          "<div class=\"smtitle\">Where they lived</div>"
          "<ul class=\"smil\" id=\"listui7\" style=\"width:180px;max-height:300px;float:left;\">"
          "</ul><div class=\"smmap\" id=\"mapui7\" style=\"width:400px;height:300px;\"></div>"
-         "<div class=\"smcaption\">From the <i>family</i> papers</div>"
+         // The caption, like the title, is text (its markup was once written as it stood).
+         "<div class=\"smcaption\">From the &lt;i&gt;family&lt;/i&gt; papers</div>"
          "<div class=\"stretch\"></div></div>"},
         {"<show-title>0</show-title><width>wide</width><list-position>None</list-position>"
          "<clear>None</clear>",

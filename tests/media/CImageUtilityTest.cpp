@@ -193,6 +193,31 @@ TEST_F(CImageUtilityTest, CountersAndSizeReads) {
     EXPECT_FALSE(images.GetImageSize(In("missing.png").string(), width, height));
 }
 
+// Regression: an empty PNG, a PDF named .jpg and an SVG were given the facts of the picture
+// read before them (its format, its 360 x 480). Their facts are cleared and each such file
+// is reported once per build as one that cannot be read.
+TEST_F(CImageUtilityTest, AnUnreadableFileHasNoFactsAndIsReportedOnce) {
+    Jpeg(In("good.jpg"), 360, 480);
+    Text("empty.png", "");
+    Text("will.jpg", "%PDF-1.4");
+    Text("drawing.jpg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\"/>");
+    std::vector<std::string> reported;
+    images.ReportUnreadable = [&](const std::string& path) { reported.push_back(path); };
+    for (const char* name : {"empty.png", "will.jpg", "drawing.jpg"}) {
+        ASSERT_TRUE(images.Load(In("good.jpg").string(), false, false));
+        EXPECT_FALSE(images.Load(In(name).string(), false, false)) << name;
+        EXPECT_EQ(images.Width, 0) << name;
+        EXPECT_EQ(images.Height, 0) << name;
+        EXPECT_EQ(images.ImageFormatType, 0) << name;
+        EXPECT_FALSE(images.ReadImageFacts(In(name).string())) << name;
+    }
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{In("empty.png"), In("will.jpg"), In("drawing.jpg")}));
+    images.ResetCounters(); // a new build reports them again
+    images.Load(In("will.jpg").string(), false, false);
+    EXPECT_EQ(reported.size(), 4u);
+}
+
 TEST_F(CImageUtilityTest, FormatExtensions) {
     for (const auto& [code, extension] :
          std::vector<std::pair<int, std::string>>{{0, "bmp"},

@@ -230,6 +230,41 @@ TEST_F(SourceHandlerTest, PeopleGroupsInTheNameFormatOfEachKind) {
     EXPECT_EQ(Value("AUTHOR"), "Sean O&quot;Hara and Ng");
 }
 
+// Regression: the names of a source's people (its author, compiler, a repository that is a
+// person) went into footnotes and source pages as markup, and so did an ampersand of the
+// names the source's own text lists. A person's name is text wherever it comes from.
+TEST(SourceHandlerNames, PeopleNamesAreWrittenAsText) {
+    std::ifstream file(std::string(QV_SOURCE_DIR) + "/tests/fixtures/family.tmgdesc");
+    std::ostringstream family;
+    family << file.rdbuf();
+    std::string text = family.str();
+    const std::string johan = "\n1 | Johan | 0\n";
+    ASSERT_NE(text.find(johan), std::string::npos);
+    text.replace(text.find(johan), johan.size(), "\n1 | Johan<script>x()</script> | 0\n");
+    TMGFixture::Project project = TMGFixture::ParseDescription(text, "family");
+    for (auto& [suffix, table] : FamilyWithSources().Tables)
+        if (suffix == "U")
+            project.Tables[suffix] = table;
+    SourceProject p(project);
+    NarrativeTestSite site;
+    site.Sdf().SetValue("People Strings.Multiple People Conjunction", "and");
+    std::unique_ptr<CTMGSVSource> handler = p.Handler(site.Sdf());
+    auto value = [&](const char* variable) {
+        return handler->GetValue(nullptr, variable, -1, false, false);
+    };
+
+    CitationEntry entry;
+    entry.SourceNumber = 3; // kept by Johan
+    entry.Title = "Family papers";
+    entry.Info = "$!&$!&$!&$!&$!&Smith & Sons, <b>Tom</b>; O&quot;Hara, Sean";
+    entry.People = {0, 0, 1, 0, 0};
+    handler->SetSource(entry);
+    const std::string linked = "<a href=\"p1.htm\">Johan&lt;script&gt;x()&lt;/script&gt;";
+    EXPECT_TRUE(value("COMPILER").starts_with(linked)) << value("COMPILER");
+    EXPECT_TRUE(value("REPOSITORY").starts_with(linked)) << value("REPOSITORY");
+    EXPECT_EQ(value("AUTHOR"), "&lt;b&gt;Tom&lt;/b&gt; Smith &amp; Sons and Sean O&quot;Hara");
+}
+
 TEST_F(SourceHandlerTest, RepositoryGroups) {
     handler->SetSource(Entry(1));
     EXPECT_EQ(Value("REPOSITORY"), "Landsarkivet i Lund");

@@ -279,10 +279,16 @@ TEST_F(ExhibitWriter, EmbeddedImageIsAThumbnailInALightboxOrShownWhole) {
               "</a><div class=\"pidc\">Maria Ström</div></div>");
     EXPECT_TRUE(lightbox);
 
-    // No thumbnail: the picture itself, and no lightbox.
+    // Regression: without a thumbnail (a picture too large to shrink, say) the picture was
+    // shown at whatever size its file claims. It is shown itself, with no lightbox, but no
+    // larger than the embedding box.
     lightbox = false;
     thumbnails = false;
-    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right"), whole);
+    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right"),
+              "<div class=\"pid pid-scale pidright\" style=\"width:2px;\">"
+              "<a href=\"exhibits/maria.png\"><img alt=\"\" width=\"2\" "
+              "title=\"Maria Ström\" src=\"exhibits/maria.png\" ></a>"
+              "<div class=\"pidc\">Maria Ström</div></div>");
     EXPECT_FALSE(lightbox);
 
     // Small enough, or resizing off: shown whole.
@@ -356,7 +362,8 @@ TEST_F(ExhibitWriter, LimitedPersonShowsHisPrimaryImageOrNone) {
         MakeWriters(nullptr);
         const std::string own = exhibits->Exhibits_GetForEntry(1, 1, false, false);
         if (showImage)
-            EXPECT_EQ(own, "<a href=\"e1.htm\"><img src=\"picicon.gif\" alt=\"\" class=\"icon\" "
+            EXPECT_EQ(own, "<a href=\"e1.htm\"><img src=\"picicon.gif\" "
+                           "alt=\"Johan and Maria Öberg, 1877\" class=\"icon\" "
                            "title=\"Johan and Maria Öberg, 1877\"></a>");
         else
             EXPECT_EQ(own, "");
@@ -415,8 +422,9 @@ TEST_F(ExhibitWriter, TextEmbeddedAsHtmlBodyPlainOrPreformatted) {
 TEST_F(ExhibitWriter, TextPageIsWrittenOnceFromItsLayout) {
     build->Layouts.SetText(9, "<title><%= Page.Title %></title><main>%%PAGE-DATA%%</main>");
     Load(5);
-    const std::string link = "<a href=\"e5.htm\"><img src=\"docicon.gif\" alt=\"\" class=\"icon\" "
-                             "title=\"Read the text\"></a>";
+    // The icon is all the link shows: its alt text names the link.
+    const std::string link = "<a href=\"e5.htm\"><img src=\"docicon.gif\" alt=\"Read the text\" "
+                             "class=\"icon\" title=\"Read the text\"></a>";
     EXPECT_EQ(markup->Exh_TextLink(), link);
     EXPECT_EQ(loader->LinkDocument, "e5.htm");
     EXPECT_EQ(ReadText(Output() / "e5.htm"),
@@ -461,8 +469,8 @@ TEST_F(ExhibitWriter, ImageLinkWritesItsPageOnceByItsLayoutScripts) {
     build->Layouts.SetText(8, "<h1><%= Page.Title %></h1><%= Exhibit.Caption %>|%%PAGE-DATA%%");
     files.Write("site/pngicon.gif", "GIF89a");
     Load(12);
-    const std::string link = "<a href=\"e12.htm\"><img src=\"pngicon.gif\" alt=\"\" class=\"icon\" "
-                             "title=\"Maria Ström\"></a>";
+    const std::string link = "<a href=\"e12.htm\"><img src=\"pngicon.gif\" alt=\"Maria Ström\" "
+                             "class=\"icon\" title=\"Maria Ström\"></a>";
     EXPECT_EQ(markup->Exh_ImageLink(), link);
     EXPECT_EQ(loader->LinkDocument, "e12.htm");
     EXPECT_EQ(scriptExhibit->TitleText, "Maria Ström");
@@ -478,8 +486,9 @@ TEST_F(ExhibitWriter, ImageLinkWritesItsPageOnceByItsLayoutScripts) {
     EXPECT_EQ(markup->Exh_ImageLink(), " See; also <a href=\"e14.htm\">the record</a> here");
     Load(14);
     loader->LinkText.clear();
-    EXPECT_EQ(markup->Exh_ImageLink(), "<a href=\"e14.htm\"><img src=\"picicon.gif\" alt=\"\" "
-                                       "class=\"icon\" title=\"Open the picture\"></a>");
+    EXPECT_EQ(markup->Exh_ImageLink(), "<a href=\"e14.htm\"><img src=\"picicon.gif\" "
+                                       "alt=\"Open the picture\" class=\"icon\" "
+                                       "title=\"Open the picture\"></a>");
     EXPECT_EQ(scriptExhibit->TitleText, "");
 }
 
@@ -500,7 +509,7 @@ TEST_F(ExhibitWriter, SoundAndFilm) {
     loader->FilePath = "reel.avi";
     EXPECT_EQ(markup->Exh_MediaLink(false),
               "<a href=\"exhibits/reel.avi\"><img src=\"aviicon.gif\" "
-              "alt=\"\" class=\"icon\" title=\"Play\"></a>");
+              "alt=\"Play\" class=\"icon\" title=\"Play\"></a>");
 }
 
 TEST_F(ExhibitWriter, BackLinksNameThePagesThatUseAnExhibit) {

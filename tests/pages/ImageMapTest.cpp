@@ -76,15 +76,47 @@ TEST_F(ImageMapTest, WitnessesOfTheEventAreJudgedAsWitnesses) {
               "<map name=\"m\">\r\n<area alt=\"\">\r\n</map>\r\n");
 }
 
-TEST_F(ImageMapTest, OtherAttributesFollowLowerCasedAndEscaped) {
+// Regression: a hot spot kept every attribute the description gave it, "javascript:" links
+// and "on..." handlers among them, so a project could run script on the site's pages. Only
+// shape, coords, alt and title are kept, escaped, and an href that is relative or a web
+// address, read as a browser reads it.
+TEST_F(ImageMapTest, HotSpotsKeepOnlyTheirPlaceTextsAndAWebLink) {
     const std::string html =
-        "<map name=\"m\"><AREA HREF=\"a.htm?x=1&y=\'2\'\" Target=_blank TITLE='say \"hi\"' "
-        "onclick\"=\"x\" data-x:y_z=1 shape=\"\" /></map>";
+        "<map name=\"m\"><AREA HREF=\"a.htm?x=1&y='2'\" Target=_blank TITLE='say \"hi\"' "
+        "onclick\"=\"x\" onmouseover=\"steal()\" style=\"x\" data-x:y_z=1 shape=\"\" /></map>";
     EXPECT_EQ(Map("/>").Exh_ImageMap(html, "a\"b", nullptr),
               "<map name=\"a&quot;b\">\r\n"
-              "<area href=\"a.htm?x=1&amp;y='2'\" alt=\"\" target=\"_blank\" "
-              "title=\"say &quot;hi&quot;\" data-x:y_z=\"1\"/>\r\n"
+              "<area href=\"a.htm?x=1&amp;y='2'\" alt=\"\" title=\"say &quot;hi&quot;\"/>\r\n"
               "</map>\r\n");
+    const struct {
+        const char* href;
+        const char* written; // "" when the hot spot keeps no link
+    } cases[] = {
+        {"http://example.org/a?b=1", "http://example.org/a?b=1"},
+        {"HTTPS://example.org/", "HTTPS://example.org/"},
+        {"../g0/p1.htm#i2", "../g0/p1.htm#i2"},
+        {"page.htm?next=javascript:x", "page.htm?next=javascript:x"},
+        {"a&amp;b.htm", "a&amp;b.htm"},
+        {"javascript:alert(1)", ""},
+        {"JaVaScRiPt:alert(1)", ""},
+        {" \x01javascript:alert(1)", ""},
+        {"java\tscript:alert(1)", ""},
+        {"java&#x09;script:alert(1)", ""},
+        {"&#106;avascript:alert(1)", ""},
+        {"javascript&#58;alert(1)", ""},
+        {"data:text/html,<script>x</script>", ""},
+        {"vbscript:x", ""},
+        // A reference a browser reads but this reader does not is written as text.
+        {"javascript&colon;alert(1)", "javascript&amp;colon;alert(1)"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = Map().Exh_ImageMap(
+            "<map name=m><area href=\"" + std::string(c.href) + "\" alt=x></map>", "m", nullptr);
+        const std::string expected =
+            *c.written ? "<area href=\"" + std::string(c.written) + "\" alt=\"x\">"
+                       : std::string("<area alt=\"x\">");
+        EXPECT_NE(out.find(expected), std::string::npos) << c.href << "\n" << out;
+    }
 }
 
 TEST_F(ImageMapTest, TextWithoutAMapGivesNothing) {

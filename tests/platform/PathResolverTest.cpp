@@ -67,6 +67,60 @@ TEST_F(PathResolverTest, PrefersTheExactNameAndSeesFilesAddedLater) {
     EXPECT_EQ(resolver.Resolve("pics/late.png", base), base / "pics" / "Late.PNG");
 }
 
+// The Windows path from folder up to the root and down to target: "..\\..\\tmp\\x\\secret.txt".
+std::string ClimbTo(const fs::path& folder, const fs::path& target) {
+    std::string path;
+    for (const auto& part : folder.relative_path())
+        if (!part.empty())
+            path += "..\\";
+    for (const auto& part : target.relative_path())
+        path += part.string() + "\\";
+    path.pop_back();
+    return path;
+}
+
+// Exhibit paths come from projects anybody may have written or imported: a path that climbs
+// out, a rooted path and a link that leads out once found any file of the machine. A lookup
+// confined to the allowed folders finds files inside them only, and says when a file was
+// there but outside.
+TEST_F(PathResolverTest, ConfinedLookupsFindOnlyFilesInsideTheAllowedFolders) {
+    ScratchFolder outside;
+    outside.Write("secret.txt", "x");
+    const fs::path base = project.Path() / "data";
+    fs::create_symlink(outside.Path() / "secret.txt", base / "pics/link.jpg");
+    fs::create_symlink(outside.Path(), base / "linked-folder");
+    fs::create_symlink(base / "pics/Portrait.JPG", base / "inside-link.jpg");
+    PathResolver resolver({{'c', drive.Path()}});
+    const std::vector<fs::path> allowed = resolver.AllowedFolders({base});
+    const std::string secret = (outside.Path() / "secret.txt").string();
+    struct Case {
+        std::string path;
+        bool found;
+        bool leadsOut;
+    } cases[] = {
+        {"pics\\portrait.jpg", true, false},
+        {"inside-link.jpg", true, false},
+        {"pics\\..\\pics\\Portrait.JPG", true, false},
+        {(base / "pics/Portrait.JPG").string(), true, false},
+        {"C:\\Family\\Notes.txt", true, false},
+        {"\\Family\\Notes.txt", true, false}, // rooted: on the mapped drive
+        {ClimbTo(base, outside.Path() / "secret.txt"), false, true},
+        {"C:\\" + ClimbTo(drive.Path(), outside.Path() / "secret.txt"), false, true},
+        {secret, false, true},
+        {"pics\\link.jpg", false, true},
+        {"linked-folder\\secret.txt", false, true},
+        {"pics\\missing.jpg", false, false},
+        {"D:\\Family\\Notes.txt", false, false},
+    };
+    for (const Case& c : cases) {
+        const PathResolver::Confined result = resolver.ResolveInside(c.path, base, allowed);
+        EXPECT_EQ(result.Found.has_value(), c.found) << c.path;
+        EXPECT_EQ(result.LeadsOut, c.leadsOut) << c.path;
+    }
+    // The unconfined lookup still finds what a setting of the user names.
+    EXPECT_TRUE(resolver.Resolve(secret, base));
+}
+
 TEST(FileNameCase, FoldsCapitalsOfTheScriptsFileNamesUse) {
     EXPECT_EQ(FileNameCase::Fold("IMG_01.JPG"), "img_01.jpg");
     EXPECT_TRUE(FileNameCase::Equal("\xC3\x89T\xC3\x89.htm", "\xC3\xA9t\xC3\xA9.HTM")); // ÉTÉ

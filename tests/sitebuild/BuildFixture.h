@@ -29,8 +29,10 @@ class RecordingBuildHost : public IBuildHost {
 public:
     void Status_Show(const std::string& text) override { Statuses.push_back(text); }
     bool PumpEvents() override { return StopNow; }
+    bool ShowIDs() const override { return IDs; }
     std::vector<std::string> Statuses;
     bool StopNow = false;
+    bool IDs = false;
 };
 
 // A site in a temporary folder: the family TMG project in "proj", the sample site file as

@@ -12,6 +12,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string PageMarker = "<item t=\"SubPage\" id=\"ui15\">";
+// The sample site's own calendar page, switched off: the test's page of that name takes its
+// place (two enabled items of one page name make only the first).
+const std::string SampleCalendar = "<url>calendar</url><enabled>1</enabled>";
+const std::string SampleCalendarOff = "<url>calendar</url><enabled>0</enabled>";
 
 // A custom page url.htm holding the items given, placed before the ID lookup page.
 std::string Page(const std::string& url, const std::string& items) {
@@ -79,6 +83,7 @@ protected:
     BuildPages(const std::string& pages,
                std::map<std::string, std::string> edits = std::map<std::string, std::string>{}) {
         edits[PageMarker] = pages + PageMarker;
+        edits[SampleCalendar] = SampleCalendarOff;
         Build(edits);
         ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
         EXPECT_EQ(site.Build().LogErrors(), 0) << log;
@@ -191,6 +196,7 @@ protected:
                                             const std::string& primaryTagsOnly = "0") {
         site.EditSdf(
             {{PageMarker, Page("calendar", items) + PageMarker},
+             {SampleCalendar, SampleCalendarOff},
              {Setting("Primary Tags Only", "0"), Setting("Primary Tags Only", primaryTagsOnly)}});
         EXPECT_TRUE(site.Open()) << site.Out();
         EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();

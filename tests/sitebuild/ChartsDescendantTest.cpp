@@ -56,7 +56,8 @@ TEST_F(ChartsSite, GrandchildOnTwoLines) {
     const std::string adam = Content(site->Output() / "adam.htm");
     ExpectGolden(adam, "charts/collapse-descendant.htm");
     EXPECT_EQ(Occurrences(adam, "class=\"cbp cdb icg3\""), 1) << adam;
-    EXPECT_EQ(Occurrences(adam, "<button class=\"icon bciconup\" rev=\"#a"), 1) << adam;
+    EXPECT_EQ(Occurrences(adam, "<button type=\"button\" class=\"icon bciconup\" data-rev=\"#a"), 1)
+        << adam;
     EXPECT_TRUE(Contains(adam, "class=\"cbp cdb legendbox\"")) << adam;
     const std::string spouses = Content(site->Output() / "adamsp.htm");
     ExpectGolden(spouses, "charts/collapse-descendant-spouses.htm");
@@ -67,7 +68,8 @@ TEST_F(ChartsSite, GrandchildOnTwoLines) {
     const std::string ind = Content(site->Output() / "adamind.htm");
     ExpectGolden(ind, "charts/collapse-inddescendant.htm");
     EXPECT_EQ(Occurrences(ind, " icduplicate icg3"), 1) << ind;
-    EXPECT_EQ(Occurrences(ind, "<button class=\"icon iciconup\" rev=\"#a"), 1) << ind;
+    EXPECT_EQ(Occurrences(ind, "<button type=\"button\" class=\"icon iciconup\" data-rev=\"#a"), 1)
+        << ind;
 }
 
 // Loop and Pool are recorded as each other's father: each is among his own descendants. The
@@ -117,6 +119,30 @@ TEST_F(ChartsSite, DescendantContentCharts) {
     EXPECT_EQ(Occurrences(page, "<li id=\"a5\">"), 1) << page;
     EXPECT_EQ(Occurrences(page, "qv.initUpLinks('button.bciconup');"), 1) << page;
     EXPECT_EQ(Occurrences(page, "qv.initUpLinks('button.iciconup');"), 1) << page;
+}
+
+// A spouse born 1907, married 1934, with no death known read "(1907 - 1934)", as though she
+// had died in 1934: the marriage year is marked as one and the unknown death keeps its place.
+TEST(DescendantSpouseDates, AMarriageIsNeverReadAsADeath) {
+    const std::string withDeath = "16 | 16 | 0 | 0 | F | N | 119070707030000000000 | "
+                                  "119960606030000000000 |";
+    std::string text = FamilyDescriptionText();
+    ASSERT_TRUE(Contains(text, withDeath));
+    text = ReplaceOnce(text, withDeath,
+                       "16 | 16 | 0 | 0 | F | N | 119070707030000000000 | "
+                       "100000000030000000000 |");
+    BuildSite site(TMGFixture::ParseDescription(text, "family"));
+    site.EditSdf(
+        {{ItemsMarker, ItemsMarker + ChartItem("desc", "Descendant", "desc", "1", Spouses)}});
+    ASSERT_TRUE(site.Open()) << site.Out();
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+    const std::string chart = Content(site.Output() / "desc.htm");
+    EXPECT_TRUE(Contains(chart, "Märta Nyström</a><br><span class=\"cdt\">"
+                                "(1907 - Marr 1934 - )</span>"))
+        << chart;
+    EXPECT_TRUE(Contains(chart, "Maria Ström</a><br><span class=\"cdt\">"
+                                "(1855 - Marr 1877 - 1930)</span>"))
+        << chart;
 }
 
 } // namespace

@@ -32,12 +32,13 @@ TEST_F(ChartsSite, FamilyRelationshipCharts) {
     // W 150, L 15: the father's box is 2 × (150 + 15) + E wide, from the first column's left.
     EXPECT_EQ(Occurrences(half, "class=\"cbp cmb\" id=\"a0\" style=\"left:15px;width:3"), 1)
         << half;
-    EXPECT_EQ(Occurrences(half, "position:absolute;"), 2) << half; // the two mothers
+    EXPECT_EQ(Occurrences(half, "<div class=\"crpartners\">"), 1) << half; // the two mothers
+    EXPECT_EQ(Occurrences(half, "margin-left:"), 1) << half;
     const std::string cousins = Content(site->Output() / "cousins.htm");
     ExpectGolden(cousins, "charts/family-relationship-cousins.htm");
     EXPECT_EQ(Occurrences(cousins, "class=\"cbp csb\""), 2) << cousins;
     EXPECT_EQ(Occurrences(cousins, "class=\"cctlr\""), 1) << cousins;
-    EXPECT_FALSE(Contains(cousins, "position:absolute;")) << cousins;
+    EXPECT_FALSE(Contains(cousins, "crpartners")) << cousins;
     const std::string mother = Page("mother.htm");
     EXPECT_TRUE(Contains(mother, "<!-- Target is Descendant of Subject -->")) << mother;
     EXPECT_EQ(Occurrences(mother, "class=\"cbp csb\""), 2) << mother;
@@ -61,7 +62,7 @@ TEST_F(ChartsSite, PedigreeRelationshipCharts) {
     EXPECT_EQ(Occurrences(olof, "class=\"ccl\""), 3) << olof;
     EXPECT_LT(olof.find("Erik Berg"), olof.find("Olof Berg")) << olof;
     // Adam's and Erik's partners, through whom the line goes on; Karl's son has no mother.
-    EXPECT_EQ(Occurrences(olof, "position:absolute;"), 2) << olof;
+    EXPECT_EQ(Occurrences(olof, "<div class=\"crpartners\">"), 2) << olof;
     const std::string self = Page("self.htm");
     EXPECT_EQ(Occurrences(self, "\" id=\"a"), 1) << self;
     EXPECT_TRUE(Contains(self, "class=\"cbp csb\" id=\"a0\"")) << self;

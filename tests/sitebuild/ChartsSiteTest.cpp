@@ -54,6 +54,76 @@ TEST_F(ChartsSite, ParentLoopEnds) {
     EXPECT_NE(page.find("<!-- P=4, G=4 -->"), std::string::npos) << page;
 }
 
+// Two lines that intermarry in each of 14 generations: everyone of the last generation descends
+// from the first couples on 2^13 lines. Without the duplicate setting the charts drew each line
+// again in full, so that the indented pedigree and the descendant charts doubled with every
+// generation (thousands of entries for 56 people) and no browser could show the pages. Past
+// the repeat limit a person met again is a repeat with the button to his first box.
+TEST_F(ChartsSite, ChartsOfIntermarriedLinesStayBounded) {
+    constexpr int Generations = 14;
+    std::string people, names, parts, links;
+    int link = 0;
+    for (int g = 0; g < Generations; ++g) {
+        for (int k = 0; k < 4; ++k) {
+            const int n = 4 * g + k + 1;
+            // Each generation's first and last are children of the couple 1+2 before them, the
+            // middle two of the couple 3+4; 1 marries 2 and 3 marries 4.
+            const int father = g == 0 ? 0 : 4 * (g - 1) + (k == 0 || k == 3 ? 1 : 3);
+            const int mother = father == 0 ? 0 : father + 1;
+            const char* sex = k % 2 == 0 ? "M" : "F";
+            people += std::to_string(n) + " | " + std::to_string(n) + " | " +
+                      std::to_string(father) + " | " + std::to_string(mother) + " | " + sex +
+                      " | N | 1\n";
+            names += std::to_string(n) + " | " + std::to_string(n) + " | 8 | T | 1 | 1\n";
+            // The given name (dictionary entry n) and the line's surname (entry 100 + k).
+            for (const auto& [value, type] : {std::pair{n, 3}, std::pair{100 + k, 5}})
+                parts += std::to_string(n) + " | " + std::to_string(value) + " | " +
+                         std::to_string(type) + " | 0\n";
+            for (int parent : {father, mother})
+                if (parent > 0)
+                    links += std::to_string(++link) + " | " + std::to_string(n) + " | " +
+                             std::to_string(parent) + " | " + (parent == father ? "6" : "7") +
+                             " | T | 1\n";
+        }
+    }
+    std::string dictionary;
+    for (int n = 1; n <= 4 * Generations; ++n)
+        dictionary += std::to_string(n) + " | Person" + std::to_string(n) + " | 0\n";
+    for (int k = 0; k < 4; ++k)
+        dictionary += std::to_string(100 + k) + " | Line" + std::to_string(k) + " | 0\n";
+    const std::string description =
+        "project lines\nversion 9.05\nformat vfp\nnames lower\n"
+        "table D\ncolumns DSID | DSNAME\n1 | Lines\n"
+        "table ST\ncolumns STYLEID | STYLENAME | ST_TYPE | GROUP | ST_OUTPUT | DSID | ST_DISPLAY\n"
+        "1 | Standard name | N | N | [GIVENNAME] [SURNAME] | 0 | GivenName, Surname\n"
+        "table $\ncolumns PER_NO | REF_ID | FATHER | MOTHER | SEX | LIVING | DSID\n" +
+        people + "table N\ncolumns RECNO | NPER | ALTYPE | PRIMARY | DSID | STYLEID\n" + names +
+        "table ND\ncolumns UID | VALUE | DSID\n" + dictionary +
+        "table NPV\ncolumns RECNO | UID | TYPE | DSID\n" + parts +
+        "table F\ncolumns RECNO | CHILD | PARENT | PTYPE | PRIMARY | DSID\n" + links;
+    site = std::make_unique<BuildSite>(TMGFixture::ParseDescription(description, "lines"),
+                                       "proj\\lines__.pjc");
+    const std::string last = std::to_string(4 * Generations - 3);
+    const std::string unlimited = "<generations>Unlimited</generations>";
+    site->EditSdf(
+        {{ItemsMarker, ItemsMarker + ChartItem("ind", "Indented Pedigree", "ind", last, unlimited) +
+                           ChartItem("desc", "Descendant", "desc", "1",
+                                     unlimited + "<include-spouses>1</include-spouses>") +
+                           ChartItem("inddesc", "Indented Descendant", "inddesc", "1",
+                                     unlimited + "<include-spouses>1</include-spouses>")}});
+    ASSERT_TRUE(site->Open()) << site->Out();
+    outcome = site->Build().MakeSite(true, true);
+    log = site->Log();
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    for (const char* page : {"ind.htm", "desc.htm", "inddesc.htm"}) {
+        const std::string html = Page(page);
+        const int boxes = Occurrences(html, "<li id=\"a") + Occurrences(html, "class=\"cbp c");
+        EXPECT_GT(boxes, 900) << page;
+        EXPECT_LT(boxes, 1200) << page;
+        EXPECT_GT(Occurrences(html, "data-rev=\"#a"), 0) << page;
+    }
+}
+
 // Every chart type the item editor offers reaches its maker (a relationship chart without its
 // second person is skipped); an unknown type is logged and the build goes on.
 TEST_F(ChartsSite, DispatchOverEveryChartType) {
@@ -119,6 +189,36 @@ TEST_F(ChartsSite, ChartMembershipNumbersTheBoxes) {
     EXPECT_TRUE(Contains(adam, " (#1)")) << adam;
     EXPECT_TRUE(Contains(adam, " (#2)")) << adam;
     EXPECT_FALSE(Contains(adam, "hidden of ")) << adam;
+}
+
+// Two charts with one page name: the second overwrote the first's page, and the person entries
+// linked boxes that were no longer there. The first keeps its page; the second is not made
+// and the log names both.
+TEST_F(ChartsSite, TwoItemsOfOnePageNameKeepTheFirstAndWarn) {
+    Build(ChartItem("olof", "Pedigree (Comp)", "tree", "7") +
+          ChartItem("other", "Pedigree (Wide)", "Tree", "11"));
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_TRUE(Contains(log, "names the page tree.htm that Chart &quot;olof of [P]&quot; ("))
+        << log;
+    EXPECT_TRUE(Contains(log, "Chart &quot;other of [P]&quot; (")) << log;
+    EXPECT_TRUE(Contains(Page("tree.htm"), "olof of ")) << Page("tree.htm");
+    const std::string adam = Page("g0/p1.htm");
+    EXPECT_TRUE(Contains(adam, "olof of ")) << adam;
+    EXPECT_FALSE(Contains(adam, "other of ")) << adam;
+}
+
+// Items inside a disabled custom page were still built (their chart pages, their sub pages):
+// a disabled page builds nothing below it.
+TEST_F(ChartsSite, ADisabledCustomPageBuildsNothingBelowIt) {
+    Build("<item t=\"SubPage\" id=\"off\"><title>Off</title><menu>MenuBar</menu><url>off</url>"
+          "<enabled>0</enabled>" +
+          ChartItem("inner", "Pedigree (Comp)", "inner", "7") +
+          "<item t=\"SubPage\" id=\"deeper\"><title>Deeper</title><menu>MenuBar</menu>"
+          "<url>deeper</url><enabled>1</enabled></item></item>");
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    for (const char* page : {"off.htm", "inner.htm", "deeper.htm"})
+        EXPECT_FALSE(Exists(page)) << page;
+    EXPECT_FALSE(Contains(Page("g0/p1.htm"), "inner of ")) << Page("g0/p1.htm");
 }
 
 // Charts placed on a custom page: each in its title block, the box anchors of the second

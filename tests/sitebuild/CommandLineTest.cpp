@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,11 @@ TEST(CommandLineSwitches, SwitchesAndPath) {
         // A quoted path is the path inside the quotes.
         {"/MX \"/home/a b/site.sdf\"", "MX", "/home/a b/site.sdf", true, true},
         {"\"/home/a b/site.sdf\"", "", "/home/a b/site.sdf", false, false},
+        {"-mx /home/ann/my sites/site.sdf", "MX", "/home/ann/my sites/site.sdf", true, true},
+        // An absolute path is a path, even one whose letters hold M and X.
+        {"/home/max/site.sdf", "", "/home/max/site.sdf", false, false},
+        {"  /srv/sites/a b.sdf ", "", "/srv/sites/a b.sdf", false, false},
+        {"-site.sdf", "", "-site.sdf", false, false},
     };
     for (const Case& c : cases) {
         CommandLineSwitches parsed = CommandLineSwitches::Parse(c.line);
@@ -47,7 +53,7 @@ TEST(StartupChecks, ComponentsWork) {
 
 TEST(StartupChecks, FailedSelfTestPointsAtItsHelpPage) {
     const fs::path program = fs::path(QV_SOURCE_DIR) / "data";
-    auto fails = [] { return std::string("broken"); };
+    auto fails = [] { return std::string("broken."); };
     {
         // Without the regular-expression engine the program ends after the message.
         std::ostringstream out;
@@ -73,6 +79,47 @@ TEST(StartupChecks, FailedSelfTestPointsAtItsHelpPage) {
         EXPECT_NE(out.str().find("Help page: " + (program / "Help/msxml.htm").string()),
                   std::string::npos)
             << out.str();
+    }
+}
+
+// The message promised a browser window, but the help page was only printed, in the window
+// and on the command line alike.
+TEST(StartupChecks, FailedSelfTestOpensItsHelpPageOnlyWhereItSaysSo) {
+    const fs::path program = fs::path(QV_SOURCE_DIR) / "data";
+    const fs::path page = program / "Help/windowsscript.htm";
+    StartupChecks::SelfTests tests;
+    tests.WindowsScript = [] { return std::string("The engine is broken."); };
+    struct Case {
+        const char* name;
+        bool canOpen;   // a window session, which opens pages in the browser
+        bool browserOk; // the browser could be started
+        bool announced; // the message says a browser window will open
+        bool printed;   // the page's path is printed
+    } cases[] = {
+        {"window", true, true, true, false},
+        {"window without a browser", true, false, true, true},
+        {"command line", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        CUnattendedMessageSink messages(out);
+        std::vector<fs::path> opened;
+        StartupChecks::HelpPageOpener open;
+        if (c.canOpen)
+            open = [&](const fs::path& path) {
+                opened.push_back(path);
+                return c.browserOk;
+            };
+        EXPECT_FALSE(StartupChecks::RunSelfTests(messages, out, program, tests, open));
+        ASSERT_EQ(messages.Answers().size(), 1u) << c.name;
+        const std::string& text = messages.Answers()[0].text;
+        EXPECT_EQ(text.rfind("The engine is broken. ", 0), 0u) << c.name;
+        EXPECT_EQ(text.find("A browser window will open") != std::string::npos, c.announced)
+            << c.name << ": " << text;
+        EXPECT_EQ(opened, c.canOpen ? std::vector<fs::path>{page} : std::vector<fs::path>{})
+            << c.name;
+        EXPECT_EQ(out.str().find("Help page: " + page.string()) != std::string::npos, c.printed)
+            << c.name << ": " << out.str();
     }
 }
 

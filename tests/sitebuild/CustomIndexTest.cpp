@@ -187,6 +187,24 @@ TEST_F(CustomIndexBuild, FlagIndexExcludingValuesAndPrimaryNamesOnly) {
     EXPECT_EQ(CountOf(page, "(continued)"), 0) << page;
 }
 
+// With a short surname repeat a long group repeated its heading in one list ("Öberg
+// (continued)" twice in one <dl>): each repeat starts a list of its own.
+TEST_F(CustomIndexBuild, NoListNamesATermTwice) {
+    Build(
+        IndexItem("stayed", "0",
+                  "<flag-label>emigrant</flag-label><flag-values>Y</flag-values>"
+                  "<surnames>1</surnames>"),
+        {{Setting("Name Index Surname Repeat", "50"), Setting("Name Index Surname Repeat", "2")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string page = Page("stayed.htm");
+    ASSERT_GE(CountOf(page, "<dt>Öberg (continued)</dt>"), 2) << page;
+    for (std::size_t at = page.find("<dl"); at != std::string::npos;
+         at = page.find("<dl", at + 1)) {
+        const std::string list = page.substr(at, page.find("</dl>", at) - at);
+        EXPECT_LE(CountOf(list, "<dt>Öberg (continued)</dt>"), 1) << list;
+    }
+}
+
 TEST_F(CustomIndexBuild, UnknownFlagLabelIsLoggedAndGivesAnEmptyIndex) {
     Build(IndexItem("nothing", "0",
                     "<contents>Nobody.</contents><flag-label>No Such Flag</flag-label>"

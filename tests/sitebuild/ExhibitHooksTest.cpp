@@ -3,6 +3,7 @@
 #include "foundation/CFileChoice.h"
 #include "foundation/CSetLongSequence.h"
 #include "foundation/CStringBuilder.h"
+#include "foundation/ProgramIniSettings.h"
 #include "pages/IExhibitEntries.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "tmg/CTMGExtExhibitLoader.h"
@@ -228,8 +229,10 @@ TEST(ExhibitDrives, QuorvelIniMapsDrivesTheUsersCopyWinning) {
     scratch.Write("user/quorvel.ini", "[Drives]\r\nC=/from/user\r\n");
     CFileChoice ini = CFileChoice::ProgramIni((scratch.Path() / "program").string(),
                                               (scratch.Path() / "user").string() + "/");
+    ProgramIniSettings settings;
+    settings.Drives_Load(ini);
     CQVBuild::Environment environment;
-    environment.ReadDrives(ini);
+    environment.TakeProgramIni(settings);
     EXPECT_EQ(environment.Drives, (PathResolver::DriveMap{{'c', "/from/user"}, {'d', "/d"}}));
 }
 

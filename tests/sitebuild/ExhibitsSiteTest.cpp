@@ -125,6 +125,25 @@ TEST_F(ExhibitsSite, ExhibitPagesAreWrittenOnceEach) {
     EXPECT_TRUE(Contains(log, "Exhibit pages=6")) << log;
 }
 
+// A footnote whose citation carries exhibits showed only the exhibits: the page's XML put a
+// line end before the footnote's text, and that was the text the format took. And the
+// exhibit's own page linked back to nothing.
+TEST_F(ExhibitsSite, ACitationsFootnoteShowsItsTextThenItsExhibits) {
+    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    const std::string page = Content(site.Output() / "g0/p1.htm");
+    const std::size_t at = page.find("<li id=\"c2.2\">");
+    ASSERT_NE(at, std::string::npos) << page;
+    const std::string footnote = page.substr(at, page.find("</li>", at) - at);
+    EXPECT_TRUE(footnote.starts_with("<li id=\"c2.2\">[<a href=\"../s1.htm#s2\">S2</a>] Custom "
+                                     "census:"))
+        << footnote;
+    EXPECT_TRUE(Contains(footnote, "<a href=\"../e14.htm\">the record</a>")) << footnote;
+    EXPECT_TRUE(Contains(Content(site.Output() / "e14.htm"),
+                         "<div class=\"exhbacklinks\"><p>Linked to:</p><ul><li>"
+                         "<a href=\"s1.htm#s2\">S2</a></li></ul></div>"))
+        << Content(site.Output() / "e14.htm");
+}
+
 TEST_F(ExhibitsSite, ASecondBuildFindsTheCopiesOfTheFirst) {
     ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
     ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;

@@ -2,6 +2,7 @@
 // show them: markup in them must never reach a browser as markup, and text that needs no
 // escaping (an ampersand, a character reference, accents) is escaped once or not at all.
 #include "tests/sitebuild/BuildFixture.h"
+#include "tools/tmgfixture/TestPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,9 @@ TEST_P(HostileText, NoPageAndNotTheLogShowsTheProjectsMarkup) {
          Setting("Canonical Base URL",
                  "https://example.org/&quot;&gt;&lt;script&gt;alert(\"url\")&lt;/script&gt;/")},
     });
+    // The map of Lund, an exhibit of the wedding, on drive C.
+    TestPicture::Write(site.Folder() / "drive-c/Family/Pictures/lund.png", 40, 20);
+    site.Drives = {{'c', site.Folder() / "drive-c"}};
     ASSERT_TRUE(site.Open()) << site.Out();
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
 
@@ -114,6 +118,10 @@ TEST_P(HostileText, NoPageAndNotTheLogShowsTheProjectsMarkup) {
           "&lt;b onclick=alert(2)&gt;x", "&lt;u onclick=alert(3)&gt;y",
           "href=\"https://example.org/&quot;&gt;&lt;script&gt;"})
         EXPECT_TRUE(Contains(pages, shown)) << shown;
+    // The page of the wedding's map lists the people of the wedding by the names they bear
+    // in it (these were once written raw).
+    const std::string map = files[site.Output() / "e8.htm"];
+    EXPECT_TRUE(Contains(map, "Johan&lt;script&gt;alert(&quot;given&quot;)")) << map;
     const std::string log = site.Log();
     EXPECT_TRUE(Contains(log, "Calculating ancestors of Johan&lt;script&gt;")) << log;
     EXPECT_TRUE(Contains(log, "Icon: Emigrants&lt;script&gt;alert(&quot;icon&quot;)")) << log;

@@ -1,5 +1,8 @@
 #include "tests/sitebuild/BuildFixture.h"
 
+#include "sitebuild/CQVUnattendedBuild.h"
+#include "sitebuild/CommandLineSwitches.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +20,8 @@ bool LogsCount(const std::string& log, const std::string& counter, int value) {
 
 TEST_F(InputFolderCopy, FilesAreCopiedOrExpandedByKind) {
     site.Write("site-i/about.htm", "<p>About <%= Site.Title %></p>\r\n");
-    // Input files are ANSI text unless a byte-order mark says UTF-8.
+    // Input files are UTF-8 when a byte-order mark says so or when they are valid UTF-8, else
+    // ANSI text.
     site.Write("site-i/plain.HTML", "<p>caf\xE9</p>");
     site.Write("site-i/bom.htm", "\xEF\xBB\xBF<p>caf\xC3\xA9</p>");
     site.Write("site-i/style.css", "/* <%= Site.Title %> */ p { content: \"\xE9\"; }");
@@ -50,6 +54,18 @@ TEST_F(InputFolderCopy, FilesAreCopiedOrExpandedByKind) {
     EXPECT_TRUE(Contains(log, "Copying HTML file about.htm")) << log;
     EXPECT_TRUE(Contains(log, "Copying CSS file style.css")) << log;
     EXPECT_TRUE(Contains(log, "Copying photo.png")) << log;
+}
+
+// A page saved as UTF-8 without a byte-order mark (as every Linux editor saves it) was read as
+// Windows-1252 and came out double-encoded: "é" became "Ã©".
+TEST_F(InputFolderCopy, PagesInUtf8WithoutAMarkAreReadAsUtf8AndNamedInTheLog) {
+    site.Write("site-i/linux.htm", "<p>caf\xC3\xA9 \xE2\x80\x93 \xC3\x85sa</p>");
+    site.Write("site-i/ascii.htm", "<p>plain</p>");
+    Build();
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_EQ(ReadText(site.Output() / "linux.htm"), "<p>caf\xC3\xA9 \xE2\x80\x93 \xC3\x85sa</p>");
+    EXPECT_TRUE(Contains(log, "Input file linux.htm read as UTF-8.")) << log;
+    EXPECT_FALSE(Contains(log, "Input file ascii.htm read as UTF-8.")) << log;
 }
 
 TEST_F(InputFolderCopy, FilesTheBuildWroteAndNamesThatLeaveTheFolderAreRefused) {
@@ -99,6 +115,22 @@ TEST_F(InputFolderCopy, ScriptsThatKeepWritingScriptsStop) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_TRUE(Contains(log, "still holds script blocks after")) << log;
     EXPECT_EQ(ReadText(site.Output() / "next.htm"), "next");
+}
+
+// The style sheet step copies the input folder's style sheets first; the input folder copy
+// then refused to write over those copies, so their scripts never ran (the fixture above has
+// no style step, which hid it). The unattended build has one.
+TEST(InputFolderCopyWithStyles, InputStyleSheetsAreRunThroughThePageScripts) {
+    BuildSite site;
+    site.Write("site-i/own.css", "/* <%= Site.Title %> */ p { color: navy; }");
+    site.Write("site-i/site.css", "/* the made one wins */");
+    std::ostringstream out;
+    CQVUnattendedBuild build(fs::path(QV_SOURCE_DIR) / "data", site.Folder() / "settings", out);
+    ASSERT_EQ(build.Run(CommandLineSwitches::Parse("/MX " + site.Sdf().string())),
+              CQVUnattendedBuild::Success)
+        << out.str();
+    EXPECT_EQ(ReadText(site.Output() / "own.css"), "/* My Family History */ p { color: navy; }");
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "site.css"), "/* System.qvs */"));
 }
 
 } // namespace

@@ -35,7 +35,8 @@ TEST_F(InteractivePedigree, PageHoldsSelectorContainerAndScriptsInOrder) {
     const std::filesystem::path file = site.Output() / "i-p.htm";
     ASSERT_TRUE(std::filesystem::exists(file)) << log;
     const std::string page = ReadText(file);
-    const std::string data = "<form class=\"gs-dpf\"><select id=\"generations\" class=\"gs-dps\">"
+    const std::string data = "<form class=\"gs-dpf\"><select id=\"generations\" class=\"gs-dps\""
+                             " aria-label=\"Generations\">"
                              "<option value=\"3\" selected>3 generations</option>"
                              "<option value=\"4\">4 generations</option>"
                              "<option value=\"5\">5 generations</option></select></form>"
@@ -43,6 +44,7 @@ TEST_F(InteractivePedigree, PageHoldsSelectorContainerAndScriptsInOrder) {
                              "<script>$(function () {var options = {boxHeight:48,boxWidth:220,"
                              "labelChildren:'Partners & Children',"
                              "labelSiblings:'Bob\\x27s \\x5C \\x3C/script> \\\"x\\\"',"
+                             "labelPedigree:'Pedigree',"
                              "generations:4,groupPrefix:'',filetype:'htm'};"
                              "(new DP_Controller(options));});</script>"
                              "<script src=\"dynamic-pedigree.min.js\"></script>"

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -135,6 +137,8 @@ TEST(MakeSite, ExplainsThatTmgHoldsTheDataOpen) {
         << site.Log();
 }
 
+// A stop the user asked for was reported as "Error 1 from User Generated" and then as a fatal
+// error: it is a stop, said as one, and no error.
 TEST(MakeSite, EscapeStopsTheBuildAtTheNextPage) {
     BuildSite site;
     ASSERT_TRUE(site.Open());
@@ -144,11 +148,30 @@ TEST(MakeSite, EscapeStopsTheBuildAtTheNextPage) {
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     EXPECT_EQ(chartsWritten, 0);
     const std::string log = site.Log();
-    EXPECT_TRUE(Contains(log, "Error 1 from User Generated")) << log;
-    EXPECT_TRUE(Contains(log, "Escape key pressed to stop site generation."));
-    EXPECT_TRUE(Contains(log, "Error Summary:</strong> 1  errors."));
+    EXPECT_TRUE(Contains(log, CQVBuild::StoppedText)) << log;
+    EXPECT_FALSE(Contains(log, "User Generated")) << log;
+    EXPECT_TRUE(Contains(log, "Error Summary:</strong> No  errors.")) << log;
+    EXPECT_EQ(site.Host().Statuses.back(), CQVBuild::StoppedText);
     EXPECT_EQ(site.Build().Factory().Peek<CTMGDB>(), nullptr);
     EXPECT_FALSE(site.Build().StopRequested());
+}
+
+// The window's ID switch (Ctrl+Shift+I) was read by nothing, so "ID #" never showed.
+TEST(MakeSite, TheIdSwitchNamesEachPersonAndSourceInTheStatusLine) {
+    for (bool on : {false, true}) {
+        BuildSite site;
+        site.Host().IDs = on;
+        ASSERT_TRUE(site.Open()) << site.Out();
+        ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+        const auto& statuses = site.Host().Statuses;
+        auto shown = [&statuses](const char* start) {
+            return std::any_of(statuses.begin(), statuses.end(), [start](const std::string& text) {
+                return text.starts_with(start);
+            });
+        };
+        EXPECT_EQ(shown("ID #"), on);
+        EXPECT_EQ(shown("Source #"), on);
+    }
 }
 
 // A step that fails ends the build, and the log says which step it was.
@@ -193,8 +216,30 @@ TEST(MakeSite, InterruptInATerminalBuildStopsLikeEscape) {
     EXPECT_NE(terminal.str().find("Make Site interrupted."), std::string::npos);
     EXPECT_NE(terminal.str().find("Opening database..."), std::string::npos);
     const std::string log = site.Log();
-    EXPECT_TRUE(Contains(log, "Escape key pressed to stop site generation.")) << log;
+    EXPECT_TRUE(Contains(log, CQVBuild::StoppedText)) << log;
     EXPECT_TRUE(Contains(log, "</body></html>"));
+}
+
+// Regression: SIGTERM (a kill, a service manager) and SIGHUP (a closed terminal) ended an
+// unattended build at once, leaving ".part" files in the site and the log without its end.
+// They stop the build at its next page, as Ctrl-C does.
+TEST(MakeSite, TerminateAndHangUpStopATerminalBuildLikeInterrupt) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        // Whatever the test runner did with the signal: as a terminal leaves it.
+        const auto runnersAction = std::signal(signal, SIG_DFL);
+        BuildSite site;
+        std::ostringstream terminal;
+        std::optional<CQVTerminalBuildHost> host(std::in_place, terminal);
+        ASSERT_TRUE(site.Open(&*host));
+        site.Build().SetStep("Style sheets", [signal](CQVBuild&) { std::raise(signal); });
+        EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed) << signal;
+        EXPECT_NE(terminal.str().find("Make Site interrupted."), std::string::npos) << signal;
+        EXPECT_TRUE(Contains(site.Log(), "</body></html>")) << signal;
+        for (const auto& entry : fs::recursive_directory_iterator(site.Output()))
+            EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+        host.reset();
+        std::signal(signal, runnersAction);
+    }
 }
 
 // The credit line's names are linked only where quorvel.ini gives an address; the user data

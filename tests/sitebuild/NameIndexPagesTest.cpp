@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,31 @@ TEST_F(NameIndexPagesSite, PagesBreakAtTheirSizeAndGroupsKeepClearOfThePageEnd) 
     EXPECT_TRUE(Contains(last, "href=\"i" + std::to_string(pages - 1) + ".htm\""));
 }
 
+// A long group repeated its heading in the same list ("Öberg (continued)" twice in one
+// <dl>), which names a term twice: each repeat on a page starts a list of its own.
+TEST_F(NameIndexPagesSite, NoListNamesATermTwice) {
+    Build(
+        {{Setting("Name Index Surname Repeat", "50"), Setting("Name Index Surname Repeat", "2")}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
+    const std::string index = Content(site.Output() / "i1.htm");
+    ASSERT_TRUE(Contains(index, "<dt>Öberg (continued)</dt>")) << index;
+    int lists = 0;
+    for (std::size_t at = index.find("<dl"); at != std::string::npos;
+         at = index.find("<dl", at + 1)) {
+        ++lists;
+        const std::string list = index.substr(at, index.find("</dl>", at) - at);
+        std::vector<std::string> terms;
+        for (const Mark& mark : Marks(list))
+            if (mark.kind != Mark::Entry) {
+                EXPECT_EQ(std::count(terms.begin(), terms.end(), mark.text), 0) << mark.text;
+                terms.push_back(mark.text);
+            }
+    }
+    EXPECT_GT(lists, 1);
+    // Every entry is still listed.
+    EXPECT_EQ(Occurrences(index, "<div>"), 27);
+}
+
 TEST_F(NameIndexPagesSite, AReserveOfZeroMeansTwentyLimitedToThePage) {
     // 20 places kept free on a page of 5 is 4: every group starts a page of its own.
     Build({{Setting("Names per Index Page", "500"), Setting("Names per Index Page", "5")},
@@ -156,7 +182,7 @@ TEST(NameIndexPagesStop, StoppingLeavesThePagesMadeAndBothIndexes) {
     ASSERT_TRUE(site.Open(&host)) << site.Out();
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     const std::string log = site.Log();
-    EXPECT_TRUE(Contains(log, "Escape key pressed to stop site generation.")) << log;
+    EXPECT_TRUE(Contains(log, CQVBuild::StoppedText)) << log;
     // The stop is seen at the first page break; that page is still written.
     EXPECT_TRUE(fs::exists(site.Output() / "i1.htm"));
     EXPECT_FALSE(fs::exists(site.Output() / "i2.htm"));
@@ -214,6 +240,69 @@ TEST_F(NameIndexPrivacy, ExcludedPeopleAreInNoIndex) {
     }
     EXPECT_FALSE(Contains(gendex, "Ruth")) << gendex;
     EXPECT_TRUE(Contains(gendex, "Sven /Berg/")) << gendex;
+}
+
+} // namespace
+
+namespace {
+
+// The family with three people whose names lack parts, as trees from other programs hold them:
+// Cartland has only a surname, Daughter only a given name, and Johan's last child no name at
+// all.
+TMGFixture::Project PartlyNamedProject() {
+    std::string text = FamilyDescriptionText();
+    text = AddRows(text, "$",
+                   "30 | 30 | 0 | 0 | F | N | 119200101030000000000 | 100000000030000000000 | "
+                   "1 | N | | 0 | 0 | 20240101\n"
+                   "31 | 31 | 0 | 0 | F | N | 119210101030000000000 | 100000000030000000000 | "
+                   "1 | N | | 0 | 0 | 20240101\n"
+                   "32 | 32 | 1 | 2 | M | N | 118900101030000000000 | 100000000030000000000 | "
+                   "1 | N | | 0 | 0 | 20240101\n");
+    text = InsertBefore(text, "\ntable ND",
+                        "\n31 | 30 | 8 | T | 1 | 1 | | | Cartland, | Cartland | Cartland, |"
+                        "\n32 | 31 | 8 | T | 1 | 1 | | | , Daughter | Daughter | , Daughter |"
+                        "\n33 | 32 | 8 | T | 1 | 1 | | | , | | , |");
+    text = AddRows(text, "ND", "40 | Cartland | 0\n41 | Daughter | 0\n");
+    text = AddRows(text, "NPV",
+                   "31 | 40 | 5 | 0\n31 | 40 | 8 | 0\n32 | 41 | 3 | 0\n32 | 41 | 9 | 0\n");
+    text = AddRows(text, "F", "40 | 32 | 1 | 6 | T | 1 | \n41 | 32 | 2 | 7 | T | 1 | \n");
+    return TMGFixture::ParseDescription(text, "family");
+}
+
+// A missing name part once showed as a lone comma ("Cartland," in the index, ", to Daughter" in
+// the master index) and a nameless person's links were empty elements no reader could see.
+TEST(NameIndexMissingParts, MissingPartsShowTheirTextsAndLinksToTheNamelessShowUnknown) {
+    BuildSite site(PartlyNamedProject());
+    ASSERT_TRUE(site.Open()) << site.Out();
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+    const std::string index = Content(site.Output() / "i1.htm");
+    EXPECT_FALSE(Contains(index, ",</a>")) << index;
+    EXPECT_FALSE(Contains(index, "\">,")) << index;
+    const std::vector<Mark> marks = Marks(index);
+    auto entriesUnder = [&marks](const std::string& heading) {
+        std::vector<std::string> entries;
+        bool under = false;
+        for (const Mark& mark : marks) {
+            if (mark.kind != Mark::Entry)
+                under = mark.text == heading;
+            else if (under)
+                entries.push_back(mark.text.substr(
+                    mark.text.find('>') + 1, mark.text.find("</a>") - mark.text.find('>') - 1));
+        }
+        return entries;
+    };
+    EXPECT_EQ(entriesUnder("Cartland"), std::vector<std::string>{"(no given name)"}) << index;
+    EXPECT_EQ(entriesUnder("(no surname)"),
+              (std::vector<std::string>{"(no given name)", "Daughter"}))
+        << index;
+
+    const std::string master = Content(site.Output() / "master_index.htm");
+    EXPECT_TRUE(Contains(master, "\">(no given name) to ")) << master;
+
+    // Johan's and Maria's last child has no name: the links to him show "(unknown)".
+    const std::string johan = ReadText(site.Output() / "g0" / "p1.htm");
+    EXPECT_TRUE(Contains(johan, "#i32\">(unknown)</a>")) << johan;
+    EXPECT_FALSE(Contains(johan, "#i32\"></a>")) << johan;
 }
 
 } // namespace

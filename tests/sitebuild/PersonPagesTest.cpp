@@ -208,7 +208,11 @@ TEST_F(PersonPagesSite, WritesWellFormedPagesWithWorkingLinks) {
     const std::vector<fs::path> pages = PersonPageFiles(site.Output());
     ASSERT_EQ(pages.size(), 3u); // 26 people of data set 1, ten a page
     EXPECT_TRUE(fs::exists(site.Output() / "g0" / "p1.htm"));
-    EXPECT_TRUE(fs::exists(site.Output() / "g0" / "index.htm"));
+    // The group folder's index page names the site in its title (it once said only "Person
+    // pages": its copy ran no script).
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "g0" / "index.htm"),
+                         "<title>Person pages - My Family History</title>"))
+        << ReadText(site.Output() / "g0" / "index.htm");
     EXPECT_TRUE(fs::exists(site.Input() / "p1.xml"));
     EXPECT_TRUE(Contains(log, "Making person pages..."));
     EXPECT_TRUE(Contains(log, "Done making person pages."));
@@ -349,7 +353,7 @@ TEST_F(PersonPagesSite, EscapeLeavesNoHalfWrittenPage) {
     EXPECT_EQ(pages.size(), 2u); // the page under way is closed normally at the stop
     for (const auto& entry : fs::recursive_directory_iterator(site.Output()))
         EXPECT_NE(entry.path().extension(), ".part") << entry.path();
-    EXPECT_TRUE(Contains(site.Log(), "Escape key pressed to stop site generation."));
+    EXPECT_TRUE(Contains(site.Log(), CQVBuild::StoppedText));
 }
 
 // A footnote's source template is filled from the source it names: its title, repository and

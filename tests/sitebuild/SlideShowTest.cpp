@@ -249,6 +249,32 @@ TEST_F(SlideShowTest, MissingFolderIsABuildErrorWithNoScript) {
                              (fs::path(services.InputFolder) / "elsewhere").string());
 }
 
+// Regression: the show took any folder of the machine ("..\\private", "C:\\", a link out of
+// the input folder) and put its pictures and their embedded texts on the page. It keeps to the
+// input folder, as the image gallery does, and leaves out pictures that are links out.
+TEST_F(SlideShowTest, FolderAndPicturesStayInsideTheInputFolder) {
+    TestPicture::Write(scratch.Path() / "private/secret.jpg", 20, 20);
+    fs::create_directory_symlink(scratch.Path() / "private",
+                                 fs::path(services.InputFolder) / "linked");
+    fs::create_symlink(scratch.Path() / "private/secret.jpg", Trip("leak.jpg"));
+    TestPicture::Write(Trip("own.jpg"), 20, 20);
+    for (const std::string& folder : std::vector<std::string>{
+             "../private", "trip/../../private", (scratch.Path() / "private").string(),
+             "C:\\private", "\\private", "linked"}) {
+        errors.clear();
+        CScriptPage onPage{std::make_shared<PageServices>()};
+        XmlDoc doc = XmlDoc::FromString(
+            "<item t=\"SlideShow\" id=\"ui5\"><folder>" + folder + "</folder></item>", "t");
+        EXPECT_EQ(Show(doc.Root(), onPage), "") << folder;
+        ASSERT_EQ(errors.size(), 1u) << folder;
+        EXPECT_TRUE(errors[0].starts_with("2 Slideshow folder outside the input folder refused: "))
+            << errors[0];
+    }
+    const std::string html = Show("");
+    EXPECT_TRUE(Contains(html, "trip/own.jpg")) << html;
+    EXPECT_FALSE(Contains(html, "leak")) << html;
+}
+
 TEST_F(SlideShowTest, NumberThatIsNoNumberFailsTheItemAndAddsNoScript) {
     for (const char* child :
          {"<width>wide</width>", "<height></height>", "<list-width>x</list-width>",
@@ -290,6 +316,24 @@ TEST_F(SlideShowSiteTest, CustomPageLoadsTheSiteScript) {
     EXPECT_TRUE(Contains(text, "qv.slideShow(\"#" + frameId + "\"")) << text;
     EXPECT_TRUE(fs::exists(site.Output() / "slides" / "two.png"));
     EXPECT_TRUE(fs::exists(site.Output() / "slideshow.js"));
+}
+
+// A custom page dropped for one bad number was logged with no more than "Type mismatch": the
+// log names the page, the item and the setting.
+TEST_F(SlideShowSiteTest, ABadNumberNamesThePageTheItemAndTheSetting) {
+    TestPicture::Write(site.Input() / "slides" / "one.jpg", 64, 48);
+    Build({{"<item t=\"SubPage\" id=\"ui15\">",
+            "<item t=\"SubPage\" id=\"ui30\"><title>Slides</title><menu>MenuBar</menu>"
+            "<url>slides</url><enabled>1</enabled><image>none</image>"
+            "<item t=\"SlideShow\" id=\"ui31\"><title>Summer</title><enabled>1</enabled>"
+            "<ps>0</ps><folder>slides</folder><width>abc</width><height>48</height></item>"
+            "</item><item t=\"SubPage\" id=\"ui15\">"}});
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    // (The build numbers the items anew.)
+    EXPECT_TRUE(Contains(log, "Custom page Slides (slides.htm) was not written: item SlideShow "
+                              "&quot;Summer&quot; (ui"))
+        << log;
+    EXPECT_TRUE(Contains(log, "): Type mismatch: width &quot;abc&quot; is not a number")) << log;
 }
 
 } // namespace

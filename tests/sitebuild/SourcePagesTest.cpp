@@ -180,7 +180,7 @@ TEST_F(SourcePagesSite, EscapeWritesThePageInProgressAndStopsTheBuild) {
     EXPECT_EQ(first.find("<li id=\"s2\">"), std::string::npos) << first;
     EXPECT_FALSE(fs::exists(site.Output() / "s2.htm"));
     const std::string log = site.Log();
-    EXPECT_TRUE(Contains(log, "Error 1 from [Make Site.Source pages] User Generated")) << log;
+    EXPECT_TRUE(Contains(log, CQVBuild::StoppedText)) << log;
 }
 
 TEST_F(SourcePagesSite, APageSizeBelowOneIsWarnedAboutAndHoldsOneSource) {

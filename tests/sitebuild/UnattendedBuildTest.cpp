@@ -4,6 +4,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "sitebuild/CQVUnattendedBuild.h"
 #include "sitebuild/CommandLineSwitches.h"
+#include "tests/support/FamilyExhibitFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,21 @@ TEST_F(UnattendedSite, UserDataFolderAndSettingsFileReachTheSite) {
     const size_t list = page.find("<div class=\"cits\"><h3>Notes</h3><ol><li id=\"c1\">");
     ASSERT_NE(list, std::string::npos);
     EXPECT_EQ(Occurrences(page.substr(list, page.find("</ol>", list) - list), "<li "), 2);
+}
+
+// "quorvel /MX" never read [Drives]: exhibit files on a mapped drive were reported missing.
+TEST_F(UnattendedSite, DrivesOfTheUsersSettingsFileFindExhibitFiles) {
+    {
+        SettingsStore store(SettingsFolder());
+        UserSettings(store).SetSettingString(ProgramKey, "", "UserDataFolder",
+                                             UserFolder().string());
+    }
+    site.Write("drive-c/Family/Pictures/maria.png", TinyPng);
+    WriteUserFile("quorvel.ini", "[Drives]\nC=" + (site.Folder() / "drive-c").string() + "\n");
+    std::string out;
+    ASSERT_EQ(Run(out), CQVUnattendedBuild::Success) << out << site.Log();
+    EXPECT_EQ(ReadText(site.Output() / "exhibits" / "maria.png"), TinyPng) << site.Log();
+    EXPECT_FALSE(Contains(site.Log(), "maria.png not found")) << site.Log();
 }
 
 TEST_F(UnattendedSite, SharedLibrariesWarningIsAnsweredOnceForGood) {

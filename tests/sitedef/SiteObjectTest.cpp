@@ -2,7 +2,6 @@
 
 #include "sitedef/CQVConvertRelativeURLs.h"
 #include "sitedef/CQVFactory.h"
-#include "sitedef/CQVPeopleLabels.h"
 #include "sitedef/SdfFiles.h"
 
 #include <gtest/gtest.h>
@@ -98,14 +97,20 @@ TEST(SiteObject, IncludesStayInsideTheInputFolder) {
     fs::create_directories(temp / "Site-i" / "parts");
     WriteFile(temp / "Site-i" / "parts" / "head.htm", "\xEF\xBB\xBFhead \xC3\xA9");
     WriteFile(temp / "Site-i" / "ansi.htm", "caf\xE9");
+    // Saved as UTF-8 without a mark, as Linux editors do: once read as Windows-1252 ("Ã©").
+    WriteFile(temp / "Site-i" / "linux.htm", "caf\xC3\xA9");
     WriteFile(temp / "secret.txt", "private");
     site.SetInputFolder(temp / "Site-i");
-    std::vector<std::string> logged;
+    std::vector<std::string> logged, notes;
     site.SetErrorSink([&](const std::string& text) { logged.push_back(text); });
+    site.SetNoteSink([&](const std::string& text) { notes.push_back(text); });
 
     EXPECT_EQ(site.Include("parts\\head.htm"), "head \xC3\xA9");
     EXPECT_EQ(site.Include("PARTS\\Head.HTM"), "head \xC3\xA9") << "names written on Windows";
     EXPECT_EQ(site.Include("ansi.htm"), "caf\xC3\xA9");
+    notes.clear();
+    EXPECT_EQ(site.Include("linux.htm"), "caf\xC3\xA9");
+    EXPECT_EQ(notes, std::vector<std::string>{"Include file linux.htm read as UTF-8."});
     EXPECT_TRUE(site.InputFileExists("parts/head.htm"));
     EXPECT_EQ(site.IncludeOptional("missing.htm"), "");
     EXPECT_TRUE(logged.empty());
@@ -132,20 +137,6 @@ TEST(SiteObject, DateFormatting) {
     EXPECT_EQ(SdfFiles::FormatDate(date, "d mmm yyyy"), "5 Mar 1900");
     EXPECT_EQ(SdfFiles::FormatDate(date, "dddd, mmmm dd, yy hh:mm:ss"),
               "Monday, March 05, 00 14:07:09");
-}
-
-TEST(PeopleLabels, Captions) {
-    CQVPeopleLabels labels;
-    EXPECT_EQ(labels.Label(0, 0, 0, 0, 0), "For\r\nAll");
-    for (int column = 1; column <= 3; ++column) {
-        EXPECT_EQ(labels.Label(0, 0, 0, 0, column), "");
-    }
-    EXPECT_EQ(labels.Label(1, 0, 1, 0, 3), "For\r\nExcluded\r\nLiving");
-    EXPECT_EQ(labels.Label(1, 0, 1, 0, 1), "");
-    EXPECT_EQ(labels.Label(0, 1, 1, 0, 1), "For\r\nIncluded\r\nLiving");
-    EXPECT_THROW(labels.Label(0, 0, 0, 0, 4), QVError);
-    EXPECT_THROW(labels.Label(2, 0, 0, 0, 0), QVError);
-    EXPECT_THROW(labels.Label(0, 0, 0, -1, 0), QVError);
 }
 
 TEST(RelativeURLs, Conversion) {

@@ -377,9 +377,9 @@ std::string MainPageWithMenus(const std::string& layout) {
     page->SetPageSet(CQVScriptHost::PageSets_GetName(0));
     page->SetFileName("index.htm");
     page->Title = "Home";
-    std::string text = layouts->GetTemplate(0);
-    text.replace(text.find("%%PAGE-DATA%%"), 13, "<p>Welcome</p>");
-    std::string html = host.Script_RunPageFully(page, text);
+    // The layout's scripts run first and write the place of the page's data.
+    std::string html = host.Script_RunPageFully(page, layouts->GetTemplate(0));
+    html.replace(html.find("%%PAGE-DATA%%"), 13, "<p>Welcome</p>");
     EXPECT_TRUE(errors.empty()) << errors.front();
     // The build line changes with every build.
     std::size_t credit = html.find("<footer");

@@ -33,12 +33,14 @@ struct Build {
         page->SetPageSet(CQVScriptHost::PageSets_GetName(pageSet));
         page->SetFileName(fileName);
         page->Title = "Smith, John";
-        std::string text = layouts->GetTemplate(pageSet);
+        // As the page writers do: the layout's scripts run first (they may write the place of
+        // the page's data), then the data goes in.
+        std::string text = host.Script_RunPageFully(page, layouts->GetTemplate(pageSet));
         auto at = text.find("%%PAGE-DATA%%");
         if (at != std::string::npos) {
             text.replace(at, 13, content);
         }
-        return host.Script_RunPageFully(page, text);
+        return text;
     }
     void Prepare() {
         loader.PageSets_LoadScripts();

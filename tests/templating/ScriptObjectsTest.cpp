@@ -78,6 +78,20 @@ TEST(ScriptObjects, ScriptsSeeTheObjects) {
     EXPECT_EQ(host.ScriptOutput(), "Wedding|False");
 }
 
+// Regression: the site's title and subtitle went into every page's heading and <title> as
+// markup. Page scripts get them as text ready for a page, escaped once.
+TEST(ScriptObjects, SiteTitleAndSubTitleAreTextForThePage) {
+    auto site = NewSite();
+    site->SetValue("Site.Title", "Smith & Jones</title><script>x()</script>");
+    site->SetValue("Site.SubTitle", "Caf&#233; <b>1900</b>");
+    site->PrepareBuildValues();
+    CQVScriptHost host;
+    host.SetSite(std::make_shared<CQVSiteObject>(site));
+    host.Script_RunPage(nullptr, "<%=Site.Title%>|<%=SubTitle%>");
+    EXPECT_EQ(host.ScriptOutput(), "Smith &amp; Jones&lt;/title&gt;&lt;script&gt;x()&lt;/script&gt;"
+                                   "|Caf&#233; &lt;b&gt;1900&lt;/b&gt;");
+}
+
 TEST(ScriptObjects, SiteTransformReadsOnlyTheSiteAndDataFolders) {
     TempFolder temp;
     auto site = NewSite();

@@ -88,6 +88,33 @@ TEST(CTMGDateLifespan, DateLists) {
     EXPECT_EQ(LifespanDate(1, 1).FormatDateList({}, values, 5), "(1900 - 1950 - 1960)");
 }
 
+// A spouse's lifespan with the marriage between birth and death: the marriage always carries
+// its label and an unknown date keeps its place where the form marks places, so a marriage is
+// never read as a death.
+TEST(CTMGDateLifespan, LifespanWithAnEvent) {
+    constexpr const char* Married = "119460000030000000000"; // 1946
+    struct Case {
+        int option, format;
+        const char* birth;
+        const char* expected;
+    } cases[] = {
+        {1, 1, Birth, "(5 March 1900 - m. 1946 - )"}, {1, 1, Empty, "( - m. 1946 - )"},
+        {1, 2, Birth, "(5 March 1900-m. 1946-)"},     {1, 0, Birth, "b. 5 March 1900, m. 1946"},
+        {3, 1, Birth, "5 March 1900<br>m. 1946"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LifespanDate(c.option, c.format)
+                      .FormatLifespanWithEvent("b. ", c.birth, "m. ", Married, "d. ", Empty),
+                  c.expected)
+            << c.option << "/" << c.format;
+    // With a death and without the event, as a lifespan.
+    EXPECT_EQ(
+        LifespanDate(1, 1).FormatLifespanWithEvent("b. ", Birth, "m. ", Married, "d. ", Death),
+        "(5 March 1900 - m. 1946 - 1950)");
+    EXPECT_EQ(LifespanDate(1, 1).FormatLifespanWithEvent("b. ", Birth, "m. ", Empty, "d. ", Death),
+              LifespanDate(1, 1).FormatLifespan("b. ", Birth, "d. ", Death));
+}
+
 TEST(CTMGDateLifespan, DateListShorterThanCountIsAnError) {
     const std::vector<std::string> values = {Birth, Death};
     const std::vector<std::string> labels = {"b. "};

@@ -105,14 +105,40 @@ TEST_F(ExhibitLoaderTest, LoadsAPictureWithItsFileAndFacts) {
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(loader->EmbedAlign("right"), "");
 
-    // A picture the image reader cannot read is still found and keeps the earlier size.
+    // Regression: a picture the image reader cannot read (an empty file, a document under a
+    // picture's name) kept the size and format of the exhibit read before it. It is still
+    // found, with no size.
     ASSERT_TRUE(Load(14));
-    EXPECT_EQ(loader->Width, 3);
-    EXPECT_EQ(loader->SubFormat, "png");
+    EXPECT_EQ(loader->Width, 0);
+    EXPECT_EQ(loader->Height, 0);
+    EXPECT_EQ(loader->SubFormat, "");
     EXPECT_FALSE(Load(11)); // its file is missing
     EXPECT_FALSE(Load(9));  // deleted
     EXPECT_FALSE(Load(99));
     ASSERT_TRUE(Load(10)); // no data-set test when loading by number
+}
+
+// Regression: a PNG that claims 60000 x 60000 pixels was embedded at that size. A picture of
+// more pixels than a page should make a browser decode is offered as a document, to be linked.
+TEST_F(ExhibitLoaderTest, AHugePictureIsOfferedAsADocument) {
+    class HugeImages : public CExhibitImageSupport {
+    public:
+        std::optional<ImageFacts> ReadImageFacts(const std::string& path) override {
+            auto facts = CExhibitImageSupport::ReadImageFacts(path);
+            if (facts)
+                facts->width = facts->height = Side;
+            return facts;
+        }
+        int Side = 60000;
+    };
+    auto images = std::make_shared<HugeImages>();
+    Open(images);
+    ASSERT_TRUE(Load(1));
+    EXPECT_EQ(loader->Width, 60000);
+    EXPECT_TRUE(loader->IsDocument);
+    images->Side = 5000; // a large photo is still a picture
+    ASSERT_TRUE(Load(1));
+    EXPECT_FALSE(loader->IsDocument);
 }
 
 TEST_F(ExhibitLoaderTest, ReadsTextExhibitsAndDocuments) {

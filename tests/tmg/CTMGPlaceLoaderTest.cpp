@@ -1,3 +1,4 @@
+#include "tests/support/ProjectText.h"
 #include "tests/tmg/TestProject.h"
 
 #include "tmg/CTMGPlaceLoader.h"
@@ -12,8 +13,10 @@ using P = CTMGPlaceLoader;
 class PlaceProject {
 public:
     explicit PlaceProject(const std::string& fixture, int32_t dsid = 1)
-        : project(TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) + "/tests/fixtures/" +
-                                              fixture + ".tmgdesc")) {
+        : PlaceProject(TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) + "/tests/fixtures/" +
+                                                   fixture + ".tmgdesc"),
+                       dsid) {}
+    PlaceProject(const TMGFixture::Project& description, int32_t dsid) : project(description) {
         project.Attach(db);
         if (!db.OpenDataset())
             throw db.LastOpenError().value();
@@ -56,6 +59,26 @@ TEST(CTMGPlaceLoader, ReadsPartsFromTheDictionary) {
                                           "Sangamon\x01Springfield\x01Main Street\x01Town Hall");
     p.places.UsePlaceStyles = false;
     EXPECT_EQ(p.places.FormatPlace(), p.places.JoinParts());
+}
+
+// A part that begins with a dash was taken for a hidden memo and dropped: "Frankfurt",
+// "-am-Main" showed as "Frankfurt" on every page. Parts are kept as stored; only brace groups go.
+TEST(CTMGPlaceLoader, APartBeginningWithADashIsKept) {
+    std::string text = FamilyDescriptionText();
+    text = AddRows(text, "P", "4 | 2 | | | 1\n");
+    text = AddRows(text, "PD", "8 | Frankfurt | 0\n9 | -am-Main | 0\n10 | {check}Hessen | 0\n");
+    text = AddRows(text, "PPV", "4 | 8 | 3 | 0\n4 | 9 | 4 | 0\n4 | 10 | 5 | 0\n");
+    PlaceProject p(TMGFixture::ParseDescription(text, "family"), 1);
+    for (const int16_t mode : {0, 1, 2}) {
+        p.db.Text.MemoMode = mode;
+        p.places.Clear();
+        ASSERT_TRUE(p.places.LoadPlace(4));
+        EXPECT_EQ(p.places.GetPart(P::PartCounty), "-am-Main") << mode;
+        EXPECT_EQ(p.places.JoinParts(), "Frankfurt, -am-Main, Hessen") << mode;
+        EXPECT_NE(p.places.FormatPlace().find("Frankfurt, -am-Main, Hessen"), std::string::npos)
+            << mode;
+        EXPECT_EQ(p.places.GeoParts()[P::PartCounty], "-am-Main") << mode;
+    }
 }
 
 TEST(CTMGPlaceLoader, OmittedPartsLeaveTheOutput) {

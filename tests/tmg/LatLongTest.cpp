@@ -13,13 +13,24 @@ struct PositionCase {
     int longDegrees, longMinutes, longSeconds;
 };
 
+// A compact value with a dash before it once had its latitude negated even with an "N": Lund
+// ("-554232N0131127E") landed in the southern ocean. The letter says where the point lies.
+TEST(CTMGLatLong, AHemisphereLetterWinsOverALeadingDash) {
+    CTMGLatLong position;
+    ASSERT_TRUE(position.Parse("-554232N0131127E"));
+    EXPECT_EQ(position.LatitudeText(), "55.70888889");
+    EXPECT_EQ(position.LongitudeText(), "13.19083333");
+    EXPECT_EQ(position.LatDegrees, 55);
+    ASSERT_TRUE(position.Parse("-554232S0131127E"));
+    EXPECT_EQ(position.LatitudeText(), "-55.70888889");
+}
+
 TEST(CTMGLatLong, ReadsCompactAndDecimalForms) {
     const PositionCase cases[] = {
         // compact DDMMSSH DDDMMSSH; south and west negate in either case
         {"404540N0735902W", "40.76111111", "-73.98388889", 40, 45, 40, -73, 59, 2},
         {"404540s0735902w", "-40.76111111", "-73.98388889", -40, 45, 40, -73, 59, 2},
         {"404540n0735902e", "40.76111111", "73.98388889", 40, 45, 40, 73, 59, 2},
-        {"-404540N0735902E", "-40.76111111", "73.98388889", -40, 45, 40, 73, 59, 2},
         {"-404540S0735902E", "-40.76111111", "73.98388889", -40, 45, 40, 73, 59, 2},
         // decimal: blanks, commas, tildes; minutes and seconds truncated, not rounded
         {"40.5 -74.25", "40.5", "-74.25", 40, 30, 0, -74, 15, 0},

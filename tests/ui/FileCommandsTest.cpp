@@ -124,3 +124,35 @@ TEST_F(FileCommandsTest, RecentFilesBecomeMenuEntriesAndSurviveARestart) {
 }
 
 } // namespace
+
+// Error windows showed internal names ("Error -1 from CQVDFile") in place of what went wrong
+// with which file; the full report belongs in the log. A failed save also took the program
+// down through the menu's handler.
+TEST_F(FileCommandsTest, ErrorsNameTheFileAndWhatWentWrongInTheUsersWords) {
+    const fs::path damaged = m_scratch.Write("damaged.sdf", "<values><s><n>Site</n>");
+    auto window = Window();
+    Run(*window, "mnuFileOpen", damaged);
+    EXPECT_FALSE(window->Program().Document().IsLoaded());
+    ASSERT_FALSE(m_messages.Answers().empty());
+    const std::string shown = m_messages.Answers().back().text;
+    EXPECT_TRUE(shown.starts_with("Quorvel could not open the site file \"" + damaged.string() +
+                                  "\".\r\n\r\n"))
+        << shown;
+    EXPECT_EQ(shown.find(" from "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("CQVDFile"), std::string::npos) << shown;
+    EXPECT_NE(m_out.str().find("Error -1 from CQVDFile"), std::string::npos) << m_out.str();
+
+    // Saving into a folder that is gone.
+    const fs::path sdf = SampleSite("files-save-gone.sdf");
+    Run(*window, "mnuFileOpen", sdf);
+    ASSERT_TRUE(window->Program().Document().IsLoaded()) << m_out.str();
+    const fs::path gone = m_scratch.Path() / "gone" / "other.sdf";
+    window->Program().Document().SetFileSpec(gone.string());
+    Changed(*window);
+    Run(*window, "mnuFileSave");
+    EXPECT_TRUE(m_messages.Answers().back().text.starts_with(
+        "Quorvel could not save the site file \"" + gone.string() + "\"."))
+        << m_messages.Answers().back().text;
+    EXPECT_TRUE(window->Program().Document().Changed());
+    window->Program().Document().SetChanged(false);
+}

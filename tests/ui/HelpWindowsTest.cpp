@@ -161,7 +161,7 @@ TEST_F(HelpMenuTest, PagesAndResourcesOpenWhatTheSettingsName) {
     EXPECT_EQ(fs::path(m_opened[1]).filename(), "index.htm");
     EXPECT_EQ(m_opened[2], "https://example.org/");
     EXPECT_EQ(m_opened[3], (folder / "docs/notes.txt").string());
-    EXPECT_EQ(window->Command("mnuHelpResourcePage(0)")->text(), "Home");
+    EXPECT_EQ(window->Command("mnuHelpResourcePage(0)")->text(), "&Home");
     EXPECT_TRUE(window->Command("mnuHelpResourcePage(1)")->isVisible());
     EXPECT_FALSE(window->Command("mnuHelpResourcePage(2)")->isVisible());
     EXPECT_FALSE(window->Command("mnuHelpOtherResources")->isEnabled());
@@ -197,8 +197,10 @@ TEST_F(HelpMenuTest, CurrentSectionClimbsToTheNearestSectionWithAPage) {
     window->Program().Document().SetChanged(false);
 }
 
+// This test once wrote its tips through a link into the source tree's data folder, and the
+// program shipped them.
 TEST_F(HelpMenuTest, TipOfTheDayWhileOpenOnlyComesForward) {
-    const fs::path folder = ProgramFolderCopy(m_scratch, {});
+    const fs::path folder = ProgramFolderCopy(m_scratch, {"Tips.txt"});
     {
         std::ofstream tips(folder / "Tips.txt");
         tips << "one\ntwo\nthree\n";

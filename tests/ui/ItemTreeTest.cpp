@@ -13,6 +13,7 @@
 #include "ui/model/CQVItemTree.h"
 #include "ui/model/CQVPropertyChange.h"
 
+#include "tests/support/AccessKeyWalker.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
 #include "tests/ui/WhenShown.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
@@ -143,6 +146,14 @@ TEST_F(ItemTreeWindowTest, TheSampleListShowsAsATreeUnderItsRoot) {
     EXPECT_FALSE(m_window->Command("mnuEditItemEdit(3)")->isEnabled());
     tree->expandAll();
     EXPECT_TRUE(SaveScreenshot(*m_frame, "item-tree.png"));
+    // The tree stayed about twelve rows tall in any window: it takes the panel's height.
+    QApplication::processEvents();
+    const int panel = m_window->findChild<QWidget*>("picOuter")->height();
+    EXPECT_GT(tree->height(), panel * 2 / 3) << tree->height() << " of " << panel;
+    m_window->resize(1100, 1000);
+    QApplication::processEvents();
+    EXPECT_GT(tree->height(), m_window->findChild<QWidget*>("picOuter")->height() * 2 / 3);
+    EXPECT_TRUE(SaveScreenshot(*m_window, "main-window-user-items.png"));
 }
 
 TEST_F(ItemTreeWindowTest, MoveDuplicateAndDeleteChangeDocumentAndTreeTogether) {
@@ -169,13 +180,58 @@ TEST_F(ItemTreeWindowTest, MoveDuplicateAndDeleteChangeDocumentAndTreeTogether) 
     EXPECT_NE(DocumentTitles().find("|Master Index|Surname Index|"), std::string::npos);
     EXPECT_EQ(DocumentTitles().find("Master Index|Master Index|"), std::string::npos);
     EXPECT_EQ(TreeTitles(), DocumentTitles());
+}
 
-    // A custom page that holds items is not deleted.
-    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Home")));
-    const std::string before = DocumentTitles();
-    Button("delete")->trigger();
-    EXPECT_TRUE(Told(CQVItemTree::HasChildrenMessage));
-    EXPECT_EQ(DocumentTitles(), before);
+// Delete removed an item at once, without a word; it now asks first, naming the item and the
+// items inside it that go with it, and the Delete key asks the same.
+TEST_F(ItemTreeWindowTest, DeleteAsksNamingTheItemAndWhatGoesWithIt) {
+    ASSERT_TRUE(m_frame);
+    XmlNode home = TopItem("Home");
+    const int inside = CQVItemTree::Items_CountNested(home);
+    ASSERT_GT(inside, 0);
+    ASSERT_TRUE(m_window->ItemTree_Select(home));
+    m_frame->Tree()->setFocus();
+    QTest::keyClick(m_frame->Tree(), Qt::Key_Delete);
+    const std::string question =
+        "Delete \"Home\" and the " +
+        (inside == 1 ? std::string("item") : std::to_string(inside) + " items") + " inside it?";
+    ASSERT_FALSE(m_messages.Answers().empty());
+    EXPECT_EQ(m_messages.Answers().back().text, question);
+    // The unattended answer is the default, Delete: the page goes with its items.
+    EXPECT_EQ(m_messages.Answers().back().caption, "Delete");
+    EXPECT_FALSE(TopItem("Home"));
+    EXPECT_EQ(TreeTitles(), DocumentTitles());
+    EXPECT_TRUE(Site().Changed());
+}
+
+// Enter did nothing and a right-click offered no commands.
+TEST_F(ItemTreeWindowTest, EnterEditsAndTheRightClickMenuOffersTheButtonsCommands) {
+    ASSERT_TRUE(m_frame);
+    std::string rootItem;
+    m_window->UserItems_New = [&rootItem](const std::string&, const std::string&) {
+        return std::make_unique<RenamingItem>(&rootItem);
+    };
+    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Surname Index")));
+    const std::unique_ptr<QMenu> menu = m_frame->Items_ContextMenu();
+    std::vector<QAction*> entries;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            entries.push_back(action);
+    ASSERT_EQ(entries.size(), 9u);
+    for (int index = 0; index < 9; ++index) {
+        const auto* button = m_frame->Toolbar()->actions().at(index);
+        EXPECT_EQ(entries[static_cast<std::size_t>(index)]->isEnabled(), button->isEnabled())
+            << button->objectName().toStdString();
+        EXPECT_EQ(entries[static_cast<std::size_t>(index)]->text(),
+                  m_window->Command("mnuEditItemEdit(" + std::to_string(index) + ")")->text());
+        EXPECT_EQ(entries[static_cast<std::size_t>(index)]->data().toInt(), index);
+    }
+    std::vector<std::string> faults;
+    AccessKeyWalker::WalkMenu(*menu, "item menu", {}, faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    m_frame->Tree()->setFocus();
+    QTest::keyClick(m_frame->Tree(), Qt::Key_Return);
+    EXPECT_EQ(XmlDoc::ChildText(m_frame->SelectedItem(), "title"), "Renamed");
 }
 
 TEST_F(ItemTreeWindowTest, ADropIntoItsOwnChildIsRefusedAndOthersMoveTheItem) {
@@ -307,6 +363,21 @@ TEST_F(ItemTreeWindowTest, AddPutsTheNewItemIntoTheSelectedCustomPage) {
         << "the selection does not move to the new item";
     EXPECT_EQ(NodeOf(inside.back())->text(0), "Renamed");
     EXPECT_TRUE(Site().Changed());
+}
+
+// Items from the Add menu went to the end of the list whatever was selected.
+TEST_F(ItemTreeWindowTest, TheAddMenuPutsTheNewItemNextToTheSelectedItem) {
+    ASSERT_TRUE(m_frame);
+    std::string rootItem;
+    m_window->UserItems_New = [&rootItem](const std::string&, const std::string&) {
+        return std::make_unique<RenamingItem>(&rootItem);
+    };
+    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Surname Index")));
+    m_window->Command("mnuAddText")->trigger();
+    XmlNode next = TopItem("Surname Index").NextSiblingElement();
+    EXPECT_EQ(XmlDoc::Attr(next, "t"), "Text");
+    EXPECT_EQ(rootItem, "1") << "a top-level item";
+    EXPECT_EQ(TreeTitles(), DocumentTitles());
 }
 
 TEST_F(ItemTreeWindowTest, RestoreDefaultValueAndOpenEditorActOnTheFocusedControl) {

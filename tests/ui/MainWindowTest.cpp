@@ -4,21 +4,28 @@
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
+#include "ui/model/AccessKeys.h"
 #include "ui/model/StartupStages.h"
 
+#include "tests/support/AccessKeyWalker.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/ui/Screenshot.h"
 #include "tests/ui_model/ProgramFolderCopy.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -109,7 +116,7 @@ TEST_F(MainWindowTest, StartsEmptyAndClosesKeepingItsPlacement) {
     WindowProgram::Options options = Options(fs::path(QV_SOURCE_DIR) / "data");
     QRect placed;
     options.Shown = [this, &placed](frmMain& window) {
-        EXPECT_EQ(window.windowTitle(), "Quorvel 8");
+        EXPECT_EQ(window.windowTitle(), "Quorvel");
         // No document: the file commands are off, the user data folder can be set.
         for (const char* name : {"mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFileMakeSite",
                                  "mnuFileBrowseSite", "mnuSearchByName", "mnuPublishToPmw",
@@ -171,4 +178,90 @@ TEST_F(MainWindowTest, CommandLineOpensTheSiteFileInTheWindow) {
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(Asked("Save changes to window-test.sdf?"));
     EXPECT_FALSE(window->Program().Document().Changed());
+}
+
+namespace {
+
+// The entry a path of plain captions names ("File > Preferences > Font..."), a trailing
+// ellipsis not counting; nullptr when the menus have none.
+const QAction* MenuEntry(const QList<QAction*>& actions, const QStringList& path) {
+    auto plain = [](const QString& text) {
+        QString caption = QString::fromStdString(AccessKeys::Plain(text.toStdString()));
+        return caption.endsWith("...") ? caption.chopped(3) : caption;
+    };
+    for (const QAction* action : actions) {
+        if (action->isSeparator() || plain(action->text()) != plain(path.front()))
+            continue;
+        if (path.size() == 1)
+            return action;
+        if (action->menu())
+            if (const QAction* found = MenuEntry(action->menu()->actions(), path.mid(1)))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// File had two entries on "A", so typing in the menu could start a build, and many entries
+// had no access key at all; Ctrl+Q and Ctrl+Shift+S did nothing.
+TEST_F(MainWindowTest, EveryMenuEntryHasItsOwnAccessKey) {
+    const fs::path sdf = SampleSite("access-keys.sdf");
+    auto window = Window(sdf.string());
+    ASSERT_TRUE(window->Load()) << m_out.str();
+    window->show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&window] { return window->Program().Document().IsLoaded(); }, 10000))
+        << m_out.str();
+    const std::vector<std::string> faults = AccessKeyWalker::MenuBarFaults(
+        *window->menuBar(), {"mnuHelpOtherResources", "mnuExtCommands(0)"});
+    std::string listed;
+    for (const std::string& fault : faults)
+        listed += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << listed;
+    EXPECT_EQ(window->Command("mnuFileExit")->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_EQ(window->Command("mnuFileSaveAs")->shortcut(), QKeySequence("Ctrl+Shift+S"));
+    window->Program().Document().SetChanged(false);
+}
+
+// The empty window sent the user to "Help > Subscribe to Quorvel Newsletter...", which the
+// program does not have; the welcome text and the tips name only entries that exist.
+TEST_F(MainWindowTest, TheWelcomeTextAndTheTipsNameMenuEntriesThatExist) {
+    auto window = Window();
+    ASSERT_TRUE(window->Load()) << m_out.str();
+    std::string texts = window->findChild<QLabel*>("lblMessage")->text().toStdString();
+    ASSERT_FALSE(texts.empty());
+    std::ifstream tips(fs::path(QV_SOURCE_DIR) / "data" / "Tips.txt");
+    for (std::string line; std::getline(tips, line);)
+        texts += "\n" + line;
+    const QRegularExpression quoted("\"([^\"]+ > [^\"]+)\"");
+    int paths = 0;
+    for (auto match = quoted.globalMatch(QString::fromStdString(texts)); match.hasNext();) {
+        const QString path = match.next().captured(1);
+        ++paths;
+        EXPECT_TRUE(MenuEntry(window->menuBar()->actions(), path.split(" > ")))
+            << path.toStdString();
+    }
+    EXPECT_GE(paths, 2);
+    window->show();
+    EXPECT_TRUE(SaveScreenshot(*window, "main-window-empty.png"));
+}
+
+// A window stored larger than the screen came back larger than it.
+TEST_F(MainWindowTest, AStoredSizeLargerThanTheScreenComesBackInsideIt) {
+    {
+        auto window = Window();
+        ASSERT_TRUE(window->Load()) << m_out.str();
+        WindowPlacement huge;
+        huge.Left = 0;
+        huge.Top = 0;
+        huge.Width = 9000;
+        huge.Height = 7000;
+        window->Program().Placement_Store(huge);
+    }
+    auto window = Window();
+    ASSERT_TRUE(window->Load()) << m_out.str();
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(window->width(), available.width());
+    EXPECT_LE(window->height(), available.height());
 }

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -375,4 +376,92 @@ TEST_F(MainWindowToolsTest, DataSetChoiceAnswersTheNumberOrNone) {
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     });
     EXPECT_EQ(window->Program().Build().DataSetChooser(sets), -1);
+}
+
+// File > New showed the data set of the file open before it, though the new file names no
+// project.
+TEST_F(MainWindowToolsTest, ANewSiteShowsNoDataSetOfTheSiteBefore) {
+    auto window = OpenSample("tools-new.sdf");
+    const std::string dataSet = window->Program().Document().GetValue("Database.Dataset");
+    ASSERT_FALSE(dataSet.empty());
+    window->Program().Document().SetChanged(false);
+    m_file = (m_scratch.Path() / "new-site.sdf").string();
+    WhenShown<frmChooseDefault>([](frmChooseDefault& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    window->Command("mnuFileNew")->trigger();
+    ASSERT_EQ(window->Program().Document().FileTitle(), "new-site") << m_out.str();
+    auto* box = window->findChild<QPlainTextEdit*>("txtCmds");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->toPlainText().toStdString().find(dataSet), std::string::npos)
+        << box->toPlainText().toStdString();
+}
+
+// A stop the user asked for was reported as "Error 1 from [Make Site.Person pages] User
+// Generated [LOC=16]" and then as a fatal error. While the build runs the window shows how far
+// it has come and a Stop button; the stop is said as one, with no error window.
+TEST_F(MainWindowToolsTest, TheStopButtonStopsTheBuildWithoutAnError) {
+    auto window = OpenSample("tools-stop.sdf");
+    auto* progress = window->findChild<QProgressBar*>("prgBuild");
+    auto* stop = window->findChild<QPushButton*>("cmdStopBuild");
+    ASSERT_TRUE(progress && stop);
+    EXPECT_FALSE(progress->isVisibleTo(window.get()));
+    bool shownWhileBuilding = false;
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        // Once the build is under way with its steps.
+        if (!window->Building() || progress->format().isEmpty())
+            return;
+        if (shownWhileBuilding)
+            return;
+        shownWhileBuilding = progress->isVisibleTo(window.get()) && stop->isVisibleTo(window.get());
+        SaveScreenshot(*window, "main-window-building.png");
+        QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    stopper.start(0);
+    window->MakeSite(false, true);
+    stopper.stop();
+    EXPECT_TRUE(shownWhileBuilding);
+    EXPECT_FALSE(progress->isVisibleTo(window.get()));
+    EXPECT_FALSE(stop->isVisibleTo(window.get()));
+    EXPECT_EQ(window->StatusText().toStdString(), CQVBuild::StoppedText);
+    ASSERT_FALSE(m_messages.Answers().empty());
+    EXPECT_EQ(LastMessage(), CQVBuild::StoppedText);
+    for (const auto& answer : m_messages.Answers())
+        EXPECT_EQ(answer.title.find("Error"), std::string::npos) << answer.text;
+}
+
+namespace {
+
+// Answers the shared-libraries question with Help, every other one with its default.
+class HelpAnsweringSink : public CUnattendedMessageSink {
+public:
+    using CUnattendedMessageSink::CUnattendedMessageSink;
+    int16_t ShowMessage(const std::string& title, const std::string& text,
+                        const std::vector<std::string>& captions, int16_t defaultIndex) override {
+        CUnattendedMessageSink::ShowMessage(title, text, captions, defaultIndex);
+        return text.starts_with("Media.Use Shared Libraries is checked.") ? 2 : defaultIndex;
+    }
+};
+
+} // namespace
+
+// "Help" to the shared-libraries question stopped the build like Cancel and opened nothing.
+TEST_F(MainWindowToolsTest, HelpToTheSharedLibrariesQuestionOpensTheMediaHelpPage) {
+    HelpAnsweringSink sink(m_out);
+    auto window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
+                                            m_scratch.Path() / "settings", sink, "", m_out);
+    ASSERT_TRUE(window->Load()) << m_out.str();
+    window->Help_Open = [this](const std::string& target) { m_opened.push_back(target); };
+    ASSERT_TRUE(window->Program().SDF_File_Open(SampleSiteCopy("tools-libraries.sdf").string()));
+    window->Program().Document().SetValue("Media.Mobile Media", "0");
+    window->Program().Document().SetValue("Media.Use Shared Libraries", "1");
+    const fs::path log = window->Program().Build().LogPath();
+    fs::remove(log);
+    window->MakeSite(false, true);
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(fs::path(m_opened[0]).filename(), "secmedia.htm");
+    EXPECT_TRUE(fs::exists(m_opened[0]));
+    EXPECT_FALSE(fs::exists(log)) << "the build stopped before it began";
+    window->Program().Document().SetChanged(false);
 }

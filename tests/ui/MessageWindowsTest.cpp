@@ -27,7 +27,7 @@ TEST(MessageWindowsTest, QuestionWithCancelAsDefault) {
     CQtMessageSink sink;
     WhenShown([](QWidget& window) {
         auto& message = dynamic_cast<frmMessage&>(window);
-        EXPECT_EQ(window.windowTitle(), "Quorvel 8");
+        EXPECT_EQ(window.windowTitle(), "Quorvel");
         EXPECT_TRUE(message.QuestionShown());
         EXPECT_EQ(message.focusWidget(), message.Button(1));
         EXPECT_FALSE(message.Button(2)->isVisible());

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,6 +48,7 @@ protected:
             m_folderAsked = title + "|" + start;
             return m_folderChosen;
         };
+        callbacks.FindPerson = [this] { return m_person; };
         m_panel = std::make_unique<CPropertyPanel>(m_model, std::move(callbacks));
     }
     void Show(const std::string& section) {
@@ -70,6 +72,8 @@ protected:
     std::vector<std::string> m_changes;
     std::string m_folderChosen;
     std::string m_folderAsked;
+    // The person search's answer.
+    int32_t m_person = 0;
 };
 
 } // namespace
@@ -110,6 +114,42 @@ TEST_F(PanelWidgetTest, EveryRowKindGetsItsWidgetShowingTheValue) {
         commentShown = commentShown || label->text() == "Fixed text";
     EXPECT_TRUE(commentShown);
     EXPECT_EQ(m_doc.Site.GetValue("Rows.Lost"), "Gone");
+}
+
+// The find-person button of an id-number row was never made, so the picture button behind it
+// did nothing anywhere.
+TEST_F(PanelWidgetTest, TheFindPersonButtonAddsTheChosenIdToItsBox) {
+    Show("Rows");
+    auto* picture = m_panel->findChild<QLabel*>("picFindPerson");
+    auto* focus = m_panel->findChild<QWidget*>("shpFocus");
+    ASSERT_TRUE(picture && focus);
+    EXPECT_TRUE(picture->isVisibleTo(m_panel.get()));
+    EXPECT_EQ(picture->property(CPropertyPanel::TagProperty).toString(), "Rows.Subject");
+    auto* box = Tagged<QPlainTextEdit>("Rows.Subject");
+    ASSERT_TRUE(box);
+
+    // It behaves as a button: a focus rectangle, and a dip while the mouse is down.
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(picture, &focusIn);
+    EXPECT_TRUE(focus->isVisibleTo(m_panel.get()));
+    const QRect released = picture->geometry();
+    m_person = 7;
+    QTest::mousePress(picture, Qt::LeftButton);
+    EXPECT_EQ(picture->geometry(), released.translated(1, 1));
+    QTest::mouseRelease(picture, Qt::LeftButton);
+    EXPECT_EQ(picture->geometry(), released);
+    EXPECT_EQ(box->toPlainText(), "12; 7");
+    EXPECT_EQ(m_doc.Site.GetValue("Rows.Subject"), "12; 7");
+    // No person chosen: the box stays; the space bar presses it too.
+    m_person = 0;
+    QTest::keyClick(picture, Qt::Key_Space);
+    EXPECT_EQ(box->toPlainText(), "12; 7");
+    m_person = 9;
+    QTest::keyClick(picture, Qt::Key_Space);
+    EXPECT_EQ(box->toPlainText(), "12; 7; 9");
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(picture, &focusOut);
+    EXPECT_FALSE(focus->isVisibleTo(m_panel.get()));
 }
 
 TEST_F(PanelWidgetTest, EditsReachTheDocumentAndMoveTheDependentRows) {
@@ -250,7 +290,9 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
     ASSERT_TRUE(window->PropertyPanel()->Control("Database.Database"));
 
     ClickSection(*window, "Site");
-    EXPECT_EQ(window->windowTitle(), "QV8 - panel-test - Site Settings.Site");
+    // One title form, with Qt's unsaved mark in it.
+    EXPECT_EQ(window->windowTitle(), "panel-test[*] - Site Settings.Site - Quorvel");
+    EXPECT_FALSE(window->isWindowModified());
     auto* title = qobject_cast<QPlainTextEdit*>(window->PropertyPanel()->Control("Site.Title"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->toPlainText(), "My Family History");
@@ -268,6 +310,8 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
     EXPECT_EQ(window->Program().Document().GetValue("Site.Title"), "The Ashworths");
     EXPECT_TRUE(window->Program().Document().Changed());
     EXPECT_TRUE(window->PropertyChanges()->NeedsMakeSite());
+    // No unsaved mark showed while the file had unsaved changes.
+    EXPECT_TRUE(window->isWindowModified());
 
     // A date format shows today's date in the new format as the box's tool tip.
     ClickSection(*window, "Dates");
@@ -293,6 +337,7 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
 
     window->Command("mnuFileSave")->trigger();
     EXPECT_FALSE(window->Program().Document().Changed());
+    EXPECT_FALSE(window->isWindowModified());
     window.reset();
 
     // Reopened: the title is the new one and no other value has moved.

@@ -335,8 +335,9 @@ TEST_F(UtilitiesMenuTest, ExternalCommandsComeFromTheSettingsFile) {
     QAction* heading = window->Command("mnuExtCommands(0)");
     ASSERT_TRUE(heading);
     EXPECT_FALSE(heading->isEnabled());
-    EXPECT_EQ(window->Command("mnuExtCommands(1)")->text(), "Notes");
-    EXPECT_EQ(window->Command("mnuExtCommands(2)")->text(), "Listing");
+    // Each takes the first letter the menu's other entries leave free as its access key.
+    EXPECT_EQ(window->Command("mnuExtCommands(1)")->text(), "&Notes");
+    EXPECT_EQ(window->Command("mnuExtCommands(2)")->text(), "Lis&ting");
     window->Command("mnuExtCommands(1)")->trigger();
     // A program that cannot be started is not reported.
     window->Command("mnuExtCommands(2)")->trigger();

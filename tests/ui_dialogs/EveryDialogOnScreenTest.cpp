@@ -1,4 +1,4 @@
-#include "tests/support/AccessKeys.h"
+#include "tests/support/AccessKeyWalker.h"
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialogs/EveryItemDialog.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
@@ -33,7 +33,7 @@ protected:
         // As the user sees it: after the events its showing posted (layouts that settle).
         QTest::qWait(20);
         const std::string caption = dialog.windowTitle().toStdString();
-        for (std::string& fault : AccessKeys::WindowFaults(dialog))
+        for (std::string& fault : AccessKeyWalker::WindowFaults(dialog))
             faults.push_back(std::move(fault));
         const QRect available = dialog.screen()->availableGeometry();
         if (!available.contains(dialog.frameGeometry()))

@@ -41,7 +41,7 @@ TEST(AddMenu, HoldsOneEntryPerItemTypeInItsSubMenus) {
         EXPECT_STREQ(entry->ItemType, "Chart");
         EXPECT_STREQ(entry->ItemSubType, charts[index]);
     }
-    EXPECT_STREQ(CQVAddMenu::Find("mnuAddCharts(5)")->Caption, "Pedigree Chart (Indented)");
+    EXPECT_STREQ(CQVAddMenu::Find("mnuAddCharts(5)")->Caption, "P&edigree Chart (Indented)...");
     EXPECT_EQ(CQVAddMenu::Find("mnuAddNothing"), nullptr);
 }
 

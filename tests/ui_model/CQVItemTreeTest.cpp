@@ -233,15 +233,50 @@ TEST_F(ItemTreeTest, DuplicateRenumbersIdsAndRenamesPagesButNotLinks) {
     EXPECT_EQ(XmlDoc::Parent(inner), Item("Home")) << "the copy stays in its page";
 }
 
-TEST_F(ItemTreeTest, DeleteRefusesItemsThatHoldItems) {
-    EXPECT_EQ(m_tree.Items_Delete(Item("Home")), CQVItemTree::DeleteResult::HasChildren);
+// Deleting a custom page was refused while it held items, and nothing asked before an item
+// went: the question now names the item and what goes with it, and the page takes its items.
+TEST_F(ItemTreeTest, DeleteTakesTheNestedItemsItsQuestionCounts) {
+    EXPECT_EQ(CQVItemTree::Items_DeleteQuestion(Item("Home")),
+              "Delete \"Home\" and the 2 items inside it?");
+    EXPECT_EQ(CQVItemTree::Items_DeleteQuestion(Item("Charts")), "Delete \"Charts\"?");
+    XmlDoc::Remove(XmlDoc::FirstChild(Item("Welcome"), "title"));
+    XmlDoc::Remove(Item("Tree"));
+    EXPECT_EQ(CQVItemTree::Items_DeleteQuestion(Item("Home")),
+              "Delete \"Home\" and the item inside it?");
+    EXPECT_EQ(CQVItemTree::Items_DeleteQuestion(Item("Home").FirstChildElement("item")),
+              "Delete this Text item?");
+    m_site.SetChanged(false);
+
     EXPECT_EQ(m_tree.Items_Delete(XmlNode()), CQVItemTree::DeleteResult::NoItem);
     EXPECT_FALSE(m_site.Changed());
-    EXPECT_EQ(m_tree.Items_Delete(Item("Welcome")), CQVItemTree::DeleteResult::Deleted);
-    EXPECT_EQ(m_tree.Items_Delete(Item("Tree")), CQVItemTree::DeleteResult::Deleted);
     EXPECT_EQ(m_tree.Items_Delete(Item("Home")), CQVItemTree::DeleteResult::Deleted);
     EXPECT_EQ(Order(), "Surnames,Charts,Last");
     EXPECT_TRUE(m_site.Changed());
+}
+
+// New items went to the end of the list whatever was selected.
+TEST_F(ItemTreeTest, NewItemsGoNextToTheSelectionOrIntoASelectedPage) {
+    struct Case {
+        const char* selected; // "" for the root
+        const char* order;
+    } const cases[] = {
+        {"", "Home(Welcome,Tree),Surnames,Charts,Last,New"},
+        {"Home", "Home(Welcome,Tree,New),Surnames,Charts,Last"},
+        {"Welcome", "Home(Welcome,New,Tree),Surnames,Charts,Last"},
+        {"Surnames", "Home(Welcome,Tree),Surnames,New,Charts,Last"},
+        {"Last", "Home(Welcome,Tree),Surnames,Charts,Last,New"},
+    };
+    for (const Case& c : cases) {
+        ItemTreeSite fresh;
+        XmlNode selected = *c.selected ? fresh.Item(c.selected) : XmlNode();
+        const CQVItemTree::InsertionPlace place =
+            fresh.m_tree.Items_InsertionPlace(UserItems, selected);
+        XmlNode added = XmlDoc::AppendElement(place.Container, "item");
+        XmlDoc::AppendElement(added, "title", "New");
+        added = fresh.m_tree.Items_PlaceAfter(added, place.After);
+        EXPECT_EQ(XmlDoc::ChildText(added, "title"), "New") << c.selected;
+        EXPECT_EQ(fresh.Order(), c.order) << c.selected;
+    }
 }
 
 TEST_F(ItemTreeTest, SetEnabledAddsTheValueWhenMissing) {

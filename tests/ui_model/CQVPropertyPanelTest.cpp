@@ -75,8 +75,9 @@ TEST_F(PropertyPanelTest, EveryDefinitionTypeGetsItsRowKindAndValue) {
         {"Mode", RowKind::Choice, "Rows.Mode", "full"},
         {"Date Format", RowKind::Combo, "Rows.Date Format", "d mmm yyyy"},
         {"Output Folder", RowKind::FolderSelect, "Rows.Output Folder", "/tmp/out"},
-        // The Database button's box shows the project and, below it, the data set.
-        {"Database", RowKind::Button, "Rows.Database", "family.pjc\r\nMain set"},
+        // The Database button's box shows the project, in this system's form whatever the
+        // file stores, and below it the data set.
+        {"Database", RowKind::Button, "Rows.Database", "tmg/family.pjc\r\nMain set"},
         {"Dataset", RowKind::ReadOnly, "Rows.Dataset", "Main"},
         // A comment always shows its definition's text.
         {"Help", RowKind::ReadOnly, "Rows.Help", "Fixed text"},

@@ -54,7 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(UserItemCommandsTest, AddPutsTheNewItemAtTheEndOfTheListOrInsideASelectedPage) {
+TEST_F(UserItemCommandsTest, AddPutsTheNewItemLastInTheListOrPageGiven) {
     // The dialog sees where the item sits; the marker never reaches the file.
     std::string seenRoot;
     CQVUserItemCommands commands = Commands(0, IUserItem::DialogOK, [&seenRoot](XmlNode copy) {
@@ -65,20 +65,14 @@ TEST_F(UserItemCommandsTest, AddPutsTheNewItemAtTheEndOfTheListOrInsideASelected
                                  "Register",         "master_index", "masterindex"};
     XmlNode home = m_sample.ItemTitled("Home");
     ASSERT_TRUE(home);
-    XmlNode surnameLink = m_sample.ItemTitled("Surname Index");
 
-    // Nothing or a link selected: the end of the list. A custom page selected: inside it.
     struct Case {
-        XmlNode selected;
         XmlNode container;
         const char* rootItem;
     };
-    for (const Case& c :
-         {Case{XmlNode(), List(), "1"}, Case{surnameLink, List(), "1"}, Case{home, home, "0"}}) {
-        XmlNode container = commands.InsertionParent("User Items.Items", c.selected);
-        EXPECT_EQ(container, c.container);
+    for (const Case& c : {Case{List(), "1"}, Case{home, "0"}}) {
         m_sample.Site.SetChanged(false);
-        const CQVUserItemCommands::Outcome outcome = commands.Add(request, container);
+        const CQVUserItemCommands::Outcome outcome = commands.Add(request, c.container);
         ASSERT_TRUE(outcome.StoredOK());
         EXPECT_EQ(XmlDoc::Parent(outcome.Stored), c.container);
         EXPECT_EQ(XmlDoc::Children(c.container, "item").back(), outcome.Stored);

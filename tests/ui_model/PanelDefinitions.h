@@ -35,7 +35,7 @@ line two</v></p>
       <p t="Combo"><n>Font</n><v>Inherit</v><x>fonts:current</x></p>
       <p t="Combo"><n>Image</n><v>logo</v><x>graphics:current</x></p>
       <p t="FolderSelect"><n>Output Folder</n><v>/tmp/out</v></p>
-      <p t="Button" st="Database"><n>Database</n><v>family.pjc</v></p>
+      <p t="Button" st="Database"><n>Database</n><v>tmg\family.pjc</v></p>
       <p t="Read Only"><n>Dataset</n><v>Main</v></p>
       <p t="Comment"><n>Help</n><v>Fixed text</v></p>
       <p t="Tag List"><n>Tags</n><v/></p>

@@ -6,9 +6,10 @@
 #include <set>
 #include <string>
 
-// A program folder for start-up tests: links to the entries of the source tree's data folder,
-// leaving out the ones named, so that a test can remove a required folder or bring its own
-// quorvel.ini without copying the data.
+// A program folder for start-up tests: copies of the source tree's data files and links to
+// its folders, leaving out the ones named, so that a test can remove a required folder or
+// bring its own quorvel.ini without copying every folder. The files are copies because a test
+// that writes one of them must never write into the checkout through a link.
 inline std::filesystem::path ProgramFolderCopy(const ScratchFolder& scratch,
                                                const std::set<std::string>& leaveOut = {}) {
     namespace fs = std::filesystem;
@@ -16,7 +17,11 @@ inline std::filesystem::path ProgramFolderCopy(const ScratchFolder& scratch,
     const fs::path folder = scratch.Path() / "program";
     fs::create_directories(folder);
     for (const auto& entry : fs::directory_iterator(data))
-        if (!leaveOut.count(entry.path().filename().string()))
+        if (leaveOut.count(entry.path().filename().string()))
+            continue;
+        else if (entry.is_directory())
             fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+        else
+            fs::copy_file(entry.path(), folder / entry.path().filename());
     return folder;
 }

@@ -41,31 +41,3 @@ TEST(StartupStagesTest, PageSetNumbers) {
     EXPECT_EQ(StartupStages::PageSetChoices().rfind("||Custom 2"),
               StartupStages::PageSetChoices().size() - 10);
 }
-
-TEST(StartupStagesTest, CommandLineSwitchesAndPaths) {
-    struct Case {
-        const char* line;
-        const char* switches;
-        const char* path;
-    };
-    const Case cases[] = {
-        {"", "", ""},
-        {"site.sdf", "", "site.sdf"},
-        {"/M", "M", ""},
-        {"-mx /home/ann/my sites/site.sdf", "MX", "/home/ann/my sites/site.sdf"},
-        {"/X site.sdf", "X", "site.sdf"},
-        // Two blanks after the switches: no path.
-        {"/M  site.sdf", "M", ""},
-        // An absolute path is a path, even one whose letters hold M and X.
-        {"/home/max/site.sdf", "", "/home/max/site.sdf"},
-        {"  /srv/sites/a b.sdf ", "", "/srv/sites/a b.sdf"},
-        {"-site.sdf", "", "-site.sdf"},
-    };
-    for (const Case& c : cases) {
-        CommandLineSwitches line = StartupStages::CommandLine_Parse(c.line);
-        EXPECT_EQ(line.Switches, c.switches) << c.line;
-        EXPECT_EQ(line.Path, c.path) << c.line;
-    }
-    EXPECT_FALSE(StartupStages::CommandLine_Parse("/home/max/site.sdf").ExitAfterBuild());
-    EXPECT_TRUE(StartupStages::CommandLine_Parse("/mx a.sdf").ExitAfterBuild());
-}

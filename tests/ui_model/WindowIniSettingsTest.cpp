@@ -109,3 +109,13 @@ TEST_F(WindowIniSettingsTest, OnlyTheFirst32LanguagesCount) {
     EXPECT_EQ(m_settings.GetLanguageCode("L32"), "en-US");
     EXPECT_EQ(m_settings.GetLanguageCode("L33"), "");
 }
+
+// The window's builds never found exhibit files through [Drives]: only the unattended tools
+// read that section. The window's reads take it, the user's copy winning key by key.
+TEST_F(WindowIniSettingsTest, DrivesOfExhibitFilesAreReadWithTheWindowsSettings) {
+    CFileChoice ini =
+        Choice(std::string(Languages) + Dates + "[Drives]\nC=/from/program\nd=\"/d\"\n",
+               "[Drives]\nC=/from/user\n");
+    Load(ini);
+    EXPECT_EQ(m_settings.Drives, (PathResolver::DriveMap{{'c', "/from/user"}, {'d', "/d"}}));
+}

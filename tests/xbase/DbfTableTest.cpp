@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -104,6 +105,38 @@ TEST(DbfTable, DecodesOtherCodePagesThroughIconv) {
     auto table = DbfTable::Open(path);
     EXPECT_EQ(table->Codepage().Name(), "CP1251");
     EXPECT_EQ(table->Text(1, 0), "Иvan      ");
+}
+
+// A project's text used to bring its control characters along into pages and GENDEX.txt
+// (a bell, an escape, a C1 control from an undefined Windows-1252 byte); only TAB, LF and CR
+// are kept. A work table's text is the program's own and keeps its marks.
+TEST(DbfTable, ProjectTextLosesControlCharactersWorkTablesKeepTheirs) {
+    TempFolder folder;
+    DbfWriter writer(DbfWriter::Format::VisualFoxPro, {{"NAME", 'C', 12, 0}, {"NOTE", 'M', 0, 0}});
+    writer.AddRow({false,
+                   {"Bell\aEsc\x1b"
+                    "X",
+                    "a\tb\r\nc\x01"
+                    "d"}});
+    std::string path = folder / "controls.dbf";
+    writer.Write(path);
+    auto bytes = TempFolder::ReadBytes(path);
+    const std::string marker = "Esc\x1b"
+                               "X";
+    auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    ASSERT_NE(at, bytes.end());
+    at[4] = 0x81; // undefined in Windows-1252: U+0081
+    TempFolder::WriteBytes(path, bytes);
+    auto table = DbfTable::Open(path);
+    EXPECT_EQ(table->Text(1, 0), "BellEsc  ");
+    EXPECT_EQ(table->Text(1, 1), "a\tb\r\ncd");
+
+    auto work = DbfTable::CreateWork("work", {{"KEY", 'C', 8, 0}});
+    work->SetText(work->AppendBlank(), 0,
+                  "a\x01"
+                  "b");
+    EXPECT_EQ(work->Text(1, 0), "a\x01"
+                                "b     ");
 }
 
 TEST(DbfTable, ReadsDBaseThreeMemos) {

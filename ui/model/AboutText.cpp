@@ -1,6 +1,6 @@
 #include "ui/model/AboutText.h"
 
-#include "ui/model/CQVProgram.h"
+#include "ui/model/WindowTitle.h"
 
 namespace AboutText {
 
@@ -14,10 +14,9 @@ std::string TwoDigits(int value) {
 } // namespace
 
 std::string Title(int major, int minor, int revision) {
-    if (revision != 0)
-        return "Quorvel " + std::to_string(major) + "." + TwoDigits(minor) + " Build " +
-               TwoDigits(revision);
-    return std::string(CQVProgram::Caption) + "." + TwoDigits(minor);
+    std::string title = std::string(WindowTitle::ProgramName) + " " + std::to_string(major) + "." +
+                        TwoDigits(minor);
+    return revision != 0 ? title + " Build " + TwoDigits(revision) : title;
 }
 
 std::string Description() {

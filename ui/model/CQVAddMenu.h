@@ -29,7 +29,8 @@ struct AddItemRequest {
 
 // The Add menu: one entry per item type that the user can put into the site's item list, in
 // display order, grouped into a chart, a link and a content-item sub-menu. Every entry adds
-// to "User Items.Items", inside a selected custom page or else at the end of the list; the
+// to "User Items.Items", inside a selected custom page, just after another selected item, or
+// else at the end of the list; the
 // entries have no state of their own, and the whole menu is enabled by the window's command
 // state (only while a file that names a TMG project is open, never during a build).
 class CQVAddMenu {

@@ -6,6 +6,7 @@
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSdfHost.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/model/ShownPath.h"
 
 bool CQVDatabaseButton::ActsFor(const std::string& key) const {
     if (key.empty())
@@ -43,5 +44,10 @@ bool CQVDatabaseButton::Apply(const std::string& projectPath) {
 
 std::string CQVDatabaseButton::BoxText() const {
     const CQVDFile& site = m_program.Document();
-    return site.GetValue("Database.Database") + "\r\n" + site.GetValue("Database.Dataset");
+    return BoxText(site.GetValue("Database.Database"), site.GetValue("Database.Dataset"));
+}
+
+std::string CQVDatabaseButton::BoxText(const std::string& projectPath,
+                                       const std::string& dataSetName) {
+    return ShownPath(projectPath) + "\r\n" + dataSetName;
 }

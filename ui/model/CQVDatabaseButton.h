@@ -18,6 +18,9 @@ public:
     bool Apply(const std::string& projectPath);
     // What the box under the button shows: the project path and the data set's name.
     std::string BoxText() const;
+    // The box's text for a project path as the file stores it (in this system's form, with
+    // "/" between folders, whatever form the file holds) and a data set's name.
+    static std::string BoxText(const std::string& projectPath, const std::string& dataSetName);
 
 private:
     CQVProgram& m_program;

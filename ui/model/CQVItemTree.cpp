@@ -66,6 +66,20 @@ XmlNode MoveTo(XmlNode node, XmlNode parent, XmlNode before) {
     return moved;
 }
 
+// The kind of an item as the Add menu names it.
+std::string KindName(const std::string& t) {
+    static const std::pair<std::string_view, std::string_view> names[] = {
+        {"SubPage", "Custom Page"},
+        {"LoP", "List of People"},
+        {"Row", "Table Row"},
+        {"DNA", "DNA Grid"},
+        {"SlideShow", "Slide Show"}};
+    for (const auto& [type, name] : names)
+        if (t == type)
+            return std::string(name);
+    return t;
+}
+
 } // namespace
 
 CQVItemTree::CQVItemTree(CQVDFile& site) : m_site(site) {}
@@ -208,6 +222,24 @@ XmlNode CQVItemTree::Items_InsertionParent(const std::string& listKey, XmlNode s
     return Item_IsSubPage(selected) ? selected : ListElement(listKey);
 }
 
+CQVItemTree::InsertionPlace CQVItemTree::Items_InsertionPlace(const std::string& listKey,
+                                                              XmlNode selected) const {
+    if (Item_IsSubPage(selected))
+        return {selected, {}};
+    if (IsItem(selected))
+        return {XmlDoc::Parent(selected), selected};
+    return {ListElement(listKey), {}};
+}
+
+XmlNode CQVItemTree::Items_PlaceAfter(XmlNode item, XmlNode after) {
+    if (!IsItem(item) || !IsItem(after) || item == after ||
+        !(XmlDoc::Parent(item) == XmlDoc::Parent(after)))
+        return item;
+    XmlNode moved = MoveTo(item, XmlDoc::Parent(after), after.NextSiblingElement());
+    Changed();
+    return moved;
+}
+
 XmlNode CQVItemTree::Items_SelectedParent(const std::string& listKey, XmlNode selected) const {
     return IsItem(selected) ? XmlDoc::Parent(selected) : ListElement(listKey);
 }
@@ -294,11 +326,31 @@ XmlNode CQVItemTree::Items_Duplicate(XmlNode item, bool toEnd) {
 CQVItemTree::DeleteResult CQVItemTree::Items_Delete(XmlNode item) {
     if (!IsItem(item))
         return DeleteResult::NoItem;
-    if (item.FirstChildElement(ItemElement))
-        return DeleteResult::HasChildren;
     XmlDoc::Remove(item);
     Changed();
     return DeleteResult::Deleted;
+}
+
+int CQVItemTree::Items_CountNested(XmlNode item) {
+    int count = 0;
+    for (XmlNode child : XmlDoc::Children(item, ItemElement))
+        count += 1 + Items_CountNested(child);
+    return count;
+}
+
+std::string CQVItemTree::Items_DeleteQuestion(XmlNode item) {
+    const std::string title = XmlDoc::ChildText(item, "title");
+    std::string text = "Delete ";
+    if (title.empty())
+        text += "this " + KindName(XmlDoc::Attr(item, "t")) + " item";
+    else
+        text += "\"" + title + "\"";
+    const int nested = Items_CountNested(item);
+    if (nested == 1)
+        text += " and the item inside it";
+    else if (nested > 1)
+        text += " and the " + std::to_string(nested) + " items inside it";
+    return text + "?";
 }
 
 void CQVItemTree::Items_RenamePages(XmlNode item, bool recursive) {

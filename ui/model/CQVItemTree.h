@@ -42,9 +42,11 @@ public:
         MoveRight = 7,
         Find = 8,
     };
-    enum class DeleteResult { Deleted, HasChildren, NoItem };
-    static constexpr const char* HasChildrenMessage =
-        "You cannot delete items that contain other items; move or delete those items first.";
+    // The commands' captions, as the Edit menu and the tree's right-click menu show them.
+    static constexpr const char* CommandCaptions[9] = {
+        "&Add Item...",    "&Edit Item...",   "&Duplicate Item",  "De&lete Item", "&Move Item Up",
+        "Move Item Do&wn", "Move Item Le&ft", "Move Item Ri&ght", "F&ind Item..."};
+    enum class DeleteResult { Deleted, NoItem };
     static constexpr const char* CannotPasteMessage = "Cannot paste this item";
 
     explicit CQVItemTree(CQVDFile& site);
@@ -81,6 +83,16 @@ public:
     // ---- containers for new items ----
     // A selected custom page, else the list.
     XmlNode Items_InsertionParent(const std::string& listKey, XmlNode selected) const;
+    // Where a new item goes: inside a selected custom page (last), just after any other
+    // selected item in its own list, else last in the list.
+    struct InsertionPlace {
+        XmlNode Container;
+        XmlNode After; // none: last in Container
+    };
+    InsertionPlace Items_InsertionPlace(const std::string& listKey, XmlNode selected) const;
+    // Moves an item that was appended to its container to just after `after`, a sibling of
+    // it; returns the item at its new place (the item itself when `after` is none).
+    XmlNode Items_PlaceAfter(XmlNode item, XmlNode after);
     // The parent of the selected item, else the list.
     XmlNode Items_SelectedParent(const std::string& listKey, XmlNode selected) const;
 
@@ -97,7 +109,13 @@ public:
     // A copy with new ids and page names, directly after the item, or last in its list when
     // toEnd (Shift held). Returns the copy.
     XmlNode Items_Duplicate(XmlNode item, bool toEnd);
+    // Removes the item with the items nested in it.
     DeleteResult Items_Delete(XmlNode item);
+    // The number of items nested in the item, at any depth.
+    static int Items_CountNested(XmlNode item);
+    // The question Delete asks: the item by its title (or its kind when it has none) and how
+    // many items inside it go with it.
+    static std::string Items_DeleteQuestion(XmlNode item);
     // New page names for a page item (not for link items, which point elsewhere), and for
     // its nested items when recursive.
     void Items_RenamePages(XmlNode item, bool recursive);

@@ -67,7 +67,7 @@ CQVProgram::~CQVProgram() {
 }
 
 bool CQVProgram::Load() {
-    if (!StartupChecks::RunSelfTests(m_messages, m_out, m_programFolder))
+    if (!StartupChecks::RunSelfTests(m_messages, m_out, m_programFolder, {}, OpenHelpPage))
         return false;
     m_stage = 1;
     if (!StartupChecks::StartMainWindow(m_messages, m_stage, m_personDate,
@@ -113,8 +113,8 @@ bool CQVProgram::Load() {
 void CQVProgram::Stage_Welcome() {
     if (m_userSettings->GetSettingBool(ProgramKey, "", "NewsletterMsg", false))
         return;
-    m_welcomeText = "Want to know about Quorvel upgrades? See \"Help > Subscribe to Quorvel "
-                    "Newsletter...\"";
+    m_welcomeText = "To begin, open a site with \"File > Open...\" or start a new one with "
+                    "\"File > New...\".";
     m_userSettings->SetSettingBool(ProgramKey, "", "NewsletterMsg", true);
 }
 
@@ -223,8 +223,14 @@ bool CQVProgram::SDF_File_Open(const std::string& path) {
 }
 
 bool CQVProgram::SDF_File_Close() {
-    if (!m_commands->SDF_File_Close())
+    // A save that fails keeps the file open, and the user is told why.
+    try {
+        if (!m_commands->SDF_File_Close())
+            return false;
+    } catch (const QVError& error) {
+        m_sdfHost.ReportError(error);
         return false;
+    }
     m_build->SetProjectPath("");
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -47,7 +48,6 @@ struct WindowPlacement {
 // widgets to it; nothing here needs a display, so a test can drive it headless.
 class CQVProgram {
 public:
-    static constexpr const char* Caption = "Quorvel 8";
     static constexpr const char* DefaultFontName = "Microsoft Sans Serif";
     static constexpr double DefaultFontSize = 9;
     static constexpr const char* PlacementKey = "Windows\\Main";
@@ -105,6 +105,9 @@ public:
     // Writes the user data folder ("" for none) to the program key and applies it at once.
     void UserDataFolder_Store(const std::string& folder);
     int32_t PersonPageLimit = StartupStages::PersonPageLimit;
+    // Opens the help page of a failed start-up self-test in the browser; none where no browser
+    // can be shown, and the page's path is printed instead.
+    std::function<bool(const std::filesystem::path&)> OpenHelpPage;
     // The sort tables of the Sorts folders, a "||" choice list.
     const std::string& SortTables() const { return m_sortTables; }
 

@@ -7,6 +7,7 @@
 #include "sitedef/CQVSections.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/SdfText.h"
+#include "ui/model/CQVDatabaseButton.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ std::optional<PropertyRow> CQVPropertyPanel::Row(const std::string& section, boo
     } else if (type == "Button") {
         row.Kind = RowKind::Button;
         if (property.Name == "Database")
-            row.Value += "\r\n" + DataSetName;
+            row.Value = CQVDatabaseButton::BoxText(row.Value, DataSetName);
     } else if (type == "Read Only" || type == "Comment") {
         row.Kind = RowKind::ReadOnly;
     } else if (type == "Tag List") {

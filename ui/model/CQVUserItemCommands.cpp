@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* SubPageType = "SubPage";
-
 // The first item at or below parent whose id is itemId, in document order.
 XmlNode FindById(XmlNode parent, const std::string& itemId) {
     for (XmlNode item : XmlDoc::Children(parent, "item")) {
@@ -79,12 +77,6 @@ XmlNode CQVUserItemCommands::Items_Find(const std::string& listKey,
                                         const std::string& itemId) const {
     XmlNode list = ListElement(listKey);
     return list ? FindById(list, itemId) : XmlNode();
-}
-
-XmlNode CQVUserItemCommands::InsertionParent(const std::string& listKey, XmlNode selected) const {
-    if (selected && XmlDoc::Attr(selected, "t") == SubPageType)
-        return selected;
-    return ListElement(listKey);
 }
 
 std::string CQVUserItemCommands::Items_ProposeName() const {

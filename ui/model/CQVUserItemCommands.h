@@ -33,7 +33,7 @@ public:
     static CQVUserItemEditor::ItemFactory EditingFactory(CQVDFile& site,
                                                          const std::string& programFolder);
 
-    // Adds an item as the request says as the last child of container (see InsertionParent).
+    // Adds an item as the request says as the last child of container.
     Outcome Add(const AddItemRequest& request, XmlNode container);
     // Edits the stored item in its dialog; on OK the edited copy takes its place.
     Outcome Edit(XmlNode stored);
@@ -43,9 +43,6 @@ public:
     XmlNode ListElement(const std::string& listKey) const;
     // The item with that id anywhere in the list; null when there is none.
     XmlNode Items_Find(const std::string& listKey, const std::string& itemId) const;
-    // Where a new item goes: inside the selected item when it is a custom page, else at the
-    // end of the list.
-    XmlNode InsertionParent(const std::string& listKey, XmlNode selected) const;
     // A page name that no user item uses yet ("ui" and at least two digits).
     std::string Items_ProposeName() const;
 

@@ -27,23 +27,6 @@ std::optional<fs::path> FirstMissingFolder(const fs::path& programFolder) {
     return std::nullopt;
 }
 
-CommandLineSwitches CommandLine_Parse(const std::string& commandLine) {
-    const std::size_t first = commandLine.find_first_not_of(' ');
-    if (first != std::string::npos && (commandLine[first] == '/' || commandLine[first] == '-')) {
-        const std::size_t end = commandLine.find(' ', first);
-        const std::string word =
-            commandLine.substr(first + 1, end == std::string::npos ? end : end - first - 1);
-        const bool letters = std::all_of(word.begin(), word.end(),
-                                         [](unsigned char c) { return std::isalpha(c) != 0; });
-        if (!letters) {
-            CommandLineSwitches path;
-            path.Path = commandLine.substr(first, commandLine.find_last_not_of(' ') + 1 - first);
-            return path;
-        }
-    }
-    return CommandLineSwitches::Parse(commandLine);
-}
-
 std::string PageSetChoices() {
     std::string choices = "All";
     for (std::size_t number = 1; number < PageSetNames.size(); ++number)

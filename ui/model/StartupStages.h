@@ -1,7 +1,5 @@
 #pragma once
 
-#include "sitebuild/CommandLineSwitches.h"
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -38,12 +36,6 @@ std::string FatalFolderText(const std::filesystem::path& folder);
 
 // The first required folder missing from the program folder, or none.
 std::optional<std::filesystem::path> FirstMissingFolder(const std::filesystem::path& programFolder);
-
-// The program's command line: "/" or "-" and switch letters, a blank and the path of a Site
-// Definition File; otherwise the whole line is the path. On this system a path itself may
-// begin with "/", so a first word with anything but letters after its "/" or "-" is a path,
-// not switches ("/home/max/site.sdf" is a file, not the switches M and X).
-CommandLineSwitches CommandLine_Parse(const std::string& commandLine);
 
 // The page sets: 0 "Default Layout", then the twelve a site can give layouts of their own.
 inline constexpr std::array<const char*, 13> PageSetNames = {

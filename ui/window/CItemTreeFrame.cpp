@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
@@ -60,6 +62,16 @@ CItemTreeFrame::CItemTreeFrame(CQVDFile& site, Callbacks callbacks, QWidget* par
     Toolbar_Create();
     layout->addWidget(m_toolbar);
 
+    m_tree->installEventFilter(this);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        if (QTreeWidgetItem* node = m_tree->itemAt(position))
+            Select(node);
+        const std::unique_ptr<QMenu> menu = Items_ContextMenu();
+        // The command runs once the menu has closed: it may open a dialog of its own.
+        if (QAction* chosen = menu->exec(m_tree->viewport()->mapToGlobal(position)))
+            Items_MenuCommand(chosen->data().toInt());
+    });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_filling)
             Items_NodeSelected();
@@ -102,6 +114,39 @@ void CItemTreeFrame::Toolbar_Create() {
         connect(action, &QAction::triggered, this, [this, index] { Items_MenuCommand(index); });
         m_buttons[index] = action;
     }
+}
+
+std::unique_ptr<QMenu> CItemTreeFrame::Items_ContextMenu() {
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName("mnuItemContext");
+    const ItemCommandStates states = CommandStates();
+    for (int index = 0; index < 9; ++index) {
+        if (index == CQVItemTree::Duplicate || index == CQVItemTree::MoveUp ||
+            index == CQVItemTree::Find)
+            menu->addSeparator();
+        QAction* action = menu->addAction(CQVItemTree::CommandCaptions[index]);
+        action->setEnabled(states[index]);
+        action->setData(index);
+    }
+    return menu;
+}
+
+bool CItemTreeFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (key->key() == Qt::Key_Delete) {
+                Items_MenuCommand(CQVItemTree::Delete);
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                if (SelectedItem())
+                    Items_MenuCommand(CQVItemTree::Edit);
+                return true;
+            }
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void CItemTreeFrame::Items_LoadTree(const std::string& listKey, const std::string& caption,
@@ -264,17 +309,15 @@ void CItemTreeFrame::Items_Duplicate() {
 
 void CItemTreeFrame::Items_Delete() {
     QTreeWidgetItem* node = m_tree->currentItem();
-    if (!node)
+    const XmlNode item = ItemOf(node);
+    if (!item)
         return;
-    if (node->childCount() > 0) {
-        if (m_callbacks.ShowMessage)
-            m_callbacks.ShowMessage(CQVItemTree::HasChildrenMessage);
+    if (m_callbacks.Ask && !m_callbacks.Ask(CQVItemTree::Items_DeleteQuestion(item)))
         return;
-    }
     // The node above takes the selection.
     QTreeWidgetItem* next = m_tree->itemAbove(node);
     const std::string nextKey = KeyOf(next);
-    Guarded([&] { m_model.Items_Delete(ItemOf(node)); });
+    Guarded([&] { m_model.Items_Delete(item); });
     if (QTreeWidgetItem* above = NodeOf(nextKey))
         Select(above);
 }

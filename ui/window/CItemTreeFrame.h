@@ -6,12 +6,14 @@
 #include <QGroupBox>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 class CItemTreeView;
 class CQVDFile;
 class QAction;
+class QMenu;
 class QToolBar;
 class QTreeWidgetItem;
 
@@ -26,7 +28,8 @@ public:
     struct Callbacks {
         // The commands the window runs itself: add, edit and find (CQVItemTree::Command).
         std::function<void(int)> Command;
-        std::function<void(const std::string&)> ShowMessage;
+        // The question asked before an item is deleted; true goes ahead.
+        std::function<bool(const std::string&)> Ask;
         std::function<void(const std::string&)> Status;
         // The window's command state, after every change and selection.
         std::function<void()> Refresh;
@@ -57,9 +60,17 @@ public:
     void Items_MoveNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bool before);
     bool Items_DropAllowed(QTreeWidgetItem* dragged, QTreeWidgetItem* target) const;
 
+    // The right-click menu of the selected node: the item commands in their present states,
+    // each entry's data its command's index.
+    std::unique_ptr<QMenu> Items_ContextMenu();
+
     CItemTreeView* Tree() const { return m_tree; }
     QToolBar* Toolbar() const { return m_toolbar; }
     CQVItemTree& Model() { return m_model; }
+
+protected:
+    // Delete deletes the selected item and Enter edits it, as their buttons do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Toolbar_Create();

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 
 void CWindowBuildHost::Status_Show(const std::string& text) {
-    m_window.Status_Show(text, false);
+    m_window.Build_Status(text);
 }
 
 bool CWindowBuildHost::PumpEvents() {
@@ -15,6 +15,14 @@ bool CWindowBuildHost::PumpEvents() {
 
 void CWindowBuildHost::Commands_EnableAll(bool enabled) {
     m_window.Commands_EnableAll(enabled);
+}
+
+void CWindowBuildHost::HelpPage_Open(const std::string& page) {
+    m_window.Help_Page(page);
+}
+
+bool CWindowBuildHost::ShowIDs() const {
+    return m_window.ShowIDs();
 }
 
 void CWindowBuildHost::Commands_Refresh() {

@@ -13,6 +13,8 @@ public:
     void Status_Show(const std::string& text) override;
     bool PumpEvents() override;
     void Commands_EnableAll(bool enabled) override;
+    bool ShowIDs() const override;
+    void HelpPage_Open(const std::string& page) override;
     void Commands_Refresh() override;
     void MakeSite_ShowDone(int32_t errors) override;
 

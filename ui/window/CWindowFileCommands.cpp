@@ -9,6 +9,7 @@
 #include "ui/controls/GCommonDialog.h"
 #include "ui/model/CQVFolderCommands.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/window/CWindowSdfHost.h"
 #include "ui/window/frmMain.h"
 
 #include <QAction>
@@ -171,11 +172,16 @@ void CWindowFileCommands::RecentFile_Open(int index) {
 }
 
 bool CWindowFileCommands::Close() {
+    // Closing saves first when the user asks for it.
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::Close,
+                                  m_program.Document().FileSpec());
     return m_program.SDF_File_Close();
 }
 
 bool CWindowFileCommands::New(const std::string& path) {
-    return m_program.Commands().SDF_File_New(std::filesystem::absolute(path).string());
+    const std::string file = std::filesystem::absolute(path).string();
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::New, file);
+    return m_program.Commands().SDF_File_New(file);
 }
 
 bool CWindowFileCommands::IsXML(const std::string& path) {
@@ -183,15 +189,30 @@ bool CWindowFileCommands::IsXML(const std::string& path) {
 }
 
 bool CWindowFileCommands::Open(const std::string& path) {
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::Open, path);
     return m_program.SDF_File_Open(path);
 }
 
 bool CWindowFileCommands::Save() {
-    return m_program.Commands().SDF_File_Save(m_program.Document().FileSpec(), true);
+    const std::string file = m_program.Document().FileSpec();
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::Save, file);
+    try {
+        return m_program.Commands().SDF_File_Save(file, true);
+    } catch (const QVError& error) {
+        m_window.SdfHost().ReportError(error);
+        return false;
+    }
 }
 
 bool CWindowFileCommands::SaveAs(const std::string& path) {
-    return m_program.Commands().SDF_File_SaveAs(std::filesystem::absolute(path).string());
+    const std::string file = std::filesystem::absolute(path).string();
+    CWindowSdfHost::Action action(m_window.SdfHost(), UserErrorText::Action::Save, file);
+    try {
+        return m_program.Commands().SDF_File_SaveAs(file);
+    } catch (const QVError& error) {
+        m_window.SdfHost().ReportError(error);
+        return false;
+    }
 }
 
 std::string CWindowFileCommands::ChooseFile(const FileDialogRequest& request) {
@@ -238,7 +259,7 @@ void CWindowFileCommands::Folder_ShowSize() {
 void CWindowFileCommands::Folder_DeleteAll() {
     CQVFolderCommands::EmptyHooks hooks;
     hooks.Confirm = [this](const std::string& text) {
-        return m_messages.ShowMessage(CQVProgram::Caption, text, {"OK", "Cancel"}, 0) == 0;
+        return Preferences::AskMessage(m_messages, text, {"OK", "Cancel"}, 0) == 0;
     };
     hooks.Status = [this](const std::string& text) { m_window.Status_Show(text, false); };
     CQVFolderCommands::EmptyFolder(m_program.State().OutputFolder, hooks);

@@ -1,11 +1,14 @@
 #include "ui/window/WindowProgram.h"
 
 #include "foundation/CUnattendedMessageSink.h"
+#include "ui/model/CQVProgram.h"
 #include "ui/window/CQtMessageSink.h"
 #include "ui/window/frmMain.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QTimer>
+#include <QUrl>
 
 #include <iostream>
 #include <memory>
@@ -30,6 +33,10 @@ int Run(const Options& options, std::ostream& out) {
     frmMain window(options.ProgramFolder, options.SettingsFolder, *messages, options.CommandLine,
                    out);
     dialogs.SetOwner(&window);
+    if (!Headless())
+        window.Program().OpenHelpPage = [](const std::filesystem::path& page) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
+        };
     if (!window.Load())
         return CannotStart;
     window.show();

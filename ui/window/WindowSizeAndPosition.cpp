@@ -6,18 +6,15 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace WindowSizeAndPosition {
 
 namespace {
-
-QSize ScreenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
 
 WindowPlacement Normal(const QWidget& window) {
     const QRect normal =
@@ -50,8 +47,23 @@ Qt::WindowStates StateFlags(int32_t state) {
 
 } // namespace
 
+QSize AvailableSize(const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
+QSize RoomOnScreen(const QWidget& window) {
+    const QSize available = AvailableSize(window);
+    // The window's size leaves out the frame and title bar the desktop draws around it.
+    const QStyle* style = window.style();
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight);
+    return {std::max(1, available.width() - 2 * frame),
+            std::max(1, available.height() - title - 2 * frame)};
+}
+
 void CenterOnScreen(QWidget& window) {
-    const QSize screen = ScreenSize();
+    const QSize screen = AvailableSize(window);
     const WindowPlacement centred =
         WindowPlacementRules::CenterOnScreen(Normal(window), screen.width(), screen.height());
     window.move(centred.Left, centred.Top);
@@ -62,10 +74,15 @@ void RestoreOrCenter(CSizeAndPosition& stored, QWidget& window, bool neverMinimi
         CenterOnScreen(window);
         return;
     }
-    const QSize screen = ScreenSize();
+    const QSize screen = AvailableSize(window);
     const WindowPlacement current = Normal(window);
-    const WindowPlacement placement = stored.RestorePosition(
-        current, screen.width(), screen.height(), Sizable(window), neverMinimized);
+    WindowPlacement placement = stored.RestorePosition(current, screen.width(), screen.height(),
+                                                       Sizable(window), neverMinimized);
+    if (Sizable(window)) {
+        const QSize room = RoomOnScreen(window);
+        placement.Width = std::min(placement.Width, room.width());
+        placement.Height = std::min(placement.Height, room.height());
+    }
     if (placement.Left != current.Left || placement.Top != current.Top ||
         placement.Width != current.Width || placement.Height != current.Height)
         window.setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);

@@ -2,6 +2,7 @@
 
 class CSizeAndPosition;
 class QHeaderView;
+class QSize;
 class QWidget;
 
 // Applies a CSizeAndPosition to a Qt window and the header of its grid or list: a window
@@ -9,6 +10,12 @@ class QWidget;
 // with its design size when nothing is stored; a grid gets its stored column widths back.
 namespace WindowSizeAndPosition {
 
+// The size of the window's screen less the desktop's panels; windows are placed and centred
+// on it.
+QSize AvailableSize(const QWidget& window);
+// The room a window's own size may take on its screen: the available size less the frame and
+// title bar drawn around the window. A window is never restored larger.
+QSize RoomOnScreen(const QWidget& window);
 void RestoreOrCenter(CSizeAndPosition& stored, QWidget& window, bool neverMinimized = true);
 void CenterOnScreen(QWidget& window);
 void SavePosition(CSizeAndPosition& stored, const QWidget& window);

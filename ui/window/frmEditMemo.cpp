@@ -1,5 +1,7 @@
 #include "ui/window/frmEditMemo.h"
 
+#include "ui/model/CHelpPages.h"
+
 #include "foundation/ClipboardHtml.h"
 #include "ui/controls/QtText.h"
 #include "ui/model/CQVProgram.h"
@@ -87,8 +89,8 @@ frmEditMemo::frmEditMemo(CQVProgram& program, QWidget* owner)
     });
     connect(m_text, &QPlainTextEdit::undoAvailable, this, [this] { Menus_Refresh(); });
     Help_Open = [this](const std::string& page) {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(Q((m_program.ProgramFolder() / "help" / page).string())));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(
+            Q((CHelpPages(m_program.ProgramFolder()).HelpFolder() / page).string())));
     };
     AskSaveChanges = [this] {
         const auto answer = QMessageBox::question(

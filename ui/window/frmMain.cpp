@@ -1,5 +1,6 @@
 #include "ui/window/frmMain.h"
 
+#include "ui/model/AccessKeys.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/model/CQVItemTree.h"
 #include "ui/window/CItemTreeFrame.h"
@@ -20,8 +21,10 @@
 #include "ui/model/CQVPropertyPanel.h"
 #include "ui/model/CQVUserItemCommands.h"
 #include "ui/model/WindowPlacementRules.h"
+#include "ui/model/WindowTitle.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CWindowPropertyHost.h"
+#include "ui/window/WindowSizeAndPosition.h"
 #include "ui/window/frmItemFind.h"
 
 #include <QApplication>
@@ -36,6 +39,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -48,6 +53,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -88,11 +94,12 @@ constexpr int TreeWidth = 240;
 
 frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path settingsFolder,
                  IMessageSink& messages, std::string commandLine, std::ostream& out)
-    : m_buildHost(std::make_unique<CWindowBuildHost>(*this)),
-      m_sdfHost(std::make_unique<CWindowSdfHost>(messages, *this)),
+    : m_windowMessages(std::make_unique<CWindowMessages>(messages, out)),
+      m_buildHost(std::make_unique<CWindowBuildHost>(*this)),
+      m_sdfHost(std::make_unique<CWindowSdfHost>(*m_windowMessages, *this, out)),
       m_program(std::make_unique<CQVProgram>(std::move(programFolder), std::move(settingsFolder),
-                                             messages, *m_buildHost, *m_sdfHost, out)),
-      m_messages(messages), m_commandLine(std::move(commandLine)) {
+                                             *m_windowMessages, *m_buildHost, *m_sdfHost, out)),
+      m_messages(*m_windowMessages), m_commandLine(std::move(commandLine)) {
     // The command line without blanks at either end.
     const auto first = m_commandLine.find_first_not_of(' ');
     m_commandLine =
@@ -103,7 +110,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     Menus_Create();
     Toolbar_Create();
     Panels_Create();
-    FileCommands_Create(messages);
+    FileCommands_Create(m_messages);
     Folders_Create();
     m_timer = new QTimer(this);
     m_timer->setObjectName("Timer1");
@@ -139,7 +146,7 @@ bool frmMain::Load() {
     DataSets_Install();
     m_files->RecentFiles_Prune();
     m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
-    setWindowTitle(CQVProgram::Caption);
+    Title_Update();
     PropertyPanel_Create();
     Colors_Create();
     Placement_Restore();
@@ -168,6 +175,14 @@ QAction* frmMain::AddCommand(QMenu* menu, const char* name, const QString& capti
     return action;
 }
 
+std::set<char> frmMain::MenuAccessKeys(const QMenu& menu) {
+    std::set<char> keys;
+    for (const QAction* action : menu.actions())
+        if (const char key = AccessKeys::KeyOf(action->text().toStdString()))
+            keys.insert(key);
+    return keys;
+}
+
 QAction* frmMain::Command(const std::string& name) const {
     auto command = m_commands.find(name);
     return command == m_commands.end() ? nullptr : command->second;
@@ -181,30 +196,31 @@ void frmMain::Menus_Create() {
     AddCommand(m_mnuFile, "mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"))
         ->setToolTip("Open SDF file");
     connect(AddCommand(m_mnuFile, "mnuFileClose", "&Close"), &QAction::triggered, this, [this] {
-        m_program->SDF_File_Close();
+        m_files->Close();
         Commands_Refresh();
     });
     QAction* save = AddCommand(m_mnuFile, "mnuFileSave", "&Save", QKeySequence("Ctrl+S"));
     save->setToolTip("Save SDF file");
     connect(save, &QAction::triggered, this, [this] {
-        m_program->Commands().SDF_File_Save(m_program->Document().FileSpec(), true);
+        m_files->Save();
         Commands_Refresh();
     });
-    AddCommand(m_mnuFile, "mnuFileSaveAs", "Save &As...");
+    AddCommand(m_mnuFile, "mnuFileSaveAs", "Save &As...", QKeySequence("Ctrl+Shift+S"));
     m_mnuFile->addSeparator();
     connect(AddCommand(m_mnuFile, "mnuFileMakeSite", "&Make Site", QKeySequence("Ctrl+M")),
             &QAction::triggered, this, [this] {
                 // Shift held leaves out the person pages.
                 MakeSite(false, !(QApplication::keyboardModifiers() & Qt::ShiftModifier));
             });
-    AddCommand(m_mnuFile, "mnuFileMakeStyles", "M&ake Styles", QKeySequence("F2"));
+    AddCommand(m_mnuFile, "mnuFileMakeStyles", "Make St&yles", QKeySequence("F2"));
     AddCommand(m_mnuFile, "mnuFileBrowseSite", "&Browse Site", QKeySequence("Ctrl+B"));
     AddCommand(m_mnuFile, "mnuFileOptimize", "&Remove Unused Properties");
     AddCommand(m_mnuFile, "mnuFilePageSetup", "Page Set&up...")->setVisible(false);
     QAction* print = AddCommand(m_mnuFile, "mnuFilePrint", "&Print...", QKeySequence("Ctrl+P"));
     print->setVisible(false);
     print->setToolTip("Print SDF file");
-    QMenu* preferences = m_mnuFile->addMenu("Preferences");
+    QMenu* preferences = m_mnuFile->addMenu("Pr&eferences");
+    preferences->setObjectName("mnuFilePreference");
     connect(AddCommand(preferences, "mnuFont", "&Font..."), &QAction::triggered, this, [this] {
         cCommonDialog dialog = GCommonDialog::For(this);
         dialog.CancelError = true;
@@ -229,10 +245,10 @@ void frmMain::Menus_Create() {
     AddCommand(preferences, "mnuSourceCategory", "&Source Category...");
     AddCommand(preferences, "mnuUserData", "Set &User Data Folder...");
     AddCommand(preferences, "mnuDefaultEditor", "Set &Default Editor...");
-    AddCommand(preferences, "mnuUserItemCollapse", "User Item List...");
+    AddCommand(preferences, "mnuUserItemCollapse", "User &Item List...");
     m_mnuFile->addSeparator();
-    connect(AddCommand(m_mnuFile, "mnuFileExit", "E&xit"), &QAction::triggered, this,
-            &QWidget::close);
+    connect(AddCommand(m_mnuFile, "mnuFileExit", "E&xit", QKeySequence("Ctrl+Q")),
+            &QAction::triggered, this, &QWidget::close);
 
     m_mnuEdit = menuBar()->addMenu("&Edit");
     m_mnuEdit->setObjectName("mnuEdit");
@@ -246,15 +262,13 @@ void frmMain::Menus_Create() {
     m_mnuEdit->addSeparator();
     AddCommand(m_mnuEdit, "mnuEditMemo", "&Open Editor...", QKeySequence("F7"))
         ->setToolTip("Opens editor window");
-    AddCommand(m_mnuEdit, "mnuEditMemoShift", "Open Alternate Editor...", QKeySequence("Shift+F7"));
+    AddCommand(m_mnuEdit, "mnuEditMemoShift", "Open Alter&nate Editor...",
+               QKeySequence("Shift+F7"));
     m_mnuEdit->addSeparator();
-    const char* const items[] = {"Add Item...",    "Edit Item...",    "Duplicate Item",
-                                 "Delete Item",    "Move Item Up",    "Move Item Down",
-                                 "Move Item Left", "Move Item Right", "Find Item..."};
     const char* const itemKeys[] = {"Ctrl+A", "", "Ctrl+D", "", "", "", "", "", "Ctrl+F"};
     for (int index = 0; index < 9; ++index) {
         const std::string name = "mnuEditItemEdit(" + std::to_string(index) + ")";
-        QAction* action = m_mnuEdit->addAction(items[index]);
+        QAction* action = m_mnuEdit->addAction(CQVItemTree::CommandCaptions[index]);
         action->setObjectName(QString::fromStdString(name));
         if (*itemKeys[index])
             action->setShortcut(QKeySequence(itemKeys[index]));
@@ -270,22 +284,24 @@ void frmMain::Menus_Create() {
     m_mnuUtilities->setObjectName("mnuUtilities");
     AddCommand(m_mnuUtilities, "mnuOutputFolder", "&Output Folder");
     AddCommand(m_mnuUtilities, "mnuInputFolder", "&Input Folder");
-    AddCommand(m_mnuUtilities, "mnuThemeFolder", "&Theme Folder");
+    AddCommand(m_mnuUtilities, "mnuThemeFolder", "Theme &Folder");
     QMenu* userData = m_mnuUtilities->addMenu("&User Data Folder");
+    userData->setObjectName("mnuUserDataFolder");
     AddCommand(userData, "mnuUserDataFolderExplore", "&Explore");
     QMenu* logs = m_mnuUtilities->addMenu("&Logs");
-    AddCommand(logs, "mnuLogMakeSite", "Open Make Site Log");
-    AddCommand(logs, "mnuLogUpload", "Open Publish Log");
-    AddCommand(m_mnuUtilities, "mnuSearchByName", "Search by Name");
+    logs->setObjectName("mnuLogs");
+    AddCommand(logs, "mnuLogMakeSite", "Open &Make Site Log");
+    AddCommand(logs, "mnuLogUpload", "Open &Publish Log");
+    AddCommand(m_mnuUtilities, "mnuSearchByName", "&Search by Name");
 
     m_mnuPmw = menuBar()->addMenu("Pe&mmorow");
     m_mnuPmw->setObjectName("mnuPmw");
-    AddCommand(m_mnuPmw, "mnuPublishToPmw", "Publish...");
+    AddCommand(m_mnuPmw, "mnuPublishToPmw", "&Publish...");
 
     m_mnuHelp = menuBar()->addMenu("&Help");
     m_mnuHelp->setObjectName("mnuHelp");
-    AddCommand(m_mnuHelp, "mnuHelpTipOfTheDay", "Tip of the Day");
-    AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a New Version");
+    AddCommand(m_mnuHelp, "mnuHelpTipOfTheDay", "&Tip of the Day");
+    AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a &New Version");
     AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
     Help_Create();
     Add_Create();
@@ -368,14 +384,25 @@ void frmMain::Panels_Create() {
     m_status->setObjectName("sbPanel1");
     statusBar()->setObjectName("sb");
     statusBar()->addWidget(m_status, 1);
+    m_buildProgress = new QProgressBar(this);
+    m_buildProgress->setObjectName("prgBuild");
+    m_buildProgress->setMaximumWidth(280);
+    m_buildProgress->hide();
+    statusBar()->addPermanentWidget(m_buildProgress);
+    m_cmdStopBuild = new QPushButton("&Stop", this);
+    m_cmdStopBuild->setObjectName("cmdStopBuild");
+    m_cmdStopBuild->setToolTip("Stop the build (Escape)");
+    m_cmdStopBuild->hide();
+    connect(m_cmdStopBuild, &QPushButton::clicked, this, &frmMain::Build_Stop);
+    statusBar()->addPermanentWidget(m_cmdStopBuild);
 }
 
 void frmMain::Placement_Restore() {
     const WindowPlacement stored = m_program->Placement_Load();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize(1280, 1024);
-    // The window's design size, where nothing else is known.
-    resize(960, 680);
+    const QSize screenSize = WindowSizeAndPosition::AvailableSize(*this);
+    const QSize room = WindowSizeAndPosition::RoomOnScreen(*this);
+    // The window's design size, where nothing else is known, as far as the screen has room.
+    resize(std::min(960, room.width()), std::min(680, room.height()));
     WindowPlacement current;
     current.Left = x();
     current.Top = y();
@@ -387,8 +414,11 @@ void frmMain::Placement_Restore() {
         move(centred.Left, centred.Top);
         return;
     }
-    const WindowPlacement placement = WindowPlacementRules::Restore(
-        stored, current, screenSize.width(), screenSize.height(), true, true);
+    WindowPlacement placement = WindowPlacementRules::Restore(stored, current, screenSize.width(),
+                                                              screenSize.height(), true, true);
+    // A size stored on a larger screen never comes back larger than this one.
+    placement.Width = std::min(placement.Width, room.width());
+    placement.Height = std::min(placement.Height, room.height());
     setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
     if (placement.WindowState == WindowPlacement::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -431,10 +461,10 @@ void frmMain::Timer_Tick() {
 }
 
 void frmMain::CommandLine_Run() {
-    const CommandLineSwitches line = StartupStages::CommandLine_Parse(m_commandLine);
+    const CommandLineSwitches line = CommandLineSwitches::Parse(m_commandLine);
     if (line.Path.empty())
         return;
-    if (!m_program->SDF_File_Open(line.Path))
+    if (!m_files->Open(line.Path))
         return;
     QCoreApplication::processEvents();
     if (!line.Build())
@@ -445,8 +475,40 @@ void frmMain::CommandLine_Run() {
 }
 
 void frmMain::MakeSite(bool commandLineMode, bool keepPeople) {
+    m_progress.Start();
+    m_buildProgress->setRange(0, 0);
+    m_buildProgress->setFormat("");
+    m_buildProgress->show();
+    m_cmdStopBuild->show();
     m_program->Build().MakeSite(commandLineMode, keepPeople);
+    m_buildProgress->hide();
+    m_cmdStopBuild->hide();
     Commands_Refresh();
+}
+
+void frmMain::Build_Status(const std::string& text) {
+    Status_Show(text, false);
+    m_progress.Take(text);
+    if (m_progress.Step().empty())
+        return;
+    const QString step = QString::fromStdString(m_progress.Step());
+    if (m_progress.Total() > 0 && m_progress.Total() <= std::numeric_limits<int>::max()) {
+        m_buildProgress->setRange(0, static_cast<int>(m_progress.Total()));
+        m_buildProgress->setValue(static_cast<int>(m_progress.Count()));
+        m_buildProgress->setFormat(step + ": %v of %m");
+    } else {
+        // A step without a count shows its place among the build's steps.
+        m_buildProgress->setRange(0, CBuildProgress::StepCount());
+        m_buildProgress->setValue(m_progress.StepNumber() - 1);
+        m_buildProgress->setFormat(step);
+    }
+}
+
+void frmMain::Build_Stop() {
+    if (!Building())
+        return;
+    Status_Show("Make Site interrupted.", false);
+    m_stopBuild = true;
 }
 
 bool frmMain::Building() const {
@@ -467,11 +529,19 @@ QString frmMain::StatusText() const {
     return m_status->text();
 }
 
+void frmMain::Title_Update() {
+    const CQVDFile& site = m_program->Document();
+    setWindowTitle(QString::fromStdString(
+        WindowTitle::Text(site.IsLoaded() ? site.FileTitle() : "", m_titleSection)));
+    setWindowModified(site.IsLoaded() && site.Changed());
+}
+
 void frmMain::Window_Clear() {
     Items_ForgetFind();
     PickList_Renew();
     m_tv->clear();
     m_currentSection.clear();
+    m_titleSection.clear();
     m_lblMessage->show();
 }
 
@@ -537,6 +607,8 @@ WindowState frmMain::State() const {
 void frmMain::Commands_Refresh() {
     if (!m_loaded)
         return;
+    // Every change of the file ends in a refresh, so the unsaved mark follows it here.
+    setWindowModified(m_program->Document().IsLoaded() && m_program->Document().Changed());
     // A failing state read ends the refresh; the commands keep their states.
     try {
         if (std::optional<CommandStates> commands = CommandState(State()))
@@ -642,8 +714,7 @@ bool frmMain::KeyDown(const QKeyEvent& key) {
         }
     }
     if (key.key() == Qt::Key_Escape && Building()) {
-        Status_Show("Make Site interrupted.", false);
-        m_stopBuild = true;
+        Build_Stop();
         return true;
     }
     return false;
@@ -655,7 +726,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (m_loaded && !m_program->SDF_File_Close()) {
+    if (m_loaded && !m_files->Close()) {
         event->ignore();
         return;
     }

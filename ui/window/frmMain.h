@@ -5,12 +5,14 @@
 #include "platform/base/QVError.h"
 #include "platform/xml/XmlNode.h"
 #include "sitedef/IUserItem.h"
+#include "ui/model/CBuildProgress.h"
 #include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/model/CQVUserItemTypeInfo.h"
 #include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
+#include "ui/window/CWindowMessages.h"
 #include "ui/window/CWindowSdfHost.h"
 
 #include <QMainWindow>
@@ -23,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 class CHelpPages;
@@ -42,6 +45,8 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QTimer;
 class QToolBar;
@@ -80,9 +85,15 @@ public:
     QString StatusText() const;
     void MainFont_Apply();
     void Window_Clear();
+    // The title in its one form, with the unsaved mark while the file has unsaved changes.
+    void Title_Update();
     void SectionTree_Fill(const CQVSections& sections);
-    // The Escape key's stop request, taken by the running build.
+    // The Escape key's or the Stop button's stop request, taken by the running build.
     bool TakeStopRequest();
+    // Asks the running build to stop at its next page (Escape, the Stop button).
+    void Build_Stop();
+    // A status text of the running build: the status line and the progress bar.
+    void Build_Status(const std::string& text);
     bool Building() const;
     // The menu command by its name ("mnuFileMakeSite"); nullptr when there is none.
     QAction* Command(const std::string& name) const;
@@ -111,6 +122,8 @@ public:
     void Sections_ShowDescription(const QTreeWidgetItem* node);
     // The file and folder commands with the recent-file list.
     CWindowFileCommands& Files() { return *m_files; }
+    // The file commands' window side, which tells their errors in the user's words.
+    CWindowSdfHost& SdfHost() { return *m_sdfHost; }
     // The colour fields: the colour a value stands for ("theme:" references followed through
     // the current theme; the value itself without a style sheet), the current theme's colours
     // offered in the picker, and F7 on a colour field of this window or of an item dialog
@@ -225,6 +238,8 @@ private:
     void FileCommands_Create(IMessageSink& messages);
     QAction* AddCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = {});
+    // The access keys the entries of a menu use.
+    static std::set<char> MenuAccessKeys(const QMenu& menu);
     void Toolbar_Create();
     void Panels_Create();
     void Placement_Restore();
@@ -264,8 +279,13 @@ private:
     QWidget* ItemTree_Make(const PropertyRow& row, QWidget* parent);
     void UserItems_Command(int index);
     void UserItems_Add(const std::string& listKey);
+    // Adds an item to the shown tree's list: inside a selected custom page, just after any
+    // other selected item, else last.
+    void UserItems_AddAtSelection(const AddItemRequest& request);
     void EditMenu_Connect();
 
+    // Declared first: every other member reports through it.
+    std::unique_ptr<CWindowMessages> m_windowMessages;
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
@@ -297,6 +317,8 @@ private:
     bool m_statusTimed = false;
     bool m_loaded = false;
     std::string m_currentSection;
+    // The path of the section the panel shows, as the title names it; "" when none.
+    std::string m_titleSection;
     SettingsFont m_font;
 
     std::map<std::string, QAction*> m_commands;
@@ -315,5 +337,9 @@ private:
     QWidget* m_picProps = nullptr;
     QLabel* m_lblMessage = nullptr;
     QLabel* m_status = nullptr;
+    // Shown while a build runs: how far it has come, and the button that stops it.
+    QProgressBar* m_buildProgress = nullptr;
+    QPushButton* m_cmdStopBuild = nullptr;
+    CBuildProgress m_progress;
     QTimer* m_timer = nullptr;
 };

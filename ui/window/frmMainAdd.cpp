@@ -7,8 +7,10 @@
 #include "foundation/Preferences.h"
 #include "sitedef/CQVDFile.h"
 #include "ui/model/CQVAddMenu.h"
+#include "ui/model/CQVItemTree.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVUserItemCommands.h"
+#include "ui/window/CItemTreeFrame.h"
 #include "ui/window/frmItemFind.h"
 
 #include <QAction>
@@ -78,11 +80,20 @@ void frmMain::UserItems_Add(const AddItemRequest& request) {
     const std::string section = request.ListKey.substr(0, request.ListKey.find('.'));
     if (m_currentSection != section)
         Properties_ShowSection(section);
-    CQVUserItemCommands& commands = ItemCommands();
-    XmlNode container = commands.InsertionParent(request.ListKey, XmlNode());
-    if (!container)
+    if (!m_itemTree || m_itemTree->ListKey() != request.ListKey)
         return;
-    const CQVUserItemCommands::Outcome outcome = commands.Add(request, container);
+    UserItems_AddAtSelection(request);
+}
+
+void frmMain::UserItems_AddAtSelection(const AddItemRequest& request) {
+    CQVItemTree& tree = m_itemTree->Model();
+    const CQVItemTree::InsertionPlace place =
+        tree.Items_InsertionPlace(request.ListKey, m_itemTree->SelectedItem());
+    if (!place.Container)
+        return;
+    CQVUserItemCommands::Outcome outcome = ItemCommands().Add(request, place.Container);
+    if (outcome.StoredOK())
+        outcome.Stored = tree.Items_PlaceAfter(outcome.Stored, place.After);
     UserItems_Finish(outcome.StoredOK(), outcome.Error);
 }
 
@@ -129,9 +140,7 @@ void frmMain::Items_ShowFind() {
         callbacks.Message = [this](const std::string& text) {
             Preferences::ShowMessage(m_messages, text);
         };
-        callbacks.HelpOpen = [this](const std::string& page) {
-            Help_Open((m_program->ProgramFolder() / "help" / page).string());
-        };
+        callbacks.HelpOpen = [this](const std::string& page) { Help_Page(page); };
         m_find = new frmItemFind(*m_program, m_program->Document(), std::move(callbacks), this);
     }
     m_find->show();

@@ -5,6 +5,7 @@
 #include "foundation/Preferences.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
+#include "ui/model/AccessKeys.h"
 #include "ui/model/CHelpPages.h"
 #include "ui/window/frmAbout.h"
 #include "ui/window/frmFind.h"
@@ -43,7 +44,7 @@ void frmMain::Help_Create() {
             [this] { Help_Open(m_help->ContentsPage().string()); });
     connect(AddCommand(m_mnuHelp, "mnuHelpCurrent", "Current &Section", QKeySequence("F1")),
             &QAction::triggered, this, &frmMain::Help_CurrentSection);
-    connect(AddCommand(m_mnuHelp, "mnuHelpSearch", "Search..."), &QAction::triggered, this,
+    connect(AddCommand(m_mnuHelp, "mnuHelpSearch", "Sea&rch..."), &QAction::triggered, this,
             &frmMain::Help_Search);
     AddCommand(m_mnuHelp, "mnuHelpOtherResources", "Other Resources:")->setEnabled(false);
     for (int number = 0; number < WebResourceCount; ++number) {
@@ -59,11 +60,15 @@ void frmMain::Help_Create() {
 
 void frmMain::Help_Resources_Fill() {
     const std::vector<std::string>& names = m_program->Ini().WebResourceNames;
+    for (int number = 0; number < WebResourceCount; ++number)
+        Command(ResourceName(number))->setText("");
+    std::set<char> taken = MenuAccessKeys(*m_mnuHelp);
     for (int number = 0; number < WebResourceCount; ++number) {
         QAction* page = Command(ResourceName(number));
         const bool shown = static_cast<std::size_t>(number) < names.size();
         if (shown)
-            page->setText(QString::fromStdString(names[static_cast<std::size_t>(number)]));
+            page->setText(QString::fromStdString(
+                AccessKeys::Assign(names[static_cast<std::size_t>(number)], taken)));
         page->setVisible(shown);
         page->setEnabled(shown);
     }

@@ -39,8 +39,8 @@ CItemTreeFrame* frmMain::ItemTree() const {
 QWidget* frmMain::ItemTree_Make(const PropertyRow& row, QWidget* parent) {
     CItemTreeFrame::Callbacks callbacks;
     callbacks.Command = [this](int index) { UserItems_Command(index); };
-    callbacks.ShowMessage = [this](const std::string& text) {
-        Preferences::ShowMessage(m_messages, text);
+    callbacks.Ask = [this](const std::string& question) {
+        return Preferences::AskMessage(m_messages, question, {"&Delete", "&Cancel"}, 0) == 0;
     };
     callbacks.Status = [this](const std::string& text) { Status_Show(text, false); };
     callbacks.Refresh = [this] { Commands_Refresh(); };
@@ -130,18 +130,14 @@ void frmMain::UserItems_AddOrEdit(const std::string& listKey, int mode, const st
         Properties_ShowSection(section);
     if (!m_itemTree || m_itemTree->ListKey() != listKey)
         return;
-    CQVUserItemCommands& commands = ItemCommands();
-    XmlNode selected = m_itemTree->SelectedItem();
-    CQVUserItemCommands::Outcome outcome;
-    if (mode == 1) {
-        if (!selected)
-            return;
-        outcome = commands.Edit(selected);
-    } else {
-        const AddItemRequest request{listKey, itemType, itemSubType, title, url, image};
-        outcome =
-            commands.Add(request, m_itemTree->Model().Items_InsertionParent(listKey, selected));
+    if (mode != 1) {
+        // The selection stays where it was; the new item shows next to it.
+        UserItems_AddAtSelection({listKey, itemType, itemSubType, title, url, image});
+        return;
     }
-    // The selection stays where it was; a new item shows in its container.
+    XmlNode selected = m_itemTree->SelectedItem();
+    if (!selected)
+        return;
+    const CQVUserItemCommands::Outcome outcome = ItemCommands().Edit(selected);
     UserItems_Finish(outcome.StoredOK(), outcome.Error);
 }

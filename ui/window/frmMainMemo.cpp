@@ -156,9 +156,7 @@ std::optional<std::string> frmMain::Memo_Edit(const CQVMemoOpener::Request& requ
         editor.AddMacro(macro.Caption, macro.Key, macro.Text);
     editor.SetText(text);
     editor.setWindowTitle(QString::fromStdString(request.Caption));
-    editor.Help_Open = [this](const std::string& page) {
-        Help_Open((m_program->ProgramFolder() / "help" / page).string());
-    };
+    editor.Help_Open = [this](const std::string& page) { Help_Page(page); };
     editor.exec();
     if (editor.Result() != CQVMemoEditor::ResultSaved)
         return std::nullopt;

@@ -58,6 +58,7 @@ void frmMain::PropertyPanel_Create() {
         m_txtColor->setText(QString::fromStdString(shown.text));
     };
     callbacks.Command = [this](const std::string& key) { return Database_Set(key); };
+    callbacks.FindPerson = [this] { return DoSearchByName(); };
     callbacks.PreviewFile = [this](const std::string& key) {
         const CQVDFile& site = m_program->Document();
         if (key == "Styles.Theme")
@@ -134,7 +135,9 @@ void frmMain::Sections_NodeChosen(QTreeWidgetItem* node) {
 void frmMain::Properties_ShowSection(const std::string& name) {
     if (!m_panel)
         return;
-    m_panel->DataSetName = m_program->Build().DatasetName();
+    // The data set the open file names: a new file names none, whatever the file before it
+    // used.
+    m_panel->DataSetName = m_program->Document().GetValue("Database.Dataset");
     const CQVPropertyPanel::ShowResult result = m_panel->ShowSection(
         name,
         [this] {
@@ -148,8 +151,8 @@ void frmMain::Properties_ShowSection(const std::string& name) {
     if (result == CQVPropertyPanel::ShowResult::Cleared)
         return;
     Sections_SelectNode(name);
-    setWindowTitle(QString::fromStdString("QV8 - " + m_program->Document().FileTitle() + " - " +
-                                          Sections_NodePath(m_tv->currentItem())));
+    m_titleSection = Sections_NodePath(m_tv->currentItem());
+    Title_Update();
     Properties_ApplyDependencies();
     m_lblMessage->hide();
     m_props->show();

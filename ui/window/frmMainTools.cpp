@@ -108,7 +108,7 @@ std::optional<std::string> frmMain::Database_Set(const std::string& key) {
     std::optional<std::string> shown;
     PickList_Renew();
     if (button.Apply(chosen)) {
-        m_panel->DataSetName = m_program->Build().DatasetName();
+        m_panel->DataSetName = m_program->Document().GetValue("Database.Dataset");
         shown = button.BoxText();
     }
     // A project that did not open still counts as an edit of the file.

@@ -4,6 +4,8 @@
 // publish window.
 #include "ui/window/frmMain.h"
 
+#include "ui/model/AccessKeys.h"
+
 #include "foundation/Preferences.h"
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
@@ -139,9 +141,11 @@ void frmMain::Utilities_Fill() {
     m_mnuUtilities->addSeparator();
     AddCommand(m_mnuUtilities, ExternalCommandName(0).c_str(), "External Commands")
         ->setEnabled(false);
+    std::set<char> taken = MenuAccessKeys(*m_mnuUtilities);
     for (std::size_t number = 1; number <= names.size(); ++number) {
-        QAction* entry = AddCommand(m_mnuUtilities, ExternalCommandName(number).c_str(),
-                                    QString::fromStdString(names[number - 1]));
+        QAction* entry =
+            AddCommand(m_mnuUtilities, ExternalCommandName(number).c_str(),
+                       QString::fromStdString(AccessKeys::Assign(names[number - 1], taken)));
         connect(entry, &QAction::triggered, this, [this, number] {
             const CQVUtilityCommands::ExternalCommand command =
                 CQVUtilityCommands::ExternalCommand_Resolve(

@@ -1,0 +1,42 @@
+#include "pages/IndexNames.h"
+
+#include "foundation/CaseMap.h"
+
+namespace IndexNames {
+
+namespace {
+
+std::string Trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::string WithoutLeadingComma(std::string name) {
+    if (name.starts_with(","))
+        name = Trimmed(name.substr(1));
+    return name;
+}
+
+std::string WithoutSurname(std::string name, std::string_view surname) {
+    const std::size_t head = surname.size() + 1;
+    if (name.size() < head || name[surname.size()] != ',' ||
+        !CaseMap::Instance().EqualsIgnoreCase(std::string_view(name).substr(0, surname.size()),
+                                              surname))
+        return name;
+    return Trimmed(name.substr(head));
+}
+
+std::string FullName(const std::string& name, const std::string& noName) {
+    std::string text = WithoutLeadingComma(Trimmed(name));
+    if (text.empty())
+        return noName;
+    if (text.back() == ',')
+        text += " " + noName;
+    return text;
+}
+
+} // namespace IndexNames

@@ -1,0 +1,28 @@
+#include "ui/model/CBuildProgress.h"
+
+#include <gtest/gtest.h>
+
+// The window's progress bar follows the build's status texts: a step name starts a step, a
+// text ending in "N of M" counts within it, anything else leaves the count as it was.
+TEST(BuildProgressTest, StepsAndCountsComeFromTheStatusTexts) {
+    CBuildProgress progress;
+    progress.Start();
+    progress.Take("Opening database...");
+    progress.Take("Page 3 of 9");
+    EXPECT_EQ(progress.Step(), "");
+    EXPECT_EQ(progress.Total(), 0) << "no count before the first step";
+
+    progress.Take("Person pages");
+    EXPECT_EQ(progress.Step(), "Person pages");
+    EXPECT_EQ(progress.StepNumber(), 12);
+    EXPECT_EQ(CBuildProgress::StepCount(), 16);
+    progress.Take("Person page 12 of 400");
+    progress.Take("ID #77");
+    EXPECT_EQ(progress.Count(), 12);
+    EXPECT_EQ(progress.Total(), 400);
+
+    progress.Take("Source pages");
+    EXPECT_EQ(progress.Total(), 0) << "a new step starts without a count";
+    progress.Start();
+    EXPECT_EQ(progress.Step(), "");
+}
