@@ -21,7 +21,7 @@ SKIPPED_FOLDERS = {"tests", "bench", "build", "cmake", "data", "examples", ".ci"
 SOURCE_SUFFIXES = (".cpp", ".h")
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 ANGLE_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>", re.M)
-QT_HEADER = re.compile(r"^(Qt[A-Za-z]*/|Q[A-Z][A-Za-z]*$)")
+QT_HEADER = re.compile(r"^(Qt[A-Za-z]*(/|$)|Q[A-Z][A-Za-z]*$)")
 
 
 class Target:

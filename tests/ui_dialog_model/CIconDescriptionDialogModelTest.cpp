@@ -136,10 +136,8 @@ TEST_F(IconDescriptionDialogModel, CancelLeavesTheItem) {
 
 TEST_F(IconDescriptionDialogModel, ButtonPreviewGoesIntoTheGivenFolder) {
     CPrivateTempFolder program;
-    std::filesystem::create_directories(program.Path() / "themes");
     std::ofstream(program.File("button-preview.htm"))
         << "<body style=\"background:<%=background-color%>\"><%=ButtonHtml%></body>";
-    std::ofstream(program.Path() / "themes" / "icons.png") << "png";
     context.ProgramFolder = program.Path();
     CIconDescriptionDialogModel& icon =
         Load("<item t='Icon Description'><type>Button Image</type><title>Pause</title></item>");
@@ -152,7 +150,6 @@ TEST_F(IconDescriptionDialogModel, ButtonPreviewGoesIntoTheGivenFolder) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "<body style=\"background:#F0F0F0\">"
                           "<button class=\"iconlegend iconpause\"></button></body>");
-    EXPECT_TRUE(std::filesystem::exists(preview.File("icons.png")));
 
     // Without its template there is no page to show.
     context.ProgramFolder = preview.Path() / "missing";

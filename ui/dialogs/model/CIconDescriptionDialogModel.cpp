@@ -23,19 +23,6 @@ void ReplaceAll(std::string& text, const std::string& field, const std::string& 
         text.replace(at, field.size(), value);
 }
 
-// The program folder's "Themes" folder, whatever the case of its name here.
-std::filesystem::path IconsFile(const std::filesystem::path& programFolder) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
-        std::string name = entry.path().filename().string();
-        for (char& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name == "themes" && entry.is_directory(error))
-            return entry.path() / "icons.png";
-    }
-    return programFolder / "Themes" / "icons.png";
-}
-
 } // namespace
 
 CIconDescriptionDialogModel::CIconDescriptionDialogModel(const ItemDialogContext& context)
@@ -106,9 +93,6 @@ CIconDescriptionDialogModel::WriteButtonPreview(const std::filesystem::path& fol
         return {};
     const std::filesystem::path target = folder / PreviewPage;
     std::ofstream(target, std::ios::binary | std::ios::trunc) << page;
-    std::error_code error;
-    std::filesystem::copy_file(IconsFile(Context().ProgramFolder), folder / "icons.png",
-                               std::filesystem::copy_options::overwrite_existing, error);
     return target;
 }
 

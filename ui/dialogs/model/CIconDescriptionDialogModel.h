@@ -52,8 +52,9 @@ public:
     // The button preview page: the template with its two fields filled, or "" when the
     // template cannot be read. background is six hexadecimal digits.
     std::string ButtonPreviewHtml(const std::string& background) const;
-    // Writes the preview page and the button icons beside it into folder (a private one);
-    // the page's path, or "" without a template.
+    // Writes the preview page into folder (a private one); the page's path, or "" without a
+    // template. The page draws the button with characters, as the site's pages do, so it
+    // needs no picture beside it.
     std::filesystem::path WriteButtonPreview(const std::filesystem::path& folder,
                                              const std::string& background) const;
     // The chosen graphic's file; "" when there is none.
