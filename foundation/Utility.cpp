@@ -7,9 +7,6 @@
 #include "foundation/QuickSort.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
-#include "platform/process/ChildProcess.h"
-#include "platform/process/CommandLine.h"
-#include "platform/process/DesktopOpen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -78,11 +75,6 @@ std::string ErrorSourceText(const std::string& objectName, const std::string& pr
     return QVError::SourceText(objectName, procName, previousSource);
 }
 
-std::string SystemMessageText(int32_t code) {
-    const char* text = strerrordesc_np(code);
-    return text ? std::string(text) : std::string();
-}
-
 int32_t HexToLong(std::string_view text) {
     uint32_t value = 0;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -104,11 +96,6 @@ std::string PadRight(std::string_view text, int32_t width) {
     if (width > 0 && length < static_cast<std::size_t>(width))
         result.append(static_cast<std::size_t>(width) - length, ' ');
     return result;
-}
-
-std::string FixedWidth(std::string_view text, int32_t width) {
-    const std::size_t wanted = static_cast<std::size_t>(std::max(width, 0));
-    return PadRight(Utf8::Substr(text, 0, wanted), width);
 }
 
 std::string NormalizeSex(std::string_view code) {
@@ -155,28 +142,6 @@ std::string ExifValue(std::string_view exifText, std::string_view tagName) {
     if (end == std::string_view::npos)
         return {};
     return std::string(CStrings::Trim(exifText.substr(valueAt, end - valueAt)));
-}
-
-namespace {
-template <typename T>
-int32_t CopyToArray(std::vector<T>& target, std::span<const T> source, bool resize) {
-    if (resize)
-        target.resize(source.size());
-    else if (target.size() < source.size())
-        throw QVError(9, "Subscript out of range");
-    std::copy(source.begin(), source.end(), target.begin());
-    return static_cast<int32_t>(source.size());
-}
-} // namespace
-
-int32_t CopyToStringArray(std::vector<std::string>& target, std::span<const std::string> source,
-                          bool resize) {
-    return CopyToArray(target, source, resize);
-}
-
-int32_t CopyToLongArray(std::vector<int32_t>& target, std::span<const int32_t> source,
-                        bool resize) {
-    return CopyToArray(target, source, resize);
 }
 
 int CompareUtf16Order(std::string_view a, std::string_view b) {
@@ -240,28 +205,6 @@ void InsertionSortByLong(std::span<int32_t> values, std::span<int32_t> keys, int
     }
 }
 
-namespace {
-// The shell's result for a document handed on, and for no application to open it with.
-constexpr int32_t ShellStarted = 42;
-constexpr int32_t ShellNoApplication = 31;
-} // namespace
-
-int32_t ShellOpen(const std::string& file, const std::string& folder) {
-    return DesktopOpen::Open(file, folder) ? ShellStarted : ShellNoApplication;
-}
-
-int32_t ShellExplore(const std::string& folder) {
-    return DesktopOpen::Open(folder, "/") ? ShellStarted : ShellNoApplication;
-}
-
-int32_t RunAndWait(const std::string& commandLine, int32_t timeoutMs,
-                   const std::string& workingFolder) {
-    auto process = ChildProcess::Start(CommandLine::Split(commandLine), workingFolder);
-    if (!process)
-        return 0;
-    return process->Wait(timeoutMs < 0 ? -1 : timeoutMs).value_or(StillActive);
-}
-
 std::string GetFileContents(const std::string& path) {
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
@@ -274,24 +217,6 @@ std::string GetFileContents(const std::string& path) {
     if (std::ferror(file.get()))
         throw FileError(errno, path, " reading ", "GetFileContents");
     return Windows1252::ToUtf8(bytes);
-}
-
-void PutFileContents(const std::string& path, std::string_view text) {
-    bool unmappable = false;
-    const std::string bytes = Windows1252::FromUtf8(text, [&unmappable](char32_t) {
-        unmappable = true;
-        return std::string();
-    });
-    if (unmappable)
-        throw QVError(5, "Invalid procedure call or argument writing " + path, "PutFileContents");
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        throw FileError(errno, path, " writing ", "PutFileContents");
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fflush(file.get()) != 0)
-        throw FileError(errno, path, " writing ", "PutFileContents");
-    if (std::fclose(file.release()) != 0)
-        throw FileError(errno, path, " writing ", "PutFileContents");
 }
 
 } // namespace Utility

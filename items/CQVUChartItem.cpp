@@ -35,9 +35,5 @@ std::string CQVUChartItem::PageLink(XmlNode item, const std::string& enclosureTa
 std::string CQVUChartItem::ChartHtml(XmlNode item, CScriptPage& page) const {
     if (!HasMaker(item))
         return {};
-    if (m_services.MakeChart)
-        return m_services.MakeChart(item, page);
-    m_services.LogOnce("Charts are not built by this version: charts placed on custom pages "
-                       "show only their text.");
-    return {};
+    return m_services.MakeChart ? m_services.MakeChart(item, page) : std::string();
 }

@@ -24,7 +24,7 @@ protected:
     std::string PageLink(XmlNode item, const std::string& enclosureTag) const;
 
 private:
-    // The chart's HTML from the chart maker; logged as not built when there is none.
+    // The chart's HTML from the chart maker; none outside a build.
     std::string ChartHtml(XmlNode item, CScriptPage& page) const;
 
     UserItemServices m_services;

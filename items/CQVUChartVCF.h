@@ -9,8 +9,10 @@ class CQVUChartVCF : public CQVUChartItem {
 public:
     explicit CQVUChartVCF(UserItemServices services) : CQVUChartItem(std::move(services)) {}
 
-    // A new chart is made by importing a chart file the user chooses. The window that asks
-    // for it comes with the item dialogs; without it the import cannot happen, which cancels
-    // the adding as a cancelled file choice does.
-    int32_t PreAddDialog(XmlNode) override { return DialogCancel; }
+    // A new chart is made by importing a chart file the user chooses; a cancelled or failed
+    // import (or none, outside the window) cancels the adding.
+    int32_t PreAddDialog(XmlNode item) override {
+        return Services().ImportVcfChart && Services().ImportVcfChart(item) ? DialogOK
+                                                                            : DialogCancel;
+    }
 };

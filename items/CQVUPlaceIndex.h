@@ -12,8 +12,4 @@ public:
 
     // The settings as the place index pages read them.
     static PlaceIndexSettings Settings(XmlNode item) { return PlaceIndexSettings::Read(item); }
-    // Writes the settings back in the item's element order; what the pages read is unchanged.
-    static void SaveSettings(XmlNode item, const PlaceIndexSettings& settings) {
-        settings.Write(item);
-    }
 };

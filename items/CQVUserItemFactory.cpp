@@ -26,7 +26,6 @@
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
 #include "items/CQVUSlideShow.h"
-#include "items/CQVUStandIn.h"
 #include "items/CQVUSubPage.h"
 #include "items/CQVUTableRow.h"
 #include "items/CQVUTagGroup.h"
@@ -50,13 +49,6 @@ std::unique_ptr<IUserItem> Plain(const UserItemServices&) {
 template <typename Item>
 std::unique_ptr<IUserItem> WithServices(const UserItemServices& services) {
     return std::make_unique<Item>(services);
-}
-
-// A type whose content comes with a later version: its content type and whether its empty
-// part counts.
-template <int32_t ContentType, bool IgnoreEmpty = true>
-std::unique_ptr<IUserItem> StandIn(const UserItemServices&) {
-    return std::make_unique<CQVUStandIn>(ContentType, IgnoreEmpty);
 }
 
 // A custom page makes its children through the same factory, with the same services.

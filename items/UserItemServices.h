@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -56,9 +55,13 @@ struct UserItemServices {
         ItemGetLink;
     // The address of an item from its child propertyName ("url"); "" when it has none.
     std::function<std::string(XmlNode item, const std::string& propertyName)> ItemGetURL;
-    // The chart HTML of a chart item placed on a custom page. Until the program draws
-    // charts there is none, and chart items place only their own text.
+    // The chart HTML of a chart item placed on a custom page; none outside a build (chart
+    // items then place only their own text).
     std::function<std::string(XmlNode item, CScriptPage& page)> MakeChart;
+    // Imports a chart made with Visual Chartform into a new chart item: asks for the chart
+    // file and the picture quality and stores the chart's values. False when the user
+    // cancelled or the import failed (it reports its own errors). None outside the window.
+    std::function<bool(XmlNode item)> ImportVcfChart;
     // The loaders and writers a list of people needs; none outside a build.
     std::shared_ptr<const PeopleListServices> PeopleList;
     // The site's "Database.Primary Tags Only": calendars and maps show primary events only.
@@ -99,14 +102,4 @@ struct UserItemServices {
     // The tag end of the site's HTML format: "/>" or ">".
     std::string TagClose = ">";
     bool SiteIsFramed = false;
-
-    // Writes text to the build log the first time it is asked in this build: the copies of
-    // one build's services share what was written.
-    void LogOnce(const std::string& text) const {
-        if (LogLine && m_loggedOnce->insert(text).second)
-            LogLine(text);
-    }
-
-private:
-    std::shared_ptr<std::set<std::string>> m_loggedOnce = std::make_shared<std::set<std::string>>();
 };

@@ -224,14 +224,32 @@ std::string CQVExhibitList::Box(const CQVExhibitListItem& entry, XmlNode gallery
     const std::string alt = !exhibit.AltText.empty() ? exhibit.AltText
                             : !entry.Caption.empty() ? entry.Caption
                                                      : CStrings().FileBaseName(entry.FileName);
+    // A sound, film or text has no picture to make a thumbnail of: its box shows the icon of
+    // its kind, as the person entries do.
+    const std::string picture = file.empty()
+                                    ? " src=\"" + TypeIcon(entry.ExhType) + "\" class=\"icon\""
+                                    : " src=\"" + std::string(CQVThumbnail::FolderName) + "/" +
+                                          file + "\" height=\"" + std::to_string(height) +
+                                          "\" width=\"" + std::to_string(width) + "\"";
     std::string box = "<div class=\"egib\"><div>" + BoxLink(entry) + "<img" +
-                      modQuorvel::HTMLAttribute("alt", alt, true) + " src=\"" +
-                      CQVThumbnail::FolderName + "/" + file + "\" height=\"" +
-                      std::to_string(height) + "\" width=\"" + std::to_string(width) + "\"" +
-                      m_services.TagClose + "</a></div>";
+                      modQuorvel::HTMLAttribute("alt", alt, true) + picture + m_services.TagClose +
+                      "</a></div>";
     box += modQuorvel::ExhibitCaption(XmlDoc::ChildText(galleryItem, "show-filename", "0"),
                                       entry.Caption, entry.FileName);
     return box + "</div>";
+}
+
+std::string CQVExhibitList::TypeIcon(int32_t exhibitType) {
+    switch (exhibitType) {
+    case 2:
+        return "picicon.gif";
+    case 3:
+        return "wavicon.gif";
+    case 5:
+        return "aviicon.gif";
+    default:
+        return "docicon.gif";
+    }
 }
 
 std::string CQVExhibitList::BoxLink(const CQVExhibitListItem& entry) {

@@ -75,6 +75,8 @@ private:
 
     bool Passes(const CQVExhibitListItem& entry, const Filter& filter);
     std::string Box(const CQVExhibitListItem& entry, XmlNode galleryItem);
+    // The icon a box shows for an exhibit of that type without a thumbnail.
+    static std::string TypeIcon(int32_t exhibitType);
     std::string BoxLink(const CQVExhibitListItem& entry);
     std::string ImageAddress(const std::string& fileName) const;
 

@@ -205,6 +205,10 @@ void CQVExhibitMarkup::AddToGallery(const std::string& link) const {
         m_services.AddToGallery(*m_services.Loader, m_settings.ExhibitFolder, link);
 }
 
+std::string CQVExhibitMarkup::PageBeingWritten() const {
+    return m_services.PageHRef ? m_services.PageHRef() : std::string();
+}
+
 void CQVExhibitMarkup::WritePage(const std::string& fileSpec, const std::string& text) {
     CGroupFile file(m_build.OutputFolder());
     file.SetUTF8(true);
@@ -220,7 +224,7 @@ std::string CQVExhibitMarkup::Exh_ImageEmbed(const std::string& imageClass,
         m_settings.ResizeEmbeddedImages &&
         (loader.Height > m_settings.EmbeddedHeight || loader.Width > m_settings.EmbeddedWidth);
     std::string out = scale ? Exh_ScaledImage(imageClass, align) : Exh_Image(imageClass, align);
-    AddToGallery(m_services.PageHRef ? m_services.PageHRef() : std::string());
+    AddToGallery(PageBeingWritten());
     return out;
 }
 
@@ -456,12 +460,15 @@ std::string CQVExhibitMarkup::Exh_MediaEmbed(bool isAudio) {
                    strings.EscapeBlanksAndPercents(name) + "\">";
     }
     out += isAudio ? "</audio>" : "</video>";
+    // An embedded sound or film has no page of its own: its box leads to the page that plays it.
+    AddToGallery(PageBeingWritten());
     return out + "</div></div>";
 }
 
 std::string CQVExhibitMarkup::Exh_MediaLink(bool isAudio) {
     const CTMGExtExhibitLoader& loader = *m_services.Loader;
     const std::string target = FileURL();
+    AddToGallery(target);
     if (!loader.LinkText.empty())
         return loader.LinkTextHTML(target);
     const std::string title = loader.Caption.empty() ? m_settings.MediaTitle : loader.Caption;
@@ -485,6 +492,7 @@ std::string CQVExhibitMarkup::Exh_TextEmbed(const std::string& textClass,
         body = FormatPlainText(loader.Text);
         loader.Text = body;
     }
+    AddToGallery(PageBeingWritten());
     std::string caption;
     if (!loader.Caption.empty()) {
         if (captionClass.empty()) {
@@ -508,6 +516,7 @@ std::string CQVExhibitMarkup::Exh_TextLink() {
         if (m_services.CopyFile)
             m_services.CopyFile(loader);
         const std::string target = FileURL();
+        AddToGallery(target);
         return loader.LinkText.empty() ? "<a href=\"" + target + "\">" +
                                              IconTag(TypeIcon("docicon.gif"), title) + "</a>"
                                        : loader.LinkTextHTML(target);
@@ -516,6 +525,7 @@ std::string CQVExhibitMarkup::Exh_TextLink() {
     loader.LinkDocument = pageName;
     if (!PageExists(pageName))
         WriteTextPage(pageName);
+    AddToGallery(pageName);
     const std::string url = m_settings.URLPrefix + pageName;
     return loader.LinkText.empty()
                ? "<a href=\"" + url + "\">" + IconTag("docicon.gif", title) + "</a>"

@@ -114,6 +114,8 @@ private:
     std::string FormatPlainText(const std::string& text) const;
     bool PageExists(const std::string& pageName) const;
     void AddToGallery(const std::string& link) const;
+    // The address of the page being written, which embedded exhibits are recorded with.
+    std::string PageBeingWritten() const;
     void WriteImagePage(const std::string& fileName, const std::string& fileSpec,
                         const std::string& title, const std::shared_ptr<IScriptObject>& exhibit);
     void WriteTextPage(const std::string& pageName);

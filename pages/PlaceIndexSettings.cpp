@@ -8,10 +8,6 @@ bool Flag(XmlNode item, const char* child, const char* missing) {
     return XmlDoc::ChildText(item, child, missing) == "1";
 }
 
-const char* Bit(bool on) {
-    return on ? "1" : "0";
-}
-
 } // namespace
 
 int PlaceIndexSettings::WantedParts() const {
@@ -45,33 +41,4 @@ PlaceIndexSettings PlaceIndexSettings::Read(XmlNode item) {
         for (XmlNode choice : XmlDoc::Children(sites, "choice"))
             s.Sites.push_back(XmlDoc::Text(choice));
     return s;
-}
-
-void PlaceIndexSettings::Write(XmlNode item) const {
-    for (XmlNode child : XmlDoc::Children(item))
-        XmlDoc::Remove(child);
-    for (const auto& [name, value] : {std::pair<const char*, const std::string&>{"title", Title},
-                                      {"enabled", Enabled},
-                                      {"url", Url},
-                                      {"menu", Menu},
-                                      {"image", Image},
-                                      {"description", Description}})
-        XmlDoc::AppendElement(item, name, value);
-    for (int k = 0; k < PartCount; ++k)
-        XmlDoc::AppendElement(item, "l" + std::to_string(k),
-                              Bit(Levels[static_cast<std::size_t>(k)]));
-    XmlDoc::AppendElement(item, "master-format", MasterFormat);
-    for (const auto& [name, on] : {std::pair<const char*, bool>{"static-indent", StaticIndent},
-                                   {"show-info", ShowInfo},
-                                   {"info-only", InfoOnly},
-                                   {"show-excluded", ShowExcluded},
-                                   {"use-place-style", UsePlaceStyle},
-                                   {"index-page-map-links", IndexPageMapLinks},
-                                   {"info-page-map-links", InfoPageMapLinks},
-                                   {"only-with-latlong", OnlyWithLatLong},
-                                   {"use-icon-for-links", UseIconForLinks}})
-        XmlDoc::AppendElement(item, name, Bit(on));
-    XmlNode sites = XmlDoc::AppendElement(item, "sites");
-    for (const std::string& site : Sites)
-        XmlDoc::AppendElement(sites, "choice", site);
 }

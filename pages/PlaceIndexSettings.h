@@ -37,6 +37,4 @@ struct PlaceIndexSettings {
     int WantedParts() const;
 
     static PlaceIndexSettings Read(XmlNode item);
-    // Replaces the item's children by the settings, every switch written as "1" or "0".
-    void Write(XmlNode item) const;
 };

@@ -4,6 +4,7 @@
 #include "platform/base/QVError.h"
 #include "platform/net/HttpGet.h"
 #include "platform/zip/ZipWriter.h"
+#include "publish/UploadFolderFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,13 +31,14 @@ std::string Lower(std::string text) {
 }
 
 // The folder's own files (not those of its sub-folders), in the order the file system lists
-// them.
+// them; links and unfinished files are never packed.
 std::vector<fs::directory_entry> FilesOf(const fs::path& folder, const char* source) {
     std::vector<fs::directory_entry> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
-        if (it->is_regular_file(kindError))
+        if (it->is_regular_file(kindError) && !it->is_symlink(kindError) &&
+            !UploadFolderFiles::IsUnfinished(it->path()))
             files.push_back(*it);
     }
     if (ec)
@@ -125,7 +127,7 @@ void CQVArchiveUpload::CollectArchiveFolders() {
     std::error_code ec;
     for (fs::directory_iterator it(output, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
-        if (it->is_directory(kindError) &&
+        if (it->is_directory(kindError) && !it->is_symlink(kindError) &&
             IsArchiveFolder(it->path(), m_context.Settings().ArchiveMode))
             AddArchiveFolder(it->path());
     }
@@ -141,7 +143,7 @@ void CQVArchiveUpload::MakeArchives(const fs::path& folder, const std::string& t
     std::uint64_t bytes = 0;
     for (const fs::directory_entry& file : FilesOf(folder, MakeSource)) {
         if (!open || bytes > m_sizeLimit) {
-            StartArchive(zip, open, targetFolder, !open);
+            StartArchive(zip, open, targetFolder, !open && m_emptyTargets);
             open = true;
             bytes = 0;
         }

@@ -42,6 +42,10 @@ public:
     // More than 25 files of the folder itself, mostly pages and fewer than 50 others.
     static bool HasArchiveCounts(const std::filesystem::path& folder);
 
+    // Whether each folder's first archive empties its target folder on the server before it
+    // is unpacked (only after a complete build: see CQVChangedFileUpload::AllowDeletes).
+    void EmptyTargets(bool empty) { m_emptyTargets = empty; }
+
     void CollectArchiveFolders();
     const std::vector<std::filesystem::path>& ArchiveFolders() const { return m_folders; }
     void MakeArchives(const std::filesystem::path& folder, const std::string& targetFolder);
@@ -63,6 +67,7 @@ private:
 
     CQVUploadContext& m_context;
     std::uint64_t m_sizeLimit;
+    bool m_emptyTargets = true;
     std::string m_nameSuffix;
     std::vector<std::filesystem::path> m_folders;
     std::vector<CQVArchiveJob> m_jobs;

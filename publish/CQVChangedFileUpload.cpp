@@ -46,6 +46,8 @@ void CQVChangedFileUpload::CollectFolderTree(const fs::path& folder, int depth) 
         m_folders.push_back(folder);
         m_context.LogLine("Adding regular folder " + folder.string());
     }
+    for (const fs::path& link : UploadFolderFiles::Links(folder))
+        m_context.ShowAndLog("Skipping '" + link.string() + "': links in the site are not sent");
     for (const fs::path& sub : UploadFolderFiles::SubFolders(folder))
         if (depth > 0 || !CQVArchiveUpload::IsArchiveFolder(sub, archiveMode))
             CollectFolderTree(sub, depth + 1);
@@ -62,10 +64,11 @@ std::string CQVChangedFileUpload::RemotePath(const fs::path& folder) const {
     return path;
 }
 
-void CQVChangedFileUpload::UploadFolder(const fs::path& folder, const CQVUploadStatusFile& status) {
+void CQVChangedFileUpload::UploadFolder(const fs::path& folder, CQVUploadStatusFile& status) {
     m_context.EnsureConnected();
     const std::string path = RemotePath(folder);
     CheckRemoteFolder(path, false);
+    status.AddFolder(CQVUploadStatusFile::FolderKey(folder, m_outputFolder));
     const std::string remoteFolder = std::string(WebRoot) + "/" + path;
     RemoveOrphanFiles(folder, remoteFolder, status);
     UploadOutOfDateFiles(folder, remoteFolder, status);
@@ -73,7 +76,7 @@ void CQVChangedFileUpload::UploadFolder(const fs::path& folder, const CQVUploadS
 
 void CQVChangedFileUpload::RemoveOrphanFiles(const fs::path& folder,
                                              const std::string& remoteFolder,
-                                             const CQVUploadStatusFile& status) {
+                                             CQVUploadStatusFile& status) {
     static constexpr const char* Source = "frmUpload.RemoveOrphanFiles";
     FtpSession& ftp = m_context.Ftp();
     m_context.ShowAndLog("Checking '" + remoteFolder + "' for orphan files.");
@@ -87,24 +90,43 @@ void CQVChangedFileUpload::RemoveOrphanFiles(const fs::path& folder,
     for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
         m_context.SetTaskBar(i, count);
         const FtpListing::Entry& entry = entries[static_cast<std::size_t>(i)];
-        if (entry.IsDirectory || entry.Name.empty() || entry.Name.front() == '.')
-            continue;
-        std::error_code ec;
-        if (fs::is_regular_file(folder / entry.Name, ec))
-            continue;
-        // Only what this site sent there goes: the web root may hold other people's files.
-        if (!status.Records(folderKey, entry.Name))
+        if (entry.IsDirectory || entry.Name.empty() || entry.Name.front() == '.' ||
+            !IsOrphan(folder, entry.Name, folderKey, status))
             continue;
         m_context.ShowAndLog("Deleting orphan file '" + entry.Name + "'");
         if (!ftp.DeleteRemoteFile(entry.Name))
             throw QVError(-1, m_context.FtpErrorText(), Source);
+        status.Forget(folderKey, entry.Name);
     }
     m_context.SetTaskBar(0, 100);
 }
 
+// A remote file goes when it is the unfinished part of an upload that dropped (never a page),
+// or, after a complete build, when this site sent it and no longer has it.
+bool CQVChangedFileUpload::IsOrphan(const fs::path& folder, const std::string& name,
+                                    const std::string& folderKey,
+                                    const CQVUploadStatusFile& status) const {
+    // A name a listing may give that is no plain file name of this folder is never acted on.
+    if (std::any_of(name.begin(), name.end(),
+                    [](unsigned char c) { return c == '/' || c == '\\' || c < 0x20 || c == 0x7F; }))
+        return false;
+    const std::string unfinished = FtpSession::UnfinishedSuffix;
+    if (name.size() > unfinished.size() &&
+        name.compare(name.size() - unfinished.size(), unfinished.size(), unfinished) == 0)
+        return true;
+    if (!m_deletesAllowed)
+        return false;
+    std::error_code ec;
+    const fs::path local = folder / name;
+    if (fs::exists(fs::symlink_status(local, ec)))
+        return false;
+    // Only what this site sent there goes: the web root may hold other people's files.
+    return status.Records(folderKey, name);
+}
+
 void CQVChangedFileUpload::UploadOutOfDateFiles(const fs::path& folder,
                                                 const std::string& remoteFolder,
-                                                const CQVUploadStatusFile& status) {
+                                                CQVUploadStatusFile& status) {
     static constexpr const char* Source = "frmUpload.UploadOutOfDateFiles";
     FtpSession& ftp = m_context.Ftp();
     const std::string message = "Processing " + folder.string() + " to " + remoteFolder;
@@ -125,8 +147,11 @@ void CQVChangedFileUpload::UploadOutOfDateFiles(const fs::path& folder,
             previousSent = false;
         } else {
             m_context.ShowAndLog("Uploading '" + file.string() + "' (" + reason + ")");
+            const CQVUploadStatusFile::Snapshot sent =
+                CQVUploadStatusFile::Take(file, m_outputFolder);
             if (!PutWithRetry(file, remoteFolder))
                 throw QVError(-1, m_context.FtpErrorText(), Source);
+            status.RecordSent(sent);
             previousSent = true;
         }
         m_context.StepOverall();
@@ -183,35 +208,69 @@ bool CQVChangedFileUpload::IsGroupFolderName(const std::string& name) {
            std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void CQVChangedFileUpload::RemoveStaleGroupFolders() {
+void CQVChangedFileUpload::RemoveStaleGroupFolders(CQVUploadStatusFile& status) {
     static constexpr const char* Source = "RemoveStaleGroupFolders";
     m_context.EnsureConnected();
+    FtpSession& ftp = m_context.Ftp();
+    if (!ftp.ChangeRemoteDir(std::string(WebRoot) + "/" + m_context.Settings().SubFolder))
+        throw QVError(-1, ": " + m_context.FtpErrorText(), Source);
+    if (ftp.GetDirCount() < 0)
+        throw QVError(-2, ": " + m_context.FtpErrorText(), Source);
+    std::vector<std::string> stale;
+    for (const FtpListing::Entry& entry : ftp.Entries()) {
+        std::error_code ec;
+        if (!entry.IsDirectory || !IsGroupFolderName(entry.Name) ||
+            fs::exists(fs::symlink_status(m_outputFolder / entry.Name, ec)))
+            continue;
+        if (status.HasFolder(entry.Name))
+            stale.push_back(entry.Name);
+        else
+            m_context.LogLine("Keeping folder '" + entry.Name + "': this site did not send it");
+    }
+    for (const std::string& name : stale)
+        RemoveSentFolder(name, status);
+    m_context.ShowAndLog("Removed " + std::to_string(stale.size()) + " stale page group folders");
+}
+
+// Deletes the files this site sent into a page-group folder and its sub-folders, the deepest
+// first, and each folder that is empty then; what others put there stays, with its folder.
+void CQVChangedFileUpload::RemoveSentFolder(const std::string& name, CQVUploadStatusFile& status) {
+    static constexpr const char* Source = "RemoveStaleGroupFolders";
     FtpSession& ftp = m_context.Ftp();
     const auto fail = [&](int number, const std::string& what) {
         throw QVError(number, what + ": " + m_context.FtpErrorText(), Source);
     };
-    if (!ftp.ChangeRemoteDir(std::string(WebRoot) + "/" + m_context.Settings().SubFolder))
-        fail(-1, "");
-    if (ftp.GetDirCount() < 0)
-        fail(-2, "");
-    std::vector<std::string> stale;
-    for (const FtpListing::Entry& entry : ftp.Entries()) {
-        std::error_code ec;
-        if (entry.IsDirectory && IsGroupFolderName(entry.Name) &&
-            !fs::is_directory(m_outputFolder / entry.Name, ec))
-            stale.push_back(entry.Name);
-    }
-    for (const std::string& name : stale) {
-        m_context.ShowAndLog("Deleting stale folder '" + name + "'");
-        if (!ftp.ChangeRemoteDir(name))
-            fail(-3, "Changing remote directory to '" + name + "'");
-        m_context.ShowAndLog("Deleting sub-tree under '" + name + "'");
-        if (!ftp.DeleteTree())
-            fail(-4, "Deleting '" + name + "' contents");
+    const std::string base =
+        std::string(WebRoot) + "/" +
+        (m_context.Settings().SubFolder.empty() ? "" : m_context.Settings().SubFolder + "/");
+    m_context.ShowAndLog("Deleting stale folder '" + name + "'");
+    for (const std::string& key : status.FolderAndBelow(name)) {
+        std::string path = key;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        const std::string folderName = fs::path(path).filename().string();
+        if (!ftp.ChangeRemoteDir(base + path)) {
+            status.ForgetFolder(key); // gone already
+            continue;
+        }
+        if (ftp.GetDirCount() < 0)
+            fail(-3, "Changing remote directory to '" + path + "'");
+        m_context.ShowAndLog("Deleting sub-tree under '" + path + "'");
+        int kept = 0;
+        for (const FtpListing::Entry& entry : ftp.Entries()) {
+            if (entry.IsDirectory || !status.Records(key, entry.Name)) {
+                ++kept;
+                continue;
+            }
+            if (!ftp.DeleteRemoteFile(entry.Name))
+                fail(-4, "Deleting '" + path + "' contents");
+        }
+        status.ForgetFolder(key);
         if (!ftp.ChangeRemoteDir(".."))
             fail(-5, "Changing remote directory to '..'");
-        if (!ftp.RemoveRemoteDir(name))
-            fail(-6, "Removing remote directory '" + name + "'");
+        if (kept > 0)
+            m_context.ShowAndLog("Keeping '" + path + "': it holds " + std::to_string(kept) +
+                                 " entries this site did not send");
+        else if (!ftp.RemoveRemoteDir(folderName))
+            fail(-6, "Removing remote directory '" + path + "'");
     }
-    m_context.ShowAndLog("Removed " + std::to_string(stale.size()) + " stale page group folders");
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -26,15 +27,28 @@ std::string GroupedThousands(std::int64_t value) {
 
 } // namespace
 
-CQVUploadContext::CQVUploadContext(CQVUploadSettings settings, IUploadView& view)
+CQVUploadContext::CQVUploadContext(CQVUploadSettings settings, IUploadView& view,
+                                   IPasswordStore* passwords)
     : m_settings(std::move(settings)), m_view(view),
-      m_session(
-          {m_settings.FtpServer, m_settings.UserName, m_settings.Password, m_settings.FtpPort},
-          SessionHooks(), m_state) {}
+      m_session(SessionSettings(), SessionHooks(passwords), m_state) {}
 
-UploadFtpSession::Hooks CQVUploadContext::SessionHooks() {
+UploadFtpSession::Settings CQVUploadContext::SessionSettings() const {
+    UploadFtpSession::Settings session;
+    session.FtpServer = m_settings.FtpServer;
+    std::tie(session.Host, session.Port) = m_settings.HostAndPort();
+    session.UserName = m_settings.UserName;
+    session.Password = m_settings.Password;
+    session.RequireTls = !m_settings.AllowPlainFtp;
+    session.CaFile = m_settings.CaFile;
+    session.CertificateFingerprint = m_settings.CertificateFingerprint;
+    return session;
+}
+
+UploadFtpSession::Hooks CQVUploadContext::SessionHooks(IPasswordStore* passwords) {
     UploadFtpSession::Hooks hooks;
+    hooks.Passwords = passwords;
     hooks.ShowAndLog = [this](const std::string& text) { ShowAndLog(text); };
+    hooks.LogLine = [this](const std::string& text) { LogLine(text); };
     hooks.AskPassword = [this](const std::string& caption, const std::string& prompt) {
         return m_view.AskPassword(caption, prompt);
     };

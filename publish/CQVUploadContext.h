@@ -14,7 +14,9 @@
 // upload, archive upload) and the run itself work through one context.
 class CQVUploadContext {
 public:
-    CQVUploadContext(CQVUploadSettings settings, IUploadView& view);
+    // passwords: where a password that logged in is kept for later windows (none: nowhere).
+    CQVUploadContext(CQVUploadSettings settings, IUploadView& view,
+                     IPasswordStore* passwords = nullptr);
     CQVUploadContext(const CQVUploadContext&) = delete;
     CQVUploadContext& operator=(const CQVUploadContext&) = delete;
 
@@ -52,7 +54,8 @@ public:
     int TaskTotal = 0;
 
 private:
-    UploadFtpSession::Hooks SessionHooks();
+    UploadFtpSession::Settings SessionSettings() const;
+    UploadFtpSession::Hooks SessionHooks(IPasswordStore* passwords);
 
     CQVUploadSettings m_settings;
     IUploadView& m_view;

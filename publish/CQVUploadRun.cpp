@@ -1,10 +1,12 @@
 #include "publish/CQVUploadRun.h"
 
 #include "foundation/Preferences.h"
+#include "foundation/SiteBuildRecord.h"
 #include "platform/base/QVError.h"
 #include "publish/CQVArchiveUpload.h"
 #include "publish/CQVChangedFileUpload.h"
 #include "publish/CQVUploadStatusFile.h"
+#include "publish/IPasswordStore.h"
 
 #include <filesystem>
 #include <optional>
@@ -22,12 +24,16 @@ CQVUploadRun::CQVUploadRun(IUploadView& view) : m_view(view) {}
 
 CQVUploadRun::~CQVUploadRun() = default;
 
+void CQVUploadRun::SetPasswordStore(std::unique_ptr<IPasswordStore> store) {
+    m_passwords = std::move(store);
+}
+
 void CQVUploadRun::Initialize(const CQVDFile& file) {
     Initialize(CQVUploadSettings::Read(file));
 }
 
 void CQVUploadRun::Initialize(CQVUploadSettings settings) {
-    m_context = std::make_unique<CQVUploadContext>(std::move(settings), m_view);
+    m_context = std::make_unique<CQVUploadContext>(std::move(settings), m_view, m_passwords.get());
     m_view.SetTopLabel("Upload '" + Settings().OutputFolder + "' to " +
                        CQVUploadSettings::QuoteTarget(Settings().SubFolder) + "?");
 }
@@ -86,20 +92,32 @@ void CQVUploadRun::RunSteps() {
         [this, &files] { files.CheckRemoteFolder(Settings().SubFolder, true); });
     files.CollectRegularFolders();
     m_context->AddOverallSteps(m_context->TaskTotal);
-    const int refusedJobs = settings.ArchiveMode ? ArchiveSteps(files) : 0;
+    const bool deletesAllowed = DeletesAllowed();
+    files.AllowDeletes(deletesAllowed);
 
     const fs::path statusPath = CQVUploadStatusFile::PathFor(settings.SdfFileSpec);
     CQVUploadStatusFile status;
     status.Load(statusPath);
-    for (const fs::path& folder : files.RegularFolders()) {
-        m_context->ThrowIfStopped(RunSource);
-        files.UploadFolder(folder, status);
-        m_context->SetTaskBar(100, 100);
+    int refusedJobs = 0;
+    try {
+        if (settings.ArchiveMode)
+            refusedJobs = ArchiveSteps(files, status, deletesAllowed);
+        for (const fs::path& folder : files.RegularFolders()) {
+            m_context->ThrowIfStopped(RunSource);
+            files.UploadFolder(folder, status);
+            m_context->SetTaskBar(100, 100);
+        }
+        // Page-group folders the site no longer has go only once the whole site is on the
+        // server, so a run that fails half way never leaves the site without its pages.
+        if (deletesAllowed)
+            files.RemoveStaleGroupFolders(status);
+    } catch (...) {
+        // What was sent and deleted is recorded however the run ends, so the next run goes on
+        // from there instead of sending the whole site again.
+        SaveStatusAfterFailure(status, statusPath);
+        throw;
     }
-    // Page-group folders the site no longer has go only once the whole site is on the
-    // server, so a run that fails half way never leaves the site without its pages.
-    files.RemoveStaleGroupFolders();
-    CQVUploadStatusFile::Save(statusPath, settings.OutputFolder, files.RegularFolders());
+    status.Save(statusPath);
     m_context->FillOverall();
 
     if (refusedJobs > 0)
@@ -116,8 +134,10 @@ void CQVUploadRun::RunSteps() {
                            "on the server.");
 }
 
-int CQVUploadRun::ArchiveSteps(CQVChangedFileUpload& files) {
+int CQVUploadRun::ArchiveSteps(CQVChangedFileUpload& files, CQVUploadStatusFile& status,
+                               bool deletesAllowed) {
     CQVArchiveUpload archives(*m_context);
+    archives.EmptyTargets(deletesAllowed);
     archives.CollectArchiveFolders();
     for (const fs::path& folder : archives.ArchiveFolders())
         archives.MakeArchives(folder, files.RemotePath(folder));
@@ -125,7 +145,32 @@ int CQVUploadRun::ArchiveSteps(CQVChangedFileUpload& files) {
         files.CheckRemoteFolder(files.RemotePath(folder), false);
     });
     m_context->ThrowIfStopped(RunSource);
-    return archives.CreateServerJobs();
+    const int refused = archives.CreateServerJobs();
+    // The service unpacks every archive into its folder: those folders hold what this site sent.
+    if (refused == 0)
+        for (const fs::path& folder : archives.ArchiveFolders())
+            status.RecordFolder(folder, fs::path(Settings().OutputFolder));
+    return refused;
+}
+
+// Deleting on the server what the site no longer has needs a site that was built completely.
+bool CQVUploadRun::DeletesAllowed() {
+    const SiteBuildRecord::State built =
+        SiteBuildRecord::Read(SiteBuildRecord::PathFor(Settings().SdfFileSpec));
+    if (!built.Complete)
+        m_context->ShowAndLog(
+            "Nothing is deleted on the server: the site is not completely built (" + built.Reason +
+            "). After a complete build the next upload removes the pages the "
+            "site no longer has.");
+    return built.Complete;
+}
+
+void CQVUploadRun::SaveStatusAfterFailure(const CQVUploadStatusFile& status, const fs::path& path) {
+    try {
+        status.Save(path);
+    } catch (const QVError& error) {
+        m_context->LogLine("The status file could not be saved: " + error.Description());
+    }
 }
 
 void CQVUploadRun::OpenLog() {

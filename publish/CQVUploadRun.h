@@ -4,10 +4,13 @@
 #include "publish/CQVUploadSettings.h"
 #include "publish/IUploadView.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 class CQVDFile;
+class CQVUploadStatusFile;
+class IPasswordStore;
 class QVError;
 
 // The logic of the publish window: reads the "Publish" settings of a site, then runs one
@@ -34,6 +37,10 @@ public:
     // it returns true (the window hides).
     bool CancelClicked();
 
+    // Where a password that logged in is kept for later windows (the desktop's secret store);
+    // without one it lives as long as the window. Set before Initialize.
+    void SetPasswordStore(std::unique_ptr<IPasswordStore> store);
+
     bool Started() const { return m_started; }
     bool Busy() const;
     const CQVUploadSettings& Settings() const;
@@ -43,12 +50,17 @@ private:
     void RunSteps();
     void OpenLog();
     void ResetRun();
-    int ArchiveSteps(class CQVChangedFileUpload& files);
+    int ArchiveSteps(class CQVChangedFileUpload& files, CQVUploadStatusFile& status,
+                     bool deletesAllowed);
+    bool DeletesAllowed();
+    void SaveStatusAfterFailure(const CQVUploadStatusFile& status,
+                                const std::filesystem::path& path);
     void ReportFailure(const QVError& error);
     void EndRun();
     bool IsMobileMediaOutput() const;
 
     IUploadView& m_view;
+    std::unique_ptr<IPasswordStore> m_passwords;
     std::unique_ptr<CQVUploadContext> m_context;
     bool m_started = false;
     int m_result = 0;

@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "platform/base/QVError.h"
+#include "platform/net/TlsServerTrust.h"
 #include "sitedef/CQVDFile.h"
 
 #include <algorithm>
@@ -44,7 +45,27 @@ CQVUploadSettings CQVUploadSettings::Read(const CQVDFile& file) {
     const CStrings strings;
     settings.ServerId =
         std::to_string(strings.LeadingInteger(CStrings::Trim(file.Item("Publish.PMW Server ID"))));
-    settings.FtpServer = file.Item("Publish.FTP Server");
+    settings.FtpServer = CStrings::Trim(file.Item("Publish.FTP Server"));
+    settings.HostAndPort();
+    settings.AllowPlainFtp = file.Item("Publish.Allow Plain FTP") == "1";
+    if (const std::string caFile(CStrings::Trim(file.Item("Publish.FTP CA File")));
+        !caFile.empty()) {
+        std::filesystem::path path(caFile);
+        settings.CaFile =
+            (path.is_absolute() ? path : std::filesystem::path(file.Folder()) / path).string();
+    }
+    if (const std::string fingerprint(
+            CStrings::Trim(file.Item("Publish.FTP Certificate Fingerprint")));
+        !fingerprint.empty()) {
+        const auto normal = TlsServerTrust::NormalFingerprint(fingerprint);
+        if (!normal)
+            throw QVError(-1,
+                          "Invalid FTP Certificate Fingerprint '" + fingerprint +
+                              "'.\r\nIt is the SHA-256 fingerprint of the server's certificate: "
+                              "64 hexadecimal digits, in pairs that may be separated by colons.",
+                          "Publish");
+        settings.CertificateFingerprint = *normal;
+    }
     settings.UserName = file.Item("Publish.User Name");
     settings.Password = file.Item("Publish.Password");
     settings.SubFolder = NormaliseSubFolder(file.Item("Publish.SubFolder"));
@@ -73,4 +94,37 @@ std::string CQVUploadSettings::NormaliseSubFolder(const std::string& value) {
 
 std::string CQVUploadSettings::QuoteTarget(const std::string& subFolder) {
     return subFolder.empty() ? "<empty; main folder>" : "'" + subFolder + "'";
+}
+
+std::pair<std::string, int> CQVUploadSettings::HostAndPort() const {
+    std::string host = FtpServer;
+    std::string port;
+    if (!host.empty() && host.front() == '[') { // an IPv6 address: [::1] or [::1]:2121
+        const std::size_t close = host.find(']');
+        if (close != std::string::npos) {
+            port = host.substr(close + 1);
+            host = host.substr(1, close - 1);
+            if (!port.empty() && port.front() == ':')
+                port.erase(0, 1);
+            else if (!port.empty())
+                port = "-";
+        }
+    } else if (const std::size_t colon = host.find(':');
+               colon != std::string::npos && host.find(':', colon + 1) == std::string::npos) {
+        port = host.substr(colon + 1);
+        host.erase(colon);
+    }
+    if (port.empty())
+        return {host, FtpPort};
+    const bool digits = port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) {
+                            return c >= '0' && c <= '9';
+                        });
+    const int number = digits ? std::stoi(port) : 0;
+    if (number < 1 || number > 65535)
+        throw QVError(-1,
+                      "Invalid FTP Server '" + FtpServer +
+                          "'.\r\nWrite the server's name, or its name, a colon and its port "
+                          "(ftp.example.com:2121).",
+                      "Publish");
+    return {host, number};
 }

@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -133,23 +134,87 @@ std::string CQVUploadStatusFile::OutOfDateReason(const fs::path& file,
     return {};
 }
 
-void CQVUploadStatusFile::Save(const fs::path& path, const fs::path& outputFolder,
-                               const std::vector<fs::path>& folders) {
+bool CQVUploadStatusFile::HasFolder(const std::string& folderKey) const {
+    return m_folders.count(folderKey) > 0;
+}
+
+std::vector<std::string> CQVUploadStatusFile::FolderAndBelow(const std::string& folderKey) const {
+    std::vector<std::string> keys;
+    const std::string prefix = folderKey + "\\";
+    for (const auto& [key, files] : m_folders)
+        if (key == folderKey || key.rfind(prefix, 0) == 0)
+            keys.push_back(key);
+    std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        const auto depth = [](const std::string& key) {
+            return std::count(key.begin(), key.end(), '\\');
+        };
+        return depth(a) != depth(b) ? depth(a) > depth(b) : a < b;
+    });
+    return keys;
+}
+
+std::vector<std::string> CQVUploadStatusFile::FileKeys(const std::string& folderKey) const {
+    std::vector<std::string> keys;
+    if (auto folder = m_folders.find(folderKey); folder != m_folders.end())
+        for (const auto& [name, record] : folder->second)
+            keys.push_back(name);
+    return keys;
+}
+
+CQVUploadStatusFile::Snapshot CQVUploadStatusFile::Take(const fs::path& file,
+                                                        const fs::path& outputFolder) {
+    std::error_code ec;
+    return {FolderKey(file.parent_path(), outputFolder), NameKey(file.filename().string()),
+            std::to_string(fs::file_size(file, ec)), UtcText(fs::last_write_time(file, ec))};
+}
+
+void CQVUploadStatusFile::RecordSent(const Snapshot& file) {
+    m_folders[file.FolderKey].insert_or_assign(file.NameKey, Record{file.Size, file.Date});
+}
+
+void CQVUploadStatusFile::RecordFolder(const fs::path& folder, const fs::path& outputFolder) {
+    AddFolder(FolderKey(folder, outputFolder));
+    for (const fs::path& file : UploadFolderFiles::Files(folder))
+        RecordSent(Take(file, outputFolder));
+}
+
+void CQVUploadStatusFile::AddFolder(const std::string& folderKey) {
+    m_folders[folderKey];
+}
+
+void CQVUploadStatusFile::Forget(const std::string& folderKey, std::string_view fileName) {
+    if (auto folder = m_folders.find(folderKey); folder != m_folders.end())
+        if (auto file = folder->second.find(NameKey(fileName)); file != folder->second.end())
+            folder->second.erase(file);
+}
+
+void CQVUploadStatusFile::ForgetFolder(const std::string& folderKey) {
+    m_folders.erase(folderKey);
+}
+
+void CQVUploadStatusFile::Save(const fs::path& path) const {
     XmlDocument document;
     XmlNode root = document.Node().AddElement("folders");
     root.SetAttribute("format", "UTC");
-    for (const fs::path& folder : folders) {
+    for (const auto& [key, files] : m_folders) {
         XmlNode element = root.AddElement("folder");
-        element.SetAttribute("n", FolderKey(folder, outputFolder));
-        for (const fs::path& file : UploadFolderFiles::Files(folder)) {
-            std::error_code ec;
+        element.SetAttribute("n", key);
+        for (const auto& [name, record] : files) {
             XmlNode entry = element.AddElement("file");
-            entry.SetAttribute("n", NameKey(file.filename().string()));
-            entry.SetAttribute("sz", std::to_string(fs::file_size(file, ec)));
-            entry.SetAttribute("dt", UtcText(fs::last_write_time(file, ec)));
+            entry.SetAttribute("n", name);
+            entry.SetAttribute("sz", record.Size);
+            entry.SetAttribute("dt", record.Date);
         }
     }
     SaveDocument(document, path);
+}
+
+void CQVUploadStatusFile::Save(const fs::path& path, const fs::path& outputFolder,
+                               const std::vector<fs::path>& folders) {
+    CQVUploadStatusFile status;
+    for (const fs::path& folder : folders)
+        status.RecordFolder(folder, outputFolder);
+    status.Save(path);
 }
 
 std::string CQVUploadStatusFile::FolderKey(const fs::path& folder, const fs::path& outputFolder) {

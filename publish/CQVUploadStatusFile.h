@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
-// The local record of what a publishing run sent: "<site>-files.xml" beside the site file. It
-// lists, per regular folder, every file with its size and last-modified time (ISO-8601 UTC) as
-// they were at the end of the last successful run, so the next run sends only what changed and
-// deletes on the server only what this site sent there. Folder and file names are kept with
-// apostrophes (and, for files, double quotes) removed, so files of older versions still match.
+// The local record of what publishing runs sent: "<site>-files.xml" beside the site file. It
+// lists, per folder of the site, every file on the server that this site sent there, with the
+// size and last-modified time (ISO-8601 UTC) the file had when it was sent, so the next run
+// sends only what changed and deletes on the server only what this site sent there. A run
+// updates the record file by file as it sends and deletes, and saves it however it ends.
+// Folder and file names are kept with apostrophes (and, for files, double quotes) removed, so
+// files of older versions still match.
 class CQVUploadStatusFile {
 public:
     // How the user's locale writes a short date: older status files hold local times in it.
@@ -31,8 +33,33 @@ public:
                                 const std::filesystem::path& outputFolder) const;
     // True when the last run recorded a file of that name in the folder.
     bool Records(const std::string& folderKey, std::string_view fileName) const;
+    // True when a run sent the folder (a page-group folder "g7", a folder "images\\family").
+    bool HasFolder(const std::string& folderKey) const;
+    // The folder and the recorded folders below it, the deepest first.
+    std::vector<std::string> FolderAndBelow(const std::string& folderKey) const;
+    // The files recorded in the folder, by their keys.
+    std::vector<std::string> FileKeys(const std::string& folderKey) const;
 
-    // Writes the record of the folders as they are now, replacing the file in one step.
+    // What the file is now: taken before it is sent, recorded once it arrived.
+    struct Snapshot {
+        std::string FolderKey;
+        std::string NameKey;
+        std::string Size;
+        std::string Date;
+    };
+    static Snapshot Take(const std::filesystem::path& file,
+                         const std::filesystem::path& outputFolder);
+    void RecordSent(const Snapshot& file);
+    // Records every file of the folder as it is now (a folder sent whole, as an archive).
+    void RecordFolder(const std::filesystem::path& folder,
+                      const std::filesystem::path& outputFolder);
+    void AddFolder(const std::string& folderKey);
+    void Forget(const std::string& folderKey, std::string_view fileName);
+    void ForgetFolder(const std::string& folderKey);
+
+    // Writes the record, replacing the file in one step.
+    void Save(const std::filesystem::path& path) const;
+    // Writes the record of the folders as they are now.
     static void Save(const std::filesystem::path& path, const std::filesystem::path& outputFolder,
                      const std::vector<std::filesystem::path>& folders);
 

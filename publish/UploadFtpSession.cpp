@@ -1,6 +1,7 @@
 #include "publish/UploadFtpSession.h"
 
 #include "platform/base/QVError.h"
+#include "publish/IPasswordStore.h"
 
 UploadFtpSession::UploadFtpSession(Settings settings, Hooks hooks, UploadRunState& state)
     : m_settings(std::move(settings)), m_hooks(std::move(hooks)), m_state(state) {
@@ -12,27 +13,56 @@ UploadFtpSession::~UploadFtpSession() {
     m_ftp.Disconnect();
 }
 
+void UploadFtpSession::Show(const std::string& text) const {
+    if (m_hooks.ShowAndLog)
+        m_hooks.ShowAndLog(text);
+}
+
+void UploadFtpSession::Log(const std::string& text) const {
+    if (m_hooks.LogLine)
+        m_hooks.LogLine(text);
+}
+
 void UploadFtpSession::ConnectToFtpServer(bool reconnect) {
     if (reconnect && m_ftp.IsConnected()) {
         m_state.Connected = false;
         m_ftp.Disconnect();
     }
-    if (m_hooks.ShowAndLog)
-        m_hooks.ShowAndLog("Logging in as " + m_settings.UserName + " on " + m_settings.FtpServer);
-    m_ftp.Hostname = m_settings.FtpServer;
+    Show("Logging in as " + m_settings.UserName + " on " + m_settings.FtpServer);
+    m_ftp.Hostname = m_settings.Host;
     m_ftp.Port = m_settings.Port;
     m_ftp.Username = m_settings.UserName;
+    m_ftp.RequireTls = m_settings.RequireTls;
+    m_ftp.CaFile = m_settings.CaFile;
+    m_ftp.TrustedFingerprint = m_settings.CertificateFingerprint;
+    if (m_settings.Password.empty())
+        TakeStoredPassword();
     if (m_settings.Password.empty())
         AskForPassword();
     m_ftp.Password = m_settings.Password;
     m_ftp.KeepSessionLog = true;
     if (!m_ftp.Connect())
-        throw QVError(-1, m_ftp.LastError(), Source);
+        throw QVError(-1, LoginFailureText(), Source);
+    KeepPassword();
+    if (!m_ftp.IsEncrypted())
+        Show("Not encrypted: the password and the files travel to " + m_settings.FtpServer +
+             " as plain text.");
     // Compressed transfers (MODE Z) are never offered by our FTP layer, so none are switched on.
     m_ftp.Passive = true;
     if (m_hooks.CheckTargetFolder)
         m_hooks.CheckTargetFolder();
     m_state.Connected = true;
+}
+
+void UploadFtpSession::TakeStoredPassword() {
+    if (!m_hooks.Passwords)
+        return;
+    if (auto stored = m_hooks.Passwords->Lookup(m_settings.FtpServer, m_settings.UserName);
+        stored && !stored->empty()) {
+        m_settings.Password = *stored;
+        m_passwordFromStore = true;
+        m_passwordKept = true;
+    }
 }
 
 void UploadFtpSession::AskForPassword() {
@@ -44,6 +74,48 @@ void UploadFtpSession::AskForPassword() {
         m_state.StopRequested = true;
         throw QVError(-1, "Upload process stopped by user", Source);
     }
+}
+
+// A password that logged in is kept for the next window (a site file's too, since saving the
+// file leaves it out).
+void UploadFtpSession::KeepPassword() {
+    if (m_passwordKept || !m_hooks.Passwords)
+        return;
+    m_passwordKept = true;
+    if (m_hooks.Passwords->Lookup(m_settings.FtpServer, m_settings.UserName) == m_settings.Password)
+        return;
+    if (m_hooks.Passwords->Store(m_settings.FtpServer, m_settings.UserName, m_settings.Password))
+        Log("The password is kept in the desktop's password store.");
+}
+
+std::string UploadFtpSession::LoginFailureText() {
+    std::string text = m_ftp.LastError();
+    switch (m_ftp.LastFailure()) {
+    case FtpSession::Failure::LoginDenied:
+        if (m_passwordFromStore) {
+            // A password that no longer logs in is asked for again next time.
+            m_hooks.Passwords->Forget(m_settings.FtpServer, m_settings.UserName);
+            m_settings.Password.clear();
+            m_passwordFromStore = false;
+            m_passwordKept = false;
+            text += "\r\nThe password kept in the desktop's password store was removed; the next "
+                    "upload asks for it.";
+        }
+        break;
+    case FtpSession::Failure::NoTls:
+        text += "\r\nWithout encryption the password and the files would travel as plain text. "
+                "Ask your host for FTP with TLS (FTPS), or allow plain FTP for this site "
+                "(Publish.Allow Plain FTP).";
+        break;
+    case FtpSession::Failure::Certificate:
+        text += "\r\nIf this is your server's own certificate, compare its fingerprint with the "
+                "one your host gives you and enter it in Publish.FTP Certificate Fingerprint, or "
+                "name the file of the authority that signed it in Publish.FTP CA File.";
+        break;
+    default:
+        break;
+    }
+    return text;
 }
 
 void UploadFtpSession::AbortCheck(bool& abort) {

@@ -6,20 +6,29 @@
 #include <functional>
 #include <string>
 
+class IPasswordStore;
+
 // The FTP connection of a publishing run: logs in lazily (asking for the password once and
-// keeping it for the window's life), watches every transfer through the heartbeat, and
-// disconnects at the end. The window supplies what it shows and asks through the hooks.
+// keeping it for the window's life, and in the desktop's password store where one runs),
+// watches every transfer through the heartbeat, and disconnects at the end. The session is
+// encrypted unless the site allows plain FTP; an unencrypted login is said plainly. The window
+// supplies what it shows and asks through the hooks.
 class UploadFtpSession {
 public:
     struct Settings {
-        std::string FtpServer;
-        std::string UserName;
-        std::string Password; // empty: asked for at the first login
+        std::string FtpServer; // as the site names it: in messages and in the password store
+        std::string Host;
         int Port = 21;
+        std::string UserName;
+        std::string Password; // empty: from the password store, else asked at the first login
+        bool RequireTls = true;
+        std::string CaFile;
+        std::string CertificateFingerprint;
     };
 
     struct Hooks {
         std::function<void(const std::string& text)> ShowAndLog;
+        std::function<void(const std::string& text)> LogLine;
         // Returns the typed password, or "" when the user cancelled.
         std::function<std::string(const std::string& caption, const std::string& prompt)>
             AskPassword;
@@ -27,6 +36,8 @@ public:
         std::function<void()> PumpEvents;
         // Makes sure the target folder exists (asking before it creates it) and enters it.
         std::function<void()> CheckTargetFolder;
+        // Where a password that logged in is kept for later windows; none keeps it nowhere.
+        IPasswordStore* Passwords = nullptr;
     };
 
     UploadFtpSession(Settings settings, Hooks hooks, UploadRunState& state);
@@ -45,11 +56,18 @@ public:
 
 private:
     void AbortCheck(bool& abort);
+    void TakeStoredPassword();
     void AskForPassword();
+    void KeepPassword();
+    std::string LoginFailureText();
+    void Show(const std::string& text) const;
+    void Log(const std::string& text) const;
     static constexpr const char* Source = "frmUpload.ConnectToFtpServer";
 
     Settings m_settings;
     Hooks m_hooks;
     UploadRunState& m_state;
     FtpSession m_ftp;
+    bool m_passwordFromStore = false;
+    bool m_passwordKept = false;
 };

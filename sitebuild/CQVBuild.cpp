@@ -4,6 +4,7 @@
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramIniSettings.h"
+#include "foundation/SiteBuildRecord.h"
 #include "foundation/Utility.h"
 #include "foundation/collation/CTranslateAscii.h"
 #include "media/CImageUtility.h"
@@ -38,6 +39,17 @@ std::string WithoutSlash(const fs::path& folder) {
     while (text.size() > 1 && (text.back() == '/' || text.back() == '\\'))
         text.pop_back();
     return text;
+}
+
+// Why a build that ran to its end still left pages out; "" when it wrote them all.
+std::string MissingPages(bool keepPeople, bool errorLimitReached, int32_t personPageLimit) {
+    if (!keepPeople)
+        return "the person pages were left out";
+    if (errorLimitReached)
+        return "the error limit stopped the person pages";
+    if (personPageLimit < 2147483646)
+        return "the person pages were limited to " + std::to_string(personPageLimit);
+    return {};
 }
 
 // The error numbers the build reports for file-system failures.
@@ -368,9 +380,15 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
         if (!projectOpened) {
             m_host->Status_Show(FatalText);
         } else {
+            // Until the build has written every page, publishing deletes nothing on the server.
+            const fs::path record = SiteBuildRecord::PathFor(m_sdf->FileSpec());
+            SiteBuildRecord::Write(record, false, "the last build was stopped or failed");
             PrepareOutputFolder();
             RunSteps(keepPeople, start, summary);
             outcome = Outcome::Completed;
+            const std::string missing =
+                MissingPages(keepPeople, m_errorLimitLogged, PersonPageLimit);
+            SiteBuildRecord::Write(record, missing.empty(), missing);
         }
         m_siteNeedsBuild = outcome == Outcome::Completed ? false : m_siteNeedsBuild;
     } catch (const QVError& error) {

@@ -219,6 +219,8 @@ public:
     // left out.
     static constexpr int16_t IndexEntryFormatContext = 4;
     int32_t FormatSourceNumber = 0;
+    // While a place information page shows its exhibits: the page's file name with its suffix.
+    std::string PlaceInfoPage;
     int32_t PeopleRecords = 0;
     int32_t PeoplePages = 0;
     std::array<int32_t, 13> PageCounts{};

@@ -469,7 +469,15 @@ void PlaceIndexes_Make(CQVBuild& build) {
         auto infoServices = PageWriterServices<CQVPlaceInfoPages::Services>(build);
         infoServices.Formatter = helpers.SentenceFormat.get();
         if (std::shared_ptr<IExhibitEntries> exhibits = helpers.ExhibitEntries)
-            infoServices.PlaceExhibits = [exhibits](int32_t placeNo) {
+            infoServices.PlaceExhibits = [exhibits, &build,
+                                          page = infoServices.Page](int32_t placeNo) {
+                // The galleries link the exhibits a place page shows first to that page.
+                struct PageScope {
+                    CQVBuild& build;
+                    ~PageScope() { build.PlaceInfoPage.clear(); }
+                } scope{build};
+                if (page)
+                    build.PlaceInfoPage = page->FileName() + build.Settings().PageSuffix;
                 return exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerPlace, placeNo, false,
                                                       false);
             };

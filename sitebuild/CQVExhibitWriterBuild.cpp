@@ -48,10 +48,12 @@ std::unique_ptr<CQVImageMap> MakeImageMap(CQVHelperObjects& h, CQVPersonPageLink
 }
 
 // The address of the page being written, as a gallery page links it: the person's entry on a
-// person page, the source's entry on a source page; "" elsewhere.
+// person page, the source's entry on a source page, a place information page; "" elsewhere.
 std::string PageBeingWritten(CQVBuild& build, CQVPersonPageLinks& links, const BuildSettings& s) {
     if (links.PageBeingWritten >= 0 && links.CurrentPerson > 0)
         return links.PersonPage_HREF(links.CurrentPerson);
+    if (!build.PlaceInfoPage.empty())
+        return s.URLPrefix + build.PlaceInfoPage;
     CQVHelperObjects& h = build.HelperObjects();
     if (build.FormatContext == CQVBuild::SourceFormatContext && build.FormatSourceNumber > 0 &&
         h.SourceLinks) {

@@ -576,6 +576,21 @@ XmlDoc CQVDFile::CopyValuesWithoutSecrets() const {
     return copy;
 }
 
+bool CQVDFile::HoldsSecrets(const XmlDoc& values) const {
+    std::vector<std::pair<std::string, std::string>> secrets;
+    for (XmlNode s : XmlDoc::Children(m_docs->Definitions().Root(), "s")) {
+        CollectPasswordNames(s, secrets);
+    }
+    for (const auto& [section, property] : secrets) {
+        XmlNode s = CQVSiteDocuments::FindSection(values.Root(), section);
+        XmlNode v = XmlDoc::FirstChild(CQVSiteDocuments::FindProperty(s, property), "v");
+        if (!XmlDoc::Text(v).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- the Site object ----
 
 std::string CQVDFile::CloseBuild(const std::string& buildInformation) const {

@@ -120,6 +120,8 @@ public:
     std::string ScriptGetValue(const std::string& name) const;
     // A copy of the values document for style sheets, with every password value emptied.
     XmlDoc CopyValuesWithoutSecrets() const;
+    // True when a values document (such as a starting file) holds a password value.
+    bool HoldsSecrets(const XmlDoc& values) const;
 
     // ---- the Site object ----
     const std::string& ProgramVersion() const { return m_programVersion; }

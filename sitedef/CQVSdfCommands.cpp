@@ -172,6 +172,12 @@ bool CQVSdfCommands::SDF_File_New(const std::string& path) {
         if (!SDF_File_Open(path)) {
             return false;
         }
+        // A starting file may carry a password: the new site file then keeps it to its owner.
+        if (m_sdf->HoldsSecrets(m_docs->Values())) {
+            std::error_code ec;
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::replace, ec);
+        }
         m_host->RecentFileSelect(path);
         CQVDefaultContent content(*m_sdf, m_settings.ProgramFolder / "person-entry.xml");
         content.AddDefaultContent();

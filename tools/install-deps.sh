@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build ccache pkg-config
-  libxml2-dev libxslt1-dev libpcre2-dev libcurl4-openssl-dev libzip-dev
+  libxml2-dev libxslt1-dev libpcre2-dev libcurl4-openssl-dev libssl-dev libzip-dev
+  libsecret-1-dev
   libvips-dev libexiv2-dev qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib python3-openssl python3-websocket chromium

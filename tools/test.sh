@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds Quorvel with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Checks that includes keep to the layers, then builds Quorvel with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
+# No source file may include a header of a library that its library or program does not link.
+python3 tools/check-layers.py
 build=${QUORVEL_TEST_BUILD:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=ON -DQUORVEL_TESTS=ON
 cmake --build "$build" -j "$(nproc)"

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
+
 #include <cstdio>
 #include <mutex>
 
@@ -83,9 +85,10 @@ struct FtpSession::Handle {
 struct FtpSession::Request {
     std::string Url;
     bool NoBody = false;
-    std::string CustomCommand;      // a listing command in place of LIST
-    std::vector<std::string> Quote; // raw commands sent before the transfer
-    std::FILE* Upload = nullptr;    // the file to store at Url
+    std::string CustomCommand;          // a listing command in place of LIST
+    std::vector<std::string> Quote;     // raw commands sent before the transfer
+    std::vector<std::string> PostQuote; // raw commands sent after a successful transfer
+    std::FILE* Upload = nullptr;        // the file to store at Url
     curl_off_t UploadSize = 0;
     std::string Body; // what a download or listing received
     CURLcode Code = CURLE_OK;
@@ -111,12 +114,33 @@ struct FtpSessionCallbacks {
         std::string line = TrimLineEnd(std::string(data, size));
         if (type == CURLINFO_HEADER_OUT && line.rfind("PASS ", 0) == 0)
             line = "PASS ****";
-        if (type == CURLINFO_HEADER_IN)
-            session.m_lastReply = line;
+        session.NoteReply(line, type == CURLINFO_HEADER_OUT);
         session.Log(line);
         return 0;
     }
+
+    static CURLcode SslContext(CURL*, void* sslContext, void* user) {
+        static_cast<FtpSession*>(user)->m_trust.Install(sslContext);
+        return CURLE_OK;
+    }
 };
+
+// Whether the control connection is encrypted follows the server's answer to AUTH, which a
+// new connection sends first.
+void FtpSession::NoteReply(const std::string& line, bool sent) {
+    if (sent) {
+        if (line.rfind("AUTH ", 0) == 0) {
+            m_encrypted = false;
+            m_awaitingAuth = true;
+        }
+        return;
+    }
+    m_lastReply = line;
+    if (m_awaitingAuth) {
+        m_awaitingAuth = false;
+        m_encrypted = line.rfind("234", 0) == 0;
+    }
+}
 
 FtpSession::FtpSession() {
     GlobalInit();
@@ -160,7 +184,9 @@ int FtpSession::HeartbeatDue(double uploaded) {
 std::string FtpSession::DirectoryUrl(const std::string& path) const {
     // "%2F" makes the path absolute, not relative to the login folder; libcurl then changes
     // to the whole folder with a single CWD.
-    std::string url = "ftp://" + Hostname + ":" + std::to_string(Port) + "/%2F";
+    const bool ipv6 = Hostname.find(':') != std::string::npos;
+    std::string url =
+        "ftp://" + (ipv6 ? "[" + Hostname + "]" : Hostname) + ":" + std::to_string(Port) + "/%2F";
     for (const std::string& segment : Segments(path))
         if (!segment.empty())
             url += Escape(m_handle->Curl, segment) + "/";
@@ -174,16 +200,14 @@ std::string FtpSession::Below(const std::string& name) const {
 bool FtpSession::CheckName(const std::string& name) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string("/\r\n\0", 4)) != std::string::npos) {
-        m_lastError = "Invalid remote name '" + name + "'";
-        return false;
+        return Refuse("Invalid remote name '" + name + "'");
     }
     return true;
 }
 
 bool FtpSession::Perform(Request& request) {
     if (!m_handle) {
-        m_lastError = "Not connected";
-        return false;
+        return Refuse("Not connected");
     }
     CURL* c = m_handle->Curl;
     curl_easy_reset(c); // keeps the open connection
@@ -192,10 +216,25 @@ bool FtpSession::Perform(Request& request) {
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_USERNAME, Username.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, Password.c_str());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_USE_SSL,
+                     static_cast<long>(RequireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A certificate trusted by its fingerprint needs no name; the trust checks the name of any
+    // other certificate itself.
+    m_trust.SetTrustedFingerprint(TrustedFingerprint);
+    m_trust.SetHost(Hostname);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, m_trust.HasTrustedFingerprint() ? 0L : 2L);
+    if (!CaFile.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, CaFile.c_str());
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, this);
+    if (curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, FtpSessionCallbacks::SslContext) !=
+            CURLE_OK &&
+        m_trust.HasTrustedFingerprint()) {
+        Refuse("This system's FTP library cannot trust a certificate by its fingerprint");
+        m_lastFailure = Failure::Certificate;
+        return false;
+    }
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     if (!Passive)
         curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
@@ -219,6 +258,11 @@ bool FtpSession::Perform(Request& request) {
         quote.reset(curl_slist_append(quote.release(), command.c_str()));
     if (quote)
         curl_easy_setopt(c, CURLOPT_QUOTE, quote.get());
+    std::unique_ptr<curl_slist, CurlSlist> postQuote;
+    for (const std::string& command : request.PostQuote)
+        postQuote.reset(curl_slist_append(postQuote.release(), command.c_str()));
+    if (postQuote)
+        curl_easy_setopt(c, CURLOPT_POSTQUOTE, postQuote.get());
     if (request.Upload) {
         curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(c, CURLOPT_READDATA, request.Upload);
@@ -232,23 +276,40 @@ bool FtpSession::Perform(Request& request) {
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     if (request.Code == CURLE_OK) {
         m_lastError.clear();
+        m_lastFailure = Failure::None;
         return true;
     }
-    if (request.Code == CURLE_LOGIN_DENIED)
+    DescribeFailure(request, errorText);
+    if (LosesConnection(request.Code))
+        m_connected = false;
+    return false;
+}
+
+void FtpSession::DescribeFailure(const Request& request, const char* errorText) {
+    m_lastFailure = Failure::Other;
+    if (request.Code == CURLE_LOGIN_DENIED) {
+        m_lastFailure = Failure::LoginDenied;
         m_lastError = "Login failed for user '" + Username + "' on " + Hostname;
-    else if (request.Code == CURLE_ABORTED_BY_CALLBACK)
+    } else if (request.Code == CURLE_USE_SSL_FAILED) {
+        m_lastFailure = Failure::NoTls;
+        m_lastError = "The server " + Hostname + " does not offer an encrypted (TLS) session";
+    } else if (request.Code == CURLE_ABORTED_BY_CALLBACK) {
         m_lastError = "Operation aborted";
-    else
+    } else {
         m_lastError = errorText[0] ? errorText : curl_easy_strerror(request.Code);
+    }
+    if (request.Code == CURLE_PEER_FAILED_VERIFICATION) {
+        m_lastFailure = Failure::Certificate;
+        if (!ServerFingerprint().empty())
+            m_lastError += " (the server's certificate has the SHA-256 fingerprint " +
+                           ServerFingerprint() + ")";
+    }
     if (!m_lastReply.empty())
         m_lastError += " (server reply: " + m_lastReply + ")";
     if (!Password.empty())
         for (std::size_t at = m_lastError.find(Password); at != std::string::npos;
              at = m_lastError.find(Password, at + 4))
             m_lastError.replace(at, Password.size(), "****");
-    if (LosesConnection(request.Code))
-        m_connected = false;
-    return false;
 }
 
 bool FtpSession::Connect() {
@@ -256,14 +317,19 @@ bool FtpSession::Connect() {
     m_handle = std::make_unique<Handle>();
     if (!m_handle->Curl) {
         m_handle.reset();
-        m_lastError = "The FTP library could not start";
-        return false;
+        return Refuse("The FTP library could not start");
     }
-    if (Hostname.empty() || Hostname.find_first_of("/@?#:[] \t\r\n") != std::string::npos) {
+    unsigned char ipv6[16];
+    const bool validName =
+        !Hostname.empty() && (Hostname.find_first_of("/@?#:[] \t\r\n") == std::string::npos ||
+                              inet_pton(AF_INET6, Hostname.c_str(), ipv6) == 1);
+    if (!validName) {
         m_handle.reset();
-        m_lastError = "Invalid FTP server name '" + Hostname + "'";
-        return false;
+        return Refuse("Invalid FTP server name '" + Hostname + "'");
     }
+    m_encrypted = false;
+    m_awaitingAuth = false;
+    m_trust.ForgetSeen();
     Request request;
     request.Url = DirectoryUrl("/");
     request.NoBody = true;
@@ -301,8 +367,7 @@ bool FtpSession::ChangeRemoteDir(const std::string& path) {
     if (absolute.empty())
         absolute = "/";
     if (!m_handle) {
-        m_lastError = "Not connected";
-        return false;
+        return Refuse("Not connected");
     }
     Request request;
     request.Url = DirectoryUrl(absolute);
@@ -315,8 +380,7 @@ bool FtpSession::ChangeRemoteDir(const std::string& path) {
 
 bool FtpSession::ListDirectory(const std::string& path, std::vector<FtpListing::Entry>& entries) {
     if (!m_handle) {
-        m_lastError = "Not connected";
-        return false;
+        return Refuse("Not connected");
     }
     Request request;
     request.Url = DirectoryUrl(path);
@@ -360,34 +424,61 @@ bool FtpSession::PutFile(const std::string& localPath, const std::string& remote
     if (!CheckName(remoteName))
         return false;
     if (!m_handle) {
-        m_lastError = "Not connected";
-        return false;
+        return Refuse("Not connected");
     }
     std::unique_ptr<std::FILE, FileClose> file(std::fopen(localPath.c_str(), "rb"));
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
-        m_lastError = "Cannot read the local file '" + localPath + "'";
-        return false;
+        return Refuse("Cannot read the local file '" + localPath + "'");
     }
     Request request;
     request.UploadSize = static_cast<curl_off_t>(std::ftell(file.get()));
     std::rewind(file.get());
-    request.Url = DirectoryUrl(m_remoteDir) + Escape(m_handle->Curl, remoteName);
+    const std::string unfinished = remoteName + UnfinishedSuffix;
+    request.Url = DirectoryUrl(m_remoteDir) + Escape(m_handle->Curl, unfinished);
     request.Upload = file.get();
+    request.PostQuote = {"RNFR " + Below(unfinished), "RNTO " + Below(remoteName)};
     m_uploadRate = 0;
-    const bool ok = Perform(request);
+    bool ok = Perform(request);
     curl_off_t rate = 0;
     if (ok && curl_easy_getinfo(m_handle->Curl, CURLINFO_SPEED_UPLOAD_T, &rate) == CURLE_OK &&
         rate > 0)
         m_uploadRate = static_cast<double>(rate);
+    // The file arrived but was not renamed: some servers rename only onto a free name.
+    if (!ok && request.Code == CURLE_QUOTE_ERROR)
+        ok = Command("DELE", remoteName) && Rename(unfinished, remoteName);
+    // A transfer the server cut short leaves its part under the unfinished name; while the
+    // connection stands that part goes at once (the next run's orphan pass takes the rest).
+    if (!ok && !LosesConnection(request.Code)) {
+        const std::string error = m_lastError;
+        const Failure failure = m_lastFailure;
+        Command("DELE", unfinished);
+        m_lastError = error;
+        m_lastFailure = failure;
+    }
     return ok;
+}
+
+bool FtpSession::Rename(const std::string& from, const std::string& to) {
+    if (!CheckName(from) || !CheckName(to))
+        return false;
+    Request request;
+    request.Url = DirectoryUrl(m_remoteDir);
+    request.NoBody = true;
+    request.Quote = {"RNFR " + Below(from), "RNTO " + Below(to)};
+    return Perform(request);
+}
+
+bool FtpSession::Refuse(const std::string& text) {
+    m_lastFailure = Failure::Other;
+    m_lastError = text;
+    return false;
 }
 
 bool FtpSession::Command(const std::string& verb, const std::string& name) {
     if (!CheckName(name))
         return false;
     if (!m_handle) {
-        m_lastError = "Not connected";
-        return false;
+        return Refuse("Not connected");
     }
     Request request;
     request.Url = DirectoryUrl(m_remoteDir);
@@ -406,35 +497,4 @@ bool FtpSession::CreateRemoteDir(const std::string& name) {
 
 bool FtpSession::RemoveRemoteDir(const std::string& name) {
     return Command("RMD", name);
-}
-
-bool FtpSession::DeleteTree() {
-    if (!m_handle) {
-        m_lastError = "Not connected";
-        return false;
-    }
-    return DeleteTreeBelow(m_remoteDir);
-}
-
-bool FtpSession::DeleteTreeBelow(const std::string& path) {
-    std::vector<FtpListing::Entry> entries;
-    if (!ListDirectory(path, entries))
-        return false;
-    const std::string prefix = path == "/" ? "/" : path + "/";
-    for (const FtpListing::Entry& entry : entries) {
-        if (entry.Name.find_first_of("/\r\n") != std::string::npos) {
-            m_lastError = "Invalid remote name '" + entry.Name + "'";
-            return false;
-        }
-        const std::string full = prefix + entry.Name;
-        if (entry.IsDirectory && !DeleteTreeBelow(full))
-            return false;
-        Request request;
-        request.Url = DirectoryUrl(path);
-        request.NoBody = true;
-        request.Quote.push_back((entry.IsDirectory ? "RMD " : "DELE ") + full);
-        if (!Perform(request))
-            return false;
-    }
-    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/FtpListing.h"
+#include "platform/net/TlsServerTrust.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,10 +11,11 @@
 #include <vector>
 
 // One blocking FTP session with a server, kept open across calls (one connection, reused).
-// TLS is used whenever the server offers it (AUTH TLS), with its certificate verified; a server
-// without TLS is used in the clear. Every call that can fail returns false (or a negative
-// number) and leaves the reason in LastError(). The session log records the commands and
-// replies of the session, with the password masked.
+// The session is encrypted (explicit TLS, AUTH TLS) with the server's certificate verified, and
+// a server that does not offer TLS is refused before anything else is sent, unless plain FTP is
+// allowed: TLS is then still used when the server offers it. Every call that can fail returns
+// false (or a negative number) and leaves the reason in LastError(). The session log records
+// the commands and replies of the session, with the password masked.
 //
 // The session keeps its own current remote directory (an absolute path); names passed to the
 // calls below are taken relative to it.
@@ -22,6 +24,13 @@ public:
     // Called about every HeartbeatMs milliseconds while an operation runs; setting abort to
     // true makes the operation stop and fail.
     using AbortCheck = std::function<void(bool& abort)>;
+
+    // Why the last call failed, where the caller has something to tell the user.
+    enum class Failure { None, Other, LoginDenied, NoTls, Certificate };
+
+    // An upload goes to the server under its name with this added and is renamed when it is
+    // complete, so a dropped transfer never leaves part of a file under the final name.
+    static constexpr const char* UnfinishedSuffix = ".qv-upload";
 
     FtpSession();
     ~FtpSession();
@@ -32,6 +41,12 @@ public:
     int Port = 21;
     std::string Username;
     std::string Password;
+    // False lets a server without TLS be used in the clear.
+    bool RequireTls = true;
+    // A file of trusted certificate authorities (PEM) in place of the system's; "" for those.
+    std::string CaFile;
+    // The SHA-256 fingerprint of a server certificate trusted as it is (a self-signed one).
+    std::string TrustedFingerprint;
     bool Passive = true;
     bool KeepSessionLog = false;
     int HeartbeatMs = 500;
@@ -41,6 +56,8 @@ public:
     // Connects and logs in; the current remote directory becomes "/".
     bool Connect();
     bool IsConnected() const { return m_connected; }
+    // True when the session's control connection is encrypted.
+    bool IsEncrypted() const { return m_encrypted; }
     // Closes the connection (QUIT); harmless when not connected.
     void Disconnect();
 
@@ -55,17 +72,20 @@ public:
 
     // Size in bytes of a file in the current directory; negative when there is none.
     int64_t GetSize(const std::string& name);
+    // Sends the file under remoteName + UnfinishedSuffix, then renames it to remoteName
+    // (replacing a file of that name).
     bool PutFile(const std::string& localPath, const std::string& remoteName);
     bool DeleteRemoteFile(const std::string& name);
     bool CreateRemoteDir(const std::string& name);
     bool RemoveRemoteDir(const std::string& name);
-    // Deletes every file and folder below the current directory, which itself stays.
-    bool DeleteTree();
 
     // Bytes per second of the running (or else the last) upload.
     double UploadRate() const { return m_uploadRate; }
     const std::string& SessionLog() const { return m_sessionLog; }
     const std::string& LastError() const { return m_lastError; }
+    Failure LastFailure() const { return m_lastFailure; }
+    // The SHA-256 fingerprint of the certificate the server showed last ("" before one).
+    const std::string& ServerFingerprint() const { return m_trust.SeenFingerprint(); }
     static std::string Version();
 
 private:
@@ -74,8 +94,11 @@ private:
 
     bool Perform(Request& request);
     std::string DirectoryUrl(const std::string& path) const;
+    void DescribeFailure(const Request& request, const char* errorText);
     bool Command(const std::string& verb, const std::string& name);
-    bool DeleteTreeBelow(const std::string& path);
+    bool Rename(const std::string& from, const std::string& to);
+    bool Refuse(const std::string& text);
+    void NoteReply(const std::string& line, bool sent);
     bool ListDirectory(const std::string& path, std::vector<FtpListing::Entry>& entries);
     bool CheckName(const std::string& name);
     std::string Below(const std::string& name) const;
@@ -91,7 +114,11 @@ private:
     double m_uploadRate = 0;
     std::string m_sessionLog;
     std::string m_lastError;
+    Failure m_lastFailure = Failure::None;
     std::string m_lastReply;
+    bool m_encrypted = false;
+    bool m_awaitingAuth = false;
+    TlsServerTrust m_trust;
     std::chrono::steady_clock::time_point m_transferStart;
     std::chrono::steady_clock::time_point m_lastHeartbeat;
 };

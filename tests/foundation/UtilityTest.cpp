@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -33,21 +31,13 @@ TEST(Utility, IsHex) {
     EXPECT_FALSE(Utility::IsHex("é"));
 }
 
-TEST(Utility, PadRightAndFixedWidthCountCharacters) {
+TEST(Utility, PadRightCountsCharacters) {
     EXPECT_EQ(Utility::PadRight("Zoë", 5), "Zoë  ");
     EXPECT_EQ(Utility::PadRight("Zoë", 2), "Zoë");
     EXPECT_EQ(Utility::PadRight("ab", 0), "ab");
-    EXPECT_EQ(Utility::FixedWidth("Zoë", 5), "Zoë  ");
-    EXPECT_EQ(Utility::FixedWidth("Zoëlle", 3), "Zoë");
-    EXPECT_EQ(Utility::FixedWidth("abc", 0), "");
 }
 
-TEST(Utility, SmallChoices) {
-    EXPECT_EQ(Utility::Choose3(0, 1, 2, 3), 1);
-    EXPECT_EQ(Utility::Choose3(1, 1, 2, 3), 2);
-    EXPECT_EQ(Utility::Choose3(-1, 1, 2, 3), 3);
-    EXPECT_EQ(Utility::IfEmpty("", "x"), "x");
-    EXPECT_EQ(Utility::IfEmpty("a", "x"), "a");
+TEST(Utility, NormalizeSex) {
     const std::vector<std::pair<std::string, std::string>> sexes = {
         {"F", "f"}, {"f", "f"}, {"M", "m"}, {"m", "m"}, {"x", "u"}, {"female", "u"}, {"", "u"},
     };
@@ -108,40 +98,10 @@ TEST(Utility, ExifValue) {
         EXPECT_EQ(Utility::ExifValue(c.text, c.tag), c.expected) << c.tag;
 }
 
-TEST(Utility, CopyAndAppendArrays) {
-    std::vector<int32_t> target = {9, 9, 9, 9};
-    const std::vector<int32_t> source = {1, 2};
-    EXPECT_EQ(Utility::CopyToLongArray(target, source, false), 2);
-    EXPECT_EQ(target, (std::vector<int32_t>{1, 2, 9, 9}));
-    EXPECT_EQ(Utility::CopyToLongArray(target, source, true), 2);
-    EXPECT_EQ(target, source);
-
-    std::vector<std::string> small;
-    const std::vector<std::string> texts = {"a", "b"};
-    try {
-        Utility::CopyToStringArray(small, texts, false);
-        FAIL() << "copy into a short array must fail";
-    } catch (const QVError& e) {
-        EXPECT_EQ(e.Number(), 9);
-    }
-
-    std::vector<int32_t> list;
-    EXPECT_EQ(Utility::AppendVariant(list, 5), 0);
-    EXPECT_EQ(Utility::AppendVariant(list, std::vector<int32_t>{6, 7}), 2);
-    EXPECT_EQ(list, (std::vector<int32_t>{5, 6, 7}));
-}
-
 TEST(Utility, ErrorSourceTextChainsInnermostLast) {
     const std::string inner = Utility::ErrorSourceText("CTMGDB", "OpenTable", "");
     EXPECT_EQ(inner, "[CTMGDB.OpenTable]");
     EXPECT_EQ(Utility::ErrorSourceText("Outer", "Load", inner), "[Outer.Load] [CTMGDB.OpenTable]");
-}
-
-TEST(Utility, SystemMessageText) {
-    EXPECT_EQ(Utility::SystemMessageText(EACCES), "Permission denied");
-    EXPECT_EQ(Utility::SystemMessageText(ENOENT), "No such file or directory");
-    EXPECT_EQ(Utility::SystemMessageText(999999), "");
-    EXPECT_EQ(Utility::SystemMessageText(-3), "");
 }
 
 class FileContents : public ::testing::Test {
@@ -153,24 +113,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    static std::string Bytes(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
     fs::path m_folder;
 };
 
-TEST_F(FileContents, WritesAndReadsWindows1252) {
-    const std::string path = (m_folder / "page.htm").string();
-    Utility::PutFileContents(path, "Zoë costs 5 €\r\nline");
-    EXPECT_EQ(Bytes(path), "Zo\xEB costs 5 \x80\r\nline"); // no line end added
-    EXPECT_EQ(Utility::GetFileContents(path), "Zoë costs 5 €\r\nline");
-
-    Utility::PutFileContents(path, "short"); // replaces the file
-    EXPECT_EQ(Utility::GetFileContents(path), "short");
-    Utility::PutFileContents(path, "");
-    EXPECT_EQ(Utility::GetFileContents(path), "");
+TEST_F(FileContents, ReadsWindows1252) {
+    const fs::path path = m_folder / "page.htm";
+    std::ofstream(path, std::ios::binary) << "Zo\xEB costs 5 \x80\r\nline";
+    EXPECT_EQ(Utility::GetFileContents(path.string()), "Zoë costs 5 €\r\nline");
+    std::ofstream(path, std::ios::binary | std::ios::trunc);
+    EXPECT_EQ(Utility::GetFileContents(path.string()), "");
 }
 
 TEST_F(FileContents, ErrorsNameTheFile) {
@@ -197,25 +148,4 @@ TEST_F(FileContents, ErrorsNameTheFile) {
             EXPECT_EQ(e.Source(), "GetFileContents");
         }
     }
-    try {
-        Utility::PutFileContents(missingFolder, "x");
-        ADD_FAILURE() << "writing into a missing folder";
-    } catch (const QVError& e) {
-        EXPECT_EQ(e.Number(), 76);
-        EXPECT_EQ(e.Description(), "Path not found writing " + missingFolder);
-        EXPECT_EQ(e.Source(), "PutFileContents");
-    }
-}
-
-TEST_F(FileContents, RefusesTextThatWindows1252CannotHold) {
-    const std::string path = (m_folder / "page.htm").string();
-    try {
-        Utility::PutFileContents(path, "Tokyo 東京");
-        ADD_FAILURE() << "an unencodable character must not be written as '?'";
-    } catch (const QVError& e) {
-        EXPECT_EQ(e.Number(), 5);
-        EXPECT_EQ(e.Description(), "Invalid procedure call or argument writing " + path);
-        EXPECT_EQ(e.Source(), "PutFileContents");
-    }
-    EXPECT_FALSE(fs::exists(path));
 }

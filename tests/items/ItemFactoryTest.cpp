@@ -25,7 +25,6 @@
 #include "items/CQVUSettingsItem.h"
 #include "items/CQVUSiteSearch.h"
 #include "items/CQVUSlideShow.h"
-#include "items/CQVUStandIn.h"
 #include "items/CQVUSubPage.h"
 #include "items/CQVUTableRow.h"
 #include "items/CQVUTagGroup.h"
@@ -103,7 +102,7 @@ TEST(ItemFactory, EveryTypeGivesItsClassContentTypeAndEmptyRule) {
         EXPECT_EQ(item->ContentType(markup.Item("<item/>")), c.ContentType);
         EXPECT_EQ(item->IgnoreEmptyContent(), c.IgnoreEmpty);
         // No dialogs without the window: an edit is cancelled, an addition may go ahead
-        // (except the imported chart, which has nothing to import from).
+        // (except the imported chart, which has no import to run).
         EXPECT_EQ(item->ShowDialog(markup.Item("<item/>")), IUserItem::DialogCancel);
         const int32_t preAdd = std::string(c.St) == "VCF" ? IUserItem::DialogCancel : 0;
         EXPECT_EQ(item->PreAddDialog(markup.Item("<item/>")), preAdd);
@@ -134,6 +133,24 @@ TEST(ItemFactory, UnknownTypeRaisesWithTypeAndSubtype) {
             EXPECT_EQ(error.Source(), "UserItems_New");
         }
     }
+}
+
+// Adding a Visual Chartform chart runs the window's import on the new item; the addition goes
+// ahead only when the import succeeded.
+TEST(ItemFactory, VcfChartIsAddedOnlyAfterItsImport) {
+    ItemMarkup markup;
+    UserItemServices services;
+    bool imports = false;
+    std::vector<std::string> importedInto;
+    services.ImportVcfChart = [&](XmlNode item) {
+        importedInto.push_back(XmlDoc::Attr(item, "id"));
+        return imports;
+    };
+    auto chart = UserItems_New("Chart", "VCF", services);
+    EXPECT_EQ(chart->PreAddDialog(markup.Item("<item id=\"ui7\"/>")), IUserItem::DialogCancel);
+    imports = true;
+    EXPECT_EQ(chart->PreAddDialog(markup.Item("<item id=\"ui8\"/>")), IUserItem::DialogOK);
+    EXPECT_EQ(importedInto, (std::vector<std::string>{"ui7", "ui8"}));
 }
 
 // A chart of an unknown kind has no object and is no error of the factory: its callers log

@@ -239,28 +239,6 @@ TEST(ChartItems, PageChartIsALinkAndContentChartItsTextAndChart) {
               "");
 }
 
-TEST(ChartItems, ChartsNotDrawnAreLoggedOncePerBuild) {
-    ItemMarkup markup;
-    UserItemServices services;
-    std::vector<std::string> log;
-    services.LogLine = [&](const std::string& text) { log.push_back(text); };
-    const std::string content = "<item t='Chart' st='Relationship'><item-class>Content Item"
-                                "</item-class><contents>Text</contents></item>";
-    for (const char* st : {"Relationship", "Descendant", "VCF"}) {
-        auto item = UserItems_New("Chart", st, services);
-        EXPECT_EQ(Output(*item, markup.Item(content)), PageText::FormatUserText("Text", ">"));
-    }
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("not built"), std::string::npos);
-
-    // Another build's services log it again.
-    UserItemServices next;
-    next.LogLine = services.LogLine;
-    auto item = UserItems_New("Chart", "Relationship", next);
-    Output(*item, markup.Item(content));
-    EXPECT_EQ(log.size(), 2u);
-}
-
 TEST(SettingsItems, WriteNothing) {
     ItemMarkup markup;
     for (const char* type : {"Icon Flag", "Tag Group", "Flag Event", "Web Font"}) {
@@ -272,22 +250,7 @@ TEST(SettingsItems, WriteNothing) {
 
 } // namespace
 
-namespace {
-
-bool SameSettings(const PlaceIndexSettings& a, const PlaceIndexSettings& b) {
-    return a.Title == b.Title && a.Enabled == b.Enabled && a.Url == b.Url && a.Menu == b.Menu &&
-           a.Image == b.Image && a.Description == b.Description && a.Levels == b.Levels &&
-           a.MasterFormat == b.MasterFormat && a.StaticIndent == b.StaticIndent &&
-           a.ShowInfo == b.ShowInfo && a.InfoOnly == b.InfoOnly &&
-           a.ShowExcluded == b.ShowExcluded && a.UsePlaceStyle == b.UsePlaceStyle &&
-           a.IndexPageMapLinks == b.IndexPageMapLinks && a.InfoPageMapLinks == b.InfoPageMapLinks &&
-           a.OnlyWithLatLong == b.OnlyWithLatLong && a.UseIconForLinks == b.UseIconForLinks &&
-           a.Sites == b.Sites;
-}
-
-} // namespace
-
-TEST(PlaceIndexItem, MissingSwitchesReadAsThePagesReadThemAndSavingKeepsThem) {
+TEST(PlaceIndexItem, MissingSwitchesReadAsThePagesReadThem) {
     struct Case {
         const char* Children;
         bool StaticIndent, ShowInfo, ShowExcluded, UsePlaceStyle, IndexMapLinks;
@@ -313,8 +276,5 @@ TEST(PlaceIndexItem, MissingSwitchesReadAsThePagesReadThemAndSavingKeepsThem) {
         EXPECT_EQ(read.UsePlaceStyle, c.UsePlaceStyle);
         EXPECT_EQ(read.IndexPageMapLinks, c.IndexMapLinks);
         EXPECT_EQ(read.Sites, std::vector<std::string>{"OpenStreetMap"});
-        CQVUPlaceIndex::SaveSettings(item, read);
-        EXPECT_TRUE(SameSettings(CQVUPlaceIndex::Settings(item), read)) << XmlDoc::OuterXml(item);
-        EXPECT_EQ(XmlDoc::ChildText(item, "static-indent"), c.StaticIndent ? "1" : "0");
     }
 }

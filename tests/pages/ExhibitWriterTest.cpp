@@ -148,6 +148,10 @@ protected:
             return "<map name=\"" + name + "\"></map>";
         };
         services.PageHRef = [] { return std::string("p1.htm"); };
+        services.AddToGallery = [this](const CTMGExtExhibitLoader& exhibit, const std::string&,
+                                       const std::string& link) {
+            gallery.emplace_back(exhibit.RecNo, link);
+        };
         services.NeedLightbox = [this] { lightbox = true; };
         markup = std::make_unique<CQVExhibitMarkup>(*build, markupSettings, services);
 
@@ -212,6 +216,7 @@ protected:
     int32_t pagePerson = 1;
     int32_t mapEvent = -1;
     std::vector<int32_t> copied;
+    std::vector<std::pair<int32_t, std::string>> gallery;
     std::string log;
 };
 
@@ -510,6 +515,38 @@ TEST_F(ExhibitWriter, SoundAndFilm) {
     EXPECT_EQ(markup->Exh_MediaLink(false),
               "<a href=\"exhibits/reel.avi\"><img src=\"aviicon.gif\" "
               "alt=\"Play\" class=\"icon\" title=\"Play\"></a>");
+}
+
+// Only pictures reached the exhibit galleries: sounds, films and texts were never recorded.
+// Each is recorded with what its box links to: the page that shows it when it is embedded,
+// its file when that is shown as a document, else its own exhibit page.
+TEST_F(ExhibitWriter, EveryKindOfExhibitIsRecordedForTheGalleries) {
+    build->Layouts.SetText(8, "%%PAGE-DATA%%");
+    build->Layouts.SetText(9, "%%PAGE-DATA%%");
+    const std::vector<std::pair<int32_t, std::string>> expected = {
+        {5, "p1.htm"},
+        {5, "e5.htm"},
+        {7, "exhibits/will.pdf"},
+        {6, "p1.htm"},
+        {6, "exhibits/song.wav"},
+        {13, "p1.htm"},
+        {12, "e12.htm"},
+    };
+    Load(5);
+    markup->Exh_TextEmbed("ptd", "ptc");
+    Load(5);
+    markup->Exh_TextLink();
+    Load(7);
+    markup->Exh_TextLink();
+    Load(6);
+    markup->Exh_MediaEmbed(true);
+    Load(6);
+    markup->Exh_MediaLink(true);
+    Load(13);
+    markup->Exh_MediaEmbed(false);
+    Load(12);
+    markup->Exh_ImageLink();
+    EXPECT_EQ(gallery, expected);
 }
 
 TEST_F(ExhibitWriter, BackLinksNameThePagesThatUseAnExhibit) {

@@ -1,33 +1,47 @@
 #include "platform/net/FtpSession.h"
 #include "tests/support/LocalFtpServer.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestCertificate.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// A server without TLS, which the sessions of these tests are allowed to use; the control
+// folder changes what the server does while it runs.
 class FtpSessionTest : public ::testing::Test {
 protected:
-    explicit FtpSessionTest(const std::vector<std::string>& serverOptions = {})
-        : m_root(m_scratch.Path() / "server"),
-          m_server((fs::create_directory(m_root), m_root), "webuser", "s3cret-Pw", serverOptions) {}
+    explicit FtpSessionTest(std::vector<std::string> serverOptions = {})
+        : m_root(m_scratch.Path() / "server"), m_control(m_scratch.Path() / "control"),
+          m_server((fs::create_directory(m_root), fs::create_directory(m_control), m_root),
+                   "webuser", "s3cret-Pw", WithControl(std::move(serverOptions), m_control)) {}
+
+    static std::vector<std::string> WithControl(std::vector<std::string> options,
+                                                const fs::path& control) {
+        options.insert(options.end(), {"--control", control.string()});
+        return options;
+    }
 
     void SetUpSession(FtpSession& ftp, const std::string& password) const {
         ftp.Hostname = "127.0.0.1";
         ftp.Port = m_server.Port();
         ftp.Username = m_server.User();
         ftp.Password = password;
+        ftp.RequireTls = false;
         ftp.KeepSessionLog = true;
     }
 
     ScratchFolder m_scratch;
     fs::path m_root;
+    fs::path m_control;
     LocalFtpServer m_server;
 };
 
@@ -128,24 +142,6 @@ TEST_F(FtpSessionTest, RefusesNamesThatWouldSmuggleCommands) {
     EXPECT_TRUE(fs::exists(m_root / "keep.htm"));
 }
 
-TEST_F(FtpSessionTest, DeletesEverythingBelowTheCurrentFolder) {
-    m_scratch.Write("server/g7/index.htm", "x");
-    m_scratch.Write("server/g7/thumbs/a.jpg", "x");
-    m_scratch.Write("server/g7/thumbs/deeper/b.jpg", "x");
-    m_scratch.Write("server/keep.htm", "x");
-    FtpSession ftp;
-    SetUpSession(ftp, "s3cret-Pw");
-    ASSERT_TRUE(ftp.Connect()) << ftp.LastError();
-    ASSERT_TRUE(ftp.ChangeRemoteDir("g7"));
-    ASSERT_TRUE(ftp.DeleteTree()) << ftp.LastError();
-    EXPECT_TRUE(fs::is_empty(m_root / "g7"));
-    EXPECT_EQ(ftp.RemoteDir(), "/g7");
-    ASSERT_TRUE(ftp.ChangeRemoteDir(".."));
-    ASSERT_TRUE(ftp.RemoveRemoteDir("g7")) << ftp.LastError();
-    EXPECT_FALSE(fs::exists(m_root / "g7"));
-    EXPECT_TRUE(fs::exists(m_root / "keep.htm"));
-}
-
 TEST_F(FtpSessionTest, ReconnectsByItselfAfterTheServerHangsUp) {
     FtpSession ftp;
     SetUpSession(ftp, "s3cret-Pw");
@@ -157,31 +153,133 @@ TEST_F(FtpSessionTest, ReconnectsByItselfAfterTheServerHangsUp) {
     EXPECT_NE(log.find("USER webuser", log.find("USER webuser") + 1), std::string::npos) << log;
 }
 
-TEST(FtpSessionTls, UsesOfferedTlsAndRefusesAnUntrustedCertificate) {
-    try {
-        LocalFtpServer::Interpreter("pyftpdlib, OpenSSL");
-    } catch (const std::exception& error) {
-        GTEST_SKIP() << error.what() << " (python3-openssl)";
-    }
-    ScratchFolder scratch;
-    const fs::path root = scratch.Path() / "server";
-    fs::create_directory(root);
-    const std::string cert = (scratch.Path() / "cert.pem").string();
-    const std::string key = (scratch.Path() / "key.pem").string();
-    ASSERT_TRUE(
-        LocalFtpServer::Run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                             key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1"}));
-    LocalFtpServer server(root, "webuser", "s3cret-Pw", {"--tls-cert", cert, "--tls-key", key});
+TEST_F(FtpSessionTest, RefusesAServerWithoutTlsUnlessPlainFtpIsAllowed) {
     FtpSession ftp;
-    ftp.Hostname = "127.0.0.1";
-    ftp.Port = server.Port();
-    ftp.Username = "webuser";
-    ftp.Password = "s3cret-Pw";
-    ftp.KeepSessionLog = true;
+    SetUpSession(ftp, "s3cret-Pw");
+    ftp.RequireTls = true;
     EXPECT_FALSE(ftp.Connect());
+    EXPECT_EQ(ftp.LastFailure(), FtpSession::Failure::NoTls);
+    EXPECT_EQ(ftp.LastError().rfind("The server 127.0.0.1 does not offer an encrypted (TLS) "
+                                    "session",
+                                    0),
+              0u)
+        << ftp.LastError();
     EXPECT_NE(ftp.SessionLog().find("AUTH TLS"), std::string::npos) << ftp.SessionLog();
-    EXPECT_EQ(ftp.SessionLog().find("PASS"), std::string::npos); // nothing sent in the clear
-    EXPECT_NE(ftp.LastError().find("certificate"), std::string::npos) << ftp.LastError();
+    EXPECT_EQ(ftp.SessionLog().find("USER"), std::string::npos) << "nothing sent in the clear";
+
+    ftp.RequireTls = false;
+    ASSERT_TRUE(ftp.Connect()) << ftp.LastError();
+    EXPECT_FALSE(ftp.IsEncrypted());
+}
+
+TEST_F(FtpSessionTest, AnUploadAppearsUnderItsNameOnlyWhenComplete) {
+    FtpSession ftp;
+    SetUpSession(ftp, "s3cret-Pw");
+    ASSERT_TRUE(ftp.Connect()) << ftp.LastError();
+    const fs::path local = m_scratch.Write("local/page.htm", "<p>new page</p>");
+    m_scratch.Write("server/page.htm", "<p>old page</p>");
+    ASSERT_TRUE(ftp.PutFile(local.string(), "page.htm")) << ftp.LastError();
+    EXPECT_EQ(ScratchFolder::Read(m_root / "page.htm"), "<p>new page</p>");
+    EXPECT_NE(ftp.SessionLog().find("STOR page.htm.qv-upload"), std::string::npos);
+    EXPECT_NE(ftp.SessionLog().find("RNTO /page.htm"), std::string::npos);
+    ASSERT_EQ(ftp.GetDirCount(), 1);
+    EXPECT_EQ(Names(ftp), "page.htm|");
+
+    // The server hangs up in the middle of the next transfer: the old page stays whole.
+    m_scratch.Write("local/page.htm", "<p>newer page</p>");
+    m_scratch.Write("control/drop-upload", "page.htm");
+    EXPECT_FALSE(ftp.PutFile(local.string(), "page.htm"));
+    EXPECT_EQ(ScratchFolder::Read(m_root / "page.htm"), "<p>new page</p>");
+    EXPECT_EQ(ScratchFolder::Read(m_root / "page.htm.qv-upload"), "partial");
+}
+
+// A server that offers TLS with a self-signed certificate made for the test.
+class FtpSessionTlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestCertificate::ServerCanOfferTls())
+            GTEST_SKIP() << "the test FTP server needs python3-openssl for TLS";
+        fs::create_directory(m_root);
+        m_server = std::make_unique<LocalFtpServer>(m_root, "webuser", "s3cret-Pw",
+                                                    m_certificate.ServerOptions());
+    }
+
+    void SetUpSession(FtpSession& ftp) const {
+        ftp.Hostname = "127.0.0.1";
+        ftp.Port = m_server->Port();
+        ftp.Username = "webuser";
+        ftp.Password = "s3cret-Pw";
+        ftp.KeepSessionLog = true;
+    }
+
+    ScratchFolder m_scratch;
+    fs::path m_root = m_scratch.Path() / "server";
+    TestCertificate m_certificate{m_scratch.Path()};
+    std::unique_ptr<LocalFtpServer> m_server;
+};
+
+TEST_F(FtpSessionTlsTest, RefusesAnUntrustedCertificateBeforeTheLogin) {
+    for (const bool plainAllowed : {false, true}) {
+        SCOPED_TRACE(plainAllowed);
+        FtpSession ftp;
+        SetUpSession(ftp);
+        ftp.RequireTls = !plainAllowed; // plain FTP allowed never means any certificate
+        EXPECT_FALSE(ftp.Connect());
+        EXPECT_EQ(ftp.LastFailure(), FtpSession::Failure::Certificate) << ftp.LastError();
+        EXPECT_EQ(ftp.SessionLog().find("USER"), std::string::npos) << ftp.SessionLog();
+        ASSERT_EQ(ftp.ServerFingerprint().size(), 95u);
+        EXPECT_NE(ftp.LastError().find("fingerprint " + ftp.ServerFingerprint()), std::string::npos)
+            << ftp.LastError();
+    }
+    FtpSession ftp;
+    SetUpSession(ftp);
+    ftp.TrustedFingerprint = std::string(64, 'A'); // some other certificate's
+    EXPECT_FALSE(ftp.Connect());
+    EXPECT_EQ(ftp.LastFailure(), FtpSession::Failure::Certificate);
+}
+
+TEST_F(FtpSessionTlsTest, TrustsTheCertificateByItsCaFileOrItsFingerprint) {
+    FtpSession probe;
+    SetUpSession(probe);
+    ASSERT_FALSE(probe.Connect());
+    std::string fingerprint = probe.ServerFingerprint();
+    for (char& c : fingerprint) // as another program may show it
+        c = c == ':' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    const fs::path local = m_scratch.Write("local/page.htm", "<p>sent encrypted</p>");
+    for (const bool byFingerprint : {false, true}) {
+        SCOPED_TRACE(byFingerprint);
+        FtpSession ftp;
+        SetUpSession(ftp);
+        if (byFingerprint)
+            ftp.TrustedFingerprint = fingerprint;
+        else
+            ftp.CaFile = m_certificate.Certificate().string();
+        ASSERT_TRUE(ftp.Connect()) << ftp.LastError();
+        EXPECT_TRUE(ftp.IsEncrypted());
+        const std::string name = byFingerprint ? "b.htm" : "a.htm";
+        ASSERT_TRUE(ftp.PutFile(local.string(), name)) << ftp.LastError() << ftp.SessionLog();
+        EXPECT_EQ(ScratchFolder::Read(m_root / name), "<p>sent encrypted</p>");
+        EXPECT_EQ(ftp.GetDirCount(), byFingerprint ? 2 : 1);
+        EXPECT_NE(ftp.SessionLog().find("PROT P"), std::string::npos) << "encrypted data too";
+    }
+}
+
+TEST(TlsServerTrust, ReadsAFingerprintAsOtherProgramsWriteIt) {
+    std::string normal;
+    for (int i = 0; i < 32; ++i)
+        normal += (i ? ":" : "") + std::string(i % 2 ? "0F" : "A9");
+    std::string lower = normal;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string bare = normal;
+    bare.erase(std::remove(bare.begin(), bare.end(), ':'), bare.end());
+    for (const std::string& text :
+         {normal, lower, "SHA256:" + bare, "sha-256 " + lower, " " + bare + " "})
+        EXPECT_EQ(TlsServerTrust::NormalFingerprint(text), normal) << text;
+    for (const std::string& text :
+         {std::string(), bare.substr(2), bare + "00", "SHA1:" + bare, "G" + bare.substr(1)})
+        EXPECT_FALSE(TlsServerTrust::NormalFingerprint(text)) << text;
 }
 
 class SlowFtpSessionTest : public FtpSessionTest {

@@ -296,6 +296,7 @@ protected:
           m_server((fs::create_directories(m_root / "public_html"), m_root), "webuser",
                    "s3cret-Pw") {
         m_settings.FtpPort = m_server.Port();
+        m_settings.AllowPlainFtp = true; // the test server offers no TLS
     }
 
     fs::path m_root;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/SiteBuildRecord.h"
 #include "publish/CQVUploadRun.h"
 #include "publish/CQVUploadSettings.h"
 #include "publish/IUploadView.h"
@@ -90,32 +91,48 @@ public:
     std::function<void(const std::string&)> OnStatus;
 };
 
-// Every file below folder, by relative path, with its content.
+// Every file below folder, by relative path, with its content (links left out).
 inline std::map<std::string, std::string> Tree(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && !entry.is_symlink())
             files[entry.path().lexically_relative(folder).string()] =
                 ScratchFolder::Read(entry.path());
     return files;
 }
 
-// A built site "Family-o" beside "Family.sdf", and an FTP account whose web root is
-// public_html.
+// A completely built site "Family-o" beside "Family.sdf", and an FTP account whose web root is
+// public_html on a server without TLS (which the site allows); files in the control folder
+// change what the server does (tests/support/ftp_test_server.py).
 class UploadRunTest : public ::testing::Test {
 protected:
     static constexpr const char* User = "webuser";
     static constexpr const char* Password = "Pw-9xQz7!";
 
-    explicit UploadRunTest(const std::vector<std::string>& serverOptions = {})
+    explicit UploadRunTest(std::vector<std::string> serverOptions = {})
         : m_account(m_scratch.Path() / "account"), m_webRoot(m_account / "public_html"),
-          m_server((fs::create_directories(m_webRoot), m_account), User, Password, serverOptions),
+          m_control(m_scratch.Path() / "control"),
+          m_server(
+              (fs::create_directories(m_webRoot), fs::create_directories(m_control), m_account),
+              User, Password, WithControl(std::move(serverOptions), m_control)),
           m_site(m_scratch.Path() / "Family-o") {
         m_scratch.Write("Family-o/index.htm", "<p>home</p>");
         m_scratch.Write("Family-o/style.css", "p{}");
         m_scratch.Write("Family-o/g1/p1.htm", "<p>one</p>");
         m_scratch.Write("Family-o/g1/p2.htm", "<p>two</p>");
         m_scratch.Write("Family-o/images/family/photo.jpg", std::string(3000, 'j'));
+        RecordBuild(true);
+    }
+
+    static std::vector<std::string> WithControl(std::vector<std::string> options,
+                                                const fs::path& control) {
+        options.insert(options.end(), {"--control", control.string()});
+        return options;
+    }
+
+    // What the last build of the site recorded: complete, or why not.
+    void RecordBuild(bool complete, const std::string& reason = "") const {
+        SiteBuildRecord::Write(m_scratch.Path() / "Family-build.txt", complete, reason);
     }
 
     CQVUploadSettings Settings() const {
@@ -129,6 +146,7 @@ protected:
         settings.FtpPort = m_server.Port();
         settings.UserName = User;
         settings.Password = Password;
+        settings.AllowPlainFtp = true;
         return settings;
     }
 
@@ -146,6 +164,7 @@ protected:
     ScratchFolder m_scratch;
     fs::path m_account;
     fs::path m_webRoot;
+    fs::path m_control;
     LocalFtpServer m_server;
     fs::path m_site;
     RecordingView m_view;

@@ -1,11 +1,15 @@
 #include "UploadRunFixture.h"
 
 #include "platform/base/QVError.h"
+#include "publish/CQVUploadStatusFile.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestCertificate.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <regex>
 
 namespace {
 
@@ -94,7 +98,7 @@ TEST_F(UploadRunTest, AWrongPasswordFailsWithAClearMessage) {
     EXPECT_NE(log.find(m_view.Errors[0]), std::string::npos);
     EXPECT_NE(log.find("*** FTP Log ***"), std::string::npos);
     EXPECT_EQ(log.find("not-it"), std::string::npos);
-    EXPECT_FALSE(fs::exists(StatusFile()));
+    EXPECT_TRUE(Tree(m_webRoot).empty());
 }
 
 TEST_F(UploadRunTest, ACancelledPasswordPromptStopsWithoutAnErrorWindow) {
@@ -140,32 +144,183 @@ TEST_F(UploadRunTest, ARemotePathOfSixteenPartsIsRefused) {
     EXPECT_FALSE(fs::exists(m_webRoot / "a/b/c/d/e/f/g/h/i/j/k/l/m/n/images/family"));
 }
 
-TEST_F(UploadRunTest, OnlyStalePageGroupFoldersAreRemovedAfterTheUpload) {
-    for (const char* folder : {"g7", "gthumbs", "G7", "g1", "g7x"})
+// The stale-folder pass deleted every remote g<digits> folder the site lacked, whoever had put
+// it there: only what the status file records as sent by this site may go.
+TEST_F(UploadRunTest, StaleGroupFoldersGoOnlyWhereThisSiteSentThem) {
+    m_scratch.Write("Family-o/g2/p3.htm", "<p>three</p>");
+    m_scratch.Write("Family-o/g3/p4.htm", "<p>four</p>");
+    m_scratch.Write("Family-o/g3/thumbs/t.jpg", "t");
+    ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    for (const char* folder : {"g7", "gthumbs", "G7", "g7x"}) // never sent by this site
         m_scratch.Write(std::string("account/public_html/") + folder + "/x.htm", "x");
-    m_scratch.Write("account/public_html/g7/sub/y.htm", "y");
-    ASSERT_EQ(Run(), 0);
-    EXPECT_FALSE(fs::exists(m_webRoot / "g7"));
-    for (const char* kept : {"gthumbs/x.htm", "G7/x.htm", "g7x/x.htm", "g1/x.htm", "g1/p1.htm"})
+    m_scratch.Write("account/public_html/g2/mine.htm", "another tool's page in g2");
+    fs::remove_all(m_site / "g2");
+    fs::remove_all(m_site / "g3");
+
+    ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_FALSE(fs::exists(m_webRoot / "g3")); // sent whole: goes whole
+    EXPECT_FALSE(fs::exists(m_webRoot / "g2/p3.htm"));
+    for (const char* kept :
+         {"g2/mine.htm", "g7/x.htm", "gthumbs/x.htm", "G7/x.htm", "g7x/x.htm", "g1/p1.htm"})
         EXPECT_TRUE(fs::exists(m_webRoot / kept)) << kept;
-    EXPECT_TRUE(m_view.Showed("Removed 1 stale page group folders"));
+    EXPECT_TRUE(m_view.Showed("Removed 2 stale page group folders"));
+    EXPECT_TRUE(m_view.Showed("Keeping 'g2': it holds 1 entries this site did not send"));
+    EXPECT_NE(Log().find("Keeping folder 'g7': this site did not send it"), std::string::npos);
     // After every folder was sent, just before the status file is saved.
     const auto removed =
-        std::find(m_view.Statuses.begin(), m_view.Statuses.end(), "Deleting stale folder 'g7'");
+        std::find(m_view.Statuses.begin(), m_view.Statuses.end(), "Deleting stale folder 'g2'");
     ASSERT_NE(removed, m_view.Statuses.end());
     EXPECT_EQ(std::count_if(removed, m_view.Statuses.end(),
                             [](const std::string& s) { return s.rfind("Uploading", 0) == 0; }),
               0);
+    // What went is no longer recorded as this site's.
+    CQVUploadStatusFile status;
+    status.Load(StatusFile());
+    EXPECT_FALSE(status.HasFolder("g3"));
+    EXPECT_FALSE(status.HasFolder("g3\\thumbs"));
 }
 
-TEST_F(UploadRunTest, AFailedRunKeepsStaleFoldersAndTheOldStatusFile) {
+// After File > Make Site with Shift (no person pages, yet "Done. No errors.") the next publish
+// deleted the live site's page-group folders and index pages. A build that was stopped counts
+// the same: nothing is deleted on the server until a build has written the whole site.
+TEST_F(UploadRunTest, AnIncompleteBuildDeletesNothingOnTheServer) {
+    ASSERT_EQ(Run(), 0);
+    fs::remove_all(m_site / "g1");
+    fs::remove(m_site / "style.css");
+    m_scratch.Write("Family-o/index.htm", "<p>home, built again</p>");
+    for (const char* reason : {"the person pages were left out", ""}) {
+        SCOPED_TRACE(reason);
+        if (*reason)
+            RecordBuild(false, reason);
+        else
+            fs::remove(m_scratch.Path() / "Family-build.txt"); // never recorded
+        ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+        EXPECT_EQ(ScratchFolder::Read(m_webRoot / "index.htm"), "<p>home, built again</p>");
+        EXPECT_TRUE(fs::exists(m_webRoot / "g1/p1.htm"));
+        EXPECT_TRUE(fs::exists(m_webRoot / "style.css"));
+        EXPECT_FALSE(m_view.Showed("Deleting orphan file 'style.css'"));
+        ASSERT_FALSE(m_view.Statuses.empty());
+        EXPECT_NE(Log().find("Nothing is deleted on the server: the site is not completely built " +
+                             std::string("(") + (*reason ? reason : "no complete build")),
+                  std::string::npos)
+            << Log();
+    }
+    // The next complete build takes away what the site no longer has.
+    RecordBuild(true);
+    ASSERT_EQ(Run(), 0);
+    EXPECT_FALSE(fs::exists(m_webRoot / "g1"));
+    EXPECT_FALSE(fs::exists(m_webRoot / "style.css"));
+}
+
+// A failing run wrote no status file, so every later run sent the whole site again.
+TEST_F(UploadRunTest, AFailedRunKeepsStaleFoldersAndRecordsWhatItSent) {
     CQVUploadSettings settings = Settings();
     settings.SubFolder = "family";
     m_scratch.Write("account/public_html/family/g7/x.htm", "x");
     fs::create_directories(m_webRoot / "family/style.css"); // a folder where a file must go
     EXPECT_EQ(Run(settings), -1);
     EXPECT_TRUE(fs::exists(m_webRoot / "family/g7/x.htm"));
-    EXPECT_FALSE(fs::exists(StatusFile()));
+    ASSERT_TRUE(fs::exists(StatusFile()));
+
+    fs::remove(m_webRoot / "family/style.css");
+    ASSERT_EQ(Run(settings), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_EQ(m_view.Uploads(m_site).count("index.htm"), 0u) << "sent by the failed run";
+    EXPECT_EQ(m_view.Uploads(m_site).count("style.css"), 1u);
+}
+
+// A transfer the server cut off left part of the file under its final name, where the web
+// server serves it; and the run that failed recorded nothing it had sent.
+TEST_F(UploadRunTest, ADroppedUploadLeavesNoPartialPageAndTheNextRunGoesOn) {
+    m_scratch.Write("account/public_html/index.htm", "<p>the live home page</p>");
+    m_scratch.Write("control/drop-upload", "index.htm"); // each attempt is cut off
+    EXPECT_EQ(Run(), -1);
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    EXPECT_TRUE(m_view.Showed("Retrying '" + (m_site / "index.htm").string() + "'"));
+    EXPECT_EQ(ScratchFolder::Read(m_webRoot / "index.htm"), "<p>the live home page</p>");
+    EXPECT_EQ(ScratchFolder::Read(m_webRoot / "index.htm.qv-upload"), "partial");
+
+    fs::remove(m_control / "drop-upload");
+    ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_TRUE(m_view.Showed("Deleting orphan file 'index.htm.qv-upload'"));
+    EXPECT_EQ(Tree(m_webRoot), Tree(m_site));
+
+    // A drop in the last folder: what went before it is not sent again.
+    m_scratch.Write("Family-o/g1/p1.htm", "<p>one, changed</p>");
+    m_scratch.Write("Family-o/images/family/photo.jpg", std::string(4000, 'k'));
+    m_scratch.Write("control/drop-upload", "photo.jpg");
+    EXPECT_EQ(Run(), -1);
+    fs::remove(m_control / "drop-upload");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(m_view.Uploads(m_site), (Uploads{{"images/family/photo.jpg", "Size 3000 v 4000"}}));
+    EXPECT_EQ(Tree(m_webRoot), Tree(m_site));
+}
+
+// A link in the output folder was followed: a link to a private file was uploaded, and a link
+// to the folder itself sent the site again and again, fifteen levels deep.
+TEST_F(UploadRunTest, LinksAndUnfinishedFilesInTheSiteAreNotSent) {
+    m_scratch.Write("private/id_rsa", "PRIVATE KEY");
+    fs::create_symlink(m_scratch.Path() / "private/id_rsa", m_site / "key.htm");
+    fs::create_directory_symlink(m_site, m_site / "images/loop");
+    fs::create_directory_symlink(m_scratch.Path() / "private", m_site / "private");
+    m_scratch.Write("Family-o/g1/p3.htm.part", "half a page");
+    ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    auto sent = Tree(m_site); // the site's own files, and nothing else
+    sent.erase("g1/p3.htm.part");
+    EXPECT_EQ(Tree(m_webRoot), sent);
+    EXPECT_FALSE(fs::exists(m_webRoot / "key.htm"));
+    EXPECT_FALSE(fs::exists(m_webRoot / "images/loop"));
+    EXPECT_FALSE(fs::exists(m_webRoot / "private"));
+    EXPECT_FALSE(fs::exists(m_webRoot / "g1/p3.htm.part"));
+    for (const char* link : {"key.htm", "private", "images/loop"})
+        EXPECT_TRUE(m_view.Showed("Skipping '" + (m_site / link).string() +
+                                  "': links in the site are not sent"))
+            << link;
+}
+
+// A listing is the server's word: names that climb out of the folder, carry line ends or
+// separators are never deleted, and a run against such a server still ends well.
+TEST_F(UploadRunTest, AHostileListingIsNeverActedOn) {
+    ASSERT_EQ(Run(), 0);
+    m_scratch.Write("account/outside.htm", "not below the web root");
+    m_scratch.Write("account/public_html/x.qv-upload", "kept");
+    fs::remove(m_site / "g1/p2.htm");
+    m_scratch.Write("control/listing", "type=file; ../outside.htm\r\n"
+                                       "type=file; ..\\outside.htm.qv-upload\r\n"
+                                       "type=file; ../x.qv-upload\r\n"
+                                       "type=file; x.htm\rDELE index.htm\r\n"
+                                       "type=file; \x01p2.htm\r\n"
+                                       "type=dir; g1/../..\r\n"
+                                       "type=dir; g9\r\n"
+                                       "type=cdir; .\r\n"
+                                       "type=file; " +
+                                           std::string(100000, 'n') + "\r\n");
+    ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_EQ(ScratchFolder::Read(m_account / "outside.htm"), "not below the web root");
+    EXPECT_TRUE(fs::exists(m_webRoot / "x.qv-upload"));
+    EXPECT_TRUE(fs::exists(m_webRoot / "index.htm"));
+    EXPECT_TRUE(fs::exists(m_webRoot / "g1/p2.htm")); // not in the (false) listing
+    EXPECT_EQ(std::count_if(m_view.Statuses.begin(), m_view.Statuses.end(),
+                            [](const std::string& s) { return s.rfind("Deleting", 0) == 0; }),
+              0);
+}
+
+// The login fell back to clear text without a word when the server declined TLS.
+TEST_F(UploadRunTest, AServerWithoutTlsIsRefusedUnlessTheSiteAllowsPlainFtp) {
+    CQVUploadSettings settings = Settings();
+    settings.AllowPlainFtp = false;
+    EXPECT_EQ(Run(settings), -1);
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    EXPECT_NE(m_view.Errors[0].find("does not offer an encrypted (TLS) session"), std::string::npos)
+        << m_view.Errors[0];
+    EXPECT_NE(m_view.Errors[0].find("(Publish.Allow Plain FTP)"), std::string::npos);
+    EXPECT_EQ(Log().find("USER "), std::string::npos) << "nothing went in the clear";
+    EXPECT_TRUE(Tree(m_webRoot).empty());
+
+    ASSERT_EQ(Run(), 0);
+    const std::string warning =
+        "Not encrypted: the password and the files travel to 127.0.0.1 as plain text.";
+    EXPECT_TRUE(m_view.Showed(warning));
+    EXPECT_NE(Log().find(warning), std::string::npos);
 }
 
 TEST_F(UploadRunTest, AMobileMediaSiteIsRefusedBeforeTheLogAndARunHappensOnce) {
@@ -205,8 +360,65 @@ TEST_F(UploadRunTest, TheStopButtonEndsTheRunBeforeTheNextFolder) {
     EXPECT_NE(run.DoUploads(), 0);
     EXPECT_TRUE(m_view.Errors.empty());
     EXPECT_EQ(m_view.Statuses.back(), "Upload process stopped by user");
-    EXPECT_FALSE(fs::exists(StatusFile()));
     EXPECT_FALSE(run.Busy());
+    // What arrived before the stop is recorded; the next folder was never started.
+    CQVUploadStatusFile status;
+    status.Load(StatusFile());
+    for (const char* file : {"index.htm", "style.css"})
+        EXPECT_EQ(status.Records("", file), fs::exists(m_webRoot / file)) << file;
+    EXPECT_FALSE(status.Records("g1", "p1.htm"));
+}
+
+// The site's server offers TLS with a self-signed certificate made for the test.
+struct ServerCertificate {
+    ServerCertificate() {
+        if (Tls)
+            Certificate = std::make_unique<TestCertificate>(Folder.Path());
+    }
+    std::vector<std::string> ServerOptions() const {
+        return Certificate ? Certificate->ServerOptions() : std::vector<std::string>{};
+    }
+    bool Tls = TestCertificate::ServerCanOfferTls();
+    ScratchFolder Folder;
+    std::unique_ptr<TestCertificate> Certificate;
+};
+
+class UploadRunTlsTest : private ServerCertificate, public UploadRunTest {
+protected:
+    UploadRunTlsTest() : UploadRunTest(ServerOptions()) {}
+    void SetUp() override {
+        if (!Tls)
+            GTEST_SKIP() << "the test FTP server needs python3-openssl for TLS";
+    }
+    const TestCertificate& Trusted() const { return *Certificate; }
+};
+
+TEST_F(UploadRunTlsTest, PublishesOnlyToAServerWhoseCertificateTheSiteTrusts) {
+    CQVUploadSettings settings = Settings();
+    settings.AllowPlainFtp = false;
+    EXPECT_EQ(Run(settings), -1);
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    const std::string refusal = m_view.Errors[0];
+    EXPECT_NE(refusal.find("Publish.FTP Certificate Fingerprint"), std::string::npos) << refusal;
+    std::smatch fingerprint;
+    ASSERT_TRUE(std::regex_search(refusal, fingerprint,
+                                  std::regex("fingerprint ((?:[0-9A-F]{2}:){31}[0-9A-F]{2})")))
+        << refusal;
+    EXPECT_EQ(Log().find("USER "), std::string::npos) << "nothing went to an untrusted server";
+    EXPECT_TRUE(Tree(m_webRoot).empty());
+
+    settings.CaFile = Trusted().Certificate().string();
+    ASSERT_EQ(Run(settings), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_EQ(Tree(m_webRoot), Tree(m_site));
+    EXPECT_NE(Log().find("PROT P"), std::string::npos) << "the files went encrypted too";
+    for (const std::string& status : m_view.Statuses)
+        EXPECT_EQ(status.rfind("Not encrypted", 0), std::string::npos);
+
+    settings.CaFile.clear();
+    settings.CertificateFingerprint = fingerprint[1];
+    m_scratch.Write("Family-o/g1/p1.htm", "<p>one, again</p>");
+    ASSERT_EQ(Run(settings), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_EQ(ScratchFolder::Read(m_webRoot / "g1/p1.htm"), "<p>one, again</p>");
 }
 
 class SlowUploadRunTest : public UploadRunTest {
@@ -289,6 +501,21 @@ TEST_F(ArchiveModeRunTest, SendsPageFoldersAsArchivesAndTheRestFileByFile) {
     EXPECT_NE(requests[1].Query.find("target=%2Fpublic_html%2Fg1&emptyTarget=true"),
               std::string::npos)
         << requests[1].Query;
+    CQVUploadStatusFile status; // the service unpacks into g1: the folder is this site's
+    status.Load(StatusFile());
+    EXPECT_TRUE(status.Records("g1", "p1.htm"));
+}
+
+// An archive's first request empties its folder before unpacking: after a build that left
+// pages out it would take the live pages with it.
+TEST_F(ArchiveModeRunTest, AfterAnIncompleteBuildNoArchiveEmptiesItsFolder) {
+    RecordBuild(false, "the person pages were left out");
+    EXPECT_EQ(Run(ArchiveSettings()), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    const std::vector<LocalHttpServer::Request> requests = m_jobs.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const LocalHttpServer::Request& request : requests)
+        EXPECT_NE(request.Query.find("&emptyTarget=false&parent=0"), std::string::npos)
+            << request.Query;
 }
 
 TEST_F(ArchiveModeRunTest, AJobTheServiceRefusesEndsTheRunWithAnError) {

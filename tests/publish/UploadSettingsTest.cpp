@@ -70,6 +70,21 @@ TEST(UploadSettings, ReadsThePublishSectionOfTheSiteFile) {
     EXPECT_EQ(settings.Password, "pw");
     EXPECT_EQ(settings.SubFolder, "family");
     EXPECT_EQ(view.TopLabels.back(), "Upload '/home/ann/sites/Family-o/' to 'family'?");
+    // Encrypted unless the site allows plain FTP, trusting only the system's authorities.
+    EXPECT_FALSE(settings.AllowPlainFtp);
+    EXPECT_EQ(settings.CaFile, "");
+    EXPECT_EQ(settings.CertificateFingerprint, "");
+
+    site.SetItem("Publish.Allow Plain FTP", "1");
+    site.SetItem("Publish.FTP CA File", "certs/host.pem");
+    site.SetItem("Publish.FTP Certificate Fingerprint", "sha256:" + std::string(64, 'b'));
+    const CQVUploadSettings trusting = CQVUploadSettings::Read(site);
+    EXPECT_TRUE(trusting.AllowPlainFtp);
+    EXPECT_EQ(trusting.CaFile, "/home/ann/sites/certs/host.pem");
+    EXPECT_EQ(trusting.CertificateFingerprint.substr(0, 9), "BB:BB:BB:");
+    site.SetItem("Publish.FTP Certificate Fingerprint", "BB:BB");
+    EXPECT_THROW(CQVUploadSettings::Read(site), QVError);
+    site.SetItem("Publish.FTP Certificate Fingerprint", "");
 
     site.SetItem("Publish.Upload Method", "compressed archive");
     site.SetItem("Publish.PMW Server ID", "none");
@@ -80,6 +95,35 @@ TEST(UploadSettings, ReadsThePublishSectionOfTheSiteFile) {
     EXPECT_FALSE(other.ArchiveMode);
     EXPECT_EQ(other.ServerId, "0");
     EXPECT_EQ(CQVUploadSettings::QuoteTarget(other.SubFolder), "<empty; main folder>");
+}
+
+TEST(UploadSettings, TheServerBoxTakesAPort) {
+    const struct {
+        const char* server;
+        const char* host;
+        int port; // 0: refused
+    } cases[] = {
+        {"ftp.example.org", "ftp.example.org", 21},
+        {"ftp.example.org:2121", "ftp.example.org", 2121},
+        {"192.0.2.7:990", "192.0.2.7", 990},
+        {"[2001:db8::7]:2121", "2001:db8::7", 2121},
+        {"[2001:db8::7]", "2001:db8::7", 21},
+        {"2001:db8::7", "2001:db8::7", 21},
+        {"ftp.example.org:", "ftp.example.org", 21},
+        {"ftp.example.org:0", "", 0},
+        {"ftp.example.org:65536", "", 0},
+        {"ftp.example.org:21x", "", 0},
+        {"[2001:db8::7]x", "", 0},
+    };
+    for (const auto& c : cases) {
+        CQVUploadSettings settings;
+        settings.FtpServer = c.server;
+        if (c.port == 0) {
+            EXPECT_THROW(settings.HostAndPort(), QVError) << c.server;
+            continue;
+        }
+        EXPECT_EQ(settings.HostAndPort(), std::make_pair(std::string(c.host), c.port)) << c.server;
+    }
 }
 
 } // namespace

@@ -77,7 +77,8 @@ TEST_F(GallerySite, WithoutAPageSizeAllBoxesAreOnOnePage) {
         Build(GalleryItem("ui12", std::string("<url>pics</url>") + perPage));
         ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
         const std::string page = Page("pics.htm");
-        EXPECT_TRUE(Contains(log, "4 exhibit items, 1 pages, 999999 per page")) << log;
+        // The four pictures, the will and the marriage record.
+        EXPECT_TRUE(Contains(log, "6 exhibit items, 1 pages, 999999 per page")) << log;
         EXPECT_FALSE(fs::exists(Output() / "pics-2.htm"));
         EXPECT_TRUE(Contains(page, "class=\"gallery\">")) << page;
         EXPECT_FALSE(Contains(page, "pics-2.htm")) << page;
@@ -183,6 +184,38 @@ TEST_F(GallerySite, ABoxSizeThatIsNoNumberFailsTheBuild) {
     Build(GalleryItem("ui12", "<url>pics</url><box-height></box-height>"));
     EXPECT_EQ(outcome, CQVBuild::Outcome::Failed);
     EXPECT_TRUE(Contains(log, "Type mismatch")) << log;
+}
+
+// A picture first shown on a place information page was recorded with an empty link, so its
+// gallery box led nowhere: it leads to that page. Sounds, films and texts reach the galleries
+// as well, with the icon of their kind in place of a thumbnail.
+TEST(ExhibitGalleryPages, EveryKindOfExhibitHasABoxThatLeadsToItsPage) {
+    const std::string church =
+        "15 | Lund church | | P | 2 | 0 | 0 | F | "
+        "C:\\\\Family\\\\Pictures\\\\lund.png | 2 | Lund church | 0 | 1 | | | |\n";
+    BuildSite site{TMGFixture::ParseDescription(
+        InsertBefore(FamilyDescriptionText(), "\ntable DNA", church), "places")};
+    WriteFamilyPictures(site);
+    site.EditSdf({{SampleGallery,
+                   GalleryItem("ui12", "<url>placepics</url><record-type>Place</record-type>") +
+                       GalleryItem("ui40", "<url>everything</url>")},
+                  {Setting("Place Images", "Link"), Setting("Place Images", "Thumbnail")}});
+    ASSERT_TRUE(site.Open()) << site.Out();
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+
+    const std::string places = ReadText(site.Output() / "placepics.htm");
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(places, link, std::regex(" href=\"(pi[0-9]+\\.htm)\"")))
+        << places;
+    const std::string placePage = ReadText(site.Output() / link[1].str());
+    EXPECT_TRUE(Contains(placePage, "Lund church")) << placePage;
+
+    const std::string everything = ReadText(site.Output() / "everything.htm");
+    // The will is shown as a document, the marriage record on a text page of its own.
+    for (const char* box : {"href=\"exhibits/will.pdf\"><img alt=\"will\" src=\"docicon.gif\"",
+                            "href=\"e2.htm\"><img alt=\"Marriage record\" src=\"docicon.gif\""})
+        EXPECT_TRUE(Contains(everything, box)) << box << "\n" << everything;
+    EXPECT_FALSE(Contains(everything, "href=\"\"")) << everything;
 }
 
 // The family project with 250 more pictures, shown by turns on Johan's and Maria's pages.

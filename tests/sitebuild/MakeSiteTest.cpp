@@ -2,6 +2,7 @@
 
 #include "foundation/CFileChoice.h"
 #include "foundation/ProgramIniSettings.h"
+#include "foundation/SiteBuildRecord.h"
 #include "sitebuild/CQVTerminalBuildHost.h"
 #include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDB.h"
@@ -154,6 +155,28 @@ TEST(MakeSite, EscapeStopsTheBuildAtTheNextPage) {
     EXPECT_EQ(site.Host().Statuses.back(), CQVBuild::StoppedText);
     EXPECT_EQ(site.Build().Factory().Peek<CTMGDB>(), nullptr);
     EXPECT_FALSE(site.Build().StopRequested());
+}
+
+// A build without person pages (Make Site with Shift) ended "Done. No errors." as a complete
+// one does, and the next publish took the live site's page folders away: the build records
+// whether it wrote the whole site, and a stopped build never counts as complete.
+TEST(MakeSite, RecordsWhetherItBuiltTheWholeSite) {
+    BuildSite site;
+    ASSERT_TRUE(site.Open());
+    const fs::path record = SiteBuildRecord::PathFor(site.Sdf().string());
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+    EXPECT_TRUE(SiteBuildRecord::Read(record).Complete);
+
+    ASSERT_EQ(site.Build().MakeSite(true, false), CQVBuild::Outcome::Completed);
+    SiteBuildRecord::State state = SiteBuildRecord::Read(record);
+    EXPECT_FALSE(state.Complete);
+    EXPECT_EQ(state.Reason, "the person pages were left out");
+
+    site.Build().SetStep("Custom pages", [](CQVBuild& build) { build.RequestStop(); });
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
+    state = SiteBuildRecord::Read(record);
+    EXPECT_FALSE(state.Complete);
+    EXPECT_EQ(state.Reason, "the last build was stopped or failed");
 }
 
 // The window's ID switch (Ctrl+Shift+I) was read by nothing, so "ID #" never showed.

@@ -105,6 +105,22 @@ TEST(SdfCommands, NewFileWithAnEmptyChartListTitleLeavesOutTheChartsPage) {
     EXPECT_EQ(run.sdf.GetValue("Site.Title"), "Ann & Bob");
 }
 
+// A starting file that carried a password gave a new site file that anyone could read.
+TEST(SdfCommands, ANewFileThatHoldsAPasswordIsReadableByItsOwnerOnly) {
+    TempFolder program;
+    fs::create_directories(program / "Defaults");
+    fs::copy_file(DataFolder() / "pd.xml", program / "pd.xml");
+    fs::copy_file(DataFolder() / "person-entry.xml", program / "person-entry.xml");
+    WriteFile(program / "Defaults" / "English (U.S.) - Standard.sdf",
+              "<values><s><n>Publish</n><p><n>Password</n><v>pw-7</v></p></s></values>");
+    Program run(program.Path());
+    fs::path path = run.temp / "Smith.sdf";
+    ASSERT_TRUE(run.commands.SDF_File_New(path.string()));
+    EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    EXPECT_EQ(run.sdf.GetValue("Publish.Password"), "pw-7");
+}
+
 // A name shows only the parts it has: no made-up text stands for a missing surname or given
 // name unless the user asks for one (the indexes have their own words for these).
 TEST(SdfCommands, NewAndOldSitesAddNoTextForAMissingNamePart) {

@@ -2,6 +2,10 @@
 
 It listens on a free port and writes the port number to --port-file once it accepts
 connections. With --tls-cert it offers explicit TLS.
+With --control FOLDER a test changes how the server behaves while it runs: a file "listing"
+there is sent as the reply to every MLSD and LIST (a hostile listing), and a file
+"drop-upload" names part of a file name: an upload of such a file writes a few bytes and the
+server then hangs up, as a connection that drops in the middle of a transfer.
 SIGUSR1 drops every client connection (a server that hangs up); the server ends
 on SIGTERM or when the process that started it is gone.
 """
@@ -25,6 +29,7 @@ def main():
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--tls-cert", help="a certificate file: offer explicit TLS (AUTH TLS)")
     parser.add_argument("--tls-key", help="the private key of --tls-cert")
+    parser.add_argument("--control", help="a folder of files that change the behaviour")
     parser.add_argument("--read-limit", type=int, default=0,
                         help="upload bytes per second the server accepts (0: no limit)")
     args = parser.parse_args()
@@ -38,12 +43,55 @@ def main():
         from pyftpdlib.handlers import TLS_FTPHandler
         base = TLS_FTPHandler
 
+    def control(name):
+        if not args.control:
+            return None
+        try:
+            with open(os.path.join(args.control, name), "rb") as f:
+                return f.read()
+        except OSError:
+            return None
+
     class Handler(base):
-        pass
+        def ftp_MLSD(self, path):
+            listing = control("listing")
+            if listing is None:
+                return super().ftp_MLSD(path)
+            self.push_dtp_data(listing, cmd="MLSD")
+            return path
+
+        def ftp_LIST(self, path):
+            listing = control("listing")
+            if listing is None:
+                return super().ftp_LIST(path)
+            self.push_dtp_data(listing, cmd="LIST")
+            return path
+
+        def ftp_STOR(self, file, mode="w"):
+            drop = control("drop-upload")
+            if drop and drop.strip().decode() in os.path.basename(file):
+                with open(file, "wb") as out:
+                    out.write(b"partial")
+                self.close()
+                return None
+            return super().ftp_STOR(file, mode)
 
     if args.tls_cert:
         Handler.certfile = args.tls_cert
         Handler.keyfile = args.tls_key
+        # A client resumes the control connection's TLS session on each data connection (many
+        # servers insist on it); OpenSSL resumes sessions only under a session id context.
+        Handler.get_ssl_context().set_session_id(b"quorvel-test")
+
+        from pyftpdlib.handlers import TLS_DTPHandler
+
+        class DataHandler(TLS_DTPHandler):
+            # libcurl starts a data connection's TLS handshake before it sends the transfer
+            # command; pyftpdlib would take that early traffic for a hang-up.
+            def readable(self):
+                return self._ssl_accepting or super().readable()
+
+        Handler.dtp_handler = DataHandler
 
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0.1  # no 3-second pause after a wrong password

@@ -33,6 +33,7 @@
 #include <deque>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -395,6 +396,35 @@ TEST_F(MainWindowToolsTest, ANewSiteShowsNoDataSetOfTheSiteBefore) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->toPlainText().toStdString().find(dataSet), std::string::npos)
         << box->toPlainText().toStdString();
+}
+
+// Ctrl+Shift+I switches the build's status line to name each person ("ID #n") as the person
+// pages are written; pressed again, the build shows its steps only. (The sample project has no
+// sources; the build's own test covers "Source #n".)
+TEST_F(MainWindowToolsTest, CtrlShiftIShowsEachIdInTheStatusLineWhileBuilding) {
+    auto window = OpenSample("tools-ids.sdf");
+    for (const char* expected : {"ID message=True", "ID message=False", "ID message=True"}) {
+        QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(window->StatusText().toStdString(), expected);
+    }
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        std::set<std::string> shown;
+        bool pictured = false;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            const std::string text = window->StatusText().toStdString();
+            shown.insert(text.substr(0, text.find('#') + 1));
+            if (on && !pictured && text.starts_with("ID #"))
+                pictured = SaveScreenshot(*window, "main-window-id-status.png");
+        });
+        watcher.start(0);
+        window->MakeSite(false, true);
+        watcher.stop();
+        EXPECT_EQ(shown.contains("ID #"), on);
+        QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    window->Program().Document().SetChanged(false);
 }
 
 // A stop the user asked for was reported as "Error 1 from [Make Site.Person pages] User

@@ -1,11 +1,13 @@
 #include "ui/window/frmEditMemo.h"
 #include "ui/window/frmItemFind.h"
 #include "ui/window/frmMain.h"
+#include "ui/window/frmVCFChart.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSdfCommands.h"
 #include "sitedef/XmlDoc.h"
 #include "ui/model/CQVItemFind.h"
 #include "ui/model/CQVMemoOpener.h"
@@ -21,7 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -261,6 +265,81 @@ TEST_F(UserItemWindowsTest, MemoEditorEditsAPropertyAndNeverShowsAPassword) {
         QApplication::processEvents();
     }
     EXPECT_FALSE(opened);
+}
+
+// Add > Chart > VCF Chart asks for the chart file, then for the JPEG quality, and imports the
+// chart's export into the new item before its dialog opens; cancelling either question adds
+// nothing.
+TEST_F(UserItemWindowsTest, AddingAVcfChartImportsTheChosenChart) {
+    auto window = OpenWindow("vcf-add-test.sdf");
+    CQVDFile& site = window->Program().Document();
+    fs::create_directories(window->Program().Commands().InputFolder());
+    const fs::path chart =
+        fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "vcf" / "Berg Family.vc2";
+    std::vector<std::string> dialogTitles;
+    window->UserItems_ShowDialog = [&dialogTitles](IUserItem&, XmlNode item) {
+        dialogTitles.push_back(XmlDoc::ChildText(item, "title"));
+        return IUserItem::DialogOK;
+    };
+    const std::size_t before = TopItems(*window).size();
+    // The quality question is answered once the file dialog has closed.
+    auto answerQuality = [](const QString& entry, bool ok) {
+        WhenModal([entry, ok](QWidget* shown) {
+            auto* quality = qobject_cast<frmVCFChart*>(shown);
+            ASSERT_TRUE(quality);
+            EXPECT_EQ(quality->windowTitle(), "VCF Chart Properties");
+            EXPECT_EQ(quality->findChild<QLineEdit*>("txtChart")->text(), "Berg Family.vc2");
+            auto* list = quality->findChild<QComboBox*>("cmbQuality");
+            EXPECT_EQ(list->count(), 10);
+            EXPECT_EQ(list->currentText(), " 8 - High");
+            SaveScreenshot(*quality, "vcf-chart-properties.png");
+            const int index = list->findText(entry);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            if (!ok)
+                return QTest::keyClick(quality, Qt::Key_Escape);
+            quality->findChild<QPushButton*>("cmdOK")->click();
+        });
+    };
+    auto chooseChart = [&chart, answerQuality](bool choose, const QString& entry = {},
+                                               bool ok = false) {
+        WhenShown([&chart, answerQuality, choose, entry, ok](QWidget& shown) {
+            auto* files = qobject_cast<QFileDialog*>(&shown);
+            ASSERT_TRUE(files);
+            EXPECT_EQ(files->windowTitle(), "Choose Visual Chartform File");
+            if (!choose)
+                return files->reject();
+            files->selectFile(QString::fromStdString(chart.string()));
+            // QFileDialog keeps its accept protected; through QDialog it checks the choice.
+            static_cast<QDialog*>(files)->accept();
+            answerQuality(entry, ok);
+        });
+    };
+
+    chooseChart(false);
+    window->Command("mnuAddCharts(10)")->trigger();
+    QApplication::processEvents();
+    chooseChart(true, " 3 - Low", false);
+    window->Command("mnuAddCharts(10)")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(TopItems(*window).size(), before);
+    EXPECT_TRUE(dialogTitles.empty());
+
+    site.SetChanged(false);
+    chooseChart(true, "10 - Highest", true);
+    window->Command("mnuAddCharts(10)")->trigger();
+    QApplication::processEvents();
+    const std::vector<XmlNode> items = TopItems(*window);
+    ASSERT_EQ(items.size(), before + 1) << m_out.str();
+    XmlNode added = items.back();
+    EXPECT_EQ(XmlDoc::Attr(added, "st"), "VCF");
+    EXPECT_EQ(XmlDoc::ChildText(added, "quality"), "100");
+    EXPECT_EQ(XmlDoc::ChildText(added, "chart-image"), "bergfamily.jpg");
+    EXPECT_FALSE(XmlDoc::Children(added, "member").empty());
+    EXPECT_EQ(dialogTitles, std::vector<std::string>{XmlDoc::ChildText(added, "title")});
+    EXPECT_TRUE(fs::exists(window->Program().Commands().InputFolder() / "bergfamily.jpg"));
+    EXPECT_TRUE(Reported("Imported VCF Chart"));
+    EXPECT_TRUE(site.Changed());
 }
 
 TEST_F(UserItemWindowsTest, MemoEditorAsksBeforeDroppingAnEdit) {

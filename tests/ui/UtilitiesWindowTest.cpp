@@ -110,6 +110,7 @@ protected:
         settings.FtpServer = "127.0.0.1";
         settings.FtpPort = m_server.Port();
         settings.UserName = User;
+        settings.AllowPlainFtp = true; // the test server offers no TLS
         return settings;
     }
 

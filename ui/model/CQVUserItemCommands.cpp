@@ -29,11 +29,13 @@ CQVUserItemCommands::CQVUserItemCommands(CQVDFile& site, CQVUserItemEditor::Item
     : m_site(site), m_editor(site, std::move(factory), std::move(dialogs)) {}
 
 CQVUserItemEditor::ItemFactory
-CQVUserItemCommands::EditingFactory(CQVDFile& site, const std::string& programFolder) {
+CQVUserItemCommands::EditingFactory(CQVDFile& site, const std::string& programFolder,
+                                    std::function<bool(XmlNode item)> importVcfChart) {
     UserItemServices services;
     // The window owns the document; the items only borrow it for one command.
     services.Site = std::shared_ptr<CQVDFile>(&site, [](CQVDFile*) {});
     services.ProgramFolder = programFolder;
+    services.ImportVcfChart = std::move(importVcfChart);
     return [services](const std::string& t, const std::string& st) {
         return UserItems_New(t, st, services);
     };

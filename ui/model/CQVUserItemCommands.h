@@ -5,6 +5,7 @@
 #include "ui/model/CQVAddMenu.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,9 +30,11 @@ public:
     // factory: the item object of a type and subtype, as the build makes it.
     CQVUserItemCommands(CQVDFile& site, CQVUserItemEditor::ItemFactory factory,
                         CQVUserItemEditor::DialogRunner dialogs = {});
-    // The factory of items/ with the site alone (outside a build), rooted in programFolder.
-    static CQVUserItemEditor::ItemFactory EditingFactory(CQVDFile& site,
-                                                         const std::string& programFolder);
+    // The factory of items/ with the site alone (outside a build), rooted in programFolder;
+    // importVcfChart imports the chart of a new Visual Chartform chart item.
+    static CQVUserItemEditor::ItemFactory
+    EditingFactory(CQVDFile& site, const std::string& programFolder,
+                   std::function<bool(XmlNode item)> importVcfChart = {});
 
     // Adds an item as the request says as the last child of container.
     Outcome Add(const AddItemRequest& request, XmlNode container);

@@ -168,8 +168,9 @@ public:
     // The item dialogs by item type, made on first use; the window's CQVUserItemEditor takes
     // their Runner so that adding and editing an item shows its dialog.
     ItemDialogs& UserItems_Dialogs();
-    // Imports a Visual Chartform chart into a chart item again, asking for the file.
-    bool Chart_ReimportVcf(XmlNode item);
+    // Imports a Visual Chartform chart into a chart item (a new one, or again by "Reload VCF
+    // Chart"), asking for the chart file and the JPEG quality; true when it was imported.
+    bool Chart_ImportVCF(XmlNode item);
 
     // The user-item tree of the item list the panel shows (nullptr when none is shown):
     // refilled from the document after a change made elsewhere, and a node selected (the

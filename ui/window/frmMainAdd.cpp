@@ -64,8 +64,9 @@ CQVUserItemCommands& frmMain::ItemCommands() {
     if (!m_itemCommands) {
         CQVDFile& site = m_program->Document();
         if (!UserItems_New)
-            UserItems_New =
-                CQVUserItemCommands::EditingFactory(site, m_program->ProgramFolder().string());
+            UserItems_New = CQVUserItemCommands::EditingFactory(
+                site, m_program->ProgramFolder().string(),
+                [this](XmlNode item) { return Chart_ImportVCF(item); });
         if (!UserItems_ShowDialog)
             UserItems_ShowDialog = UserItems_Dialogs().Runner();
         m_itemCommands = std::make_unique<CQVUserItemCommands>(

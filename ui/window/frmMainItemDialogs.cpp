@@ -30,9 +30,9 @@
 #include "ui/model/CSizeAndPosition.h"
 #include "ui/model/DialogTagTypes.h"
 #include "ui/window/WindowSizeAndPosition.h"
+#include "ui/window/frmVCFChart.h"
 
 #include <QDialog>
-#include <QInputDialog>
 
 #include <memory>
 
@@ -205,7 +205,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             return names;
         };
         context.InputFolder = [this] { return m_program->Document().InputFolder(); };
-        context.ImportVcfChart = [this](XmlNode item) { return Chart_ReimportVcf(item); };
+        context.ImportVcfChart = [this](XmlNode item) { return Chart_ImportVCF(item); };
         context.SiteValue = [this](const std::string& name) {
             return m_program->Document().GetValue(name);
         };
@@ -246,9 +246,9 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
     return *m_itemDialogs;
 }
 
-// "Reload VCF Chart": the chart file and the picture quality are asked for, then the chart is
-// imported into the item again.
-bool frmMain::Chart_ReimportVcf(XmlNode item) {
+// Adding a Visual Chartform chart and "Reload VCF Chart": the chart file and the picture
+// quality are asked for, then the chart is imported into the item.
+bool frmMain::Chart_ImportVCF(XmlNode item) {
     VcfChartImport::Request request;
     cCommonDialog dialog = GCommonDialog::For(this);
     dialog.DialogTitle = "Choose Visual Chartform File";
@@ -265,11 +265,13 @@ bool frmMain::Chart_ReimportVcf(XmlNode item) {
         Preferences::ReportError(m_messages, error, "");
         return false;
     }
-    bool accepted = false;
-    request.Quality = QInputDialog::getInt(
-        this, "JPEG Quality", "JPEG quality (1-100):", request.Quality, 1, 100, 1, &accepted);
-    if (!accepted)
+    frmVCFChart quality(this);
+    quality.SetFileName(std::filesystem::path(request.ChartPath).filename().string());
+    quality.SetQuality(request.Quality);
+    quality.exec();
+    if (quality.Result() != CQVVcfQuality::OK)
         return false;
+    request.Quality = quality.Quality();
     request.ProjectPath = m_program->Document().GetValue("Database.Database");
     request.InputFolder = m_program->Commands().InputFolder();
     request.AskOkCancel = [this](const std::string& text, const std::string&) {

@@ -8,6 +8,7 @@
 
 #include "foundation/Preferences.h"
 #include "platform/base/QVError.h"
+#include "publish/DesktopSecretStore.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMenu>
+
+#include <memory>
 
 namespace {
 
@@ -76,6 +79,7 @@ void frmMain::Utilities_Create() {
     });
     connect(Command("mnuPublishToPmw"), &QAction::triggered, this, [this] {
         frmUpload upload(this, m_messages);
+        upload.Run().SetPasswordStore(std::make_unique<DesktopSecretStore>());
         try {
             upload.Initialize(m_program->Document());
         } catch (const QVError& error) {

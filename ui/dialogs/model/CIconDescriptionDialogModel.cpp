@@ -23,19 +23,6 @@ void ReplaceAll(std::string& text, const std::string& field, const std::string& 
         text.replace(at, field.size(), value);
 }
 
-// The program folder's "Themes" folder, whatever the case of its name here.
-std::filesystem::path IconsFile(const std::filesystem::path& programFolder) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
-        std::string name = entry.path().filename().string();
-        for (char& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name == "themes" && entry.is_directory(error))
-            return entry.path() / "icons.png";
-    }
-    return programFolder / "Themes" / "icons.png";
-}
-
 } // namespace
 
 CIconDescriptionDialogModel::CIconDescriptionDialogModel(const ItemDialogContext& context)
@@ -58,13 +45,9 @@ void CIconDescriptionDialogModel::LoadItem(XmlNode item) {
         (IsImage() ? m_icon.Graphic : m_icon.Button) =
             index >= 0 ? list[static_cast<std::size_t>(index)] : title;
     }
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     m_icon.PageSection = Text(item, "ps", "0");
     m_icon.Description = CrLf(Text(item, "description"));
-}
-
-std::vector<std::string> CIconDescriptionDialogModel::OwnElements() const {
-    return {"type", "title", "enabled", "ps", "description"};
 }
 
 void CIconDescriptionDialogModel::SaveItem(XmlNode item) const {
@@ -75,8 +58,8 @@ void CIconDescriptionDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "description", m_icon.Description);
 }
 
-bool CIconDescriptionDialogModel::CanOK() const {
-    return !IsImage() || !IsBlank(m_icon.Graphic);
+std::string CIconDescriptionDialogModel::Missing() const {
+    return IsImage() && IsBlank(m_icon.Graphic) ? "Choose a graphic." : "";
 }
 
 int32_t CIconDescriptionDialogModel::PageSectionIndex() const {
@@ -110,9 +93,6 @@ CIconDescriptionDialogModel::WriteButtonPreview(const std::filesystem::path& fol
         return {};
     const std::filesystem::path target = folder / PreviewPage;
     std::ofstream(target, std::ios::binary | std::ios::trunc) << page;
-    std::error_code error;
-    std::filesystem::copy_file(IconsFile(Context().ProgramFolder), folder / "icons.png",
-                               std::filesystem::copy_options::overwrite_existing, error);
     return target;
 }
 

@@ -38,7 +38,7 @@ public:
     std::string Caption() const override { return "Edit Icon Description"; }
     std::string HelpPage() const override { return "icondescription.htm"; }
     // A button always; a graphic only once one is named.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     bool IsImage() const { return m_icon.Type == ImageType; }
     const std::vector<std::string>& TypeList() const { return m_types; }
@@ -52,8 +52,9 @@ public:
     // The button preview page: the template with its two fields filled, or "" when the
     // template cannot be read. background is six hexadecimal digits.
     std::string ButtonPreviewHtml(const std::string& background) const;
-    // Writes the preview page and the button icons beside it into folder (a private one);
-    // the page's path, or "" without a template.
+    // Writes the preview page into folder (a private one); the page's path, or "" without a
+    // template. The page draws the button with characters, as the site's pages do, so it
+    // needs no picture beside it.
     std::filesystem::path WriteButtonPreview(const std::filesystem::path& folder,
                                              const std::string& background) const;
     // The chosen graphic's file; "" when there is none.
@@ -64,7 +65,6 @@ public:
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

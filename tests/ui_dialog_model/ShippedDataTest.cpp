@@ -1,0 +1,132 @@
+// The program data folder as shipped (data/ of the checkout): every file the program opens by a
+// fixed name is there, and the dialogs that read such files get what they need from them.
+#include "tests/ui_dialog_model/DialogModelFixture.h"
+
+#include "ui/dialogs/model/CIconDescriptionDialogModel.h"
+#include "ui/dialogs/model/CMapDialogModel.h"
+#include "ui/dialogs/model/CSlideShowDialogModel.h"
+#include "ui/dialogs/model/CWebFontDialogModel.h"
+#include "ui/model/CPrivateTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path DataFolder = fs::path(QV_SOURCE_DIR) / "data";
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(ShippedData, HoldsEveryFileOfAFixedNameTheProgramOpens) {
+    const std::string files[] = {
+        "quorvel.ini",
+        "pd.xml",
+        "person-entry.xml",
+        "webfonts.xml",
+        "Tips.txt",
+        "groupfolderindex.htm",
+        CIconDescriptionDialogModel::PreviewTemplate,
+        CWebFontDialogModel::PreviewTemplate,
+        CSlideShowDialogModel::EffectsFile,
+        std::string("Scripts/MapEditor/") + CMapDialogModel::PreviewPage,
+        std::string("Scripts/MapEditor/") + CMapDialogModel::EditorPage,
+        "Scripts/MapEditor/Images/mapicons.jpg",
+        "Scripts/Search/search.htm",
+        "Scripts/Search/idlookup.htm",
+        "Scripts/Search/qvSearch.css",
+        "Layouts/layout.htm",
+        "Help/contents.htm",
+        "Help/index.htm",
+    };
+    for (const std::string& file : files)
+        EXPECT_TRUE(fs::is_regular_file(DataFolder / file)) << file;
+}
+
+// Every help page the window and the dialogs name is a page of data/Help. The names are
+// found in their sources, so a page named later is checked too. Pages the program writes
+// itself ("qv-" previews, "-log.htm" build logs) and the templates checked above are not help.
+TEST(ShippedData, HoldsEveryHelpPageTheWindowAndDialogsName) {
+    const std::set<std::string> notHelp = {
+        CIconDescriptionDialogModel::PreviewTemplate,
+        CWebFontDialogModel::PreviewTemplate,
+        CMapDialogModel::PreviewPage,
+        CMapDialogModel::EditorPage,
+        "groupfolderindex.htm",
+        "layout.htm",
+    };
+    const std::regex pageName("\"([A-Za-z0-9_-]+\\.htm)\"");
+    std::set<std::string> named;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QV_SOURCE_DIR) / "ui")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        const std::string text = ReadText(entry.path());
+        for (std::sregex_iterator at(text.begin(), text.end(), pageName), end; at != end; ++at) {
+            const std::string name = (*at)[1];
+            if (name.starts_with("qv-") || name.starts_with("-") || notHelp.contains(name))
+                continue;
+            named.insert(name);
+        }
+    }
+    EXPECT_GT(named.size(), 40u);
+    for (const std::string& name : named) {
+        const fs::path page = DataFolder / "Help" / name;
+        EXPECT_TRUE(fs::is_regular_file(page)) << name;
+        // A page says something about its window, not just its title.
+        EXPECT_GT(ReadText(page).size(), 600u) << name;
+    }
+}
+
+class ShippedTemplates : public DialogModelFixture<CSlideShowDialogModel> {
+protected:
+    ShippedTemplates() { context.ProgramFolder = DataFolder; }
+};
+
+TEST_F(ShippedTemplates, SlideShowOffersTheShippedEffectsStartingWithNone) {
+    CSlideShowDialogModel& show = Load("<item t='SlideShow'><root-item>0</root-item></item>");
+    ASSERT_FALSE(show.EffectList().empty());
+    EXPECT_EQ(show.Show().Effect, "none");
+    EXPECT_EQ(show.Show().Parameters, "fx: 'none'");
+    show.ChooseEffect("fade");
+    EXPECT_EQ(show.Show().Parameters, "fx: 'fade', speed: 500");
+}
+
+TEST(ShippedPreviews, IconAndFontPreviewsFillTheShippedTemplates) {
+    ItemDialogContext context;
+    context.ProgramFolder = DataFolder;
+    CPrivateTempFolder preview;
+
+    XmlDoc icons = LinkItemDocument(
+        "<item t='Icon Description'><type>Button Image</type><title>Next</title></item>");
+    CIconDescriptionDialogModel icon(context);
+    icon.SetItem(LinkItem(icons));
+    const std::string button = ReadText(icon.WriteButtonPreview(preview.Path(), "ECE9D8"));
+    EXPECT_NE(button.find("background-color:#ECE9D8"), std::string::npos) << button;
+    EXPECT_NE(button.find("<button class=\"iconlegend iconnext\"></button>"), std::string::npos);
+    EXPECT_NE(button.find(".iconnext:before"), std::string::npos);
+    EXPECT_EQ(button.find("<%="), std::string::npos);
+
+    XmlDoc fonts = LinkItemDocument("<item t='Web Font'/>");
+    CWebFontDialogModel font(context);
+    font.SetItem(LinkItem(fonts));
+    font.ChooseFamily("Open Sans");
+    const std::string page = ReadText(font.WritePreview(preview.Path()));
+    EXPECT_NE(page.find("family=Open+Sans"), std::string::npos) << page;
+    EXPECT_NE(page.find("font-family:'Open Sans';font-weight:normal;"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<%="), std::string::npos);
+}
