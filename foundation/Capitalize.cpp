@@ -2,20 +2,9 @@
 
 #include "foundation/CaseMap.h"
 #include "platform/base/Utf8.h"
-#include "platform/base/Windows1252.h"
 
 void Capitalize::Init() {
     CaseMap::Instance();
-}
-
-Capitalize::Table Capitalize::BuildTable() {
-    Table table{};
-    for (int code = 1; code < 256; ++code) {
-        const std::string utf8 = Windows1252::ToUtf8(std::string(1, static_cast<char>(code)));
-        std::size_t pos = 0;
-        table[static_cast<std::size_t>(code)] = ClassOf(Utf8::Decode(utf8, pos));
-    }
-    return table;
 }
 
 Capitalize::LetterClass Capitalize::ClassOf(char32_t character) {

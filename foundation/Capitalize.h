@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,14 +19,9 @@ public:
         UpperCase = 1, // its lower-case form differs from it
         LowerCase = 2, // its upper-case form differs from it
     };
-    using Table = std::array<uint8_t, 256>;
 
     // Loads the case tables; start-up calls it once, before any build needs them.
     static void Init();
-    // The class of every Windows-1252 code: LowerCase when its upper-case form differs from
-    // it, otherwise UpperCase when its lower-case form differs, otherwise NoCase. Code 0 and
-    // the codes that Windows-1252 leaves undefined have no case.
-    static Table BuildTable();
     // The class of any character, by its own case forms.
     static LetterClass ClassOf(char32_t character);
     static std::string ProperCase(std::string_view text);

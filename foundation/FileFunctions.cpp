@@ -1,13 +1,10 @@
 #include "foundation/FileFunctions.h"
 
-#include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
 #include "platform/files/FileNameCase.h"
-#include "platform/files/XdgFolders.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -78,16 +75,6 @@ std::string GetFolder(std::string_view path) {
     if (p == 0)
         return {};
     return std::string(path.substr(0, p > 2 ? p - 1 : p));
-}
-
-std::string GetRoot(std::string_view path) {
-    if (path.size() >= 2 && path[1] == ':')
-        return std::string(path.substr(0, 3));
-    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
-        std::size_t end = path.find('\\', 2);
-        return std::string(end == std::string_view::npos ? path : path.substr(0, end));
-    }
-    return std::string(path);
 }
 
 std::string GetBaseName(std::string_view path) {
@@ -208,25 +195,6 @@ bool SetFileTimes(std::string_view path, std::chrono::system_clock::time_point /
     return ::utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
 }
 
-std::string GetSpecialFolderPath(int32_t csidl) {
-    fs::path folder;
-    switch (csidl) {
-    case Csidl::Personal:
-        folder = XdgFolders::Documents();
-        break;
-    case Csidl::AppData:
-        folder = XdgFolders::ConfigHome();
-        break;
-    case Csidl::LocalAppData:
-        folder = XdgFolders::DataHome();
-        break;
-    default:
-        throw QVError(static_cast<int32_t>(0x80070057), "Invalid Call", "GetSpecialFolderPath");
-    }
-    std::error_code ec;
-    return fs::is_directory(folder, ec) ? folder.string() : std::string();
-}
-
 std::string ListFiles(std::string_view folder, bool withExtension, std::string_view extension,
                       std::string_view separator) {
     std::error_code ec;
@@ -312,27 +280,6 @@ std::string PadLeft(std::string_view text, int width) {
     if (length >= width)
         return std::string(text);
     return std::string(static_cast<std::size_t>(width - length), ' ') + std::string(text);
-}
-
-std::string RemoveMid(std::string_view text, int start, int length) {
-    if (length <= 0 || start <= 0)
-        return std::string(text);
-    auto textLength = static_cast<int>(Utf8::Length(text));
-    if (start + length > textLength || start == 1) {
-        if (start == 1)
-            return length >= textLength
-                       ? std::string()
-                       : std::string(Utf8::Substr(text, static_cast<std::size_t>(length)));
-        return std::string(Utf8::Substr(text, 0, static_cast<std::size_t>(start - 1)));
-    }
-    return std::string(Utf8::Substr(text, 0, static_cast<std::size_t>(start - 1))) +
-           std::string(Utf8::Substr(text, static_cast<std::size_t>(start + length - 1)));
-}
-
-std::string ElapsedText(double seconds) {
-    char number[64];
-    std::snprintf(number, sizeof number, "%.3f", seconds);
-    return std::string("elapsed=") + number + " seconds";
 }
 
 } // namespace FileFunctions

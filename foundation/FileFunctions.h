@@ -7,16 +7,13 @@
 #include <vector>
 
 // Path splitting and joining, file existence, folder listings, whole text files with their
-// byte-order mark, file times and the user's special folders. Paths may be written with
-// backslashes (from Windows-made settings and data) or slashes; folders of this machine are
-// joined with "/".
+// byte-order mark and file times. Paths may be written with backslashes (from Windows-made
+// settings and data) or slashes; folders of this machine are joined with "/".
 namespace FileFunctions {
 
 // The folder part: "C:\dir\a.txt" -> "C:\dir", "C:\a.txt" and "C:a.txt" -> "C:", "\a.txt" ->
 // "\", "a\b" -> "a\" (the separator kept), a bare name -> "".
 std::string GetFolder(std::string_view path);
-// "C:\" for a path with a drive, "\\server" for a network path, any other path unchanged.
-std::string GetRoot(std::string_view path);
 // The file name without its last "." and what follows.
 std::string GetBaseName(std::string_view path);
 // The text after the last slash or backslash (after "C:" when there is none).
@@ -48,16 +45,6 @@ bool IsWebImageExtension(std::string_view extension);
 bool SetFileTimes(std::string_view path, std::chrono::system_clock::time_point created,
                   std::chrono::system_clock::time_point modified);
 
-// Folder identifiers callers ask for.
-namespace Csidl {
-inline constexpr int32_t Personal = 5;   // the user's documents
-inline constexpr int32_t AppData = 0x1A; // per-user settings
-inline constexpr int32_t LocalAppData = 0x1C;
-} // namespace Csidl
-// The path of a special folder; "" when it does not exist. An unknown identifier raises
-// error 0x80070057 "Invalid Call" from "GetSpecialFolderPath".
-std::string GetSpecialFolderPath(int32_t csidl);
-
 // The names of the folder's files with the given extension (all files when it is empty,
 // compared without regard to case), at most 64, sorted by character code and joined by
 // separator; "" when the folder does not exist.
@@ -86,9 +73,5 @@ std::string StripBom(std::string_view bytes);
 
 // The text right-aligned in width characters.
 std::string PadLeft(std::string_view text, int width);
-// The text without length characters from position start (counting from 1).
-std::string RemoveMid(std::string_view text, int start, int length);
-// "elapsed=1.250 seconds"
-std::string ElapsedText(double seconds);
 
 } // namespace FileFunctions

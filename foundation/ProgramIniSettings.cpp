@@ -81,28 +81,6 @@ void ProgramIniSettings::LoadDateFormats(CFileChoice& ini, const DateTemplateChe
     }
 }
 
-std::string ProgramIniSettings::Choices_Translate(const std::string& value,
-                                                  std::string_view fromList,
-                                                  std::string_view toList) {
-    const std::vector<std::string> from = SplitChoices(fromList, MaxLanguages);
-    for (std::size_t index = 0; index < from.size(); ++index) {
-        if (!CaseMap::Instance().EqualsIgnoreCase(from[index], value))
-            continue;
-        const std::vector<std::string> to = SplitChoices(toList, MaxLanguages);
-        return index < to.size() ? to[index] : value;
-    }
-    return value;
-}
-
-std::string ProgramIniSettings::GetLanguageCode(const std::string& languageKey) const {
-    const std::vector<std::string> keys = SplitChoices(LanguageKeys, MaxLanguages);
-    const std::vector<std::string> codes = SplitChoices(LanguageCodes, MaxLanguages);
-    for (std::size_t index = 0; index < keys.size(); ++index)
-        if (CaseMap::Instance().EqualsIgnoreCase(keys[index], languageKey))
-            return index < codes.size() ? codes[index] : "";
-    return "";
-}
-
 void ProgramIniSettings::IniSettings_Load(CFileChoice& ini) {
     LoadLanguages(ini);
     FileReferences_Load(ini);

@@ -50,14 +50,6 @@ public:
     void LoadDateFormats(CFileChoice& ini, const DateTemplateCheck& compiles,
                          const MessageShow& showMessage);
 
-    // The entry of toList at the position where value stands in fromList (compared without
-    // regard to case); value itself when it is in neither place. Both are "||" lists of at
-    // most MaxLanguages entries.
-    static std::string Choices_Translate(const std::string& value, std::string_view fromList,
-                                         std::string_view toList);
-    // The culture code of a language key; "" when the key is not listed.
-    std::string GetLanguageCode(const std::string& languageKey) const;
-
     static constexpr int MaxWebResources = 10;
     static constexpr int MaxDateFormats = 256;
 

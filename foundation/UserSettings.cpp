@@ -219,15 +219,3 @@ void UserSettings::SetSettingFont(std::string_view baseKey, std::string_view sec
     SetSettingBool(baseKey, section, prefix + "FontItalic", font.Italic);
     SetSettingBool(baseKey, section, prefix + "FontUnderline", font.Underline);
 }
-
-std::string UserSettings::GetSettingMachine(std::string_view baseKey, std::string_view section,
-                                            std::string_view name, std::string_view defaultValue) {
-    std::string key, valueName;
-    SplitSettingPath(section, name, key, valueName);
-    std::string keyPath = key.empty() ? std::string(baseKey) : FullKey(baseKey, key);
-    RegistryValue value = ReadUserValue(keyPath, valueName);
-    if (IsNothing(value))
-        value = ReadRegistryValue(RegistryHive::LocalMachine, keyPath, valueName);
-    m_settingMissing = IsNothing(value);
-    return m_settingMissing ? std::string(defaultValue) : ValueAsText(value);
-}

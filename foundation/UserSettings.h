@@ -55,9 +55,6 @@ public:
                         SettingsFont& font);
     void SetSettingFont(std::string_view baseKey, std::string_view section, std::string_view name,
                         const SettingsFont& font);
-    // The user's value, else the machine-wide one (none exist here), else the default.
-    std::string GetSettingMachine(std::string_view baseKey, std::string_view section,
-                                  std::string_view name, std::string_view defaultValue);
     bool LastSettingMissing() const { return m_settingMissing; }
 
     // key: the key below the base key; valueName: the value's name.

@@ -1,6 +1,7 @@
 #include "foundation/XML_Transform.h"
 
 #include "platform/base/QVError.h"
+#include "platform/xml/XsltStylesheet.h"
 
 #include <optional>
 
@@ -49,12 +50,4 @@ std::string XML_Transform::XML_TransformDoc(const XmlDocument& document,
         Raise(Source, SetUpStage, e.what());
     }
     return Run(Source, document, *style, extensionObject, extensionName);
-}
-
-std::string XML_Transform::XML_TransformDocWithTemplate(const XmlDocument& document,
-                                                        const XsltStylesheet& compiledTemplate,
-                                                        const XsltExtensionObject* extensionObject,
-                                                        std::string_view extensionName) {
-    return Run("XML_TransformDocWithTemplate", document, compiledTemplate, extensionObject,
-               extensionName);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltExtensions.h"
-#include "platform/xml/XsltStylesheet.h"
 
 #include <string>
 #include <string_view>
@@ -16,10 +15,5 @@ namespace XML_Transform {
 std::string XML_TransformDoc(const XmlDocument& document, const XmlDocument& styleSheet,
                              const XsltExtensionObject* extensionObject,
                              std::string_view extensionName);
-// The same with a style sheet compiled once by the caller.
-std::string XML_TransformDocWithTemplate(const XmlDocument& document,
-                                         const XsltStylesheet& compiledTemplate,
-                                         const XsltExtensionObject* extensionObject,
-                                         std::string_view extensionName);
 
 } // namespace XML_Transform

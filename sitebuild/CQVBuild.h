@@ -219,7 +219,6 @@ public:
     // ---- state ----
     bool BuildInProgress() const { return m_buildInProgress; }
     bool StopRequested() const { return m_stopRequested; }
-    bool SiteNeedsBuild() const { return m_siteNeedsBuild; }
     int32_t ScriptErrorCount = 0;
     int16_t FormatContext = 0;
     // While source pages are written, formatting errors name the source being formatted.

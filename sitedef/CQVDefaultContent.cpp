@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -257,19 +258,36 @@ void CQVDefaultContent::AddDefaultContent() {
     XmlNode charts = insert(XmlNode(), "SubPage", "", m_sdf->GetValue("Chart Strings.List Header"),
                             Items_ProposeName(), "charts", false);
     if (charts) {
-        insert(charts, "Chart", "Descendant", "Descendant Chart (Box)", Items_ProposeName(), "none",
-               false);
-        insert(charts, "Chart", "Indented Descendant", "Descendant Chart (Indented)",
-               Items_ProposeName(), "none", false);
-        insert(charts, "Chart", "Pedigree (Comp)", "Pedigree Chart (Box)", Items_ProposeName(),
-               "none", false);
-        insert(charts, "Chart", "Indented Pedigree", "Pedigree Chart (Indented)",
-               Items_ProposeName(), "none", false);
+        // The project's first person stands in as each chart's subject until the user chooses
+        // one, and box charts get the boxes the chart dialog gives a new chart: the dialog
+        // keeps OK disabled without them, and the chart makers read no box as 0 pixels.
+        auto chart = [&](const char* subType, const char* title, bool boxes) {
+            XmlNode item =
+                insert(charts, "Chart", subType, title, Items_ProposeName(), "none", false);
+            if (!item)
+                return;
+            XmlDoc::AppendElement(item, "subjectid", "1");
+            if (!boxes)
+                return;
+            static constexpr std::pair<const char*, const char*> Boxes[] = {
+                {"box-width", "160"},
+                {"box-height", "16"},
+                {"row-leading", "12"},
+                {"connector-width", "6"},
+                {"connector-offset", "6"}};
+            for (const auto& [name, pixels] : Boxes)
+                XmlDoc::AppendElement(item, name, pixels);
+        };
+        chart("Descendant", "Descendant Chart (Box)", true);
+        chart("Indented Descendant", "Descendant Chart (Indented)", false);
+        chart("Pedigree (Comp)", "Pedigree Chart (Box)", true);
+        chart("Indented Pedigree", "Pedigree Chart (Indented)", false);
     }
     XmlNode notable =
         insert(XmlNode(), "SubPage", "", "Notable People", Items_ProposeName(), "none", false);
-    insert(notable, "Person Link", "", "<put name here and ID below>", "", "", false);
-    insert(notable, "Person Link", "", "<put name here and ID below>", "", "", false);
+    // As for the charts: the link dialog keeps OK disabled without a TMG ID.
+    insert(notable, "Person Link", "", "<put name here and ID below>", "1", "", false);
+    insert(notable, "Person Link", "", "<put name here and ID below>", "1", "", false);
     XmlNode gallery =
         insert(XmlNode(), "Exhibit Gallery", "", "Images", Items_ProposeName(), "photos", true);
     XmlDoc::AppendElement(gallery, "record-type", "Person");

@@ -250,19 +250,3 @@ CTMGDate::Ages CTMGDate::AgeParts(std::string_view value1, std::string_view valu
             static_cast<int>((std::chrono::sys_days(d2) - std::chrono::sys_days(mark)).count());
     return ages;
 }
-
-CalendarDate CTMGDate::TextToDate(std::string_view text) {
-    auto number = [&](std::size_t from, std::size_t count) {
-        // Read as a number: leading digits count, anything else ends it.
-        std::string_view part = Utf8::Substr(text, from - 1, count);
-        int n = 0;
-        for (char c : part) {
-            if (c < '0' || c > '9')
-                break;
-            n = n * 10 + (c - '0');
-        }
-        return n;
-    };
-    int year = number(7, 4);
-    return MakeDate(year == 0 ? 100 : year, number(1, 2), number(4, 2));
-}

@@ -67,8 +67,6 @@ public:
     // Whole years from value1 to value2; -1 when not computable.
     static int AgeInYears(std::string_view value1, std::string_view value2);
     static Ages AgeParts(std::string_view value1, std::string_view value2);
-    // "mm/dd/yyyy" (the separators are not examined).
-    static CalendarDate TextToDate(std::string_view text);
 
     // --- Words and fixed forms ---------------------------------------------------------------
     // Each text is "long" or "long||short"; a missing short form is cut from the long one.

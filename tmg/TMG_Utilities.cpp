@@ -290,27 +290,6 @@ std::string GetTMGProjectFolder(const SettingReader& readSetting) {
     return separator == std::string::npos ? std::string() : project.substr(0, separator);
 }
 
-void DeleteFileIfExists(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return;
-    if (!std::filesystem::remove(path, ec) && ec)
-        throw QVError(ec.value(), ec.message() + " deleting file " + path,
-                      std::string("DeleteFileIfExists [") + ec.category().name() + "]");
-}
-
-void DeleteTableFiles(const std::string& path) {
-    std::filesystem::path table(path);
-    table.replace_extension();
-    for (const char* extension : {".dbf", ".fpt", ".cdx"}) {
-        std::filesystem::path file = table;
-        file += extension;
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec))
-            std::filesystem::remove(file);
-    }
-}
-
 KeywordValue NextKeywordValue(std::string& text, const std::string& keyword) {
     KeywordValue result;
     const std::string marker = "[" + keyword + "=";

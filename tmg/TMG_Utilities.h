@@ -68,9 +68,6 @@ using SettingReader =
 // The folder of TMG's projects as TMG records it, or "".
 std::string GetTMGProjectFolder(const SettingReader& readSetting);
 
-void DeleteFileIfExists(const std::string& path);
-void DeleteTableFiles(const std::string& path);
-
 KeywordValue NextKeywordValue(std::string& text, const std::string& keyword);
 
 } // namespace TMG_Utilities

@@ -26,26 +26,3 @@ TEST(Capitalize, ProperCaseOpensWordsOnlyAtLetters) {
     for (const Case& c : cases)
         EXPECT_EQ(Capitalize::ProperCase(c.text), c.expected) << c.text;
 }
-
-TEST(Capitalize, TableClassesTheWindows1252Codes) {
-    const Capitalize::Table table = Capitalize::BuildTable();
-    struct Case {
-        unsigned code;
-        Capitalize::LetterClass expected;
-    } cases[] = {
-        {0x00, Capitalize::NoCase},    {'A', Capitalize::UpperCase}, {'z', Capitalize::LowerCase},
-        {'7', Capitalize::NoCase},     {'\'', Capitalize::NoCase},   {' ', Capitalize::NoCase},
-        {0x8A, Capitalize::UpperCase}, // Š
-        {0x9A, Capitalize::LowerCase}, // š
-        {0x9F, Capitalize::UpperCase}, // Ÿ
-        {0xFF, Capitalize::LowerCase}, // ÿ, whose upper case is Ÿ
-        {0xC9, Capitalize::UpperCase}, // É
-        {0xE9, Capitalize::LowerCase}, // é
-        {0xD7, Capitalize::NoCase},    // ×
-        {0x81, Capitalize::NoCase},    // undefined in Windows-1252
-        {0x80, Capitalize::NoCase},    // €
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(table[c.code], c.expected) << std::hex << c.code;
-    }
-}

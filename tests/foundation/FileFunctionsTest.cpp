@@ -1,7 +1,5 @@
 #include "foundation/FileFunctions.h"
 #include "foundation/CSafeFileName.h"
-#include "foundation/CSameFile.h"
-#include "platform/base/QVError.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +28,6 @@ TEST(FileFunctions, SplitsWindowsAndLinuxPaths) {
         EXPECT_EQ(GetFileName(c.path), c.name) << c.path;
         EXPECT_EQ(GetBaseName(c.path), c.base) << c.path;
     }
-    EXPECT_EQ(GetRoot("\\\\server\\share\\a.txt"), "\\\\server");
-    EXPECT_EQ(GetRoot("\\\\server"), "\\\\server");
-    EXPECT_EQ(GetRoot("C:a\\b"), "C:a");
-    EXPECT_EQ(GetRoot("C:\\a\\b"), "C:\\");
-    EXPECT_EQ(GetRoot("a\\b"), "a\\b");
 }
 
 TEST(FileFunctions, AddsAndRemovesOneFinalSeparator) {
@@ -122,30 +115,10 @@ TEST(FileFunctions, SetsTheModificationTimeOfExistingFilesOnly) {
     EXPECT_FALSE(SetFileTimes((dir.Path() / "none.jpg").string(), when, when));
 }
 
-TEST(FileFunctions, RaisesForAnUnknownSpecialFolder) {
-    try {
-        GetSpecialFolderPath(9999);
-        FAIL();
-    } catch (const QVError& e) {
-        EXPECT_EQ(e.Description(), "Invalid Call");
-        EXPECT_EQ(e.Source(), "GetSpecialFolderPath");
-    }
-}
-
-TEST(FileFunctions, PadsAndCutsCharacters) {
+TEST(FileFunctions, PadsOnTheLeftByCharacters) {
     EXPECT_EQ(PadLeft("42", 5), "   42");
     EXPECT_EQ(PadLeft("\xC3\xA9\xC3\xA9", 3), " \xC3\xA9\xC3\xA9");
     EXPECT_EQ(PadLeft("123456", 5), "123456");
-    struct Case {
-        int start, length;
-        std::string result;
-    };
-    const Case cases[] = {{3, 2, "abef"}, {5, 9, "abcd"},   {1, 2, "cdef"},
-                          {1, 6, ""},     {0, 2, "abcdef"}, {2, 0, "abcdef"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(RemoveMid("abcdef", c.start, c.length), c.result) << c.start << "," << c.length;
-    EXPECT_EQ(RemoveMid("\xC3\xA9t\xC3\xA9", 2, 1), "\xC3\xA9\xC3\xA9");
-    EXPECT_EQ(ElapsedText(1.25), "elapsed=1.250 seconds");
 }
 
 TEST(CSafeFileName, KeepsOneCharacterPerCharacter) {
@@ -153,12 +126,4 @@ TEST(CSafeFileName, KeepsOneCharacterPerCharacter) {
     EXPECT_EQ(safe.Convert("m\xC3\xBCller & s\xC3\xB8n.htm"), "muller---s-n.htm"); // müller & søn
     EXPECT_EQ(safe.Convert("\xC5\xA0\xC5\xBD\xC5\xBE\xC5\xA1\xC3\x86(1),a+b_c"), "SZz--(1),a+b_c");
     EXPECT_EQ(safe.Convert("\xC3\xA0\xC3\xBF\xC3\x9F/\\:*?\xF0\x9F\x98\x80"), "ays------");
-}
-
-TEST(CSameFile, FindsNamesWithoutRegardToCase) {
-    CSameFile same;
-    EXPECT_EQ(same.Lookup("photo.jpg"), "");
-    same.Add("photo.jpg", "photo-2.jpg");
-    EXPECT_EQ(same.Lookup("Photo.JPG"), "photo-2.jpg");
-    EXPECT_THROW(same.Add("PHOTO.jpg", "x"), QVError);
 }

@@ -1,4 +1,3 @@
-#include "foundation/CBinaryFile.h"
 #include "foundation/CTextFileSearch.h"
 #include "foundation/CTextLines.h"
 #include "foundation/FindAndReplace.h"
@@ -40,35 +39,6 @@ TEST(CTextLines, SplitsAtEveryKindOfLineEnd) {
         EXPECT_EQ(AllLines(c.text, &count), c.lines) << c.text;
         EXPECT_EQ(count, c.count) << c.text;
     }
-}
-
-TEST(CBinaryFile, ReadsBytesAndStringsWithPositions) {
-    ScratchFolder dir;
-    using namespace std::string_literals;
-    auto file = dir.Write("vars.mem", "M_A\0x\0yz\xE9\0"s);
-    CBinaryFile reader;
-    EXPECT_NE(reader.OpenFile(file.string()), 0);
-    EXPECT_EQ(reader.Length(), 10);
-    EXPECT_EQ(reader.Position(), 0);
-    EXPECT_EQ(reader.ReadZString(), "M_A");
-    EXPECT_EQ(reader.Position(), 4);
-    EXPECT_EQ(reader.ReadFixedString(4), "xyz"); // the zero byte is left out
-    EXPECT_EQ(reader.ReadZString(), "\xC3\xA9"); // ANSI é
-    EXPECT_FALSE(reader.AtEnd());
-    EXPECT_EQ(reader.ReadByte(), 0); // past the end
-    EXPECT_TRUE(reader.AtEnd());
-    EXPECT_EQ(reader.ReadZString(), "");
-
-    reader.SeekTo(1);
-    EXPECT_FALSE(reader.AtEnd());
-    EXPECT_EQ(reader.ReadByte(), 'M');
-    EXPECT_EQ(reader.Position(), 1);
-    reader.SeekTo(5);
-    EXPECT_EQ(reader.ReadZString(), "x");
-    reader.CloseFile();
-    reader.CloseFile();
-    EXPECT_THROW(reader.ReadByte(), QVError);
-    EXPECT_THROW(reader.OpenFile((dir.Path() / "none").string()), QVError);
 }
 
 TEST(FindAndReplace, SearchesLiteralTextOrPatterns) {

@@ -192,13 +192,7 @@ TEST_F(UserSettingsTest, SplitSettingPath) {
     EXPECT_EQ(m_store.GetValue(Base, "NewsletterMsg"), SettingsValue::FromText("seen"));
 }
 
-TEST_F(UserSettingsTest, MachineWideReadsFindOnlyTheUsersValues) {
-    const std::string tmgKey = "Software\\Wholly Genes Software\\The Master Genealogist v9";
-    EXPECT_EQ(m_settings.GetSettingMachine(tmgKey, "", "UserProgramData", "none"), "none");
-    EXPECT_TRUE(m_settings.LastSettingMissing());
-    m_settings.SetSettingString(tmgKey, "", "UserProgramData", "/data/tmg");
-    EXPECT_EQ(m_settings.GetSettingMachine(tmgKey, "", "UserProgramData", "none"), "/data/tmg");
-    EXPECT_FALSE(m_settings.LastSettingMissing());
+TEST_F(UserSettingsTest, RegistryReadsOfMissingValuesGiveEmptyText) {
     EXPECT_EQ(m_settings.ReadRegistryString(RegistryHive::LocalMachine,
                                             "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
                                             "ProductName"),

@@ -168,9 +168,6 @@ TEST(XML_Transform, RunsStyleSheetsWithTheSiteObject) {
     SiteFunctions site;
     EXPECT_EQ(XML_Transform::XML_TransformDoc(person, style, &site, "user"),
               "<a href=\"p12.htm\">Ann</a>\n");
-    XsltStylesheet compiled = XsltStylesheet::Compile(style);
-    EXPECT_EQ(XML_Transform::XML_TransformDocWithTemplate(person, compiled, &site, "user"),
-              "<a href=\"p12.htm\">Ann</a>\n");
 
     QVError e = Caught([&] {
         XML_Transform::XML_TransformDoc(XML_LoadString("<broken/>"), style, &site, "user");
@@ -190,10 +187,4 @@ TEST(XML_Transform, RunsStyleSheetsWithTheSiteObject) {
     EXPECT_EQ(e.Source(), "XML_TransformDoc");
     EXPECT_TRUE(e.Description().starts_with("Error creating XSL processor: ")) << e.Description();
     EXPECT_TRUE(e.Description().ends_with("\r\n"));
-
-    e = Caught([&] {
-        XML_Transform::XML_TransformDocWithTemplate(XML_LoadString("<broken/>"), compiled, &site,
-                                                    "user");
-    });
-    EXPECT_EQ(e.Source(), "XML_TransformDocWithTemplate");
 }

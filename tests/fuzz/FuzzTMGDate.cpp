@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         CTMGDate::NextDayValue(value);
         CTMGDate::AgeInYears("101000101030000000000", value);
         CTMGDate::AgeParts(value, "199991231030000000000");
-        CTMGDate::TextToDate(value);
     } catch (const QVError&) {
     }
     return 0;

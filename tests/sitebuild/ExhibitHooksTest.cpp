@@ -206,7 +206,8 @@ TEST_F(ExhibitHooks, PlaceInformationPagesShowThePlacesExhibits) {
 
 TEST_F(ExhibitHooks, CustomPersonIndexShowsEventExhibitsOnlyWhenAsked) {
     const std::string home =
-        "<page-set>Main Page</page-set><item t=\"Text\" id=\"ui17\"><enabled>1</enabled><text>"
+        "<page-set>Main Page</page-set><item t=\"Text\" "
+        "id=\"ui17\"><title>Welcome</title><enabled>1</enabled><text>"
         "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or "
         "by name, or search for a person.&lt;/p&gt;</text></item></item>";
     auto item = [](const std::string& id, const std::string& values) {

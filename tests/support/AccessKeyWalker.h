@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <map>
@@ -66,11 +67,12 @@ inline std::vector<std::string> MenuBarFaults(const QMenuBar& bar,
     return faults;
 }
 
-// The controls of a shown window that take access keys (buttons, check boxes, labels with a
-// buddy, group boxes, tab titles): no two visible ones share a key, and no label shows an "&"
-// of its own because it has no control to give the focus to.
-inline std::vector<std::string> WindowFaults(const QWidget& window) {
-    std::vector<std::string> faults;
+// The controls of a window as it shows them that take access keys (buttons, check boxes,
+// labels with a buddy, group boxes, tab titles): no two visible ones share a key, and no label
+// shows an "&" of its own because it has no control to give the focus to. Each fault ends
+// with where.
+inline void ShownStateFaults(const QWidget& window, const std::string& where,
+                             std::vector<std::string>& faults) {
     std::map<char, std::string> keys;
     auto take = [&](const QString& text, const QString& what) {
         const std::string caption = text.toStdString();
@@ -79,7 +81,8 @@ inline std::vector<std::string> WindowFaults(const QWidget& window) {
                 what.toStdString() + " \"" + AccessKeys::Plain(caption) + "\"";
             auto [other, added] = keys.emplace(key, entry);
             if (!added)
-                faults.push_back(entry + " and " + other->second + " share the key '" + key + "'");
+                faults.push_back(entry + " and " + other->second + " share the key '" + key + "'" +
+                                 where);
         }
     };
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
@@ -88,18 +91,44 @@ inline std::vector<std::string> WindowFaults(const QWidget& window) {
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             take(button->text(), "button");
         } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            const bool richText =
+                label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
             if (label->buddy())
                 take(label->text(), "label");
-            else if (AccessKeys::KeyOf(label->text().toStdString()) &&
-                     label->textFormat() != Qt::RichText)
+            else if (AccessKeys::KeyOf(label->text().toStdString()) && !richText)
                 faults.push_back("label \"" + label->text().toStdString() +
-                                 "\" shows its \"&\": it has no buddy");
+                                 "\" shows its \"&\": it has no buddy" + where);
         } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
             take(group->title(), "group");
         } else if (const auto* tabs = qobject_cast<const QTabWidget*>(widget)) {
             for (int index = 0; index < tabs->count(); ++index)
-                take(tabs->tabText(index), "tab");
+                if (tabs->isTabVisible(index))
+                    take(tabs->tabText(index), "tab");
         }
+    }
+}
+
+// The faults of a shown window as it shows itself and as each tab of each of its tab widgets
+// shows it (the tab it showed is chosen again afterwards); each fault names the window.
+inline std::vector<std::string> WindowFaults(QWidget& window) {
+    std::vector<std::string> faults;
+    const std::string title = window.windowTitle().toStdString();
+    ShownStateFaults(window, " (" + title + ")", faults);
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(&window))
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (index == shown || !tabs->isTabVisible(index))
+                continue;
+            tabs->setCurrentIndex(index);
+            ShownStateFaults(window,
+                             " (" + title + ", tab \"" +
+                                 AccessKeys::Plain(tabs->tabText(index).toStdString()) + "\")",
+                             faults);
+        }
+        tabs->setCurrentIndex(shown);
     }
     return faults;
 }

@@ -254,9 +254,3 @@ TEST(CTMGDateValue, AgeParts) {
         EXPECT_EQ(ages.days, c.days) << c.from << " " << c.to;
     }
 }
-
-TEST(CTMGDateValue, TextToDate) {
-    EXPECT_EQ(CTMGDate::TextToDate("03/05/1900"), 1900y / March / 5);
-    EXPECT_EQ(CTMGDate::TextToDate("12-31-2023"), 2023y / December / 31);
-    EXPECT_EQ(CTMGDate::TextToDate("02/30/1900"), 1900y / March / 2);
-}

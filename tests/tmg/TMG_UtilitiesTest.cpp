@@ -123,17 +123,4 @@ TEST(ProjectFolder, FollowsTmgSettingsAndAppIni) {
     EXPECT_EQ(GetTMGProjectFolder(reader), "/data/tmg");
 }
 
-TEST(DeleteFiles, DeletesATableWithItsMemoAndIndex) {
-    TempFolder folder;
-    for (const char* name : {"work.dbf", "work.fpt", "work.cdx", "other.dbf"})
-        std::ofstream(folder / name) << "x";
-    DeleteTableFiles(folder / "work.dbf");
-    EXPECT_FALSE(std::filesystem::exists(folder / "work.fpt"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "work.cdx"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "other.dbf"));
-    DeleteFileIfExists(folder / "other.dbf");
-    DeleteFileIfExists(folder / "other.dbf");
-    EXPECT_FALSE(std::filesystem::exists(folder / "other.dbf"));
-}
-
 } // namespace

@@ -21,13 +21,17 @@ protected:
     CalendarDialogModel() {
         context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
     }
+    static std::unique_ptr<ISubItem> NewEntry(const std::string& elementName,
+                                              const std::string& subType) {
+        return elementName == "cal-item" && subType == "events"
+                   ? std::make_unique<FakeEventsEntry>()
+                   : nullptr;
+    }
     CCalendarDialogModel& Load(const std::string& itemXml) {
-        return DialogModelFixture::Load(
-            itemXml, [](const std::string& elementName, const std::string& subType) {
-                return elementName == "cal-item" && subType == "events"
-                           ? std::make_unique<FakeEventsEntry>()
-                           : nullptr;
-            });
+        return DialogModelFixture::Load(itemXml, NewEntry);
+    }
+    CCalendarDialogModel& LoadNew(const std::string& itemXml) {
+        return DialogModelFixture::LoadNew(itemXml, NewEntry);
     }
 };
 
@@ -37,12 +41,12 @@ constexpr const char* Entries =
 
 TEST_F(CalendarDialogModel, NewItemGetsTheStartingValuesAndAnyTitleEnablesOk) {
     CCalendarDialogModel& calendar =
-        Load("<item t='Calendar' id='ui3'><root-item>0</root-item></item>");
+        LoadNew("<item t='Calendar' id='ui3'><root-item>0</root-item></item>");
     EXPECT_EQ(calendar.Caption(), "Edit Calendar");
     EXPECT_EQ(calendar.HelpPage(), "usercalendar.htm");
     EXPECT_FALSE(calendar.CanOK());
     EXPECT_TRUE(calendar.Entries().Rows().empty());
-    EXPECT_EQ(calendar.DateFormatIndex(), 0);
+    EXPECT_EQ(calendar.Calendar().DateFormat, "Aaaa d Mmm yyy");
     // Blanks only are a title here.
     calendar.Frame().Title = " ";
     ASSERT_TRUE(calendar.CanOK());
@@ -54,7 +58,7 @@ TEST_F(CalendarDialogModel, NewItemGetsTheStartingValuesAndAnyTitleEnablesOk) {
                        "<date-format>Aaaa d Mmm yyy</date-format><subitems/></item>");
 }
 
-TEST_F(CalendarDialogModel, StoredValuesLoadAndOkWritesThemInOrderKeepingOtherChildren) {
+TEST_F(CalendarDialogModel, StoredValuesLoadAndOkWritesTheChangedOnesInPlace) {
     CCalendarDialogModel& calendar = Load(
         std::string("<item t='Calendar' id='ui4'>") + Entries +
         "<note>kept</note><title>Days</title><enabled>0</enabled><show-title>0</show-title>"
@@ -64,34 +68,48 @@ TEST_F(CalendarDialogModel, StoredValuesLoadAndOkWritesThemInOrderKeepingOtherCh
     EXPECT_EQ(calendar.PageSection().Index(), 2);
     EXPECT_EQ(calendar.Calendar().Range, "Day");
     EXPECT_EQ(calendar.Calendar().NameOption, "Full Name");
-    EXPECT_EQ(calendar.DateFormatIndex(), 1);
+    EXPECT_EQ(calendar.Calendar().DateFormat, "dd.mm.yyyy");
     calendar.Calendar().Caption = "Under\r\nit";
     calendar.PageSection().SetIndex(1);
     calendar.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Calendar\" id=\"ui4\"><note>kept</note><title>Days</title>"
-                       "<enabled>0</enabled><show-title>0</show-title><ps>1</ps>"
-                       "<caption>Under&#13;\nit</caption><range>Day</range>"
-                       "<name-option>Full Name</name-option><date-format>dd.mm.yyyy</date-format>"
-                       "<subitems><cal-item t=\"events\"><title>Births</title>"
-                       "<event-filter>BMDB Only</event-filter></cal-item><cal-item t=\"events\">"
-                       "<title>Weddings</title></cal-item></subitems></item>");
+    EXPECT_EQ(Saved(), std::string("<item t=\"Calendar\" id=\"ui4\">") +
+                           "<subitems><cal-item t=\"events\"><title>Births</title>"
+                           "<event-filter>BMDB Only</event-filter></cal-item>"
+                           "<cal-item t=\"events\"><title>Weddings</title></cal-item></subitems>"
+                           "<note>kept</note><title>Days</title><enabled>0</enabled>"
+                           "<show-title>0</show-title><ps>1</ps><caption>Under&#13;\nit</caption>"
+                           "<range>day</range><name-option>full name</name-option>"
+                           "<date-format>dd.mm.yyyy</date-format></item>");
 }
 
-// Values the lists do not offer (date formats match only in exact letter case) show no
-// entry and are written back as they were.
+// The calendar writer shows the title and takes the item only when they say "1", and
+// assumes a month's calendar in the usual date format.
+TEST_F(CalendarDialogModel, SettingsAStoredItemLacksShowWhatTheBuildAssumes) {
+    CCalendarDialogModel& calendar = Load("<item t='Calendar'><title>Cal</title></item>");
+    EXPECT_FALSE(calendar.Frame().Enabled);
+    EXPECT_FALSE(calendar.Calendar().ShowTitle);
+    EXPECT_EQ(calendar.Calendar().Range, "Month");
+    EXPECT_EQ(calendar.Calendar().DateFormat, "Aaaa d Mmm yyy");
+    calendar.Frame().Enabled = true;
+    calendar.OK();
+    EXPECT_EQ(Saved(), "<item t=\"Calendar\"><title>Cal</title><enabled>1</enabled></item>");
+}
+
+// Values the lists do not offer (date formats match only in exact letter case) are kept as
+// they were.
 TEST_F(CalendarDialogModel, ValuesTheListsDoNotOfferAreKept) {
     CCalendarDialogModel& calendar =
         Load("<item t='Calendar'><title/><ps>7</ps><range>Week</range>"
              "<name-option>Nick</name-option><date-format>DD.MM.YYYY</date-format></item>");
-    EXPECT_EQ(calendar.DateFormatIndex(), -1);
+    EXPECT_EQ(calendar.Calendar().DateFormat, "DD.MM.YYYY");
+    EXPECT_EQ(calendar.Calendar().Range, "Week");
     EXPECT_EQ(calendar.PageSection().Index(), -1);
-    EXPECT_FALSE(calendar.CanOK());
+    EXPECT_EQ(calendar.Missing(), "Enter a title.");
     calendar.Frame().Title = "Cal";
     calendar.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Calendar\"><title>Cal</title><enabled>1</enabled>"
-                       "<show-title>1</show-title><ps>7</ps><caption/><range>Week</range>"
+    EXPECT_EQ(Saved(), "<item t=\"Calendar\"><title>Cal</title><ps>7</ps><range>Week</range>"
                        "<name-option>Nick</name-option><date-format>DD.MM.YYYY</date-format>"
-                       "<subitems/></item>");
+                       "</item>");
 }
 
 TEST_F(CalendarDialogModel, EntryCommandsReachTheItemOnlyOnOk) {
@@ -113,10 +131,7 @@ TEST_F(CalendarDialogModel, EntryCommandsReachTheItemOnlyOnOk) {
     again.Entries().Select(1);
     again.Entries().DoCommand(modSubItems::Delete, "cal-item", "");
     again.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Calendar\"><title>Cal</title><enabled>1</enabled>"
-                       "<show-title>1</show-title><ps>0</ps><caption/><range>Month</range>"
-                       "<name-option>Name (Middle Initials)</name-option>"
-                       "<date-format>Aaaa d Mmm yyy</date-format><subitems>"
+    EXPECT_EQ(Saved(), "<item t=\"Calendar\"><title>Cal</title><subitems>"
                        "<cal-item t=\"events\"><title>Births</title>"
                        "<event-filter>BMDB Only</event-filter></cal-item>"
                        "<cal-item t=\"events\"><title>Added</title></cal-item></subitems></item>");

@@ -18,13 +18,25 @@ protected:
             return std::vector<ItemDialogFlag>{{"Living", "?NY"}, {"Print", "NY"}};
         };
     }
+    // A stored entry, as the calendar dialog's list hands over its copy.
     CCalendarEventsDialogModel& Load(const std::string& entryXml) {
-        document = XmlDoc::FromString(entryXml, "test");
+        return LoadDocument(XmlDoc::FromString("<subitems>" + entryXml + "</subitems>", "test"));
+    }
+    // A new entry: the root of a document of its own.
+    CCalendarEventsDialogModel& LoadNew(const std::string& entryXml) {
+        return LoadDocument(XmlDoc::FromString(entryXml, "test"));
+    }
+    CCalendarEventsDialogModel& LoadDocument(XmlDoc loaded) {
+        document = std::move(loaded);
         model = std::make_unique<CCalendarEventsDialogModel>(context);
-        model->SetItem(document.Root());
+        model->SetItem(Entry());
         return *model;
     }
-    std::string Saved() const { return XmlDoc::OuterXml(document.Root()); }
+    XmlNode Entry() const {
+        const XmlNode root = document.Root();
+        return root.Name() == "subitems" ? root.FirstChildElement() : root;
+    }
+    std::string Saved() const { return XmlDoc::OuterXml(Entry()); }
 
     ItemDialogContext context;
     XmlDoc document;
@@ -32,7 +44,7 @@ protected:
 };
 
 TEST_F(CalendarEventsDialogModel, NewEntryGetsTheStartingValues) {
-    CCalendarEventsDialogModel& events = Load("<cal-item t='events'/>");
+    CCalendarEventsDialogModel& events = LoadNew("<cal-item t='events'/>");
     EXPECT_EQ(events.Caption(), "Edit Calendar Events");
     EXPECT_EQ(events.HelpPage(), "usercalendar.htm");
     EXPECT_EQ(events.Events().EventFilter, "All");
@@ -49,44 +61,42 @@ TEST_F(CalendarEventsDialogModel, NewEntryGetsTheStartingValues) {
                        "<primary-only>0</primary-only><show-label>1</show-label></cal-item>");
 }
 
-TEST_F(CalendarEventsDialogModel, StoredEntryRoundTripsAndKeepsWhatItDoesNotShow) {
-    const struct {
-        const char* Name;
-        const char* Stored;
-        const char* Saved;
-    } cases[] = {
-        {"ticked types in list order and spelling, a type the project lost kept last",
-         "<cal-item t='events'><z>kept</z><title>Some</title><subject-ids>12,14</subject-ids>"
-         "<flag-label>print</flag-label><flag-include>0</flag-include>"
-         "<flag-values>Y</flag-values><primary-only>1</primary-only><show-label>0</show-label>"
-         "<event-filter>selected</event-filter><event-types><v>Death</v><v>Gone</v>"
-         "<v>birth</v></event-types></cal-item>",
-         "<cal-item t=\"events\"><z>kept</z><title>Some</title><subject-ids>12,14</subject-ids>"
-         "<flag-label>Print</flag-label><flag-include>0</flag-include>"
-         "<flag-values>Y</flag-values><primary-only>1</primary-only><show-label>0</show-label>"
-         "<event-filter>Selected</event-filter><event-types><v>Birth</v><v>Death</v>"
-         "<v>Gone</v></event-types></cal-item>"},
-        {"a flag the project no longer has is kept; types only count for Selected",
-         "<cal-item t='events'><title>B</title><flag-label>Old</flag-label>"
-         "<event-filter>BMDB ONLY</event-filter><event-types><v>Death</v></event-types>"
-         "</cal-item>",
-         "<cal-item t=\"events\"><title>B</title><flag-label>Old</flag-label>"
-         "<flag-include>1</flag-include><flag-values/><primary-only>0</primary-only>"
-         "<show-label>1</show-label><event-filter>BMDB Only</event-filter></cal-item>"},
-        {"an entry without a title still loads its values",
-         "<cal-item t='events'><title/><primary-only>1</primary-only>"
-         "<event-filter>All</event-filter></cal-item>",
-         "<cal-item t=\"events\"><title>T</title><primary-only>1</primary-only>"
-         "<show-label>1</show-label></cal-item>"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        CCalendarEventsDialogModel& events = Load(c.Stored);
-        if (events.Frame().Title.empty())
-            events.Frame().Title = "T";
-        events.OK();
-        EXPECT_EQ(Saved(), c.Saved);
-    }
+TEST_F(CalendarEventsDialogModel, StoredEntryLoadsAndOkWithoutAChangeKeepsIt) {
+    const std::string stored =
+        "<cal-item t=\"events\"><z>kept</z><title>Some</title><subject-ids>12,14</subject-ids>"
+        "<flag-label>print</flag-label><flag-include>0</flag-include>"
+        "<flag-values>Y</flag-values><primary-only>1</primary-only><show-label>0</show-label>"
+        "<event-filter>selected</event-filter><event-types><v>Death</v><v>Gone</v>"
+        "<v>birth</v></event-types></cal-item>";
+    CCalendarEventsDialogModel& events = Load(stored);
+    EXPECT_EQ(events.Events().FlagLabel, "Print");
+    EXPECT_EQ(events.IncludeIndex(), 0);
+    EXPECT_TRUE(events.Events().PrimaryOnly);
+    EXPECT_FALSE(events.Events().ShowLabel);
+    EXPECT_EQ(events.Events().EventFilter, "Selected");
+    // Ticked types in the list's order, a type the project lost kept last.
+    EXPECT_EQ(events.CheckedText(), "Birth, Death, Gone");
+    events.OK();
+    EXPECT_EQ(Saved(), stored);
+}
+
+// The calendar writer excludes the flag's values when "flag-include" is missing, and takes
+// the listed types when "event-filter" is.
+TEST_F(CalendarEventsDialogModel, SettingsAStoredEntryLacksShowWhatTheBuildAssumes) {
+    CCalendarEventsDialogModel& events =
+        Load("<cal-item t='events'><title/><flag-label>Old</flag-label>"
+             "<event-types><v>Death</v></event-types></cal-item>");
+    EXPECT_EQ(events.Events().FlagLabel, "Old");
+    EXPECT_EQ(events.IncludeIndex(), 0);
+    EXPECT_EQ(events.Events().EventFilter, "Selected");
+    EXPECT_TRUE(events.IsChecked("Death"));
+    EXPECT_FALSE(events.Events().PrimaryOnly);
+    EXPECT_TRUE(events.Events().ShowLabel);
+    EXPECT_EQ(events.Missing(), "Enter a title.");
+    events.Frame().Title = "T";
+    events.OK();
+    EXPECT_EQ(Saved(), "<cal-item t=\"events\"><title>T</title><flag-label>Old</flag-label>"
+                       "<event-types><v>Death</v></event-types></cal-item>");
 }
 
 TEST_F(CalendarEventsDialogModel, EditsOfTheFiltersAreWritten) {
@@ -106,8 +116,8 @@ TEST_F(CalendarEventsDialogModel, EditsOfTheFiltersAreWritten) {
     events.SetChecked("Burial", true);
     events.Events().FlagLabel = CCalendarEventsDialogModel::NoFlag;
     events.OK();
-    EXPECT_EQ(Saved(), "<cal-item t=\"events\"><title>E</title><primary-only>0</primary-only>"
-                       "<show-label>1</show-label><event-filter>Selected</event-filter>"
+    EXPECT_EQ(Saved(), "<cal-item t=\"events\"><title>E</title>"
+                       "<event-filter>Selected</event-filter>"
                        "<event-types><v>Burial</v><v>Death</v></event-types></cal-item>");
 
     CCalendarEventsDialogModel& all = Load(Saved());
@@ -119,8 +129,7 @@ TEST_F(CalendarEventsDialogModel, EditsOfTheFiltersAreWritten) {
     EXPECT_EQ(all.ReturnCode(), 2);
     all.OK();
     EXPECT_EQ(Saved(), "<cal-item t=\"events\"><title>E</title><flag-label>Print</flag-label>"
-                       "<flag-include>0</flag-include><flag-values/>"
-                       "<primary-only>0</primary-only><show-label>1</show-label></cal-item>");
+                       "<flag-include>0</flag-include><flag-values/></cal-item>");
 }
 
 } // namespace

@@ -32,6 +32,10 @@ protected:
         context.ProposeName = [] { return std::string("ui07"); };
         context.DnaTestFolder = ShippedDnaFolder;
     }
+    // A new chart, as the Add menu hands it over.
+    CChartDialogModel& LoadNewChart(const std::string& subtype, const std::string& children = {}) {
+        return LoadNew(ChartItem(subtype, children));
+    }
     // OK, and the item's children as written.
     std::string SavedChildren() {
         model->OK();
@@ -71,7 +75,7 @@ TEST_F(ChartDialogModel, EachSubtypeShowsAndEnablesItsOwnOptions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Subtype);
-        const CChartDialogModel& chart = Load(ChartItem(c.Subtype, ""));
+        const CChartDialogModel& chart = LoadNewChart(c.Subtype);
         EXPECT_EQ(chart.Caption(), c.Caption);
         EXPECT_EQ(chart.HelpPage(), c.Help);
         EXPECT_EQ(chart.ShowsBoxContent(), c.BoxContent);
@@ -97,7 +101,7 @@ TEST_F(ChartDialogModel, EachSubtypeShowsAndEnablesItsOwnOptions) {
 }
 
 TEST_F(ChartDialogModel, SubtypesPresetTheirValues) {
-    const CChartDialogModel& indented = Load(ChartItem("Indented Descendant", ""));
+    const CChartDialogModel& indented = LoadNewChart("Indented Descendant");
     const CChartDialogModel::ChartState& i = indented.Chart();
     EXPECT_EQ(i.LifespanOption, "Lifespan on subject line");
     EXPECT_TRUE(i.IncludeSpouses && i.IncludeChildless && i.IncludeMarriageDate &&
@@ -109,59 +113,63 @@ TEST_F(ChartDialogModel, SubtypesPresetTheirValues) {
     EXPECT_EQ(indented.Frame().Url, "ui07");
     EXPECT_EQ(indented.Frame().Menu, "MenuBar");
 
-    const CChartDialogModel::ChartState& d = Load(ChartItem("DNA", "")).Chart();
+    const CChartDialogModel::ChartState& d = LoadNewChart("DNA").Chart();
     EXPECT_EQ(d.LegendPosition, "None");
     EXPECT_EQ(d.OptimizeSpace, "No optimization");
     EXPECT_EQ(d.Generations, "10 generations");
     // The shipped catalogue lacks "FamilyTreeDNA 25": a new item starts with its first test.
     EXPECT_EQ(d.TestId, "FT-Y12");
 
-    EXPECT_EQ(Load("<item t='Chart' st='Descendant'/>").Frame().Menu, "None"); // nested
+    EXPECT_EQ(LoadNew("<item t='Chart' st='Descendant'/>").Frame().Menu, "None"); // nested
 }
 
 TEST_F(ChartDialogModel, OKNeedsTitleFileNameSubjectAndBoxSizes) {
+    const std::string sizes = "<box-width>100</box-width><box-height>30</box-height>";
     const struct {
         const char* Subtype;
-        const char* Children;
-        bool CanOK;
+        std::string Children;
+        const char* Missing;
     } cases[] = {
-        {"Descendant", "<title>T</title><url>p</url><subjectid>12</subjectid>", true},
-        {"Descendant", "<title>  </title><url>p</url><subjectid>12</subjectid>", false},
-        {"Descendant", "<title>T</title><url>p</url><subjectid>000</subjectid>", false},
-        {"Descendant", "<title>T</title><url>p</url>", false},
-        {"Descendant",
-         "<title>T</title><url>p</url><subjectid>12</subjectid>"
-         "<box-width>0</box-width>",
-         false},
+        {"Descendant", "<title>T</title><url>p</url><subjectid>12</subjectid>" + sizes, ""},
+        {"Descendant", "<title>  </title><url>p</url><subjectid>12</subjectid>" + sizes,
+         "Enter a title."},
+        {"Descendant", "<title>T</title><url>p</url><subjectid>000</subjectid>" + sizes,
+         "Enter the TMG ID of the chart's subject (a number above 0)."},
+        {"Descendant", "<title>T</title><url>p</url>" + sizes,
+         "Enter the TMG ID of the chart's subject (a number above 0)."},
+        // A stored chart without its box sizes has none: the chart makers take 0.
+        {"Descendant", "<title>T</title><url>p</url><subjectid>12</subjectid>",
+         "Enter a box width and height above 0 (Boxes tab)."},
         {"Indented Pedigree",
-         "<title>T</title><url>p</url><subjectid>12</subjectid>"
-         "<box-width>0</box-width>",
-         true},
+         "<title>T</title><url>p</url><subjectid>12</subjectid><box-width>0</box-width>", ""},
         {"Descendant",
-         "<title>T</title><item-class>Content Item</item-class>"
-         "<url>!!</url><subjectid>12</subjectid>",
-         true},
-        {"MultRel", "<title>T</title><url>p</url><subjectid>7</subjectid>", true},
+         "<title>T</title><item-class>Content Item</item-class><url>!!</url>"
+         "<subjectid>12</subjectid>" +
+             sizes,
+         ""},
+        {"MultRel", "<title>T</title><url>p</url><subjectid>7</subjectid>" + sizes, ""},
+        {"MultRel", "<title>T</title><url>p</url><subjectid>0</subjectid>" + sizes,
+         "Enter the TMG ID of the most recent common ancestor (a number above 0)."},
         {"MultRel",
-         "<title>T</title><url>p</url><subjectid>7</subjectid>"
+         "<title>T</title><url>p</url><subjectid>7</subjectid><box-width>100</box-width>"
          "<box-height></box-height>",
-         false},
-        {"Timeline", "<title>T</title><url>p</url><subjectid>7</subjectid>", false},
+         "Enter a box width and height above 0 (Boxes tab)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Subtype) + " " + c.Children);
-        EXPECT_EQ(Load(ChartItem(c.Subtype, c.Children)).CanOK(), c.CanOK);
+        EXPECT_EQ(Load(ChartItem(c.Subtype, c.Children)).Missing(), c.Missing);
     }
+    EXPECT_FALSE(Load(ChartItem("Timeline", "<title>T</title><url>p</url>")).CanOK());
     // A page item without a file name: the proposed one fills the box; typing it away stops OK.
     CChartDialogModel& chart =
-        Load(ChartItem("Descendant", "<title>T</title><subjectid>3</subjectid>"));
+        Load(ChartItem("Descendant", "<title>T</title><subjectid>3</subjectid>" + sizes));
     EXPECT_TRUE(chart.CanOK());
     chart.Frame().Url = " ";
-    EXPECT_FALSE(chart.CanOK());
+    EXPECT_EQ(chart.Missing(), "Enter a file name for the page.");
 }
 
 TEST_F(ChartDialogModel, NewDescendantChartWritesItsOptionsInOrder) {
-    CChartDialogModel& chart = Load(ChartItem("Descendant", ""));
+    CChartDialogModel& chart = LoadNewChart("Descendant");
     chart.Frame().Title = "Smith";
     chart.Chart().SubjectId = "5";
     chart.PageProperties().StorePart(" Intro ");
@@ -189,65 +197,91 @@ TEST_F(ChartDialogModel, NewDescendantChartWritesItsOptionsInOrder) {
               "<include-spouses>0</include-spouses>");
 }
 
-TEST_F(ChartDialogModel, LoadsStoredValuesAndKeepsWhatItDoesNotShow) {
-    CChartDialogModel& chart = Load(ChartItem(
-        "Indented Descendant",
+TEST_F(ChartDialogModel, LoadsStoredValuesAndOkWithoutAChangeKeepsThem) {
+    const std::string stored =
         "<note>mine</note><title>Tree</title><enabled>0</enabled><url>My Page!</url>"
         "<menu>Top</menu><image>gone</image><subjectid>9</subjectid>"
         "<box-width>300</box-width><optimize-space>More optimization</optimize-space>"
         "<name-option>surname only</name-option><box-date-format>aaa d mmm yyy</box-date-format>"
         "<generations>3 GENERATIONS</generations><open-collapsed>yes</open-collapsed>"
         "<include-spouses>1</include-spouses><spouse-link>0</spouse-link>"
-        "<non-primary-parents>-2</non-primary-parents><use-chart-colors>1</use-chart-colors>"));
+        "<non-primary-parents>-2</non-primary-parents><use-chart-colors>1</use-chart-colors>";
+    CChartDialogModel& chart = Load(ChartItem("Indented Descendant", stored));
     const CChartDialogModel::ChartState& c = chart.Chart();
     EXPECT_FALSE(chart.Frame().Enabled);
-    EXPECT_EQ(chart.Frame().Url, "mypage");
+    // The file name as stored: the chart's page has that name.
+    EXPECT_EQ(chart.Frame().Url, "My Page!");
     EXPECT_EQ(chart.Frame().Image, "gone");
+    EXPECT_EQ(chart.Frame().Menu, "Top");
     EXPECT_EQ(c.NameOption, "Surname Only");
     EXPECT_EQ(c.Generations, "3 generations");
+    EXPECT_EQ(c.DateFormat, "aaa d mmm yyy");
+    // The chart makers tick a box only for "1" ("Collapsed" for open-collapsed).
     EXPECT_FALSE(c.OpenCollapsed);
     EXPECT_TRUE(c.UseChartColors);
     EXPECT_FALSE(c.SpouseLink);
-    EXPECT_TRUE(c.NonPrimaryParents);
-    const std::string saved = SavedChildren();
-    // Values no list offers are written as stored; the Boxes values of an indented chart,
-    // which its dialog does not show, and unknown children stay; "root-item" goes.
-    EXPECT_NE(saved.find("<note>mine</note>"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<image>gone</image>"), std::string::npos);
-    EXPECT_NE(saved.find("<box-date-format>aaa d mmm yyy</box-date-format>"), std::string::npos);
-    EXPECT_NE(saved.find("<box-width>300</box-width>"), std::string::npos);
-    EXPECT_NE(saved.find("<optimize-space>More optimization</optimize-space>"), std::string::npos);
-    EXPECT_NE(saved.find("<url>mypage</url><menu>Top</menu>"), std::string::npos);
-    EXPECT_NE(saved.find("<name-option>Surname Only</name-option>"), std::string::npos);
-    EXPECT_NE(saved.find("<use-chart-colors>1</use-chart-colors>"), std::string::npos);
-    EXPECT_NE(saved.find("<spouse-link>0</spouse-link>"), std::string::npos);
-    EXPECT_EQ(saved.find("open-collapsed"), std::string::npos);
-    EXPECT_EQ(saved.find("root-item"), std::string::npos);
-    // Options the subtype does not use keep their stored values.
-    EXPECT_NE(saved.find("<non-primary-parents>-2</non-primary-parents>"), std::string::npos);
+    EXPECT_FALSE(c.NonPrimaryParents);
+    EXPECT_EQ(SavedChildren(), stored);
 }
 
-TEST_F(ChartDialogModel, SubtypesWriteOnlyTheOptionsTheyUse) {
-    const std::string stored = "<title>T</title><url>p</url><subjectid>4</subjectid>"
-                               "<generations-per-page>5 generations</generations-per-page>"
-                               "<generation-position>After name</generation-position>";
+// Before this was fixed a chart that lacked a setting showed the dialog's start for new
+// charts, and OK wrote it: an unchanged indented chart gained generation numbers and
+// marriage years, a box chart's layout moved.
+TEST_F(ChartDialogModel, SettingsAStoredChartLacksShowWhatTheChartMakersAssume) {
+    const std::string stored = "<title>T</title><url>p</url><subjectid>4</subjectid>";
+    CChartDialogModel& chart = Load(ChartItem("Indented Descendant", stored));
+    const CChartDialogModel::ChartState& c = chart.Chart();
+    EXPECT_FALSE(chart.Frame().Enabled);
+    EXPECT_EQ(chart.Frame().Menu, "None");
+    EXPECT_EQ(c.Generations, "Unlimited");
+    EXPECT_EQ(c.NameOption, "Full Name");
+    EXPECT_EQ(c.GenerationPosition, "None");
+    EXPECT_EQ(c.LifespanOption, "No lifespan in box");
+    EXPECT_EQ(c.DateFormat, "");
+    EXPECT_EQ(c.LegendPosition, "None");
+    EXPECT_EQ(c.RowLeading, "15");
+    EXPECT_EQ(c.BoxWidth, "0");
+    EXPECT_EQ(c.Align, "");
+    EXPECT_EQ(c.Clear, "None");
+    EXPECT_TRUE(c.ShowTitle && c.ShowInChartList && c.SpouseLink);
+    EXPECT_FALSE(c.ContinueExcluded || c.SuppressDuplicates || c.IncludeSpouses ||
+                 c.IncludeChildless || c.IncludeMarriageDate || c.UseSpouseStyle ||
+                 c.OpenCollapsed || c.UseChartColors);
+    // A change writes that value alone, with the options it shows.
+    chart.Chart().IncludeSpouses = true;
+    EXPECT_EQ(SavedChildren(), stored + "<include-spouses>1</include-spouses>"
+                                        "<include-childless>0</include-childless>"
+                                        "<include-marriage-date>0</include-marriage-date>"
+                                        "<spouse-link>1</spouse-link>"
+                                        "<use-spouse-style>0</use-spouse-style>");
+
+    const CChartDialogModel::ChartState& dna = Load(ChartItem("DNA", stored)).Chart();
+    EXPECT_EQ(dna.Direction, "Left to Right");
+    EXPECT_EQ(dna.MarkerDisplay, "Numeric");
+    EXPECT_EQ(dna.TestId, "");
+    EXPECT_FALSE(dna.IncludeEvents || dna.IncludeResults || dna.DeriveSignature);
+}
+
+TEST_F(ChartDialogModel, NewChartsWriteOnlyTheOptionsTheirSubtypeUses) {
     const struct {
         const char* Subtype;
         const char* Present;
         const char* Absent;
     } cases[] = {
-        {"Pedigree (Paged)", "<generations-per-page>5 generations</generations-per-page>",
+        {"Pedigree (Paged)", "<generations-per-page>4 generations</generations-per-page>",
          "<direction>"},
-        {"Pedigree (Comp)", "<generation-position>After name</generation-position>", "<direction>"},
+        {"Pedigree (Comp)", "<generation-position>None</generation-position>", "<direction>"},
+        {"Pedigree (Comp)", "<on-chart-links>1</on-chart-links>", "<generations-per-page>"},
         {"DNA", "<direction>Top to Bottom</direction>", "<generations>"},
-        // Without a stored value, "Include On-Chart Links" loads unchecked.
-        {"MultRel", "<on-chart-links>0</on-chart-links>", "<dna-type>"},
-        // The DNA chart does not use the generation number: the stored one stays untouched.
-        {"DNA", "<generation-position>After name</generation-position>", "<continue-excluded>"},
+        {"MultRel", "<on-chart-links>1</on-chart-links>", "<dna-type>"},
+        {"DNA", "<dna-type>Y-DNA</dna-type>", "<generation-position>"},
+        {"Indented Pedigree", "<open-collapsed>Collapsed</open-collapsed>", "<box-width>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Subtype);
-        Load(ChartItem(c.Subtype, stored));
+        CChartDialogModel& chart = LoadNewChart(c.Subtype);
+        chart.Frame().Title = "T";
+        chart.Chart().SubjectId = "4";
         const std::string saved = SavedChildren();
         EXPECT_NE(saved.find(c.Present), std::string::npos) << saved;
         EXPECT_EQ(saved.find(c.Absent), std::string::npos) << saved;
@@ -255,7 +289,8 @@ TEST_F(ChartDialogModel, SubtypesWriteOnlyTheOptionsTheyUse) {
 }
 
 TEST_F(ChartDialogModel, FlagFilterAndAccents) {
-    const std::string base = "<title>T</title><url>p</url><subjectid>4</subjectid>";
+    const std::string base = "<title>T</title><url>p</url><subjectid>4</subjectid>"
+                             "<box-width>9</box-width><box-height>9</box-height>";
     // No filter flag: nothing of the filter is written, however the values read.
     CChartDialogModel& none = Load(ChartItem("Descendant", base));
     none.Chart().FlagValues = "Y";
@@ -315,7 +350,8 @@ TEST_F(ChartDialogModel, DnaOptionsTestsAndMembers) {
                                 "<item t='dna-member'><title>Bob</title></item>"
                                 "<item t='dna-member'><title>Cy</title></item></subitems>";
     CChartDialogModel& dna = Load(ChartItem(
-        "DNA", "<title>T</title><url>p</url><subjectid>4</subjectid><test-id>FT-Y37</test-id>"
+        "DNA", "<title>T</title><url>p</url><subjectid>4</subjectid><box-width>9</box-width>"
+               "<box-height>9</box-height><test-id>FT-Y37</test-id>"
                "<include-results>0</include-results>" +
                    members));
     ASSERT_EQ(dna.Tests().size(), 4U); // the Y-DNA tests only, sorted by name
@@ -331,31 +367,44 @@ TEST_F(ChartDialogModel, DnaOptionsTestsAndMembers) {
     // The item's own list is untouched until OK.
     EXPECT_EQ(XmlDoc::Children(LinkItem(document).FirstChildElement("subitems")).size(), 3U);
     std::string saved = SavedChildren();
-    EXPECT_NE(saved.find("<subjectid>4</subjectid><dna-type>Y-DNA</dna-type>"
-                         "<test-id>FT-Y37</test-id><marker-display>Alphabetic</marker-display>"
-                         "<include-events>1</include-events><include-results>0</include-results>"
-                         "<derive-signature>1</derive-signature>"),
-              std::string::npos)
-        << saved;
-    EXPECT_NE(saved.find("<title>Bob</title></item><item t=\"dna-member\"><title>Ann</title>"),
+    EXPECT_NE(saved.find("<test-id>FT-Y37</test-id><include-results>0</include-results>"
+                         "<subitems><item t=\"dna-member\"><title>Bob</title></item>"
+                         "<item t=\"dna-member\"><title>Ann</title></item></subitems>"),
               std::string::npos)
         << saved;
 
-    // A stored test the catalogue lacks is kept; a MultRel chart writes no DNA options.
+    // A new chart writes every DNA option.
+    CChartDialogModel& fresh = LoadNewChart("DNA");
+    fresh.Frame().Title = "T";
+    fresh.Chart().SubjectId = "4";
+    saved = SavedChildren();
+    EXPECT_NE(saved.find("<subjectid>4</subjectid><dna-type>Y-DNA</dna-type>"
+                         "<test-id>FT-Y12</test-id><marker-display>Alphabetic</marker-display>"
+                         "<include-events>1</include-events><include-results>1</include-results>"
+                         "<derive-signature>1</derive-signature>"),
+              std::string::npos)
+        << saved;
+
+    // A stored test the catalogue lacks is kept.
     Load(ChartItem("DNA", "<title>T</title><url>p</url><subjectid>4</subjectid>"
+                          "<box-width>9</box-width><box-height>9</box-height>"
                           "<test-id>lab-9</test-id>"));
     EXPECT_EQ(model->TestIndex(), -1);
     EXPECT_NE(SavedChildren().find("<test-id>lab-9</test-id>"), std::string::npos);
 
-    // A box chart keeps its sub items as they are; an empty member list is dropped.
-    Load(ChartItem("Descendant", "<title>T</title><url>p</url><subjectid>4</subjectid>" + members));
+    // A box chart keeps its sub items as they are; a MultRel chart writes no DNA options.
+    Load(ChartItem("Descendant", "<title>T</title><url>p</url><subjectid>4</subjectid>"
+                                 "<box-width>9</box-width><box-height>9</box-height>" +
+                                     members));
     saved = SavedChildren();
     EXPECT_NE(saved.find("<title>Ann</title></item><item t=\"dna-member\"><title>Bob</title>"),
               std::string::npos)
         << saved;
-    Load(ChartItem("MultRel", "<title>T</title><url>p</url><subjectid>4</subjectid><subitems/>"));
+    CChartDialogModel& multRel =
+        Load(ChartItem("MultRel", "<title>T</title><url>p</url><subjectid>4</subjectid>"
+                                  "<box-width>9</box-width><box-height>9</box-height>"));
+    multRel.Chart().SubjectId = "5";
     saved = SavedChildren();
-    EXPECT_EQ(saved.find("subitems"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("test-id"), std::string::npos) << saved;
 }
 
@@ -382,8 +431,8 @@ TEST_F(ChartDialogModel, CancelAndUnknownSubtypesLeaveTheItemAlone) {
 
 TEST_F(ChartDialogModel, ABrokenDnaCatalogueIsReportedBeforeTheDialogShows) {
     context.DnaTestFolder = "/nonexistent-folder";
-    EXPECT_ANY_THROW(Load(ChartItem("DNA", "")));
-    EXPECT_NO_THROW(Load(ChartItem("Descendant", "")));
+    EXPECT_ANY_THROW(LoadNewChart("DNA"));
+    EXPECT_NO_THROW(LoadNewChart("Descendant"));
 }
 
 TEST(ChartDialogNumbers, PositiveAfterRounding) {

@@ -17,15 +17,18 @@ protected:
             return std::vector<ItemDialogFlag>{{"Living", "?YN"}, {"Adopted", "NY"}};
         };
     }
+    static year_month_day Today() { return year_month_day{year(2024) / March / 15}; }
     CCustomIndexDialogModel& Load(const std::string& itemXml) {
-        return DialogModelFixture::Load(itemXml,
-                                        [] { return year_month_day{year(2024) / March / 15}; });
+        return DialogModelFixture::Load(itemXml, Today);
+    }
+    CCustomIndexDialogModel& LoadNew(const std::string& itemXml) {
+        return DialogModelFixture::LoadNew(itemXml, Today);
     }
 };
 
 TEST_F(CustomIndexDialogModel, NewItemOpensWithTheDefaults) {
     CCustomIndexDialogModel& index =
-        Load("<item t='Custom Index' id='ui7'><root-item>1</root-item></item>");
+        LoadNew("<item t='Custom Index' id='ui7'><root-item>1</root-item></item>");
     const auto& state = index.Index();
     EXPECT_EQ(index.IndexType(), 0);
     EXPECT_EQ(index.FlagList(),
@@ -49,8 +52,9 @@ TEST_F(CustomIndexDialogModel, NewItemOpensWithTheDefaults) {
     index.Frame().Title = "Living";
     index.SetFlagValues("yn");
     EXPECT_EQ(state.FlagValues, "YN");
-    // "<No Flag Filter>" names no flag: the index would be empty in every build.
-    EXPECT_FALSE(index.CanOK());
+    // "<No Flag Filter>" names no flag: the index would be empty in every build. Before
+    // this was fixed OK stayed disabled here with title and file name filled, without a word.
+    EXPECT_EQ(index.Missing(), "Choose the flag whose values the index lists.");
     index.SetFlagIndex(1);
     EXPECT_EQ(index.FlagValueList(), "?YN");
     EXPECT_TRUE(index.CanOK());
@@ -123,11 +127,9 @@ TEST_F(CustomIndexDialogModel, OkWritesTheChosenTypeInOrder) {
              m.PageProperties().StorePart("About");
          },
          "<item t=\"Custom Index\" st=\"0\" id=\"ui3\"><item t=\"Text\" id=\"ui4\"/>"
-         "<keep>x</keep><enabled>0</enabled><title>Adopted</title>"
-         "<item-class>Page Item</item-class><url>old</url><menu>MenuBar</menu>"
-         "<image>none</image><description>About</description><surnames>1</surnames>"
-         "<icons>1</icons><flag-label>Adopted</flag-label><flag-include>1</flag-include>"
-         "<flag-values>Y</flag-values><group/><link-url>l.htm</link-url><link-text/>"
+         "<keep>x</keep><title>Adopted</title><url>old</url><description>About</description>"
+         "<flag-label>Adopted</flag-label><flag-include>1</flag-include>"
+         "<flag-values>Y</flag-values><group/><link-url>l.htm</link-url>"
          "<non-primary>1</non-primary></item>"},
         {"switched to person's events",
          [](auto& m) {
@@ -135,9 +137,7 @@ TEST_F(CustomIndexDialogModel, OkWritesTheChosenTypeInOrder) {
              m.Index().SubjectId = "42";
          },
          "<item t=\"Custom Index\" st=\"2\" id=\"ui3\"><item t=\"Text\" id=\"ui4\"/>"
-         "<keep>x</keep><enabled>1</enabled><title>Old</title>"
-         "<item-class>Page Item</item-class><url>old</url><menu>MenuBar</menu>"
-         "<image>none</image><surnames>1</surnames><icons>1</icons><subjectid>42</subjectid>"
+         "<keep>x</keep><title>Old</title><url>old</url><subjectid>42</subjectid>"
          "<namelinks>1</namelinks><exhibits>0</exhibits></item>"},
         {"last edited by weeks",
          [](auto& m) {
@@ -147,9 +147,7 @@ TEST_F(CustomIndexDialogModel, OkWritesTheChosenTypeInOrder) {
              m.Index().MaxEntries = "50";
          },
          "<item t=\"Custom Index\" st=\"1\" id=\"ui3\"><item t=\"Text\" id=\"ui4\"/>"
-         "<keep>x</keep><enabled>1</enabled><title>Old</title>"
-         "<item-class>Page Item</item-class><url>old</url><menu>MenuBar</menu>"
-         "<image>none</image><surnames>1</surnames><icons>1</icons>"
+         "<keep>x</keep><title>Old</title><url>old</url>"
          "<since-type>Number of Weeks</since-type><periods>6</periods><max>50</max></item>"},
         // Day 31, then February of a leap year: the day falls back to 29.
         {"last edited since a fixed date",
@@ -159,9 +157,7 @@ TEST_F(CustomIndexDialogModel, OkWritesTheChosenTypeInOrder) {
              m.SetMonthIndex(1);
          },
          "<item t=\"Custom Index\" st=\"1\" id=\"ui3\"><item t=\"Text\" id=\"ui4\"/>"
-         "<keep>x</keep><enabled>1</enabled><title>Old</title>"
-         "<item-class>Page Item</item-class><url>old</url><menu>MenuBar</menu>"
-         "<image>none</image><surnames>1</surnames><icons>1</icons>"
+         "<keep>x</keep><title>Old</title><url>old</url>"
          "<since-type>Fixed Date</since-type><max>100</max><since>02/29/2024</since></item>"},
     };
     for (const auto& c : cases) {
@@ -172,6 +168,27 @@ TEST_F(CustomIndexDialogModel, OkWritesTheChosenTypeInOrder) {
         EXPECT_EQ(index.ReturnCode(), CItemDialogModel::ReturnOK);
         EXPECT_EQ(Saved(), c.Expected);
     }
+}
+
+// The index writer ticks a box only for "1", excludes the flag's values without
+// "flag-include" and needs "max" for a last-edited index.
+TEST_F(CustomIndexDialogModel, SettingsAStoredIndexLacksShowWhatTheIndexWriterAssumes) {
+    const std::string stored = "<item t=\"Custom Index\" st=\"0\"><title>T</title><url>u</url>"
+                               "<flag-label>Living</flag-label><flag-values>Y</flag-values>"
+                               "</item>";
+    CCustomIndexDialogModel& flag = Load(stored);
+    EXPECT_FALSE(flag.Frame().Enabled);
+    EXPECT_EQ(flag.Frame().Menu, "None");
+    EXPECT_FALSE(flag.Index().Surnames || flag.Index().Icons);
+    EXPECT_EQ(flag.IncludeIndex(), 0);
+    flag.OK();
+    EXPECT_EQ(Saved(), stored);
+
+    CCustomIndexDialogModel& edited =
+        Load("<item t='Custom Index' st='1'><title>T</title><url>u</url>"
+             "<since-type>Number of Days</since-type></item>");
+    EXPECT_EQ(edited.Index().Periods, "0");
+    EXPECT_EQ(edited.Missing(), "Enter the most entries to list.");
 }
 
 TEST_F(CustomIndexDialogModel, LoadsALastEditedIndex) {
@@ -211,10 +228,9 @@ TEST_F(CustomIndexDialogModel, KeepsWhatTheDialogDoesNotOffer) {
     EXPECT_EQ(index.TypeListIndex(), -1);
     index.Frame().Title = "By date";
     index.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Custom Index\" st=\"3\"><event-types><v>Birth</v></event-types>"
-                       "<primary-only>1</primary-only><enabled>1</enabled><title>By date</title>"
-                       "<item-class>Page Item</item-class><url>u</url><menu>None</menu>"
-                       "<image>none</image><surnames>1</surnames><icons>1</icons></item>");
+    EXPECT_EQ(Saved(), "<item t=\"Custom Index\" st=\"3\"><title>By date</title><url>u</url>"
+                       "<event-types><v>Birth</v></event-types><primary-only>1</primary-only>"
+                       "</item>");
 
     // Without the project's flags the stored flag and an unknown include choice stay.
     context.Flags = [] { return std::vector<ItemDialogFlag>{}; };
@@ -234,8 +250,9 @@ TEST_F(CustomIndexDialogModel, UnknownFlagAndCancel) {
     CCustomIndexDialogModel& index =
         Load("<item t='Custom Index' st='0'><title>T</title><url>u</url>"
              "<flag-label>Gone</flag-label><flag-values>Y</flag-values></item>");
-    EXPECT_EQ(index.Index().FlagIndex, -1);
-    EXPECT_FALSE(index.CanOK());
+    // Shown as stored, but OK waits for one of the project's flags.
+    EXPECT_EQ(index.Index().FlagIndex, 3);
+    EXPECT_EQ(index.Missing(), "The project has no flag \"Gone\": choose one of its flags.");
     const std::string before = Saved();
     index.SetFlagIndex(2);
     index.Frame().Title = "Changed";

@@ -39,8 +39,8 @@ protected:
     void WriteCatalogue(const std::string& tests) {
         folder.Write("dna-tests.xml", "<dna-tests>" + tests + "</dna-tests>");
     }
-    CDnaDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    CDnaDialogModel& Load(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         model = std::make_unique<CDnaDialogModel>(
             context, [this](const std::string& name, const std::string&) {
                 askedFor.push_back(name);
@@ -66,7 +66,7 @@ protected:
 constexpr const char* NewItem = "<item t='DNA' id='ui3'><root-item>1</root-item></item>";
 
 TEST_F(DnaDialogModel, NewItemSavedAtOnceHoldsTheStartValues) {
-    CDnaDialogModel& grid = Load(NewItem);
+    CDnaDialogModel& grid = Load(NewItem, true);
     EXPECT_EQ(grid.Caption(), "Edit DNA Grid");
     EXPECT_EQ(grid.HelpPage(), "userdnagrid.htm");
     EXPECT_FALSE(grid.CanOK());
@@ -123,9 +123,10 @@ TEST_F(DnaDialogModel, StoredItemLoadsEditsAndKeepsWhatItDoesNotShow) {
     grid.Groups().Select(0);
     EXPECT_TRUE(grid.Groups().DoCommand(modSubItems::MoveDown, "dna-group", ""));
     grid.OK();
+    // What the user changed; the rest as stored.
     EXPECT_EQ(Saved(), "<item t=\"DNA\"><ps>2</ps><enabled>1</enabled><title>   </title>"
-                       "<show-title>0</show-title><caption>a&#13;\nb</caption><align>wide</align>"
-                       "<clear>None</clear><dna-type>Y-DNA</dna-type><test-id>ft25</test-id>"
+                       "<show-title>0</show-title><caption>a\nb</caption><align>wide</align>"
+                       "<clear>None</clear><dna-type>y-dna</dna-type><test-id>ft25</test-id>"
                        "<modal-values>Use 1st person in 1st group</modal-values>"
                        "<show-modal>1</show-modal><name-option>Surname Only</name-option>"
                        "<marker-set>Abbreviated Signature</marker-set>"
@@ -142,24 +143,30 @@ TEST_F(DnaDialogModel, TestListIsSortedByNameAndStoresTheCatalogueId) {
     ASSERT_EQ(grid.Tests().size(), 3U); // Y-DNA only
     EXPECT_EQ(grid.Tests()[0].ShortName, "Alpha 12");
     EXPECT_EQ(grid.Tests()[2].Id, "ft03");
-    // A stored id the catalogue lacks leaves the usual test chosen.
-    EXPECT_EQ(grid.TestIndex(), 1);
+    // A stored id the catalogue lacks is kept.
+    EXPECT_EQ(grid.TestIndex(), -1);
+    EXPECT_EQ(grid.TestId(), "lab-9");
+    grid.ChooseTest(1);
     grid.OK();
     EXPECT_NE(Saved().find("<test-id>ft25</test-id>"), std::string::npos) << Saved();
 
-    // Without "ft03" and the usual test a new item starts with the first test.
+    // A new item starts with "ft03"; without "ft03" and the usual test with the first
+    // test; a stored one without a test has none.
+    EXPECT_EQ(Load(NewItem, true).TestId(), "ft03");
+    EXPECT_EQ(Load("<item t='DNA'><title>T</title></item>").TestId(), "");
+    EXPECT_EQ(model->Missing(), "Choose a test.");
     WriteCatalogue(TestDefinition("z9", "Y-DNA", "Zulu") + TestDefinition("b2", "Y-DNA", "Bravo"));
-    EXPECT_EQ(Load(NewItem).TestId(), "b2");
+    EXPECT_EQ(Load(NewItem, true).TestId(), "b2");
     EXPECT_EQ(model->TestIndex(), 0);
 }
 
 TEST_F(DnaDialogModel, AnUnusableCatalogueStopsTheDialog) {
     WriteCatalogue(TestDefinition("mt1", "mtDNA", "Only mt"));
-    EXPECT_ANY_THROW(Load(NewItem));
+    EXPECT_ANY_THROW(Load(NewItem, true));
     folder.Write("dna-tests.xml", "<dna-tests><broken></dna-tests>");
-    EXPECT_ANY_THROW(Load(NewItem));
+    EXPECT_ANY_THROW(Load(NewItem, true));
     context.DnaTestFolder = folder.Path() / "missing";
-    EXPECT_ANY_THROW(Load(NewItem));
+    EXPECT_ANY_THROW(Load(NewItem, true));
 }
 
 TEST_F(DnaDialogModel, CancelAfterEditingGroupsLeavesTheItemAlone) {

@@ -24,9 +24,13 @@ struct ScriptedMember : ISubItem {
 // The item's working list of groups and one group under edit.
 class DnaGroupDialogModel : public ::testing::Test {
 protected:
-    CDnaGroupDialogModel& Load(const std::string& groupsXml, const std::string& groupXml) {
-        document = XmlDoc::FromString(
-            "<doc><subitems>" + groupsXml + "</subitems>" + groupXml + "</doc>", "test");
+    // A stored group beside the list; a new one (isNew) is the root of a document of its own.
+    CDnaGroupDialogModel& Load(const std::string& groupsXml, const std::string& groupXml,
+                               bool isNew = false) {
+        document = XmlDoc::FromString("<doc><subitems>" + groupsXml + "</subitems>" +
+                                          (isNew ? "" : groupXml) + "</doc>",
+                                      "test");
+        newGroup = isNew ? XmlDoc::FromString(groupXml, "test") : XmlDoc();
         model = std::make_unique<CDnaGroupDialogModel>(
             context, [this](const std::string& name, const std::string&) {
                 askedFor.push_back(name);
@@ -36,13 +40,17 @@ protected:
         model->SetItem(Group());
         return *model;
     }
-    XmlNode Group() const { return document.Root().FirstChildElement("dna-group"); }
+    XmlNode Group() const {
+        return newGroup.IsEmpty() ? document.Root().FirstChildElement("dna-group")
+                                  : newGroup.Root();
+    }
     std::string Saved() const { return XmlDoc::OuterXml(Group()); }
 
     ItemDialogContext context;
     std::vector<std::string> memberIds;
     std::vector<std::string> askedFor;
     XmlDoc document;
+    XmlDoc newGroup;
     std::unique_ptr<CDnaGroupDialogModel> model;
 };
 
@@ -64,10 +72,10 @@ TEST_F(DnaGroupDialogModel, NewGroupTakesTheStartValuesAndTheNextClass) {
                  {40, "Group Class 1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Groups);
-        CDnaGroupDialogModel& group = Load(Groups(c.Groups), "<dna-group/>");
+        CDnaGroupDialogModel& group = Load(Groups(c.Groups), "<dna-group/>", true);
         EXPECT_EQ(group.Group().GroupClass, c.Class);
     }
-    CDnaGroupDialogModel& group = Load(Groups(1), "<dna-group/>");
+    CDnaGroupDialogModel& group = Load(Groups(1), "<dna-group/>", true);
     EXPECT_EQ(group.Caption(), "Edit DNA Group");
     EXPECT_EQ(group.HelpPage(), "userdnagroup.htm");
     EXPECT_EQ(group.RowClass(), "dnagc2");
@@ -113,8 +121,8 @@ TEST_F(DnaGroupDialogModel, StoredGroupLoadsEditsAndKeepsWhatItDoesNotShow) {
         group.Members().DoCommand(modSubItems::Add, CDnaGroupDialogModel::MemberElement, ""));
     group.OK();
     EXPECT_EQ(askedFor, std::vector<std::string>{"dna-member"});
-    EXPECT_EQ(Saved(), "<dna-group><note>keep</note><title>New</title><show-title>0</show-title>"
-                       "<repeat-header>0</repeat-header><description>a&#13;\nb</description>"
+    EXPECT_EQ(Saved(), "<dna-group><title>New</title><note>keep</note><show-title>0</show-title>"
+                       "<repeat-header>0</repeat-header><description>a\nb</description>"
                        "<group-class>Group Class 12</group-class><modal-values>None</modal-values>"
                        "<show-modal>1</show-modal><subitems><dna-member><title>5</title>"
                        "</dna-member><dna-member><title>8</title></dna-member></subitems>"
@@ -122,11 +130,15 @@ TEST_F(DnaGroupDialogModel, StoredGroupLoadsEditsAndKeepsWhatItDoesNotShow) {
 }
 
 TEST_F(DnaGroupDialogModel, ValuesTheListsDoNotOfferAreKept) {
-    // An empty class of a stored group follows the groups of the list, itself included.
+    // The grid writer gives a stored group without a class the first one, and one with an
+    // empty class none.
+    EXPECT_EQ(Load(Groups(2), "<dna-group><title>G</title></dna-group>").Group().GroupClass,
+              "Group Class 1");
+    EXPECT_EQ(model->Group().ModalValues, "");
     CDnaGroupDialogModel& group =
         Load(Groups(2), "<dna-group><title>G</title><group-class/>"
                         "<modal-values>Median</modal-values></dna-group>");
-    EXPECT_EQ(group.Group().GroupClass, "Group Class 3");
+    EXPECT_EQ(group.Group().GroupClass, "");
     EXPECT_EQ(group.Group().ModalValues, "Median");
     EXPECT_TRUE(group.ShowModalEnabled());
     Load("", "<dna-group><title>G</title><group-class>wide</group-class></dna-group>");

@@ -16,13 +16,18 @@ protected:
         context.SearchByName = [this] { return pickedId; };
         context.PickListName = [this] { return pickedName; };
     }
-    CDnaMemberDialogModel& Load(const std::string& memberXml) {
-        document = LinkItemDocument(memberXml);
+    // A stored member inside its list; a new one (isNew) is the root of its own document.
+    CDnaMemberDialogModel& Load(const std::string& memberXml, bool isNew = false) {
+        document = isNew ? XmlDoc::FromString(memberXml, "test")
+                         : XmlDoc::FromString("<subitems>" + memberXml + "</subitems>", "test");
         model = std::make_unique<CDnaMemberDialogModel>(context);
         model->SetItem(Member());
         return *model;
     }
-    XmlNode Member() const { return document.Root().FirstChildElement(); }
+    XmlNode Member() const {
+        const XmlNode root = document.Root();
+        return root.Name() == "subitems" ? root.FirstChildElement() : root;
+    }
     std::string Saved() const { return XmlDoc::OuterXml(Member()); }
 
     int32_t pickedId = 0;
@@ -36,34 +41,35 @@ TEST_F(DnaMemberDialogModel, LoadsEditsAndWritesTheMember) {
     const struct {
         const char* Name;
         const char* Member;
+        bool New;
         const char* LoadedId;
         bool LoadedDescendant;
         std::function<void(CDnaMemberDialogModel&)> Edit;
         const char* Expected;
     } cases[] = {
-        {"new member: ticked, title is the ID alone", "<dna-member/>", "", true,
+        {"new member: ticked, title is the ID alone", "<dna-member/>", true, "", true,
          [](CDnaMemberDialogModel& m) { m.Member().SubjectId = "12"; },
          "<dna-member><title>12</title><subjectid desc=\"1\">12</subjectid><name/></dna-member>"},
         {"stored member, descendant box cleared",
-         "<dna-member><title>7 - Ann</title><subjectid desc='1'>7</subjectid><name>Ann</name>"
+         "<dna-member><title>7 - Ann</title><subjectid desc=\"1\">7</subjectid><name>Ann</name>"
          "</dna-member>",
-         "7", true, [](CDnaMemberDialogModel& m) { m.Member().IsDescendant = false; },
+         false, "7", true, [](CDnaMemberDialogModel& m) { m.Member().IsDescendant = false; },
          "<dna-member><title>7 - Ann</title><subjectid desc=\"0\">7</subjectid><name>Ann</name>"
          "</dna-member>"},
         {"an ID typed by hand keeps the name shown before",
-         "<dna-member><subjectid desc='0'>7</subjectid><name>Ann</name></dna-member>", "7", false,
-         [](CDnaMemberDialogModel& m) { m.Member().SubjectId = "8"; },
+         "<dna-member><subjectid desc=\"0\">7</subjectid><name>Ann</name></dna-member>", false, "7",
+         false, [](CDnaMemberDialogModel& m) { m.Member().SubjectId = "8"; },
          "<dna-member><title>8 - Ann</title><subjectid desc=\"0\">8</subjectid><name>Ann</name>"
          "</dna-member>"},
-        {"no desc attribute reads as ticked; other children stay",
-         "<dna-member><note>x</note><subjectid>9</subjectid><root-item>0</root-item></dna-member>",
-         "9", true, [](CDnaMemberDialogModel&) {},
-         "<dna-member><note>x</note><title>9</title><subjectid desc=\"1\">9</subjectid><name/>"
-         "</dna-member>"},
+        // The grid writer reads a member without desc="1" as no descendant.
+        {"no desc attribute reads as unticked; unchanged, the member stays as it was",
+         "<dna-member><note>x</note><subjectid>9</subjectid></dna-member>", false, "9", false,
+         [](CDnaMemberDialogModel&) {},
+         "<dna-member><note>x</note><subjectid>9</subjectid></dna-member>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        CDnaMemberDialogModel& member = Load(c.Member);
+        CDnaMemberDialogModel& member = Load(c.Member, c.New);
         EXPECT_EQ(member.Caption(), "Edit Member");
         EXPECT_EQ(member.HelpPage(), "userdnamember.htm");
         EXPECT_EQ(member.Member().SubjectId, c.LoadedId);
@@ -117,7 +123,8 @@ struct ScriptedMember : ISubItem {
 TEST(ChartMemberList, AddAndEditGoThroughTheMemberEditor) {
     XmlDoc document = LinkItemDocument(
         "<item t='Chart' st='DNA'><root-item>1</root-item><title>T</title><url>p</url>"
-        "<subjectid>4</subjectid><subitems><dna-member><title>5</title>"
+        "<subjectid>4</subjectid><box-width>9</box-width><box-height>9</"
+        "box-height><subitems><dna-member><title>5</title>"
         "<subjectid desc='1'>5</subjectid></dna-member></subitems></item>");
     ItemDialogContext context;
     CChartDialogModel chart(context);
@@ -140,7 +147,7 @@ TEST(ChartMemberList, AddAndEditGoThroughTheMemberEditor) {
     chart.OK();
     EXPECT_NE(XmlDoc::OuterXml(LinkItem(document))
                   .find("<subitems><dna-member><title>9</title><subjectid desc=\"1\">9</subjectid>"
-                        "<name/></dna-member><dna-member><title>6</title>"),
+                        "</dna-member><dna-member><title>6</title>"),
               std::string::npos)
         << XmlDoc::OuterXml(LinkItem(document));
 }

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(ExhibitGalleryDialogModel, NewItemStartsWithTheDefaults) {
-    Model& gallery = Load("<item t='Exhibit Gallery' id='ui5'><root-item>1</root-item></item>");
+    Model& gallery = LoadNew("<item t='Exhibit Gallery' id='ui5'><root-item>1</root-item></item>");
     EXPECT_TRUE(gallery.Frame().Enabled);
     EXPECT_EQ(gallery.Frame().Url, "ui12");
     EXPECT_EQ(gallery.Frame().Menu, "MenuBar");
@@ -71,60 +71,55 @@ TEST_F(ExhibitGalleryDialogModel, OkRules) {
     EXPECT_FALSE(gallery.CanOK());
 }
 
-TEST_F(ExhibitGalleryDialogModel, SavesTheFilterOfTheRecordType) {
+TEST_F(ExhibitGalleryDialogModel, StoredFiltersLoadAndOkWithoutAChangeKeepsThem) {
     const struct {
         const char* Name;
         const char* Item;
-        const char* Tail; // what follows "enable-lightbox"
+        const char* RecordType;
+        const char* Primary;
+        const char* Flag;
+        const char* Include;
+        const char* EventType;
     } cases[] = {
         {"person with flag",
          "<record-type>person</record-type><sort-order>exhibit topic</sort-order>"
          "<primary>Primary Only</primary><flag-label>living</flag-label>"
          "<flag-include>0</flag-include><flag-values> N </flag-values><event-type>Birth"
          "</event-type>",
-         "<record-type>Person</record-type><sort-order>Exhibit Topic</sort-order>"
-         "<primary>Primary Only</primary><flag-label>Living</flag-label>"
-         "<flag-include>0</flag-include><flag-values>N</flag-values>"},
-        {"person without primary", "<record-type>Person</record-type>",
-         "<record-type>Person</record-type><sort-order>None</sort-order><primary/>"},
+         "Person", "Primary Only", "Living", "0", Model::NoEventType},
+        // The gallery writer takes both and excludes the flag's values when they are not said.
+        {"person without primary",
+         "<record-type>Person</record-type><flag-label>Adopted</flag-label>"
+         "<flag-values>Y</flag-values>",
+         "Person", "Both", "Adopted", "0", Model::NoEventType},
         {"event",
          "<record-type>Event</record-type><event-type>BURIAL</event-type>"
          "<event-no>99</event-no>",
-         "<record-type>Event</record-type><sort-order>None</sort-order>"
-         "<event-type>burial</event-type><event-no>3</event-no>"},
+         "Event", "Both", Model::NoFlag, "1", "burial"},
         // A tag type the project no longer has is kept with its number.
         {"event type gone",
          "<record-type>Event</record-type><event-type>Census</event-type><event-no>7</event-no>",
-         "<record-type>Event</record-type><sort-order>None</sort-order>"
-         "<event-type>Census</event-type><event-no>7</event-no>"},
-        {"source keeps its sort order",
-         "<record-type>Source</record-type><sort-order>Exhibit Topic</sort-order>",
-         "<record-type>Source</record-type><sort-order>Exhibit Topic</sort-order>"},
-        {"text filter",
-         "<text-field>topic</text-field><text-operator>equals</text-operator>"
-         "<text-contains>a\nb</text-contains>",
-         "<text-field>Topic</text-field><text-operator>Equals</text-operator>"
-         "<text-contains>a&#13;\nb</text-contains><record-type>All</record-type>"
-         "<sort-order>None</sort-order>"},
+         "Event", "Both", Model::NoFlag, "1", "Census"},
         {"unknown values kept",
          "<record-type>Person</record-type><primary>Mostly</primary><flag-label>Gone</flag-label>"
          "<flag-include>2</flag-include><flag-values>X</flag-values>",
-         "<record-type>Person</record-type><sort-order>None</sort-order><primary>Mostly</primary>"
-         "<flag-label>Gone</flag-label><flag-include>2</flag-include><flag-values>X</flag-values>"},
+         "Person", "Mostly", "Gone", "2", Model::NoEventType},
     };
-    const std::string head = "<item t=\"Exhibit Gallery\"><title>G</title><enabled>1</enabled>"
-                             "<url>g</url><menu>None</menu><image>none</image>"
-                             "<box-width>100</box-width><box-height>200</box-height>"
-                             "<thumb-width>100</thumb-width><thumb-height>100</thumb-height>"
-                             "<show-filename>0</show-filename><enable-lightbox>1</enable-lightbox>";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        Model& gallery =
-            Load(std::string("<item t='Exhibit Gallery'><title>G</title><url>g</url>") + c.Item +
-                 "</item>");
+        const std::string stored = std::string("<item t=\"Exhibit Gallery\"><title>G</title>"
+                                               "<url>g</url>") +
+                                   c.Item + "</item>";
+        Model& gallery = Load(stored);
+        const auto& loaded = gallery.Gallery();
+        EXPECT_EQ(loaded.RecordType, c.RecordType);
+        EXPECT_EQ(loaded.Primary, c.Primary);
+        EXPECT_EQ(loaded.FlagLabel, c.Flag);
+        EXPECT_EQ(loaded.FlagInclude, c.Include);
+        EXPECT_EQ(loaded.EventType, c.EventType);
         gallery.OK();
         EXPECT_EQ(gallery.ReturnCode(), CItemDialogModel::ReturnOK);
-        EXPECT_EQ(Saved(), head + c.Tail + "</item>");
+        EXPECT_EQ(Saved(), XmlDoc::OuterXml(LinkItem(LinkItemDocument(stored))));
     }
 }
 
@@ -137,7 +132,7 @@ TEST_F(ExhibitGalleryDialogModel, OkWritesEditedValuesAndKeepsOthers) {
     gallery.Frame().Url = "graves";
     gallery.Frame().Menu = "SubMenu";
     gallery.Frame().Image = "photos";
-    gallery.Frame().Enabled = false;
+    gallery.Frame().Enabled = true;
     gallery.Gallery().PerPage = "24";
     gallery.Gallery().BoxWidth = "";
     gallery.Gallery().BoxHeight = "150";
@@ -150,15 +145,18 @@ TEST_F(ExhibitGalleryDialogModel, OkWritesEditedValuesAndKeepsOthers) {
     gallery.PageProperties().SelectRow(0);
     gallery.PageProperties().StorePart("About\r\nthe graves");
     gallery.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Exhibit Gallery\" id=\"ui2\"><keep>x</keep><item t=\"Text\"/>"
-                       "<title>Graves</title><enabled>0</enabled><url>graves</url>"
-                       "<menu>SubMenu</menu><image>photos</image><per-page>24</per-page>"
-                       "<box-width/><box-height>150</box-height><thumb-width>80</thumb-width>"
+    // Each changed value in the place of the stored one, or after the value the dialog
+    // writes before it; the rest as it was.
+    EXPECT_EQ(Saved(), "<item t=\"Exhibit Gallery\" id=\"ui2\"><title>Graves</title>"
+                       "<enabled>1</enabled><url>graves</url><menu>SubMenu</menu>"
+                       "<image>photos</image><per-page>24</per-page><box-width/>"
+                       "<box-height>150</box-height><thumb-width>80</thumb-width>"
                        "<thumb-height>90</thumb-height>"
-                       "<description>About&#13;\nthe graves</description><header>Top</header>"
-                       "<show-filename>1</show-filename><enable-lightbox>0</enable-lightbox>"
-                       "<record-type>Event</record-type><sort-order>None</sort-order>"
-                       "<event-type>Marriage</event-type><event-no>4</event-no></item>");
+                       "<description>About&#13;\nthe graves</description><keep>x</keep>"
+                       "<header>Top</header><show-filename>1</show-filename>"
+                       "<enable-lightbox>0</enable-lightbox><record-type>Event</record-type>"
+                       "<event-type>Marriage</event-type><event-no>4</event-no>"
+                       "<item t=\"Text\"/></item>");
 }
 
 TEST_F(ExhibitGalleryDialogModel, CancelLeavesTheItem) {

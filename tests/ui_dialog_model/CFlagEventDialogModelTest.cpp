@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(FlagEventDialogModel, NewItemShowsStartingValues) {
-    const CFlagEventDialogModel& event = Load("<item t='Flag Event'/>");
+    const CFlagEventDialogModel& event = LoadNew("<item t='Flag Event'/>");
     EXPECT_EQ(event.FlagIndex(), 0);
     EXPECT_EQ(event.Event().FlagInclude, CFlagEventDialogModel::AcceptAll);
     EXPECT_EQ(event.Event().Memo, "[:FLAG-VALUE:]");
@@ -50,7 +50,7 @@ TEST_F(FlagEventDialogModel, OkNeedsFlagValuesTitleAndLabel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        CFlagEventDialogModel& event = Load("<item t='Flag Event'/>");
+        CFlagEventDialogModel& event = LoadNew("<item t='Flag Event'/>");
         event.SetFlagIndex(c.Flag);
         event.Event().FlagInclude = c.Include;
         event.SetFlagValues(c.Values);
@@ -63,6 +63,9 @@ TEST_F(FlagEventDialogModel, OkNeedsFlagValuesTitleAndLabel) {
 TEST_F(FlagEventDialogModel, EditEveryFieldThenOk) {
     CFlagEventDialogModel& event =
         Load("<item t='Flag Event'><title>Old</title><odd>kept</odd><memo>m</memo></item>");
+    // What the build reads for a stored event without them: no sentence, values excluded.
+    EXPECT_EQ(event.Event().Sentence, "");
+    EXPECT_EQ(event.Event().FlagInclude, 0);
     event.Frame().Title = "Printed";
     event.Frame().Enabled = false;
     event.SetFlagIndex(2);
@@ -78,11 +81,11 @@ TEST_F(FlagEventDialogModel, EditEveryFieldThenOk) {
     EXPECT_TRUE(event.DateIrregular(Box::SortDate));
     event.OK();
     EXPECT_EQ(event.ReturnCode(), CItemDialogModel::ReturnOK);
-    EXPECT_EQ(Saved(), "<item t=\"Flag Event\"><odd>kept</odd><title>Printed</title>"
-                       "<enabled>0</enabled><flag-label>Printed</flag-label>"
-                       "<flag-include>1</flag-include><flag-values>Y</flag-values>"
-                       "<label>Book</label><role>Author</role><memo>m</memo>"
-                       "<sentence>[P] wrote</sentence><date>" +
+    // A stored event without "enabled" is disabled: unticking changes nothing.
+    EXPECT_EQ(Saved(), "<item t=\"Flag Event\"><title>Printed</title>"
+                       "<flag-label>Printed</flag-label><flag-include>1</flag-include>"
+                       "<flag-values>Y</flag-values><label>Book</label><role>Author</role>"
+                       "<odd>kept</odd><memo>m</memo><sentence>[P] wrote</sentence><date>" +
                            event.DateValue(Box::EventDate) + "</date><sort-date>0someday" +
                            "</sort-date></item>");
     EXPECT_EQ(event.DateValue(Box::EventDate),

@@ -20,8 +20,8 @@ protected:
         folder.Write("adoptedqm.png", "png");
         folder.Write("birthorder01.gif", "GIF89a");
     }
-    CFlagIconDialogModel& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    CFlagIconDialogModel& Load(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         model = std::make_unique<CFlagIconDialogModel>(
             context,
             std::vector<CFlagIconDialogModel::Flag>{{"Adopted", "?NY"}, {"BIRTHORDER", "01,02"}},
@@ -44,7 +44,8 @@ protected:
 } // namespace
 
 TEST_F(FlagIconDialogModel, ANewItemTakesTheFirstFlagAndWritesItsTitle) {
-    CFlagIconDialogModel& m = Load("<item t='Icon Flag' id='f1'><root-item>1</root-item></item>");
+    CFlagIconDialogModel& m =
+        Load("<item t='Icon Flag' id='f1'><root-item>1</root-item></item>", true);
     EXPECT_EQ(m.FlagIndex, 0);
     EXPECT_EQ(m.Location, "Person Name");
     EXPECT_EQ(m.Position, "Before Name");
@@ -65,12 +66,11 @@ TEST_F(FlagIconDialogModel, EditsGoIntoTheItemAndUnknownChildrenStay) {
              "<position>After Name</position><extra>kept</extra><root-item>1</root-item></item>");
     EXPECT_FALSE(m.Frame().Enabled);
     EXPECT_EQ(m.FlagIndex, 0);
-    EXPECT_EQ(m.Location, "Elsewhere"); // not offered: shown as no entry, kept
+    EXPECT_EQ(m.Location, "Elsewhere"); // not offered: kept
     m.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Icon Flag\"><extra>kept</extra>"
-                       "<title>After Elsewhere via Adopted</title><enabled>0</enabled>"
-                       "<flag-label>Adopted</flag-label><location>Elsewhere</location>"
-                       "<position>After Name</position></item>");
+    EXPECT_EQ(Saved(), "<item t=\"Icon Flag\"><title>old</title><enabled>0</enabled>"
+                       "<flag-label>adopted</flag-label><location>Elsewhere</location>"
+                       "<position>After Name</position><extra>kept</extra></item>");
 
     Load("<item t='Icon Flag'><flag-label>Adopted</flag-label><root-item>1</root-item></item>");
     model->Location = "Index Name";
@@ -92,7 +92,7 @@ TEST_F(FlagIconDialogModel, AFlagTheProjectLacksKeepsOKOff) {
 
 TEST_F(FlagIconDialogModel, IconTitlesAndLinksAreWrittenOnOKOnly) {
     const std::string before = IconsList();
-    CFlagIconDialogModel& m = Load("<item t='Icon Flag'><root-item>1</root-item></item>");
+    CFlagIconDialogModel& m = Load("<item t='Icon Flag'><root-item>1</root-item></item>", true);
     ASSERT_EQ(m.Icons()[1].File, "adoptedy.gif");
     EXPECT_EQ(m.Icons()[1].Title, "Adopted");
     m.SetIconTitle(1, "Was adopted");
@@ -100,7 +100,7 @@ TEST_F(FlagIconDialogModel, IconTitlesAndLinksAreWrittenOnOKOnly) {
     m.Cancel();
     EXPECT_EQ(IconsList(), before);
 
-    Load("<item t='Icon Flag'><root-item>1</root-item></item>");
+    Load("<item t='Icon Flag'><root-item>1</root-item></item>", true);
     model->SetIconTitle(1, "Was adopted");
     model->SetIconHRef(0, "about.htm");
     model->ReloadIcons(); // edits survive a new listing
@@ -115,7 +115,7 @@ TEST_F(FlagIconDialogModel, IconTitlesAndLinksAreWrittenOnOKOnly) {
 }
 
 TEST_F(FlagIconDialogModel, FileNamesAndValues) {
-    CFlagIconDialogModel& m = Load("<item t='Icon Flag'><root-item>1</root-item></item>");
+    CFlagIconDialogModel& m = Load("<item t='Icon Flag'><root-item>1</root-item></item>", true);
     EXPECT_EQ(m.ValueFromFileName("adoptedy.gif"), "Y");
     EXPECT_EQ(m.ValueFromFileName("adoptedqm.png"), "?");
     EXPECT_EQ(m.ValueFromFileName("adopted.png"), "");

@@ -11,9 +11,12 @@ namespace {
 
 class FreeHtmlDialogModel : public ::testing::Test {
 protected:
+    // A stored item; a new one (an element without children is taken for one here).
     template <class Model>
     Model& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+        const bool isNew = itemXml.find("<root-item>0</root-item></item>") != std::string::npos &&
+                           itemXml.find("<title>") == std::string::npos;
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         auto owned = std::make_unique<Model>(context);
         Model& loaded = *owned;
         model = std::move(owned);
@@ -46,13 +49,14 @@ TEST_F(FreeHtmlDialogModel, LoadsTheStoredValues) {
          "<item t='Heading'><title>T</title><enabled>0</enabled><ps>2</ps><level>H4</level>"
          "<clear>left</clear><text>a\nb</text></item>",
          false, 2, "h4", "Left", "a\r\nb"},
-        // A stored item without "clear" has none on its page: OK must not add one.
-        {"stored heading without clear", true, "<item t='Heading'><title>T</title></item>", true, 0,
-         "h2", "None", ""},
+        // A stored item without "clear" has none on its page, and without "enabled" is not
+        // shown.
+        {"stored heading without clear", true, "<item t='Heading'><title>T</title></item>", false,
+         0, "h2", "None", ""},
         // Values the lists do not offer are kept as stored.
         {"values not offered", true,
          "<item t='Heading'><title>T</title><ps>x</ps><level>h1</level><clear>all</clear></item>",
-         true, -1, "h1", "all", ""},
+         false, -1, "h1", "all", ""},
         // An item without a title still loads its text.
         {"text without title", false,
          "<item t='Text'><enabled>0</enabled><clear>Right</clear><text>kept</text></item>", false,
@@ -76,7 +80,7 @@ TEST_F(FreeHtmlDialogModel, LoadsTheStoredValues) {
 
 TEST_F(FreeHtmlDialogModel, OkRules) {
     CHeadingDialogModel& heading = Load<CHeadingDialogModel>("<item t='Heading'/>");
-    EXPECT_FALSE(heading.CanOK());
+    EXPECT_EQ(heading.Missing(), "Enter the heading's text.");
     heading.Frame().Title = " ";
     EXPECT_FALSE(heading.CanOK());
     heading.Frame().Title = "Title";
@@ -85,7 +89,7 @@ TEST_F(FreeHtmlDialogModel, OkRules) {
     // A text item needs its text as well.
     CTextDialogModel& text = Load<CTextDialogModel>("<item t='Text'/>");
     text.Frame().Title = "Label";
-    EXPECT_FALSE(text.CanOK());
+    EXPECT_EQ(text.Missing(), "Enter the text.");
     text.Block().Text = " \r\n ";
     EXPECT_FALSE(text.CanOK());
     text.Block().Text = "<p>x</p>";
@@ -99,25 +103,29 @@ TEST_F(FreeHtmlDialogModel, OkWritesTheValuesInOrder) {
         Load<CHeadingDialogModel>("<item t='Heading' id='ui3'><text>old</text><keep>k</keep>"
                                   "<title>Old</title><root-item>0</root-item></item>");
     heading.Frame().Title = "A & <b>B</b>";
+    // Ticked and unticked again: as it was, so not written.
+    heading.Frame().Enabled = true;
     heading.Frame().Enabled = false;
+    EXPECT_EQ(heading.Block().Clear, "None");
     heading.SetPageSectionIndex(1);
     heading.Block().Level = "h5";
     heading.Block().Clear = "Right";
     heading.Block().Text = "one\r\ntwo";
     heading.OK();
     EXPECT_EQ(heading.ReturnCode(), CItemDialogModel::ReturnOK);
-    EXPECT_EQ(Saved(), "<item t=\"Heading\" id=\"ui3\"><keep>k</keep>"
-                       "<title>A &amp; &lt;b&gt;B&lt;/b&gt;</title><enabled>0</enabled><ps>1</ps>"
-                       "<level>h5</level><clear>Right</clear><text>one&#13;\ntwo</text></item>");
+    EXPECT_EQ(Saved(), "<item t=\"Heading\" id=\"ui3\"><text>one&#13;\ntwo</text><keep>k</keep>"
+                       "<title>A &amp; &lt;b&gt;B&lt;/b&gt;</title><ps>1</ps>"
+                       "<level>h5</level><clear>Right</clear></item>");
 
-    CTextDialogModel& text = Load<CTextDialogModel>(
-        "<item t='Text' id='ui4'><level>h3</level><root-item>1</root-item></item>");
+    // A new item gets every value.
+    document = NewItemDocument("<item t='Text' id='ui4'><root-item>1</root-item></item>");
+    CTextDialogModel text(context);
+    text.SetItem(LinkItem(document));
     text.Frame().Title = "Intro";
     text.Block().Text = "<p>Hello</p>";
     text.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Text\" id=\"ui4\"><level>h3</level><title>Intro</title>"
-                       "<enabled>1</enabled><ps>0</ps><clear>None</clear>"
-                       "<text>&lt;p&gt;Hello&lt;/p&gt;</text></item>");
+    EXPECT_EQ(Saved(), "<item t=\"Text\" id=\"ui4\"><title>Intro</title><enabled>1</enabled>"
+                       "<ps>0</ps><clear>None</clear><text>&lt;p&gt;Hello&lt;/p&gt;</text></item>");
 }
 
 TEST_F(FreeHtmlDialogModel, CancelLeavesTheItem) {

@@ -36,24 +36,26 @@ TEST_F(IconDescriptionDialogModel, LoadsTheStoredValues) {
          "<ps>2</ps><description>a\nb</description></item>",
          "Image", "star", "Previous", false, 2, "a\r\nb"},
         {"type missing means a graphic", "<item t='Icon Description'><title>home</title></item>",
-         "Image", "home", "Previous", true, 0, ""},
+         "Image", "home", "Previous", false, 0, ""},
         {"button",
          "<item t='Icon Description'><type>Button Image</type><title>fast forward"
          "</title><ps>1</ps></item>",
-         "Button Image", "none", "Fast Forward", true, 1, ""},
+         "Button Image", "none", "Fast Forward", false, 1, ""},
         // Values the lists do not offer are kept, not dropped.
         {"graphic that is gone", "<item t='Icon Description'><title>gone</title></item>", "Image",
-         "gone", "Previous", true, 0, ""},
+         "gone", "Previous", false, 0, ""},
         {"button the list does not offer",
          "<item t='Icon Description'><type>Button Image</type><title>Record</title>"
          "<ps>7</ps></item>",
-         "Button Image", "none", "Record", true, -1, ""},
+         "Button Image", "none", "Record", false, -1, ""},
         {"other type", "<item t='Icon Description'><type>Button</type><title>Up</title></item>",
-         "Button", "none", "Up", true, 0, ""},
+         "Button", "none", "Up", false, 0, ""},
     };
+    // A stored item without "enabled" is not shown on its page.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const CIconDescriptionDialogModel& icon = Load(c.Item);
+        const CIconDescriptionDialogModel& icon =
+            std::string(c.Name) == "new item" ? LoadNew(c.Item) : Load(c.Item);
         EXPECT_EQ(icon.Icon().Type, c.Type);
         EXPECT_EQ(icon.Icon().Graphic, c.Graphic);
         EXPECT_EQ(icon.Icon().Button, c.Button);
@@ -85,24 +87,24 @@ TEST_F(IconDescriptionDialogModel, OkWritesTheValuesInOrder) {
         void (*Edit)(CIconDescriptionDialogModel&);
         const char* Expected;
     } cases[] = {
+        // Unchanged, the item stays as it was.
         {"unchanged button the list does not offer",
          "<item t='Icon Description' id='ui2'><keep>x</keep><title>Record</title>"
          "<type>Button Image</type><ps>9</ps><root-item>0</root-item></item>",
          [](CIconDescriptionDialogModel&) {},
-         "<item t=\"Icon Description\" id=\"ui2\"><keep>x</keep><type>Button Image</type>"
-         "<title>Record</title><enabled>1</enabled><ps>9</ps><description/></item>"},
+         "<item t=\"Icon Description\" id=\"ui2\"><keep>x</keep><title>Record</title>"
+         "<type>Button Image</type><ps>9</ps></item>"},
         {"every field changed",
          "<item t='Icon Description'><title>home</title><description>old</description></item>",
          [](CIconDescriptionDialogModel& icon) {
              icon.Icon().Type = CIconDescriptionDialogModel::ButtonType;
              icon.Icon().Button = "List Close";
-             icon.Frame().Enabled = false;
+             icon.Frame().Enabled = false; // as it was: not written
              icon.SetPageSectionIndex(1);
              icon.Icon().Description = "<b>one</b>\r\ntwo";
          },
          "<item t=\"Icon Description\"><type>Button Image</type><title>List Close</title>"
-         "<enabled>0</enabled><ps>1</ps><description>&lt;b&gt;one&lt;/b&gt;&#13;\ntwo"
-         "</description></item>"},
+         "<ps>1</ps><description>&lt;b&gt;one&lt;/b&gt;&#13;\ntwo</description></item>"},
         // The graphic list's text is written for an image, whatever the button list holds.
         {"graphic chosen",
          "<item t='Icon Description'><type>Button Image</type><title>Up</title></item>",
@@ -110,8 +112,7 @@ TEST_F(IconDescriptionDialogModel, OkWritesTheValuesInOrder) {
              icon.Icon().Type = CIconDescriptionDialogModel::ImageType;
              icon.Icon().Graphic = "star";
          },
-         "<item t=\"Icon Description\"><type>Image</type><title>star</title>"
-         "<enabled>1</enabled><ps>0</ps><description/></item>"},
+         "<item t=\"Icon Description\"><type>Image</type><title>star</title></item>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

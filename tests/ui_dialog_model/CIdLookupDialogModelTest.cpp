@@ -11,7 +11,7 @@ namespace {
 class IdLookupDialogModel : public DialogModelFixture<CIdLookupDialogModel> {};
 
 TEST_F(IdLookupDialogModel, NewItemAndOkRule) {
-    CIdLookupDialogModel& lookup = Load("<item t='ID Lookup'/>");
+    CIdLookupDialogModel& lookup = LoadNew("<item t='ID Lookup'/>");
     EXPECT_TRUE(lookup.Frame().Enabled);
     EXPECT_EQ(lookup.PageSectionIndex(), 0);
     EXPECT_EQ(lookup.Lookup().Clear, "None");
@@ -33,8 +33,8 @@ TEST_F(IdLookupDialogModel, SavesInOrderKeepingOtherChildren) {
         {"edited",
          "<item t='ID Lookup' id='ui12'><title>Find</title><user-class>x</user-class></item>", 1,
          "both",
-         "<item t=\"ID Lookup\" id=\"ui12\"><user-class>x</user-class><title>Find</title>"
-         "<enabled>1</enabled><ps>1</ps><clear>both</clear></item>"},
+         "<item t=\"ID Lookup\" id=\"ui12\"><title>Find</title><ps>1</ps><clear>both</clear>"
+         "<user-class>x</user-class></item>"},
         {"values not offered stay",
          "<item t='ID Lookup'><title>Find</title><enabled>0</enabled><ps>7</ps>"
          "<clear>Middle</clear></item>",
@@ -42,9 +42,7 @@ TEST_F(IdLookupDialogModel, SavesInOrderKeepingOtherChildren) {
          "<item t=\"ID Lookup\"><title>Find</title><enabled>0</enabled><ps>7</ps>"
          "<clear>Middle</clear></item>"},
         {"untitled still loads", "<item t='ID Lookup'><ps>2</ps><clear>RIGHT</clear></item>", -1,
-         nullptr,
-         "<item t=\"ID Lookup\"><title>T</title><enabled>1</enabled><ps>2</ps>"
-         "<clear>Right</clear></item>"},
+         nullptr, "<item t=\"ID Lookup\"><title>T</title><ps>2</ps><clear>RIGHT</clear></item>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(ImageGalleryDialogModel, NewItemTakesTheDefaults) {
-    Model& gallery = Load("<item t='Image Gallery' id='ui4'><root-item>0</root-item></item>");
+    Model& gallery = LoadNew("<item t='Image Gallery' id='ui4'><root-item>0</root-item></item>");
     // The "include" folder is never offered.
     EXPECT_EQ(gallery.FolderList(),
               (std::vector<std::string>{Model::NoFolder, "Photos", "graves"}));
@@ -40,42 +40,38 @@ TEST_F(ImageGalleryDialogModel, NewItemTakesTheDefaults) {
                        "<thumb-height>100</thumb-height></item>");
 }
 
-TEST_F(ImageGalleryDialogModel, LoadsAndWritesBackStoredValues) {
-    const struct {
-        const char* Name;
-        const char* Item;
-        const char* Expected;
-    } cases[] = {
-        {"every value, other cases",
-         "<item t='Image Gallery'><keep>x</keep><enabled>0</enabled><title>A\nB</title>"
-         "<show-title>yes</show-title><ps>2</ps><folder>PHOTOS</folder><clear>left</clear>"
-         "<thumb-option>thumbnail only</thumb-option><show-caption>0</show-caption>"
-         "<show-filename>1</show-filename><enable-lightbox>0</enable-lightbox>"
-         "<box-width>120</box-width><box-height/><thumb-width>90</thumb-width>"
-         "<thumb-height>80</thumb-height></item>",
-         "<item t=\"Image Gallery\"><keep>x</keep><enabled>0</enabled>"
-         "<title>A&#13;\nB</title><show-title>1</show-title><ps>2</ps>"
-         "<folder>Photos</folder><clear>Left</clear><thumb-option>Thumbnail only</thumb-option>"
-         "<show-caption>0</show-caption><show-filename>1</show-filename>"
-         "<enable-lightbox>0</enable-lightbox><box-width>120</box-width><box-height/>"
-         "<thumb-width>90</thumb-width><thumb-height>80</thumb-height></item>"},
-        {"values the lists do not offer",
-         "<item t='Image Gallery'><title>T</title><ps>5</ps><folder>photos</folder>"
-         "<clear>Top</clear><thumb-option>Slides</thumb-option></item>",
-         "<item t=\"Image Gallery\"><enabled>1</enabled><title>T</title>"
-         "<show-title>0</show-title><ps>5</ps><folder>Photos</folder><clear>Top</clear>"
-         "<thumb-option>Slides</thumb-option><show-caption>1</show-caption>"
-         "<show-filename>0</show-filename><enable-lightbox>1</enable-lightbox>"
-         "<box-width>100</box-width><box-height>150</box-height><thumb-width>100</thumb-width>"
-         "<thumb-height>100</thumb-height></item>"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Model& gallery = Load(c.Item);
-        gallery.OK();
-        EXPECT_EQ(gallery.ReturnCode(), CItemDialogModel::ReturnOK);
-        EXPECT_EQ(Saved(), c.Expected);
-    }
+TEST_F(ImageGalleryDialogModel, StoredValuesLoadAndOkWithoutAChangeKeepsThem) {
+    const std::string stored =
+        "<item t=\"Image Gallery\"><keep>x</keep><enabled>0</enabled><title>A\nB</title>"
+        "<show-title>yes</show-title><ps>2</ps><folder>PHOTOS</folder><clear>left</clear>"
+        "<thumb-option>thumbnail only</thumb-option><show-caption>0</show-caption>"
+        "<show-filename>1</show-filename><enable-lightbox>0</enable-lightbox>"
+        "<box-width>120</box-width><box-height/><thumb-width>90</thumb-width>"
+        "<thumb-height>80</thumb-height></item>";
+    Model& gallery = Load(stored);
+    const auto& loaded = gallery.Gallery();
+    EXPECT_TRUE(loaded.ShowTitle);
+    EXPECT_EQ(loaded.Folder, "Photos");
+    EXPECT_EQ(loaded.Clear, "Left");
+    EXPECT_EQ(loaded.ThumbOption, "Thumbnail only");
+    EXPECT_FALSE(loaded.ShowCaption);
+    gallery.OK();
+    EXPECT_EQ(gallery.ReturnCode(), CItemDialogModel::ReturnOK);
+    EXPECT_EQ(Saved(), stored);
+}
+
+// The gallery writer does not show a stored gallery without "enabled" or its captions,
+// links thumbnails to their page and clears nothing.
+TEST_F(ImageGalleryDialogModel, SettingsAStoredGalleryLacksShowWhatTheWriterAssumes) {
+    Model& gallery = Load("<item t='Image Gallery'><title>T</title><ps>5</ps>"
+                          "<folder>photos</folder><clear>Top</clear></item>");
+    const auto& loaded = gallery.Gallery();
+    EXPECT_FALSE(gallery.Frame().Enabled);
+    EXPECT_EQ(loaded.Clear, "Top"); // not offered: kept
+    EXPECT_EQ(loaded.ThumbOption, "Thumbnail link to page");
+    EXPECT_FALSE(loaded.ShowCaption);
+    EXPECT_EQ(loaded.ThumbWidth, "");
+    EXPECT_EQ(Load("<item t='Image Gallery'><title>T</title></item>").Gallery().Clear, "None");
 }
 
 TEST_F(ImageGalleryDialogModel, FolderThatIsGoneWaitsForAChoice) {

@@ -41,7 +41,7 @@ TEST_F(LinkDialogModel, TypeAndPlaceChooseTheMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Item);
-        const CLinkDialogModel& link = Load(c.Item);
+        const CLinkDialogModel& link = LoadNew(c.Item);
         EXPECT_EQ(link.LinkMode(), c.Expected);
         EXPECT_EQ(link.Caption(), c.Caption);
         EXPECT_EQ(link.HelpPage(), c.Help);
@@ -68,17 +68,21 @@ TEST_F(LinkDialogModel, LoadsTheStoredValues) {
         bool TargetTop;
         const char* Generations;
     } cases[] = {
-        // A nested item with a title but no menu: "MenuBar" is not offered, so "None".
+        // A stored item without a menu is in none, wherever it is.
         {"nested, no menu", "<item t='Link'><title>A</title><root-item>0</root-item></item>",
          "None", "none", false, ""},
-        {"top, no menu", "<item t='Link'><title>A</title><root-item>1</root-item></item>",
-         "MenuBar", "none", false, ""},
+        {"top, no menu", "<item t='Link'><title>A</title><root-item>1</root-item></item>", "None",
+         "none", false, ""},
         {"menu and image in another case",
          "<item t='Link'><title>A</title><menu>sidebar, bottom</menu><image>HOME</image>"
          "<target>_TOP</target><root-item>1</root-item></item>",
          "SideBar, Bottom", "home", true, ""},
-        {"menu not offered", "<item t='Link'><title>A</title><menu>Left</menu></item>", "None",
+        // Values the lists do not offer are kept: a nested item's "MenuBar" too.
+        {"menu not offered", "<item t='Link'><title>A</title><menu>Left</menu></item>", "Left",
          "none", false, ""},
+        {"nested item in the menu bar",
+         "<item t='Link'><title>A</title><menu>MenuBar</menu><root-item>0</root-item></item>",
+         "MenuBar", "none", false, ""},
         // A graphic that is not there now is kept, not dropped.
         {"image not offered", "<item t='Link'><title>A</title><image>gone</image></item>", "None",
          "gone", false, ""},
@@ -108,7 +112,7 @@ TEST_F(LinkDialogModel, ItemWithoutTitleStillLoads) {
                                   "<enabled>0</enabled><description>a\nb</description>"
                                   "<root-item>1</root-item></item>");
     EXPECT_EQ(link.Frame().Url, "master_index");
-    EXPECT_EQ(link.Frame().Menu, "MenuBar");
+    EXPECT_EQ(link.Frame().Menu, "None");
     EXPECT_FALSE(link.Frame().Enabled);
     EXPECT_EQ(link.Link().Description, "a\r\nb");
     EXPECT_FALSE(link.CanOK());
@@ -150,12 +154,14 @@ TEST_F(LinkDialogModel, OkWritesTheValuesInOrder) {
     link.Link().Generations = "5 ";
     link.OK();
     EXPECT_EQ(link.ReturnCode(), CItemDialogModel::ReturnOK);
-    // Sub items and children the dialog does not know stay; "root-item" goes; the values
-    // follow in their order. A hidden check box writes what it loaded.
-    EXPECT_EQ(Saved(), "<item t=\"Pedigree Link\" id=\"ui7\"><item t=\"Text\" id=\"ui8\"/>"
-                       "<keep>x</keep><title>Pedigree of Ann</title><url>42</url>"
-                       "<menu>SubMenu</menu><ps>2</ps><image>photos</image>"
-                       "<enabled>0</enabled><description>one&#13;\ntwo</description>"
+    // Sub items and children the dialog does not know stay; "root-item" goes; a changed
+    // value takes its stored one's place, a new one follows the value before it. A hidden
+    // check box keeps what it loaded, and unticking "Enabled" of an item that has none
+    // changes nothing.
+    EXPECT_EQ(Saved(), "<item t=\"Pedigree Link\" id=\"ui7\"><title>Pedigree of Ann</title>"
+                       "<item t=\"Text\" id=\"ui8\"/><url>42</url><menu>SubMenu</menu>"
+                       "<ps>2</ps><image>photos</image>"
+                       "<description>one&#13;\ntwo</description><keep>x</keep>"
                        "<target>_top</target><generations>5 </generations></item>");
 }
 
@@ -173,12 +179,8 @@ TEST_F(LinkDialogModel, OkKeepsWhatTheUserDidNotChange) {
         {"values the lists do not offer",
          "<item t='Link'><title>T</title><url>u</url><ps>9</ps><image>gone</image>"
          "<target>_TOP</target></item>",
-         "<item t=\"Link\"><title>T</title><url>u</url><menu>None</menu><ps>9</ps>"
-         "<image>gone</image><enabled>1</enabled><target>_top</target></item>"},
-        {"new nested link",
-         "<item t='Link' id='ui3'><title>New</title><url>x</url><root-item>0</root-item></item>",
-         "<item t=\"Link\" id=\"ui3\"><title>New</title><url>x</url><menu>None</menu><ps>0</ps>"
-         "<image>none</image><enabled>1</enabled></item>"},
+         "<item t=\"Link\"><title>T</title><url>u</url><ps>9</ps><image>gone</image>"
+         "<target>_TOP</target></item>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -186,6 +188,14 @@ TEST_F(LinkDialogModel, OkKeepsWhatTheUserDidNotChange) {
         link.OK();
         EXPECT_EQ(Saved(), c.Expected);
     }
+    // A new nested link gets every value, its menu the one chosen for its place.
+    CLinkDialogModel& link =
+        LoadNew("<item t='Link' id='ui3'><title>New</title><url>x</url><root-item>0</root-item>"
+                "</item>");
+    link.OK();
+    EXPECT_EQ(Saved(), "<item t=\"Link\" id=\"ui3\"><title>New</title><url>x</url>"
+                       "<menu>SubMenu</menu><ps>0</ps><image>none</image><enabled>1</enabled>"
+                       "</item>");
 }
 
 TEST_F(LinkDialogModel, CancelLeavesTheItem) {

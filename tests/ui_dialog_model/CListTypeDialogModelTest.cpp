@@ -8,34 +8,41 @@ namespace {
 
 class ListTypeDialogModel : public DialogModelFixture<CListTypeDialogModel> {};
 
-TEST_F(ListTypeDialogModel, LoadThenOkWritesTheValuesInOrder) {
+TEST_F(ListTypeDialogModel, LoadThenOk) {
+    // A new item gets the starting values; OK is always enabled.
+    CListTypeDialogModel& fresh = LoadNew("<item t='List Type' id='ui3'/>");
+    fresh.OK();
+    EXPECT_EQ(Saved(), "<item t=\"List Type\" id=\"ui3\"><title>Unordered List</title>"
+                       "<enabled>1</enabled><ps>0</ps><spacing>Regular Spacing</spacing>"
+                       "<style/></item>");
+
+    // Stored values in other letter case load as the list spells them; values the lists do
+    // not offer are kept; unchanged, the item stays as it was.
     const struct {
         const char* Item;
-        const char* Expected;
+        const char* Title;
+        const char* Spacing;
+        bool Enabled;
     } cases[] = {
-        // A new item gets the starting values; OK is always enabled.
-        {"<item t='List Type' id='ui3'/>",
-         "<item t=\"List Type\" id=\"ui3\"><title>Unordered List</title><enabled>1</enabled>"
-         "<ps>0</ps><spacing>Regular Spacing</spacing><style/></item>"},
-        // Stored values in other letter case load as the list spells them; the style's lines
-        // come back with CR LF.
-        {"<item t='List Type'><style>a:1;\nb:2;</style><title>ordered list</title>"
+        {"<item t=\"List Type\"><style>a:1;\nb:2;</style><title>ordered list</title>"
          "<enabled>0</enabled><ps>2</ps><spacing>EXTRA SPACING</spacing></item>",
-         "<item t=\"List Type\"><title>Ordered List</title><enabled>0</enabled><ps>2</ps>"
-         "<spacing>Extra Spacing</spacing><style>a:1;&#13;\nb:2;</style></item>"},
-        // Values the lists do not offer and children the dialog does not show are kept.
-        {"<item t='List Type'><title>Numbered</title><ps>7</ps><spacing>Tight</spacing>"
-         "<note>keep</note><root-item>0</root-item></item>",
-         "<item t=\"List Type\"><note>keep</note><title>Numbered</title><enabled>1</enabled>"
-         "<ps>7</ps><spacing>Tight</spacing><style/></item>"},
+         "Ordered List", "Extra Spacing", false},
+        {"<item t=\"List Type\"><title>Numbered</title><enabled>1</enabled><ps>7</ps>"
+         "<spacing>Tight</spacing><note>keep</note></item>",
+         "Numbered", "Tight", true},
+        // The page writer makes an unordered list of an item without a list type.
+        {"<item t=\"List Type\"><ps>1</ps></item>", "Unordered List", "Regular Spacing", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Item);
         CListTypeDialogModel& listType = Load(c.Item);
+        EXPECT_EQ(listType.Frame().Title, c.Title);
+        EXPECT_EQ(listType.List().Spacing, c.Spacing);
+        EXPECT_EQ(listType.Frame().Enabled, c.Enabled);
         EXPECT_TRUE(listType.CanOK());
         listType.OK();
         EXPECT_EQ(listType.ReturnCode(), 1);
-        EXPECT_EQ(Saved(), c.Expected);
+        EXPECT_EQ(Saved(), c.Item);
     }
 }
 
@@ -51,14 +58,14 @@ TEST_F(ListTypeDialogModel, ChangedValuesAndCancel) {
     EXPECT_EQ(listType.ReturnCode(), 2);
     EXPECT_EQ(Saved(), before);
 
-    listType.Frame().Enabled = false;
+    listType.Frame().Enabled = true;
     listType.PageSection().SetIndex(2);
     listType.PageSection().SetIndex(5);
     listType.List().Spacing = "Extra Spacing";
     listType.List().Style = "color:red;";
     listType.OK();
     EXPECT_EQ(Saved(),
-              "<item t=\"List Type\"><title>Definition List</title><enabled>0</enabled>"
+              "<item t=\"List Type\"><title>Definition List</title><enabled>1</enabled>"
               "<ps>2</ps><spacing>Extra Spacing</spacing><style>color:red;</style></item>");
 }
 

@@ -29,8 +29,8 @@ protected:
         context.ProgramFolder = std::filesystem::path(QV_SOURCE_DIR) / "data";
         context.SiteValue = [this](const std::string& name) { return site[name]; };
     }
-    std::unique_ptr<CMapDialogModel> Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    std::unique_ptr<CMapDialogModel> Load(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         auto model = std::make_unique<CMapDialogModel>(
             context, [](const std::string& element, const std::string& subType) {
                 return element == "map-item" && subType == "events" ? std::make_unique<FixedEntry>()
@@ -58,14 +58,14 @@ TEST_F(MapDialogModel, NewMapTakesTheViewOfTheSiteLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Language);
         site["Language.Site Language"] = c.Language;
-        auto model = Load("<item t='Map'><root-item>1</root-item></item>");
+        auto model = Load("<item t='Map'><root-item>1</root-item></item>", true);
         EXPECT_EQ(model->Map().Center, c.Center);
         EXPECT_EQ(model->Map().Zoom, c.Zoom);
     }
 }
 
 TEST_F(MapDialogModel, NewMapThenOkWritesEveryChildInOrder) {
-    auto model = Load("<item t='Map'><root-item>1</root-item></item>");
+    auto model = Load("<item t='Map'><root-item>1</root-item></item>", true);
     EXPECT_EQ(model->Caption(), "Edit Map");
     EXPECT_FALSE(model->CanOK());
     model->Frame().Title = "Travels";
@@ -120,15 +120,22 @@ TEST_F(MapDialogModel, StoredMapRoundTripsAndCancelKeepsEntries) {
     model->Entries().Select(1);
     EXPECT_TRUE(model->Entries().DoCommand(modSubItems::MoveUp, "map-item", "events"));
     model->OK();
+    // The entries changed; the rest stays as stored.
     EXPECT_EQ(Saved(),
               "<item t=\"Map\" id=\"ui12\"><keep>x</keep><title>M</title><show-title>1</show-title>"
               "<caption/><enabled>0</enabled><width>640</width><height>480</height>"
-              "<map-class>Center</map-class><clear>None</clear><map-service>Google</map-service>"
+              "<map-class>center</map-class><clear>None</clear><map-service>google</map-service>"
               "<map-style>Hybrid</map-style><zoom>9</zoom><list-position>Left</list-position>"
-              "<place-format>Use Place Style</place-format><point><coord>1.5,2.5</coord>"
+              "<place-format>Use Place Style</place-format><point><coord>1.5~2.5</coord>"
               "<title>Home</title><icon>blue</icon></point><map-script>map.x();</map-script>"
               "<subitems><map-item t=\"events\"><title>B</title></map-item>"
               "<map-item t=\"events\"><title>A</title></map-item></subitems></item>");
+
+    // The map writer takes a stored map without "enabled" or a size as off and of no size.
+    auto bare = Load("<item t='Map'><title>M</title></item>");
+    EXPECT_FALSE(bare->Frame().Enabled);
+    EXPECT_EQ(bare->Map().Width, "0");
+    EXPECT_EQ(bare->Map().Alignment, "");
 }
 
 TEST_F(MapDialogModel, ImportMapDetails) {

@@ -17,16 +17,19 @@ protected:
         context.Flags = [] { return std::vector<ItemDialogFlag>{{"Living", "?NY"}}; };
     }
     // Loads the entry, lets edit change the model, presses OK and answers the entry's XML.
+    // A stored entry inside its list; a new one (isNew) the root of its own document.
     template <class Edit>
-    std::string LoadEditOk(const std::string& entryXml, Edit edit) {
-        XmlDoc entry = XmlDoc::FromString(entryXml, "test");
+    std::string LoadEditOk(const std::string& entryXml, Edit edit, bool isNew = false) {
+        XmlDoc document =
+            XmlDoc::FromString(isNew ? entryXml : "<subitems>" + entryXml + "</subitems>", "test");
+        const XmlNode entry = isNew ? document.Root() : document.Root().FirstChildElement();
         CMapEventsDialogModel model(context);
-        model.SetItem(entry.Root());
+        model.SetItem(entry);
         edit(model);
         EXPECT_TRUE(model.CanOK());
         model.OK();
         EXPECT_EQ(model.ReturnCode(), 1);
-        return XmlDoc::OuterXml(entry.Root());
+        return XmlDoc::OuterXml(entry);
     }
 
     ItemDialogContext context;
@@ -38,18 +41,21 @@ constexpr const char* NewEntryDefaults =
     "<show-label>1</show-label>";
 
 TEST_F(MapEventsDialogModel, NewEntryKeepsDefaultsAndHasNoIcon) {
-    const std::string saved = LoadEditOk("<map-item t='events'/>", [](CMapEventsDialogModel& m) {
-        EXPECT_EQ(m.Caption(), "Edit Map Events");
-        EXPECT_FALSE(m.CanOK());
-        m.Frame().Title = "   ";
-        EXPECT_FALSE(m.CanOK());
-        m.Frame().Title = "Births";
-        EXPECT_EQ(m.Entry().Icon, "");
-        EXPECT_EQ(m.Entry().EventFilter, "All");
-        EXPECT_FALSE(m.TagTypesEnabled());
-        EXPECT_FALSE(m.LineEnabled());
-        EXPECT_FALSE(m.FlagChosen());
-    });
+    const std::string saved = LoadEditOk(
+        "<map-item t='events'/>",
+        [](CMapEventsDialogModel& m) {
+            EXPECT_EQ(m.Caption(), "Edit Map Events");
+            EXPECT_FALSE(m.CanOK());
+            m.Frame().Title = "   ";
+            EXPECT_FALSE(m.CanOK());
+            m.Frame().Title = "Births";
+            EXPECT_EQ(m.Entry().Icon, "");
+            EXPECT_EQ(m.Entry().EventFilter, "All");
+            EXPECT_FALSE(m.TagTypesEnabled());
+            EXPECT_FALSE(m.LineEnabled());
+            EXPECT_FALSE(m.FlagChosen());
+        },
+        true);
     EXPECT_EQ(saved, std::string("<map-item t=\"events\"><title>Births</title><icon/>") +
                          NewEntryDefaults + "</map-item>");
 }
@@ -57,8 +63,9 @@ TEST_F(MapEventsDialogModel, NewEntryKeepsDefaultsAndHasNoIcon) {
 TEST_F(MapEventsDialogModel, EditEveryValue) {
     const std::string saved = LoadEditOk(
         "<map-item t='events'><title>Old</title></map-item>", [](CMapEventsDialogModel& m) {
-            // A stored entry without an icon takes the standard one.
-            EXPECT_EQ(m.Entry().Icon, "standard");
+            // The map writer draws a stored entry without an icon with none, and no line.
+            EXPECT_EQ(m.Entry().Icon, "");
+            EXPECT_EQ(m.Entry().LineColor, "");
             CMapEventsDialogModel::EntryState& e = m.Entry();
             m.Frame().Title = "Census";
             EXPECT_TRUE(m.ChooseIcon("Full-Red"));
@@ -102,40 +109,23 @@ TEST_F(MapEventsDialogModel, EditEveryValue) {
 TEST_F(MapEventsDialogModel, StoredEntriesRoundTrip) {
     const struct {
         const char* Stored;
-        std::string Expected;
+        const char* Expected; // nullptr: as stored
     } cases[] = {
         // Values load in the lists' spelling; unknown children, subject IDs, a flag the
         // project no longer has, a stored icon and types no longer offered are kept.
-        {"<map-item t='events'><x a='1'/><title>E</title><icon>Full-05</icon>"
+        {"<map-item t=\"events\"><x a=\"1\"/><title>E</title><icon>Full-05</icon>"
          "<subject-ids>1,2</subject-ids><flag-label>Gone</flag-label>"
          "<flag-include>1</flag-include><flag-values>Y</flag-values>"
          "<event-filter>selected</event-filter><event-types><v>census</v><v>Old</v>"
          "</event-types><place-filter><f>l3 - city</f><o>contains</o><v>a</v></place-filter>"
          "</map-item>",
-         "<map-item t=\"events\"><x a=\"1\"/><title>E</title><icon>full-05</icon>"
-         "<show-coordinates>1</show-coordinates><show-comment>0</show-comment>"
-         "<add-line>0</add-line><line-color>blue</line-color><line-width>3</line-width>"
-         "<subject-ids>1,2</subject-ids><flag-label>Gone</flag-label>"
-         "<flag-include>1</flag-include><flag-values>Y</flag-values>"
-         "<primary-only>0</primary-only><show-label>1</show-label>"
-         "<event-filter>Selected</event-filter><event-types><v>Census</v><v>Old</v>"
-         "</event-types><place-filter><f>L3 - City</f><o>Contains</o><v>a</v></place-filter>"
-         "</map-item>"},
-        // "BMDB Only" stores no types; "Selected" with none ticked an empty list.
-        {"<map-item t='events'><title>B</title><icon/><event-filter>BMDB Only</event-filter>"
+         nullptr},
+        {"<map-item t=\"events\"><title>B</title><icon/><event-filter>BMDB Only</event-filter>"
          "<event-types><v>Birth</v></event-types></map-item>",
-         std::string("<map-item t=\"events\"><title>B</title><icon/>") + NewEntryDefaults +
-             "<event-filter>BMDB Only</event-filter></map-item>"},
-        {"<map-item t='events'><title>S</title><icon/><event-filter>Selected</event-filter>"
-         "</map-item>",
-         std::string("<map-item t=\"events\"><title>S</title><icon/>") + NewEntryDefaults +
-             "<event-filter>Selected</event-filter><event-types/></map-item>"},
+         nullptr},
         // A stored entry with an empty title still loads its values.
-        {"<map-item t='events'><title/><icon/><line-width>9</line-width></map-item>",
-         "<map-item t=\"events\"><title>T</title><icon/><show-coordinates>1</show-coordinates>"
-         "<show-comment>0</show-comment><add-line>0</add-line><line-color>blue</line-color>"
-         "<line-width>9</line-width><primary-only>0</primary-only><show-label>1</show-label>"
-         "</map-item>"},
+        {"<map-item t=\"events\"><title/><icon/><line-width>9</line-width></map-item>",
+         "<map-item t=\"events\"><title>T</title><icon/><line-width>9</line-width></map-item>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
@@ -144,20 +134,22 @@ TEST_F(MapEventsDialogModel, StoredEntriesRoundTrip) {
                                  if (m.Frame().Title.empty())
                                      m.Frame().Title = "T";
                              }),
-                  c.Expected);
+                  c.Expected ? c.Expected : c.Stored);
     }
 }
 
 TEST_F(MapEventsDialogModel, FlagValuesAreDroppedWithoutAFlagAndCancelChangesNothing) {
-    EXPECT_EQ(LoadEditOk("<map-item t='events'/>",
-                         [](CMapEventsDialogModel& m) {
-                             m.Frame().Title = "N";
-                             m.Entry().FlagValues = "Y";
-                             m.CheckAll(true);
-                             EXPECT_EQ(m.CheckedText(), "Birth, Census, Death");
-                             m.CheckAll(false);
-                             EXPECT_EQ(m.CheckedText(), "");
-                         }),
+    EXPECT_EQ(LoadEditOk(
+                  "<map-item t='events'/>",
+                  [](CMapEventsDialogModel& m) {
+                      m.Frame().Title = "N";
+                      m.Entry().FlagValues = "Y";
+                      m.CheckAll(true);
+                      EXPECT_EQ(m.CheckedText(), "Birth, Census, Death");
+                      m.CheckAll(false);
+                      EXPECT_EQ(m.CheckedText(), "");
+                  },
+                  true),
               std::string("<map-item t=\"events\"><title>N</title><icon/>") + NewEntryDefaults +
                   "</map-item>");
 

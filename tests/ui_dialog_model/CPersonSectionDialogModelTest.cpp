@@ -38,20 +38,20 @@ TEST_F(PersonSectionDialogModel, KindChoosesCaptionTitleAndSettings) {
     }
 }
 
-TEST_F(PersonSectionDialogModel, FamilySectionsWithoutSettingsSaveAllSix) {
+TEST_F(PersonSectionDialogModel, FamilySectionsWithoutSettingsShowTheDefaults) {
     CPersonSectionDialogModel& section =
         Load("<item t='Person Section' st='fs'><title>Family Sections</title></item>");
+    EXPECT_FALSE(section.Frame().Enabled);
+    EXPECT_EQ(section.Value("spouses"), "All Spouses");
+    EXPECT_EQ(section.Value("marriage-tags"), "Never");
     EXPECT_FALSE(section.HeadingSentenceEditable());
     section.Value("use-heading-sentence") = "1";
     EXPECT_TRUE(section.HeadingSentenceEditable());
     section.Value("use-heading-sentence") = "0";
+    section.Value("spouses") = "Spouses with Children";
     section.OK();
-    EXPECT_EQ(Saved(),
-              "<item t=\"Person Section\" st=\"fs\"><title>Family Sections</title>"
-              "<enabled>1</enabled><spouses>All Spouses</spouses>"
-              "<heading-format>Family N: ...</heading-format>"
-              "<use-heading-sentence>0</use-heading-sentence><sentence/>"
-              "<note-event>Ignore</note-event><marriage-tags>Never</marriage-tags></item>");
+    EXPECT_EQ(Saved(), "<item t=\"Person Section\" st=\"fs\"><title>Family Sections</title>"
+                       "<spouses>Spouses with Children</spouses></item>");
 }
 
 TEST_F(PersonSectionDialogModel, SavesTheSettingsOfItsKind) {
@@ -63,20 +63,18 @@ TEST_F(PersonSectionDialogModel, SavesTheSettingsOfItsKind) {
         const char* Expected;
     } cases[] = {
         {"ls both on", "<item t='Person Section' st='ls'><title>L</title></item>", "show-id", "1",
-         "<item t=\"Person Section\" st=\"ls\"><title>L</title><enabled>1</enabled>"
-         "<show-gender>1</show-gender><show-id>1</show-id></item>"},
-        // A setting of another kind is dropped; an unknown child stays.
+         "<item t=\"Person Section\" st=\"ls\"><title>L</title><show-id>1</show-id></item>"},
+        // A setting of another kind and an unknown child stay.
         {"fex drops others",
          "<item t='Person Section' st='fex'><title>F</title><enabled>0</enabled>"
          "<spouses>All Spouses</spouses><note>n</note></item>",
          "fex-format", "Text",
-         "<item t=\"Person Section\" st=\"fex\"><note>n</note><title>F</title>"
-         "<enabled>0</enabled><fex-format>Text</fex-format></item>"},
+         "<item t=\"Person Section\" st=\"fex\"><title>F</title><enabled>0</enabled>"
+         "<fex-format>Text</fex-format><spouses>All Spouses</spouses><note>n</note></item>"},
         // A choice the list does not offer is kept.
         {"clr unknown choice",
          "<item t='Person Section' st='clr'><title>C</title><clear>Center</clear></item>", "", "",
-         "<item t=\"Person Section\" st=\"clr\"><title>C</title><enabled>1</enabled>"
-         "<clear>Center</clear></item>"},
+         "<item t=\"Person Section\" st=\"clr\"><title>C</title><clear>Center</clear></item>"},
         {"lit text", "<item t='Person Section' st='lit'><enabled>1</enabled></item>", "text",
          "<b>Hi</b>",
          "<item t=\"Person Section\" st=\"lit\"><title>T</title><enabled>1</enabled>"

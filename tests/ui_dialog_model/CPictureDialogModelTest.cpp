@@ -22,8 +22,8 @@ protected:
             return name == "tree" ? std::string("/photos/tree.jpg") : std::string();
         };
     }
-    Model& Load(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    Model& Load(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         model = std::make_unique<Model>(context);
         model->SetItem(LinkItem(document));
         return *model;
@@ -37,49 +37,56 @@ protected:
     std::unique_ptr<Model> model;
 };
 
-TEST_F(PictureDialogModel, NewPictureSavesTheDefaults) {
-    Model& picture = Load("<item t='Picture'><root-item>0</root-item></item>");
+// Before this was fixed a picture without an image was accepted: its page showed nothing.
+TEST_F(PictureDialogModel, NewPictureNeedsAnImageAndSavesTheDefaults) {
+    Model& picture = Load("<item t='Picture'><root-item>0</root-item></item>", true);
     EXPECT_TRUE(picture.Picture().Image.empty());
     EXPECT_FALSE(picture.Picture().Lightbox);
     EXPECT_FALSE(picture.LightboxEnabled());
     EXPECT_TRUE(picture.HrefEnabled());
     EXPECT_FALSE(picture.TargetEnabled());
     EXPECT_FALSE(picture.SiteSizeEnabled());
+    EXPECT_EQ(picture.Missing(), "Choose an image.");
     picture.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Picture\"><title/><enabled>1</enabled><ps>0</ps>"
+    EXPECT_EQ(picture.ReturnCode(), CItemDialogModel::ReturnCancel);
+    picture.SelectImage("tree");
+    picture.OK();
+    EXPECT_EQ(Saved(), "<item t=\"Picture\"><title>tree</title><enabled>1</enabled><ps>0</ps>"
                        "<image-class>Left</image-class><clear>None</clear>"
                        "<top-margin>Standard</top-margin><use-caption>0</use-caption><caption/>"
                        "<thumb-option>None</thumb-option>"
                        "<use-site-thumbnail-size>1</use-site-thumbnail-size>"
                        "<thumb-width>200</thumb-width><thumb-height>200</thumb-height>"
                        "<html-title/><alt-text/><href/></item>");
-    // An element without any child starts with the lightbox on.
-    EXPECT_TRUE(Load("<item t='Picture'/>").Picture().Lightbox);
 }
 
-TEST_F(PictureDialogModel, LoadsAndWritesBackEveryValue) {
-    Model& picture =
-        Load("<item t='Picture'><keep>x</keep><title>TREE</title><enabled>0</enabled><ps>1</ps>"
-             "<image-class>float-box</image-class><clear>both</clear><top-margin>Tiny</top-margin>"
-             "<use-caption>1</use-caption><caption>a\nb</caption>"
-             "<thumb-option>thumbnail link to page</thumb-option>"
-             "<use-site-thumbnail-size>0</use-site-thumbnail-size><thumb-width>50</thumb-width>"
-             "<thumb-height>60</thumb-height><enable-lightbox>1</enable-lightbox>"
-             "<html-title>T</html-title><alt-text>A</alt-text><href>x.htm</href>"
-             "<target>_TOP</target></item>");
+TEST_F(PictureDialogModel, LoadsEveryValueAndOkWithoutAChangeKeepsThem) {
+    const std::string stored =
+        "<item t=\"Picture\"><keep>x</keep><title>TREE</title><enabled>0</enabled><ps>1</ps>"
+        "<image-class>float-box</image-class><clear>both</clear><top-margin>Tiny</top-margin>"
+        "<use-caption>1</use-caption><caption>a\nb</caption>"
+        "<thumb-option>thumbnail link to page</thumb-option>"
+        "<use-site-thumbnail-size>0</use-site-thumbnail-size><thumb-width>50</thumb-width>"
+        "<thumb-height>60</thumb-height><enable-lightbox>1</enable-lightbox>"
+        "<html-title>T</html-title><alt-text>A</alt-text><href>x.htm</href>"
+        "<target>_TOP</target></item>";
+    Model& picture = Load(stored);
+    EXPECT_EQ(picture.Picture().Image, "tree");
     EXPECT_TRUE(picture.SizeEnabled());
     EXPECT_FALSE(picture.CaptionEnabled());
     EXPECT_FALSE(picture.HrefEnabled());
+    EXPECT_TRUE(picture.Picture().Lightbox);
     picture.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Picture\"><keep>x</keep><title>tree</title><enabled>0</enabled>"
-                       "<ps>1</ps><image-class>float-box</image-class><clear>Both</clear>"
-                       "<top-margin>Tiny</top-margin><use-caption>1</use-caption>"
-                       "<caption>a&#13;\nb</caption>"
-                       "<thumb-option>Thumbnail link to page</thumb-option>"
-                       "<use-site-thumbnail-size>0</use-site-thumbnail-size>"
-                       "<thumb-width>50</thumb-width><thumb-height>60</thumb-height>"
-                       "<enable-lightbox>1</enable-lightbox><html-title>T</html-title>"
-                       "<alt-text>A</alt-text><href>x.htm</href><target>_top</target></item>");
+    EXPECT_EQ(Saved(), stored);
+
+    // The picture writer takes a stored picture without these settings as off, without an
+    // alignment class and at the site's thumbnail size.
+    const Model::PictureState& bare =
+        Load("<item t='Picture'><title>tree</title></item>").Picture();
+    EXPECT_FALSE(model->Frame().Enabled);
+    EXPECT_FALSE(bare.UseSiteThumbnailSize);
+    EXPECT_EQ(bare.Alignment, "");
+    EXPECT_EQ(bare.ThumbWidth, "");
 }
 
 // A graphic the folders do not hold now keeps its name.

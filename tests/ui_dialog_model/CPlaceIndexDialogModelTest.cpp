@@ -37,9 +37,10 @@ protected:
     }
 };
 
-TEST_F(PlaceIndexDialogModel, LoadsLevelsAndOptionsOnlyFromItemsThatHaveThem) {
+TEST_F(PlaceIndexDialogModel, LoadsLevelsAndOptions) {
     const struct {
         const char* Name;
+        bool New;
         const char* Item;
         const char* Url;
         const char* Menu;
@@ -49,35 +50,35 @@ TEST_F(PlaceIndexDialogModel, LoadsLevelsAndOptionsOnlyFromItemsThatHaveThem) {
         const char* Options;
         const char* Sites;
     } cases[] = {
-        {"new top item",
+        {"new top item", true,
          "<item t='Place Index'><title>Places</title><root-item>1</root-item></item>", "ui07",
          "MenuBar", "places", "0010110000", "By Places", "110010111", "000"},
-        {"new nested item", "<item t='Place Index'><root-item>0</root-item></item>", "ui07", "None",
-         "places", "0010110000", "By Places", "110010111", "000"},
-        // Saved before levels and options existed: the dialog's own defaults, no site ticked.
-        {"older item",
+        {"new nested item", true, "<item t='Place Index'><root-item>0</root-item></item>", "ui07",
+         "None", "places", "0010110000", "By Places", "110010111", "000"},
+        // What the index writer reads of a stored item: no level, no format and the first
+        // four options off when they are not said.
+        {"older item", false,
          "<item t='Place Index'><title>P</title><url>places</url><menu>Top</menu>"
          "<image>home</image><static-indent>0</static-indent><sites><choice>Bing</choice>"
          "</sites><root-item>1</root-item></item>",
-         "places", "Top", "home", "0010110000", "By Places", "110010111", "000"},
-        // Missing options of a saved item are on, but for "info only".
-        {"saved item, options missing",
+         "places", "Top", "home", "0000000000", "", "000011111", "010"},
+        {"saved item, options missing", false,
          "<item t='Place Index'><title>P</title><url>p</url><l0>1</l0><l9>1</l9>"
          "<master-format>by subfields</master-format><sites><choice>OpenStreetMap</choice>"
          "<choice>Google</choice></sites></item>",
-         "p", "None", "places", "1000000001", "By Subfields", "110111111", "101"},
-        {"saved item, every option off",
+         "p", "None", "none", "1000000001", "By Subfields", "000011111", "101"},
+        {"saved item, every option off", false,
          "<item t='Place Index'><title>P</title><url>p</url><l0>0</l0><l2>yes</l2>"
          "<master-format>Alphabetical</master-format><static-indent>0</static-indent>"
          "<show-info>0</show-info><info-only>0</info-only><show-excluded>0</show-excluded>"
          "<use-place-style>0</use-place-style><index-page-map-links>0</index-page-map-links>"
          "<info-page-map-links>0</info-page-map-links><only-with-latlong>0</only-with-latlong>"
          "<use-icon-for-links>0</use-icon-for-links></item>",
-         "p", "None", "places", "0000000000", "Alphabetical", "000000000", "000"},
+         "p", "None", "none", "0000000000", "Alphabetical", "000000000", "000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Model& index = Load(c.Item);
+        const Model& index = c.New ? LoadNew(c.Item) : Load(c.Item);
         EXPECT_EQ(index.Frame().Url, c.Url);
         EXPECT_EQ(index.Frame().Menu, c.Menu);
         EXPECT_EQ(index.Frame().Image, c.Image);
@@ -144,27 +145,24 @@ TEST_F(PlaceIndexDialogModel, OkWritesEveryValueInOrder) {
     index.PlaceIndex().Sites[0].Ticked = true;
     index.OK();
     EXPECT_EQ(index.ReturnCode(), CItemDialogModel::ReturnOK);
-    // A site quorvel.ini no longer names is kept after the offered ones.
-    EXPECT_EQ(Saved(), "<item t=\"Place Index\" id=\"ui3\"><item t=\"Text\"/><keep>x</keep>"
-                       "<title>Where they lived</title><enabled>0</enabled><url>where</url>"
-                       "<menu>SideBar</menu><image>home</image>"
-                       "<description>one&#13;\ntwo</description><l0>0</l0><l1>0</l1><l2>0</l2>"
-                       "<l3>0</l3><l4>0</l4><l5>1</l5><l6>0</l6><l7>0</l7><l8>0</l8><l9>0</l9>"
-                       "<master-format>By Subfields</master-format>"
-                       "<static-indent>0</static-indent><show-info>0</show-info>"
-                       "<info-only>1</info-only><show-excluded>0</show-excluded>"
-                       "<use-place-style>0</use-place-style>"
+    // The changed values only, each in its place; a site quorvel.ini no longer names is kept
+    // after the offered ones.
+    EXPECT_EQ(Saved(), "<item t=\"Place Index\" id=\"ui3\"><item t=\"Text\"/>"
+                       "<title>Where they lived</title><url>where</url><menu>SideBar</menu>"
+                       "<image>home</image><description>one&#13;\ntwo</description><l0>0</l0>"
+                       "<l5>1</l5><master-format>By Subfields</master-format>"
+                       "<info-only>1</info-only><use-place-style>0</use-place-style>"
                        "<index-page-map-links>0</index-page-map-links>"
                        "<info-page-map-links>0</info-page-map-links>"
                        "<only-with-latlong>0</only-with-latlong>"
-                       "<use-icon-for-links>0</use-icon-for-links>"
+                       "<use-icon-for-links>0</use-icon-for-links><keep>x</keep>"
                        "<sites><choice>Google</choice><choice>Bing</choice>"
                        "<choice>Retired</choice></sites></item>");
 }
 
 TEST_F(PlaceIndexDialogModel, NewItemAndCancel) {
     Model& index =
-        Load("<item t='Place Index'><title>Places</title><root-item>1</root-item></item>");
+        LoadNew("<item t='Place Index'><title>Places</title><root-item>1</root-item></item>");
     index.OK();
     EXPECT_EQ(Saved(), "<item t=\"Place Index\"><title>Places</title><enabled>1</enabled>"
                        "<url>ui07</url><menu>MenuBar</menu><image>places</image><description/>"

@@ -15,7 +15,7 @@ TEST_F(RssFeedDialogModel, OkWritesTheValuesInOrder) {
         const char* Name;
         const char* Item;
         void (*Edit)(CRssFeedDialogModel&);
-        const char* Expected;
+        const char* Expected; // nullptr: as stored
     } cases[] = {
         {"new item takes the defaults",
          "<item t='RSS Feed' id='ui9'><root-item>0</root-item></item>",
@@ -38,33 +38,27 @@ TEST_F(RssFeedDialogModel, OkWritesTheValuesInOrder) {
              feed.Feed().Format = "Full";
              feed.Feed().UserClass = "wide";
          },
-         "<item t=\"RSS Feed\"><keep>x</keep><enabled>0</enabled><title>Blog</title>"
-         "<show-title>1</show-title><ps>2</ps><url>https://example.org/rss</url>"
-         "<max-entries>12</max-entries><format>Full</format><user-class>wide</user-class>"
-         "</item>"},
-        // Stored values load as they are and go back unchanged; "yes" ticks the box.
+         "<item t=\"RSS Feed\"><title>Blog</title><show-title>1</show-title><ps>2</ps>"
+         "<url>https://example.org/rss</url><max-entries>12</max-entries><format>Full</format>"
+         "<user-class>wide</user-class><keep>x</keep></item>"},
+        // Stored values load as they are and go back unchanged.
         {"unchanged values the lists do not offer",
-         "<item t='RSS Feed'><enabled>0</enabled><title>T</title><show-title>yes</show-title>"
+         "<item t=\"RSS Feed\"><enabled>0</enabled><title>T</title><show-title>yes</show-title>"
          "<ps>4</ps><url>u</url><max-entries>3</max-entries><format>links</format>"
          "<user-class>c</user-class></item>",
-         [](CRssFeedDialogModel&) {},
-         "<item t=\"RSS Feed\"><enabled>0</enabled><title>T</title><show-title>1</show-title>"
-         "<ps>4</ps><url>u</url><max-entries>3</max-entries><format>Links</format>"
-         "<user-class>c</user-class></item>"},
+         [](CRssFeedDialogModel&) {}, nullptr},
         {"format the list does not offer",
-         "<item t='RSS Feed'><title>T</title><url>u</url><format>Headlines</format></item>",
-         [](CRssFeedDialogModel&) {},
-         "<item t=\"RSS Feed\"><enabled>1</enabled><title>T</title><show-title>0</show-title>"
-         "<ps>0</ps><url>u</url><max-entries>5</max-entries><format>Headlines</format>"
-         "<user-class/></item>"},
+         "<item t=\"RSS Feed\"><title>T</title><url>u</url><format>Headlines</format></item>",
+         [](CRssFeedDialogModel&) {}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        CRssFeedDialogModel& feed = Load(c.Item);
+        CRssFeedDialogModel& feed =
+            std::string(c.Name) == "new item takes the defaults" ? LoadNew(c.Item) : Load(c.Item);
         c.Edit(feed);
         feed.OK();
         EXPECT_EQ(feed.ReturnCode(), CItemDialogModel::ReturnOK);
-        EXPECT_EQ(Saved(), c.Expected);
+        EXPECT_EQ(Saved(), c.Expected ? c.Expected : c.Item);
     }
 }
 

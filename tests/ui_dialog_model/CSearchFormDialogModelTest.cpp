@@ -20,9 +20,10 @@ protected:
             saved = values;
         };
     }
-    CSearchFormDialogModel& Load(const std::string& itemXml, const std::string& siteXml) {
+    CSearchFormDialogModel& Load(const std::string& itemXml, const std::string& siteXml,
+                                 bool isNew = false) {
         site = XmlDoc::FromString(siteXml, "site");
-        document = LinkItemDocument(itemXml);
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         model = std::make_unique<CSearchFormDialogModel>(context);
         model->SetItem(LinkItem(document));
         return *model;
@@ -37,7 +38,7 @@ protected:
 };
 
 TEST_F(SearchFormDialogModel, NewItemShowsStartingValues) {
-    CSearchFormDialogModel& search = Load("<item t='Search'/>", "<values/>");
+    CSearchFormDialogModel& search = Load("<item t='Search'/>", "<values/>", true);
     EXPECT_TRUE(search.Frame().Enabled);
     EXPECT_EQ(search.Search().MaxPages, "10");
     EXPECT_EQ(search.Search().PerPage, "50");
@@ -61,18 +62,18 @@ TEST_F(SearchFormDialogModel, EditThenOkKeepsTheUserClass) {
     EXPECT_FALSE(search.Shared().NonPrimary);
     EXPECT_FALSE(search.Shared().Places);
     EXPECT_FALSE(search.PlaceOptionsEnabled());
+    // The search page matches diacritics unless the form says otherwise.
+    EXPECT_TRUE(search.Search().MatchDiacritics);
     search.Frame().Enabled = false;
     search.Search().PerPage = "25";
-    search.Search().MatchDiacritics = true;
+    search.Search().MatchDiacritics = false;
     search.Search().HelpText = "Type\r\na name";
     search.Shared().Places = true;
     search.OK();
-    EXPECT_EQ(Saved(),
-              "<item t=\"Search\" id=\"ui7\"><user-class>wide</user-class>"
-              "<enabled>0</enabled><title>Find</title><max-pages>10</max-pages>"
-              "<per-page>25</per-page><method>Odd</method>"
-              "<method-checkbox>1</method-checkbox><match-diacritics>1</match-diacritics>"
-              "<show-places>0</show-places><help-text>Type&#13;\na name</help-text></item>");
+    EXPECT_EQ(Saved(), "<item t=\"Search\" id=\"ui7\"><title>Find</title><per-page>25</per-page>"
+                       "<user-class>wide</user-class><method>Odd</method>"
+                       "<match-diacritics>0</match-diacritics>"
+                       "<help-text>Type&#13;\na name</help-text></item>");
     EXPECT_EQ(saved, (std::map<std::string, std::string>{{"non-primary", "0"},
                                                          {"spouses", "1"},
                                                          {"parents", "0"},
@@ -80,11 +81,16 @@ TEST_F(SearchFormDialogModel, EditThenOkKeepsTheUserClass) {
                                                          {"show-excluded-places", "1"}}));
 }
 
-TEST_F(SearchFormDialogModel, CancelWritesNothing) {
+TEST_F(SearchFormDialogModel, CancelAndOkWithoutAChangeWriteNothing) {
     const std::string item = "<item t=\"Search\"><title>Find</title></item>";
     CSearchFormDialogModel& search = Load(item, "<values/>");
     search.Shared().Spouses = false;
     search.Cancel();
+    EXPECT_EQ(Saved(), item);
+    EXPECT_TRUE(saved.empty());
+
+    // Before this was fixed OK wrote the shared settings into a site that had none.
+    Load(item, "<values><misc/></values>").OK();
     EXPECT_EQ(Saved(), item);
     EXPECT_TRUE(saved.empty());
 }

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(SlideShowDialogModel, NewShowTakesTheDefaults) {
-    Model& show = Load("<item t='SlideShow'><root-item>0</root-item></item>");
+    Model& show = LoadNew("<item t='SlideShow'><root-item>0</root-item></item>");
     EXPECT_EQ(show.FolderList(), (std::vector<std::string>{Model::NoFolder, "slides"}));
     EXPECT_EQ(show.EffectList(), (std::vector<std::string>{"none", "fade"}));
     EXPECT_FALSE(show.CanOK());
@@ -52,24 +52,20 @@ TEST_F(SlideShowDialogModel, NewShowTakesTheDefaults) {
 }
 
 TEST_F(SlideShowDialogModel, StoredValuesWinAndAreKept) {
-    Model& show = Load(
-        "<item t='SlideShow'><keep>x</keep><title>S</title><folder>SLIDES</folder>"
+    const std::string stored =
+        "<item t=\"SlideShow\"><keep>x</keep><title>S</title><folder>SLIDES</folder>"
         "<pause>0</pause><effect>fade</effect><parameters>speed:9</parameters>"
-        "<timeout>600</timeout><thumbs-position>left</thumbs-position><clear>top</clear></item>");
+        "<timeout>600</timeout><thumbs-position>left</thumbs-position><clear>top</clear></item>";
+    Model& show = Load(stored);
     EXPECT_EQ(show.Show().Folder, "slides");
     EXPECT_EQ(show.Show().Parameters, "speed:9");
     EXPECT_TRUE(show.ThumbSizesEnabled());
+    // What the show writer assumes for values the item lacks: off, no size.
+    EXPECT_FALSE(show.Frame().Enabled || show.Show().ShowTitle || show.Show().AutoStart);
+    EXPECT_EQ(show.Show().Width, "0");
+    EXPECT_EQ(show.Show().CaptionHeight, "50");
     show.OK();
-    EXPECT_EQ(Saved(), "<item t=\"SlideShow\"><keep>x</keep><title>S</title><enabled>1</enabled>"
-                       "<show-title>1</show-title><ps>0</ps><folder>slides</folder>"
-                       "<width>300</width><height>300</height>"
-                       "<slideshow-class>Left</slideshow-class><clear>top</clear>"
-                       "<show-caption>1</show-caption><caption-height>40</caption-height>"
-                       "<auto-start>1</auto-start><pause>0</pause><effect>fade</effect>"
-                       "<parameters>speed:9</parameters><controls-position>None"
-                       "</controls-position><timeout>600</timeout>"
-                       "<thumbs-position>Left</thumbs-position><list-width>160</list-width>"
-                       "<thumb-width>50</thumb-width><thumb-height>50</thumb-height></item>");
+    EXPECT_EQ(Saved(), stored);
 }
 
 TEST_F(SlideShowDialogModel, MissingFolderWaitsAndCancelKeeps) {

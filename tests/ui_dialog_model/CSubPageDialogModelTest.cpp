@@ -37,25 +37,27 @@ TEST_F(SubPageDialogModel, LoadsTheStoredValues) {
          "<image>HOME</image><enabled>0</enabled><page-set>custom 1</page-set>"
          "<footer>f</footer><root-item>1</root-item></item>",
          "family", "SideBar", "home", "Custom 1", false, false, "Footer"},
-        // The custom page writer's default for an item that names no page set.
+        // What the page writers assume for a stored page that does not say: off, in no menu,
+        // in the custom page writer's default page set.
         {"no page set", "<item t='SubPage'><title>T</title><url>a</url></item>", "a", "None",
-         "none", "List Pages", true, true, "Description"},
-        // Values the lists do not offer are kept as stored; a menu keeps the place's entry.
+         "none", "List Pages", true, false, "Description"},
+        // Values the lists do not offer are kept as stored.
         {"values not offered",
          "<item t='SubPage'><title>T</title><url>a</url><menu>Top</menu><image>gone</image>"
          "<page-set>Custom 9</page-set></item>",
-         "a", "None", "gone", "Custom 9", true, true, "Description"},
+         "a", "Top", "gone", "Custom 9", true, false, "Description"},
         {"main page", "<item t='SubPage' st='Main Page'><title>Home</title><url>home</url></item>",
-         "index", "None", "none", "List Pages", true, true, "Description"},
+         "index", "None", "none", "List Pages", true, false, "Description"},
         // An item without a title still loads what it has.
         {"no title",
          "<item t='SubPage'><url>kept</url><page-set>Chart Pages</page-set><enabled>0</enabled>"
          "<root-item>1</root-item></item>",
-         "kept", "MenuBar", "none", "Chart Pages", false, false, "Description"},
+         "kept", "None", "none", "Chart Pages", false, false, "Description"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const CSubPageDialogModel& page = Load(c.Item);
+        const CSubPageDialogModel& page =
+            std::string(c.Name).starts_with("new") ? LoadNew(c.Item) : Load(c.Item);
         EXPECT_EQ(page.Caption(), "Edit Custom Page");
         EXPECT_EQ(page.HelpPage(), "custompages.htm");
         EXPECT_EQ(page.Frame().Url, c.Url);
@@ -81,7 +83,7 @@ TEST_F(SubPageDialogModel, OkNeedsTitleAndFileName) {
     EXPECT_FALSE(page.CanOK());
 }
 
-TEST_F(SubPageDialogModel, OkWritesValuesBeforeNestedItemsAndPartsAfter) {
+TEST_F(SubPageDialogModel, OkWritesChangedValuesInPlaceAndNewOnesBeforeNestedItems) {
     CSubPageDialogModel& page =
         Load("<item t='SubPage' id='ui2'><title>Old</title><item t='Text' id='ui3'/>"
              "<contents>x</contents><keep>k</keep><header>h</header>"
@@ -100,11 +102,11 @@ TEST_F(SubPageDialogModel, OkWritesValuesBeforeNestedItemsAndPartsAfter) {
     page.PageProperties().StorePart("   ");
     page.OK();
     EXPECT_EQ(page.ReturnCode(), CItemDialogModel::ReturnOK);
+    // A page without "enabled" is off: unticking changes nothing. The header of blanks goes.
     EXPECT_EQ(Saved(), "<item t=\"SubPage\" id=\"ui2\"><title>Family</title><url>family</url>"
-                       "<menu>SubMenu</menu><image>photos</image><enabled>0</enabled>"
-                       "<page-set>Custom 2</page-set><ps>1</ps>"
-                       "<contents>one&#13;\ntwo</contents><item t=\"Text\" id=\"ui3\"/>"
-                       "<keep>k</keep><description>About</description></item>");
+                       "<menu>SubMenu</menu><image>photos</image><page-set>Custom 2</page-set>"
+                       "<ps>1</ps><item t=\"Text\" id=\"ui3\"/><contents>one&#13;\ntwo</contents>"
+                       "<description>About</description><keep>k</keep></item>");
 }
 
 TEST_F(SubPageDialogModel, OkOfAnUnchangedItem) {
@@ -117,23 +119,20 @@ TEST_F(SubPageDialogModel, OkOfAnUnchangedItem) {
          nullptr},
         {"top-level page keeps its stray ps",
          "<item t='SubPage'><title>T</title><url>t</url><ps>2</ps><root-item>1</root-item></item>",
-         "<item t=\"SubPage\"><title>T</title><url>t</url><menu>MenuBar</menu><image>none</image>"
-         "<enabled>1</enabled><page-set>List Pages</page-set><contents/><ps>2</ps></item>"},
+         "<item t=\"SubPage\"><title>T</title><url>t</url><ps>2</ps></item>"},
         {"nested page with values not offered",
          "<item t='SubPage'><title>T</title><url>t</url><image>gone</image><ps>7</ps>"
          "<page-set>Custom 9</page-set></item>",
-         "<item t=\"SubPage\"><title>T</title><url>t</url><menu>None</menu><image>gone</image>"
-         "<enabled>1</enabled><page-set>Custom 9</page-set><ps>7</ps><contents/></item>"},
+         "<item t=\"SubPage\"><title>T</title><url>t</url><image>gone</image><ps>7</ps>"
+         "<page-set>Custom 9</page-set></item>"},
         {"main page",
          "<item t='SubPage' st='Main Page'><title>Home</title><url>x</url>"
          "<root-item>1</root-item></item>",
-         "<item t=\"SubPage\" st=\"Main Page\"><title>Home</title><url>index</url>"
-         "<menu>MenuBar</menu><image>none</image><enabled>1</enabled>"
-         "<page-set>List Pages</page-set><contents/></item>"},
+         "<item t=\"SubPage\" st=\"Main Page\"><title>Home</title><url>x</url></item>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        CSubPageDialogModel& page = Load(c.Item);
+        CSubPageDialogModel& page = c.Expected ? Load(c.Item) : LoadNew(c.Item);
         if (!c.Expected) {
             // A new page cannot be saved without a title.
             page.OK();

@@ -44,7 +44,7 @@ TEST_F(TableRowDialogModel, TitleComesFromTheFirstCountedCellWithText) {
     }
 }
 
-TEST_F(TableRowDialogModel, LoadThenOkWritesTheValuesInOrder) {
+TEST_F(TableRowDialogModel, LoadThenOkWithoutAChangeKeepsTheRow) {
     const struct {
         const char* Item;
         const char* Expected;
@@ -52,14 +52,13 @@ TEST_F(TableRowDialogModel, LoadThenOkWritesTheValuesInOrder) {
         {"<item t='Row' id='ui2'><c1>Born</c1><c2>1850\nParis</c2><c7>kept</c7>"
          "<cells>2</cells><title>old</title><row-type>heading</row-type>"
          "<root-item>0</root-item></item>",
-         "<item t=\"Row\" id=\"ui2\"><title>Born</title><enabled>1</enabled>"
-         "<row-type>Heading</row-type><ps>0</ps><cells>2</cells><c1>Born</c1>"
-         "<c2>1850&#13;\nParis</c2><c7>kept</c7></item>"},
+         "<item t=\"Row\" id=\"ui2\"><c1>Born</c1><c2>1850\nParis</c2><c7>kept</c7>"
+         "<cells>2</cells><title>old</title><row-type>heading</row-type></item>"},
         // Values the lists do not offer and unknown children are kept.
         {"<item t='Row'><enabled>0</enabled><row-type>Footer</row-type><ps>1</ps>"
          "<cells>10</cells><c8>x</c8><extra>y</extra></item>",
-         "<item t=\"Row\"><extra>y</extra><title>x</title><enabled>0</enabled>"
-         "<row-type>Footer</row-type><ps>1</ps><cells>10</cells><c8>x</c8></item>"},
+         "<item t=\"Row\"><enabled>0</enabled><row-type>Footer</row-type><ps>1</ps>"
+         "<cells>10</cells><c8>x</c8><extra>y</extra></item>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Item);
@@ -72,7 +71,7 @@ TEST_F(TableRowDialogModel, LoadThenOkWritesTheValuesInOrder) {
 }
 
 TEST_F(TableRowDialogModel, NewItemNeedsACellTextAndCancelKeepsTheItem) {
-    CTableRowDialogModel& row = Load("<item t='Row'><root-item>0</root-item></item>");
+    CTableRowDialogModel& row = LoadNew("<item t='Row'><root-item>0</root-item></item>");
     EXPECT_EQ(row.Caption(), "Edit Table Row");
     EXPECT_EQ(row.HelpPage(), "usertablerow.htm");
     EXPECT_EQ(row.Row().RowType, "Data");

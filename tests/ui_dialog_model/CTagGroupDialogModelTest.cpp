@@ -100,14 +100,11 @@ TEST_F(TagGroupDialogModel, SavesTheElementsOfEachGroupType) {
         const char* Item;
         const char* Expected;
     } cases[] = {
-        // Panel options stay unwritten for a Body group even when they hold values.
+        // Unchanged, a group stays as it was, panel options of a Body group too.
         {"body",
          "<item t='Tag Group'><title>Life</title><group-type>Body</group-type>"
          "<alignment>Left</alignment><class>x</class><width>5</width></item>",
-         "<item t=\"Tag Group\"><title>Life</title><group-type>Body</group-type>"
-         "<enabled>1</enabled><sort>By Date</sort><new-para>1</new-para><primary>Both</primary>"
-         "<witnessed>Both</witnessed><vwitnessed>Both</vwitnessed><min-tags>1</min-tags>"
-         "<max-tags>99999</max-tags></item>"},
+         nullptr},
         {"table, flag, selected",
          "<item t='Tag Group'><title>T</title><group-type>Table Panel</group-type>"
          "<flag-label>Printed</flag-label><flag-include>0</flag-include>"
@@ -122,35 +119,14 @@ TEST_F(TagGroupDialogModel, SavesTheElementsOfEachGroupType) {
          "<vwitnessed>Both</vwitnessed><min-tags>2</min-tags><max-tags>9</max-tags>"
          "<event-filter>Selected</event-filter><event-types><v>Birth</v><v>Gone</v>"
          "</event-types><extra>kept</extra></item>",
-         "<item t=\"Tag Group\"><extra>kept</extra><title>T</title>"
-         "<group-type>Table Panel</group-type><flag-label>Printed</flag-label>"
-         "<flag-include>0</flag-include><flag-values>Y</flag-values><enabled>0</enabled>"
-         "<show-title>1</show-title><sort>By Tag Group and Date</sort>"
-         "<place-format>Short</place-format><place-style>Inherit</place-style>"
-         "<exclude-body>1</exclude-body><alignment>Right</alignment><width>300</width>"
-         "<height>0</height><content1>Date</content1><class1>Grid Column 1</class1>"
-         "<heading1>When</heading1><content2>Place</content2>"
-         "<class2>Table Panel Cell</class2><content3>Use sentence</content3>"
-         "<class3>Table Panel Cell</class3><primary>Primary Only</primary>"
-         "<witnessed>Both</witnessed><vwitnessed>Both</vwitnessed><min-tags>2</min-tags>"
-         "<max-tags>9</max-tags><event-filter>Selected</event-filter>"
-         "<event-types><v>Birth</v><v>Gone</v></event-types></item>"},
+         nullptr},
         // An item without a title still loads its values.
         {"block, untitled",
          "<item t='Tag Group'><group-type>Block Panel</group-type><spread-by>Decade</spread-by>"
          "<show-exhibits>0</show-exhibits><event-filter>Selected</event-filter></item>",
          "<item t=\"Tag Group\"><title>B</title><group-type>Block Panel</group-type>"
-         "<enabled>1</enabled><sort>By Date</sort><place-format>Inherit</place-format>"
-         "<place-style>Inherit</place-style><width>200</width><height>0</height>"
-         "<spread-by>Decade</spread-by><cell-heading/><empty-cell-heading/>"
-         "<content1>[QV-TAGLABEL]&lt;[:CR:][D]&gt;&lt;[:CR:][WO]&gt;</content1>"
-         "<min-cell-width>5em</min-cell-width><max-cell-width>20em</max-cell-width>"
-         "<min-cell-height>8em</min-cell-height><max-cell-height>8em</max-cell-height>"
-         "<add-birth-death>0</add-birth-death><show-citations>1</show-citations>"
-         "<show-exhibits>0</show-exhibits><remove-white-space>1</remove-white-space>"
-         "<primary>Both</primary><witnessed>Both</witnessed><vwitnessed>Both</vwitnessed>"
-         "<min-tags>1</min-tags><max-tags>99999</max-tags><event-filter>Selected</event-filter>"
-         "<event-types/></item>"},
+         "<spread-by>Decade</spread-by><show-exhibits>0</show-exhibits>"
+         "<event-filter>Selected</event-filter></item>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -159,7 +135,8 @@ TEST_F(TagGroupDialogModel, SavesTheElementsOfEachGroupType) {
             group.Frame().Title = "B";
         group.OK();
         EXPECT_EQ(group.ReturnCode(), CItemDialogModel::ReturnOK);
-        EXPECT_EQ(Saved(), c.Expected);
+        EXPECT_EQ(Saved(),
+                  c.Expected ? c.Expected : XmlDoc::OuterXml(LinkItem(LinkItemDocument(c.Item))));
     }
 }
 

@@ -21,7 +21,7 @@ const TimelineEntry Kings{"Kings", "#c00", "Subject IDs", "1; 2", "", ""};
 
 TEST_F(TimelineDialogModel, NewItemStartsWithTheDefaults) {
     CTimelineDialogModel& timeline =
-        Load("<item t='Chart' st='Timeline'><root-item>1</root-item></item>");
+        LoadNew("<item t='Chart' st='Timeline'><root-item>1</root-item></item>");
     const auto& chart = timeline.Chart();
     EXPECT_EQ(timeline.Caption(), "Edit Timeline Chart");
     EXPECT_EQ(timeline.HelpPage(), "charttime.htm");
@@ -91,6 +91,12 @@ TEST_F(TimelineDialogModel, OkWritesValuesPagePartsAndEntriesInOrder) {
     EXPECT_EQ(timeline.Chart().NameOption, "Surname Only");
     EXPECT_EQ(timeline.Frame().Menu, "None");
     EXPECT_EQ(timeline.Entries().size(), 1u);
+    // What the chart maker assumes for what the item does not say: no lifespan, no box
+    // height.
+    EXPECT_EQ(timeline.Chart().LifespanOption, "No lifespan in box");
+    EXPECT_EQ(timeline.Missing(), "Enter a title.");
+    timeline.Frame().Title = "Kings";
+    EXPECT_EQ(timeline.Missing(), "Enter a box height above 10.");
     timeline.Frame().Title = "Kings";
     timeline.Chart().StartYear = "1066";
     timeline.Chart().BoxHeight = "40";
@@ -99,13 +105,10 @@ TEST_F(TimelineDialogModel, OkWritesValuesPagePartsAndEntriesInOrder) {
     EXPECT_EQ(timeline.ReturnCode(), CItemDialogModel::ReturnOK);
     EXPECT_EQ(Saved(),
               "<item t=\"Chart\" st=\"Timeline\" id=\"ui5\"><keep>x</keep><title>Kings</title>"
-              "<enabled>1</enabled><url>kings</url><menu>None</menu><image>none</image>"
-              "<start-year>1066</start-year><end-year/><name-option>Surname Only</name-option>"
-              "<box-lifespan-option>Lifespan on subject line</box-lifespan-option>"
-              "<box-lifespan-format>bbb date, ddd date</box-lifespan-format>"
-              "<box-date-format>gone</box-date-format><box-height>40</box-height>"
-              "<truncate-at>0</truncate-at><pad-pixels>0</pad-pixels><pad-years>0</pad-years>"
-              "<legend-position>Top</legend-position><header>Head</header>"
+              "<url>kings</url><start-year>1066</start-year>"
+              "<name-option>SURNAME ONLY</name-option><box-date-format>gone</box-date-format>"
+              "<box-height>40</box-height><legend-position>Top</legend-position>"
+              "<header>Head</header>"
               "<entry><title>Kings</title><color/><entry-type>Subject IDs</entry-type>"
               "<text>1;2</text><start-year/><end-year/></entry>"
               "<entry><title>Wars</title><color>blue</color><entry-type>Timeline File"

@@ -19,8 +19,9 @@ const std::string Imported = "<title>Smiths</title><chart-image>smiths.jpg</char
                              "<quality>80</quality><member><id>3</id></member>";
 
 TEST_F(VcfChartDialogModel, NewImportOpensWithTheDefaults) {
+    // The import fills the new item before the dialog opens.
     CVcfChartDialogModel& chart =
-        Load("<item t='Chart' st='VCF'>" + Imported + "<root-item>0</root-item></item>");
+        LoadNew("<item t='Chart' st='VCF'>" + Imported + "<root-item>0</root-item></item>");
     EXPECT_EQ(chart.Caption(), "Edit VCF Chart");
     EXPECT_EQ(chart.HelpPage(), "chartvcf.htm");
     EXPECT_EQ(chart.Frame().Title, "Smiths");
@@ -60,14 +61,14 @@ TEST_F(VcfChartDialogModel, OkKeepsTheImportAndHiddenValues) {
     chart.PageProperties().SelectRow(0);
     chart.PageProperties().StorePart(" Family ");
     chart.OK();
-    EXPECT_EQ(Saved(), "<item t=\"Chart\" st=\"VCF\" id=\"ui8\"><chart-image>smiths.jpg"
-                       "</chart-image><chart-width>800</chart-width><chart-height>600"
-                       "</chart-height><quality>80</quality><member><id>3</id></member>"
-                       "<keep>x</keep><title>Smiths</title><enabled>1</enabled>"
+    // The import's values stay; the changed ones follow the title.
+    EXPECT_EQ(Saved(), "<item t=\"Chart\" st=\"VCF\" id=\"ui8\"><title>Smiths</title>"
                        "<show-title>0</show-title><item-class>Content Item</item-class>"
-                       "<url>smiths</url><menu>Top</menu><image>home</image>"
-                       "<align>Justify</align><clear>Right</clear><pecl>0</pecl>"
-                       "<description>Family</description></item>");
+                       "<chart-image>smiths.jpg</chart-image><chart-width>800</chart-width>"
+                       "<chart-height>600</chart-height><quality>80</quality>"
+                       "<member><id>3</id></member><url>smiths</url><menu>Top</menu>"
+                       "<image>home</image><align>Justify</align><clear>right</clear>"
+                       "<pecl>0</pecl><description>Family</description><keep>x</keep></item>");
 }
 
 TEST_F(VcfChartDialogModel, ReloadTakesTheNewChart) {

@@ -65,10 +65,10 @@ TEST_F(WebFontDialogModel, LoadsAndWritesTheItem) {
     EXPECT_FALSE(font.Frame().Enabled);
     font.Font().Variants[1].Checked = true;
     font.OK();
-    // A variant the family does not list now is kept while the family stays.
-    EXPECT_EQ(Saved(), "<item t=\"Web Font\"><keep>x</keep><title>Open Sans</title>"
-                       "<enabled>0</enabled><code>Open+Sans</code><source>Google</source>"
-                       "<alt>Arial</alt><page-set>Person Pages</page-set>"
+    // A variant the family does not list now is kept while the family stays; the values the
+    // user did not change stay as they were.
+    EXPECT_EQ(Saved(), "<item t=\"Web Font\"><keep>x</keep><title>open sans</title>"
+                       "<enabled>0</enabled><alt>Arial</alt><page-set>Person Pages</page-set>"
                        "<variant code=\"300\"/><variant code=\"400\"/>"
                        "<variant code=\"700italic\"/><variant code=\"900\"/></item>");
 }

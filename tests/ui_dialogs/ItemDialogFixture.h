@@ -66,10 +66,19 @@ void OnNextDialog(std::function<void(Form&)> steps) {
 // its sub items).
 class ItemDialogFixture : public ::testing::Test {
 protected:
-    // Opens the form on the working copy's first element (prepare runs before SetItem).
+    // Opens the form on the working copy's first element, a stored item (prepare runs before
+    // SetItem); OpenNew on a new item.
     template <class Form>
     Form& Open(const std::string& itemXml, const std::function<void(Form&)>& prepare = {}) {
-        document = LinkItemDocument(itemXml);
+        return OpenDocument<Form>(LinkItemDocument(itemXml), prepare);
+    }
+    template <class Form>
+    Form& OpenNew(const std::string& itemXml, const std::function<void(Form&)>& prepare = {}) {
+        return OpenDocument<Form>(NewItemDocument(itemXml), prepare);
+    }
+    template <class Form>
+    Form& OpenDocument(XmlDoc loaded, const std::function<void(Form&)>& prepare) {
+        document = std::move(loaded);
         auto form = std::make_unique<Form>(context, nullptr);
         Form& shown = *form;
         dialog = std::move(form);
@@ -90,7 +99,10 @@ protected:
     void Type(QLineEdit* edit, const QString& text) { FocusAndType(edit, text); }
     void Type(const char* box, const QString& text) { FocusAndType(Get<QLineEdit>(box), text); }
     // The item or sub item under test.
-    XmlNode Element() const { return document.Root().FirstChildElement(); }
+    XmlNode Element() const {
+        const XmlNode root = document.Root();
+        return root.Name() == "working-copy" ? root.FirstChildElement() : root;
+    }
     std::string Saved() const { return XmlDoc::OuterXml(Element()); }
 
     ItemDialogContext context;

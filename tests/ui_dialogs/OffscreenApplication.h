@@ -4,17 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
-// One application for the whole test program, on Qt's offscreen platform: no display.
+// One application for the whole test program, on Qt's offscreen platform: no display. Its one
+// screen is a laptop's, 1366 by 768 pixels; a run with QT_SCALE_FACTOR=2 sees it as half that.
 class OffscreenApplication : public testing::Environment {
 public:
     void SetUp() override {
         // Each test file registers one; only the first makes the application.
         if (QApplication::instance())
             return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Each process its own file: test programs run side by side.
+        const std::filesystem::path screens =
+            std::filesystem::path(QV_BINARY_DIR) /
+            ("offscreen-laptop-" + std::to_string(QCoreApplication::applicationPid()) + ".json");
+        std::ofstream(screens) << R"({"screens": [{"name": "laptop", "x": 0, "y": 0, )"
+                                  R"("width": 1366, "height": 768, "logicalDpi": 96, )"
+                                  R"("logicalBaseDpi": 96}]})";
+        const std::string platform = "offscreen:configfile=" + screens.string();
+        qputenv("QT_QPA_PLATFORM", platform.c_str());
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
+        std::filesystem::remove(screens);
     }
     void TearDown() override { m_application.reset(); }
 

@@ -27,9 +27,10 @@ namespace {
 
 class FreeHtmlDialog : public ::testing::Test {
 protected:
+    // A stored item; OpenNew a new one.
     template <class Form>
-    Form& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    Form& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         auto owned = std::make_unique<Form>(context, nullptr);
         Form& opened = *owned;
         form = std::move(owned);
@@ -37,6 +38,10 @@ protected:
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return opened;
+    }
+    template <class Form>
+    Form& OpenNew(const std::string& itemXml) {
+        return Open<Form>(itemXml, true);
     }
     template <class Widget>
     Widget* Get(const char* name) {
@@ -75,15 +80,16 @@ TEST_F(FreeHtmlDialog, HeadingEditEveryFieldThenOk) {
     SaveScreenshot(dialog, "frmUIHeading.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
-    EXPECT_EQ(Saved(), "<item t=\"Heading\" id=\"ui3\"><other>o</other>"
-                       "<title>Early &lt;i&gt;years&lt;/i&gt;</title><enabled>0</enabled>"
-                       "<ps>2</ps><level>h3</level><clear>Left</clear>"
-                       "<text>line 1&#13;\nline 2</text></item>");
+    // A stored heading without "enabled" is off: the click ticks it.
+    EXPECT_EQ(Saved(),
+              "<item t=\"Heading\" id=\"ui3\"><title>Early &lt;i&gt;years&lt;/i&gt;</title>"
+              "<enabled>1</enabled><ps>2</ps><level>h3</level><clear>Left</clear>"
+              "<text>line 1&#13;\nline 2</text><other>o</other></item>");
 }
 
 TEST_F(FreeHtmlDialog, NewHeadingAndText) {
     auto& heading =
-        Open<frmUIHeading>("<item t='Heading' id='ui5'><root-item>1</root-item></item>");
+        OpenNew<frmUIHeading>("<item t='Heading' id='ui5'><root-item>1</root-item></item>");
     EXPECT_EQ(Get<QComboBox>("cmbClear")->currentText(), "Both");
     EXPECT_EQ(Get<QComboBox>("cmbLevel")->currentText(), "h2");
     EXPECT_EQ(Get<QComboBox>("cmbPageSection")->currentText(), "Content");
@@ -95,7 +101,7 @@ TEST_F(FreeHtmlDialog, NewHeadingAndText) {
     EXPECT_EQ(Saved(), "<item t=\"Heading\" id=\"ui5\"><title>News</title><enabled>1</enabled>"
                        "<ps>0</ps><level>h2</level><clear>Both</clear><text/></item>");
 
-    auto& text = Open<frmUIText>("<item t='Text' id='ui6'><root-item>1</root-item></item>");
+    auto& text = OpenNew<frmUIText>("<item t='Text' id='ui6'><root-item>1</root-item></item>");
     EXPECT_EQ(text.windowTitle(), "Edit Text");
     EXPECT_FALSE(form->findChild<QComboBox*>("cmbLevel"));
     EXPECT_EQ(Get<QComboBox>("cmbClear")->currentText(), "None");
@@ -146,9 +152,8 @@ TEST_F(FreeHtmlDialog, F7OpensTheFocusedBoxInTheEditor) {
     answer = "New title";
     QTest::keyClick(title, Qt::Key_F7);
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
-    EXPECT_EQ(Saved(), "<item t=\"Text\"><title>New title</title><enabled>1</enabled><ps>0</ps>"
-                       "<clear>None</clear><text>&lt;p&gt;edited&lt;/p&gt;&#13;\nsecond</text>"
-                       "</item>");
+    EXPECT_EQ(Saved(), "<item t=\"Text\"><title>New title</title>"
+                       "<text>&lt;p&gt;edited&lt;/p&gt;&#13;\nsecond</text></item>");
 }
 
 TEST_F(FreeHtmlDialog, CancelChangesNothing) {

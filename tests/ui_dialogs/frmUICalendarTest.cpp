@@ -26,7 +26,8 @@ namespace {
 class CalendarDialog : public ItemDialogFixture {
 protected:
     CalendarDialog() {
-        context.DateFormats = [] { return std::string("Aaaa d Mmm yyy||dd.mm.yyyy"); };
+        // As the program's list: without the format a calendar starts with.
+        context.DateFormats = [] { return std::string("Aaaa d Mmm yyyy||dd.mm.yyyy"); };
         context.Flags = [] { return std::vector<ItemDialogFlag>{{"Living", "?NY"}}; };
         context.EventTagTypes = [] { return std::vector<std::string>{"Birth", "Census", "Death"}; };
     }
@@ -49,6 +50,8 @@ TEST_F(CalendarDialog, EditFieldsAndEntriesThenOk) {
     frmUICalendar& calendar = Open<frmUICalendar>(Item);
     EXPECT_EQ(calendar.windowTitle(), "Edit Calendar");
     EXPECT_EQ(Get<QListWidget>("lstEntries")->count(), 1);
+    // Before this was fixed the list showed nothing here, though OK wrote this format: the
+    // program's date formats do not hold it.
     EXPECT_EQ(Get<QComboBox>("cmbDateFormat")->currentText(), "Aaaa d Mmm yyy");
     EXPECT_EQ(Get<QComboBox>("cmbRange")->currentText(), "Month");
     EXPECT_FALSE(Get<QPushButton>("cmdEdit")->isEnabled());
@@ -74,7 +77,7 @@ TEST_F(CalendarDialog, EditFieldsAndEntriesThenOk) {
     QTest::mouseClick(calendar.OKButton(), Qt::LeftButton);
     EXPECT_EQ(calendar.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<item t=\"Calendar\" id=\"ui9\"><title>Anniversaries</title>"
-                       "<enabled>0</enabled><show-title>0</show-title><ps>2</ps>"
+                       "<enabled>1</enabled><show-title>1</show-title><ps>2</ps>"
                        "<caption>Family days</caption><range>Day</range>"
                        "<name-option>Full Name</name-option><date-format>dd.mm.yyyy</date-format>"
                        "<subitems><cal-item t=\"events\"><title>Deaths</title>"

@@ -28,8 +28,8 @@ protected:
         context.ProposeName = [] { return std::string("ui03"); };
         context.SearchByName = [] { return int32_t{8}; };
     }
-    frmUIChartRelationship& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIChartRelationship& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIChartRelationship>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(RelationshipDialog, NewChartEditedThenOk) {
     frmUIChartRelationship& dialog =
-        Open("<item t='Chart' st='Relationship'><root-item>1</root-item></item>");
+        Open("<item t='Chart' st='Relationship'><root-item>1</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Relationship Chart");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     Type("txtTitle", "Cousins");
@@ -88,7 +88,8 @@ TEST_F(RelationshipDialog, NewChartEditedThenOk) {
 
 TEST_F(RelationshipDialog, CancelChangesNothingAndTheDialogIsRegistered) {
     frmUIChartRelationship& dialog =
-        Open("<item t='Chart' st='Relationship'><title>T</title><p1>1</p1><p2>2</p2></item>");
+        Open("<item t='Chart' st='Relationship'><title>T</title><p1>1</p1><p2>2</p2>"
+             "<box-width>200</box-width><box-height>35</box-height></item>");
     const std::string before = Saved();
     EXPECT_TRUE(dialog.OKButton()->isEnabled());
     Type("txtTitle", "Other");

@@ -23,8 +23,8 @@ protected:
     VcfChartDialog() {
         context.GraphicChoices = [] { return std::string("none||home"); };
     }
-    frmUIChartVCF& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIChartVCF& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIChartVCF>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -68,11 +68,10 @@ TEST_F(VcfChartDialog, ContentItemWithTypedAlignment) {
     SaveScreenshot(dialog, "frmUIChartVCF-content.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
-    EXPECT_EQ(Saved(), "<item t=\"Chart\" st=\"VCF\"><chart-image>smiths.jpg</chart-image>"
-                       "<member><id>3</id></member><title>Smiths</title><enabled>1</enabled>"
-                       "<show-title>0</show-title><item-class>Content Item</item-class><url/>"
-                       "<menu>MenuBar</menu><image>none</image><align>Justify</align>"
-                       "<clear>None</clear><pecl>1</pecl></item>");
+    EXPECT_EQ(Saved(),
+              "<item t=\"Chart\" st=\"VCF\"><title>Smiths</title><show-title>0</show-title>"
+              "<item-class>Content Item</item-class><url/><align>Justify</align>"
+              "<chart-image>smiths.jpg</chart-image><member><id>3</id></member></item>");
 }
 
 TEST_F(VcfChartDialog, ReloadAndCancel) {

@@ -36,8 +36,8 @@ protected:
         context.SearchByName = [] { return int32_t{42}; };
         context.DnaTestFolder = std::filesystem::path(QV_SOURCE_DIR) / "data" / "Scripts" / "DNA";
     }
-    frmUICharts& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUICharts& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUICharts>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -61,7 +61,8 @@ protected:
 };
 
 TEST_F(ChartDialog, NewDescendantChartEditedThenOk) {
-    frmUICharts& dialog = Open("<item t='Chart' st='Descendant'><root-item>1</root-item></item>");
+    frmUICharts& dialog =
+        Open("<item t='Chart' st='Descendant'><root-item>1</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Descendant Chart");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui07");
@@ -129,7 +130,8 @@ TEST_F(ChartDialog, TabsFollowTheSubtype) {
         SCOPED_TRACE(c.Subtype);
         Open(std::string("<item t='Chart' st='") + c.Subtype +
              "'><root-item>1</root-item><title>T</title><subjectid>3</subjectid>"
-             "<subitems><item t='dna-member'><title>Ann</title></item>"
+             "<box-width>160</box-width><box-height>16</box-height><subitems><item "
+             "t='dna-member'><title>Ann</title></item>"
              "<item t='dna-member'><title>Bob</title></item></subitems></item>");
         auto* tabs = Get<QTabWidget>("tabChart");
         EXPECT_EQ(tabs->isTabVisible(0), c.BoxContent);

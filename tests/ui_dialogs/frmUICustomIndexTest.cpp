@@ -34,8 +34,8 @@ protected:
             return std::vector<ItemDialogFlag>{{"Living", "?YN"}, {"Adopted", "NY"}};
         };
     }
-    frmUICustomIndex& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUICustomIndex& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUICustomIndex>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -65,8 +65,8 @@ protected:
 };
 
 TEST_F(CustomIndexDialog, NewFlagIndex) {
-    frmUICustomIndex& dialog =
-        Open("<item t='Custom Index' id='ui9'><item t='Text'/><root-item>1</root-item></item>");
+    frmUICustomIndex& dialog = Open(
+        "<item t='Custom Index' id='ui9'><item t='Text'/><root-item>1</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Custom Index");
     EXPECT_EQ(Get<QComboBox>("cmbType")->currentText(), "List based on flag value(s)");
     EXPECT_EQ(Get<QComboBox>("cmbFlagLabels")->currentText(), "<No Flag Filter>");
@@ -80,6 +80,8 @@ TEST_F(CustomIndexDialog, NewFlagIndex) {
     Type("txtValues", "yn");
     EXPECT_EQ(Get<QLineEdit>("txtValues")->text(), "YN");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    // Before this was fixed OK stayed disabled here without a word.
+    EXPECT_EQ(Get<QLabel>("lblMissing")->text(), "Choose the flag whose values the index lists.");
     Choose("cmbFlagLabels", "Living");
     EXPECT_EQ(Get<QLabel>("lblFlagValues")->text(), "?YN");
     EXPECT_TRUE(dialog.OKButton()->isEnabled());
@@ -95,14 +97,16 @@ TEST_F(CustomIndexDialog, NewFlagIndex) {
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
-    EXPECT_EQ(Saved(), "<item t=\"Custom Index\" id=\"ui9\" st=\"0\"><item t=\"Text\"/>"
+    // A new item gets every value, before its sub items.
+    EXPECT_EQ(Saved(), "<item t=\"Custom Index\" id=\"ui9\" st=\"0\">"
                        "<enabled>1</enabled><title>Living people</title>"
                        "<item-class>Page Item</item-class><url>ui9</url><menu>MenuBar</menu>"
                        "<image>none</image><description>About</description>"
                        "<surnames>1</surnames><icons>1</icons><flag-label>Living</flag-label>"
                        "<flag-include>0</flag-include><flag-values>YN</flag-values>"
                        "<group>L</group><link-url/><link-text>living</link-text>"
-                       "<non-primary>0</non-primary><target>_top</target></item>");
+                       "<non-primary>0</non-primary><target>_top</target><item t=\"Text\"/>"
+                       "</item>");
 }
 
 TEST_F(CustomIndexDialog, LastEditedAndPersonsEvents) {
@@ -132,11 +136,9 @@ TEST_F(CustomIndexDialog, LastEditedAndPersonsEvents) {
     EXPECT_TRUE(dialog.OKButton()->isEnabled());
     SaveScreenshot(dialog, "frmUICustomIndex-events.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
-    EXPECT_EQ(Saved(), "<item t=\"Custom Index\" st=\"2\"><enabled>1</enabled>"
-                       "<title>Recent</title><item-class>Page Item</item-class><url>recent</url>"
-                       "<menu>MenuBar</menu><image>none</image><surnames>0</surnames>"
-                       "<icons>1</icons><subjectid>5</subjectid><namelinks>1</namelinks>"
-                       "<exhibits>0</exhibits></item>");
+    EXPECT_EQ(Saved(), "<item t=\"Custom Index\" st=\"2\"><title>Recent</title><url>recent</url>"
+                       "<subjectid>5</subjectid><namelinks>1</namelinks><exhibits>0</exhibits>"
+                       "</item>");
 }
 
 TEST_F(CustomIndexDialog, CancelChangesNothing) {

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(DnaDialog, MemberTakesTypedDigitsOrTheSearchedPerson) {
-    frmUIDnaMember& member = Open<frmUIDnaMember>("<dna-member/>");
+    frmUIDnaMember& member = OpenNew<frmUIDnaMember>("<dna-member/>");
     EXPECT_EQ(member.windowTitle(), "Edit Member");
     EXPECT_FALSE(member.OKButton()->isEnabled());
     EXPECT_TRUE(Get<QLineEdit>("txtProps1")->isReadOnly());
@@ -78,7 +78,8 @@ TEST_F(DnaDialog, MemberCancelChangesNothing) {
 
 TEST_F(DnaDialog, ChartMemberListAddsAndEditsInTheMemberDialog) {
     Open<frmUICharts>("<item t='Chart' st='DNA'><root-item>1</root-item><title>T</title>"
-                      "<url>p</url><subjectid>3</subjectid><subitems><dna-member>"
+                      "<url>p</url><subjectid>3</subjectid><box-width>160</box-width>"
+                      "<box-height>16</box-height><subitems><dna-member>"
                       "<title>5</title><subjectid desc='1'>5</subjectid></dna-member>"
                       "</subitems></item>");
     auto* members = Get<QListWidget>("lstMembers");
@@ -103,20 +104,20 @@ TEST_F(DnaDialog, ChartMemberListAddsAndEditsInTheMemberDialog) {
     Get<QPushButton>("cmdEdit")->click();
     EXPECT_EQ(members->item(0)->text(), "6");
     dialog->accept();
+    // The edited member keeps what did not change; the added one has every value.
     EXPECT_NE(Saved().find("<subitems><dna-member><title>6</title><subjectid desc=\"1\">6"
-                           "</subjectid><name/></dna-member><dna-member><title>8</title>"),
+                           "</subjectid></dna-member><dna-member><title>8</title>"
+                           "<subjectid desc=\"1\">8</subjectid><name/></dna-member>"),
               std::string::npos)
         << Saved();
 }
 
-// The group under edit follows a list of groups of the item (here one other group).
-constexpr const char* GroupAndList =
-    "<dna-group/><subitems><dna-group><title>A</title></dna-group></subitems>";
-
 TEST_F(DnaDialog, GroupEditsItsPropertiesAndMembers) {
-    frmUIDnaGroup& group = Open<frmUIDnaGroup>(GroupAndList, [this](frmUIDnaGroup& form) {
-        form.SetParent(document.Root().FirstChildElement("subitems"));
-    });
+    // A new group follows the item's list of groups (here one other group).
+    const XmlDoc groups =
+        XmlDoc::FromString("<subitems><dna-group><title>A</title></dna-group></subitems>", "test");
+    frmUIDnaGroup& group = OpenNew<frmUIDnaGroup>(
+        "<dna-group/>", [&groups](frmUIDnaGroup& form) { form.SetParent(groups.Root()); });
     EXPECT_EQ(group.windowTitle(), "Edit DNA Group");
     EXPECT_FALSE(group.OKButton()->isEnabled());
     EXPECT_EQ(Get<QComboBox>("cmbGroupClass")->currentText(), "Group Class 2");
@@ -181,7 +182,7 @@ void AddGroup(CSubItemListBox& groups, const QString& name, const QString& propo
 }
 
 TEST_F(DnaDialog, GridEditsEveryFieldAndItsGroups) {
-    frmUIDna& grid = Open<frmUIDna>("<item t='DNA' id='ui4'><root-item>1</root-item></item>");
+    frmUIDna& grid = OpenNew<frmUIDna>("<item t='DNA' id='ui4'><root-item>1</root-item></item>");
     EXPECT_EQ(grid.windowTitle(), "Edit DNA Grid");
     EXPECT_FALSE(grid.OKButton()->isEnabled());
     EXPECT_TRUE(Get<QCheckBox>("chkEnabled")->isChecked());
@@ -237,9 +238,10 @@ TEST_F(DnaDialog, GridEditsEveryFieldAndItsGroups) {
 }
 
 TEST_F(DnaDialog, GridCancelAfterEditingGroupsChangesNothing) {
-    frmUIDna& grid = Open<frmUIDna>("<item t='DNA'><root-item>0</root-item><title>T</title>"
-                                    "<subitems><dna-group><title>G</title></dna-group>"
-                                    "</subitems></item>");
+    frmUIDna& grid =
+        Open<frmUIDna>("<item t='DNA'><root-item>0</root-item><title>T</title>"
+                       "<test-id>FT-Y37</test-id><subitems><dna-group><title>G</title></dna-group>"
+                       "</subitems></item>");
     const std::string before = Saved();
     EXPECT_TRUE(grid.OKButton()->isEnabled());
     auto* groups = dialog->findChild<CSubItemListBox*>();

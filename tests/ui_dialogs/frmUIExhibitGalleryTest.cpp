@@ -29,8 +29,8 @@ protected:
             return std::vector<std::pair<std::string, int32_t>>{{"Birth", 1}, {"Death", 2}};
         };
     }
-    frmUIExhibitGallery& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIExhibitGallery& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIExhibitGallery>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -53,7 +53,8 @@ protected:
 };
 
 TEST_F(ExhibitGalleryDialog, NewPersonGalleryThenOk) {
-    frmUIExhibitGallery& dialog = Open("<item t='Exhibit Gallery'><root-item>1</root-item></item>");
+    frmUIExhibitGallery& dialog =
+        Open("<item t='Exhibit Gallery'><root-item>1</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Exhibit Gallery");
     EXPECT_EQ(Get<QLineEdit>("txtUrl")->text(), "ui03");
     EXPECT_EQ(Get<QLineEdit>("txtBoxHeight")->text(), "200");

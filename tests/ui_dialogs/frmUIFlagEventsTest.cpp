@@ -24,8 +24,8 @@ protected:
     FlagEventDialog() {
         context.Flags = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
     }
-    frmUIFlagEvents& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIFlagEvents& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIFlagEvents>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(FlagEventDialog, EditThenOk) {
-    frmUIFlagEvents& dialog = Open("<item t='Flag Event'/>");
+    frmUIFlagEvents& dialog = Open("<item t='Flag Event'/>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Flag Event");
     EXPECT_FALSE(Get<QComboBox>("cmbInclude")->isEnabled());
     EXPECT_EQ(Get<QPlainTextEdit>("txtMemo")->toPlainText(), "[:FLAG-VALUE:]");

@@ -42,8 +42,8 @@ protected:
         context.InputFolder = [this] { return folder.Path(); };
         context.ValuesDocument = [this] { return &values; };
     }
-    frmUIFlagIcon& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIFlagIcon& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIFlagIcon>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(FlagIconDialog, EveryFieldReachesTheItemOnOK) {
     frmUIFlagIcon& dialog =
-        Open("<item t='Icon Flag' id='f1'><extra/><root-item>1</root-item></item>");
+        Open("<item t='Icon Flag' id='f1'><extra/><root-item>1</root-item></item>", true);
     EXPECT_EQ(dialog.IconList()->count(), 2);
     Choose("cmbLocation", "Index Name");
     Choose("cmbPosition", "After Name");
@@ -110,7 +110,7 @@ TEST_F(FlagIconDialog, CancelLeavesItemAndIconTitlesAlone) {
 TEST_F(FlagIconDialog, AddIconCopiesTheFileUnderTheFlagsName) {
     ScratchFolder library;
     WritePicture(library.Path() / "green.PNG", Qt::green);
-    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><root-item>1</root-item></item>");
+    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><root-item>1</root-item></item>", true);
     dialog.ChooseFiles = [&library](const QString&) {
         return QStringList{QString::fromStdString((library.Path() / "green.PNG").string())};
     };
@@ -144,7 +144,7 @@ TEST_F(FlagIconDialog, SelectGraphicFileGivesEveryChosenFileWithItsFolder) {
     ScratchFolder library;
     WritePicture(library.Path() / "green.PNG", Qt::green);
     WritePicture(library.Path() / "red.png", Qt::red);
-    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><root-item>1</root-item></item>");
+    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><root-item>1</root-item></item>", true);
     QTimer::singleShot(0, [] {
         QFileDialog* chooser = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(

@@ -37,8 +37,8 @@ protected:
     std::string Graphic(const std::string& name) const {
         return program.File(name + ".png").string();
     }
-    frmUIIconDescription& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIIconDescription& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIIconDescription>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -92,10 +92,10 @@ TEST_F(IconDescriptionDialog, EditEveryFieldThenOk) {
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(Saved(), "<item t=\"Icon Description\" id=\"ui4\"><extra>x</extra>"
-                       "<type>Button Image</type><title>Fast Forward</title>"
-                       "<enabled>0</enabled><ps>1</ps><description>Next page</description>"
-                       "</item>");
+    // A stored item without "enabled" is off: the click ticks it.
+    EXPECT_EQ(Saved(), "<item t=\"Icon Description\" id=\"ui4\"><type>Button Image</type>"
+                       "<title>Fast Forward</title><enabled>1</enabled><ps>1</ps>"
+                       "<description>Next page</description><extra>x</extra></item>");
 }
 
 TEST_F(IconDescriptionDialog, CancelChangesNothing) {

@@ -18,8 +18,8 @@ namespace {
 
 class IdLookupDialog : public ::testing::Test {
 protected:
-    frmUIIdLookup& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIIdLookup& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIIdLookup>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(IdLookupDialog, EditThenOk) {
-    frmUIIdLookup& dialog = Open("<item t='ID Lookup' id='ui12'/>");
+    frmUIIdLookup& dialog = Open("<item t='ID Lookup' id='ui12'/>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit ID Lookup");
     EXPECT_EQ(Get<QComboBox>("cmbPageSection")->currentText(), "Content");
     EXPECT_EQ(Get<QComboBox>("cmbClear")->currentText(), "None");

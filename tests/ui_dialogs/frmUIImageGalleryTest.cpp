@@ -22,8 +22,8 @@ protected:
     ImageGalleryDialog() {
         context.InputSubFolders = [] { return std::vector<std::string>{"photos", "include"}; };
     }
-    frmUIImageGallery& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIImageGallery& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIImageGallery>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -46,7 +46,8 @@ protected:
 };
 
 TEST_F(ImageGalleryDialog, NewGalleryThenOk) {
-    frmUIImageGallery& dialog = Open("<item t='Image Gallery'><root-item>0</root-item></item>");
+    frmUIImageGallery& dialog =
+        Open("<item t='Image Gallery'><root-item>0</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Image Gallery");
     EXPECT_EQ(Get<QComboBox>("cmbFolder")->count(), 2);
     EXPECT_FALSE(dialog.OKButton()->isEnabled());

@@ -33,8 +33,8 @@ protected:
             opened.push_back(page.string());
         };
     }
-    frmUILink& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUILink& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUILink>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -82,11 +82,12 @@ TEST_F(LinkDialog, EditEveryFieldThenOk) {
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(Saved(), "<item t=\"Link\" id=\"ui4\"><item t=\"Text\" id=\"ui5\"/>"
-                       "<title>Family home</title><url>https://example.org/</url>"
-                       "<menu>SubMenu</menu><ps>2</ps><image>photos</image>"
-                       "<enabled>0</enabled><description>first&#13;\nsecond</description>"
-                       "<target>_top</target></item>");
+    // A stored link without "enabled" is off: the click ticks it.
+    EXPECT_EQ(Saved(), "<item t=\"Link\" id=\"ui4\"><title>Family home</title>"
+                       "<url>https://example.org/</url><menu>SubMenu</menu><ps>2</ps>"
+                       "<image>photos</image><enabled>1</enabled>"
+                       "<description>first&#13;\nsecond</description><target>_top</target>"
+                       "<item t=\"Text\" id=\"ui5\"/></item>");
 }
 
 TEST_F(LinkDialog, CancelChangesNothing) {
@@ -108,7 +109,7 @@ TEST_F(LinkDialog, CancelChangesNothing) {
 }
 
 TEST_F(LinkDialog, OkFollowsTitleAndAddress) {
-    frmUILink& dialog = Open("<item t='Person Link'><root-item>1</root-item></item>");
+    frmUILink& dialog = Open("<item t='Person Link'><root-item>1</root-item></item>", true);
     QPushButton* ok = dialog.OKButton();
     EXPECT_FALSE(ok->isEnabled());
     Type("txtTitle", "   ");

@@ -20,8 +20,8 @@ namespace {
 
 class ListTypeDialog : public ::testing::Test {
 protected:
-    frmUIListType& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIListType& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIListType>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -43,7 +43,8 @@ protected:
 };
 
 TEST_F(ListTypeDialog, NewItemEditEveryFieldThenOk) {
-    frmUIListType& dialog = Open("<item t='List Type' id='ui9'><root-item>0</root-item></item>");
+    frmUIListType& dialog =
+        Open("<item t='List Type' id='ui9'><root-item>0</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit List Type");
     EXPECT_EQ(Get<QComboBox>("cmbListType")->currentText(), "Unordered List");
     EXPECT_EQ(Get<QComboBox>("cmbListSpacing")->currentText(), "Regular Spacing");

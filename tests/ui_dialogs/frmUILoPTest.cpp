@@ -42,7 +42,8 @@ TEST_F(LoPDialog, EditFieldsAndColumnsThenOk) {
     frmUILoP& lop = Open<frmUILoP>(Item);
     EXPECT_EQ(lop.windowTitle(), "Edit List of People");
     EXPECT_EQ(Get<QListWidget>("lstEntries")->count(), 2);
-    EXPECT_EQ(Get<QComboBox>("cmbDateFormat")->currentText(), "Aaaa d Mmm yyy");
+    // A stored list without a date format has the list writer's empty template.
+    EXPECT_EQ(Get<QComboBox>("cmbDateFormat")->currentText(), "");
     EXPECT_FALSE(Get<QLineEdit>("txtFlagValues")->isEnabled());
     EXPECT_FALSE(Get<QComboBox>("cmbInclude")->isEnabled());
 
@@ -66,11 +67,12 @@ TEST_F(LoPDialog, EditFieldsAndColumnsThenOk) {
 
     QTest::mouseClick(lop.OKButton(), Qt::LeftButton);
     EXPECT_EQ(lop.ReturnCode(), 1);
+    // Sorted by ID already, as the list writer reads a list without a sort order.
     EXPECT_EQ(Saved(),
-              "<item t=\"LoP\" id=\"ui7\"><title>Everyone</title><enabled>1</enabled>"
-              "<show-title>0</show-title><ps>1</ps><class>wide</class>"
+              "<item t=\"LoP\" id=\"ui7\"><title>Everyone</title>"
+              "<show-title>1</show-title><ps>1</ps><class>wide</class>"
               "<flag-label>Living</flag-label><flag-include>0</flag-include>"
-              "<flag-values>Y</flag-values><sort-order>By ID</sort-order>"
+              "<flag-values>Y</flag-values>"
               "<name-format>Given Surname</name-format><name-option>Full Name</name-option>"
               "<date-format>dd.mm.yyyy</date-format><subitems>"
               "<lop-item t=\"spacer\"><title>Spacer</title></lop-item>"
@@ -92,7 +94,7 @@ TEST_F(LoPDialog, CancelAfterColumnCommandsKeepsTheColumns) {
 }
 
 TEST_F(LoPDialog, PersonFieldColumn) {
-    frmUILoPPersonField& field = Open<frmUILoPPersonField>("<lop-item t='person-field'/>");
+    frmUILoPPersonField& field = OpenNew<frmUILoPPersonField>("<lop-item t='person-field'/>");
     EXPECT_EQ(field.windowTitle(), "Edit List of People Person Field");
     EXPECT_EQ(Get<QComboBox>("cmbField")->currentText(), "Name");
     EXPECT_FALSE(field.OKButton()->isEnabled());
@@ -106,7 +108,7 @@ TEST_F(LoPDialog, PersonFieldColumn) {
 }
 
 TEST_F(LoPDialog, EventsColumn) {
-    frmUILoPEvents& events = Open<frmUILoPEvents>("<lop-item t='events'><z/></lop-item>");
+    frmUILoPEvents& events = OpenNew<frmUILoPEvents>("<lop-item t='events'><z/></lop-item>");
     EXPECT_EQ(events.windowTitle(), "Edit List of People Events");
     EXPECT_FALSE(events.OKButton()->isEnabled());
     EXPECT_FALSE(Get<QComboBox>("cmbWitnessed")->isEnabled());

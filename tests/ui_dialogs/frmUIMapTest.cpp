@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(MapDialogs, EventsEntryEditEveryControlThenOk) {
-    frmUIMapEvents& events = Open<frmUIMapEvents>("<map-item t='events'/>");
+    frmUIMapEvents& events = OpenNew<frmUIMapEvents>("<map-item t='events'/>");
     EXPECT_EQ(events.windowTitle(), "Edit Map Events");
     EXPECT_FALSE(events.OKButton()->isEnabled());
     EXPECT_TRUE(Get<QPushButton>("cmdSetIcon")->isDefault());
@@ -117,7 +117,8 @@ TEST_F(MapDialogs, EventsEntryReopensAndCancelKeepsIt) {
         "<event-filter>Selected</event-filter><event-types><v>birth</v></event-types>"
         "<place-filter><f>L3 - City</f><o>Equals</o><v>Paris</v></place-filter></map-item>";
     frmUIMapEvents& events = Open<frmUIMapEvents>(stored);
-    EXPECT_EQ(Get<QToolButton>("picIcon")->toolTip(), "standard");
+    // The map writer draws an entry without an icon with none.
+    EXPECT_EQ(Get<QToolButton>("picIcon")->toolTip(), "");
     EXPECT_TRUE(Get<QLineEdit>("txtLineColor")->isEnabled());
     EXPECT_EQ(Get<QComboBox>("cmbFlagLabels")->currentText(), "Living");
     EXPECT_EQ(Get<QComboBox>("cmbInclude")->currentText(), "Include");
@@ -158,8 +159,8 @@ protected:
             return true;
         };
     }
-    frmUIMap& OpenMap(const std::string& itemXml) {
-        frmUIMap& map = Open<frmUIMap>(itemXml);
+    frmUIMap& OpenMap(const std::string& itemXml, bool isNew = false) {
+        frmUIMap& map = isNew ? OpenNew<frmUIMap>(itemXml) : Open<frmUIMap>(itemXml);
         map.SetMessenger([this](const std::string& title, const std::string& text, bool question) {
             messages.push_back(title + ": " + text);
             return question && answer;
@@ -173,7 +174,7 @@ protected:
 };
 
 TEST_F(MapItemDialog, NewMapEditEveryControlThenOk) {
-    frmUIMap& map = OpenMap("<item t='Map'><root-item>1</root-item></item>");
+    frmUIMap& map = OpenMap("<item t='Map'><root-item>1</root-item></item>", true);
     EXPECT_EQ(map.windowTitle(), "Edit Map");
     EXPECT_EQ(Get<QLineEdit>("txtCenter")->text(), "54.952386,-4.394531");
     EXPECT_EQ(Get<QSlider>("sldZoom")->value(), 5);
@@ -296,7 +297,9 @@ TEST_F(MapItemDialog, ImportFromEditorAsksFirstAndTakesAllOrNothing) {
     }
     EXPECT_EQ(Get<QLineEdit>("txtCenter")->text(), "48.85,2.35");
     QTest::mouseClick(map.OKButton(), Qt::LeftButton);
-    EXPECT_NE(Saved().find("<map-style>Road</map-style><zoom>9</zoom>"), std::string::npos);
+    // The style is the road map, as before: only the zoom and the script change.
+    EXPECT_NE(Saved().find("<zoom>9</zoom>"), std::string::npos) << Saved();
+    EXPECT_EQ(Saved().find("map-style"), std::string::npos) << Saved();
     EXPECT_NE(Saved().find("<map-script>map.addShape(x);&#13;\nType: Aerial&#13;\n</map-script>"),
               std::string::npos)
         << Saved();

@@ -20,8 +20,8 @@ namespace {
 
 class PersonSectionDialog : public ::testing::Test {
 protected:
-    frmUIPersonSection& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIPersonSection& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIPersonSection>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -58,12 +58,10 @@ TEST_F(PersonSectionDialog, FamilySectionsEditThenOk) {
     SaveScreenshot(dialog, "frmUIPersonSection-fs.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
-    EXPECT_EQ(Saved(),
-              "<item t=\"Person Section\" st=\"fs\"><title>Family Sections</title>"
-              "<enabled>1</enabled><spouses>Spouses with Children</spouses>"
-              "<heading-format>Family N: ...</heading-format>"
-              "<use-heading-sentence>1</use-heading-sentence><sentence>[M]</sentence>"
-              "<note-event>Ignore</note-event><marriage-tags>Never</marriage-tags></item>");
+    EXPECT_EQ(Saved(), "<item t=\"Person Section\" st=\"fs\"><title>Family Sections</title>"
+                       "<spouses>Spouses with Children</spouses>"
+                       "<use-heading-sentence>1</use-heading-sentence><sentence>[M]</sentence>"
+                       "</item>");
 }
 
 TEST_F(PersonSectionDialog, RelationshipsFindPerson) {

@@ -34,8 +34,8 @@ protected:
     std::string Picture(const std::string& name) const {
         return input.File(name + ".png").string();
     }
-    frmUIPicture& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIPicture& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIPicture>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -60,11 +60,15 @@ protected:
 };
 
 TEST_F(PictureDialog, EditThenOk) {
-    frmUIPicture& dialog = Open("<item t='Picture'><root-item>0</root-item></item>");
+    frmUIPicture& dialog = Open("<item t='Picture'><root-item>0</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Picture");
-    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    // Before this was fixed a picture without an image could be saved.
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    EXPECT_EQ(Get<QLabel>("lblMissing")->text(), "Choose an image.");
     EXPECT_FALSE(Get<QCheckBox>("chkTargetTop")->isEnabled());
     Choose("cmbImage", "tree");
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    EXPECT_EQ(Get<QLabel>("lblMissing")->text(), "");
     EXPECT_EQ(Get<QLabel>("lblPreview")->text(), "Actual Size: 300x200");
     Type("txtHref", "family.htm");
     EXPECT_TRUE(Get<QCheckBox>("chkTargetTop")->isEnabled());

@@ -24,8 +24,8 @@ protected:
         context.GraphicChoices = [] { return std::string("none||places"); };
         context.MapSiteChoices = [] { return std::string("Google||Bing"); };
     }
-    frmUIPlaceIndex& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIPlaceIndex& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIPlaceIndex>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(PlaceIndexDialog, EditThenOk) {
     frmUIPlaceIndex& dialog =
-        Open("<item t='Place Index'><title>Places</title><root-item>1</root-item></item>");
+        Open("<item t='Place Index'><title>Places</title><root-item>1</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Place Index");
     // No file name yet and none proposed.
     EXPECT_FALSE(dialog.OKButton()->isEnabled());

@@ -19,8 +19,8 @@ namespace {
 
 class RssFeedDialog : public ::testing::Test {
 protected:
-    frmUIRssFeed& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUIRssFeed& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUIRssFeed>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -43,7 +43,8 @@ protected:
 };
 
 TEST_F(RssFeedDialog, NewItemThenEveryField) {
-    frmUIRssFeed& dialog = Open("<item t='RSS Feed' id='ui3'><root-item>0</root-item></item>");
+    frmUIRssFeed& dialog =
+        Open("<item t='RSS Feed' id='ui3'><root-item>0</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit RSS Feed");
     EXPECT_EQ(Get<QLineEdit>("txtMaxEntries")->text(), "5");
     EXPECT_EQ(Get<QComboBox>("cmbFormat")->currentText(), "Summary");

@@ -26,8 +26,8 @@ protected:
             shared = values;
         };
     }
-    frmUISearchForm& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUISearchForm& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUISearchForm>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(SearchFormDialog, EditThenOk) {
-    frmUISearchForm& dialog = Open("<item t='Search'/>");
+    frmUISearchForm& dialog = Open("<item t='Search'/>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Search");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     QTest::keyClicks(Get<QLineEdit>("txtTitle"), "Find");

@@ -27,8 +27,8 @@ protected:
         context.ProgramFolder = program.Path();
         context.InputSubFolders = [] { return std::vector<std::string>{"slides"}; };
     }
-    frmUISlideShow& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUISlideShow& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUISlideShow>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(SlideShowDialog, NewShowThenOk) {
-    frmUISlideShow& dialog = Open("<item t='SlideShow'><root-item>0</root-item></item>");
+    frmUISlideShow& dialog = Open("<item t='SlideShow'><root-item>0</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit SlideShow");
     EXPECT_EQ(Get<QLineEdit>("txtParameters")->text(), "speed:0");
     EXPECT_FALSE(Get<QLineEdit>("txtListWidth")->isEnabled());

@@ -31,8 +31,8 @@ protected:
         context.GraphicChoices = [] { return std::string("none||home||photos"); };
         context.ProposeName = [] { return std::string("ui12"); };
     }
-    frmUISubPage& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUISubPage& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUISubPage>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -93,16 +93,18 @@ TEST_F(SubPageDialog, EditEveryFieldThenOk) {
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
     EXPECT_FALSE(dialog.isVisible());
+    // A stored page without "enabled" is off: the click ticks it. New values go before the
+    // nested items, a changed one where it was.
     EXPECT_EQ(Saved(), "<item t=\"SubPage\" id=\"ui4\"><title>Our family</title>"
                        "<url>ourfamily</url><menu>SubMenu</menu><image>photos</image>"
-                       "<enabled>0</enabled><page-set>Custom 1</page-set><ps>1</ps>"
-                       "<contents>first&#13;\nsecond</contents><item t=\"Text\" id=\"ui5\"/>"
-                       "<head-tags>&lt;meta name=\"x\"&gt;</head-tags>"
+                       "<enabled>1</enabled><page-set>Custom 1</page-set><ps>1</ps>"
+                       "<contents>first&#13;\nsecond</contents>"
+                       "<head-tags>&lt;meta name=\"x\"&gt;</head-tags><item t=\"Text\" id=\"ui5\"/>"
                        "<footer>new footer</footer></item>");
 }
 
 TEST_F(SubPageDialog, NewPageNeedsATitle) {
-    frmUISubPage& dialog = Open("<item t='SubPage' id='ui9'><root-item>1</root-item></item>");
+    frmUISubPage& dialog = Open("<item t='SubPage' id='ui9'><root-item>1</root-item></item>", true);
     EXPECT_FALSE(Get<QComboBox>("cmbPageSection")->isVisible());
     EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui12");
     EXPECT_EQ(Get<QComboBox>("cmbPageSet")->currentText(), "User Pages");

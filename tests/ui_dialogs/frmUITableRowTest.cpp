@@ -20,8 +20,8 @@ namespace {
 
 class TableRowDialog : public ::testing::Test {
 protected:
-    frmUITableRow& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUITableRow& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUITableRow>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(TableRowDialog, NewRowEditEveryFieldThenOk) {
-    frmUITableRow& dialog = Open("<item t='Row' id='ui8'><root-item>0</root-item></item>");
+    frmUITableRow& dialog = Open("<item t='Row' id='ui8'><root-item>0</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Table Row");
     EXPECT_EQ(Get<QComboBox>("cmbRowType")->currentText(), "Data");
     EXPECT_EQ(Get<QComboBox>("cmbCells")->currentText(), "2");

@@ -29,8 +29,8 @@ protected:
         context.ProposeName = [] { return std::string("ui12"); };
         context.DateFormats = [] { return std::string("d Mmm yyyy||yyyy"); };
     }
-    frmUITimeline& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUITimeline& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUITimeline>(context, nullptr);
         form->SetEntryEditor([this](const TimelineEntry& entry) -> std::optional<TimelineEntry> {
             edited.push_back(entry);
@@ -66,8 +66,8 @@ protected:
 };
 
 TEST_F(TimelineDialog, NewChartNeedsTitleAndEntry) {
-    frmUITimeline& dialog = Open("<item t='Chart' st='Timeline' id='ui12'><root-item>1"
-                                 "</root-item></item>");
+    frmUITimeline& dialog =
+        Open("<item t='Chart' st='Timeline' id='ui12'><root-item>1</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Timeline Chart");
     EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui12");
     EXPECT_EQ(Get<QComboBox>("cmbNameOptions")->currentText(), "Name (Middle Initials)");
@@ -142,7 +142,7 @@ TEST_F(TimelineDialog, EditAndDeleteAskFirst) {
 // Add opens the entry dialog itself; its OK adds the entry.
 TEST_F(TimelineDialog, AddOpensTheEntryDialog) {
     document = LinkItemDocument("<item t='Chart' st='Timeline'><title>T</title><url>t</url>"
-                                "<root-item>1</root-item></item>");
+                                "<box-height>31</box-height><root-item>1</root-item></item>");
     form = std::make_unique<frmUITimeline>(context, nullptr);
     form->SetItem(LinkItem(document));
     form->show();

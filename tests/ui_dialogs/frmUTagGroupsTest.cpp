@@ -26,8 +26,8 @@ protected:
         context.Flags = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
         context.UserTagTypes = [] { return std::vector<std::string>{"Death", "Birth"}; };
     }
-    frmUTagGroups& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUTagGroups& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUTagGroups>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(TagGroupDialog, NewItemOpensOnTagFilterWithOkDisabled) {
-    frmUTagGroups& dialog = Open("<item t='Tag Group'/>");
+    frmUTagGroups& dialog = Open("<item t='Tag Group'/>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Tag Group");
     auto* pages = Get<QTabWidget>("tabPages");
     EXPECT_EQ(pages->currentIndex(), CTagGroupDialogModel::TagFilterPage);
@@ -89,17 +89,16 @@ TEST_F(TagGroupDialog, EditThenOk) {
     EXPECT_FALSE(Get<QCheckBox>("chkNarrativeParagraph")->isEnabled());
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
+    // What changed, after the title; the rest stays as it was.
     EXPECT_EQ(Saved(),
-              "<item t=\"Tag Group\"><keep/><title>Life</title>"
+              "<item t=\"Tag Group\"><title>Life</title>"
               "<group-type>Narrative Panel</group-type><flag-label>Living</flag-label>"
-              "<flag-include>1</flag-include><flag-values>Y</flag-values><enabled>1</enabled>"
-              "<show-title>1</show-title><sort>By Date</sort><place-format>Inherit</place-format>"
+              "<flag-include>1</flag-include><flag-values>Y</flag-values>"
+              "<show-title>1</show-title><place-format>Inherit</place-format>"
               "<place-style>Use Place Style</place-style><alignment>Center</alignment>"
-              "<width>30</width><height>0</height><new-para>1</new-para>"
-              "<primary>Primary Only</primary><witnessed>Both</witnessed>"
-              "<vwitnessed>Both</vwitnessed><min-tags>1</min-tags><max-tags>99999</max-tags>"
+              "<width>30</width><height>0</height><primary>Primary Only</primary>"
               "<event-filter>Selected</event-filter><event-types><v>Death</v></event-types>"
-              "</item>");
+              "<keep/></item>");
 }
 
 TEST_F(TagGroupDialog, CancelLeavesTheItem) {

@@ -29,8 +29,8 @@ protected:
         std::ofstream(program.File("font-preview.htm")) << "<p><%=FontName%></p>";
         context.ProgramFolder = program.Path();
     }
-    frmUWebFont& Open(const std::string& itemXml) {
-        document = LinkItemDocument(itemXml);
+    frmUWebFont& Open(const std::string& itemXml, bool isNew = false) {
+        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
         form = std::make_unique<frmUWebFont>(context, nullptr);
         form->SetItem(LinkItem(document));
         form->show();
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(WebFontDialog, ChooseAFamilyThenOk) {
-    frmUWebFont& dialog = Open("<item t='Web Font'><root-item>1</root-item></item>");
+    frmUWebFont& dialog = Open("<item t='Web Font'><root-item>1</root-item></item>", true);
     EXPECT_EQ(dialog.windowTitle(), "Edit Web Font");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     EXPECT_FALSE(Get<QCheckBox>("chkVariants0")->isVisible());

@@ -95,13 +95,6 @@ TEST_F(CQVFolderCommandsTest, ErrorsNameTheActionAndNest) {
     fs::permissions(site + "a/b", fs::perms::owner_all);
 }
 
-TEST_F(CQVFolderCommandsTest, RemoveFileIgnoresMissingFilesAndDeletesReadOnlyOnes) {
-    const std::string site = MakeSite();
-    CQVFolderCommands::RemoveFile(site + "ro.txt");
-    EXPECT_FALSE(fs::exists(site + "ro.txt"));
-    EXPECT_NO_THROW(CQVFolderCommands::RemoveFile(site + "ro.txt"));
-}
-
 TEST(CQVFolderSizeText, SwitchesToMegabytesAboveOneMegabyte) {
     struct Case {
         double size;

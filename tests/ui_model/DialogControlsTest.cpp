@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
+#include <utility>
 
 using namespace DialogControls;
 
@@ -56,15 +56,6 @@ TEST(DialogControlsTest, ForcedTextsKeepTheSelection) {
     EXPECT_EQ(ForceIdentifier({"A B C D E", 9, 0}), (TextState{"abcde", 5, 0}));
 }
 
-TEST(DialogControlsTest, KeyCodesOfLettersDigitsAndFunctionKeys) {
-    const std::pair<const char*, int32_t> cases[] = {
-        {"b", 66}, {"Z", 90},  {"7", 55}, {"F1", 112}, {"F10", 121}, {"F12", 123}, {"ab", 0},
-        {"", 0},   {"F13", 0}, {"f1", 0}, {"F0", 0},   {"F01", 0},   {"!", 0},     {"F", 70},
-    };
-    for (const auto& [name, code] : cases)
-        EXPECT_EQ(KeyCodeFromName(name), code) << name;
-}
-
 // An item element as the dialogs' values are stored in it.
 XmlDocument Item(const std::string& content) {
     return XmlDocument::LoadText("<item t=\"x\">" + content + "</item>");
@@ -96,23 +87,7 @@ TEST(DialogControlsTest, ControlsStoreTheirValuesUnderTheirTags) {
     EXPECT_EQ(Children(item), "show=2;mode=Selected;title=Family;text=a\r\nb;shown=s;");
 }
 
-TEST(DialogControlsTest, ControlsLoadStoredValuesOrKeepTheirOwn) {
-    XmlDocument document = Item("<off>0</off><grey>2</grey><title>Family</title>"
-                                "<text>one\ntwo</text>");
-    XmlNode item = document.Root();
-    const std::tuple<const char*, int32_t, int32_t> checks[] = {
-        {"off", 1, 0}, {"grey", 0, 1}, {"missing", 0, 0}, {"missing", 1, 1}, {"missing", 2, 1},
-    };
-    for (const auto& [tag, before, after] : checks)
-        EXPECT_EQ(LoadControl(item, Control(ControlKind::CheckBox, tag, {}, before)).Check, after)
-            << tag << " " << before;
-    EXPECT_EQ(LoadControl(item, Control(ControlKind::TextBox, "title", "old")).Text, "Family");
-    EXPECT_EQ(LoadControl(item, Control(ControlKind::ComboBox, "gone", "kept")).Text, "kept");
-    EXPECT_EQ(LoadControl(item, Control(ControlKind::RichTextBox, "text")).Text, "one\r\ntwo");
-}
-
-TEST(DialogControlsTest, SelectionListRoundTrip) {
-    const std::vector<std::string> entries = {"Birth", "Death", "Burial"};
+TEST(DialogControlsTest, SelectionListStoresModeAndEntries) {
     const std::pair<const char*, const char*> cases[] = {
         {"All", ""},
         {"BMDB Only", "mode=BMDB Only;"},
@@ -124,50 +99,6 @@ TEST(DialogControlsTest, SelectionListRoundTrip) {
                           {"Birth", "Burial"});
         EXPECT_EQ(Children(document.Root()), stored) << mode;
     }
-    XmlDocument document = Item("<events><v>burial</v><v>Baptism</v><v>Birth</v></events>");
-    // Entries the list no longer offers are left out.
-    EXPECT_EQ(StoredSelection(document.Root(), "events", entries), (std::vector<int32_t>{2, 0}));
-}
-
-TEST(DialogControlsTest, FlagFilterIsStoredOnlyWithAFlag) {
-    FlagFilter filter;
-    filter.FlagLabel = Control(ControlKind::ComboBox, "flag", "Living");
-    filter.FlagLabelIndex = 1;
-    filter.IncludeTag = "include";
-    filter.IncludeIndex = 0;
-    filter.FlagValues = Control(ControlKind::TextBox, "values", "Y,?");
-    XmlDocument document = Item("");
-    SaveFlagFilter(document.Root(), filter);
-    EXPECT_EQ(Children(document.Root()), "flag=Living;include=0;values=Y,?;");
-    XmlDocument none = Item("");
-    filter.FlagLabelIndex = 0;
-    SaveFlagFilter(none.Root(), filter);
-    EXPECT_EQ(Children(none.Root()), "");
-
-    const std::vector<std::string> labels = {"(none)", "Private", "Living"};
-    FlagFilter blank = filter;
-    blank.FlagValues.Text.clear();
-    FlagFilter loaded = LoadFlagFilter(document.Root(), blank, labels);
-    EXPECT_EQ(loaded.FlagLabelIndex, 2);
-    EXPECT_EQ(loaded.IncludeIndex, 0);
-    EXPECT_EQ(loaded.FlagValues.Text, "Y,?");
-    // Nothing stored: no flag, include by default; a label the list lost: no entry.
-    loaded = LoadFlagFilter(none.Root(), blank, labels);
-    EXPECT_EQ(loaded.FlagLabelIndex, 0);
-    EXPECT_EQ(loaded.IncludeIndex, 1);
-    XmlDocument gone = Item("<flag>Adopted</flag>");
-    EXPECT_EQ(LoadFlagFilter(gone.Root(), blank, labels).FlagLabelIndex, -1);
-}
-
-TEST(DialogControlsTest, ChoiceListsFillAtMost512Entries) {
-    EXPECT_EQ(ChoiceListItems("All||BMDB Only||Selected"),
-              (std::vector<std::string>{"All", "BMDB Only", "Selected"}));
-    std::string many = "0";
-    for (int index = 1; index < 600; ++index)
-        many += "||" + std::to_string(index);
-    const std::vector<std::string> items = ChoiceListItems(many);
-    ASSERT_EQ(items.size(), 512u);
-    EXPECT_EQ(items.back(), "511");
 }
 
 } // namespace

@@ -84,21 +84,6 @@ TEST_F(WindowIniSettingsTest, NoDateFormatsOrNoLanguagesIsAnError) {
     }
 }
 
-TEST_F(WindowIniSettingsTest, LanguageLookups) {
-    CFileChoice ini = Choice(std::string(Languages) + Dates);
-    Load(ini);
-    const std::string& keys = m_settings.LanguageKeys;
-    const std::string& names = m_settings.LanguageNames;
-    EXPECT_EQ(ProgramIniSettings::Choices_Translate("french", keys, names), "Français");
-    EXPECT_EQ(ProgramIniSettings::Choices_Translate("FRANÇAIS", names, keys), "FRENCH");
-    EXPECT_EQ(ProgramIniSettings::Choices_Translate("Klingon", keys, names), "Klingon");
-    // A to-list shorter than the from-list gives the value back.
-    EXPECT_EQ(ProgramIniSettings::Choices_Translate("GERMAN", keys, "a||b"), "GERMAN");
-    EXPECT_EQ(m_settings.GetLanguageCode("FRENCH"), "fr-FR");
-    EXPECT_EQ(m_settings.GetLanguageCode("german"), "en-US"); // no Code key
-    EXPECT_EQ(m_settings.GetLanguageCode("Klingon"), "");
-}
-
 TEST_F(WindowIniSettingsTest, OnlyTheFirst32LanguagesCount) {
     std::string text = Dates + std::string("[LanguageChoices]\n");
     for (int n = 1; n <= 33; ++n)
@@ -106,8 +91,8 @@ TEST_F(WindowIniSettingsTest, OnlyTheFirst32LanguagesCount) {
     text += "Language33Code=xx-XX\n";
     CFileChoice ini = Choice(text);
     Load(ini);
-    EXPECT_EQ(m_settings.GetLanguageCode("L32"), "en-US");
-    EXPECT_EQ(m_settings.GetLanguageCode("L33"), "");
+    EXPECT_TRUE(m_settings.LanguageKeys.ends_with("||L31||L32")) << m_settings.LanguageKeys;
+    EXPECT_EQ(m_settings.LanguageCodes.find("xx-XX"), std::string::npos);
 }
 
 // The window's builds never found exhibit files through [Drives]: only the unattended tools

@@ -1,12 +1,16 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/CDialogScrollArea.h"
 #include "ui/dialogs/CPagePartsBox.h"
+#include "ui/dialogs/DistinctAccessKeys.h"
 #include "ui/dialogs/model/CPageSectionChoice.h"
 #include "ui/dialogs/model/CQVPageProperties.h"
 #include "ui/model/DialogControls.h"
 
 #include <QListWidget>
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +35,11 @@ CItemDialogFrame::CItemDialogFrame(CItemDialogModel& model, const ItemDialogCont
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     m_layout = new QVBoxLayout(this);
+    // What keeps OK disabled, in a line above the buttons.
+    m_missing = new QLabel(this);
+    m_missing->setObjectName("lblMissing");
+    m_missing->setWordWrap(true);
+    m_layout->addWidget(m_missing);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_ok = new QPushButton("&OK", this);
@@ -57,7 +66,20 @@ CItemDialogFrame::CItemDialogFrame(CItemDialogModel& model, const ItemDialogCont
 }
 
 void CItemDialogFrame::SetBody(QLayout* body) {
-    m_layout->insertLayout(0, body);
+    m_body = new CDialogScrollArea(body, this);
+    m_layout->insertWidget(0, m_body, 1);
+}
+
+void CItemDialogFrame::setVisible(bool visible) {
+    // Sized before it shows, so that the dialog is centred with its own size (the body area
+    // refits it when the body grows later); its entries' access keys made distinct once all
+    // have their captions (OK and Cancel keep theirs).
+    if (visible && !isVisible()) {
+        DistinctAccessKeys(*this, {m_ok, m_cancel});
+        if (m_body)
+            CDialogScrollArea::FitWindow(*this, *m_body);
+    }
+    QDialog::setVisible(visible);
 }
 
 void CItemDialogFrame::SetItem(XmlNode item) {
@@ -86,7 +108,9 @@ void CItemDialogFrame::reject() {
 }
 
 void CItemDialogFrame::UpdateOK() {
-    m_ok->setEnabled(m_model.CanOK());
+    const std::string missing = m_model.Missing();
+    m_ok->setEnabled(missing.empty());
+    m_missing->setText(Q(missing));
 }
 
 void CItemDialogFrame::BindText(QLineEdit* box, std::string& value) {
@@ -355,7 +379,18 @@ void CItemDialogFrame::ShowCheckList(QListWidget* list, const std::vector<std::s
 
 void CItemDialogFrame::ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,
                                  const std::string& value) {
-    ShowCombo(combo, choices, CItemDialogModel::ChoiceIndex(choices, value));
+    // The entry with the value's very text: a list text in another letter case is not what
+    // OK would write.
+    const auto found = std::find(choices.begin(), choices.end(), value);
+    const int32_t index =
+        found == choices.end() ? -1 : static_cast<int32_t>(found - choices.begin());
+    ShowCombo(combo, choices, index);
+    // A stored value the list does not offer is shown as it is kept.
+    if (index < 0 && !value.empty()) {
+        const QSignalBlocker quiet(combo);
+        combo->addItem(Q(value));
+        combo->setCurrentIndex(combo->count() - 1);
+    }
 }
 
 void CItemDialogFrame::ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,

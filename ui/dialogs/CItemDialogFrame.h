@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CDialogScrollArea;
 class CPageSectionChoice;
 class QBoxLayout;
 class QCheckBox;
@@ -24,17 +25,18 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The Qt frame of an item dialog: a modal window without a close box whose only ways out are
-// "&OK" (the default button, Enter; enabled only while the model's CanOK holds) and "Cancel"
-// (Escape); F1 opens the dialog's help page; F7 opens the focused text box in the window's
-// larger editor (Shift+F7 the other one); the first activation puts the focus into the
-// first box. The values live in the dialog's model (CItemDialogModel); the widgets only show
-// and change them.
+// "&OK" (the default button, Enter; enabled only while the model's CanOK holds, with what is
+// missing said in a line above the buttons) and "Cancel" (Escape); F1 opens the dialog's help
+// page; F7 opens the focused text box in the window's larger editor (Shift+F7 the other one);
+// the first activation puts the focus into the first box. The body scrolls where the screen is
+// too small for it, so that the window fits the screen with OK and Cancel in view. The values
+// live in the dialog's model (CItemDialogModel); the widgets only show and change them.
 //
 // How to add an item dialog:
 //  1. The logic in ui/dialogs/model: a class derived from CItemDialogModel that keeps the
-//     dialog's own values in plain members, loads them in LoadItem, names the elements it
-//     writes in OwnElements (OK removes those and "root-item", nothing else) and appends them
-//     in its fixed order in SaveItem; override CanOK, Caption and HelpPage. A dialog with page
+//     dialog's own values in plain members, loads them in LoadItem (a value the item lacks as
+//     the build reads it, see Stored) and appends every value in its fixed order in SaveItem
+//     (OK writes what changed); override Missing, Caption and HelpPage. A dialog with page
 //     properties answers HasPageProperties and calls PageProperties().Save in SaveItem at its
 //     place; one with an item class answers HasItemClass. Test it in
 //     tests/ui_dialog_model without a display (see CLinkDialogModelTest.cpp).
@@ -61,6 +63,7 @@ public:
 
     void accept() override;
     void reject() override;
+    void setVisible(bool visible) override;
 
     QPushButton* OKButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
@@ -182,7 +185,8 @@ protected:
     // Fills a list of check boxes, each ticked as isChecked says, without itemChanged.
     static void ShowCheckList(QListWidget* list, const std::vector<std::string>& entries,
                               const std::function<bool(const std::string&)>& isChecked);
-    // Fills the list and selects the value's entry (none when the list does not offer it).
+    // Fills the list and selects the value's entry; a value the list does not offer is added
+    // and selected (an empty one leaves no selection).
     static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices,
                           const std::string& value);
     static void ShowCombo(QComboBox* combo, const std::vector<std::string>& choices, int32_t index);
@@ -202,6 +206,8 @@ private:
     CItemDialogModel& m_model;
     const ItemDialogContext& m_context;
     QBoxLayout* m_layout = nullptr;
+    CDialogScrollArea* m_body = nullptr;
+    QLabel* m_missing = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     bool m_activated = false;

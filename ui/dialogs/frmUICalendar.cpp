@@ -76,7 +76,7 @@ void frmUICalendar::ShowItem() {
     ShowText(m_caption, calendar.Caption);
     ShowCombo(m_range, model.RangeList(), calendar.Range);
     ShowCombo(m_nameOption, model.NameOptionList(), calendar.NameOption);
-    ShowCombo(m_dateFormat, model.DateFormatList(), model.DateFormatIndex());
+    ShowCombo(m_dateFormat, model.DateFormatList(), calendar.DateFormat);
     m_entries->Refresh();
 }
 

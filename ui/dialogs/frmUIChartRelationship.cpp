@@ -178,7 +178,6 @@ void frmUIChartRelationship::ShowItem() {
     ShowCombo(m_legend, Model::SplitChoices(Model::LegendChoices), c.LegendPosition);
     ShowCheck(m_includeSpouses, c.IncludeSpouses);
     ShowItemClass();
-    adjustSize();
 }
 
 void frmUIChartRelationship::ShowItemClass() {

@@ -109,7 +109,6 @@ void frmUIChartVCF::ShowItem() {
     m_pageParts->ShowParts();
     ShowText(m_chartImage, chart.ChartImage);
     Refresh();
-    adjustSize();
 }
 
 void frmUIChartVCF::Reload() {

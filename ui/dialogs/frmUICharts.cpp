@@ -495,7 +495,9 @@ void frmUICharts::ShowItem() {
         std::vector<std::string> names;
         for (const M::DnaTest& test : model.Tests())
             names.push_back(test.ShortName);
-        ShowCombo(m_testName, names, model.TestIndex());
+        // A test the catalogue lacks shows its stored id.
+        const int32_t test = model.TestIndex();
+        ShowCombo(m_testName, names, test >= 0 ? names[static_cast<std::size_t>(test)] : c.TestId);
     }
     ShowCombo(m_markerDisplay, M::List(M::MarkerChoices), c.MarkerDisplay);
     ShowCheck(m_includeEvents, c.IncludeEvents);
@@ -536,7 +538,6 @@ void frmUICharts::ShowItem() {
     m_direction->setVisible(model.IsEnabled(Option::Direction));
     m_directionLabel->setVisible(model.IsEnabled(Option::Direction));
     RefreshState();
-    adjustSize();
 }
 
 void frmUICharts::RefreshState() {

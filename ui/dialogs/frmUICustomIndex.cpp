@@ -261,7 +261,6 @@ void frmUICustomIndex::ShowItem() {
     ShowCheck(m_nameLinks, index.NameLinks);
     ShowCheck(m_exhibits, index.Exhibits);
     Refresh();
-    adjustSize();
 }
 
 void frmUICustomIndex::ShowDate() {

@@ -131,7 +131,10 @@ void frmUIDna::ShowItem() {
     std::vector<std::string> testNames;
     for (const CDnaDialogModel::DnaTest& test : model.Tests())
         testNames.push_back(test.ShortName);
-    ShowCombo(m_testName, testNames, model.TestIndex());
+    // A test the catalogue lacks shows its stored id.
+    const int32_t test = model.TestIndex();
+    ShowCombo(m_testName, testNames,
+              test >= 0 ? testNames[static_cast<std::size_t>(test)] : model.TestId());
     ShowCombo(m_modalValues, model.ModalList(), grid.ModalValues);
     ShowCheck(m_showModal, grid.ShowModal);
     ShowCombo(m_nameOption, model.NameList(), grid.NameOption);

@@ -145,7 +145,6 @@ void frmUILink::ShowItem() {
     ShowCombo(m_generations, model.GenerationsList(), model.Link().Generations);
     ShowCheck(m_target, model.Link().TargetTop);
     ShowText(m_description, model.Link().Description);
-    adjustSize();
 }
 
 QWidget* frmUILink::FirstFocus() const {

@@ -116,7 +116,9 @@ QWidget* frmUIPersonSection::SubjectIdsRow(QLineEdit* box) {
 }
 
 void frmUIPersonSection::ShowItem() {
-    while (QLayoutItem* row = m_optionRows->takeAt(0)) {
+    // (takeAt on an empty form layout warns.)
+    while (m_optionRows->count() > 0) {
+        QLayoutItem* row = m_optionRows->takeAt(0);
         if (row->widget())
             row->widget()->deleteLater();
         delete row;
@@ -132,7 +134,6 @@ void frmUIPersonSection::ShowItem() {
         AddOption(setting);
     m_options->setVisible(!m_model.Settings().empty());
     UpdateControls();
-    adjustSize();
 }
 
 void frmUIPersonSection::UpdateControls() {

@@ -68,7 +68,9 @@ QWidget* frmUIPicture::BuildProperties() {
     m_openImage->setText("...");
     imageRow->addWidget(m_image, 1);
     imageRow->addWidget(m_openImage);
-    form->addRow("&Image:", imageRow);
+    auto* imageLabel = new QLabel("&Image:", frame);
+    imageLabel->setBuddy(m_image);
+    form->addRow(imageLabel, imageRow);
     m_pageSection = NamedCombo(frame, "cmbPageSection");
     form->addRow("Page Section:", m_pageSection);
     m_useCaption = new QCheckBox("&Use Image's Embedded Caption", frame);
@@ -159,6 +161,7 @@ void frmUIPicture::Bind() {
     connect(m_image, &QComboBox::activated, this, [this](int index) {
         m_model.SelectImage(m_image->itemText(index).toStdString());
         RefreshPreview();
+        UpdateOK();
     });
     connect(m_useCaption, &QCheckBox::clicked, this, [this](bool checked) {
         m_model.Picture().UseCaption = checked;
@@ -268,4 +271,5 @@ void frmUIPicture::ImportImageFile() {
     }
     ShowCombo(m_image, m_model.ImageList(), m_model.Picture().Image);
     RefreshPreview();
+    UpdateOK();
 }

@@ -197,7 +197,6 @@ void frmUITimeline::ShowItem() {
     ShowText(m_padYears, chart.PadYears);
     ShowCombo(m_legend, model.Legends(), chart.Legend);
     RefreshEntries();
-    adjustSize();
 }
 
 void frmUITimeline::AddEntry() {

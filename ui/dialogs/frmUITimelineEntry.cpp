@@ -3,6 +3,7 @@
 #include "foundation/Colours.h"
 #include "ui/controls/GCommonDialog.h"
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/DistinctAccessKeys.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -154,6 +155,7 @@ void frmUITimelineEntry::Build() {
     connect(m_chooseTimeline, &QPushButton::clicked, this, &frmUITimelineEntry::ChooseTimelineFile);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    DistinctAccessKeys(*this, {m_ok, cancel});
 }
 
 void frmUITimelineEntry::SetEntry(const TimelineEntry& entry) {

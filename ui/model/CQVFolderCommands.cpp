@@ -91,18 +91,6 @@ void CQVFolderCommands::EmptyFolder(const std::string& folder, const EmptyHooks&
     }
 }
 
-void CQVFolderCommands::RemoveFile(const std::string& path) {
-    std::error_code error;
-    fs::remove(path, error);
-    if (error && error != std::errc::no_such_file_or_directory) {
-        const int32_t number = ErrorNumber(error);
-        throw QVError(number,
-                      "Error " + std::to_string(number) + " attempting to delete " + path +
-                          "\r\n\r\n" + error.message(),
-                      "RemoveFile");
-    }
-}
-
 double CQVFolderCommands::GetFolderSize(const std::string& folder) {
     const fs::path root(WithoutSeparator(folder));
     std::error_code error;

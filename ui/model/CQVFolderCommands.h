@@ -3,9 +3,8 @@
 #include <functional>
 #include <string>
 
-// The Utilities menu's folder commands and the removal routines the build also uses. A
-// symbolic link inside a folder is removed or skipped as a link: nothing outside the folder
-// is ever deleted or counted through one.
+// The Utilities menu's folder commands. A symbolic link inside a folder is removed or skipped as a
+// link: nothing outside the folder is ever deleted or counted through one.
 class CQVFolderCommands {
 public:
     // confirm: asked before anything is deleted ("" when the user is not asked); false ends
@@ -19,8 +18,6 @@ public:
     // Raises "Error <n> attempting to <action>" with the source "EmptyFolder"; what was
     // deleted before the error stays deleted.
     static void EmptyFolder(const std::string& folder, const EmptyHooks& hooks);
-    // Deletes one file when it exists; a missing file is no error.
-    static void RemoveFile(const std::string& path);
     // Total bytes of the files in folder and in all its sub-folders.
     static double GetFolderSize(const std::string& folder);
     // "The contents of '<folder>' = 1,024KB.": KB up to 1048576 bytes, MB (one decimal) above.

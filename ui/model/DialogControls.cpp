@@ -1,12 +1,10 @@
 #include "ui/model/DialogControls.h"
 
-#include "foundation/CStrings.h"
 #include "foundation/XML_Utilities.h"
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 using namespace XML_Utilities;
 
@@ -89,60 +87,12 @@ std::optional<TextState> ForceIdentifier(const TextState& box) {
     return Replaced(box, std::move(text), start);
 }
 
-int32_t KeyCodeFromName(std::string_view name) {
-    if (name.size() == 1) {
-        const unsigned char c = static_cast<unsigned char>(name[0]);
-        if (std::isalpha(c) && c < 128)
-            return std::toupper(c);
-        if (c >= '0' && c <= '9')
-            return c;
-        return 0;
-    }
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-        int32_t number = 0;
-        for (char c : name.substr(1)) {
-            if (c < '0' || c > '9')
-                return 0;
-            number = number * 10 + (c - '0');
-        }
-        if (number >= 1 && number <= 12 && name[1] != '0')
-            return 111 + number;
-    }
-    return 0;
-}
-
-std::vector<std::string> ChoiceListItems(const std::string& list) {
-    std::vector<std::string> items(MaxChoiceItems);
-    const int count = CStrings().SplitInto(list, items, "||", MaxChoiceItems, true);
-    items.resize(static_cast<std::size_t>(std::max(count, 0)));
-    return items;
-}
-
 void SaveControl(XmlNode item, const ControlValue& control, bool skipHidden) {
     if (control.Kind == ControlKind::Other || (skipHidden && !control.Visible))
         return;
     const std::string value =
         control.Kind == ControlKind::CheckBox ? std::to_string(control.Check) : control.Text;
     XML_AddElement(item, control.Tag, value);
-}
-
-ControlValue LoadControl(XmlNode item, const ControlValue& control) {
-    ControlValue loaded = control;
-    switch (control.Kind) {
-    case ControlKind::CheckBox:
-        loaded.Check = CheckBoxValue(XML_GetText(item, control.Tag, std::to_string(control.Check)));
-        break;
-    case ControlKind::ComboBox:
-    case ControlKind::TextBox:
-        loaded.Text = XML_GetText(item, control.Tag, control.Text);
-        break;
-    case ControlKind::RichTextBox:
-        loaded.Text = XML_GetMultilineText(item, control.Tag, control.Text);
-        break;
-    case ControlKind::Other:
-        break;
-    }
-    return loaded;
 }
 
 void SaveSelectionList(XmlNode item, const ControlValue& modeCombo, const std::string& listTag,
@@ -154,32 +104,6 @@ void SaveSelectionList(XmlNode item, const ControlValue& modeCombo, const std::s
     XmlNode list = XML_AddElement(item, listTag, "");
     for (const std::string& entry : selectedEntries)
         XML_AddElement(list, "v", entry);
-}
-
-std::vector<int32_t> StoredSelection(XmlNode item, const std::string& listTag,
-                                     const std::vector<std::string>& entries) {
-    std::vector<int32_t> selection;
-    for (const XmlNode& stored : item.SelectNodes(listTag + "/v"))
-        if (const int32_t index = FindExact(entries, stored.Text()); index >= 0)
-            selection.push_back(index);
-    return selection;
-}
-
-void SaveFlagFilter(XmlNode item, const FlagFilter& filter) {
-    if (filter.FlagLabelIndex <= 0)
-        return;
-    SaveControl(item, filter.FlagLabel, false);
-    XML_AddElement(item, filter.IncludeTag, std::to_string(filter.IncludeIndex));
-    SaveControl(item, filter.FlagValues, false);
-}
-
-FlagFilter LoadFlagFilter(XmlNode item, const FlagFilter& current,
-                          const std::vector<std::string>& labels) {
-    FlagFilter loaded = current;
-    loaded.FlagLabelIndex = FlagLabelIndex(labels, XML_GetText(item, current.FlagLabel.Tag, ""));
-    loaded.IncludeIndex = std::atoi(XML_GetText(item, current.IncludeTag, "1").c_str());
-    loaded.FlagValues = LoadControl(item, current.FlagValues);
-    return loaded;
 }
 
 } // namespace DialogControls

@@ -11,11 +11,12 @@ CCalendarDialogModel::CCalendarDialogModel(const ItemDialogContext& context,
 }
 
 // Every stored value loads, also one a list does not offer; it is written back as it was
-// unless the user chooses another entry.
+// unless the user chooses another entry. The calendar writer shows the title and takes the
+// item only for "1".
 void CCalendarDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
-    m_calendar.ShowTitle = Text(item, "show-title", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
+    m_calendar.ShowTitle = StoredCheck(item, "show-title", true);
     m_pageSection.Load(Text(item, "ps", "0"));
     m_calendar.Caption = CrLf(Text(item, "caption"));
     LoadChoice(item, "range", m_ranges, m_calendar.Range);
@@ -28,11 +29,6 @@ void CCalendarDialogModel::LoadItem(XmlNode item) {
     m_entries.FillList(m_workingEntries.Root());
 }
 
-std::vector<std::string> CCalendarDialogModel::OwnElements() const {
-    return {"title", "enabled",     "show-title",  "ps",      "caption",
-            "range", "name-option", "date-format", "subitems"};
-}
-
 void CCalendarDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
@@ -43,9 +39,4 @@ void CCalendarDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "name-option", m_calendar.NameOption);
     AddElement(item, "date-format", m_calendar.DateFormat);
     m_workingEntries.AppendTo(item);
-}
-
-int32_t CCalendarDialogModel::DateFormatIndex() const {
-    const auto found = std::find(m_dateFormats.begin(), m_dateFormats.end(), m_calendar.DateFormat);
-    return found == m_dateFormats.end() ? -1 : static_cast<int32_t>(found - m_dateFormats.begin());
 }

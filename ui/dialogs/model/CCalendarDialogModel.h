@@ -42,17 +42,14 @@ public:
     const std::vector<std::string>& RangeList() const { return m_ranges; }
     const std::vector<std::string>& NameOptionList() const { return m_nameOptions; }
     const std::vector<std::string>& DateFormatList() const { return m_dateFormats; }
-    // The date format's entry in its list; -1 when the list does not offer it exactly.
-    int32_t DateFormatIndex() const;
 
     std::string Caption() const override { return "Edit Calendar"; }
     std::string HelpPage() const override { return "usercalendar.htm"; }
     // Any title, even of blanks only.
-    bool CanOK() const override { return !Frame().Title.empty(); }
+    std::string Missing() const override { return Frame().Title.empty() ? "Enter a title." : ""; }
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -16,19 +16,15 @@ void CCalendarEventsDialogModel::LoadItem(XmlNode item) {
     if (!flag.empty()) {
         const int32_t index = ChoiceIndex(m_flags.Labels(), flag);
         m_events.FlagLabel = index > 0 ? m_flags.Labels()[static_cast<std::size_t>(index)] : flag;
-        m_events.FlagInclude = Text(item, "flag-include", "1");
         m_events.FlagValues = Text(item, "flag-values");
     }
-    m_events.PrimaryOnly = Text(item, "primary-only", "0") != "0";
-    m_events.ShowLabel = Text(item, "show-label", "1") != "0";
-    LoadChoice(item, "event-filter", m_eventFilters, m_events.EventFilter);
+    m_events.FlagInclude = CFlagFilterLists::StoredInclude(item, m_events.FlagInclude);
+    // The calendar writer takes "1" only.
+    m_events.PrimaryOnly = Text(item, "primary-only", "0") == "1";
+    m_events.ShowLabel = Text(item, "show-label", "1") == "1";
+    CTagTypeChoices::LoadFilter(item, m_eventFilters, m_events.EventFilter);
     m_events.EventTypes =
         TagTypesEnabled() ? CTagTypeChoices::Load(item) : std::vector<std::string>();
-}
-
-std::vector<std::string> CCalendarEventsDialogModel::OwnElements() const {
-    return {"title",        "subject-ids", "flag-label",   "flag-include", "flag-values",
-            "primary-only", "show-label",  "event-filter", "event-types"};
 }
 
 void CCalendarEventsDialogModel::SaveItem(XmlNode item) const {

@@ -166,11 +166,17 @@ std::string CChartDialogModel::HelpPage() const {
     return m_kind ? m_kind->HelpPage : "";
 }
 
-bool CChartDialogModel::CanOK() const {
-    if (!m_kind || !CItemDialogModel::CanOK() || !IsPositiveNumber(m_chart.SubjectId))
-        return false;
-    return !ShowsBoxesTab() ||
-           (IsPositiveNumber(m_chart.BoxWidth) && IsPositiveNumber(m_chart.BoxHeight));
+std::string CChartDialogModel::Missing() const {
+    if (std::string missing = CItemDialogModel::Missing(); !missing.empty())
+        return missing;
+    if (!IsPositiveNumber(m_chart.SubjectId))
+        return ShowsBoxContent() ? "Enter the TMG ID of the chart's subject (a number above 0)."
+                                 : "Enter the TMG ID of the most recent common ancestor (a "
+                                   "number above 0).";
+    if (ShowsBoxesTab() &&
+        !(IsPositiveNumber(m_chart.BoxWidth) && IsPositiveNumber(m_chart.BoxHeight)))
+        return "Enter a box width and height above 0 (Boxes tab).";
+    return {};
 }
 
 bool CChartDialogModel::IsEnabled(Option option) const {
@@ -327,26 +333,25 @@ void CChartDialogModel::SetPresets() {
         c.IncludeChildless = c.IncludeMarriageDate = c.UseSpouseStyle = false;
 }
 
-// An item without a title is new: it keeps the presets. Every other item loads what it
-// stores; a list value the list does not offer is kept as stored.
+// A new item keeps the presets of its subtype. A stored one shows what the build reads: its
+// values, and for a value it lacks what the chart makers assume (AssumedState). A list value
+// the list does not offer is kept as stored.
 void CChartDialogModel::LoadItem(XmlNode item) {
     ChartState& c = m_chart;
     FrameState& frame = Frame();
+    if (!IsNew()) {
+        c = AssumedState();
+        frame.Enabled = false;
+    }
     frame.Title = Text(item, "title");
-    if (!frame.Title.empty() && m_kind) {
-        frame.Enabled = Text(item, "enabled", "1") != "0";
+    if (m_kind) {
+        if (Has(item, "enabled"))
+            frame.Enabled = Text(item, "enabled") == "1";
         frame.ItemClass =
             ListValue(SplitChoices(ItemClassChoices), Text(item, "item-class", frame.ItemClass));
-        frame.Url = FileNameOf(Text(item, "url", frame.Url));
-        LoadMenu(item, "");
-        c.ShowTitle = Text(item, "show-title", "1") != "0";
+        frame.Url = Text(item, "url", frame.Url);
+        LoadMenu(item);
         LoadImage(item);
-        c.Align = Text(item, "align", "Left");
-        c.Clear = ListValue(List(ClearChoices), Text(item, "clear", c.Clear));
-        c.ShowInChartList = Text(item, "pecl", "1") != "0";
-        c.SubjectId = Text(item, "subjectid", c.SubjectId);
-        if (!ShowsBoxContent())
-            LoadDna(item);
         auto text = [&item](const char* name, std::string& value) {
             value = Text(item, name, value);
         };
@@ -354,15 +359,17 @@ void CChartDialogModel::LoadItem(XmlNode item) {
                             std::string& value) {
             value = ListValue(choices, Text(item, name, value));
         };
-        auto checkOn1 = [&item](const char* name, bool& value) {
+        // The chart makers read a check box as ticked only for "1".
+        auto check = [&item](const char* name, bool& value) {
             value = Text(item, name, value ? "1" : "0") == "1";
         };
-        auto numeric = [&item](const char* name, bool& value) {
-            double number = 0;
-            // A text that is not a number leaves the box as it was.
-            if (ParseNumber(Text(item, name, "0"), number))
-                value = std::fabs(number) != 0;
-        };
+        check("show-title", c.ShowTitle);
+        text("align", c.Align);
+        list("clear", List(ClearChoices), c.Clear);
+        check("pecl", c.ShowInChartList);
+        text("subjectid", c.SubjectId);
+        if (!ShowsBoxContent())
+            LoadDna(item);
         text("box-width", c.BoxWidth);
         text("box-height", c.BoxHeight);
         text("row-leading", c.RowLeading);
@@ -384,36 +391,57 @@ void CChartDialogModel::LoadItem(XmlNode item) {
         text("tip-date-format", c.TipDateFormat);
         list("legend-position", List(LegendChoices), c.LegendPosition);
         list("accent-position", List(LegendChoices), c.AccentPosition);
-        checkOn1("continue-excluded", c.ContinueExcluded);
-        checkOn1("suppress-duplicates", c.SuppressDuplicates);
-        checkOn1("use-chart-colors", c.UseChartColors);
-        c.OpenCollapsed = Text(item, "open-collapsed") == "Collapsed";
-        checkOn1("include-spouses", c.IncludeSpouses);
-        checkOn1("include-childless", c.IncludeChildless);
-        checkOn1("include-marriage-date", c.IncludeMarriageDate);
-        c.SpouseLink = Text(item, "spouse-link", "1") != "0";
-        checkOn1("use-spouse-style", c.UseSpouseStyle);
-        numeric("non-primary-parents", c.NonPrimaryParents);
-        numeric("on-chart-links", c.OnChartLinks);
+        check("continue-excluded", c.ContinueExcluded);
+        check("suppress-duplicates", c.SuppressDuplicates);
+        check("use-chart-colors", c.UseChartColors);
+        if (Has(item, "open-collapsed"))
+            c.OpenCollapsed = Text(item, "open-collapsed") == "Collapsed";
+        check("include-spouses", c.IncludeSpouses);
+        check("include-childless", c.IncludeChildless);
+        check("include-marriage-date", c.IncludeMarriageDate);
+        check("spouse-link", c.SpouseLink);
+        check("use-spouse-style", c.UseSpouseStyle);
+        check("non-primary-parents", c.NonPrimaryParents);
+        check("on-chart-links", c.OnChartLinks);
         LoadFlags(item);
     }
     // The member list is copied for new items too; OK writes the copy back.
     m_members.Load(item);
 }
 
+// What the chart makers assume for a setting a stored item lacks: nothing ticked but the
+// chart list, title and spouse links, no limits, legends or optimization, zero sizes but the
+// row leading.
+CChartDialogModel::ChartState CChartDialogModel::AssumedState() const {
+    ChartState c;
+    c.Align = "";
+    c.Clear = "None";
+    c.Generations = "Unlimited";
+    c.NameOption = "Full Name";
+    c.LegendPosition = "None";
+    c.AccentPosition = "None";
+    c.BoxWidth = c.BoxHeight = c.ConnectorWidth = c.ConnectorOffset = "0";
+    c.RowLeading = "15";
+    c.OptimizeSpace = "No optimization";
+    c.Direction = "Left to Right";
+    c.ContinueExcluded = c.SuppressDuplicates = false;
+    c.NonPrimaryParents = c.OnChartLinks = c.OpenCollapsed = false;
+    c.FlagInclude = "0";
+    c.MarkerDisplay = "Numeric";
+    c.IncludeEvents = c.IncludeResults = c.DeriveSignature = false;
+    return c;
+}
+
 void CChartDialogModel::LoadDna(XmlNode item) {
     ChartState& c = m_chart;
     c.DnaType = ListValue(List(DnaTypeChoices), Text(item, "dna-type", c.DnaType));
-    // Without a stored test the usual one is chosen when the catalogue has it; a stored id
-    // the catalogue lacks is kept.
-    const std::string previous = c.TestId;
-    c.TestId = Text(item, "test-id", "ft03");
-    if (!Has(item, "test-id") && TestIndex() < 0)
-        c.TestId = previous;
+    // A stored id the catalogue lacks is kept.
+    c.TestId = Text(item, "test-id", c.TestId);
     c.MarkerDisplay = ListValue(List(MarkerChoices), Text(item, "marker-display", c.MarkerDisplay));
-    c.IncludeEvents = Text(item, "include-events", c.IncludeEvents ? "1" : "0") == "1";
-    c.IncludeResults = Text(item, "include-results", c.IncludeResults ? "1" : "0") == "1";
-    c.DeriveSignature = Text(item, "derive-signature", c.DeriveSignature ? "1" : "0") == "1";
+    for (auto [name, value] : {std::pair{"include-events", &c.IncludeEvents},
+                               {"include-results", &c.IncludeResults},
+                               {"derive-signature", &c.DeriveSignature}})
+        *value = Text(item, name, *value ? "1" : "0") == "1";
 }
 
 CChartDialogModel::FlagChoice CChartDialogModel::StoredFlag(XmlNode item,
@@ -434,7 +462,7 @@ void CChartDialogModel::LoadFlags(XmlNode item) {
     ChartState& c = m_chart;
     if (ShowsBoxContent()) {
         c.Filter = StoredFlag(item, "flag-label");
-        c.FlagInclude = Text(item, "flag-include", "1");
+        c.FlagInclude = Text(item, "flag-include", c.FlagInclude);
         c.FlagValues = Text(item, "flag-values");
     }
     c.AccentFlag = StoredFlag(item, "accent-flag");
@@ -444,70 +472,6 @@ void CChartDialogModel::LoadFlags(XmlNode item) {
             c.Accents.emplace_back();
         c.Accents[row++] = {XmlDoc::ChildText(accent, "v"), XmlDoc::ChildText(accent, "n")};
     }
-}
-
-std::vector<std::string> CChartDialogModel::OwnElements() const {
-    std::vector<std::string> names;
-    for (const std::string& name : WrittenElements())
-        names.push_back(name);
-    if (!m_kind)
-        return names;
-    names.emplace_back("accent-flag");
-    names.emplace_back("accent");
-    if (ShowsBoxContent()) {
-        for (const char* name : {"flag-label", "flag-include", "flag-values"})
-            names.emplace_back(name);
-    } else {
-        names.emplace_back("subitems");
-    }
-    return names;
-}
-
-// The chart options in the order OK writes them; an option the subtype does not use is not
-// owned, so its stored value stays in the item.
-std::vector<std::string> CChartDialogModel::WrittenElements() const {
-    std::vector<std::string> names;
-    if (!m_kind)
-        return names;
-    for (const char* name : {"title", "enabled", "item-class", "url", "menu", "show-title", "image",
-                             "align", "clear", "pecl", "subjectid"})
-        names.emplace_back(name);
-    if (ShowsDnaOptions())
-        for (const char* name : {"dna-type", "test-id", "marker-display", "include-events",
-                                 "include-results", "derive-signature"})
-            names.emplace_back(name);
-    if (ShowsBoxesTab()) {
-        for (const char* name :
-             {"box-width", "box-height", "row-leading", "connector-width", "connector-offset"})
-            names.emplace_back(name);
-        if (IsEnabled(Option::OptimizeSpace))
-            names.emplace_back("optimize-space");
-    }
-    const std::pair<Option, const char*> optional[] = {
-        {Option::Generations, "generations"},
-        {Option::GenerationsPerPage, "generations-per-page"},
-        {Option::Direction, "direction"},
-        {Option::GenerationNumber, "generation-position"},
-        {Option::ContinueExcluded, "continue-excluded"},
-        {Option::SuppressDuplicates, "suppress-duplicates"},
-        {Option::UseChartColors, "use-chart-colors"},
-        {Option::OpenCollapsed, "open-collapsed"},
-        {Option::IncludeSpouses, "include-spouses"},
-        {Option::NonPrimaryParents, "non-primary-parents"},
-        {Option::OnChartLinks, "on-chart-links"},
-    };
-    for (const auto& [option, name] : optional)
-        if (IsEnabled(option))
-            names.emplace_back(name);
-    for (const char* name :
-         {"name-option", "generation-offset", "box-lifespan-option", "box-lifespan-format",
-          "box-date-format", "tip-date-format", "legend-position", "accent-position"})
-        names.emplace_back(name);
-    if (IsEnabled(Option::IncludeSpouses))
-        for (const char* name :
-             {"include-childless", "include-marriage-date", "spouse-link", "use-spouse-style"})
-            names.emplace_back(name);
-    return names;
 }
 
 void CChartDialogModel::SaveItem(XmlNode item) const {

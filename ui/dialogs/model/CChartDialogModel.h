@@ -135,7 +135,7 @@ public:
 
     std::string Caption() const override;
     std::string HelpPage() const override;
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     bool IsEnabled(Option option) const;
     bool ShowsBoxContent() const { return m_kind && m_kind->BoxContent; }
@@ -202,19 +202,17 @@ protected:
     bool HasPageProperties() const override { return true; }
     void SetupMode() override;
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:
     void SetPresets();
+    ChartState AssumedState() const;
     void LoadFlags(XmlNode item);
     void LoadDna(XmlNode item);
     void ChooseFlag(FlagChoice& choice, int32_t index) const;
     FlagChoice StoredFlag(XmlNode item, const char* element) const;
     void SaveChartOptions(XmlNode item) const;
     void SaveFlags(XmlNode item) const;
-    // The names of the elements written for the subtype and the current values.
-    std::vector<std::string> WrittenElements() const;
 
     const Kind* m_kind = nullptr;
     ChartState m_chart;

@@ -36,10 +36,14 @@ bool CChartRelationshipDialogModel::NumberAbove(const std::string& text, long lo
            value <= std::numeric_limits<int32_t>::max() && value > min;
 }
 
-bool CChartRelationshipDialogModel::CanOK() const {
-    return CItemDialogModel::CanOK() && NumberAbove(m_chart.Person1, 0) &&
-           NumberAbove(m_chart.Person2, 0) && NumberAbove(m_chart.BoxWidth, 10) &&
-           NumberAbove(m_chart.BoxHeight, 10);
+std::string CChartRelationshipDialogModel::Missing() const {
+    if (std::string missing = CItemDialogModel::Missing(); !missing.empty())
+        return missing;
+    if (!NumberAbove(m_chart.Person1, 0) || !NumberAbove(m_chart.Person2, 0))
+        return "Enter the TMG IDs of person 1 and person 2 (numbers above 0).";
+    if (!NumberAbove(m_chart.BoxWidth, 10) || !NumberAbove(m_chart.BoxHeight, 10))
+        return "Enter a box width and height above 10.";
+    return {};
 }
 
 bool CChartRelationshipDialogModel::FindPerson(bool first) {
@@ -50,22 +54,30 @@ bool CChartRelationshipDialogModel::FindPerson(bool first) {
     return true;
 }
 
-// Every stored value loads, also for an item whose title is empty; a missing value keeps the
-// start value, except that an existing item without "align" shows "Left".
+// A new item keeps the start values. A stored one shows what the chart maker reads: its
+// values, and for a value it lacks what the maker assumes (AssumedState); a list value the
+// list does not offer is kept as stored.
 void CChartRelationshipDialogModel::LoadItem(XmlNode item) {
     ChartState& c = m_chart;
     FrameState& frame = Frame();
+    if (!IsNew()) {
+        c = AssumedState();
+        frame.Enabled = false;
+    }
+    // The chart maker ticks a box only for "1".
+    auto check = [&item](const char* name, bool& value) {
+        value = Text(item, name, value ? "1" : "0") == "1";
+    };
     frame.Title = Text(item, "title");
-    frame.Enabled = Text(item, "enabled", frame.Enabled ? "1" : "0") != "0";
+    check("enabled", frame.Enabled);
     frame.ItemClass = ListValue(ItemClassChoices, Text(item, "item-class", frame.ItemClass));
-    frame.Url = FileNameOf(Text(item, "url", frame.Url));
-    LoadMenu(item, "");
+    frame.Url = Text(item, "url", frame.Url);
+    LoadMenu(item);
     LoadImage(item);
-    c.ShowTitle = Text(item, "show-title", c.ShowTitle ? "1" : "0") != "0";
-    if (Has(item, "align") || !frame.Title.empty())
-        c.Align = Text(item, "align", "Left");
+    check("show-title", c.ShowTitle);
+    c.Align = Text(item, "align", c.Align);
     c.Clear = ListValue(ClearChoices, Text(item, "clear", c.Clear));
-    c.ShowInChartList = Text(item, "pecl", c.ShowInChartList ? "1" : "0") != "0";
+    check("pecl", c.ShowInChartList);
     c.Person1 = Text(item, "p1", c.Person1);
     c.Person2 = Text(item, "p2", c.Person2);
     c.NameOption = ListValue(NameChoices, Text(item, "name-option", c.NameOption));
@@ -77,30 +89,21 @@ void CChartRelationshipDialogModel::LoadItem(XmlNode item) {
     c.BoxWidth = Text(item, "box-width", c.BoxWidth);
     c.BoxHeight = Text(item, "box-height", c.BoxHeight);
     c.LegendPosition = ListValue(LegendChoices, Text(item, "legend-position", c.LegendPosition));
-    c.IncludeSpouses = Text(item, "include-spouses", c.IncludeSpouses ? "1" : "0") != "0";
+    check("include-spouses", c.IncludeSpouses);
 }
 
-std::vector<std::string> CChartRelationshipDialogModel::OwnElements() const {
-    return {"title",
-            "enabled",
-            "item-class",
-            "url",
-            "menu",
-            "image",
-            "show-title",
-            "align",
-            "clear",
-            "pecl",
-            "p1",
-            "p2",
-            "name-option",
-            "box-lifespan-option",
-            "box-lifespan-format",
-            "box-date-format",
-            "box-width",
-            "box-height",
-            "legend-position",
-            "include-spouses"};
+// What the chart maker assumes for a setting a stored item lacks: spouses, the title and the
+// chart list shown, full names without lifespans, no legend, no sizes.
+CChartRelationshipDialogModel::ChartState CChartRelationshipDialogModel::AssumedState() {
+    ChartState c;
+    c.Align = "";
+    c.Clear = "None";
+    c.NameOption = "Full Name";
+    c.LifespanOption = "No lifespan in box";
+    c.DateFormat = "";
+    c.BoxWidth = c.BoxHeight = "0";
+    c.LegendPosition = "None";
+    return c;
 }
 
 void CChartRelationshipDialogModel::SaveItem(XmlNode item) const {

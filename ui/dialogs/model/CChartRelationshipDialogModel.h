@@ -47,7 +47,7 @@ public:
     std::string Caption() const override { return "Edit Relationship Chart"; }
     std::string HelpPage() const override { return "chartrel.htm"; }
     // The frame's rule, two person IDs above 0 and boxes wider and higher than 10 pixels.
-    bool CanOK() const override;
+    std::string Missing() const override;
     // A whole number in the 32-bit range above min; longer digit strings never pass.
     static bool NumberAbove(const std::string& text, long long min);
 
@@ -59,10 +59,11 @@ protected:
     bool ProposesFileName() const override { return true; }
     bool HasPageProperties() const override { return true; }
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:
+    static ChartState AssumedState();
+
     ChartState m_chart;
     std::vector<std::string> m_dateFormats;
 };

@@ -48,7 +48,7 @@ CCustomIndexDialogModel::CCustomIndexDialogModel(const ItemDialogContext& contex
     m_months.assign(std::begin(MonthNames), std::end(MonthNames));
     m_firstYear = static_cast<int32_t>(m_today.year()) - YearsBack;
     for (int32_t year = m_firstYear; year < m_firstYear + YearCount; ++year) {
-        char text[8];
+        char text[16];
         std::snprintf(text, sizeof text, "%04d", year);
         m_years.emplace_back(text);
     }
@@ -65,47 +65,49 @@ void CCustomIndexDialogModel::SetupMode() {
             m_flagLabels.push_back(flag.Label);
             m_flagValues.push_back(flag.Values);
         }
+    m_projectFlags = static_cast<int32_t>(m_flagLabels.size()) - 1;
     m_index.FlagIndex = 0;
 }
 
 // A new item ("st" empty or not a number) keeps every default.
 void CCustomIndexDialogModel::LoadItem(XmlNode item) {
-    const std::optional<int32_t> type = Number(item.Attribute("st").value_or(""));
-    if (!type)
-        return;
     FrameState& frame = Frame();
     frame.Title = Text(item, "title");
-    frame.Enabled = Text(item, "enabled", "1") != "0";
+    frame.Url = Text(item, "url");
+    LoadImage(item);
+    if (IsNew())
+        return;
+    // A stored index shows what the index writer reads: a check box is ticked only by "1".
+    const int32_t type = Number(item.Attribute("st").value_or("")).value_or(0);
+    frame.Enabled = Text(item, "enabled") == "1";
     const std::string itemClass = Text(item, "item-class", frame.ItemClass);
     const std::vector<std::string> classes = SplitChoices(ItemClassChoices);
     const int32_t classIndex = ChoiceIndex(classes, itemClass);
     frame.ItemClass = classIndex >= 0 ? classes[static_cast<std::size_t>(classIndex)] : itemClass;
-    frame.Url = Text(item, "url");
-    LoadMenu(item, "");
-    LoadImage(item);
-    m_indexType = *type;
-    if (*type >= static_cast<int32_t>(m_types.size()))
-        m_storedType = *type;
-    m_index.Surnames = Text(item, "surnames", "1") != "0";
-    m_index.Icons = Text(item, "icons", "1") != "0";
-    if (*type == 0)
+    LoadMenu(item);
+    m_indexType = type;
+    if (type >= static_cast<int32_t>(m_types.size()))
+        m_storedType = type;
+    m_index.Surnames = Text(item, "surnames") == "1";
+    m_index.Icons = Text(item, "icons") == "1";
+    if (type == 0)
         LoadFlagGroup(item);
-    else if (*type == 1)
+    else if (type == 1)
         LoadLastEditedGroup(item);
-    else if (*type == 2)
+    else if (type == 2)
         LoadEventsGroup(item);
 }
 
 void CCustomIndexDialogModel::LoadFlagGroup(XmlNode item) {
     const std::string label = Text(item, "flag-label");
-    // While the project's flags are not known (no project read) the stored flag stays the
-    // item's flag, so OK keeps it.
-    if (m_flagLabels.size() == 1 && !label.empty() && ChoiceIndex(m_flagLabels, label) < 0) {
+    // A flag the project does not have (or any, while no project is read) is shown as
+    // stored, so that OK keeps it.
+    if (!label.empty() && ChoiceIndex(m_flagLabels, label) < 0) {
         m_flagLabels.push_back(label);
         m_flagValues.emplace_back();
     }
     m_index.FlagIndex = label.empty() ? -1 : ChoiceIndex(m_flagLabels, label);
-    m_index.Include = Text(item, "flag-include", "1");
+    m_index.Include = Text(item, "flag-include", "0");
     m_index.FlagValues = Text(item, "flag-values");
     m_index.Group = Text(item, "group");
     m_index.LinkUrl = Text(item, "link-url");
@@ -138,31 +140,15 @@ void CCustomIndexDialogModel::LoadLastEditedGroup(XmlNode item) {
         m_index.Month = static_cast<int32_t>(static_cast<unsigned>(date.month()));
         m_index.Day = static_cast<int32_t>(static_cast<unsigned>(date.day()));
     }
-    m_index.Periods = Text(item, "periods", m_index.Periods);
-    m_index.MaxEntries = Text(item, "max", m_index.MaxEntries);
+    m_index.Periods = Text(item, "periods", "0");
+    m_index.MaxEntries = Text(item, "max");
     m_index.Surnames = false;
 }
 
 void CCustomIndexDialogModel::LoadEventsGroup(XmlNode item) {
     m_index.SubjectId = Text(item, "subjectid");
-    m_index.NameLinks = Text(item, "namelinks", "1") != "0";
-    m_index.Exhibits = Text(item, "exhibits", "0") != "0";
-}
-
-std::vector<std::string> CCustomIndexDialogModel::OwnElements() const {
-    std::vector<std::string> own = {"enabled", "title", "item-class", "url",
-                                    "menu",    "image", "surnames",   "icons"};
-    for (const std::string& part : PageProperties().Elements())
-        own.push_back(part);
-    // An index of a type the list does not offer keeps its own values.
-    if (OnStoredOtherType())
-        return own;
-    for (const char* name :
-         {"flag-label", "flag-include", "flag-values", "group", "link-url", "link-text",
-          "non-primary", "target", "since-type", "periods", "max", "since", "subjectid",
-          "namelinks", "exhibits", "event-types", "primary-only"})
-        own.emplace_back(name);
-    return own;
+    m_index.NameLinks = Text(item, "namelinks") == "1";
+    m_index.Exhibits = Text(item, "exhibits") == "1";
 }
 
 void CCustomIndexDialogModel::SaveItem(XmlNode item) const {
@@ -189,7 +175,9 @@ void CCustomIndexDialogModel::SaveItem(XmlNode item) const {
 }
 
 void CCustomIndexDialogModel::SaveFlagGroup(XmlNode item) const {
-    AddElement(item, "flag-label", m_flagLabels[static_cast<std::size_t>(m_index.FlagIndex)]);
+    AddElement(item, "flag-label",
+               m_index.FlagIndex >= 0 ? m_flagLabels[static_cast<std::size_t>(m_index.FlagIndex)]
+                                      : std::string());
     AddElement(item, "flag-include", m_index.Include);
     AddElement(item, "flag-values", m_index.FlagValues);
     AddElement(item, "group", m_index.Group);
@@ -219,18 +207,34 @@ std::string CCustomIndexDialogModel::HelpPage() const {
 
 // A flag index needs a real flag: "<No Flag Filter>" names no flag, and an index stored so
 // would be empty in every build.
-bool CCustomIndexDialogModel::CanOK() const {
-    if (IsBlank(Frame().Title) || IsBlank(Frame().Url))
-        return false;
+std::string CCustomIndexDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(Frame().Url))
+        return "Enter a file name for the index page.";
     switch (m_indexType) {
     case 0:
-        return !IsBlank(m_index.FlagValues) && m_index.FlagIndex > 0;
+        if (m_index.FlagIndex <= 0)
+            return "Choose the flag whose values the index lists.";
+        if (m_projectFlags > 0 && m_index.FlagIndex > m_projectFlags)
+            return "The project has no flag \"" +
+                   m_flagLabels[static_cast<std::size_t>(m_index.FlagIndex)] +
+                   "\": choose one of its flags.";
+        if (IsBlank(m_index.FlagValues))
+            return "Enter the flag values of the people to list.";
+        return {};
     case 1:
-        return !IsBlank(m_index.MaxEntries) && (!IsFixedDate() || m_index.Year != 0);
+        if (IsBlank(m_index.MaxEntries))
+            return "Enter the most entries to list.";
+        if (IsFixedDate() && m_index.Year == 0)
+            return "Choose the year of the date.";
+        return {};
     case 2:
-        return !IsBlank(m_index.SubjectId);
+        if (IsBlank(m_index.SubjectId))
+            return "Enter the TMG ID of the person whose events are listed.";
+        return {};
     default:
-        return true;
+        return {};
     }
 }
 

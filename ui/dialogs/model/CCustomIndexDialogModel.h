@@ -63,7 +63,7 @@ public:
     std::string HelpPage() const override;
     // The title and the file name (also of a content item) and the chosen type's condition:
     // flag values and a flag, max entries and, for a fixed date, a year, or a TMG ID.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     IndexState& Index() { return m_index; }
     const IndexState& Index() const { return m_index; }
@@ -119,7 +119,6 @@ protected:
     bool HasPageProperties() const override { return true; }
     void SetupMode() override;
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:
@@ -134,6 +133,8 @@ private:
     std::chrono::year_month_day m_today;
     IndexState m_index;
     int32_t m_indexType = 0;
+    // How many flags the project has: the first entries of the flag list after NoFlagFilter.
+    int32_t m_projectFlags = 0;
     // The stored type when it is one the list does not offer; -1 otherwise.
     int32_t m_storedType = -1;
     std::vector<std::string> m_types;

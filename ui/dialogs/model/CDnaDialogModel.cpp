@@ -45,21 +45,14 @@ void CDnaDialogModel::ChooseTest(int32_t row) {
         m_testId = m_tests[static_cast<std::size_t>(row)].Id;
 }
 
-void CDnaDialogModel::SelectTest(const std::string& id) {
-    // Without a catalogue the stored id is kept as it is.
-    if (m_tests.empty()) {
-        m_testId = id;
-        return;
-    }
-    for (const DnaTest& test : m_tests)
-        if (test.Id == id) {
-            m_testId = id;
-            return;
-        }
-}
-
-bool CDnaDialogModel::CanOK() const {
-    return !Frame().Title.empty() && !m_groups.Rows().empty() && !m_testId.empty();
+std::string CDnaDialogModel::Missing() const {
+    if (Frame().Title.empty())
+        return "Enter a title.";
+    if (m_testId.empty())
+        return "Choose a test.";
+    if (m_groups.Rows().empty())
+        return "Add a group.";
+    return {};
 }
 
 void CDnaDialogModel::SetupMode() {
@@ -67,45 +60,41 @@ void CDnaDialogModel::SetupMode() {
         LoadDnaTests(Context().DnaTestFolder);
 }
 
+// A stored grid shows what the grid writer reads: a check box is ticked only by "1", and a
+// setting the item lacks shows the writer's assumption.
 void CDnaDialogModel::LoadItem(XmlNode item) {
-    LoadCheck(item, "enabled", Frame().Enabled);
+    GridState& g = m_grid;
+    if (!IsNew()) {
+        Frame().Enabled = g.ShowTitle = g.GroupNumber = false;
+        g.Align = g.ModalValues = m_testId = "";
+        g.NameOption = "Full Name";
+    }
+    auto check = [&item](const char* name, bool& value) {
+        value = Text(item, name, value ? "1" : "0") == "1";
+    };
+    check("enabled", Frame().Enabled);
     Frame().Title = Text(item, "title");
-    LoadCheck(item, "show-title", m_grid.ShowTitle);
-    m_grid.Caption = CrLf(Text(item, "caption", m_grid.Caption));
-    m_grid.Align = Text(item, "align", m_grid.Align);
-    LoadChoice(item, "clear", m_clear, m_grid.Clear);
-    LoadChoice(item, "dna-type", m_dnaTypes, m_grid.DnaType);
-    SelectTest(Text(item, "test-id", DefaultTestId));
-    LoadChoice(item, "modal-values", m_modal, m_grid.ModalValues);
-    LoadCheck(item, "show-modal", m_grid.ShowModal);
-    LoadChoice(item, "name-option", m_names, m_grid.NameOption);
-    LoadChoice(item, "marker-set", m_markerSets, m_grid.MarkerSet);
-    LoadChoice(item, "marker-display", m_markerDisplays, m_grid.MarkerDisplay);
-    LoadChoice(item, "haplogroup", m_haplogroups, m_grid.Haplogroup);
-    LoadChoice(item, "comment", m_comments, m_grid.Comment);
-    LoadCheck(item, "group-number", m_grid.GroupNumber);
+    check("show-title", g.ShowTitle);
+    g.Caption = CrLf(Text(item, "caption", g.Caption));
+    g.Align = Text(item, "align", g.Align);
+    LoadChoice(item, "clear", m_clear, g.Clear);
+    LoadChoice(item, "dna-type", m_dnaTypes, g.DnaType);
+    if (Has(item, "test-id"))
+        m_testId = Text(item, "test-id");
+    else if (IsNew())
+        for (const DnaTest& test : m_tests)
+            if (test.Id == DefaultTestId)
+                m_testId = test.Id;
+    LoadChoice(item, "modal-values", m_modal, g.ModalValues);
+    LoadCheck(item, "show-modal", g.ShowModal);
+    LoadChoice(item, "name-option", m_names, g.NameOption);
+    LoadChoice(item, "marker-set", m_markerSets, g.MarkerSet);
+    LoadChoice(item, "marker-display", m_markerDisplays, g.MarkerDisplay);
+    LoadChoice(item, "haplogroup", m_haplogroups, g.Haplogroup);
+    LoadChoice(item, "comment", m_comments, g.Comment);
+    check("group-number", g.GroupNumber);
     m_groupList.Load(item);
     m_groups.FillList(m_groupList.Root());
-}
-
-std::vector<std::string> CDnaDialogModel::OwnElements() const {
-    return {"enabled",
-            "title",
-            "show-title",
-            "caption",
-            "align",
-            "clear",
-            "dna-type",
-            "test-id",
-            "modal-values",
-            "show-modal",
-            "name-option",
-            "marker-set",
-            "marker-display",
-            "haplogroup",
-            "comment",
-            "group-number",
-            CWorkingSubItems::Element};
 }
 
 void CDnaDialogModel::SaveItem(XmlNode item) const {

@@ -82,20 +82,16 @@ public:
     bool ShowModalEnabled() const { return m_grid.ModalValues != m_modal.front(); }
 
     // A title (blanks count), a group and a test.
-    bool CanOK() const override;
+    std::string Missing() const override;
     std::string Caption() const override { return "Edit DNA Grid"; }
     std::string HelpPage() const override { return "userdnagrid.htm"; }
 
 protected:
     void SetupMode() override;
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:
-    // Chooses the test with that id when the list has it; else the choice stays.
-    void SelectTest(const std::string& id);
-
     GridState m_grid;
     std::vector<DnaTest> m_tests;
     std::string m_testId;

@@ -23,38 +23,36 @@ CDnaGroupDialogModel::CDnaGroupDialogModel(const ItemDialogContext& context,
     m_group.GroupClass = m_groupClasses.front();
 }
 
+// A stored group shows what the grid writer reads: "1" ticks a box, a group without a class
+// has the first, one without modal values none.
 void CDnaGroupDialogModel::LoadItem(XmlNode item) {
+    GroupState& g = m_group;
     Frame().Title = Text(item, "title");
-    LoadCheck(item, "show-title", m_group.ShowTitle);
-    LoadCheck(item, "repeat-header", m_group.RepeatHeader);
-    LoadCheck(item, "show-modal", m_group.ShowModal);
-    m_group.Description = CrLf(Text(item, "description"));
-    SetGroupClass(Text(item, "group-class"));
+    g.ShowTitle = Text(item, "show-title", "0") == "1";
+    g.RepeatHeader = Text(item, "repeat-header", "0") == "1";
+    LoadCheck(item, "show-modal", g.ShowModal);
+    g.Description = CrLf(Text(item, "description"));
+    if (Has(item, "group-class"))
+        g.GroupClass = ChoiceValue(m_groupClasses, Text(item, "group-class"));
+    else
+        g.GroupClass = IsNew() ? NextGroupClass() : m_groupClasses.front();
+    if (!IsNew())
+        g.ModalValues.clear();
     // A value the list does not offer is kept as stored.
-    LoadChoice(item, "modal-values", m_modalChoices, m_group.ModalValues);
+    LoadChoice(item, "modal-values", m_modalChoices, g.ModalValues);
     m_memberList.Load(item);
     m_members.FillList(m_memberList.Root());
 }
 
-// A group without a class takes the next one by the number of groups in the list (a new group
-// is not in it yet), starting again at the first past the last class.
-void CDnaGroupDialogModel::SetGroupClass(const std::string& groupClass) {
-    if (!groupClass.empty()) {
-        m_group.GroupClass = ChoiceValue(m_groupClasses, groupClass);
-        return;
-    }
+// A new group takes the next class by the number of groups in the list (it is not in it
+// yet), starting again at the first past the last class.
+std::string CDnaGroupDialogModel::NextGroupClass() const {
     const std::size_t groups = m_parent ? XmlDoc::Children(m_parent).size() : 0;
-    m_group.GroupClass =
-        groups < m_groupClasses.size() ? m_groupClasses[groups] : m_groupClasses.front();
+    return groups < m_groupClasses.size() ? m_groupClasses[groups] : m_groupClasses.front();
 }
 
 std::string CDnaGroupDialogModel::RowClass() const {
     return CStrings().Replace(m_group.GroupClass, GroupClassPrefix, RowClassPrefix);
-}
-
-std::vector<std::string> CDnaGroupDialogModel::OwnElements() const {
-    return {"title",       "show-title",   "repeat-header", "description",
-            "group-class", "modal-values", "show-modal",    CWorkingSubItems::Element};
 }
 
 void CDnaGroupDialogModel::SaveItem(XmlNode item) const {

@@ -47,17 +47,16 @@ public:
     bool ShowModalEnabled() const { return m_group.ModalValues != m_modalChoices.front(); }
     bool DescriptionEnabled() const { return m_group.ShowTitle; }
 
-    bool CanOK() const override { return !IsBlank(Frame().Title); }
+    std::string Missing() const override { return IsBlank(Frame().Title) ? "Enter a title." : ""; }
     std::string Caption() const override { return "Edit DNA Group"; }
     std::string HelpPage() const override { return "userdnagroup.htm"; }
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:
-    void SetGroupClass(const std::string& groupClass);
+    std::string NextGroupClass() const;
 
     XmlNode m_parent;
     GroupState m_group;

@@ -3,10 +3,11 @@
 CDnaMemberDialogModel::CDnaMemberDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context) {}
 
+// The grid writer counts a stored member as a descendant only for desc="1".
 void CDnaMemberDialogModel::LoadItem(XmlNode item) {
     if (const XmlNode subject = item.FirstChildElement("subjectid")) {
         m_member.SubjectId = subject.Text();
-        m_member.IsDescendant = subject.Attribute("desc").value_or("1") != "0";
+        m_member.IsDescendant = subject.Attribute("desc").value_or(IsNew() ? "1" : "0") == "1";
     }
     m_member.Name = CrLf(Text(item, "name"));
 }
@@ -22,10 +23,6 @@ bool CDnaMemberDialogModel::FindPerson() {
 
 std::string CDnaMemberDialogModel::MemberTitle() const {
     return m_member.Name.empty() ? m_member.SubjectId : m_member.SubjectId + " - " + m_member.Name;
-}
-
-std::vector<std::string> CDnaMemberDialogModel::OwnElements() const {
-    return {"title", "subjectid", "name"};
 }
 
 void CDnaMemberDialogModel::SaveItem(XmlNode item) const {

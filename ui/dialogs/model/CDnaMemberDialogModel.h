@@ -25,13 +25,14 @@ public:
     // The text the member lists show: the ID, then " - " and the name when there is one.
     std::string MemberTitle() const;
 
-    bool CanOK() const override { return !m_member.SubjectId.empty(); }
+    std::string Missing() const override {
+        return m_member.SubjectId.empty() ? "Enter the TMG ID of the member." : "";
+    }
     std::string Caption() const override { return "Edit Member"; }
     std::string HelpPage() const override { return "userdnamember.htm"; }
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -41,14 +41,14 @@ CExhibitGalleryDialogModel::CExhibitGalleryDialogModel(const ItemDialogContext& 
     }
 }
 
-// Every stored value loads, also for an item without a title, so OK cannot lose them.
+// Every stored value loads, also for an item without a title, so OK cannot lose them; a
+// value a stored item lacks shows what the gallery writer assumes.
 void CExhibitGalleryDialogModel::LoadItem(XmlNode item) {
     auto& gallery = m_gallery;
-    const bool newItem = Text(item, "title").empty();
     Frame().Title = Text(item, "title");
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     Frame().Url = Text(item, "url");
-    LoadMenu(item, "");
+    LoadMenu(item);
     LoadImage(item);
     const std::string perPage = Text(item, "per-page", "0");
     gallery.PerPage = IsPageCount(perPage) ? perPage : "";
@@ -62,9 +62,7 @@ void CExhibitGalleryDialogModel::LoadItem(XmlNode item) {
     gallery.TextOperator = ChoiceValue(m_operators, Text(item, "text-operator", "Contains"));
     gallery.TextContains = CrLf(Text(item, "text-contains"));
     gallery.RecordType = ChoiceValue(m_recordTypes, Text(item, "record-type", "All"));
-    // A person gallery saved without "primary" shows no choice; a new one starts at "Both".
-    if (!newItem || Has(item, "primary"))
-        gallery.Primary = ChoiceValue(m_primaries, Text(item, "primary"));
+    gallery.Primary = ChoiceValue(m_primaries, Text(item, "primary", "Both"));
     switch (Filter()) {
     case FilterFrame::Person:
         LoadPersonFilter(item);
@@ -83,7 +81,7 @@ void CExhibitGalleryDialogModel::LoadPersonFilter(XmlNode item) {
     gallery.SortPerson = ChoiceValue(m_sorts, Text(item, "sort-order", "None"));
     const std::string label = Text(item, "flag-label");
     gallery.FlagLabel = label.empty() ? NoFlag : ChoiceValue(m_flags.Labels(), label);
-    gallery.FlagInclude = Text(item, "flag-include", "1");
+    gallery.FlagInclude = CFlagFilterLists::StoredInclude(item, gallery.FlagInclude);
     gallery.FlagValues = Text(item, "flag-values");
 }
 
@@ -101,14 +99,6 @@ void CExhibitGalleryDialogModel::LoadEventFilter(XmlNode item) {
         gallery.EventType = type;
         gallery.EventNumber = Text(item, "event-no");
     }
-}
-
-std::vector<std::string> CExhibitGalleryDialogModel::OwnElements() const {
-    return {"title",         "enabled",         "url",        "menu",          "image",
-            "per-page",      "box-width",       "box-height", "thumb-width",   "thumb-height",
-            "show-filename", "enable-lightbox", "text-field", "text-operator", "text-contains",
-            "record-type",   "sort-order",      "primary",    "flag-label",    "flag-include",
-            "flag-values",   "event-type",      "event-no"};
 }
 
 void CExhibitGalleryDialogModel::SaveItem(XmlNode item) const {
@@ -163,12 +153,16 @@ void CExhibitGalleryDialogModel::SaveFilter(XmlNode item) const {
     }
 }
 
-bool CExhibitGalleryDialogModel::CanOK() const {
-    if (IsBlank(Frame().Title) || IsBlank(Frame().Url))
-        return false;
+std::string CExhibitGalleryDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(Frame().Url))
+        return "Enter a file name for the gallery page.";
     if (FieldChosen() && IsBlank(m_gallery.TextContains))
-        return false;
-    return !(Filter() == FilterFrame::Person && FlagChosen() && IsBlank(m_gallery.FlagValues));
+        return "Enter the text the field must contain.";
+    if (Filter() == FilterFrame::Person && FlagChosen() && IsBlank(m_gallery.FlagValues))
+        return "Enter the flag values.";
+    return {};
 }
 
 CExhibitGalleryDialogModel::FilterFrame CExhibitGalleryDialogModel::Filter() const {

@@ -57,7 +57,7 @@ public:
     std::string HelpPage() const override { return "exhibitgalleries.htm"; }
     // Title and file name, the text to find while a field is chosen, and the flag values while
     // a person gallery filters on a flag.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     const std::vector<std::string>& FieldList() const { return m_fields; }
     const std::vector<std::string>& OperatorList() const { return m_operators; }
@@ -88,7 +88,6 @@ protected:
     bool HasPageProperties() const override { return true; }
     bool ProposesFileName() const override { return true; }
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

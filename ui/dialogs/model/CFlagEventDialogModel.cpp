@@ -37,10 +37,16 @@ CFlagEventDialogModel::CFlagEventDialogModel(const ItemDialogContext& context)
         date.Value = CDateParser().ToTMGValue("");
 }
 
-bool CFlagEventDialogModel::CanOK() const {
-    if (!FlagChosen() || IsBlank(Frame().Title) || IsBlank(m_event.Label))
-        return false;
-    return m_event.FlagInclude == AcceptAll || !IsBlank(m_event.FlagValues);
+std::string CFlagEventDialogModel::Missing() const {
+    if (!FlagChosen())
+        return "Choose a flag.";
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(m_event.Label))
+        return "Enter a label.";
+    if (m_event.FlagInclude != AcceptAll && IsBlank(m_event.FlagValues))
+        return "Enter the flag values.";
+    return {};
 }
 
 int32_t CFlagEventDialogModel::FlagIndex() const {
@@ -79,28 +85,26 @@ std::string CFlagEventDialogModel::FormatLong(const std::string& value) const {
 }
 
 // Every stored value loads, also for an item without a title.
+// A value a stored event lacks shows what the build reads for it: disabled, values excluded,
+// no memo and no sentence.
 void CFlagEventDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    Frame().Enabled = Text(item, "enabled", "1") == "1";
+    // The build takes flag events whose "enabled" is "1".
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     m_event.FlagLabel = Text(item, "flag-label");
-    const std::string include = Text(item, "flag-include", "2");
+    const std::string include = Stored(item, "flag-include", "2", "0");
     m_event.FlagInclude = include == "0" ? 0 : include == "1" ? 1 : AcceptAll;
     m_event.FlagValues = Text(item, "flag-values");
     m_event.Label = Text(item, "label");
     m_event.Role = Text(item, "role");
-    m_event.Memo = CrLf(Text(item, "memo", m_event.Memo));
-    m_event.Sentence = CrLf(Text(item, "sentence", m_event.Sentence));
+    m_event.Memo = CrLf(Stored(item, "memo", m_event.Memo, ""));
+    m_event.Sentence = CrLf(Stored(item, "sentence", m_event.Sentence, ""));
     for (std::size_t box = 0; box < m_dates.size(); ++box) {
         if (!Has(item, DateElements[box]))
             continue;
         m_dates[box].Value = Text(item, DateElements[box]);
         m_dates[box].Text = FormatLong(m_dates[box].Value);
     }
-}
-
-std::vector<std::string> CFlagEventDialogModel::OwnElements() const {
-    return {"title", "enabled", "flag-label", "flag-include", "flag-values", "label",
-            "role",  "memo",    "sentence",   "date",         "sort-date"};
 }
 
 void CFlagEventDialogModel::SaveItem(XmlNode item) const {

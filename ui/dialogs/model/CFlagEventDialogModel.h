@@ -35,7 +35,7 @@ public:
     std::string Caption() const override { return "Edit Flag Event"; }
     std::string HelpPage() const override { return "secflags.htm"; }
     // A flag, its values (unless every value is accepted), the title and the label.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     const std::vector<std::string>& FlagChoices() const { return m_flagChoices; }
     const std::vector<std::string>& IncludeList() const { return m_includeChoices; }
@@ -58,7 +58,6 @@ public:
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

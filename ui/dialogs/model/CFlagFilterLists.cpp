@@ -22,10 +22,17 @@ void CFlagFilterLists::Load(XmlNode item, std::string& label, std::string& inclu
     if (!stored || stored.Text().empty())
         return;
     label = CItemDialogModel::ChoiceValue(m_labels, stored.Text());
-    const XmlNode storedInclude = item.FirstChildElement("flag-include");
-    include = storedInclude ? storedInclude.Text() : std::string("1");
+    include = StoredInclude(item, include);
     const XmlNode storedValues = item.FirstChildElement("flag-values");
     values = storedValues ? storedValues.Text() : std::string();
+}
+
+std::string CFlagFilterLists::StoredInclude(XmlNode item, const std::string& include) {
+    const XmlNode label = item.FirstChildElement("flag-label");
+    if (!label || label.Text().empty())
+        return include;
+    const XmlNode stored = item.FirstChildElement("flag-include");
+    return stored ? stored.Text() : std::string("0");
 }
 
 void CFlagFilterLists::Save(XmlNode item, const std::string& label, const std::string& include,

@@ -29,6 +29,9 @@ public:
     // does not offer as stored (written back unless the user chooses another), include and
     // values as stored. Without a stored label the values stay as they are.
     void Load(XmlNode item, std::string& label, std::string& include, std::string& values) const;
+    // The include value of a stored filter: as stored, "0" (exclude, as the build reads it)
+    // when the item names a flag without one; include as it is for an item without a flag.
+    static std::string StoredInclude(XmlNode item, const std::string& include);
     // Appends "flag-label", "flag-include" and "flag-values" when a flag is chosen.
     static void Save(XmlNode item, const std::string& label, const std::string& include,
                      const std::string& values);

@@ -42,17 +42,18 @@ void CFlagIconDialogModel::LoadItem(XmlNode item) {
     Frame().Enabled = true;
     Location = m_locations[0];
     Position = m_positions[1];
-    if (label.empty()) {
+    if (IsNew() && label.empty()) {
         SelectFlag(m_flags.empty() ? -1 : 0);
         return;
     }
     std::vector<std::string> labels;
     for (const Flag& flag : m_flags)
         labels.push_back(flag.Label);
-    // Texts the lists do not offer stay as stored: the form shows no entry for them.
+    // Texts the lists do not offer stay as stored. The build takes icon flags whose
+    // "enabled" is "1".
     Location = Text(item, "location");
     Position = Text(item, "position");
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = Text(item, "enabled") == "1";
     SelectFlag(ChoiceIndex(labels, label));
 }
 
@@ -126,10 +127,6 @@ std::string CFlagIconDialogModel::TitleText() const {
     return side + " " + Location + " via " + label;
 }
 
-std::vector<std::string> CFlagIconDialogModel::OwnElements() const {
-    return {"title", "enabled", "flag-label", "location", "position"};
-}
-
 void CFlagIconDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", TitleText());
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
@@ -137,10 +134,9 @@ void CFlagIconDialogModel::SaveItem(XmlNode item) const {
                FlagIndex >= 0 ? m_flags[static_cast<std::size_t>(FlagIndex)].Label : "");
     AddElement(item, "location", Location);
     AddElement(item, "position", Position);
-    SaveIconDescriptions();
 }
 
-void CFlagIconDialogModel::SaveIconDescriptions() const {
+void CFlagIconDialogModel::SaveSiteValues() const {
     if (!m_values || m_edited.empty())
         return;
     XmlNode property = IconsProperty(*m_values);

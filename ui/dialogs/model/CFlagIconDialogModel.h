@@ -35,7 +35,7 @@ public:
 
     std::string Caption() const override { return "Set Flag Icon"; }
     std::string HelpPage() const override { return "setflagicon.htm"; }
-    bool CanOK() const override { return FlagIndex >= 0; }
+    std::string Missing() const override { return FlagIndex >= 0 ? "" : "Choose a flag."; }
 
     const std::vector<Flag>& Flags() const { return m_flags; }
     const std::vector<std::string>& Locations() const { return m_locations; }
@@ -68,12 +68,12 @@ public:
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
+    // The icon titles and links edited while the dialog was open.
+    void SaveSiteValues() const override;
 
 private:
     std::string TitleText() const;
-    void SaveIconDescriptions() const;
 
     std::vector<Flag> m_flags;
     std::filesystem::path m_inputFolder;

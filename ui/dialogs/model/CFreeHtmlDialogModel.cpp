@@ -13,7 +13,8 @@ void CFreeHtmlDialogModel::SetupMode() {
 // its text. A value a list does not offer is kept as stored.
 void CFreeHtmlDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    // The page writers take an item whose "enabled" is "1".
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     m_block.PageSection = Text(item, "ps", "0");
     if (HasLevel()) {
         const std::string level = Text(item, "level");
@@ -24,17 +25,10 @@ void CFreeHtmlDialogModel::LoadItem(XmlNode item) {
     }
     // A new item starts with the dialog's clearing; a stored one without "clear" is shown as
     // the page writer reads it, so OK does not change its page.
-    const bool stored = Has(item, "title") || Has(item, "text");
-    const std::string clear = Text(item, "clear", stored ? "None" : m_newClear);
+    const std::string clear = Stored(item, "clear", m_newClear, "None");
     const int32_t index = ChoiceIndex(m_clears, clear);
     m_block.Clear = index >= 0 ? m_clears[static_cast<std::size_t>(index)] : clear;
     m_block.Text = CrLf(Text(item, "text"));
-}
-
-std::vector<std::string> CFreeHtmlDialogModel::OwnElements() const {
-    if (HasLevel())
-        return {"title", "enabled", "ps", "level", "clear", "text"};
-    return {"title", "enabled", "ps", "clear", "text"};
 }
 
 void CFreeHtmlDialogModel::SaveItem(XmlNode item) const {

@@ -1,5 +1,5 @@
 #include "ui/dialogs/model/CHeadingDialogModel.h"
 
-bool CHeadingDialogModel::CanOK() const {
-    return !IsBlank(Frame().Title);
+std::string CHeadingDialogModel::Missing() const {
+    return IsBlank(Frame().Title) ? "Enter the heading's text." : "";
 }

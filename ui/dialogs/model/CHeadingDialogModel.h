@@ -11,5 +11,5 @@ public:
     std::string HelpPage() const override { return "userheading.htm"; }
     bool HasLevel() const override { return true; }
     // The heading text holds more than blanks.
-    bool CanOK() const override;
+    std::string Missing() const override;
 };

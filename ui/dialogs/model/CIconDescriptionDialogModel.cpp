@@ -45,13 +45,9 @@ void CIconDescriptionDialogModel::LoadItem(XmlNode item) {
         (IsImage() ? m_icon.Graphic : m_icon.Button) =
             index >= 0 ? list[static_cast<std::size_t>(index)] : title;
     }
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     m_icon.PageSection = Text(item, "ps", "0");
     m_icon.Description = CrLf(Text(item, "description"));
-}
-
-std::vector<std::string> CIconDescriptionDialogModel::OwnElements() const {
-    return {"type", "title", "enabled", "ps", "description"};
 }
 
 void CIconDescriptionDialogModel::SaveItem(XmlNode item) const {
@@ -62,8 +58,8 @@ void CIconDescriptionDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "description", m_icon.Description);
 }
 
-bool CIconDescriptionDialogModel::CanOK() const {
-    return !IsImage() || !IsBlank(m_icon.Graphic);
+std::string CIconDescriptionDialogModel::Missing() const {
+    return IsImage() && IsBlank(m_icon.Graphic) ? "Choose a graphic." : "";
 }
 
 int32_t CIconDescriptionDialogModel::PageSectionIndex() const {

@@ -38,7 +38,7 @@ public:
     std::string Caption() const override { return "Edit Icon Description"; }
     std::string HelpPage() const override { return "icondescription.htm"; }
     // A button always; a graphic only once one is named.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     bool IsImage() const { return m_icon.Type == ImageType; }
     const std::vector<std::string>& TypeList() const { return m_types; }
@@ -65,7 +65,6 @@ public:
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -20,15 +20,11 @@ void CIdLookupDialogModel::SetPageSectionIndex(int32_t index) {
 // is kept as it is.
 void CIdLookupDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     m_lookup.PageSection = Text(item, "ps", m_lookup.PageSection);
-    const std::string clear = Text(item, "clear", m_lookup.Clear);
+    const std::string clear = Stored(item, "clear", m_lookup.Clear, "None");
     const int32_t index = ChoiceIndex(m_clears, clear);
     m_lookup.Clear = index >= 0 ? m_clears[static_cast<std::size_t>(index)] : clear;
-}
-
-std::vector<std::string> CIdLookupDialogModel::OwnElements() const {
-    return {"title", "enabled", "ps", "clear"};
 }
 
 void CIdLookupDialogModel::SaveItem(XmlNode item) const {

@@ -14,9 +14,18 @@ bool CImageGalleryDialogModel::Check(XmlNode item, const char* name, bool fallba
     return Has(item, name) ? Text(item, name) != "0" : fallback;
 }
 
+// A stored gallery shows what the gallery writer reads; a value it lacks, what the writer
+// assumes: not shown, no caption, thumbnails linked to their page, the site's thumbnail size
+// and no box size.
 void CImageGalleryDialogModel::LoadItem(XmlNode item) {
     auto& gallery = m_gallery;
-    Frame().Enabled = Check(item, "enabled", true);
+    if (!IsNew()) {
+        gallery.Clear = "None";
+        gallery.ThumbOption = "Thumbnail link to page";
+        gallery.ShowCaption = false;
+        gallery.BoxWidth = gallery.BoxHeight = gallery.ThumbWidth = gallery.ThumbHeight = "";
+    }
+    Frame().Enabled = IsNew() ? Check(item, "enabled", true) : Text(item, "enabled") == "1";
     Frame().Title = CrLf(Text(item, "title"));
     gallery.ShowTitle = Check(item, "show-title", false);
     gallery.PageSection = Text(item, "ps", "0");
@@ -26,20 +35,13 @@ void CImageGalleryDialogModel::LoadItem(XmlNode item) {
     gallery.Clear = ChoiceValue(m_clears, Text(item, "clear", gallery.Clear));
     gallery.ThumbOption =
         ChoiceValue(m_thumbOptions, Text(item, "thumb-option", gallery.ThumbOption));
-    gallery.ShowCaption = Check(item, "show-caption", true);
+    gallery.ShowCaption = Check(item, "show-caption", gallery.ShowCaption);
     gallery.ShowFilename = Check(item, "show-filename", false);
     gallery.Lightbox = Check(item, "enable-lightbox", true);
     gallery.BoxWidth = Text(item, "box-width", gallery.BoxWidth);
     gallery.BoxHeight = Text(item, "box-height", gallery.BoxHeight);
     gallery.ThumbWidth = Text(item, "thumb-width", gallery.ThumbWidth);
     gallery.ThumbHeight = Text(item, "thumb-height", gallery.ThumbHeight);
-}
-
-std::vector<std::string> CImageGalleryDialogModel::OwnElements() const {
-    return {"enabled",       "title",           "show-title",   "ps",
-            "folder",        "clear",           "thumb-option", "show-caption",
-            "show-filename", "enable-lightbox", "box-width",    "box-height",
-            "thumb-width",   "thumb-height"};
 }
 
 void CImageGalleryDialogModel::SaveItem(XmlNode item) const {
@@ -61,8 +63,12 @@ void CImageGalleryDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "thumb-height", gallery.ThumbHeight);
 }
 
-bool CImageGalleryDialogModel::CanOK() const {
-    return !Frame().Title.empty() && !m_gallery.Folder.empty() && m_gallery.Folder != NoFolder;
+std::string CImageGalleryDialogModel::Missing() const {
+    if (Frame().Title.empty())
+        return "Enter a title.";
+    if (m_gallery.Folder.empty() || m_gallery.Folder == NoFolder)
+        return "Choose the folder of the images.";
+    return {};
 }
 
 int32_t CImageGalleryDialogModel::PageSectionIndex() const {

@@ -41,7 +41,7 @@ public:
     std::string Caption() const override { return "Edit Image Gallery"; }
     std::string HelpPage() const override { return "userimagegallery.htm"; }
     // A title and a folder.
-    bool CanOK() const override;
+    std::string Missing() const override;
     // The lightbox only serves thumbnails that link somewhere.
     bool LightboxEnabled() const { return m_gallery.ThumbOption != ThumbnailOnly; }
 
@@ -55,7 +55,6 @@ public:
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "ui/model/DialogControls.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -21,6 +22,8 @@ void CItemDialogModel::SetItem(XmlNode item) {
     m_item = item;
     if (!m_item)
         return;
+    const XmlNode parent = item.Parent();
+    m_new = !parent || parent.NodeType() == XmlNode::DocumentNode;
     m_nested = Text(item, RootItemElement, "0") == "0";
     m_type = item.Attribute("t").value_or("");
     m_subType = item.Attribute("st").value_or("");
@@ -35,6 +38,8 @@ void CItemDialogModel::SetItem(XmlNode item) {
         m_pageProperties.Load(item);
         m_pageProperties.SelectFirstUsed();
     }
+    // A proposed file name is the dialog's change: OK writes it.
+    m_loaded = m_new ? XmlDoc() : Saved();
     if (ProposesFileName() && m_frame.Url.empty() && m_context.ProposeName)
         m_frame.Url = m_context.ProposeName();
 }
@@ -42,15 +47,17 @@ void CItemDialogModel::SetItem(XmlNode item) {
 void CItemDialogModel::OK() {
     if (!m_item || !CanOK())
         return;
-    RemoveOwnElements();
-    SaveItem(m_item);
+    WriteChanges(Saved());
+    SaveSiteValues();
     m_returnCode = ReturnOK;
 }
 
-bool CItemDialogModel::CanOK() const {
+std::string CItemDialogModel::Missing() const {
     if (IsBlank(m_frame.Title))
-        return false;
-    return !(HasItemClass() && IsPageItem()) || !IsBlank(m_frame.Url);
+        return "Enter a title.";
+    if (HasItemClass() && IsPageItem() && IsBlank(m_frame.Url))
+        return "Enter a file name for the page.";
+    return {};
 }
 
 int32_t CItemDialogModel::ChoiceIndex(const std::vector<std::string>& choices,
@@ -107,6 +114,18 @@ std::string CItemDialogModel::ChoiceValue(const std::vector<std::string>& list,
     return index >= 0 ? list[static_cast<std::size_t>(index)] : stored;
 }
 
+std::string CItemDialogModel::Stored(XmlNode item, std::string_view name,
+                                     const std::string& starting,
+                                     const std::string& assumed) const {
+    return Text(item, name, m_new ? starting : assumed);
+}
+
+bool CItemDialogModel::StoredCheck(XmlNode item, std::string_view name, bool starting) const {
+    if (!Has(item, name))
+        return m_new && starting;
+    return Text(item, name) == "1";
+}
+
 void CItemDialogModel::LoadChoice(XmlNode item, std::string_view name,
                                   const std::vector<std::string>& list, std::string& value) {
     if (!Has(item, name))
@@ -123,13 +142,11 @@ void CItemDialogModel::AddElement(XmlNode item, const std::string& name, const s
     item.AddElement(name, text);
 }
 
-void CItemDialogModel::LoadMenu(XmlNode item, const std::string& fallback) {
-    const std::string value = Text(item, "menu", fallback);
-    if (value.empty() && !Has(item, "menu"))
-        return;
-    const int32_t index = ChoiceIndex(m_menuChoices, value);
-    m_frame.Menu =
-        index >= 0 ? m_menuChoices[static_cast<std::size_t>(index)] : m_menuChoices.back();
+void CItemDialogModel::LoadMenu(XmlNode item) {
+    if (Has(item, "menu"))
+        m_frame.Menu = ChoiceValue(m_menuChoices, Text(item, "menu"));
+    else if (!m_new)
+        m_frame.Menu = "None";
 }
 
 void CItemDialogModel::LoadImage(XmlNode item) {
@@ -140,16 +157,144 @@ void CItemDialogModel::LoadImage(XmlNode item) {
     m_frame.Image = index >= 0 ? m_imageChoices[static_cast<std::size_t>(index)] : value;
 }
 
-void CItemDialogModel::RemoveOwnElements() {
-    std::vector<std::string> names = OwnElements();
-    names.emplace_back(RootItemElement);
-    if (HasPageProperties())
-        for (std::string& name : m_pageProperties.Elements())
-            names.push_back(std::move(name));
-    std::vector<XmlNode> doomed;
-    for (XmlNode child = m_item.FirstChildElement(); child; child = child.NextSiblingElement())
-        if (std::find(names.begin(), names.end(), child.Name()) != names.end())
-            doomed.push_back(child);
-    for (XmlNode child : doomed)
-        m_item.RemoveChild(child);
+XmlDoc CItemDialogModel::Saved() const {
+    // A copy of the item keeps its attributes; its children are the dialog's to write.
+    XmlDoc saved = XmlDoc::WithRoot("saved");
+    XmlNode copy = saved.Root().AppendCopy(m_item);
+    for (XmlNode child : copy.Children())
+        copy.RemoveChild(child);
+    SaveItem(copy);
+    return saved;
+}
+
+namespace {
+
+struct WrittenValue {
+    std::string Name;
+    std::vector<XmlNode> Elements;
+    std::vector<std::string> Markup;
+};
+
+// The elements SaveItem wrote, grouped by name in the order it first wrote each name.
+std::vector<WrittenValue> WrittenValues(XmlNode saved) {
+    std::vector<WrittenValue> values;
+    for (XmlNode child = saved.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        const std::string name = child.Name();
+        auto value = std::find_if(values.begin(), values.end(),
+                                  [&name](const WrittenValue& v) { return v.Name == name; });
+        if (value == values.end())
+            value = values.insert(values.end(), WrittenValue{name, {}, {}});
+        value->Elements.push_back(child);
+        value->Markup.push_back(XmlDoc::OuterXml(child));
+    }
+    return values;
+}
+
+const WrittenValue* Find(const std::vector<WrittenValue>& values, const std::string& name) {
+    for (const WrittenValue& value : values)
+        if (value.Name == name)
+            return &value;
+    return nullptr;
+}
+
+bool IsElementNamed(XmlNode node, const std::string& name) {
+    return node.NodeType() == XmlNode::ElementNode && node.Name() == name;
+}
+
+} // namespace
+
+// The item's children are rebuilt only when a value changed: a changed value's elements take
+// the place of its stored ones, a value the item did not hold goes after the stored value
+// the dialog writes before it (else before the first it writes after it, else before the
+// item's sub items), and "root-item" goes.
+void CItemDialogModel::WriteChanges(const XmlDoc& saved) {
+    const XmlNode savedItem = saved.Root().FirstChildElement();
+    const std::vector<WrittenValue> now = WrittenValues(savedItem);
+    const std::vector<WrittenValue> before =
+        m_loaded.IsEmpty() ? std::vector<WrittenValue>()
+                           : WrittenValues(m_loaded.Root().FirstChildElement());
+
+    // The names whose elements change, in the order the dialog writes them.
+    std::vector<std::string> changed;
+    auto differs = [&](const std::string& name) {
+        const WrittenValue* a = Find(now, name);
+        const WrittenValue* b = Find(before, name);
+        const std::vector<std::string> none;
+        return m_loaded.IsEmpty() || (a ? a->Markup : none) != (b ? b->Markup : none);
+    };
+    for (const WrittenValue& value : now)
+        if (differs(value.Name))
+            changed.push_back(value.Name);
+    for (const WrittenValue& value : before)
+        if (!Find(now, value.Name) && differs(value.Name))
+            changed.push_back(value.Name);
+
+    // A dialog may change the subtype (a custom index its kind).
+    const XmlNode loadedItem = m_loaded.IsEmpty() ? XmlNode() : m_loaded.Root().FirstChildElement();
+    for (const char* name : {"t", "st"}) {
+        const std::optional<std::string> value = savedItem.Attribute(name);
+        if (value && (!loadedItem || value != loadedItem.Attribute(name)) &&
+            value != m_item.Attribute(name))
+            m_item.SetAttribute(name, *value);
+    }
+    if (changed.empty()) {
+        while (XmlNode marker = m_item.FirstChildElement(RootItemElement))
+            m_item.RemoveChild(marker);
+        return;
+    }
+
+    // The new list of children: stored nodes and written elements.
+    std::vector<XmlNode> children;
+    std::vector<std::string> placed;
+    for (XmlNode child : m_item.Children()) {
+        if (IsElementNamed(child, RootItemElement))
+            continue;
+        const std::string name = child.NodeType() == XmlNode::ElementNode ? child.Name() : "";
+        if (name.empty() || std::find(changed.begin(), changed.end(), name) == changed.end()) {
+            children.push_back(child);
+            continue;
+        }
+        if (std::find(placed.begin(), placed.end(), name) != placed.end())
+            continue;
+        placed.push_back(name);
+        if (const WrittenValue* value = Find(now, name))
+            children.insert(children.end(), value->Elements.begin(), value->Elements.end());
+    }
+    auto order = [&now](const std::string& name) {
+        for (std::size_t at = 0; at < now.size(); ++at)
+            if (now[at].Name == name)
+                return static_cast<std::ptrdiff_t>(at);
+        return std::ptrdiff_t{-1};
+    };
+    for (const std::string& name : changed) {
+        const WrittenValue* value = Find(now, name);
+        if (!value || std::find(placed.begin(), placed.end(), name) != placed.end())
+            continue;
+        placed.push_back(name);
+        const std::ptrdiff_t rank = order(name);
+        std::ptrdiff_t at = -1;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const XmlNode node = children[i];
+            if (node.NodeType() != XmlNode::ElementNode)
+                continue;
+            const std::ptrdiff_t other = order(node.Name());
+            if (other >= 0 && other < rank)
+                at = static_cast<std::ptrdiff_t>(i) + 1;
+        }
+        if (at < 0)
+            for (std::size_t i = 0; i < children.size() && at < 0; ++i)
+                if (children[i].NodeType() == XmlNode::ElementNode &&
+                    (order(children[i].Name()) > rank || children[i].Name() == "item"))
+                    at = static_cast<std::ptrdiff_t>(i);
+        if (at < 0)
+            at = static_cast<std::ptrdiff_t>(children.size());
+        children.insert(children.begin() + at, value->Elements.begin(), value->Elements.end());
+    }
+
+    // Copies in the new order, then the old nodes go.
+    const std::vector<XmlNode> old = m_item.Children();
+    for (XmlNode node : children)
+        m_item.AppendCopy(node);
+    for (XmlNode node : old)
+        m_item.RemoveChild(node);
 }

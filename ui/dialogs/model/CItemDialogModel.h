@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/XmlNode.h"
+#include "sitedef/XmlDoc.h"
 #include "ui/dialogs/model/CQVPageProperties.h"
 #include "ui/dialogs/model/ItemDialogContext.h"
 
@@ -11,13 +12,16 @@
 
 // The logic every item dialog shares, without widgets: it takes the working copy of one user
 // item (the window has given it a "root-item" child), loads the values the dialog shows into
-// plain members, says when OK may be pressed, and on OK writes the values back into the item.
+// plain members, says what keeps OK disabled, and on OK writes the values back into the item.
 // The Qt dialog binds its widgets to these members (see CItemDialogFrame).
 //
-// OK removes only the children the dialog writes (and "root-item") and appends them anew in
-// the dialog's order; every other child of the item, its sub items and values that only other
-// versions of the program know, stays as it was. A value a drop-down does not offer is kept as
-// loaded unless the user chooses another entry.
+// A stored item shows every value as the build reads it, a value the item does not hold too
+// (what the build assumes for it); a new item shows the dialog's starting values. OK writes
+// only what the user changed: a value left as it was keeps its stored form, so that OK
+// without a change leaves the item byte for byte, and the item's other children, its sub
+// items and values that only other versions of the program know, stay where they are. A new
+// item gets every value the dialog shows. A value a drop-down does not offer is shown and
+// kept as loaded unless the user chooses another entry.
 class CItemDialogModel {
 public:
     // How the dialog was closed.
@@ -46,8 +50,11 @@ public:
     CItemDialogModel& operator=(const CItemDialogModel&) = delete;
 
     // Takes the item (nothing is written into it before OK): reads "root-item", the type and
-    // subtype, fills the lists that depend on them and loads the values.
+    // subtype, fills the lists that depend on them and loads the values. An item that is the
+    // root element of a document of its own is new (the window and the sub-item lists make
+    // new items so); a stored item comes as a copy inside a working document.
     void SetItem(XmlNode item);
+    bool IsNew() const { return m_new; }
     XmlNode Item() const { return m_item; }
     // True for an item inside another item: "root-item" is "0" or missing.
     bool Nested() const { return m_nested; }
@@ -56,14 +63,17 @@ public:
 
     // 1 after OK, 2 after Cancel (also before either).
     int16_t ReturnCode() const { return m_returnCode; }
-    // Writes the values into the item; only while CanOK holds.
+    // Writes the changed values into the item (every value of a new item) and the site's own
+    // values the dialog edits; only while CanOK holds.
     void OK();
     // Leaves the item as it was loaded.
     void Cancel() { m_returnCode = ReturnCancel; }
 
-    // The title holds more than blanks and, for a page item, the file name too; dialogs add
-    // their own conditions.
-    virtual bool CanOK() const;
+    // What keeps OK disabled, said to the user in a line of the dialog; "" while OK may be
+    // pressed. The title must hold more than blanks and, for a page item, the file name too;
+    // dialogs add their own conditions.
+    virtual std::string Missing() const;
+    bool CanOK() const { return Missing().empty(); }
     virtual std::string Caption() const = 0;
     // The file name of the dialog's page in the help folder; "" for none.
     virtual std::string HelpPage() const = 0;
@@ -111,13 +121,24 @@ protected:
     // Runs after the type and nesting are known and the menu list is filled.
     virtual void SetupMode() {}
     virtual void LoadItem(XmlNode item) = 0;
-    // The child elements the dialog writes, removed on OK before SaveItem appends them anew.
-    virtual std::vector<std::string> OwnElements() const = 0;
+    // Appends every value the dialog shows to item, an empty element holding the item's
+    // attributes (a dialog may change them); OK compares this with what it gave for the item
+    // as loaded and writes what differs.
     virtual void SaveItem(XmlNode item) const = 0;
+    // Writes the values outside the item that the dialog edits (shared settings of the site),
+    // after the item; only what changed.
+    virtual void SaveSiteValues() const {}
 
     // A child's text; fallback when the item has no such child.
     static std::string Text(XmlNode item, std::string_view name, const std::string& fallback = {});
     static bool Has(XmlNode item, std::string_view name);
+    // A stored value the item may lack: its text, else the dialog's starting value for a new
+    // item and what the build assumes for a stored one.
+    std::string Stored(XmlNode item, std::string_view name, const std::string& starting,
+                       const std::string& assumed) const;
+    // A check box the build reads as ticked only for "1"; the starting value for a new item
+    // without one.
+    bool StoredCheck(XmlNode item, std::string_view name, bool starting) const;
     // A stored value as ChoiceValue gives it; value stays when the item has no such child.
     static void LoadChoice(XmlNode item, std::string_view name,
                            const std::vector<std::string>& list, std::string& value);
@@ -126,19 +147,24 @@ protected:
     static void LoadCheck(XmlNode item, std::string_view name, bool& value);
     // Appends a child, with text only when the text is not empty.
     static void AddElement(XmlNode item, const std::string& name, const std::string& text);
-    // The menu: a stored value the list offers selects that entry, any other stored value the
-    // last entry ("None"); without a stored value the fallback is loaded the same way, or the
-    // entry chosen before loading stays when the fallback is empty.
-    void LoadMenu(XmlNode item, const std::string& fallback);
+    // The menu: a stored value loads as the list's entry equal to it, or as stored when the
+    // list does not offer it; without one a stored item has "None" (no menu, as the build reads
+    // it) and a new one keeps the entry chosen for its place.
+    void LoadMenu(XmlNode item);
     // The button image: a stored value the list offers loads as that entry; an empty value
     // keeps the first entry ("none"); any other is kept as it is.
     void LoadImage(XmlNode item);
 
 private:
-    void RemoveOwnElements();
+    // The item's attributes in an empty element of a scratch document, with SaveItem's values.
+    XmlDoc Saved() const;
+    void WriteChanges(const XmlDoc& saved);
 
     const ItemDialogContext& m_context;
     XmlNode m_item;
+    bool m_new = false;
+    // What SaveItem gave right after loading (empty for a new item).
+    XmlDoc m_loaded;
     bool m_nested = true;
     std::string m_type;
     std::string m_subType;

@@ -26,11 +26,9 @@ void CLinkDialogModel::SetupMode() {
 // Every stored value loads, also for an item without a title: one that has lost its title
 // keeps its address when the user gives it a new one.
 void CLinkDialogModel::LoadItem(XmlNode item) {
-    const bool titled = !Text(item, "title").empty();
     Frame().Title = Text(item, "title");
     Frame().Url = Text(item, "url");
-    // A new item (no title yet) keeps the entry chosen for its place unless it names one.
-    LoadMenu(item, titled ? "MenuBar" : "");
+    LoadMenu(item);
     m_link.PageSection = Text(item, "ps", "0");
     if (!m_generations.empty()) {
         const std::string stored = Text(item, "generations", "3");
@@ -38,17 +36,13 @@ void CLinkDialogModel::LoadItem(XmlNode item) {
         m_link.Generations = index >= 0 ? m_generations[static_cast<std::size_t>(index)] : stored;
     }
     LoadImage(item);
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    // The menu and page writers take an item whose "enabled" is "1".
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     m_link.Description = CrLf(Text(item, "description"));
     std::string target = Text(item, "target");
     std::transform(target.begin(), target.end(), target.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     m_link.TargetTop = target == "_top";
-}
-
-std::vector<std::string> CLinkDialogModel::OwnElements() const {
-    return {"title",   "url",         "menu",   "ps",         "image",
-            "enabled", "description", "target", "generations"};
 }
 
 void CLinkDialogModel::SaveItem(XmlNode item) const {
@@ -96,8 +90,14 @@ std::string CLinkDialogModel::HelpPage() const {
     return {};
 }
 
-bool CLinkDialogModel::CanOK() const {
-    return !IsBlank(Frame().Title) && !IsBlank(Frame().Url);
+std::string CLinkDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(Frame().Url))
+        return m_mode == Mode::PersonLink || m_mode == Mode::PedigreeLink
+                   ? "Enter the TMG ID of the person."
+                   : "Enter the address (HRef) the link goes to.";
+    return {};
 }
 
 std::string CLinkDialogModel::TitleLabel() const {

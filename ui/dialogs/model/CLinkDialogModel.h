@@ -34,7 +34,7 @@ public:
     std::string Caption() const override;
     std::string HelpPage() const override;
     // The title and the second box both hold more than blanks.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     // How the dialog looks in its mode.
     std::string TitleLabel() const;
@@ -63,7 +63,6 @@ protected:
     int32_t NestedMenuEntry() const override { return 0; }
     void SetupMode() override;
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -15,15 +15,11 @@ std::string CListTypeDialogModel::AsListed(const std::vector<std::string>& choic
 void CListTypeDialogModel::LoadItem(XmlNode item) {
     const std::string listType = Text(item, "title");
     Frame().Title = listType.empty() ? m_listTypes.front() : AsListed(m_listTypes, listType);
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     m_pageSection.Load(Text(item, "ps", "0"));
     const std::string spacing = Text(item, "spacing");
     m_list.Spacing = spacing.empty() ? m_spacings.front() : AsListed(m_spacings, spacing);
     m_list.Style = CrLf(Text(item, "style"));
-}
-
-std::vector<std::string> CListTypeDialogModel::OwnElements() const {
-    return {"title", "enabled", "ps", "spacing", "style"};
 }
 
 void CListTypeDialogModel::SaveItem(XmlNode item) const {

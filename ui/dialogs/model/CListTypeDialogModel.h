@@ -29,11 +29,10 @@ public:
     std::string Caption() const override { return "Edit List Type"; }
     std::string HelpPage() const override { return "userlisttype.htm"; }
     // Every choice has a value: OK is always enabled.
-    bool CanOK() const override { return true; }
+    std::string Missing() const override { return {}; }
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -11,13 +11,19 @@ CLoPDialogModel::CLoPDialogModel(const ItemDialogContext& context,
 
 // Every stored value loads; one a list does not offer (a flag the project no longer has, a
 // date format not in the program's list) is written back as it was unless the user chooses.
+// A stored list shows what the list writer reads: a value it lacks, what the writer
+// assumes (not shown, sorted by ID, the date template empty).
 void CLoPDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
-    m_list.ShowTitle = Text(item, "show-title", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
+    m_list.ShowTitle = StoredCheck(item, "show-title", true);
     m_pageSection.Load(Text(item, "ps", "0"));
     m_list.Class = Text(item, "class");
     m_flags.Load(item, m_list.FlagLabel, m_list.FlagInclude, m_list.FlagValues);
+    if (!IsNew()) {
+        m_list.SortOrder = "By ID";
+        m_list.DateFormat.clear();
+    }
     LoadChoice(item, "sort-order", m_sortOrders, m_list.SortOrder);
     LoadChoice(item, "name-format", m_nameFormats, m_list.NameFormat);
     LoadChoice(item, "name-option", m_nameOptions, m_list.NameOption);
@@ -27,12 +33,6 @@ void CLoPDialogModel::LoadItem(XmlNode item) {
 
     m_workingColumns.Load(item);
     m_columns.FillList(m_workingColumns.Root());
-}
-
-std::vector<std::string> CLoPDialogModel::OwnElements() const {
-    return {"title",       "enabled",      "show-title",  "ps",         "class",
-            "flag-label",  "flag-include", "flag-values", "sort-order", "name-format",
-            "name-option", "date-format",  "subitems"};
 }
 
 void CLoPDialogModel::SaveItem(XmlNode item) const {

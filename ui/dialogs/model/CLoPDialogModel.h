@@ -63,11 +63,10 @@ public:
     std::string Caption() const override { return "Edit List of People"; }
     std::string HelpPage() const override { return "userlop.htm"; }
     // Any title, even of blanks only.
-    bool CanOK() const override { return !Frame().Title.empty(); }
+    std::string Missing() const override { return Frame().Title.empty() ? "Enter a title." : ""; }
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

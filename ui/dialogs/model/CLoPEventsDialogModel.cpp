@@ -1,5 +1,7 @@
 #include "ui/dialogs/model/CLoPEventsDialogModel.h"
 
+#include "ui/dialogs/model/CFlagFilterLists.h"
+
 #include "ui/model/DialogControls.h"
 
 #include <algorithm>
@@ -10,10 +12,16 @@ CLoPEventsDialogModel::CLoPEventsDialogModel(const ItemDialogContext& context)
       m_eventFilters(SplitChoices(EventFilterChoices)), m_tagTypes(context) {}
 
 // A column without a title (a new one) shows the starting values.
+// A new column keeps the starting values. A stored one shows what the column writer reads:
+// a value it lacks, what the writer assumes (both primary and other events, principals and
+// witnesses, no headings or cells, the listed types).
 void CLoPEventsDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    if (Frame().Title.empty())
-        return;
+    if (!IsNew()) {
+        m_events.Primary = m_events.Witnessed = "Both";
+        m_events.Heading.clear();
+        m_events.Output.clear();
+    }
     LoadChoice(item, "memo-operator", m_operators, m_events.MemoOperator);
     m_events.MemoValue = Text(item, "memo-value", m_events.MemoValue);
     LoadChoice(item, "primary", m_primaries, m_events.Primary);
@@ -21,18 +29,12 @@ void CLoPEventsDialogModel::LoadItem(XmlNode item) {
     m_events.MinTags = Text(item, "min-tags", m_events.MinTags);
     m_events.MaxTags = Text(item, "max-tags", m_events.MaxTags);
     m_events.FlagLabel = Text(item, "flag-label");
-    m_events.FlagInclude = Text(item, "flag-include", "1");
+    m_events.FlagInclude = CFlagFilterLists::StoredInclude(item, m_events.FlagInclude);
     m_events.FlagValues = Text(item, "flag-values");
     m_events.Heading = CrLf(Text(item, "heading", m_events.Heading));
     m_events.Output = CrLf(Text(item, "output", m_events.Output));
-    LoadChoice(item, "event-filter", m_eventFilters, m_events.EventFilter);
+    CTagTypeChoices::LoadFilter(item, m_eventFilters, m_events.EventFilter);
     m_events.EventTypes = CTagTypeChoices::Load(item);
-}
-
-std::vector<std::string> CLoPEventsDialogModel::OwnElements() const {
-    return {"title",    "memo-operator", "memo-value",   "primary",      "witnessed",
-            "min-tags", "max-tags",      "flag-label",   "flag-include", "flag-values",
-            "heading",  "output",        "event-filter", "event-types"};
 }
 
 void CLoPEventsDialogModel::SaveItem(XmlNode item) const {

@@ -7,14 +7,12 @@ CLoPPersonFieldDialogModel::CLoPPersonFieldDialogModel(const ItemDialogContext& 
 // does not offer is kept as it is.
 void CLoPPersonFieldDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    if (Frame().Title.empty())
+    if (IsNew())
         return;
+    // A stored column without a field shows nothing: so does the dialog.
     const std::string field = Text(item, "field");
     const int32_t index = ChoiceIndex(m_fields, field);
-    if (index >= 0)
-        m_field = m_fields[static_cast<std::size_t>(index)];
-    else if (Has(item, "field"))
-        m_field = field;
+    m_field = index >= 0 ? m_fields[static_cast<std::size_t>(index)] : field;
 }
 
 void CLoPPersonFieldDialogModel::SaveItem(XmlNode item) const {

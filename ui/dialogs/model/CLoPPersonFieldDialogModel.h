@@ -19,11 +19,10 @@ public:
     std::string Caption() const override { return "Edit List of People Person Field"; }
     std::string HelpPage() const override { return "userlop.htm"; }
     // Any heading, even of blanks only.
-    bool CanOK() const override { return !Frame().Title.empty(); }
+    std::string Missing() const override { return Frame().Title.empty() ? "Enter a heading." : ""; }
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override { return {"title", "field"}; }
     void SaveItem(XmlNode item) const override;
 
 private:

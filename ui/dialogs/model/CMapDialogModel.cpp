@@ -90,11 +90,17 @@ void CMapDialogModel::SetupMode() {
 
 // Every stored value loads, also for an item with an empty title; one a list does not offer
 // is written back as it was unless the user chooses another.
+// A stored map shows what the map writer reads: "1" ticks a box, and a map without a size
+// or an alignment has none.
 void CMapDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
     m_map.Caption = CrLf(Text(item, "caption"));
-    m_map.ShowTitle = Text(item, "show-title", "1") != "0";
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    m_map.ShowTitle = Text(item, "show-title", "1") == "1";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
+    if (!IsNew()) {
+        m_map.Width = m_map.Height = "0";
+        m_map.Alignment.clear();
+    }
     m_map.Width = Text(item, "width", m_map.Width);
     m_map.Height = Text(item, "height", m_map.Height);
     LoadChoice(item, "map-class", m_alignments, m_map.Alignment);
@@ -111,12 +117,6 @@ void CMapDialogModel::LoadItem(XmlNode item) {
     m_workingEntries.Load(item);
     m_entries.FillList(m_workingEntries.Root());
     LoadChoice(item, "place-format", m_placeFormats, m_map.PlaceFormat);
-}
-
-std::vector<std::string> CMapDialogModel::OwnElements() const {
-    return {"title",        "show-title", "caption",     "enabled",   "width", "height",
-            "map-class",    "clear",      "map-service", "map-style", "zoom",  "list-position",
-            "place-format", "point",      "map-script",  "subitems"};
 }
 
 void CMapDialogModel::SaveItem(XmlNode item) const {
@@ -140,8 +140,12 @@ void CMapDialogModel::SaveItem(XmlNode item) const {
     m_workingEntries.AppendTo(item);
 }
 
-bool CMapDialogModel::CanOK() const {
-    return !IsBlank(Frame().Title) && !IsBlank(m_map.Center);
+std::string CMapDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(m_map.Center))
+        return "Enter the map's centre.";
+    return {};
 }
 
 std::optional<CMapDialogModel::MapDetails> CMapDialogModel::ParseMapDetails(std::string_view text) {

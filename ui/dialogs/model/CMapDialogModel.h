@@ -102,14 +102,13 @@ public:
     // The page text for a template.
     std::string PageText(std::string_view pageTemplate, bool editor) const;
 
-    bool CanOK() const override;
+    std::string Missing() const override;
     std::string Caption() const override { return "Edit Map"; }
     std::string HelpPage() const override { return "usermap.htm"; }
 
 protected:
     void SetupMode() override;
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -31,28 +31,26 @@ bool CMapEventsDialogModel::ChooseIcon(const std::string& name) {
     return true;
 }
 
-// A new entry (no children yet) keeps the starting values and has no icon. A stored entry
-// loads even with an empty title, so OK never replaces its values with the starting ones. A
-// stored icon name is kept as it is; only an entry without one takes the standard icon, when
-// its picture exists.
+// A new entry keeps the starting values and has no icon. A stored entry loads even with an
+// empty title, so OK never replaces its values with the starting ones; a stored icon name is
+// kept as it is.
 void CMapEventsDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    if (XmlDoc::Children(item).empty())
+    if (IsNew())
         return;
-    if (Has(item, "icon"))
-        m_entry.Icon = Ascii::Lower(Text(item, "icon"));
-    else
-        ChooseIcon(StandardIcon);
-    m_entry.ShowCoordinates = Text(item, "show-coordinates", "1") != "0";
-    m_entry.ShowComment = Text(item, "show-comment", "0") != "0";
-    m_entry.AddLine = Text(item, "add-line", "0") != "0";
-    m_entry.LineColor = Text(item, "line-color", m_entry.LineColor);
-    m_entry.LineWidth = Text(item, "line-width", m_entry.LineWidth);
+    // A stored entry shows what the map writer reads: "1" ticks a box; an entry without an
+    // icon or a line's colour and width has none.
+    m_entry.Icon = Ascii::Lower(Text(item, "icon"));
+    m_entry.ShowCoordinates = Text(item, "show-coordinates", "1") == "1";
+    m_entry.ShowComment = Text(item, "show-comment", "0") == "1";
+    m_entry.AddLine = Text(item, "add-line", "0") == "1";
+    m_entry.LineColor = Text(item, "line-color");
+    m_entry.LineWidth = Text(item, "line-width");
     m_entry.SubjectIds = Text(item, "subject-ids");
     m_flags.Load(item, m_entry.FlagLabel, m_entry.FlagInclude, m_entry.FlagValues);
-    m_entry.PrimaryOnly = Text(item, "primary-only", "0") != "0";
-    m_entry.ShowLabel = Text(item, "show-label", "1") != "0";
-    LoadChoice(item, "event-filter", m_eventFilters, m_entry.EventFilter);
+    m_entry.PrimaryOnly = Text(item, "primary-only", "0") == "1";
+    m_entry.ShowLabel = Text(item, "show-label", "1") == "1";
+    CTagTypeChoices::LoadFilter(item, m_eventFilters, m_entry.EventFilter);
     m_entry.EventTypes = CTagTypeChoices::Load(item);
     LoadPlaceFilters(item);
 }
@@ -68,13 +66,6 @@ void CMapEventsDialogModel::LoadPlaceFilters(XmlNode item) {
         LoadChoice(stored, "o", m_operators, filter.Operator);
         filter.Value = Text(stored, "v");
     }
-}
-
-std::vector<std::string> CMapEventsDialogModel::OwnElements() const {
-    return {"title",      "icon",         "show-coordinates", "show-comment",
-            "add-line",   "line-color",   "line-width",       "subject-ids",
-            "flag-label", "flag-include", "flag-values",      "primary-only",
-            "show-label", "event-filter", "event-types",      PlaceFilterElement};
 }
 
 void CMapEventsDialogModel::SaveItem(XmlNode item) const {

@@ -85,10 +85,10 @@ void CPersonSectionDialogModel::SetupMode() {
 }
 
 // Every stored value loads, also for an item without a title; a stored choice the list does
-// not offer is kept as it is.
+// not offer is kept as it is. The person pages take a section whose "enabled" is "1".
 void CPersonSectionDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     m_values.clear();
     for (const Setting& setting : m_settings) {
         std::string value = Text(item, setting.Element, setting.Default);
@@ -102,13 +102,6 @@ void CPersonSectionDialogModel::LoadItem(XmlNode item) {
         }
         m_values[setting.Element] = value;
     }
-}
-
-// The settings of every kind: a setting this kind does not show is dropped.
-std::vector<std::string> CPersonSectionDialogModel::OwnElements() const {
-    std::vector<std::string> names = {"title", "enabled"};
-    names.insert(names.end(), std::begin(SaveOrder), std::end(SaveOrder));
-    return names;
 }
 
 void CPersonSectionDialogModel::SaveItem(XmlNode item) const {

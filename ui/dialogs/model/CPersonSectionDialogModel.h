@@ -45,7 +45,6 @@ public:
 protected:
     void SetupMode() override;
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -25,48 +25,34 @@ CPictureDialogModel::~CPictureDialogModel() {
         DiscardImports();
 }
 
+// A new picture starts with the dialog's values. A stored one shows what the picture writer
+// reads: "1" ticks a box, and a value it lacks is what the writer assumes (no alignment
+// class, the thumbnail size given here, the site's thumbnail size when none is).
 void CPictureDialogModel::LoadItem(XmlNode item) {
     auto& picture = m_picture;
-    const auto check = [item](const char* name, bool fallback) {
-        return Has(item, name) ? Text(item, name) != "0" : fallback;
+    const bool isNew = IsNew();
+    const auto check = [item, isNew](const char* name, bool starting) {
+        return Has(item, name) ? Text(item, name) == "1" : isNew && starting;
     };
     SelectImage(Text(item, "title", "None"));
     picture.PageSection = Text(item, "ps", "0");
     Frame().Enabled = check("enabled", true);
     picture.UseCaption = check("use-caption", false);
-    picture.UseSiteThumbnailSize = check("use-site-thumbnail-size", true);
-    picture.Lightbox = check("enable-lightbox", !item.FirstChildElement());
-    picture.Alignment = Text(item, "image-class", picture.Alignment);
+    picture.UseSiteThumbnailSize =
+        Has(item, "use-site-thumbnail-size") ? Text(item, "use-site-thumbnail-size") != "0" : isNew;
+    picture.Lightbox = check("enable-lightbox", false);
+    picture.Alignment = Text(item, "image-class", isNew ? picture.Alignment : std::string());
     picture.Clear = ChoiceValue(m_clears, Text(item, "clear", picture.Clear));
     picture.TopMargin = ChoiceValue(m_topMargins, Text(item, "top-margin", picture.TopMargin));
     picture.Caption = CrLf(Text(item, "caption"));
     picture.HtmlTitle = CrLf(Text(item, "html-title"));
     picture.AltText = CrLf(Text(item, "alt-text"));
     picture.Href = CrLf(Text(item, "href"));
-    picture.ThumbWidth = CrLf(Text(item, "thumb-width", "200"));
-    picture.ThumbHeight = CrLf(Text(item, "thumb-height", "200"));
+    const std::string size = isNew ? "200" : "";
+    picture.ThumbWidth = CrLf(Text(item, "thumb-width", size));
+    picture.ThumbHeight = CrLf(Text(item, "thumb-height", size));
     picture.ThumbOption = ChoiceValue(m_thumbOptions, Text(item, "thumb-option", "None"));
     picture.TargetTop = Lower(Text(item, "target")) == "_top";
-}
-
-std::vector<std::string> CPictureDialogModel::OwnElements() const {
-    return {"title",
-            "enabled",
-            "ps",
-            "image-class",
-            "clear",
-            "top-margin",
-            "use-caption",
-            "caption",
-            "thumb-option",
-            "use-site-thumbnail-size",
-            "thumb-width",
-            "thumb-height",
-            "enable-lightbox",
-            "html-title",
-            "alt-text",
-            "href",
-            "target"};
 }
 
 void CPictureDialogModel::SaveItem(XmlNode item) const {
@@ -91,6 +77,10 @@ void CPictureDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "href", picture.Href);
     if (picture.TargetTop)
         AddElement(item, "target", "_top");
+}
+
+std::string CPictureDialogModel::Missing() const {
+    return m_picture.Image.empty() ? "Choose an image." : "";
 }
 
 int32_t CPictureDialogModel::PageSectionIndex() const {

@@ -52,8 +52,8 @@ public:
 
     std::string Caption() const override { return "Edit Picture"; }
     std::string HelpPage() const override { return "userpicture.htm"; }
-    // No checks: OK always saves.
-    bool CanOK() const override { return true; }
+    // A picture shows an image: one must be chosen.
+    std::string Missing() const override;
 
     const std::vector<std::string>& ImageList() const { return m_images; }
     const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
@@ -88,7 +88,6 @@ public:
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

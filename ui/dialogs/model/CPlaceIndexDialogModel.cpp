@@ -4,10 +4,10 @@
 
 namespace {
 
-// The options of an item saved by this dialog whose element is missing: on, but for "info
-// only". A new item starts from the dialog's own choice instead (NewItemOptions).
+// What the index writer assumes for an option a stored item lacks: the first four off, the
+// others on. A new item starts from the dialog's own choice instead (NewItemOptions).
 constexpr std::array<const char*, CPlaceIndexDialogModel::OptionCount> MissingOptions = {
-    "1", "1", "0", "1", "1", "1", "1", "1", "1"};
+    "0", "0", "0", "0", "1", "1", "1", "1", "1"};
 constexpr std::array<bool, CPlaceIndexDialogModel::OptionCount> NewItemOptions = {
     true, true, false, false, true, false, true, true, true};
 
@@ -26,16 +26,18 @@ CPlaceIndexDialogModel::CPlaceIndexDialogModel(const ItemDialogContext& context)
                 m_state.Sites.push_back({std::move(name), false});
 }
 
-// Every stored value loads, also for an item without a title, so OK cannot lose them.
+// Every stored value loads, also for an item without a title, so OK cannot lose them; a
+// value a stored item lacks shows what the index writer assumes.
 void CPlaceIndexDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     Frame().Url = Text(item, "url");
-    LoadMenu(item, "");
+    LoadMenu(item);
+    if (!IsNew())
+        Frame().Image = ImageChoices().front();
     LoadImage(item);
     m_state.Description = CrLf(Text(item, "description"));
-    // Items saved before the dialog knew levels and options keep its defaults for them.
-    if (!Text(item, "l0").empty())
+    if (!IsNew())
         LoadLevelsAndOptions(item);
 }
 
@@ -62,16 +64,6 @@ void CPlaceIndexDialogModel::LoadLevelsAndOptions(XmlNode item) {
     }
 }
 
-std::vector<std::string> CPlaceIndexDialogModel::OwnElements() const {
-    std::vector<std::string> names = {"title", "enabled", "url", "menu", "image", "description"};
-    for (std::size_t level = 0; level < LevelCount; ++level)
-        names.push_back("l" + std::to_string(level));
-    names.emplace_back("master-format");
-    names.insert(names.end(), OptionElements.begin(), OptionElements.end());
-    names.emplace_back("sites");
-    return names;
-}
-
 void CPlaceIndexDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
@@ -92,8 +84,12 @@ void CPlaceIndexDialogModel::SaveItem(XmlNode item) const {
         sites.AddElement("choice", name);
 }
 
-bool CPlaceIndexDialogModel::CanOK() const {
-    return !IsBlank(Frame().Title) && !IsBlank(Frame().Url);
+std::string CPlaceIndexDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(Frame().Url))
+        return "Enter a file name for the index page.";
+    return {};
 }
 
 bool CPlaceIndexDialogModel::OptionEnabled(Option option) const {

@@ -70,7 +70,7 @@ public:
     std::string Caption() const override { return "Edit Place Index"; }
     std::string HelpPage() const override { return "placeindex.htm"; }
     // The title and the file name both hold more than blanks.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     // Options that only apply when another one is ticked.
     bool OptionEnabled(Option option) const;
@@ -80,7 +80,6 @@ public:
 protected:
     bool ProposesFileName() const override { return true; }
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

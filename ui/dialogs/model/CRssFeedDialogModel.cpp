@@ -5,7 +5,7 @@ CRssFeedDialogModel::CRssFeedDialogModel(const ItemDialogContext& context)
       m_formats(SplitChoices(FormatChoices)) {}
 
 void CRssFeedDialogModel::LoadItem(XmlNode item) {
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     Frame().Title = Text(item, "title");
     m_feed.ShowTitle = Text(item, "show-title", "0") != "0";
     m_feed.PageSection = Text(item, "ps", "0");
@@ -19,10 +19,6 @@ void CRssFeedDialogModel::LoadItem(XmlNode item) {
     m_feed.UserClass = Text(item, "user-class");
 }
 
-std::vector<std::string> CRssFeedDialogModel::OwnElements() const {
-    return {"enabled", "title", "show-title", "ps", "url", "max-entries", "format", "user-class"};
-}
-
 void CRssFeedDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
     AddElement(item, "title", Frame().Title);
@@ -34,8 +30,12 @@ void CRssFeedDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "user-class", m_feed.UserClass);
 }
 
-bool CRssFeedDialogModel::CanOK() const {
-    return !Frame().Title.empty() && !Frame().Url.empty();
+std::string CRssFeedDialogModel::Missing() const {
+    if (Frame().Title.empty())
+        return "Enter a title.";
+    if (Frame().Url.empty())
+        return "Enter the address of the feed.";
+    return {};
 }
 
 int32_t CRssFeedDialogModel::PageSectionIndex() const {

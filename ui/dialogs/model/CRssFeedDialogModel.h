@@ -28,7 +28,7 @@ public:
     std::string Caption() const override { return "Edit RSS Feed"; }
     std::string HelpPage() const override { return "userrssfeed.htm"; }
     // The title and the address are both given.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
     const std::vector<std::string>& FormatList() const { return m_formats; }
@@ -38,7 +38,6 @@ public:
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

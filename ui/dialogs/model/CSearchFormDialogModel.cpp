@@ -26,9 +26,16 @@ CSearchFormDialogModel::CSearchFormDialogModel(const ItemDialogContext& context)
 // Every stored value loads, also for an item without a title; a missing child keeps the
 // starting value.
 void CSearchFormDialogModel::LoadItem(XmlNode item) {
+    // The search page reads a check box as ticked only for "1"; a stored form without a
+    // method searches by regular expression and matches diacritics.
     auto check = [item](const char* name, bool& value) {
-        value = Text(item, name, Flag(value)) != "0";
+        value = Text(item, name, Flag(value)) == "1";
     };
+    if (!IsNew()) {
+        Frame().Enabled = false;
+        m_search.Method = "Regular Expressions";
+        m_search.MatchDiacritics = true;
+    }
     check("enabled", Frame().Enabled);
     Frame().Title = CrLf(Text(item, "title"));
     m_search.MaxPages = Text(item, "max-pages", m_search.MaxPages);
@@ -49,12 +56,8 @@ void CSearchFormDialogModel::LoadSharedSettings() {
         return;
     for (auto [name, value] : SharedFields(m_shared))
         if (const std::optional<std::string> text = stored.Attribute(name))
-            *value = *text != "0";
-}
-
-std::vector<std::string> CSearchFormDialogModel::OwnElements() const {
-    return {"enabled",          "title",       "max-pages", "per-page", "method", "method-checkbox",
-            "match-diacritics", "show-places", "help-text"};
+            *value = *text == "1";
+    m_loadedShared = m_shared;
 }
 
 void CSearchFormDialogModel::SaveItem(XmlNode item) const {
@@ -67,11 +70,16 @@ void CSearchFormDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "match-diacritics", Flag(m_search.MatchDiacritics));
     AddElement(item, "show-places", Flag(m_search.ShowPlaces));
     AddElement(item, "help-text", m_search.HelpText);
-    SaveSharedSettings();
 }
 
-void CSearchFormDialogModel::SaveSharedSettings() const {
-    if (!Context().SaveSharedSettings)
+// The shared settings are written only when the user changed them.
+void CSearchFormDialogModel::SaveSiteValues() const {
+    const auto loaded = SharedFields(m_loadedShared);
+    const auto now = SharedFields(m_shared);
+    bool changed = false;
+    for (std::size_t field = 0; field < now.size(); ++field)
+        changed = changed || *now[field].second != *loaded[field].second;
+    if (!changed || !Context().SaveSharedSettings)
         return;
     std::map<std::string, std::string> values;
     for (auto [name, value] : SharedFields(m_shared))

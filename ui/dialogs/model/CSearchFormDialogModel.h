@@ -43,19 +43,20 @@ public:
     std::string Caption() const override { return "Edit Search"; }
     std::string HelpPage() const override { return "usersearch.htm"; }
     // Any title, blanks included.
-    bool CanOK() const override { return !Frame().Title.empty(); }
+    std::string Missing() const override { return Frame().Title.empty() ? "Enter a title." : ""; }
     // The place options count only while places are searched.
     bool PlaceOptionsEnabled() const { return m_shared.Places; }
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
+    void SaveSiteValues() const override;
 
 private:
     void LoadSharedSettings();
-    void SaveSharedSettings() const;
 
     SearchState m_search;
     SharedState m_shared;
+    // As loaded, to tell whether OK must write them.
+    SharedState m_loadedShared;
 };

@@ -49,26 +49,38 @@ void CSlideShowDialogModel::ChooseEffect(const std::string& name) {
         }
 }
 
+// A stored show loads what the show writer reads: "1" ticks the title, start and enabled
+// boxes; a show without a size, a caption height or a thumbnail size has the writer's (none,
+// 50, the script's own).
 void CSlideShowDialogModel::LoadItem(XmlNode item) {
     auto& show = m_show;
+    const bool isNew = IsNew();
     const auto check = [item](const char* name, bool fallback) {
         return Has(item, name) ? Text(item, name) != "0" : fallback;
     };
+    const auto one = [item, isNew](const char* name) {
+        return Has(item, name) ? Text(item, name) == "1" : isNew;
+    };
     Frame().Title = CrLf(Text(item, "title"));
-    Frame().Enabled = check("enabled", true);
-    show.ShowTitle = check("show-title", true);
-    show.ShowCaption = check("show-caption", true);
-    show.AutoStart = check("auto-start", true);
-    show.Pause = check("pause", true);
+    Frame().Enabled = one("enabled");
+    show.ShowTitle = one("show-title");
+    show.ShowCaption = Has(item, "show-caption") ? Text(item, "show-caption") == "1" : true;
+    show.AutoStart = one("auto-start");
+    show.Pause = check("pause", isNew);
+    if (!isNew) {
+        show.Width = show.Height = "0";
+        show.CaptionHeight = "50";
+        show.ThumbWidth = show.ThumbHeight = "";
+    }
     show.PageSection = Text(item, "ps", "0");
     if (const int32_t folder = ChoiceIndex(m_folders, Text(item, "folder")); folder > 0)
         show.Folder = m_folders[static_cast<std::size_t>(folder)];
-    show.Width = Text(item, "width", "300");
-    show.Height = Text(item, "height", "300");
-    show.CaptionHeight = Text(item, "caption-height", "40");
-    show.ListWidth = Text(item, "list-width", "160");
-    show.ThumbWidth = Text(item, "thumb-width", "50");
-    show.ThumbHeight = Text(item, "thumb-height", "50");
+    show.Width = Text(item, "width", show.Width);
+    show.Height = Text(item, "height", show.Height);
+    show.CaptionHeight = Text(item, "caption-height", show.CaptionHeight);
+    show.ListWidth = Text(item, "list-width", show.ListWidth);
+    show.ThumbWidth = Text(item, "thumb-width", show.ThumbWidth);
+    show.ThumbHeight = Text(item, "thumb-height", show.ThumbHeight);
     show.Alignment = ChoiceValue(m_alignments, Text(item, "slideshow-class", show.Alignment));
     show.Clear = ChoiceValue(m_clears, Text(item, "clear", show.Clear));
     if (Has(item, "effect")) {
@@ -81,15 +93,6 @@ void CSlideShowDialogModel::LoadItem(XmlNode item) {
     show.Timeout = ChoiceValue(m_timeouts, Text(item, "timeout", show.Timeout));
     show.ThumbsPosition = ChoiceValue(m_thumbs, Text(item, "thumbs-position", show.ThumbsPosition));
     show.Parameters = Text(item, "parameters", show.Parameters);
-}
-
-std::vector<std::string> CSlideShowDialogModel::OwnElements() const {
-    return {"title",       "enabled",         "show-title",     "ps",
-            "folder",      "width",           "height",         "slideshow-class",
-            "clear",       "show-caption",    "caption-height", "auto-start",
-            "pause",       "effect",          "parameters",     "controls-position",
-            "timeout",     "thumbs-position", "list-width",     "thumb-width",
-            "thumb-height"};
 }
 
 void CSlideShowDialogModel::SaveItem(XmlNode item) const {
@@ -118,8 +121,12 @@ void CSlideShowDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "thumb-height", show.ThumbHeight);
 }
 
-bool CSlideShowDialogModel::CanOK() const {
-    return !Frame().Title.empty() && !m_show.Folder.empty() && m_show.Folder != NoFolder;
+std::string CSlideShowDialogModel::Missing() const {
+    if (Frame().Title.empty())
+        return "Enter a title.";
+    if (m_show.Folder.empty() || m_show.Folder == NoFolder)
+        return "Choose the folder of the images.";
+    return {};
 }
 
 bool CSlideShowDialogModel::ThumbSizesEnabled() const {

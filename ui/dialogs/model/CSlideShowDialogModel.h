@@ -49,7 +49,7 @@ public:
     std::string Caption() const override { return "Edit SlideShow"; }
     std::string HelpPage() const override { return "userslideshow.htm"; }
     // A title and a folder.
-    bool CanOK() const override;
+    std::string Missing() const override;
     bool ThumbSizesEnabled() const;
     bool PauseEnabled() const;
     bool CaptionHeightEnabled() const { return m_show.ShowCaption; }
@@ -70,7 +70,6 @@ public:
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

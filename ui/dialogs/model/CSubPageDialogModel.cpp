@@ -4,8 +4,12 @@ CSubPageDialogModel::CSubPageDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_pageSets(SplitChoices(PageSetChoices)),
       m_pageSections(SplitChoices(PageSectionChoices)) {}
 
-bool CSubPageDialogModel::CanOK() const {
-    return !IsBlank(Frame().Title) && !IsBlank(Frame().Url);
+std::string CSubPageDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(Frame().Url))
+        return "Enter a file name for the page.";
+    return {};
 }
 
 // Every stored value loads, also for an item whose title is empty, so that OK cannot drop
@@ -13,27 +17,16 @@ bool CSubPageDialogModel::CanOK() const {
 void CSubPageDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
     Frame().Url = IsMainPage() ? std::string(MainPageFileName) : Text(item, "url");
-    // A menu the list does not offer keeps the entry chosen for the item's place.
-    const int32_t menu = ChoiceIndex(MenuChoices(), Text(item, "menu"));
-    if (menu >= 0)
-        Frame().Menu = MenuChoices()[static_cast<std::size_t>(menu)];
+    LoadMenu(item);
     LoadImage(item);
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     // An item that names no page set is written in the custom page writer's default; a new
     // one starts in the user pages.
-    const bool stored = Has(item, "title") || Has(item, "url") || Has(item, "page-set");
-    const std::string pageSet = Text(item, "page-set", stored ? StoredPageSetDefault : NewPageSet);
+    const std::string pageSet = Stored(item, "page-set", NewPageSet, StoredPageSetDefault);
     const int32_t set = ChoiceIndex(m_pageSets, pageSet);
     m_page.PageSet = set >= 0 ? m_pageSets[static_cast<std::size_t>(set)] : pageSet;
     m_page.PageSection = Text(item, "ps", "0");
     m_page.Contents = CrLf(Text(item, "contents"));
-}
-
-std::vector<std::string> CSubPageDialogModel::OwnElements() const {
-    // A top-level page shows no page section: its "ps" stays as it is.
-    if (ShowsPageSection())
-        return {"title", "url", "menu", "image", "enabled", "page-set", "ps", "contents"};
-    return {"title", "url", "menu", "image", "enabled", "page-set", "contents"};
 }
 
 // The values go before the nested items, the page parts after them.

@@ -30,7 +30,7 @@ public:
     std::string Caption() const override { return "Edit Custom Page"; }
     std::string HelpPage() const override { return "custompages.htm"; }
     // The title and the file name both hold more than blanks.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     PageState& Page() { return m_page; }
     const PageState& Page() const { return m_page; }
@@ -54,7 +54,6 @@ protected:
     // "Main Content" has its own box.
     bool PagesHaveMainContent() const override { return false; }
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -46,7 +46,7 @@ std::string CTableRowDialogModel::MadeTitle() const {
 // Values the lists do not offer are kept (a hand-written cell count is honoured by the
 // build); a stored title is not loaded, since OK makes it from the cells.
 void CTableRowDialogModel::LoadItem(XmlNode item) {
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     const std::string rowType = Text(item, "row-type");
     if (!rowType.empty()) {
         const int32_t index = ChoiceIndex(m_rowTypes, rowType);
@@ -59,13 +59,6 @@ void CTableRowDialogModel::LoadItem(XmlNode item) {
     for (std::size_t i = 0; i < MaxCells; ++i)
         m_row.Cell[i] = CrLf(Text(item, CellElement(i)));
     Frame().Title = MadeTitle();
-}
-
-std::vector<std::string> CTableRowDialogModel::OwnElements() const {
-    std::vector<std::string> own{"title", "enabled", "row-type", "ps", "cells"};
-    for (std::size_t i = 0; i < MaxCells; ++i)
-        own.push_back(CellElement(i));
-    return own;
 }
 
 void CTableRowDialogModel::SaveItem(XmlNode item) const {

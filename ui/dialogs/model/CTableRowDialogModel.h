@@ -39,11 +39,12 @@ public:
 
     std::string Caption() const override { return "Edit Table Row"; }
     std::string HelpPage() const override { return "usertablerow.htm"; }
-    bool CanOK() const override { return !MadeTitle().empty(); }
+    std::string Missing() const override {
+        return MadeTitle().empty() ? "Enter the text of a cell." : "";
+    }
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

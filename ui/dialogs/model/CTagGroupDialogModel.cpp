@@ -136,7 +136,10 @@ void CTagGroupDialogModel::LoadItem(XmlNode item) {
 void CTagGroupDialogModel::LoadFilters(XmlNode item) {
     TagGroupState& g = m_group;
     g.FlagLabel = Text(item, "flag-label");
-    g.FlagInclude = Text(item, "flag-include", "1") == "0" ? 0 : 1;
+    // The build excludes the flag's values of a stored group that names a flag and does not
+    // say.
+    const std::string include = Text(item, "flag-include", g.FlagLabel.empty() ? "1" : "0");
+    g.FlagInclude = include == "0" ? 0 : 1;
     g.FlagValues = Text(item, "flag-values");
     g.MinTags = Text(item, "min-tags", g.MinTags);
     g.MaxTags = Text(item, "max-tags", g.MaxTags);
@@ -152,7 +155,8 @@ void CTagGroupDialogModel::LoadFilters(XmlNode item) {
 
 void CTagGroupDialogModel::LoadGeneral(XmlNode item) {
     TagGroupState& g = m_group;
-    Frame().Enabled = Text(item, "enabled", "1") == "1";
+    // The person pages take a tag group whose "enabled" is "1".
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     // Saved only when ticked, so a missing element is unticked, as the build reads it.
     g.ShowTitle = Text(item, "show-title", "0") == "1";
     g.Sort = Text(item, "sort") == "By Tag Group and Date" ? "By Tag Group and Date" : "By Date";
@@ -213,55 +217,6 @@ void CTagGroupDialogModel::LoadTypePage(XmlNode item) {
     case NoOutput:
         break;
     }
-}
-
-std::vector<std::string> CTagGroupDialogModel::OwnElements() const {
-    return {"title",
-            "group-type",
-            "flag-label",
-            "flag-include",
-            "flag-values",
-            "enabled",
-            "show-title",
-            "sort",
-            "place-format",
-            "place-style",
-            "exclude-body",
-            "exclude-panel",
-            "alignment",
-            "clear",
-            "width",
-            "height",
-            "class",
-            "new-para",
-            "content1",
-            "content2",
-            "content3",
-            "class1",
-            "class2",
-            "class3",
-            "heading1",
-            "heading2",
-            "heading3",
-            "list-output-type",
-            "spread-by",
-            "cell-heading",
-            "empty-cell-heading",
-            "min-cell-width",
-            "max-cell-width",
-            "min-cell-height",
-            "max-cell-height",
-            "add-birth-death",
-            "show-citations",
-            "show-exhibits",
-            "remove-white-space",
-            "primary",
-            "witnessed",
-            "vwitnessed",
-            "min-tags",
-            "max-tags",
-            "event-filter",
-            "event-types"};
 }
 
 void CTagGroupDialogModel::SaveItem(XmlNode item) const {

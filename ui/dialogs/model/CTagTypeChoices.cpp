@@ -1,6 +1,7 @@
 #include "ui/dialogs/model/CTagTypeChoices.h"
 
 #include "sitedef/XmlDoc.h"
+#include "ui/dialogs/model/CItemDialogModel.h"
 #include "ui/model/DialogControls.h"
 
 CTagTypeChoices::CTagTypeChoices(const ItemDialogContext& context) {
@@ -36,6 +37,14 @@ CTagTypeChoices::InListOrder(const std::vector<std::string>& ticked) const {
         if (DialogControls::FindExact(m_types, type) < 0)
             ordered.push_back(type);
     return ordered;
+}
+
+void CTagTypeChoices::LoadFilter(XmlNode item, const std::vector<std::string>& list,
+                                 std::string& filter) {
+    if (const XmlNode stored = item.FirstChildElement("event-filter"))
+        filter = CItemDialogModel::ChoiceValue(list, stored.Text());
+    else if (item.FirstChildElement("event-types"))
+        filter = "Selected";
 }
 
 std::vector<std::string> CTagTypeChoices::Load(XmlNode item) {

@@ -22,6 +22,10 @@ public:
     void CheckAll(std::vector<std::string>& ticked, bool checked) const;
     // The ticked types in the list's order, then those the list no longer offers.
     std::vector<std::string> InListOrder(const std::vector<std::string>& ticked) const;
+    // The stored event filter as the list offers it (kept as stored when it does not); an
+    // item without one that lists types chooses them, as the build reads it ("Selected"),
+    // else the filter stays as it is.
+    static void LoadFilter(XmlNode item, const std::vector<std::string>& list, std::string& filter);
     // The types stored under "event-types", one "v" child each, in their stored order.
     static std::vector<std::string> Load(XmlNode item);
     // Appends "event-filter" and, when the filter keeps a selection, "event-types" with the

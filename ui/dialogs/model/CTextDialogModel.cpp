@@ -1,5 +1,9 @@
 #include "ui/dialogs/model/CTextDialogModel.h"
 
-bool CTextDialogModel::CanOK() const {
-    return !IsBlank(Frame().Title) && !IsBlank(Block().Text);
+std::string CTextDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title (it names the text in the list of items).";
+    if (IsBlank(Block().Text))
+        return "Enter the text.";
+    return {};
 }

@@ -11,5 +11,5 @@ public:
     std::string HelpPage() const override { return "usertext.htm"; }
     bool HasLevel() const override { return false; }
     // The title and the text both hold more than blanks.
-    bool CanOK() const override;
+    std::string Missing() const override;
 };

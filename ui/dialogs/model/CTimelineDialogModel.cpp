@@ -39,12 +39,21 @@ CTimelineDialogModel::CTimelineDialogModel(const ItemDialogContext& context)
 }
 
 // Every stored value loads, also for an item without a title: OK must not lose its entries.
+// A stored chart shows what the chart maker reads: a value it lacks, what the maker
+// assumes (full names, no lifespan, no date template, no box height, no legend).
 void CTimelineDialogModel::LoadItem(XmlNode item) {
     FrameState& frame = Frame();
+    if (!IsNew()) {
+        m_chart.NameOption = "Full Name";
+        m_chart.LifespanOption = "No lifespan in box";
+        m_chart.DateFormat.clear();
+        m_chart.BoxHeight = "0";
+        m_chart.Legend = "None";
+    }
     frame.Title = Text(item, "title");
-    frame.Enabled = Text(item, "enabled", "1") != "0";
+    frame.Enabled = StoredCheck(item, "enabled", true);
     frame.Url = Text(item, "url");
-    LoadMenu(item, "");
+    LoadMenu(item);
     LoadImage(item);
     m_chart.StartYear = Text(item, "start-year");
     m_chart.EndYear = Text(item, "end-year");
@@ -66,29 +75,6 @@ void CTimelineDialogModel::LoadItem(XmlNode item) {
         entry.Text = CrLf(entry.Text);
         m_entries.push_back(std::move(entry));
     }
-}
-
-std::vector<std::string> CTimelineDialogModel::OwnElements() const {
-    std::vector<std::string> own = {"title",
-                                    "enabled",
-                                    "url",
-                                    "menu",
-                                    "image",
-                                    "start-year",
-                                    "end-year",
-                                    "name-option",
-                                    "box-lifespan-option",
-                                    "box-lifespan-format",
-                                    "box-date-format",
-                                    "box-height",
-                                    "truncate-at",
-                                    "pad-pixels",
-                                    "pad-years",
-                                    "legend-position",
-                                    EntryElement};
-    for (const std::string& part : PageProperties().Elements())
-        own.push_back(part);
-    return own;
 }
 
 void CTimelineDialogModel::SaveItem(XmlNode item) const {
@@ -125,14 +111,20 @@ std::string CTimelineDialogModel::HelpPage() const {
     return "charttime.htm";
 }
 
-bool CTimelineDialogModel::CanOK() const {
-    if (IsBlank(Frame().Title) || IsBlank(Frame().Url) || m_entries.empty())
-        return false;
+std::string CTimelineDialogModel::Missing() const {
+    if (IsBlank(Frame().Title))
+        return "Enter a title.";
+    if (IsBlank(Frame().Url))
+        return "Enter a file name for the page.";
+    if (m_entries.empty())
+        return "Add an entry to the timeline.";
     const std::string height = Trimmed(m_chart.BoxHeight);
     if (height.empty() || height.size() > 9 ||
-        !std::all_of(height.begin(), height.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return false;
-    return std::stoi(height) > MinBoxHeight;
+        !std::all_of(height.begin(), height.end(),
+                     [](unsigned char c) { return std::isdigit(c); }) ||
+        std::stoi(height) <= MinBoxHeight)
+        return "Enter a box height above " + std::to_string(MinBoxHeight) + ".";
+    return {};
 }
 
 void CTimelineDialogModel::SelectRow(int32_t row) {

@@ -40,7 +40,7 @@ public:
     std::string HelpPage() const override;
     // Title, file name and box height hold more than blanks, the box height is a number above
     // 10 and the list holds an entry.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     ChartState& Chart() { return m_chart; }
     const ChartState& Chart() const { return m_chart; }
@@ -66,7 +66,6 @@ protected:
     bool ProposesFileName() const override { return true; }
     bool HasPageProperties() const override { return true; }
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

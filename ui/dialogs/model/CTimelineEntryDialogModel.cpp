@@ -93,18 +93,21 @@ std::string CTimelineEntryDialogModel::ChooserFolder() const {
     return std::filesystem::is_directory(folder, error) ? folder : std::string();
 }
 
-bool CTimelineEntryDialogModel::CanOK() const {
-    if (CItemDialogModel::IsBlank(Title) || CItemDialogModel::IsBlank(Color))
-        return false;
+std::string CTimelineEntryDialogModel::Missing() const {
+    using Model = CItemDialogModel;
+    if (Model::IsBlank(Title))
+        return "Enter a title.";
+    if (Model::IsBlank(Color))
+        return "Choose a colour.";
     switch (m_type) {
     case SubjectIds:
-        return !CItemDialogModel::IsBlank(SubjectIdsText);
+        return Model::IsBlank(SubjectIdsText) ? "Enter the TMG IDs of the people." : "";
     case TimelineFile:
-        return !CItemDialogModel::IsBlank(TimelineFileName());
+        return Model::IsBlank(TimelineFileName()) ? "Choose a timeline file." : "";
     case TimelinePerson:
-        return !CItemDialogModel::IsBlank(PersonId);
+        return Model::IsBlank(PersonId) ? "Enter the TMG ID of the person." : "";
     default:
-        return true;
+        return {};
     }
 }
 

@@ -44,8 +44,10 @@ public:
     // The folder the file chooser starts in: the present file's folder when it exists.
     std::string ChooserFolder() const;
 
-    // Title, colour and the chosen type's box hold more than blanks.
-    bool CanOK() const;
+    // Title, colour and the chosen type's box must hold more than blanks: what is missing,
+    // "" when nothing is.
+    std::string Missing() const;
+    bool CanOK() const { return Missing().empty(); }
 
     // The find-person buttons: the chosen person's ID is appended to the subject IDs or
     // replaces the person ID; false when no person was chosen.

@@ -4,35 +4,30 @@ CVcfChartDialogModel::CVcfChartDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_aligns(SplitChoices(AlignChoices)),
       m_clears(SplitChoices(ClearChoices)), m_itemClasses(SplitChoices(ItemClassChoices)) {}
 
-// Every stored value loads, also for an item without a title.
+// Every stored value loads, also for an item without a title; a value a stored item lacks
+// shows what the chart writer assumes (no alignment, nothing cleared).
 void CVcfChartDialogModel::LoadItem(XmlNode item) {
     FrameState& frame = Frame();
+    if (!IsNew()) {
+        m_chart.Align.clear();
+        m_chart.Clear = "None";
+    }
     frame.Title = Text(item, "title");
-    frame.Enabled = Text(item, "enabled", "1") != "0";
-    m_chart.ShowTitle = Text(item, "show-title", "1") != "0";
+    frame.Enabled = StoredCheck(item, "enabled", true);
+    m_chart.ShowTitle = Text(item, "show-title", "1") == "1";
     const std::string itemClass = Text(item, "item-class", frame.ItemClass);
     const int32_t classIndex = ChoiceIndex(m_itemClasses, itemClass);
     frame.ItemClass =
         classIndex >= 0 ? m_itemClasses[static_cast<std::size_t>(classIndex)] : itemClass;
     frame.Url = Text(item, "url");
-    LoadMenu(item, "");
+    LoadMenu(item);
     LoadImage(item);
     m_chart.Align = Text(item, "align", m_chart.Align);
     const std::string clear = Text(item, "clear", m_chart.Clear);
     const int32_t clearIndex = ChoiceIndex(m_clears, clear);
     m_chart.Clear = clearIndex >= 0 ? m_clears[static_cast<std::size_t>(clearIndex)] : clear;
-    m_chart.PersonEntryList = Text(item, "pecl", "1") != "0";
+    m_chart.PersonEntryList = Text(item, "pecl", "1") == "1";
     m_chart.ChartImage = Text(item, "chart-image");
-}
-
-// The import's values (picture, size, quality, person areas) are not the dialog's: they stay
-// in the item as they are.
-std::vector<std::string> CVcfChartDialogModel::OwnElements() const {
-    std::vector<std::string> own = {"title", "enabled", "show-title", "item-class", "url",
-                                    "menu",  "image",   "align",      "clear",      "pecl"};
-    for (const std::string& part : PageProperties().Elements())
-        own.push_back(part);
-    return own;
 }
 
 void CVcfChartDialogModel::SaveItem(XmlNode item) const {

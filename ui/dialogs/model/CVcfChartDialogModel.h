@@ -40,7 +40,6 @@ protected:
     bool ProposesFileName() const override { return true; }
     bool HasPageProperties() const override { return true; }
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -74,7 +74,7 @@ void CWebFontDialogModel::LoadItem(XmlNode item) {
     m_font.PageSet = Text(item, "page-set", m_font.PageSet);
     if (const int32_t index = ChoiceIndex(m_pageSets, m_font.PageSet); index >= 0)
         m_font.PageSet = m_pageSets[static_cast<std::size_t>(index)];
-    Frame().Enabled = Text(item, "enabled", "1") != "0";
+    Frame().Enabled = StoredCheck(item, "enabled", true);
     const int32_t family = title.empty() ? -1 : ChoiceIndex(FamilyNames(), title);
     if (family >= 0) {
         ChooseFamily(m_families[static_cast<std::size_t>(family)].Name);
@@ -92,10 +92,6 @@ void CWebFontDialogModel::LoadItem(XmlNode item) {
         }
     }
     m_font.Alternate = Text(item, "alt", m_font.Alternate);
-}
-
-std::vector<std::string> CWebFontDialogModel::OwnElements() const {
-    return {"title", "enabled", "code", "source", "alt", "page-set", "variant"};
 }
 
 void CWebFontDialogModel::SaveItem(XmlNode item) const {
@@ -120,8 +116,12 @@ void CWebFontDialogModel::WriteValues(XmlNode item, bool firstVariantOnly) const
         item.AddElement("variant").SetAttribute("code", code);
 }
 
-bool CWebFontDialogModel::CanOK() const {
-    return !m_font.Family.empty() && FirstChecked() != nullptr;
+std::string CWebFontDialogModel::Missing() const {
+    if (m_font.Family.empty())
+        return "Choose a font.";
+    if (FirstChecked() == nullptr)
+        return "Tick at least one style of the font.";
+    return {};
 }
 
 const CWebFontDialogModel::VariantBox* CWebFontDialogModel::FirstChecked() const {

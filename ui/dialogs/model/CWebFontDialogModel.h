@@ -43,7 +43,7 @@ public:
     std::string Caption() const override { return "Edit Web Font"; }
     std::string HelpPage() const override { return "secwebfonts.htm"; }
     // A family and at least one of its variants.
-    bool CanOK() const override;
+    std::string Missing() const override;
 
     // The families of "webfonts.xml"; empty when there is none or it cannot be read.
     const std::vector<CQVUWebFontList::Family>& Families() const { return m_families; }
@@ -66,7 +66,6 @@ public:
 
 protected:
     void LoadItem(XmlNode item) override;
-    std::vector<std::string> OwnElements() const override;
     void SaveItem(XmlNode item) const override;
 
 private:

@@ -55,10 +55,12 @@ bool modSubItems::EditSubItem(int32_t command, const std::string& elementName,
                               std::string subType) {
     if (!m_parent || (command == Edit && !HasSelection()))
         return false;
-    XmlDoc scratch = XmlDoc::WithRoot(ScratchRoot);
+    // A new sub item is the root of a document of its own, as item dialogs tell new items
+    // from stored ones; a stored one is edited as a copy inside a scratch document.
+    XmlDoc scratch = XmlDoc::WithRoot(command == Add ? elementName : std::string(ScratchRoot));
     XmlNode element;
     if (command == Add) {
-        element = XmlDoc::AppendElement(scratch.Root(), elementName);
+        element = scratch.Root();
         if (!subType.empty())
             XmlDoc::SetAttr(element, "t", subType);
     } else {
