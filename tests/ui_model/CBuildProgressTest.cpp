@@ -15,7 +15,8 @@ TEST(BuildProgressTest, StepsAndCountsComeFromTheStatusTexts) {
     progress.Take("Person pages");
     EXPECT_EQ(progress.Step(), "Person pages");
     EXPECT_EQ(progress.StepNumber(), 12);
-    EXPECT_EQ(CBuildProgress::StepCount(), 17) << "the removal of the previous site is a step of its own";
+    EXPECT_EQ(CBuildProgress::StepCount(), 17)
+        << "the removal of the previous site is a step of its own";
     progress.Take("Person page 12 of 400");
     progress.Take("ID #77");
     EXPECT_EQ(progress.Count(), 12);
