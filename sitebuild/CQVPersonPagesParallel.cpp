@@ -106,14 +106,18 @@ std::string NewToken() {
 
 } // namespace
 
-// A chunk's journal as the worker writes it.
+// A chunk's journal as the worker writes it. It starts with the number of errors the chunk
+// logged, so that the parent can tell before replaying anything whether the chunk stays within
+// the error limit.
 class CQVPersonPagesParallel::Journal {
 public:
     WireWriter& Put(char record) { return m_out.Byte(record); }
-    std::string Take() { return m_out.Take(); }
+    void CountError() { ++m_errors; }
+    std::string Take() { return WireWriter().Int(m_errors).Take() + m_out.Take(); }
 
 private:
     WireWriter m_out;
+    int64_t m_errors = 0;
 };
 
 CQVPersonPagesParallel::CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_t pagesPerChunk)
@@ -222,6 +226,8 @@ void CQVPersonPagesParallel::StartWorker() {
     });
     if (CLogHTML* log = build.Log_Get())
         log->SetRecorder([this](CLogHTML::Entry entry, std::string_view text, int32_t value) {
+            if (entry == CLogHTML::Entry::Error)
+                m_journal->CountError();
             m_journal->Put(Record::Log).Int(static_cast<int>(entry)).Text(text).Int(value);
         });
     if (m_p.SiteIndex)
@@ -326,49 +332,7 @@ int32_t CQVPersonPagesParallel::WriteChunk(int32_t chunk, std::string_view resol
 
 // ---- the parent
 
-bool CQVPersonPagesParallel::WithinErrorLimit(std::string_view journal) const {
-    int32_t errors = 0;
-    WireReader in(journal);
-    while (!in.AtEnd()) {
-        switch (in.Byte()) {
-        case Record::Log:
-            if (in.Int() == static_cast<int>(CLogHTML::Entry::Error))
-                ++errors;
-            in.Text();
-            in.Int();
-            break;
-        case Record::Count:
-            in.Int();
-            in.Int();
-            break;
-        case Record::IndexRow:
-            in.Int();
-            in.Int();
-            in.Int();
-            in.Text();
-            break;
-        case Record::SearchKey:
-            in.Byte();
-            in.Text();
-            break;
-        case Record::SearchRecord:
-            in.Text();
-            in.Int();
-            for (int64_t n = in.Int(); n > 0; --n)
-                in.Int();
-            break;
-        case Record::SourceCited:
-            in.Int();
-            break;
-        case Record::ScriptErrors:
-            in.Int();
-            in.Int();
-            break;
-        default:
-            throw QVError(-1, "A page worker's journal holds an unknown record",
-                          "CQVPersonPagesParallel");
-        }
-    }
+bool CQVPersonPagesParallel::WithinErrorLimit(int64_t errors) const {
     // A chunk that might reach the error limit is done by the parent, which stops where one
     // process stops.
     const CLogHTML* log = m_p.Build->Log_Get();
@@ -376,7 +340,8 @@ bool CQVPersonPagesParallel::WithinErrorLimit(std::string_view journal) const {
 }
 
 std::optional<std::string> CQVPersonPagesParallel::Replay(std::string_view journal) {
-    if (!WithinErrorLimit(journal))
+    WireReader in(journal);
+    if (!WithinErrorLimit(in.Int()))
         return std::nullopt;
     CQVBuild& build = *m_p.Build;
     CLogHTML* log = build.Log_Get();
@@ -384,7 +349,6 @@ std::optional<std::string> CQVPersonPagesParallel::Replay(std::string_view journ
     std::vector<int32_t> places;
     std::map<int32_t, int32_t> sourcePages;
     WireWriter resolution;
-    WireReader in(journal);
     while (!in.AtEnd()) {
         switch (in.Byte()) {
         case Record::Log: {
@@ -437,6 +401,9 @@ std::optional<std::string> CQVPersonPagesParallel::Replay(std::string_view journ
             build.ScriptErrorCount += in.Int32();
             build.PageScriptHost().ScriptErrorCount += in.Int32();
             break;
+        default:
+            throw QVError(-1, "A page worker's journal holds an unknown record",
+                          "CQVPersonPagesParallel");
         }
     }
     return resolution.Take();

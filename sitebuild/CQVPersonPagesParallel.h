@@ -84,7 +84,7 @@ private:
     int32_t WriteChunk(int32_t chunk, std::string_view resolution);
     // In the parent.
     std::optional<std::string> Replay(std::string_view journal);
-    bool WithinErrorLimit(std::string_view journal) const;
+    bool WithinErrorLimit(int64_t errors) const;
     std::optional<int32_t> RunHere(int32_t chunk);
 
     Parts m_p;

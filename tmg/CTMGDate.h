@@ -113,6 +113,10 @@ public:
                                         std::string_view label2, std::string_view value2) const;
 
 private:
+    // One date of a lifespan as written, "" when it is empty; LifespanDate puts its label
+    // before it in the labelled form.
+    std::string LifespanValue(std::string_view value) const;
+    std::string LifespanDate(std::string_view label, std::string_view value) const;
     // One date of a value: its year, month and day (0 when unknown) and old-style flag.
     struct DatePiece {
         int year = 0;

@@ -50,18 +50,21 @@ void CTMGDate::ApplyLifespanSeparators() {
     }
 }
 
+std::string CTMGDate::LifespanValue(std::string_view value) const {
+    return IsEmpty(value) ? std::string() : CleanMemoText(FormatTemplate(value), m_memoMode);
+}
+
+std::string CTMGDate::LifespanDate(std::string_view label, std::string_view value) const {
+    std::string s = LifespanValue(value);
+    if (m_lifespanFormat == LabelledFormat && !s.empty())
+        s = std::string(label) + s;
+    return s;
+}
+
 std::string CTMGDate::FormatLifespan(std::string_view label1, std::string_view value1,
                                      std::string_view label2, std::string_view value2) const {
-    auto written = [&](std::string_view label, std::string_view value) {
-        std::string s;
-        if (!IsEmpty(value))
-            s = CleanMemoText(FormatTemplate(value), m_memoMode);
-        if (m_lifespanFormat == LabelledFormat && !s.empty())
-            s = std::string(label) + s;
-        return s;
-    };
-    std::string s1 = written(label1, value1);
-    std::string s2 = written(label2, value2);
+    std::string s1 = LifespanDate(label1, value1);
+    std::string s2 = LifespanDate(label2, value2);
     if (s1.empty() && s2.empty())
         return {};
     if (!s1.empty() && !s2.empty())
@@ -73,22 +76,12 @@ std::string CTMGDate::FormatLifespanWithEvent(std::string_view label1, std::stri
                                               std::string_view eventLabel,
                                               std::string_view eventValue, std::string_view label2,
                                               std::string_view value2) const {
-    std::string event;
-    if (!IsEmpty(eventValue))
-        event = CleanMemoText(FormatTemplate(eventValue), m_memoMode);
+    std::string event = LifespanValue(eventValue);
     if (event.empty())
         return FormatLifespan(label1, value1, label2, value2);
     event = std::string(eventLabel) + event;
-    auto written = [&](std::string_view label, std::string_view value) {
-        std::string s;
-        if (!IsEmpty(value))
-            s = CleanMemoText(FormatTemplate(value), m_memoMode);
-        if (m_lifespanFormat == LabelledFormat && !s.empty())
-            s = std::string(label) + s;
-        return s;
-    };
-    const std::string birth = written(label1, value1);
-    const std::string death = written(label2, value2);
+    const std::string birth = LifespanDate(label1, value1);
+    const std::string death = LifespanDate(label2, value2);
     // Forms that mark each place ("(b - m - d)") keep an unknown date's place empty; forms that
     // only separate the dates leave it out, the labels telling the dates apart.
     if (!m_lifespanMiddle.empty())

@@ -1,7 +1,8 @@
 #include "ui/dialogs/frmUserItemType.h"
 
+#include "ui/controls/OkCancelButtons.h"
+
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,16 +31,7 @@ frmUserItemType::frmUserItemType(const ItemDialogContext& context, QWidget* owne
     label->setBuddy(m_list);
     layout->addWidget(label);
     layout->addWidget(m_list);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("cmdOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = AddOkCancelButtons(*this, *layout, "&OK");
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok, &QPushButton::clicked, this, &frmUserItemType::accept);

@@ -1,7 +1,8 @@
 #include "ui/window/frmGetChoice.h"
 
+#include "ui/controls/OkCancelButtons.h"
+
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -22,16 +23,7 @@ frmGetChoice::frmGetChoice(QWidget* owner) : QDialog(owner) {
     m_cmbChoices->setObjectName("cmbChoices");
     m_cmbChoices->setEditable(false);
     layout->addWidget(m_cmbChoices);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("cmdOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = AddOkCancelButtons(*this, *layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(ok, &QPushButton::clicked, this, [this] {
         m_choiceIndex = m_cmbChoices->currentIndex();

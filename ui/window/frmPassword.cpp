@@ -1,7 +1,8 @@
 #include "ui/window/frmPassword.h"
 
+#include "ui/controls/OkCancelButtons.h"
+
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,16 +27,7 @@ frmPassword::frmPassword(QWidget* owner) : QDialog(owner) {
     m_lblPrompt->setBuddy(m_txtPassword);
     layout->addWidget(m_txtPassword);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("cmdOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = AddOkCancelButtons(*this, *layout);
     connect(ok, &QPushButton::clicked, this, [this] {
         m_password = m_txtPassword->text().toStdString();
         accept();

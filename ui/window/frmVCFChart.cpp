@@ -1,8 +1,9 @@
 #include "ui/window/frmVCFChart.h"
 
+#include "ui/controls/OkCancelButtons.h"
+
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,16 +30,7 @@ frmVCFChart::frmVCFChart(QWidget* owner) : QDialog(owner) {
     form->addRow("JPEG &Quality:", m_qualities);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("cmdOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = AddOkCancelButtons(*this, *layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_qualities, &QComboBox::activated, this,
