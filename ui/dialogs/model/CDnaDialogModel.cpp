@@ -14,9 +14,9 @@ std::string Flag(bool value) {
 
 CDnaDialogModel::CDnaDialogModel(const ItemDialogContext& context,
                                  modSubItems::SubItemMaker newGroup)
-    : CItemDialogModel(context), m_align(SplitChoices(AlignChoices)), m_dnaTypes(SplitChoices(DnaTypeChoices)),
-      m_modal(SplitChoices(ModalChoices)), m_names(SplitChoices(NameChoices)),
-      m_markerSets(SplitChoices(MarkerSetChoices)),
+    : CItemDialogModel(context), m_align(SplitChoices(AlignChoices)),
+      m_dnaTypes(SplitChoices(DnaTypeChoices)), m_modal(SplitChoices(ModalChoices)),
+      m_names(SplitChoices(NameChoices)), m_markerSets(SplitChoices(MarkerSetChoices)),
       m_markerDisplays(SplitChoices(MarkerDisplayChoices)),
       m_haplogroups(SplitChoices(HaplogroupChoices)), m_comments(SplitChoices(CommentChoices)),
       m_groups(std::move(newGroup)) {}

@@ -93,8 +93,8 @@ private:
     GridState m_grid;
     std::vector<DnaTest> m_tests;
     std::string m_testId;
-    std::vector<std::string> m_align, m_dnaTypes, m_modal, m_names, m_markerSets,
-        m_markerDisplays, m_haplogroups, m_comments;
+    std::vector<std::string> m_align, m_dnaTypes, m_modal, m_names, m_markerSets, m_markerDisplays,
+        m_haplogroups, m_comments;
     CWorkingSubItems m_groupList;
     modSubItems m_groups;
 };

@@ -7,7 +7,6 @@
 // a person's reference ID to the person's page).
 class CIdLookupDialogModel : public CItemDialogModel {
 public:
-
     struct LookupState {
         CPageSectionChoice PageSection;
         std::string Clear = "None";
@@ -20,7 +19,6 @@ public:
 
     std::string Caption() const override { return "Edit ID Lookup"; }
     std::string HelpPage() const override { return "useridlookup.htm"; }
-
 
 protected:
     void LoadItem(XmlNode item) override;

@@ -73,9 +73,8 @@ CMapDialogModel::LanguageView CMapDialogModel::DefaultView(std::string_view site
 CMapDialogModel::CMapDialogModel(const ItemDialogContext& context,
                                  modSubItems::SubItemMaker newEntry)
     : CItemDialogModel(context), m_entries(std::move(newEntry)),
-      m_alignments(SplitChoices(AlignmentChoices)),
-      m_services(SplitChoices(ServiceChoices)), m_styles(SplitChoices(StyleChoices)),
-      m_listPositions(SplitChoices(ListPositionChoices)),
+      m_alignments(SplitChoices(AlignmentChoices)), m_services(SplitChoices(ServiceChoices)),
+      m_styles(SplitChoices(StyleChoices)), m_listPositions(SplitChoices(ListPositionChoices)),
       m_placeFormats(SplitChoices(PlaceFormatChoices)) {}
 
 std::string CMapDialogModel::SiteValue(const char* name) const {

@@ -15,8 +15,7 @@ std::string Lower(std::string text) {
 
 CPictureDialogModel::CPictureDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_images(ImageChoices()),
-      m_alignments(SplitChoices(AlignmentChoices)),
-      m_topMargins(SplitChoices(TopMarginChoices)),
+      m_alignments(SplitChoices(AlignmentChoices)), m_topMargins(SplitChoices(TopMarginChoices)),
       m_thumbOptions(SplitChoices(ThumbOptionChoices)) {}
 
 CPictureDialogModel::~CPictureDialogModel() {

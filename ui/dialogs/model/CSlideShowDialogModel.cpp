@@ -15,8 +15,9 @@ std::string Lower(std::string text) {
 } // namespace
 
 CSlideShowDialogModel::CSlideShowDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_folders{NoFolder}, m_alignments(SplitChoices(AlignmentChoices)), m_timeouts(SplitChoices(TimeoutChoices)),
-      m_controls(SplitChoices(ControlsChoices)), m_thumbs(SplitChoices(ThumbsChoices)) {
+    : CItemDialogModel(context), m_folders{NoFolder}, m_alignments(SplitChoices(AlignmentChoices)),
+      m_timeouts(SplitChoices(TimeoutChoices)), m_controls(SplitChoices(ControlsChoices)),
+      m_thumbs(SplitChoices(ThumbsChoices)) {
     const std::filesystem::path effects = context.ProgramFolder / EffectsFile;
     std::error_code missing;
     if (!context.ProgramFolder.empty() && std::filesystem::exists(effects, missing)) {

@@ -1,7 +1,8 @@
 #include "ui/dialogs/model/CVcfChartDialogModel.h"
 
 CVcfChartDialogModel::CVcfChartDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_aligns(SplitChoices(AlignChoices)), m_itemClasses(SplitChoices(ItemClassChoices)) {}
+    : CItemDialogModel(context), m_aligns(SplitChoices(AlignChoices)),
+      m_itemClasses(SplitChoices(ItemClassChoices)) {}
 
 // Every stored value loads, also for an item without a title; a value a stored item lacks
 // shows what the chart writer assumes (no alignment, nothing cleared).
