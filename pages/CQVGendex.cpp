@@ -15,8 +15,8 @@
 
 #include <cstdio>
 
-CQVGendex::CQVGendex(IBuildContext& build, Services services)
-    : m_build(build), m_services(std::move(services)) {}
+CQVGendex::CQVGendex(IBuildContext& build, PageWriterContext page, Services services)
+    : m_build(build), m_page(std::move(page)), m_services(std::move(services)) {}
 
 std::string CQVGendex::TitleLine(std::string_view title, int major, int minor, int revision) {
     return ";; " + std::string(title) + " v" + std::to_string(major) + "." + std::to_string(minor) +
@@ -64,24 +64,24 @@ std::tm CQVGendex::Now() const {
 }
 
 void CQVGendex::Gendex_Make() {
-    const Services& s = m_services;
+    const PageWriterContext& p = m_page;
     m_build.Status_Show("Creating GENDEX.txt...", true);
     CGroupFile file(m_build.OutputFolder());
-    file.CopyEncodingOrUTF8(s.Encoding);
+    file.CopyEncodingOrUTF8(p.Encoding);
     file.FileOpen("GENDEX.txt");
     file.LineOut(TitleLine(ProgramInfo::Title, ProgramInfo::VersionMajor, ProgramInfo::VersionMinor,
                            ProgramInfo::VersionRevision));
     file.LineOut(TimeLine(Now()));
     file.LineOut(";;");
 
-    if (s.SiteIndex && s.Names) {
+    if (p.SiteIndex && p.Names) {
         // The name index pages put the table in key order already; doing it here as well
         // keeps the file right when they did not run.
-        s.SiteIndex->CreateIndex();
+        p.SiteIndex->CreateIndex();
         bool found = false;
-        s.SiteIndex->MoveFirst(found);
+        p.SiteIndex->MoveFirst(found);
         std::string line;
-        while (s.SiteIndex->MoveNext(found), found) {
+        while (p.SiteIndex->MoveNext(found), found) {
             if (RowLine(line))
                 file.LineOut(line);
         }
@@ -91,18 +91,19 @@ void CQVGendex::Gendex_Make() {
 
 bool CQVGendex::RowLine(std::string& line) {
     const Services& s = m_services;
-    if (!s.Names->LoadNameByRecNo(s.SiteIndex->RecNo))
+    const PageWriterContext& p = m_page;
+    if (!p.Names->LoadNameByRecNo(p.SiteIndex->RecNo))
         return false;
-    const int32_t person = s.Names->NPer;
+    const int32_t person = p.Names->NPer;
     // Each field is cleaned on its own, so that neither TMG codes nor stray separators in one
     // field can join it to the next or split it.
-    const std::string surname = s.Names->Surname();
-    s.Names->SetSurname("/" + surname + "/");
-    const std::string name = CStrings().Replace(s.Names->FormatName(0), "/ ", "/");
+    const std::string surname = p.Names->Surname();
+    p.Names->SetSurname("/" + surname + "/");
+    const std::string name = CStrings().Replace(p.Names->FormatName(0), "/ ", "/");
     line = CleanField(s.PersonHREF ? s.PersonHREF(person) : std::string()) + "|" +
            CleanField(TMG_Utilities::StripMemoCodes(surname)) + "|" +
            CleanField(TMG_Utilities::StripMemoCodes(name)) + "|";
-    if (s.Filter && s.Filter->ShowName(person, CQVPeopleFilter::PrincipalBdb)) {
+    if (p.Filter && p.Filter->ShowName(person, CQVPeopleFilter::PrincipalBdb)) {
         line += EventFields(person, CTMGTagTypes::GroupBirth);
         line += EventFields(person, CTMGTagTypes::GroupDeath);
     } else {
@@ -113,13 +114,14 @@ bool CQVGendex::RowLine(std::string& line) {
 
 std::string CQVGendex::EventFields(int32_t person, int32_t group) {
     const Services& s = m_services;
-    if (!s.Events || !s.TagTypes || !s.Events->FindEventByGroup(person, *s.TagTypes, group))
+    const PageWriterContext& p = m_page;
+    if (!p.Events || !p.TagTypes || !p.Events->FindEventByGroup(person, *p.TagTypes, group))
         return "||";
-    std::string fields = CleanField(s.Dates ? s.Dates->FormatDateAbbrev(s.Events->EDate) : "");
+    std::string fields = CleanField(s.Dates ? s.Dates->FormatDateAbbrev(p.Events->EDate) : "");
     fields += "|";
     // Place number 0 is "no place"; a cleared loader would take it for the place it holds.
-    if (s.Places && CTMGPlaceLoader::IsPlaceNumber(s.Events->PlaceNum) &&
-        s.Places->LoadPlace(s.Events->PlaceNum))
-        fields += CleanField(s.Places->FormatPlace());
+    if (p.Places && CTMGPlaceLoader::IsPlaceNumber(p.Events->PlaceNum) &&
+        p.Places->LoadPlace(p.Events->PlaceNum))
+        fields += CleanField(p.Places->FormatPlace());
     return fields + "|";
 }

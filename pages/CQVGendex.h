@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
+
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -21,25 +23,19 @@ class IBuildContext;
 // services read. Written last, after the name index pages.
 class CQVGendex {
 public:
+    // What the file takes besides the build's page context: from that its site index, the
+    // name, event and place loaders the lines are read with (the surname of the current name is
+    // changed), the tag types, the encoding and the people filter (whose birth and death may be
+    // shown; without it nobody's are).
     struct Services {
-        CTMGSiteIndex* SiteIndex = nullptr;
-        // The loaders the lines are read with; the surname of the current name is changed.
-        CTMGNameLoader* Names = nullptr;
-        CTMGEventLoader* Events = nullptr;
-        const CTMGTagTypes* TagTypes = nullptr;
-        CTMGPlaceLoader* Places = nullptr;
         const CTMGDate* Dates = nullptr;
-        // Whose birth and death may be shown; without it nobody's are.
-        const CQVPeopleFilter* Filter = nullptr;
         // The address of a person's entry ("" for people without a page).
         std::function<std::string(int32_t)> PersonHREF;
-        // The writer whose encoding the file takes (UTF-8 when none).
-        const CGroupFile* Encoding = nullptr;
         // The local time the header gives; the system clock's when empty.
         std::function<std::tm()> LocalTime;
     };
 
-    CQVGendex(IBuildContext& build, Services services);
+    CQVGendex(IBuildContext& build, PageWriterContext page, Services services);
 
     void Gendex_Make();
 
@@ -59,5 +55,6 @@ private:
     std::tm Now() const;
 
     IBuildContext& m_build;
+    PageWriterContext m_page;
     Services m_services;
 };

@@ -69,19 +69,21 @@ struct CQVNameIndexPages::PageState {
     std::set<std::string> Headings;
 };
 
-CQVNameIndexPages::CQVNameIndexPages(IBuildContext& build, Services services)
-    : m_build(build), m_services(std::move(services)) {}
+CQVNameIndexPages::CQVNameIndexPages(IBuildContext& build, PageWriterContext page,
+                                     Services services)
+    : m_build(build), m_page(std::move(page)), m_services(std::move(services)) {}
 
 CQVNameIndexPages::~CQVNameIndexPages() = default;
 
 void CQVNameIndexPages::NameIndexes_Make() {
     const Services& s = m_services;
-    if (!s.SiteIndex || !s.Names || !s.Persons || !s.Collation)
+    const PageWriterContext& p = m_page;
+    if (!p.SiteIndex || !p.Names || !p.Persons || !s.Collation)
         return;
     ModeScope indexMode(s.IndexPageMode);
     m_build.Status_Show("Sorting index data...", true);
-    s.SiteIndex->CreateIndex();
-    CitationContext citations(s.CitationStack);
+    p.SiteIndex->CreateIndex();
+    CitationContext citations(p.Citations);
     ReadSettings();
 
     const BuildSettings& settings = m_build.Settings();
@@ -90,7 +92,7 @@ void CQVNameIndexPages::NameIndexes_Make() {
     surnameSettings.ShowSurnameCounts = settings.ShowSurnameCounts;
     surnameSettings.Links = settings.Links();
     CQVSurnameIndexPage surnames(*s.Collation, std::move(surnameSettings));
-    surnames.SurnameIndex_MakeLetterLinks(*s.SiteIndex, *s.Names, s.Formatter);
+    surnames.SurnameIndex_MakeLetterLinks(*p.SiteIndex, *p.Names, p.Formatter);
     NameIndexPages_Make(surnames);
 }
 
@@ -121,20 +123,21 @@ void CQVNameIndexPages::ReadSettings() {
     m_continuation = site.GetValue("Index Strings.Surname Continuation");
     m_iconTag = Preferences::ImgTag("picidx.gif", "class=\"icon\"", settings.Links());
     m_file = std::make_unique<CGroupFile>(m_build.OutputFolder());
-    m_file->CopyEncodingOrUTF8(m_services.Encoding);
+    m_file->CopyEncodingOrUTF8(m_page.Encoding);
 }
 
 std::string CQVNameIndexPages::Format(const std::string& text) const {
-    return m_services.Formatter ? m_services.Formatter->FormatText(text) : text;
+    return m_page.Formatter ? m_page.Formatter->FormatText(text) : text;
 }
 
 void CQVNameIndexPages::NameIndexPages_Make(CQVSurnameIndexPage& surnames) {
     const Services& s = m_services;
+    const PageWriterContext& p = m_page;
     m_build.Status_Show("Creating indexes...", true);
     ModeScope entryContext(s.IndexEntryContext);
-    if (s.NameLifespan)
-        s.NameLifespan->IconLocation = IndexNameIcons;
-    CQVSurnameIndex groups(*s.SiteIndex, *s.Names, *s.Collation);
+    if (p.NameLifespan)
+        p.NameLifespan->IconLocation = IndexNameIcons;
+    CQVSurnameIndex groups(*p.SiteIndex, *p.Names, *s.Collation);
     m_master = std::make_unique<CStringBuilder>();
     m_master->Append("<ul id=\"master_index\">");
     surnames.SurnameIndex_Begin();
@@ -144,8 +147,8 @@ void CQVNameIndexPages::NameIndexPages_Make(CQVSurnameIndexPage& surnames) {
     state.OnPage = m_namesPerPage; // the first entry opens page 1
     bool stop = false;
     bool found = false;
-    s.SiteIndex->MoveFirst(found);
-    for (s.SiteIndex->MoveNext(found); found && !stop; s.SiteIndex->MoveNext(found)) {
+    p.SiteIndex->MoveFirst(found);
+    for (p.SiteIndex->MoveNext(found); found && !stop; p.SiteIndex->MoveNext(found)) {
         if (state.OnPage >= m_namesPerPage)
             stop = m_build.PumpEvents();
         AddRow(state, groups, surnames);
@@ -166,18 +169,18 @@ void CQVNameIndexPages::NameIndexPages_Make(CQVSurnameIndexPage& surnames) {
 
 bool CQVNameIndexPages::AddRow(PageState& state, CQVSurnameIndex& groups,
                                CQVSurnameIndexPage& surnames) {
-    const Services& s = m_services;
-    CTMGSiteIndex& index = *s.SiteIndex;
-    s.Persons->LoadPerson(index.PersonID);
-    if (index.IndexType < 0 || !s.Names->LoadNameByRecNo(index.RecNo))
+    const PageWriterContext& p = m_page;
+    CTMGSiteIndex& index = *p.SiteIndex;
+    p.Persons->LoadPerson(index.PersonID);
+    if (index.IndexType < 0 || !p.Names->LoadNameByRecNo(index.RecNo))
         return false;
     // The project's text is page text, never markup.
-    const std::string name = Format(CStrings().HTMLText(s.Names->FormatName(index.IndexType)));
-    std::string surname = Format(CStrings().HTMLText(s.Names->FormattedSurnamePart()));
+    const std::string name = Format(CStrings().HTMLText(p.Names->FormatName(index.IndexType)));
+    std::string surname = Format(CStrings().HTMLText(p.Names->FormattedSurnamePart()));
 
     const bool newGroup = groups.HasVariant(surname);
     if (newGroup) {
-        groups.Collect(s.Formatter);
+        groups.Collect(p.Formatter);
         // A group that would start close to the page's end starts on the next page.
         if (state.OnPage + m_reserve >= m_namesPerPage)
             state.OnPage += m_reserve;
@@ -260,19 +263,19 @@ std::string CQVNameIndexPages::EntryText(const PageState& state, std::string nam
 }
 
 std::string CQVNameIndexPages::EntryMarkup(const std::string& text) {
-    const Services& s = m_services;
-    const int32_t person = s.SiteIndex->PersonID;
+    const PageWriterContext& p = m_page;
+    const int32_t person = p.SiteIndex->PersonID;
     std::string markup;
-    if (m_indexIcon && s.Filter && s.Exhibits && s.Filter->ShowName(person, ImageContext) &&
-        s.Exhibits->FindPrimaryImage(person))
+    if (m_indexIcon && p.Filter && p.Exhibits && p.Filter->ShowName(person, ImageContext) &&
+        p.Exhibits->FindPrimaryImage(person))
         markup = m_iconTag + " ";
     int32_t context = 0;
-    markup += s.NameLifespan ? s.NameLifespan->GetNameHtml(text, "", person, context) : text;
+    markup += p.NameLifespan ? p.NameLifespan->GetNameHtml(text, "", person, context) : text;
     return markup;
 }
 
 void CQVNameIndexPages::NameIndexPage_Write(int32_t page, bool isLast, CStringBuilder& data) {
-    CScriptPage& context = *m_services.Page;
+    CScriptPage& context = *m_page.Page;
     context.Reset();
     context.SetPageSetNumber(PersonIndexesSet);
     context.SetPageSet("Person Indexes");
@@ -302,8 +305,8 @@ void CQVNameIndexPages::MasterIndex_AddEntry(int32_t page, const std::string& fi
 
 void CQVNameIndexPages::MasterIndex_Make() {
     m_master->Append("</ul>");
-    CitationContext citations(m_services.CitationStack);
-    CScriptPage& context = *m_services.Page;
+    CitationContext citations(m_page.Citations);
+    CScriptPage& context = *m_page.Page;
     context.Reset();
     context.SetPageSetNumber(ListPagesSet);
     context.SetPageSet("List Pages");
@@ -322,7 +325,7 @@ void CQVNameIndexPages::MasterIndex_Make() {
 void CQVNameIndexPages::SurnameIndex_Make(const CQVSurnameIndexPage& surnames) {
     if (!surnames.Begun())
         return;
-    CScriptPage& context = *m_services.Page;
+    CScriptPage& context = *m_page.Page;
     context.Reset();
     context.SetPageSetNumber(SurnameIndexSet);
     context.SetPageSet("Surname Index");
@@ -340,6 +343,6 @@ void CQVNameIndexPages::SurnameIndex_Make(const CQVSurnameIndexPage& surnames) {
 void CQVNameIndexPages::WritePage(int32_t pageSetNumber, const std::string& data) {
     // The layout's scripts run before the data goes in, so names from the project are never
     // run as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, pageSetNumber, m_services.Page);
-    m_file->FileOut(m_services.Page->FileSpec(), layout.Around(data));
+    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, pageSetNumber, m_page.Page);
+    m_file->FileOut(m_page.Page->FileSpec(), layout.Around(data));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,19 +28,11 @@ class IBuildContext;
 // master index (one line per name index page) and the surname index (one line per group).
 class CQVNameIndexPages {
 public:
+    // What the pages take besides the build's page context (its site index, name, person and
+    // exhibit loaders, sentence formatter, names with lifespans, people filter, page object,
+    // encoding and footnotes).
     struct Services {
-        CTMGSiteIndex* SiteIndex = nullptr;
-        CTMGNameLoader* Names = nullptr;
-        CTMGPersonLoader* Persons = nullptr;
         const CTranslateAscii* Collation = nullptr;
-        CTMGSentenceFormat* Formatter = nullptr;
-        CQVNameLifespan* NameLifespan = nullptr;
-        CQVPeopleFilter* Filter = nullptr;
-        CTMGExtExhibitLoader* Exhibits = nullptr;
-        std::shared_ptr<CScriptPage> Page;
-        // The writer whose encoding the pages take (UTF-8 when none).
-        const CGroupFile* Encoding = nullptr;
-        CQVCitationStack* CitationStack = nullptr;
         // Turns the index-page mode on and off: person links then open in the main frame of a
         // framed site.
         std::function<void(bool)> IndexPageMode;
@@ -46,7 +40,7 @@ public:
         std::function<void(bool)> IndexEntryContext;
     };
 
-    CQVNameIndexPages(IBuildContext& build, Services services);
+    CQVNameIndexPages(IBuildContext& build, PageWriterContext page, Services services);
     ~CQVNameIndexPages();
 
     // Writes the name index pages, the master index and the surname index; a stop request ends
@@ -73,6 +67,7 @@ private:
     std::string Format(const std::string& text) const;
 
     IBuildContext& m_build;
+    PageWriterContext m_page;
     Services m_services;
     std::unique_ptr<CGroupFile> m_file;
     std::unique_ptr<CStringBuilder> m_master;

@@ -75,10 +75,10 @@ struct CQVPlaceIndexPages::Levels {
     CSubFieldCompare Compare;
 };
 
-CQVPlaceIndexPages::CQVPlaceIndexPages(CQVPlaceIndexData& data, Services services)
-    : m_data(data), m_s(std::move(services)) {
+CQVPlaceIndexPages::CQVPlaceIndexPages(CQVPlaceIndexData& data, PageWriterContext page)
+    : m_data(data), m_page(std::move(page)) {
     m_file = std::make_unique<CGroupFile>(m_data.Build().OutputFolder());
-    m_file->CopyEncodingOrUTF8(m_s.Encoding);
+    m_file->CopyEncodingOrUTF8(m_page.Encoding);
 }
 
 CQVPlaceIndexPages::~CQVPlaceIndexPages() = default;
@@ -89,7 +89,7 @@ std::string CQVPlaceIndexPages::PageText(CTMGSentenceFormat* formatter, const st
 }
 
 std::string CQVPlaceIndexPages::Format(const std::string& text) const {
-    return PageText(m_s.Formatter, text);
+    return PageText(m_page.Formatter, text);
 }
 
 std::unique_ptr<CQVPlaceMapLinks> CQVPlaceIndexPages::MakeMapLinks(CQVPlaceIndexData& data,
@@ -172,7 +172,7 @@ std::string CQVPlaceIndexPages::EntryMapLinks(CQVPlaceMapLinks& links, int32_t i
 }
 
 void CQVPlaceIndexPages::PlaceIndex_MakePages() {
-    CitationContext citations(m_s.Citations);
+    CitationContext citations(m_page.Citations);
     CQVPlaceIndexData::MemoScope memo(m_data.Objects().DB, m_data.BuildMemoMode());
     IBuildContext& build = m_data.Build();
     const BuildSettings& settings = build.Settings();
@@ -258,8 +258,9 @@ void CQVPlaceIndexPages::PlaceIndex_MakePages() {
         const std::string name =
             Format(IndexNames::FullName(names->FormatName(SurnameFirst), noName));
         int32_t context = 0;
-        out.Append(m_s.NameLifespan ? m_s.NameLifespan->GetNameHtml(name, "", refs.PerNo, context)
-                                    : name);
+        out.Append(m_page.NameLifespan
+                       ? m_page.NameLifespan->GetNameHtml(name, "", refs.PerNo, context)
+                       : name);
     }
     if (count > 0) {
         if (depth >= 0) {
@@ -273,7 +274,7 @@ void CQVPlaceIndexPages::PlaceIndex_MakePages() {
 
 void CQVPlaceIndexPages::WritePage(CStringBuilder& out, int32_t pageNo, int32_t pageCount) {
     IBuildContext& build = m_data.Build();
-    CScriptPage& context = *m_s.Page;
+    CScriptPage& context = *m_page.Page;
     context.Reset();
     context.SetPageSetNumber(PlaceIndexesSet);
     context.SetPageSet(CQVScriptHost::PageSets_GetName(PlaceIndexesSet));
@@ -288,7 +289,7 @@ void CQVPlaceIndexPages::WritePage(CStringBuilder& out, int32_t pageNo, int32_t 
     build.Status_Show("Place index page " + std::to_string(pageNo), false);
     // The layout's scripts run before the data goes in, so place and person names are never
     // run as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_s.Page);
+    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_page.Page);
     m_file->FileOut(context.FileSpec(), layout.Around(out.Text()));
 }
 
@@ -310,7 +311,7 @@ void CQVPlaceIndexPages::PlaceIndex_MakeMaster() {
         return;
     }
     build.Status_Show("Making master place index", true);
-    CitationContext citations(m_s.Citations);
+    CitationContext citations(m_page.Citations);
     CQVPlaceIndexData::MemoScope memo(m_data.Objects().DB, m_data.IndexMemoMode());
     CStringBuilder out;
     StartIndex(out);
@@ -321,7 +322,7 @@ void CQVPlaceIndexPages::PlaceIndex_MakeMaster() {
         MasterByNames(out);
         title = build.Site().GetValue("Place Strings.Place Master Index Name");
     }
-    CScriptPage& context = *m_s.Page;
+    CScriptPage& context = *m_page.Page;
     context.Reset();
     context.SetPageSetNumber(PlaceIndexesSet);
     context.SetPageSet(CQVScriptHost::PageSets_GetName(PlaceIndexesSet));
@@ -330,7 +331,7 @@ void CQVPlaceIndexPages::PlaceIndex_MakeMaster() {
     context.Title = CStrings().HTMLText(title);
     context.Description =
         PageText::FormatUserText(CStrings::CrLf(item.Description), settings.TagClose);
-    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_s.Page);
+    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_page.Page);
     m_file->FileOut(fileSpec, layout.Around(out.Text()));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,16 +25,9 @@ class CTMGSentenceFormat;
 // breaks fall where the index data put them.
 class CQVPlaceIndexPages {
 public:
-    struct Services {
-        std::shared_ptr<CScriptPage> Page;
-        // The writer whose encoding the pages take (UTF-8 when none).
-        const CGroupFile* Encoding = nullptr;
-        CQVCitationStack* Citations = nullptr;
-        CQVNameLifespan* NameLifespan = nullptr;
-        CTMGSentenceFormat* Formatter = nullptr;
-    };
-
-    CQVPlaceIndexPages(CQVPlaceIndexData& data, Services services);
+    // The pages read the page object, encoding, footnotes, names with lifespans and sentence
+    // formatter of the build's page context.
+    CQVPlaceIndexPages(CQVPlaceIndexData& data, PageWriterContext page);
     ~CQVPlaceIndexPages();
 
     // The numbered pages.
@@ -60,6 +55,6 @@ private:
     std::string Format(const std::string& text) const;
 
     CQVPlaceIndexData& m_data;
-    Services m_s;
+    PageWriterContext m_page;
     std::unique_ptr<CGroupFile> m_file;
 };

@@ -23,16 +23,17 @@ constexpr int32_t PlaceIndexesSet = 10;
 
 } // namespace
 
-CQVPlaceInfoPages::CQVPlaceInfoPages(CQVPlaceIndexData& data, Services services)
-    : m_data(data), m_s(std::move(services)) {
+CQVPlaceInfoPages::CQVPlaceInfoPages(CQVPlaceIndexData& data, PageWriterContext page,
+                                     PlaceExhibits exhibits)
+    : m_data(data), m_page(std::move(page)), m_placeExhibits(std::move(exhibits)) {
     m_file = std::make_unique<CGroupFile>(m_data.Build().OutputFolder());
-    m_file->CopyEncodingOrUTF8(m_s.Encoding);
+    m_file->CopyEncodingOrUTF8(m_page.Encoding);
 }
 
 CQVPlaceInfoPages::~CQVPlaceInfoPages() = default;
 
 void CQVPlaceInfoPages::PlaceInfo_MakePages() {
-    CitationContext citations(m_s.Citations);
+    CitationContext citations(m_page.Citations);
     std::unique_ptr<CQVPlaceMapLinks> mapLinks;
     if (m_data.Settings().InfoPageMapLinks)
         mapLinks = CQVPlaceIndexPages::MakeMapLinks(m_data, m_data.Build().Settings().SiteIsFramed);
@@ -77,7 +78,7 @@ void CQVPlaceInfoPages::Collect(int32_t indexId, std::vector<Shown>& shown, std:
         if (!loaded || !places.LoadPlace(placeId))
             continue;
         if (shown.empty()) {
-            m_s.Page->SetFileName("pi" + std::to_string(indexId));
+            m_page.Page->SetFileName("pi" + std::to_string(indexId));
             title = Title(true);
         }
         Shown place;
@@ -92,8 +93,8 @@ void CQVPlaceInfoPages::Collect(int32_t indexId, std::vector<Shown>& shown, std:
         const std::string comment = m_data.PlaceComment(places);
         if (!comment.empty())
             place.Content += "<p style=\"clear:both;\">" + comment + "</p>";
-        if (m_s.PlaceExhibits)
-            place.Content += m_s.PlaceExhibits(placeId);
+        if (m_placeExhibits)
+            place.Content += m_placeExhibits(placeId);
         shown.push_back(std::move(place));
     }
 }
@@ -109,19 +110,19 @@ void CQVPlaceInfoPages::WritePage(int32_t indexId, const std::string& title,
                          [](const Shown& a, const Shown& b) { return a.Key < b.Key; });
     CStringBuilder out;
     for (const Shown& place : shown) {
-        const std::string heading = CQVPlaceIndexPages::PageText(m_s.Formatter, place.Heading);
+        const std::string heading = CQVPlaceIndexPages::PageText(m_page.Formatter, place.Heading);
         if (shown.size() > 1 || !CaseMap::Instance().EqualsIgnoreCase(place.Heading, title))
             out.Append("<h2 style=\"clear:both;\">" + heading + "</h2>");
         out.Append(place.Content + "\r\n");
     }
     out.Append("<div class=\"stretch\"></div>\r\n");
 
-    CScriptPage& context = *m_s.Page;
+    CScriptPage& context = *m_page.Page;
     context.Reset();
-    context.Title = CQVPlaceIndexPages::PageText(m_s.Formatter, title);
+    context.Title = CQVPlaceIndexPages::PageText(m_page.Formatter, title);
     context.SetPageSetNumber(PlaceIndexesSet);
     context.SetPageSet(CQVScriptHost::PageSets_GetName(PlaceIndexesSet));
     context.SetFileName(fileName);
-    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_s.Page);
+    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_page.Page);
     m_file->FileOut(context.FileSpec(), layout.Around(out.Text()));
 }

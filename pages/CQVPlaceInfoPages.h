@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,16 +21,12 @@ class CTMGSentenceFormat;
 // page title.
 class CQVPlaceInfoPages {
 public:
-    struct Services {
-        std::shared_ptr<CScriptPage> Page;
-        const CGroupFile* Encoding = nullptr;
-        CQVCitationStack* Citations = nullptr;
-        CTMGSentenceFormat* Formatter = nullptr;
-        // The exhibits of a place (its number) as page markup; none: no exhibits are shown.
-        std::function<std::string(int32_t placeNo)> PlaceExhibits;
-    };
+    // The exhibits of a place (its number) as page markup; none: no exhibits are shown.
+    using PlaceExhibits = std::function<std::string(int32_t placeNo)>;
 
-    CQVPlaceInfoPages(CQVPlaceIndexData& data, Services services);
+    // The pages read the page object, encoding, footnotes and sentence formatter of the
+    // build's page context.
+    CQVPlaceInfoPages(CQVPlaceIndexData& data, PageWriterContext page, PlaceExhibits exhibits);
     ~CQVPlaceInfoPages();
 
     void PlaceInfo_MakePages();
@@ -44,6 +42,7 @@ private:
     void WritePage(int32_t indexId, const std::string& title, std::vector<Shown>& shown);
 
     CQVPlaceIndexData& m_data;
-    Services m_s;
+    PageWriterContext m_page;
+    PlaceExhibits m_placeExhibits;
     std::unique_ptr<CGroupFile> m_file;
 };

@@ -18,9 +18,10 @@ std::string CQVPlaceLinks::PlaceFormatWithLink(CTMGPlaceLoader& places, bool add
     if (text.empty())
         return {};
     const bool hasComma = text.find(',') != std::string::npos;
-    if (PlaceIndex && PlaceIndex->FindPlaceID(places.RecNo) && PlaceIndex->Selected()) {
-        text = "<a href=\"" + m_settings.URLPrefix + "pd" + std::to_string(PlaceIndex->Page) +
-               m_settings.PageSuffix + "#i" + std::to_string(PlaceIndex->IndexID) + "\">" + text +
+    CTMGPlaceIndex* index = PlaceIndex ? PlaceIndex() : nullptr;
+    if (index && index->FindPlaceID(places.RecNo) && index->Selected()) {
+        text = "<a href=\"" + m_settings.URLPrefix + "pd" + std::to_string(index->Page) +
+               m_settings.PageSuffix + "#i" + std::to_string(index->IndexID) + "\">" + text +
                "</a>";
     }
     text += GetPersonEntryMapLinks(places);

@@ -28,8 +28,9 @@ public:
     // ---- late-bound parts (all borrowed; any may be absent)
     // Formats the place text (printer codes to HTML, text escaped).
     CTMGSentenceFormat* Formatter = nullptr;
-    // The place index of the build's place pages; none: places are not linked.
-    CTMGPlaceIndex* PlaceIndex = nullptr;
+    // The place index of the build's place pages, once they are made; none: places are not
+    // linked.
+    std::function<CTMGPlaceIndex*()> PlaceIndex;
     // The map-link markup of a place for person entries.
     std::function<std::string(CTMGPlaceLoader&)> MapLinks;
     // The search data writer and the place loader it is given places with; set only while

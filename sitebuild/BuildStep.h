@@ -60,7 +60,3 @@ struct BuildStepRow {
 
 // The step table, in the order of BuildStep.
 std::span<const BuildStepRow, BuildStepCount> BuildStep_Rows();
-const BuildStepRow& BuildStep_Row(BuildStep step);
-inline const char* BuildStep_Name(BuildStep step) {
-    return BuildStep_Row(step).Name;
-}

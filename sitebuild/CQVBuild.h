@@ -6,6 +6,7 @@
 #include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/BuildStep.h"
+#include "sitebuild/StepOutputs.h"
 #include "sitedef/CQVSdfHost.h"
 
 #include <array>
@@ -213,6 +214,8 @@ public:
     // The per-build objects, made when the project opens for a build and released when it
     // closes; page writers read them. Their slots for other parts are filled before a build.
     CQVHelperObjects& HelperObjects() { return *m_helpers; }
+    // What the steps of the build under way have handed on (see StepOutputs).
+    StepOutputs& Outputs() { return m_outputs; }
     // The collation table by which names and places sort, loaded by Options_Load.
     const CTranslateAscii& Collation() const { return *m_env.Collation; }
     // The program-wide date formatter of persons, prepared anew by each build.
@@ -347,6 +350,7 @@ private:
     // helper objects, which let go of it when they go.
     std::unique_ptr<CQVScriptHost> m_ownScriptHost;
     std::unique_ptr<CQVHelperObjects> m_helpers;
+    StepOutputs m_outputs;
     std::shared_ptr<CTMGDate> m_personDate;
     std::unique_ptr<CLogHTML> m_log;
     int32_t m_lastLogErrors = 0;

@@ -150,6 +150,7 @@ void CQVBuild::HelperObjects_Create() {
     context.LogLine = [this](const std::string& text) { LogLine(text); };
     context.CountExhibitFile = [this] { CountPages(ExhibitFilesCopied, 1); };
     context.Drives = m_env.Drives;
+    context.Outputs = &m_outputs;
     context.FetchFeed = [timeout = m_env.FeedTimeoutSeconds](const std::string& url,
                                                              std::string& error) {
         HttpGet get;
@@ -164,6 +165,7 @@ void CQVBuild::HelperObjects_Create() {
 
 void CQVBuild::Project_Close() {
     m_personPages.reset();
+    m_outputs = {};
     // Loaders close their tables on the database when they go, so it outlives them all.
     const std::shared_ptr<CTMGDB> keepAlive = m_db;
     // The per-build objects go while the project they read is still open.

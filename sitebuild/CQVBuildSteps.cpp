@@ -116,8 +116,28 @@ CQVUIdLookup::People LookupPeople(CQVBuild& build) {
     return people;
 }
 
-// The page context, page writer's encoding and footnote stack that every page writer of the
-// build shares.
+// The page context that the page writers of the build share, made from its per-build objects.
+PageWriterContext PageContextOf(CQVBuild& build) {
+    CQVHelperObjects& helpers = build.HelperObjects();
+    PageWriterContext page;
+    page.Page = helpers.PageContext();
+    page.Encoding = helpers.PageFile.get();
+    page.Citations = build.Factory().Peek<CQVCitationStack>().get();
+    page.Formatter = helpers.SentenceFormat.get();
+    page.NameLifespan = helpers.NameLifespan.get();
+    page.Filter = helpers.PeopleFilter.get();
+    page.SiteIndex = helpers.SiteIndex.get();
+    page.Persons = helpers.PersonLoader.get();
+    page.Names = helpers.NameLoader.get();
+    page.Events = helpers.EventLoader.get();
+    page.Places = helpers.PlaceLoader.get();
+    page.Exhibits = helpers.ExhibitLoader.get();
+    page.TagTypes = helpers.TagTypes.get();
+    return page;
+}
+
+// The page context, page writer's encoding and footnote stack of the writers that do not take
+// the whole page context yet.
 template <class Services>
 Services PageWriterServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
@@ -428,15 +448,9 @@ private:
     std::string m_separator;
 };
 
-// "Place index pages": the place index data, the place information pages, the numbered place
-// index pages and the master place index. The data stays for the rest of the build: person
-// entries and page scripts link into the place pages.
-void PlaceIndexes_Make(CQVBuild& build) {
+// The place index data of the site's Place Index item, made at once.
+std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode item) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    const std::vector<XmlNode> items =
-        build.Site().SelectUserItems("Place Index", false, false, "");
-    if (items.empty())
-        return;
     const BuildSettings& settings = build.Settings();
     CQVPlaceIndexData::Services services;
     services.DB = helpers.Ctx().DB.get();
@@ -450,45 +464,48 @@ void PlaceIndexes_Make(CQVBuild& build) {
     services.Formatter = helpers.SentenceFormat.get();
     services.Exhibits = helpers.ExhibitLoader.get();
     auto data = std::make_shared<CQVPlaceIndexData>(
-        build, std::move(services), PlaceIndexSettings::Read(items.front()),
+        build, std::move(services), PlaceIndexSettings::Read(item),
         CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});
-    PlaceNamesScope names(helpers.NameLifespan.get());
     ResetSentenceVariables(helpers)();
     data->Make();
-    build.Factory().Set(data);
-    if (helpers.PlaceLinks)
-        helpers.PlaceLinks->PlaceIndex = &data->Index();
-    if (helpers.Services)
-        helpers.Services->PlaceHREF =
-            [weak = std::weak_ptr<CQVPlaceIndexData>(data)](const std::string& place, bool info) {
-                std::shared_ptr<CQVPlaceIndexData> held = weak.lock();
-                return held ? held->GetPlaceHREF(place, info) : std::string();
-            };
+    return data;
+}
 
-    if (data->Settings().InfoPages()) {
-        auto infoServices = PageWriterServices<CQVPlaceInfoPages::Services>(build);
-        infoServices.Formatter = helpers.SentenceFormat.get();
-        if (std::shared_ptr<IExhibitEntries> exhibits = helpers.ExhibitEntries)
-            infoServices.PlaceExhibits = [exhibits, &build,
-                                          page = infoServices.Page](int32_t placeNo) {
-                // The galleries link the exhibits a place page shows first to that page.
-                struct PageScope {
-                    CQVBuild& build;
-                    ~PageScope() { build.PlaceInfoPage.clear(); }
-                } scope{build};
-                if (page)
-                    build.PlaceInfoPage = page->FileName() + build.Settings().PageSuffix;
-                return exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerPlace, placeNo, false,
-                                                      false);
-            };
-        CQVPlaceInfoPages(*data, std::move(infoServices)).PlaceInfo_MakePages();
-        data->Index().SelectOrder("ByIndexID");
-        data->Index().SpreadHasExhibits();
-    }
-    auto pageServices = PageWriterServices<CQVPlaceIndexPages::Services>(build);
-    pageServices.NameLifespan = helpers.NameLifespan.get();
-    pageServices.Formatter = helpers.SentenceFormat.get();
-    CQVPlaceIndexPages pages(*data, std::move(pageServices));
+// The place information pages, each with the exhibits of its place.
+void PlaceInfoPages_Make(CQVBuild& build, CQVPlaceIndexData& data) {
+    PageWriterContext context = PageContextOf(build);
+    CQVPlaceInfoPages::PlaceExhibits placeExhibits;
+    if (std::shared_ptr<IExhibitEntries> exhibits = build.HelperObjects().ExhibitEntries)
+        placeExhibits = [exhibits, &build, page = context.Page](int32_t placeNo) {
+            // The galleries link the exhibits a place page shows first to that page.
+            struct PageScope {
+                CQVBuild& build;
+                ~PageScope() { build.PlaceInfoPage.clear(); }
+            } scope{build};
+            if (page)
+                build.PlaceInfoPage = page->FileName() + build.Settings().PageSuffix;
+            return exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerPlace, placeNo, false,
+                                                  false);
+        };
+    CQVPlaceInfoPages(data, std::move(context), std::move(placeExhibits)).PlaceInfo_MakePages();
+    data.Index().SelectOrder("ByIndexID");
+    data.Index().SpreadHasExhibits();
+}
+
+// "Place index pages": the place index data, the place information pages, the numbered place
+// index pages and the master place index. The data is the step's output: from here on person
+// entries, sentences and page scripts link into the place pages.
+void PlaceIndexes_Make(CQVBuild& build) {
+    const std::vector<XmlNode> items =
+        build.Site().SelectUserItems("Place Index", false, false, "");
+    if (items.empty())
+        return;
+    PlaceNamesScope names(build.HelperObjects().NameLifespan.get());
+    std::shared_ptr<CQVPlaceIndexData> data = PlaceIndexData_Make(build, items.front());
+    build.Outputs().PlaceIndex = data;
+    if (data->Settings().InfoPages())
+        PlaceInfoPages_Make(build, *data);
+    CQVPlaceIndexPages pages(*data, PageContextOf(build));
     build.Status_Show("Making place index pages", true);
     pages.PlaceIndex_MakePages();
     pages.PlaceIndex_MakeMaster();
@@ -496,44 +513,25 @@ void PlaceIndexes_Make(CQVBuild& build) {
 
 // "Name indexes": the name index pages, the master index and the surname index.
 void NameIndexes_Make(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
     CQVNameIndexPages::Services services;
-    services.SiteIndex = helpers.SiteIndex.get();
-    services.Names = helpers.NameLoader.get();
-    services.Persons = helpers.PersonLoader.get();
     services.Collation = &build.Collation();
-    services.Formatter = helpers.SentenceFormat.get();
-    services.NameLifespan = helpers.NameLifespan.get();
-    services.Filter = helpers.PeopleFilter.get();
-    services.Exhibits = helpers.ExhibitLoader.get();
-    services.Page = helpers.PageContext();
-    services.Encoding = helpers.PageFile.get();
-    services.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
     services.IndexPageMode = IndexPageMode(build);
     services.IndexEntryContext = [&build](bool on) {
         build.FormatContext = on ? CQVBuild::IndexEntryFormatContext : 0;
     };
-    CQVNameIndexPages(build, std::move(services)).NameIndexes_Make();
+    CQVNameIndexPages(build, PageContextOf(build), std::move(services)).NameIndexes_Make();
 }
 
 // "GENDEX file": the names of the site index with their person pages, births and deaths.
 void Gendex_Make(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
     CQVGendex::Services services;
-    services.SiteIndex = helpers.SiteIndex.get();
-    services.Names = helpers.NameLoader.get();
-    services.Events = helpers.EventLoader.get();
-    services.TagTypes = helpers.TagTypes.get();
-    services.Places = helpers.PlaceLoader.get();
     services.Dates = build.PersonDate().get();
-    services.Filter = helpers.PeopleFilter.get();
     if (CQVPersonPagesBuild* pages = build.PersonPages())
         services.PersonHREF = [&links = pages->Links()](int32_t person) {
             return links.PersonPage_HREF(person);
         };
-    services.Encoding = helpers.PageFile.get();
     services.LocalTime = build.GetLocalClock();
-    CQVGendex(build, std::move(services)).Gendex_Make();
+    CQVGendex(build, PageContextOf(build), std::move(services)).Gendex_Make();
 }
 
 // "AutoRun files": the files of the program's Autorun folder, or of the user data folder's
@@ -769,10 +767,6 @@ static_assert(InStepOrder(), "the step table has one row per step, in the order 
 
 std::span<const BuildStepRow, BuildStepCount> BuildStep_Rows() {
     return std::span<const BuildStepRow, BuildStepCount>(Rows);
-}
-
-const BuildStepRow& BuildStep_Row(BuildStep step) {
-    return Rows[static_cast<std::size_t>(step)];
 }
 
 void CQVBuild::Steps_Install() {

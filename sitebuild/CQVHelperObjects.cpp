@@ -1,4 +1,5 @@
 #include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/StepOutputs.h"
 
 #include "foundation/CFileChoice.h"
 #include "foundation/CGroupFile.h"
@@ -27,6 +28,8 @@
 #include "pages/CQVExhibitFiles.h"
 #include "pages/CQVExhibitList.h"
 #include "pages/CQVNameIndex.h"
+#include "pages/CQVPersonPageLinks.h"
+#include "pages/CQVPlaceIndexData.h"
 #include "pages/CQVPlaceLinks.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
@@ -219,6 +222,10 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     placeSettings.PageSuffix = settings.PageSuffix;
     PlaceLinks = std::make_shared<CQVPlaceLinks>(placeSettings);
     PlaceLinks->Formatter = SentenceFormat.get();
+    // Places link into the place index once the step that makes it has run.
+    PlaceLinks->PlaceIndex = [outputs = m_context.Outputs]() -> CTMGPlaceIndex* {
+        return outputs && outputs->PlaceIndex ? &outputs->PlaceIndex->Index() : nullptr;
+    };
     Handlers.HelperObjects_SentenceHandlers(site, settings, factory, *SentenceFormat,
                                             m_context.PersonDate, PlaceLoader.get(),
                                             PlaceLinks.get());
@@ -378,6 +385,23 @@ void CQVHelperObjects::SetUpPages() {
     };
     SetPageGraphics(*Services, m_context.Graphics);
     Services->AddWebFontItem = CQVWebFont::AddToPage;
+    // Page scripts link people through the person pages in every step of the build.
+    Services->PersonHREF = [outputs = m_context.Outputs](int32_t refId) -> std::string {
+        CQVPersonPageLinks* links = outputs ? outputs->PersonLinks : nullptr;
+        if (!links)
+            return {};
+        return refId == -1 ? links->PersonPage_HREF(links->CurrentPerson)
+                           : links->PersonPage_HREF_by_RefID(refId);
+    };
+    Services->PersonPageLink =
+        [outputs = m_context.Outputs](int32_t refId, const std::string& caption) -> std::string {
+        CQVPersonPageLinks* links = outputs ? outputs->PersonLinks : nullptr;
+        return links ? links->PersonPage_PageLink(refId, caption) : std::string();
+    };
+    Services->PlaceHREF = [outputs = m_context.Outputs](const std::string& place, bool info) {
+        return outputs && outputs->PlaceIndex ? outputs->PlaceIndex->GetPlaceHREF(place, info)
+                                              : std::string();
+    };
     Services->FeedEntries = [fetch = m_context.FetchFeed,
                              log = m_context.Log](const std::string& url, int32_t maximum) {
         return CQVURssFeed::ReadEntries(fetch, log, url, maximum);

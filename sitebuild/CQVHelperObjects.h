@@ -65,6 +65,7 @@ class FindAndReplace;
 class XmlDoc;
 class XmlNode;
 struct PageServices;
+struct StepOutputs;
 
 // The loaders, formatters, writers, page contexts and work tables that all page writers of one
 // build share. HelperObjects_Create makes them right after the build's TMG project was opened
@@ -124,6 +125,8 @@ public:
         // Reads a news feed: its text, or nothing with the reason in error; may be empty.
         std::function<std::optional<std::string>(const std::string& url, std::string& error)>
             FetchFeed;
+        // What the build's steps hand on; the readers of the helper objects look there.
+        const StepOutputs* Outputs = nullptr;
     };
 
     CQVHelperObjects();

@@ -50,7 +50,6 @@
 #include "templating/CQVTemplate.h"
 #include "templating/CScriptDatabase.h"
 #include "templating/CScriptPage.h"
-#include "templating/PageServices.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGNameLoader.h"
@@ -167,17 +166,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
                                                    *h.PersonNumbers, o.LinkPersons, o.LinkNames);
     o.Links->LogError = [&build](const std::string& text) { build.SubComponent_Error(2, text); };
     o.Links->SentenceFormat = h.SentenceFormat.get();
-    // Page scripts link people through the person pages in every step of the build.
-    if (h.Services) {
-        h.Services->PersonHREF = [links = o.Links.get()](int32_t refId) {
-            return refId == -1 ? links->PersonPage_HREF(links->CurrentPerson)
-                               : links->PersonPage_HREF_by_RefID(refId);
-        };
-        h.Services->PersonPageLink = [links = o.Links.get()](int32_t refId,
-                                                             const std::string& caption) {
-            return links->PersonPage_PageLink(refId, caption);
-        };
-    }
+    build.Outputs().PersonLinks = o.Links.get();
 
     o.Exhibits = std::make_unique<CQVExhibitWriterBuild>(build, db, *o.Links, [&o] {
         if (o.Pages)
@@ -197,10 +186,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
 }
 
 CQVPersonPagesBuild::~CQVPersonPagesBuild() {
-    if (const std::shared_ptr<PageServices>& services = m_o->Helpers.Services) {
-        services->PersonHREF = nullptr;
-        services->PersonPageLink = nullptr;
-    }
+    m_o->Build.Outputs().PersonLinks = nullptr;
 }
 
 void CQVPersonPagesBuild::SentenceLinks(bool on) {

@@ -274,7 +274,7 @@ TEST_F(EventListSite, PlacesWithLinksMarkersAndCommas) {
     index.AddPlace(2, false, 7, true, "Lund");
     index.AddPlace(3, false, 8, false, "Minneapolis");
     index.CreateIndex();
-    links.PlaceIndex = &index;
+    links.PlaceIndex = [&index] { return &index; };
     links.MapLinks = [](CTMGPlaceLoader&) { return std::string("<i>map</i>"); };
     EXPECT_EQ(links.PlaceFormatWithLink(places, false, false),
               "<a href=\"pd0.htm#i7\">" + plain + "</a><i>map</i>");

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+class CQVPersonPageLinks;
+class CQVPlaceIndexData;
+
+// What a step of the build hands the steps after it. The step that makes a part sets it here;
+// its readers were wired to this place once, when the build's helper objects were made, and
+// find it empty until the step has run. Released with the project.
+struct StepOutputs {
+    // "Place index pages": the place index that place names in entries, sentences and page
+    // scripts link into for the rest of the build.
+    std::shared_ptr<CQVPlaceIndexData> PlaceIndex;
+    // The person pages' links, made with them when the project opens: page scripts link people
+    // through them in every step.
+    CQVPersonPageLinks* PersonLinks = nullptr;
+};
