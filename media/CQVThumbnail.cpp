@@ -1,5 +1,6 @@
 #include "media/CQVThumbnail.h"
 
+#include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "foundation/FileFunctions.h"
@@ -79,18 +80,6 @@ bool WriteReplacing(const std::filesystem::path& path, const std::string& text) 
     return !error;
 }
 
-bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const std::filesystem::path temporary = Temporary(to);
-    std::error_code error;
-    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (!error)
-        std::filesystem::rename(temporary, to, error);
-    if (error)
-        std::filesystem::remove(temporary, error);
-    return !error;
-}
-
 } // namespace
 
 // A source in a box, as the cache knows it: the text that identifies it and its two files.
@@ -101,7 +90,7 @@ struct CQVThumbnail::CacheEntry {
 };
 
 CQVThumbnail::CQVThumbnail(std::filesystem::path outputFolder)
-    : m_outputFolder(std::move(outputFolder)) {}
+    : m_outputFolder(std::move(outputFolder)), m_writer(m_outputFolder) {}
 
 std::string CQVThumbnail::NewID() {
     if (BeforeSharedChange)
@@ -183,10 +172,11 @@ std::string CQVThumbnail::MakeThumbnail(const std::string& sourcePath, const std
                              std::to_string(LastThumbWidth) + "-" + checksum + "." +
                              ExtensionFor(format, sourcePath);
     const std::string target = (m_folder / name).string();
-    if (!thumbnail->Save(target, format))
+    const std::optional<std::string> bytes = thumbnail->Encode(format);
+    if (!bytes || !Write(name, *bytes))
         return {};
     if (entry)
-        ToCache(*entry, target,
+        ToCache(*entry, *bytes,
                 std::to_string(LastThumbWidth) + " " + std::to_string(LastThumbHeight) + " " +
                     std::to_string(thumbnail->SourceWidth()) + " " +
                     std::to_string(thumbnail->SourceHeight()) + " " + std::to_string(formatCode));
@@ -214,8 +204,11 @@ std::string CQVThumbnail::FromCache(const std::string& sourcePath, const std::st
                   CStrings().ModularChecksum(sourcePath, 999999));
     const std::string name = key + "-" + std::to_string(height) + std::to_string(width) + "-" +
                              checksum + "." + ExtensionFor(SaveFormat(formatCode), sourcePath);
-    if (!CopyReplacing(entry.Image, m_folder / name))
+    try {
+        m_writer.FileCopy(entry.Image, std::string(FolderName) + "/" + name);
+    } catch (const std::exception&) {
         return {};
+    }
     SetSizes(width, height, sourceWidth, sourceHeight, boxWidth, boxHeight);
     // A used entry is kept by the next pruning.
     std::error_code error;
@@ -224,12 +217,21 @@ std::string CQVThumbnail::FromCache(const std::string& sourcePath, const std::st
     return name;
 }
 
-void CQVThumbnail::ToCache(const CacheEntry& entry, const std::string& thumbnailPath,
+bool CQVThumbnail::Write(const std::string& name, std::string_view bytes) {
+    try {
+        m_writer.FileBytes(std::string(FolderName) + "/" + name, bytes);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CQVThumbnail::ToCache(const CacheEntry& entry, const std::string& image,
                            const std::string& facts) {
     std::error_code error;
     std::filesystem::create_directories(m_cacheFolder, error);
     // The image goes first: an entry whose facts are there has its image.
-    if (!error && CopyReplacing(thumbnailPath, entry.Image))
+    if (!error && WriteReplacing(entry.Image, image))
         WriteReplacing(entry.Facts, entry.Key + "\n" + facts + "\n");
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/CGroupFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Makes the thumbnail images of a site: an image shrunk to fit a box (never enlarged), palette
 // images kept paletted, written into the "gthumbs" folder of the output folder under a name
@@ -59,12 +62,14 @@ private:
     // name, or "" when the cache has none (or it cannot be used).
     std::string FromCache(const std::string& sourcePath, const std::string& key,
                           const CacheEntry& entry, int32_t boxWidth, int32_t boxHeight);
-    void ToCache(const CacheEntry& entry, const std::string& thumbnailPath,
-                 const std::string& facts);
+    // Writes a thumbnail's file into the thumbnail folder; false when it cannot be written.
+    bool Write(const std::string& name, std::string_view bytes);
+    void ToCache(const CacheEntry& entry, const std::string& image, const std::string& facts);
     void SetSizes(int32_t width, int32_t height, int32_t sourceWidth, int32_t sourceHeight,
                   int32_t boxWidth, int32_t boxHeight);
 
     std::filesystem::path m_outputFolder;
+    CGroupFile m_writer;            // bound to the output folder
     std::filesystem::path m_folder; // set once the folder has been made sure of
     std::filesystem::path m_cacheFolder;
     int32_t m_counter = 0;

@@ -1,5 +1,6 @@
 #include "pages/CQVExhibitFiles.h"
 
+#include "foundation/CGroupFile.h"
 #include "foundation/CSafeFileName.h"
 #include "foundation/CStrings.h"
 #include "tmg/CTMGExtExhibitLoader.h"
@@ -29,7 +30,10 @@ std::string FolderText(const fs::path& folder) {
 } // namespace
 
 CQVExhibitFiles::CQVExhibitFiles(fs::path exhibitFolder, Services services)
-    : m_exhibitFolder(std::move(exhibitFolder)), m_services(std::move(services)) {}
+    : m_exhibitFolder(std::move(exhibitFolder)), m_services(std::move(services)),
+      m_writer(std::make_unique<CGroupFile>(m_exhibitFolder)) {}
+
+CQVExhibitFiles::~CQVExhibitFiles() = default;
 
 void CQVExhibitFiles::Exh_CopyFile(CTMGExtExhibitLoader& loader) {
     if (BeforeSharedChange)
@@ -132,11 +136,10 @@ void CQVExhibitFiles::CopyFile(const std::string& source, const std::string& tar
                 m_services.LogLine("Exhibit file " + Lower(source) + " already copied" + toNote);
             return;
         }
-        fs::remove(to);
     }
     if (m_services.LogLine)
         m_services.LogLine("Copying exhibit file " + source + toNote);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    m_writer->FileCopy(from, target);
     fs::last_write_time(to, fs::last_write_time(from));
     if (m_services.CountCopied)
         m_services.CountCopied();
@@ -147,7 +150,7 @@ void CQVExhibitFiles::CopyFile(const std::string& source, const std::string& tar
     companion.replace_extension();
     std::error_code error;
     if (companion != from && fs::is_directory(companion, error))
-        CopyCompanion(companion, m_exhibitFolder / fs::path(target).stem());
+        CopyCompanion(companion, fs::path(target).stem());
 }
 
 bool CQVExhibitFiles::MayRead(const fs::path& path) const {
@@ -164,7 +167,12 @@ void CQVExhibitFiles::CopyCompanion(const fs::path& folder, const fs::path& targ
         refuse(folder);
         return;
     }
-    fs::create_directories(target);
+    // Folders are made where the writer would put a file in them, so none is made outside the
+    // exhibit folder either.
+    auto makeFolder = [this](const fs::path& relative) {
+        fs::create_directories(m_writer->ConfinedPath((relative / "-").string()).parent_path());
+    };
+    makeFolder(target);
     // Links are not followed into folders (a link to "." would copy without end); a link to a
     // file is copied as the file when that file may be read.
     for (auto entry = fs::recursive_directory_iterator(folder);
@@ -174,11 +182,11 @@ void CQVExhibitFiles::CopyCompanion(const fs::path& folder, const fs::path& targ
             if (!MayRead(entry->path()))
                 refuse(entry->path());
             else if (fs::is_regular_file(entry->path()))
-                fs::copy_file(entry->path(), to, fs::copy_options::overwrite_existing);
+                m_writer->FileCopy(entry->path(), to.string());
         } else if (entry->is_directory()) {
-            fs::create_directories(to);
+            makeFolder(to);
         } else if (entry->is_regular_file()) {
-            fs::copy_file(entry->path(), to, fs::copy_options::overwrite_existing);
+            m_writer->FileCopy(entry->path(), to.string());
         }
     }
 }

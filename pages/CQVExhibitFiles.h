@@ -4,15 +4,20 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
+class CGroupFile;
 class CTMGExtExhibitLoader;
 
 // Copies the files of a build's exhibits into the site's exhibit folder, each source file once
 // and under a safe name that no other exhibit file of the build has. Made afresh for every
 // build.
+//
+// Every file is written by the build's file writer (under a temporary name, put in place when
+// whole, never outside the exhibit folder, never through a link standing where it goes).
 //
 // Names are lower case and unique within the build, so no copy overwrites another exhibit's
 // file; a file that already lies in the exhibit folder keeps its name and that name is taken.
@@ -35,6 +40,9 @@ public:
     // pages for the build's main process, where such a change must not happen: it throws).
     std::function<void()> BeforeSharedChange;
     CQVExhibitFiles(std::filesystem::path exhibitFolder, Services services);
+    ~CQVExhibitFiles();
+    CQVExhibitFiles(const CQVExhibitFiles&) = delete;
+    CQVExhibitFiles& operator=(const CQVExhibitFiles&) = delete;
 
     const std::filesystem::path& ExhibitFolder() const { return m_exhibitFolder; }
 
@@ -44,6 +52,11 @@ public:
     // Copies one more file of an exhibit (an alternate version of a sound or film) under a name
     // of its own; the file name in the exhibit folder, or "" when it could not be copied.
     std::string CopyMediaFile(const std::string& source, int32_t exhibitId);
+    // Copies a folder (a text's own pictures and pages) into the exhibit folder under name,
+    // never through a link that leads out of the folders the site names.
+    void CopyFolder(const std::filesystem::path& folder, const std::string& name) {
+        CopyCompanion(folder, name);
+    }
 
 private:
     bool LiesInExhibitFolder(const std::string& source);
@@ -60,6 +73,8 @@ private:
 
     std::filesystem::path m_exhibitFolder;
     Services m_services;
+    // Every copy goes through it: under a temporary name, never out of the exhibit folder.
+    std::unique_ptr<CGroupFile> m_writer;
     // Lower-cased source path -> name in the exhibit folder, once the file is there.
     std::map<std::string, std::string> m_copied;
     // Lower-cased source path -> the name chosen for it, copied or not.

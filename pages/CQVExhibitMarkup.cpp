@@ -385,10 +385,8 @@ void CQVExhibitMarkup::WriteTextPage(const std::string& pageName) {
         fs::path folder = source;
         folder.replace_extension();
         std::error_code error;
-        if (fs::is_directory(folder, error)) {
-            fs::copy(folder, fs::path(m_settings.ExhibitFolder) / source.stem(),
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
+        if (fs::is_directory(folder, error) && m_services.CopyFolder)
+            m_services.CopyFolder(folder, source.stem().string());
     }
     PageScope scope(*this, ImagePagesSet);
     CTMGSentenceFormat* formatter = m_services.Formatter;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ public:
         // (its file name there, or "" when not copied).
         std::function<void(CTMGExtExhibitLoader&)> CopyFile;
         std::function<std::string(const std::string& source, int32_t exhibitId)> CopyMediaFile;
+        // Copies a folder of files into the exhibit folder under the name given.
+        std::function<void(const std::filesystem::path& folder, const std::string& name)>
+            CopyFolder;
         CQVCitationStack* CitationStack = nullptr;
         // The footnote table page scripts cite into; an exhibit page has its own meanwhile.
         CQVCitations** FootnoteTable = nullptr;
