@@ -10,6 +10,7 @@
 #include <string>
 
 class CGroupFile;
+class ISharedWork;
 class CTMGExtExhibitLoader;
 
 // Copies the files of a build's exhibits into the site's exhibit folder, each source file once
@@ -36,9 +37,10 @@ public:
         std::function<bool(const std::filesystem::path&)> MayRead;
     };
 
-    // Called before this object changes what the whole build shares (in a process that writes
-    // pages for the build's main process, where such a change must not happen: it throws).
-    std::function<void()> BeforeSharedChange;
+    // Set in a process that writes pages for the build's main process: each file this process
+    // would copy first is announced there (kind 'F', the lower-cased source path; result the
+    // name in the exhibit folder) and its copy held.
+    ISharedWork* Share = nullptr;
     CQVExhibitFiles(std::filesystem::path exhibitFolder, Services services);
     ~CQVExhibitFiles();
     CQVExhibitFiles(const CQVExhibitFiles&) = delete;
@@ -58,6 +60,12 @@ public:
         CopyCompanion(folder, name);
     }
 
+    // In the main process: whether the announced copy of a source (key as announced) under
+    // name agrees with this build's names; first tells whether no page before did it.
+    bool Agrees(const std::string& key, const std::string& name, bool& first) const;
+    // In the main process: takes an announced copy that counted as done here.
+    void Adopt(const std::string& key, const std::string& name);
+
 private:
     bool LiesInExhibitFolder(const std::string& source);
     // The name the source gets in the exhibit folder; the same name for the same source.
@@ -66,6 +74,12 @@ private:
     // Copies source under target unless an equal copy is there; false after a logged error.
     bool CopyUnder(const std::string& source, const std::string& target);
     void CopyFile(const std::string& source, const std::string& target, const std::string& toNote);
+    void WriteCopy(const std::filesystem::path& from, const std::string& target);
+    // Ends the announcement of a copy, and tells of a copy announced before.
+    void Announced(const std::string& key, const std::string& name);
+    void Used(const std::string& key, const std::string& name);
+    // The name a source's file gets when no other file has taken it.
+    static std::string PlainName(const std::string& source);
     // Copies a file's companion folder under its copy's base name, never through a link that
     // leads out of the folders the site names.
     void CopyCompanion(const std::filesystem::path& folder, const std::filesystem::path& target);
@@ -81,4 +95,6 @@ private:
     std::map<std::string, std::string> m_chosen;
     std::set<int32_t> m_handledRecords;
     std::set<std::string> m_usedNames;
+    // The copies announced by this process (lower-cased source paths).
+    std::set<std::string> m_announced;
 };
