@@ -2,6 +2,7 @@
 
 #include "foundation/CSafeFileName.h"
 #include "foundation/CStrings.h"
+#include "foundation/TextToolkit.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 
 #include <algorithm>
@@ -10,14 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
 
 std::string FolderText(const fs::path& folder) {
     std::string text = folder.string();
@@ -35,7 +28,7 @@ void CQVExhibitFiles::Exh_CopyFile(CTMGExtExhibitLoader& loader) {
     if (BeforeSharedChange)
         BeforeSharedChange();
     const std::string source = loader.FilePath;
-    const std::string key = Lower(source);
+    const std::string key = Ascii::Lower(source);
     if (auto copied = m_copied.find(key); copied != m_copied.end()) {
         loader.FilePath = copied->second;
         return;
@@ -54,7 +47,7 @@ void CQVExhibitFiles::Exh_CopyFile(CTMGExtExhibitLoader& loader) {
 std::string CQVExhibitFiles::CopyMediaFile(const std::string& source, int32_t exhibitId) {
     if (BeforeSharedChange)
         BeforeSharedChange();
-    const std::string key = Lower(source);
+    const std::string key = Ascii::Lower(source);
     if (auto copied = m_copied.find(key); copied != m_copied.end())
         return copied->second;
     if (LiesInExhibitFolder(source))
@@ -73,7 +66,7 @@ bool CQVExhibitFiles::LiesInExhibitFolder(const std::string& source) {
     if (error || !same)
         return false;
     // Its name is taken: no other exhibit file may be copied over it.
-    m_usedNames.insert(Lower(fs::path(source).filename().string()));
+    m_usedNames.insert(Ascii::Lower(fs::path(source).filename().string()));
     return true;
 }
 
@@ -82,7 +75,7 @@ std::string CQVExhibitFiles::TargetName(const std::string& key, const std::strin
     if (auto chosen = m_chosen.find(key); chosen != m_chosen.end())
         return chosen->second;
     const CStrings strings;
-    std::string target = CSafeFileName().Convert(Lower(strings.FileName(source)));
+    std::string target = CSafeFileName().Convert(Ascii::Lower(strings.FileName(source)));
     if (!TakeName(target)) {
         const std::string extension = strings.FileExtension(target);
         const std::string base = "ef" + std::to_string(exhibitId);
@@ -129,7 +122,8 @@ void CQVExhibitFiles::CopyFile(const std::string& source, const std::string& tar
         if (fs::is_regular_file(to) && fs::file_size(to) == fs::file_size(from) &&
             fs::last_write_time(to) == fs::last_write_time(from)) {
             if (m_services.LogLine)
-                m_services.LogLine("Exhibit file " + Lower(source) + " already copied" + toNote);
+                m_services.LogLine("Exhibit file " + Ascii::Lower(source) + " already copied" +
+                                   toNote);
             return;
         }
         fs::remove(to);
