@@ -5,7 +5,8 @@
 #   tools/fuzz.sh all [seconds] [parallel]             every target, a few at a time (3 unless
 #                                                      told), each with its log in
 #                                                      build/fuzz/logs, then one line per target
-# Findings (crash-*, leak-*, timeout-*, oom-*) go to build/fuzz/findings/<target>/.
+# Findings (crash-*, leak-*, timeout-*, oom-*) go to build/fuzz/findings/<target>/. A target's
+# seeds are tests/fuzz/seeds/<target>/, its dictionary tests/fuzz/dicts/<target>.dict.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: tools/fuzz.sh <target>|all [seconds] [corpus|parallel]}
@@ -34,11 +35,12 @@ run() {
   local name=$1 time=$2 corpus=$3
   shift 3
   local seeds=tests/fuzz/seeds/$name findings=build/fuzz/findings/$name
-  local extra=()
+  local extra=() options=()
   [ -d "$seeds" ] && extra+=("$seeds")
+  [ -f "tests/fuzz/dicts/$name.dict" ] && options+=("-dict=tests/fuzz/dicts/$name.dict")
   mkdir -p "$corpus" "$findings"
   "build/fuzz/tests/fuzz/$name" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "${extra[@]}"
+    -artifact_prefix="$findings/" -print_final_stats=1 "${options[@]}" "$@" "$corpus" "${extra[@]}"
 }
 
 if [ "$target" != all ]; then
