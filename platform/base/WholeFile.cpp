@@ -9,10 +9,16 @@ std::optional<std::string> Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad())
+    try {
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (in.bad())
+            return std::nullopt;
+        return bytes;
+    } catch (const std::ios_base::failure&) {
+        // A read that fails after the open (a folder opens, then cannot be read) is thrown by
+        // the stream buffer; errno still tells why.
         return std::nullopt;
-    return bytes;
+    }
 }
 
 std::string ReadOrEmpty(const std::filesystem::path& path) {

@@ -8,7 +8,8 @@
 // A file's bytes read or written in one piece, as they are (no decoding, no line-end change).
 namespace WholeFile {
 
-// The file's bytes, or nothing when it is missing or cannot be read.
+// The file's bytes, or nothing when it is missing, is a folder or cannot be read (errno says
+// why).
 std::optional<std::string> Read(const std::filesystem::path& path);
 // The file's bytes, or "" when it is missing or cannot be read (an empty file reads the same).
 std::string ReadOrEmpty(const std::filesystem::path& path);

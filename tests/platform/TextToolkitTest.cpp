@@ -55,3 +55,11 @@ TEST(TextToolkit, WholeFileKeepsEveryByte) {
     ASSERT_TRUE(WholeFile::Write(path, "short"));
     EXPECT_EQ(WholeFile::ReadOrEmpty(path), "short"); // a shorter write leaves no old tail
 }
+
+// A folder opens as a stream but cannot be read: the stream buffer threw, so a folder named
+// where a file was expected escaped the readers as a stream exception instead of "unreadable".
+TEST(TextToolkit, WholeFileReadsNothingFromAFolder) {
+    ScratchFolder folder;
+    EXPECT_FALSE(WholeFile::Read(folder.Path()).has_value());
+    EXPECT_EQ(WholeFile::ReadOrEmpty(folder.Path()), "");
+}
