@@ -9,7 +9,7 @@
 #include "pages/CQVNamesAndParents.h"
 #include "pages/CQVSiteSearch.h"
 #include "platform/base/QVError.h"
-#include "tests/sitebuild/FakeEntryEvents.h"
+#include "tests/pages/FakeEntryEvents.h"
 #include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
