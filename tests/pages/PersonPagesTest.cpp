@@ -1,5 +1,5 @@
-#include "tests/sitebuild/BuildFixture.h"
 #include "tests/pages/PersonEntrySchema.h"
+#include "tests/sitebuild/BuildFixture.h"
 
 #include "pages/CQVPersonEntryWriter.h"
 #include "pages/CQVPersonPageLinks.h"
