@@ -94,8 +94,8 @@ inline std::string Build(const std::string& sdfPath, const std::function<void(CQ
 // Wraps the build's step so that its seconds are added to seconds; after, when given, runs
 // right after the step (the per-build objects are gone once the build has ended).
 // Leaves the named steps out of the build.
-inline void SkipSteps(CQVBuild& build, std::initializer_list<const char*> steps) {
-    for (const char* step : steps)
+inline void SkipSteps(CQVBuild& build, std::initializer_list<BuildStep> steps) {
+    for (BuildStep step : steps)
         build.SetStep(step, [](CQVBuild&) {});
 }
 
@@ -113,7 +113,7 @@ inline std::size_t CountInPage(const CQVBuild& build, const std::string& name,
     return count;
 }
 
-inline void TimeStep(CQVBuild& build, const std::string& name, double& seconds,
+inline void TimeStep(CQVBuild& build, BuildStep name, double& seconds,
                      std::function<void(CQVBuild&)> after = {}) {
     CQVBuild::Step step = build.GetStep(name);
     build.SetStep(name, [step, &seconds, after](CQVBuild& b) {
@@ -137,9 +137,10 @@ inline void MeasureChartPages(benchmark::State& state, const std::string& sdfPat
         const std::string error = Build(
             sdfPath,
             [&](CQVBuild& build) {
-                SkipSteps(build, {"Person pages", "Source pages", "Name indexes", "GENDEX file",
-                                  "Custom pages", "Exhibit galleries"});
-                TimeStep(build, "Chart pages", seconds);
+                SkipSteps(build, {BuildStep::PersonPages, BuildStep::SourcePages,
+                                  BuildStep::NameIndexes, BuildStep::GendexFile,
+                                  BuildStep::CustomPages, BuildStep::ExhibitGalleries});
+                TimeStep(build, BuildStep::ChartPages, seconds);
             },
             [&](const CQVBuild& build) { boxes = CountInPage(build, page, boxMarker); });
         if (!error.empty()) {

@@ -30,9 +30,10 @@ void FlagIndex(benchmark::State& state, const std::string& include) {
         const std::string error = BenchSite::Build(
             sdfPath,
             [&](CQVBuild& build) {
-                BenchSite::SkipSteps(build, {"Person pages", "Source pages", "Name indexes",
-                                             "GENDEX file", "Custom pages"});
-                BenchSite::TimeStep(build, "Custom indexes", seconds);
+                BenchSite::SkipSteps(build, {BuildStep::PersonPages, BuildStep::SourcePages,
+                                             BuildStep::NameIndexes, BuildStep::GendexFile,
+                                             BuildStep::CustomPages});
+                BenchSite::TimeStep(build, BuildStep::CustomIndexes, seconds);
             },
             [&](const CQVBuild& build) {
                 listed = BenchSite::CountInPage(build, "emigrants.htm", "<div><a");

@@ -16,8 +16,8 @@ void IndexPages(benchmark::State& state) {
         const std::string error = BenchSite::Build(
             sdfPath,
             [&](CQVBuild& build) {
-                BenchSite::TimeStep(build, "Name indexes", indexSeconds);
-                BenchSite::TimeStep(build, "GENDEX file", gendexSeconds);
+                BenchSite::TimeStep(build, BuildStep::NameIndexes, indexSeconds);
+                BenchSite::TimeStep(build, BuildStep::GendexFile, gendexSeconds);
             },
             [&](CQVBuild& build) {
                 entries = build.PageCounts[IBuildContext::IndexEntries];

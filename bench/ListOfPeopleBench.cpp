@@ -59,10 +59,11 @@ void ListOfPeople(benchmark::State& state) {
         const std::string error = BenchSite::Build(
             sdfPath,
             [&](CQVBuild& build) {
-                BenchSite::TimeStep(build, "Custom pages", seconds);
+                BenchSite::TimeStep(build, BuildStep::CustomPages, seconds);
                 // Only the custom pages are measured; the people's own pages are not needed.
-                for (const char* step : {"Person pages", "Source pages", "Name indexes",
-                                         "GENDEX file", "Input folder copy"})
+                for (BuildStep step :
+                     {BuildStep::PersonPages, BuildStep::SourcePages, BuildStep::NameIndexes,
+                      BuildStep::GendexFile, BuildStep::InputFolderCopy})
                     build.SetStep(step, {});
             },
             [&](CQVBuild& build) {

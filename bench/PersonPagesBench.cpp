@@ -18,12 +18,12 @@ void PersonPages(benchmark::State& state) {
         const std::string error = BenchSite::Build(
             sdfPath,
             [&](CQVBuild& build) {
-                BenchSite::TimeStep(build, "Person pages", seconds,
+                BenchSite::TimeStep(build, BuildStep::PersonPages, seconds,
                                     [&](CQVBuild& b) { people = b.PersonPages()->People(); });
                 // The steps after the person pages are measured by their own benchmarks.
-                build.SetStep("Source pages", {});
-                build.SetStep("Name indexes", {});
-                build.SetStep("GENDEX file", {});
+                build.SetStep(BuildStep::SourcePages, {});
+                build.SetStep(BuildStep::NameIndexes, {});
+                build.SetStep(BuildStep::GendexFile, {});
             },
             [&](CQVBuild& build) { pages = build.PeoplePages; });
         if (!error.empty()) {

@@ -42,10 +42,11 @@ void PlacePages(benchmark::State& state) {
         const std::string error = BenchSite::Build(
             sdfPath,
             [&](CQVBuild& build) {
-                for (const char* step : {"Person pages", "Source pages", "Name indexes",
-                                         "GENDEX file", "Custom pages", "Custom indexes"})
+                for (BuildStep step :
+                     {BuildStep::PersonPages, BuildStep::SourcePages, BuildStep::NameIndexes,
+                      BuildStep::GendexFile, BuildStep::CustomPages, BuildStep::CustomIndexes})
                     build.SetStep(step, [](CQVBuild&) {});
-                BenchSite::TimeStep(build, "Place index pages", seconds);
+                BenchSite::TimeStep(build, BuildStep::PlaceIndexPages, seconds);
             },
             [&](CQVBuild& build) {
                 indexPages = CountPages(build.OutputFolder(), "pd");

@@ -121,13 +121,13 @@ std::string ExtraItems(int people) {
 }
 
 void Measure(CQVBuild& build, Run& run) {
-    for (const std::string& name : CQVBuild::StepNames()) {
-        CQVBuild::Step step = build.GetStep(name);
+    for (const BuildStepRow& row : BuildStep_Rows()) {
+        CQVBuild::Step step = build.GetStep(row.Step);
         if (!step)
             continue;
-        run.Steps.push_back({name, {}});
+        run.Steps.push_back({row.Name, {}});
         const std::size_t index = run.Steps.size() - 1;
-        build.SetStep(name, [step, index, &run](CQVBuild& b) {
+        build.SetStep(row.Step, [step, index, &run](CQVBuild& b) {
             const Times start = Now();
             step(b);
             const Times spent = Since(start);

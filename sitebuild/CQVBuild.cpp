@@ -184,13 +184,12 @@ void CQVBuild::SetFolders(const fs::path& inputFolder, const fs::path& outputFol
 }
 
 const std::vector<std::string>& CQVBuild::StepNames() {
-    static const std::vector<std::string> names = {
-        "Style sheets",      "Script files",         "Page-set scripts and layouts",
-        "Place index pages", "Chart pages",          "Interactive pedigree page",
-        "Custom indexes",    "Support files",        "Custom pages",
-        "Input folder copy", "Frames page",          "Person pages",
-        "Source pages",      "Exhibit galleries",    "Name indexes",
-        "GENDEX file",       "Previous site removal"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const BuildStepRow& row : BuildStep_Rows())
+            list.emplace_back(row.Name);
+        return list;
+    }();
     return names;
 }
 
@@ -410,6 +409,8 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
     return pending ? Outcome::Failed : outcome;
 }
 
+// Make Site's table of contents: the steps of the table in order, with the driver's own work
+// at the points between them where it belongs.
 void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point start,
                         std::string& summary) {
     const fs::file_time_type buildStart = fs::file_time_type::clock::now();
@@ -419,10 +420,38 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     if (!keepPeople)
         PeopleRecords = 0;
     PageCounts.fill(0);
-    const bool webSite = m_settings.OutputFormat == 0;
+    m_nextStep = 0;
 
-    if (webSite && Number("Media.Mobile Media")) {
-        RunStep("AutoRun files");
+    RunStepsThrough(BuildStep::AutoRunFiles);
+    SiteFolders_Prepare();
+    RunStepsThrough(BuildStep::StyleSheets);
+    CheckStop();
+    BuildValues_Set();
+    RunStepsThrough(BuildStep::GendexFile);
+    UnusedLayouts_Remove();
+    RunStepsThrough(BuildStep::PreviousSiteRemoval);
+    Build_Finish(keepPeople, buildStart, start, summary);
+}
+
+void CQVBuild::RunStepsThrough(BuildStep last) {
+    for (; m_nextStep <= Index(last); ++m_nextStep) {
+        const BuildStepRow& row = BuildStep_Rows()[m_nextStep];
+        const StepWanted wanted = row.When(*this);
+        if (wanted == StepWanted::NotInThisFormat && row.NotInThisFormat)
+            m_log->LogLine(row.NotInThisFormat);
+        if (wanted != StepWanted::Run)
+            continue;
+        RunStep(row);
+        for (const StepCounter& counter : row.Counters)
+            if (counter.Label)
+                LogCounter(counter.Label, counter.Value(*this));
+    }
+}
+
+// A mobile-media site keeps its pages in "site/" beside the AutoRun files; the exhibit
+// folder is made before any step copies into it.
+void CQVBuild::SiteFolders_Prepare() {
+    if (m_settings.OutputFormat == 0 && MobileMediaSite()) {
         m_outputFolder = m_outputFolder / "site" / "";
         fs::create_directories(m_outputFolder);
     }
@@ -430,17 +459,17 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     if (!m_settings.ExhibitFolderPath.empty() &&
         !fs::is_directory(m_settings.ExhibitFolderPath, error))
         fs::create_directories(m_settings.ExhibitFolderPath);
-    if (webSite)
-        RunStep("Style sheets");
-    CheckStop();
+}
+
+// The user items of the build, the items whose page names are taken, and the values the page
+// scripts show: the build's date, time and people count.
+void CQVBuild::BuildValues_Set() {
     m_sdf->LoadUserItems();
     m_settings.ItemsWithTakenPage.clear();
-    if (webSite)
+    if (m_settings.OutputFormat == 0)
         m_settings.ItemsWithTakenPage = CQVItemPageNames::ItemsWithTakenPage(
             *m_sdf, m_settings.Links(), m_settings.SiteIsFramed,
             [this](const std::string& text) { SubComponent_Error(1, text); });
-
-    // Values the page scripts show: the build's date, time and people count.
     CTMGDate date;
     const auto today = std::chrono::year_month_day(
         std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
@@ -450,63 +479,21 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     m_sdf->SetValue("Build.Count", std::to_string(PeopleRecords));
     m_sdf->SetCreditAddresses(m_env.CreditAuthorURL, m_env.CreditProductURL);
     m_sdf->PrepareBuildValues();
+}
 
-    if (webSite) {
-        RunStep("Script files");
-        RunStep("Page-set scripts and layouts");
-        if (m_settings.PlaceIndexEnabled && PeopleRecords > 0)
-            RunStep("Place index pages");
-        RunStep("Chart pages");
-        LogCounter("Chart pages", PageCounts[ChartPages]);
-        if (m_settings.PedigreePageNeeded)
-            RunStep("Interactive pedigree page");
-        RunStep("Custom indexes");
-        LogCounter("Custom Index Pages", PageCounts[CustomIndexPages]);
-        RunStep("Support files");
-        RunStep("Custom pages");
-        LogCounter("Custom Pages", PageCounts[CustomPages]);
-        RunStep("Input folder copy");
-        RunStep("Frames page");
-        LogCounter("HTML/CSS files copied", PageCounts[HtmlCssFilesCopied]);
-        LogCounter("Other files copied", PageCounts[OtherFilesCopied]);
-        LogCounter("Folders processed", PageCounts[FoldersProcessed]);
-    } else {
-        m_log->LogLine("Chart pages skipped in this format");
-        m_log->LogLine("Custom Index pages skipped in this format");
-        m_log->LogLine("Custom pages skipped in this format");
+// Without people the layouts of person, source and index pages are not used.
+void CQVBuild::UnusedLayouts_Remove() {
+    if (PeopleRecords > 0)
+        return;
+    m_log->LogLine("Removing unused 'layoutN.css' files");
+    for (int n : {2, 4, 5, 10}) {
+        std::error_code ignored;
+        fs::remove(m_outputFolder / ("layout" + std::to_string(n) + ".css"), ignored);
     }
+}
 
-    if (PeopleRecords > 0) {
-        RunStep("Person pages");
-        LogCounter("People", PeopleRecords);
-        LogCounter("People pages", PeoplePages);
-        if (webSite) {
-            RunStep("Source pages");
-            LogCounter("Sources", PageCounts[Sources]);
-            LogCounter("Source pages", PageCounts[SourcePages]);
-            LogCounter("Exhibit files copied", PageCounts[ExhibitFilesCopied]);
-            LogCounter("Exhibit pages", PageCounts[ExhibitPages]);
-            if (m_settings.ExhibitGalleryEnabled)
-                RunStep("Exhibit galleries");
-            RunStep("Name indexes");
-            LogCounter("Index entries", PageCounts[IndexEntries]);
-            LogCounter("Index pages", PageCounts[IndexPages]);
-            if (Number("Media.Create GENDEX File"))
-                RunStep("GENDEX file");
-        } else {
-            m_log->LogLine("Source pages skipped in this format");
-            m_log->LogLine("Exhibit pages skipped in this format");
-            m_log->LogLine("Index pages skipped in this format");
-        }
-    } else {
-        m_log->LogLine("Removing unused 'layoutN.css' files");
-        for (int n : {2, 4, 5, 10}) {
-            std::error_code ignored;
-            fs::remove(m_outputFolder / ("layout" + std::to_string(n) + ".css"), ignored);
-        }
-    }
-    if (m_oldSite)
-        RunStep("Previous site removal");
+void CQVBuild::Build_Finish(bool keepPeople, fs::file_time_type buildStart,
+                            std::chrono::system_clock::time_point start, std::string& summary) {
     // A whole build has used every thumbnail the site still shows; the others go.
     if (keepPeople && PersonPageLimit == DefaultPersonPageLimit) {
         std::error_code error;
@@ -533,16 +520,17 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     m_host->Status_Show("Done. (" + summary + ")");
 }
 
-void CQVBuild::RunStep(const std::string& name) {
+void CQVBuild::RunStep(const BuildStepRow& row) {
     CheckStop();
-    auto step = m_steps.find(name);
-    if (step == m_steps.end() || !step->second) {
+    const Step& step = m_steps[Index(row.Step)];
+    const std::string name = row.Name;
+    if (!step) {
         m_log->LogNote("Skipped: " + name + " (not available in this version)");
         return;
     }
     Status_Show(name, false);
     try {
-        step->second(*this);
+        step(*this);
     } catch (QVError& error) {
         m_host->Step_End(name);
         throw error.PassOn("Make Site", name);

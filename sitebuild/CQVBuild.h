@@ -5,6 +5,7 @@
 #include "pages/IBuildContext.h"
 #include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
+#include "sitebuild/BuildStep.h"
 #include "sitedef/CQVSdfHost.h"
 
 #include <array>
@@ -45,9 +46,10 @@ class ProgramSettings;
 // project into a site in the output folder, with an HTML build log beside the file. It owns
 // the order of the build, the output folder, the TMG project while the build runs, the log's
 // frame and counters, the stop request and the clean-up that runs however the build ends.
-// The steps are the writers of the program, installed in one place (Steps_Install) so that the
-// window and the unattended build run the same list; a step with no writer yet is logged as
-// skipped. Writers see the build through IBuildContext only.
+// The steps, their order, names, conditions, writers and log counts are the rows of one table
+// (BuildStep.h, CQVBuildSteps.cpp), so the window and the unattended build run the same list;
+// a step without its writer is logged as skipped. Writers see the build through IBuildContext
+// only.
 class CQVBuild : public IBuildContext {
 public:
     static constexpr const char* EscapeText =
@@ -135,22 +137,22 @@ public:
     // ---- the build sequence ----
     Outcome MakeSite(bool commandLineMode, bool keepPeople);
     bool MakeSite_PreCheck();
-    // Replaces the writer of a step (names as StepNames lists them); tests put theirs in.
-    void SetStep(const std::string& name, Step step) { m_steps[name] = std::move(step); }
+    // Replaces the writer of a step; tests put theirs in.
+    void SetStep(BuildStep step, Step writer) { m_steps.at(Index(step)) = std::move(writer); }
     // The writer of the step; empty when it has none.
-    Step GetStep(const std::string& name) const {
-        auto step = m_steps.find(name);
-        return step == m_steps.end() ? Step() : step->second;
-    }
+    Step GetStep(BuildStep step) const { return m_steps.at(Index(step)); }
+    // The steps' names in the order they run (what the progress line shows).
     static const std::vector<std::string>& StepNames();
-    // The writers of the steps, all in one place.
-    void Steps_Install();
-    // "Page-set scripts and layouts": the page-set scripts, section texts and layouts of the
-    // build, loaded once for every page writer.
-    // The menu model the page scripts draw the menus from, made once per build.
+    // Whether this build makes a mobile-media site ("Media.Mobile Media"), writes
+    // "GENDEX.txt", and has a previous site still being deleted.
+    bool MobileMediaSite() const;
+    bool GendexWanted() const;
+    bool OldSitePending() const { return m_oldSite != nullptr; }
     // The site graphics of the build: the input folder's and the theme's.
     std::shared_ptr<CQVGraphicFileChoice> SiteGraphics() const;
     void UserItems_Load(CQVSiteObject& siteObject);
+    // "Page-set scripts and layouts": the page-set scripts, section texts and layouts of the
+    // build, loaded once for every page writer.
     void PageSets_Load();
     // The "Style sheets" step: the site's CSS made by the program's style sheets, with status
     // lines, script errors and the theme's copied files going to this build's log.
@@ -280,14 +282,32 @@ private:
     void EmptyFolder(const std::filesystem::path& folder);
     void RunSteps(bool keepPeople, std::chrono::system_clock::time_point start,
                   std::string& summary);
-    void RunStep(const std::string& name);
+    // Runs the table's steps from the one after the last run through last.
+    void RunStepsThrough(BuildStep last);
+    void RunStep(const BuildStepRow& row);
+    // The driver's own work between steps.
+    void SiteFolders_Prepare();
+    void BuildValues_Set();
+    void UnusedLayouts_Remove();
+    void Build_Finish(bool keepPeople, std::filesystem::file_time_type buildStart,
+                      std::chrono::system_clock::time_point start, std::string& summary);
+    // Takes the writers of the step table.
+    void Steps_Install();
+    static std::size_t Index(BuildStep step) { return static_cast<std::size_t>(step); }
     void LogCounter(const char* label, int32_t value);
     void CleanUp(const std::optional<QVError>& pending, const std::string& summary,
                  bool commandLineMode);
     std::string ReportError(const QVError& error);
     bool Number(const std::string& name) const;
     bool TextIsOne(const std::string& name) const;
-    int32_t Long(const std::string& name) const;
+    // The parts of Options_Load that ask the user or read more than the site file; a false
+    // answer ends the build before it starts.
+    void Defaults_Set();
+    bool SharedLibraries_Confirm();
+    void PersonEntryFormat_Load();
+    bool InputFolder_Check();
+    bool SourceEMail_Confirm();
+    void Languages_Load();
     int32_t ChooseDataset(CTMGDB& db);
     void LoadWindowTagTypes();
     void LogOptionItem(const std::string& text);
@@ -308,7 +328,9 @@ private:
     IMessageSink* m_messages;
     Environment m_env;
     BuildSettings m_settings;
-    std::map<std::string, Step> m_steps;
+    std::array<Step, BuildStepCount> m_steps;
+    // The next row of the step table to run.
+    std::size_t m_nextStep = 0;
 
     std::filesystem::path m_inputFolder;
     std::filesystem::path m_outputFolder;

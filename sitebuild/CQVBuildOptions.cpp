@@ -70,15 +70,16 @@ bool CQVBuild::Number(const std::string& name) const {
     return ToNumber(m_sdf->GetValue(name), name) == 1;
 }
 
-bool CQVBuild::TextIsOne(const std::string& name) const {
-    return m_sdf->GetValue(name) == "1";
+bool CQVBuild::MobileMediaSite() const {
+    return Number("Media.Mobile Media");
 }
 
-int32_t CQVBuild::Long(const std::string& name) const {
-    double value = std::nearbyint(ToNumber(m_sdf->GetValue(name), name));
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        throw QVError(6, "Overflow (" + name + ")", "Options_Load");
-    return static_cast<int32_t>(value);
+bool CQVBuild::GendexWanted() const {
+    return Number("Media.Create GENDEX File");
+}
+
+bool CQVBuild::TextIsOne(const std::string& name) const {
+    return m_sdf->GetValue(name) == "1";
 }
 
 std::string CQVBuild::MobileSiteFolder() const {
@@ -95,285 +96,386 @@ void CQVBuild::HTMLFormat_Set() {
     m_sdf->SetIsXHTML(m_settings.IsXHTML);
 }
 
+namespace {
+
+// The site file's properties as the build settings read them.
+class SiteValues {
+public:
+    explicit SiteValues(const CQVDFile& sdf) : m_sdf(sdf) {}
+    const CQVDFile& File() const { return m_sdf; }
+    std::string Text(const std::string& name) const { return m_sdf.GetValue(name); }
+    std::string PE(const std::string& name, const std::string& fallback = "") const {
+        return m_sdf.GetPEValue(name, fallback);
+    }
+    // A property that must hold a number, read as a switch (1 on).
+    bool Number(const std::string& name) const { return ToNumber(Text(name), name) == 1; }
+    bool IsOne(const std::string& name) const { return Text(name) == "1"; }
+    int32_t Long(const std::string& name) const {
+        double value = std::nearbyint(ToNumber(Text(name), name));
+        if (value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max())
+            throw QVError(6, "Overflow (" + name + ")", "Options_Load");
+        return static_cast<int32_t>(value);
+    }
+    int16_t Choice(const std::string& name) const {
+        return static_cast<int16_t>(m_sdf.GetChoiceIndex(name, 0));
+    }
+
+private:
+    const CQVDFile& m_sdf;
+};
+
+// "BMDB Only" 1, "Never" 2, anything else (always) 0.
+int LabelChoice(const SiteValues& site, const std::string& name) {
+    const std::string text = site.Text(name);
+    return text == "BMDB Only" ? 1 : text == "Never" ? 2 : 0;
+}
+
+void Labels_Load(BuildSettings& s, const SiteValues& site) {
+    if (s.DetailFormat == 2)
+        s.DetailFormat = site.Choice("Body Tags.Detail Format");
+    s.ShowTagLabel = LabelChoice(site, "Body Tags.Show Tag Label");
+    s.ShowRoleOfPrincipal = LabelChoice(site, "Body Tags.Show Principal Role Name");
+    s.ShowRoleOfWitness = LabelChoice(site, "Body Tags.Show Witness Role Name");
+}
+
+// The markup around each part of a name: none in a text file, else a span per part (the
+// surname's style alone when the site asks for it).
+void NameParts_Load(BuildSettings& s, const SiteValues& site) {
+    const std::string end(1, '\x01');
+    s.NamePartTemplates.assign(10, "");
+    if (s.OutputFormat != 0) {
+        for (int i = 0; i <= 6; ++i)
+            s.NamePartTemplates[i] = "|" + end;
+        return;
+    }
+    const bool surnameOnly = site.Number("Names.Surname Style Only");
+    auto span = [&](const char* cls) {
+        return std::string("<span class=\"") + cls + "\">|</span>" + end;
+    };
+    s.NamePartTemplates[3] = span("nps");
+    s.NamePartTemplates[4] = span("ns");
+    s.NamePartTemplates[6] = span("no");
+    s.NamePartTemplates[0] = surnameOnly ? "|" + end : span("nt");
+    s.NamePartTemplates[1] = surnameOnly ? "|" + end : span("np");
+    s.NamePartTemplates[2] = surnameOnly ? "|" + end : span("ng");
+    s.NamePartTemplates[5] = surnameOnly ? "|" + end : span("nu");
+}
+
+void People_Load(BuildSettings& s, const SiteValues& site) {
+    s.HideMemos = site.Number("Memo.Suppress Memo");
+    s.ShowRelationshipMemo = ToNumber(site.Text("Memo.Suppress Relationship Memo"),
+                                      "Memo.Suppress Relationship Memo") == 0 &&
+                             !s.HideMemos;
+    s.ShowExcludedData = site.Number("Database.Show Excluded Data") ? 1 : 0;
+    s.PrimaryTagsOnly = site.Number("Database.Primary Tags Only");
+    s.IncludeWitnessedEvents = site.Number("Database.Include Witnessed Events");
+    s.OmitSortDateOnlyBirths = site.Number("Database.Omit SortDate-Only Birth Events");
+    s.ShowPrimaryNameMemo = site.Number("Names.Show Primary Name Memo") && !s.HideMemos;
+    s.PronounSubstitution = site.Choice("Names.Pronoun Substitution");
+    s.ShowSurnameCounts = site.Number("Names.Show Surname Counts");
+    s.SnSectionOn = site.PE("sn.enabled") == "1";
+    s.FsSectionOn = site.PE("fs.enabled") == "1";
+    s.PsSectionOn = site.PE("ps.enabled") == "1";
+    s.AddParentSentence = site.Number("Body Tags.Add Parent Sentence") && s.DetailFormat == 1;
+    s.MissingPerson = site.Text("People Strings.Missing Person String");
+}
+
+// The family explorer's button and the options its script starts with.
+void FamilyExplorer_Load(BuildSettings& s, const SiteValues& site) {
+    CStrings strings;
+    s.FamExpButtonText = site.Text("Family Explorer Strings.Button Text");
+    const std::string format = site.PE("fex.fex-format", "Icon");
+    s.FamExpShowIcon = CQVPersonSectionSettings::ButtonShowsIcon(format);
+    s.FamExpShowText = CQVPersonSectionSettings::ButtonShowsText(format, s.FamExpButtonText);
+    s.FamExpEnabled = ToNumber(site.PE("fex.enabled"), "fex.enabled") == 1 && s.OutputFormat == 0 &&
+                      (s.FamExpShowIcon || s.FamExpShowText);
+    const std::string suffix = s.PageSuffix.size() > 1 ? s.PageSuffix.substr(1) : "";
+    s.FamExpOptions =
+        "famexp_data.oOptions={siblingHeading:\"" +
+        strings.JSEscape(site.Text("Family Explorer Strings.Siblings Heading")) +
+        "\",childrenHeading:\"" +
+        strings.JSEscape(site.Text("Family Explorer Strings.Partners & Children Heading")) +
+        "\",surnameFirst:" +
+        (site.PE("fex.fex-name-format", "Surname First") == "Surname First" ? "true," : "false,") +
+        "groupPrefix:\"../\",filetype:'" + suffix + "'};";
+}
+
+// The interactive pedigree's button, and whether its page is needed at all.
+void Pedigree_Load(BuildSettings& s, const SiteValues& site) {
+    s.PedigreeButtonText = site.Text("Interactive Pedigree Strings.Button Text");
+    const std::string format = site.PE("dp.fex-format", "Icon");
+    s.PedigreeShowIcon = CQVPersonSectionSettings::ButtonShowsIcon(format);
+    s.PedigreeShowText = CQVPersonSectionSettings::ButtonShowsText(format, s.PedigreeButtonText);
+    s.PedigreeEnabled = ToNumber(site.PE("dp.enabled"), "dp.enabled") == 1 && s.OutputFormat == 0 &&
+                        (s.PedigreeShowIcon || s.PedigreeShowText);
+    s.PedigreePageNeeded =
+        s.PedigreeEnabled || !site.File().SelectUserItems("Pedigree Link", true, false, "").empty();
+}
+
+void Sections_Load(BuildSettings& s, const SiteValues& site) {
+    const CQVDFile& sdf = site.File();
+    s.ImSectionOn = site.PE("im.enabled") == "1";
+    s.AllSpouses = CQVPersonSectionSettings::AllSpouses(sdf);
+    s.MarriageTagThreshold = CQVPersonSectionSettings::MarriageTagThreshold(sdf);
+    s.PlaceIndexEnabled = false;
+    s.ExhibitGalleryEnabled = false;
+    if (s.OutputFormat == 0) {
+        for (const XmlNode& item : sdf.SelectUserItems("Place Index", false, false, "")) {
+            s.PlaceIndexEnabled = XmlDoc::ChildText(item, "enabled") == "1";
+            break;
+        }
+        s.ExhibitGalleryEnabled = sdf.CountUserItemsOfType("Exhibit Gallery", true, false) > 0;
+    }
+    s.ParagraphIndent = site.Text("Sentence Strings.Paragraph Indent");
+    s.ParagraphTwoIndent = site.Text("Sentence Strings.Paragraph Two Indent");
+}
+
+void Sources_Load(BuildSettings& s, const SiteValues& site) {
+    s.ShowCitations = site.Number("Sources.Show Citations");
+    s.ScriptEMail = site.Number("Sources.Script EMail Addresses");
+    s.ShowCitationSourceNumbers = site.Number("Sources.Show Citation Source Numbers");
+    s.ShowSources = site.Number("Sources.Show Sources") && s.OutputFormat == 0 && s.ShowCitations &&
+                    s.ShowCitationSourceNumbers;
+    s.SourceSentence = site.Choice("Sources.Source Sentence");
+    s.TruncateLongURLs = site.Number("Sources.Truncate Long URLs");
+}
+
+void PageSizes_Load(BuildSettings& s, const SiteValues& site) {
+    s.PeoplePerPage = site.Long("Page Sizes.People per Page");
+    s.PersonPagesPerGroup = site.Long("Page Sizes.Person Pages per Group");
+    s.TitleIsPersonName = site.IsOne("Page Sizes.Set Page Title to Person's Name");
+    s.OnePersonScript = site.IsOne("Page Sizes.One Person Script") && s.PeoplePerPage > 1;
+    s.NamesPerIndexPage = site.Long("Page Sizes.Names per Index Page");
+    s.NameIndexSurnameRepeat = site.Long("Page Sizes.Name Index Surname Repeat");
+    s.SourcesPerPage = site.Long("Page Sizes.Sources per Page");
+    s.UsePersonPageGroups = site.IsOne("Page Sizes.Use Person Page Groups");
+    // Pages are divided among the group folders by this number.
+    if (s.UsePersonPageGroups && s.PersonPagesPerGroup < 1)
+        throw QVError(-1,
+                      "Page Sizes.Person Pages per Group is " +
+                          std::to_string(s.PersonPagesPerGroup) +
+                          ": it must be 1 or more while person pages are kept in group "
+                          "folders.",
+                      "Options_Load");
+}
+
+// Which exhibits of which owner a page shows, by owner (row) and kind of exhibit (column).
+void ExhibitOptions_Load(BuildSettings& s, const SiteValues& site) {
+    s.ExhibitOptions.assign(42, 0);
+    if (s.OutputFormat != 0)
+        return;
+    static const int rows[] = {0, 1, 2, 3, 4, 6};
+    static const char* columns[][7] = {{"2", "Primary Person Image", "Other Person Images",
+                                        "Event Images", "Source Images", "Citation Images",
+                                        "Place Images"},
+                                       {"1", "Primary Person Text", "Person Text", "Event Text",
+                                        "Source Text", "Citation Text", "Place Text"},
+                                       {"5", "Primary Person Video", "Person Video", "Event Video",
+                                        "Source Video", "Citation Video", "Place Video"},
+                                       {"3", "Primary Person Audio", "Person Audio", "Event Audio",
+                                        "Source Audio", "Citation Audio", "Place Audio"}};
+    for (const auto& column : columns) {
+        int type = column[0][0] - '0';
+        for (int r = 0; r < 6; ++r)
+            s.ExhibitOptions[rows[r] * 6 + type] =
+                site.File().GetChoiceIndex(std::string("Exhibits.") + column[r + 1], 0);
+    }
+}
+
+// Where the exhibit files go and how pages link to them: the site's folder, its "exhibits/"
+// folder, or a folder beside the site named after the site file.
+void ExhibitFolder_Load(BuildSettings& s, const SiteValues& site, const std::string& output,
+                        const std::string& mobileFolder) {
+    const std::string& m = mobileFolder;
+    const std::string& title = site.File().FileTitle();
+    switch (site.Choice("Exhibits.Exhibit Folder")) {
+    case 0:
+        s.ExhibitFolderPath = output + m;
+        s.ExhibitFolderURL.clear();
+        break;
+    case 1:
+        s.ExhibitFolderPath = output + m + "exhibits/";
+        s.ExhibitFolderURL = "exhibits/";
+        break;
+    case 2:
+        s.ExhibitFolderPath = output + "../" + title + "-x/";
+        s.ExhibitFolderURL = (m.empty() ? "" : "../") + std::string("../") + title + "-x/";
+        break;
+    default:
+        break;
+    }
+}
+
+void Exhibits_Load(BuildSettings& s, const SiteValues& site) {
+    s.ResizeEmbeddedImages = site.Number("Exhibits.Resize Embedded Images");
+    s.EmbeddedWidth = site.Long("Exhibits.Embedded Width");
+    s.EmbeddedHeight = site.Long("Exhibits.Embedded Height");
+    s.IndexIconForPrimaryImage =
+        site.Number("Exhibits.Index Icon for Primary Image") && s.ExhibitOptions[2] != 0;
+    s.TextIsPreformatted = site.Number("Exhibits.Text Is Preformatted");
+    s.ExhibitsLinkedForWitnesses = site.Number("Exhibits.Exhibits Linked for Witnesses");
+    s.IncludeBackLinks = site.Number("Exhibits.Include Back-Links");
+    s.PersonIdParameter = "pid";
+    s.PrimaryTagMarker = site.Text("Tag Strings.Primary Tag Marker");
+    s.HasCharts = site.File().CountUserItemsOfType("Chart", true, false) > 0;
+}
+
+// The site's canonical address with forward slashes and a trailing one; none on mobile media.
+std::string CanonicalBase(const SiteValues& site, bool mobile) {
+    std::string base = Trim(site.Text("Site.Canonical Base URL"));
+    if (mobile || base.empty())
+        return {};
+    for (char& c : base)
+        if (c == '\\')
+            c = '/';
+    if (base.back() != '/')
+        base += '/';
+    return base;
+}
+
+} // namespace
+
 bool CQVBuild::Options_Load() {
     try {
+        const SiteValues site(*m_sdf);
         BuildSettings& s = m_settings;
-        s.ParentDepth = 1;
-        s.DetailFormat = 2;
-        s.OutputFormat = 0;
-        s.RemovePrefix = true;
-        s.Narrative = false;
-        s.ExhibitFormat = 0;
-        s.PageSuffix = m_env.PageSuffix;
-        s.URLPrefix = m_env.URLPrefix;
-        s.LinkExtensions = m_env.LinkExtensions;
-
-        const bool mobile = Number("Media.Mobile Media");
-        if (mobile && Number("Media.Use Shared Libraries")) {
-            m_sdf->SetValue("Media.Use Shared Libraries", "0");
-        } else if (!mobile && Number("Media.Use Shared Libraries") && m_env.ShowLibraryWarning) {
-            std::string text =
-                std::string("Media.Use Shared Libraries is checked. To use all the features of") +
-                " the site will require an active connection to the Internet. Please see the" +
-                " Media section Help page for more information." + "\r\n\r\n" +
-                "Click [OK] to build the site.\r\n" +
-                "Click [Cancel] to stop building the site.\r\n" +
-                "Click [Help] to stop building the site and open the Media section help page.";
-            int16_t answer =
-                Preferences::AskMessage(*m_messages, text, {"OK", "Cancel", "Help"}, 0);
-            if (answer == 2)
-                m_host->HelpPage_Open("secmedia.htm");
-            if (answer != 0)
-                return false;
-            m_env.ShowLibraryWarning = false;
-            if (m_env.Settings)
-                m_env.Settings->ShowLibraryWarning_Off();
-        }
-
-        s.PeSectionOff = m_sdf->GetPEValue("pe.enabled", "") != "1";
+        Defaults_Set();
+        if (!SharedLibraries_Confirm())
+            return false;
+        s.PeSectionOff = site.PE("pe.enabled") != "1";
         HTMLFormat_Set();
-        {
-            PersonEntryFormatSettings format;
-            format.ParentDepth = s.ParentDepth;
-            format.DetailFormat = s.DetailFormat;
-            format.OutputFormat = s.OutputFormat;
-            format.ExhibitFormat = s.ExhibitFormat;
-            format.RemovePrefix = s.RemovePrefix;
-            format.Narrative = s.Narrative;
-            CQVProgramFiles files(m_env.ProgramFolder.string(), m_env.UserDataFolder);
-            m_format->XML_SetFormat(files.Formats, m_sdf->GetValue("Person Entry.Format"),
-                                    s.IsXHTML, format);
-            s.ParentDepth = format.ParentDepth;
-            s.DetailFormat = format.DetailFormat;
-            s.OutputFormat = format.OutputFormat;
-            s.ExhibitFormat = format.ExhibitFormat;
-            s.RemovePrefix = format.RemovePrefix;
-            s.Narrative = format.Narrative;
-            s.FieldsListsByKind = format.GroupByKind;
-        }
-        if (s.DetailFormat == 2)
-            s.DetailFormat =
-                static_cast<int16_t>(m_sdf->GetChoiceIndex("Body Tags.Detail Format", 0));
-        auto labelChoice = [&](const std::string& name) {
-            std::string text = m_sdf->GetValue(name);
-            return text == "BMDB Only" ? 1 : text == "Never" ? 2 : 0;
-        };
-        s.ShowTagLabel = labelChoice("Body Tags.Show Tag Label");
-        s.ShowRoleOfPrincipal = labelChoice("Body Tags.Show Principal Role Name");
-        s.ShowRoleOfWitness = labelChoice("Body Tags.Show Witness Role Name");
-
-        const bool textOutput = s.OutputFormat != 0;
-        const std::string end(1, '\x01');
-        s.NamePartTemplates.assign(10, "");
-        if (textOutput) {
-            for (int i = 0; i <= 6; ++i)
-                s.NamePartTemplates[i] = "|" + end;
-        } else {
-            const bool surnameOnly = Number("Names.Surname Style Only");
-            auto span = [&](const char* cls) {
-                return std::string("<span class=\"") + cls + "\">|</span>" + end;
-            };
-            s.NamePartTemplates[3] = span("nps");
-            s.NamePartTemplates[4] = span("ns");
-            s.NamePartTemplates[6] = span("no");
-            s.NamePartTemplates[0] = surnameOnly ? "|" + end : span("nt");
-            s.NamePartTemplates[1] = surnameOnly ? "|" + end : span("np");
-            s.NamePartTemplates[2] = surnameOnly ? "|" + end : span("ng");
-            s.NamePartTemplates[5] = surnameOnly ? "|" + end : span("nu");
-        }
-        s.IgnoreSortNames = Number("Names.Ignore SortSurname and SortGiven");
+        PersonEntryFormat_Load();
+        Labels_Load(s, site);
+        NameParts_Load(s, site);
+        s.IgnoreSortNames = site.Number("Names.Ignore SortSurname and SortGiven");
         s.ShowSourceErrors =
             CFileChoice::ProgramIni(m_env.ProgramFolder.string(), m_env.UserDataFolder)
                 .GetBoolean("Debug", "ShowSourceErrors", false);
-        s.PlaceFormat = static_cast<int16_t>(m_sdf->GetChoiceIndex("Places.Place Format", 0));
-        s.OmitNonPrimaryParents = Number("Database.Omit Non-Primary Parents");
-
-        std::error_code error;
-        if (!fs::is_directory(m_inputFolder, error)) {
-            Preferences::ShowMessage(*m_messages, "Folder " + m_inputFolder.string() +
-                                                      " does not exist. " +
-                                                      "Please use a valid directory.");
+        s.PlaceFormat = site.Choice("Places.Place Format");
+        s.OmitNonPrimaryParents = site.Number("Database.Omit Non-Primary Parents");
+        if (!InputFolder_Check())
             return false;
-        }
-
-        s.HideMemos = Number("Memo.Suppress Memo");
-        s.ShowRelationshipMemo = ToNumber(m_sdf->GetValue("Memo.Suppress Relationship Memo"),
-                                          "Memo.Suppress Relationship Memo") == 0 &&
-                                 !s.HideMemos;
-        s.ShowExcludedData = Number("Database.Show Excluded Data") ? 1 : 0;
-        s.PrimaryTagsOnly = Number("Database.Primary Tags Only");
-        s.IncludeWitnessedEvents = Number("Database.Include Witnessed Events");
-        s.OmitSortDateOnlyBirths = Number("Database.Omit SortDate-Only Birth Events");
-        s.ShowPrimaryNameMemo = Number("Names.Show Primary Name Memo") && !s.HideMemos;
-        s.PronounSubstitution =
-            static_cast<int16_t>(m_sdf->GetChoiceIndex("Names.Pronoun Substitution", 0));
-        s.ShowSurnameCounts = Number("Names.Show Surname Counts");
-        s.SnSectionOn = m_sdf->GetPEValue("sn.enabled", "") == "1";
-        s.FsSectionOn = m_sdf->GetPEValue("fs.enabled", "") == "1";
-        s.PsSectionOn = m_sdf->GetPEValue("ps.enabled", "") == "1";
-        s.AddParentSentence = Number("Body Tags.Add Parent Sentence") && s.DetailFormat == 1;
-
-        s.MissingPerson = m_sdf->GetValue("People Strings.Missing Person String");
-        CStrings strings;
-        s.FamExpButtonText = m_sdf->GetValue("Family Explorer Strings.Button Text");
-        std::string fexFormat = m_sdf->GetPEValue("fex.fex-format", "Icon");
-        s.FamExpShowIcon = CQVPersonSectionSettings::ButtonShowsIcon(fexFormat);
-        s.FamExpShowText = CQVPersonSectionSettings::ButtonShowsText(fexFormat, s.FamExpButtonText);
-        s.FamExpEnabled = ToNumber(m_sdf->GetPEValue("fex.enabled", ""), "fex.enabled") == 1 &&
-                          !textOutput && (s.FamExpShowIcon || s.FamExpShowText);
-        std::string suffix = s.PageSuffix.size() > 1 ? s.PageSuffix.substr(1) : "";
-        s.FamExpOptions =
-            "famexp_data.oOptions={siblingHeading:\"" +
-            strings.JSEscape(m_sdf->GetValue("Family Explorer Strings.Siblings Heading")) +
-            "\",childrenHeading:\"" +
-            strings.JSEscape(
-                m_sdf->GetValue("Family Explorer Strings.Partners & Children Heading")) +
-            "\",surnameFirst:" +
-            (m_sdf->GetPEValue("fex.fex-name-format", "Surname First") == "Surname First"
-                 ? "true,"
-                 : "false,") +
-            "groupPrefix:\"../\",filetype:'" + suffix + "'};";
-        s.PedigreeButtonText = m_sdf->GetValue("Interactive Pedigree Strings.Button Text");
-        std::string dpFormat = m_sdf->GetPEValue("dp.fex-format", "Icon");
-        s.PedigreeShowIcon = CQVPersonSectionSettings::ButtonShowsIcon(dpFormat);
-        s.PedigreeShowText =
-            CQVPersonSectionSettings::ButtonShowsText(dpFormat, s.PedigreeButtonText);
-        s.PedigreeEnabled = ToNumber(m_sdf->GetPEValue("dp.enabled", ""), "dp.enabled") == 1 &&
-                            !textOutput && (s.PedigreeShowIcon || s.PedigreeShowText);
-        s.PedigreePageNeeded =
-            s.PedigreeEnabled || !m_sdf->SelectUserItems("Pedigree Link", true, false, "").empty();
-
-        s.ImSectionOn = m_sdf->GetPEValue("im.enabled", "") == "1";
-        s.AllSpouses = CQVPersonSectionSettings::AllSpouses(*m_sdf);
-        s.MarriageTagThreshold = CQVPersonSectionSettings::MarriageTagThreshold(*m_sdf);
-
-        s.PlaceIndexEnabled = false;
-        s.ExhibitGalleryEnabled = false;
-        if (!textOutput) {
-            for (const XmlNode& item : m_sdf->SelectUserItems("Place Index", false, false, "")) {
-                s.PlaceIndexEnabled = XmlDoc::ChildText(item, "enabled") == "1";
-                break;
-            }
-            s.ExhibitGalleryEnabled =
-                m_sdf->CountUserItemsOfType("Exhibit Gallery", true, false) > 0;
-        }
-        s.ParagraphIndent = m_sdf->GetValue("Sentence Strings.Paragraph Indent");
-        s.ParagraphTwoIndent = m_sdf->GetValue("Sentence Strings.Paragraph Two Indent");
-
-        s.ShowCitations = Number("Sources.Show Citations");
-        s.ScriptEMail = Number("Sources.Script EMail Addresses");
-        s.ShowCitationSourceNumbers = Number("Sources.Show Citation Source Numbers");
-        s.ShowSources = Number("Sources.Show Sources") && !textOutput && s.ShowCitations &&
-                        s.ShowCitationSourceNumbers;
-        s.SourceSentence =
-            static_cast<int16_t>(m_sdf->GetChoiceIndex("Sources.Source Sentence", 0));
-        s.TruncateLongURLs = Number("Sources.Truncate Long URLs");
-        if (s.ShowSources && !s.ScriptEMail) {
-            std::string text =
-                std::string("You have chosen to include email addresses if they exist in") +
-                " your source definitions. This allows bulk e-mail senders" +
-                " to \"harvest\" email address from your web site. Your fellow" +
-                " researchers may not appreciate that." + "\r\n\r\n" +
-                "Please confirm your choice by clicking [OK]. Click [Cancel]" +
-                " to go back and change choice.";
-            if (Preferences::AskMessage(*m_messages, text, {"OK", "Cancel"}, 0) != 0)
-                return false;
-        }
-
-        s.PeoplePerPage = Long("Page Sizes.People per Page");
-        s.PersonPagesPerGroup = Long("Page Sizes.Person Pages per Group");
-        s.TitleIsPersonName = TextIsOne("Page Sizes.Set Page Title to Person's Name");
-        s.OnePersonScript = TextIsOne("Page Sizes.One Person Script") && s.PeoplePerPage > 1;
-        s.NamesPerIndexPage = Long("Page Sizes.Names per Index Page");
-        s.NameIndexSurnameRepeat = Long("Page Sizes.Name Index Surname Repeat");
-        s.SourcesPerPage = Long("Page Sizes.Sources per Page");
-        s.UsePersonPageGroups = TextIsOne("Page Sizes.Use Person Page Groups");
-        // Pages are divided among the group folders by this number.
-        if (s.UsePersonPageGroups && s.PersonPagesPerGroup < 1)
-            throw QVError(-1,
-                          "Page Sizes.Person Pages per Group is " +
-                              std::to_string(s.PersonPagesPerGroup) +
-                              ": it must be 1 or more while person pages are kept in group "
-                              "folders.",
-                          "Options_Load");
-
-        s.ExhibitOptions.assign(42, 0);
-        if (!textOutput) {
-            static const int rows[] = {0, 1, 2, 3, 4, 6};
-            static const char* columns[][7] = {
-                {"2", "Primary Person Image", "Other Person Images", "Event Images",
-                 "Source Images", "Citation Images", "Place Images"},
-                {"1", "Primary Person Text", "Person Text", "Event Text", "Source Text",
-                 "Citation Text", "Place Text"},
-                {"5", "Primary Person Video", "Person Video", "Event Video", "Source Video",
-                 "Citation Video", "Place Video"},
-                {"3", "Primary Person Audio", "Person Audio", "Event Audio", "Source Audio",
-                 "Citation Audio", "Place Audio"}};
-            for (const auto& column : columns) {
-                int type = column[0][0] - '0';
-                for (int r = 0; r < 6; ++r)
-                    s.ExhibitOptions[rows[r] * 6 + type] =
-                        m_sdf->GetChoiceIndex(std::string("Exhibits.") + column[r + 1], 0);
-            }
-        }
-
-        const std::string m = textOutput ? "" : MobileSiteFolder();
-        const std::string o = (m_outputFolder / "").string();
-        switch (m_sdf->GetChoiceIndex("Exhibits.Exhibit Folder", 0)) {
-        case 0:
-            s.ExhibitFolderPath = o + m;
-            s.ExhibitFolderURL.clear();
-            break;
-        case 1:
-            s.ExhibitFolderPath = o + m + "exhibits/";
-            s.ExhibitFolderURL = "exhibits/";
-            break;
-        case 2:
-            s.ExhibitFolderPath = o + "../" + m_sdf->FileTitle() + "-x/";
-            s.ExhibitFolderURL =
-                (m.empty() ? "" : "../") + std::string("../") + m_sdf->FileTitle() + "-x/";
-            break;
-        default:
-            break;
-        }
-        s.ResizeEmbeddedImages = Number("Exhibits.Resize Embedded Images");
-        s.EmbeddedWidth = Long("Exhibits.Embedded Width");
-        s.EmbeddedHeight = Long("Exhibits.Embedded Height");
-        s.IndexIconForPrimaryImage =
-            Number("Exhibits.Index Icon for Primary Image") && s.ExhibitOptions[2] != 0;
-        s.TextIsPreformatted = Number("Exhibits.Text Is Preformatted");
-        s.ExhibitsLinkedForWitnesses = Number("Exhibits.Exhibits Linked for Witnesses");
-        s.IncludeBackLinks = Number("Exhibits.Include Back-Links");
-        s.PersonIdParameter = "pid";
-        s.PrimaryTagMarker = m_sdf->GetValue("Tag Strings.Primary Tag Marker");
-        s.HasCharts = m_sdf->CountUserItemsOfType("Chart", true, false) > 0;
-
-        s.SentenceLanguage = Translate(m_sdf->GetValue("Language.Sentence Language"),
-                                       m_env.LanguageNames, m_env.LanguageKeys);
-        s.SiteLanguage = Translate(m_sdf->GetValue("Language.Site Language"), m_env.LanguageNames,
-                                   m_env.LanguageKeys);
-        s.SiteCultureCode = Translate(s.SiteLanguage, m_env.LanguageKeys, m_env.LanguageCodes);
-        if (s.SiteCultureCode == s.SiteLanguage)
-            s.SiteCultureCode.clear();
-        CQVCollationTable collation(m_env.Collation);
-        SortTable::SortTable_Load(
-            m_sdf->GetValue("Language.Sort Sequence"), (m_env.ProgramFolder / "Sorts").string(),
-            collation, PageScriptHost(),
-            [this](const std::string& text) { Preferences::ShowMessage(*m_messages, text); });
-        std::string frames = m_sdf->GetValue("Default Layout.Frames");
-        s.SiteIsFramed = !(frames.size() == 4 && ContainsNoCase(frames, "none"));
-
-        std::string base = Trim(m_sdf->GetValue("Site.Canonical Base URL"));
-        if (!base.empty()) {
-            for (char& c : base)
-                if (c == '\\')
-                    c = '/';
-            if (base.back() != '/')
-                base += '/';
-        }
-        s.CanonicalBaseURL = mobile ? "" : base;
+        People_Load(s, site);
+        FamilyExplorer_Load(s, site);
+        Pedigree_Load(s, site);
+        Sections_Load(s, site);
+        Sources_Load(s, site);
+        if (!SourceEMail_Confirm())
+            return false;
+        PageSizes_Load(s, site);
+        ExhibitOptions_Load(s, site);
+        ExhibitFolder_Load(s, site, (m_outputFolder / "").string(),
+                           s.OutputFormat != 0 ? "" : MobileSiteFolder());
+        Exhibits_Load(s, site);
+        Languages_Load();
+        s.SiteIsFramed = !(site.Text("Default Layout.Frames").size() == 4 &&
+                           ContainsNoCase(site.Text("Default Layout.Frames"), "none"));
+        s.CanonicalBaseURL = CanonicalBase(site, MobileMediaSite());
         return true;
     } catch (const QVError& error) {
         throw QVError(error.Number(), error.Description(), "Options_Load");
     }
+}
+
+void CQVBuild::Defaults_Set() {
+    BuildSettings& s = m_settings;
+    s.ParentDepth = 1;
+    s.DetailFormat = 2;
+    s.OutputFormat = 0;
+    s.RemovePrefix = true;
+    s.Narrative = false;
+    s.ExhibitFormat = 0;
+    s.PageSuffix = m_env.PageSuffix;
+    s.URLPrefix = m_env.URLPrefix;
+    s.LinkExtensions = m_env.LinkExtensions;
+}
+
+// Shared libraries need the Internet: the user confirms them once (a mobile-media site never
+// uses them). False when the build is not to go on.
+bool CQVBuild::SharedLibraries_Confirm() {
+    const bool mobile = MobileMediaSite();
+    if (mobile && Number("Media.Use Shared Libraries")) {
+        m_sdf->SetValue("Media.Use Shared Libraries", "0");
+        return true;
+    }
+    if (mobile || !Number("Media.Use Shared Libraries") || !m_env.ShowLibraryWarning)
+        return true;
+    std::string text =
+        std::string("Media.Use Shared Libraries is checked. To use all the features of") +
+        " the site will require an active connection to the Internet. Please see the" +
+        " Media section Help page for more information." + "\r\n\r\n" +
+        "Click [OK] to build the site.\r\n" + "Click [Cancel] to stop building the site.\r\n" +
+        "Click [Help] to stop building the site and open the Media section help page.";
+    int16_t answer = Preferences::AskMessage(*m_messages, text, {"OK", "Cancel", "Help"}, 0);
+    if (answer == 2)
+        m_host->HelpPage_Open("secmedia.htm");
+    if (answer != 0)
+        return false;
+    m_env.ShowLibraryWarning = false;
+    if (m_env.Settings)
+        m_env.Settings->ShowLibraryWarning_Off();
+    return true;
+}
+
+// The person-entry format may replace the values it is given.
+void CQVBuild::PersonEntryFormat_Load() {
+    BuildSettings& s = m_settings;
+    PersonEntryFormatSettings format;
+    format.ParentDepth = s.ParentDepth;
+    format.DetailFormat = s.DetailFormat;
+    format.OutputFormat = s.OutputFormat;
+    format.ExhibitFormat = s.ExhibitFormat;
+    format.RemovePrefix = s.RemovePrefix;
+    format.Narrative = s.Narrative;
+    CQVProgramFiles files(m_env.ProgramFolder.string(), m_env.UserDataFolder);
+    m_format->XML_SetFormat(files.Formats, m_sdf->GetValue("Person Entry.Format"), s.IsXHTML,
+                            format);
+    s.ParentDepth = format.ParentDepth;
+    s.DetailFormat = format.DetailFormat;
+    s.OutputFormat = format.OutputFormat;
+    s.ExhibitFormat = format.ExhibitFormat;
+    s.RemovePrefix = format.RemovePrefix;
+    s.Narrative = format.Narrative;
+    s.FieldsListsByKind = format.GroupByKind;
+}
+
+bool CQVBuild::InputFolder_Check() {
+    std::error_code error;
+    if (fs::is_directory(m_inputFolder, error))
+        return true;
+    Preferences::ShowMessage(*m_messages, "Folder " + m_inputFolder.string() + " does not exist. " +
+                                              "Please use a valid directory.");
+    return false;
+}
+
+// Source pages that show e-mail addresses in the clear: the user confirms them.
+bool CQVBuild::SourceEMail_Confirm() {
+    if (!m_settings.ShowSources || m_settings.ScriptEMail)
+        return true;
+    std::string text = std::string("You have chosen to include email addresses if they exist in") +
+                       " your source definitions. This allows bulk e-mail senders" +
+                       " to \"harvest\" email address from your web site. Your fellow" +
+                       " researchers may not appreciate that." + "\r\n\r\n" +
+                       "Please confirm your choice by clicking [OK]. Click [Cancel]" +
+                       " to go back and change choice.";
+    return Preferences::AskMessage(*m_messages, text, {"OK", "Cancel"}, 0) == 0;
+}
+
+// The languages of sentences and of the site, the site's culture code, and the collation of
+// the site's sort sequence.
+void CQVBuild::Languages_Load() {
+    BuildSettings& s = m_settings;
+    s.SentenceLanguage = Translate(m_sdf->GetValue("Language.Sentence Language"),
+                                   m_env.LanguageNames, m_env.LanguageKeys);
+    s.SiteLanguage = Translate(m_sdf->GetValue("Language.Site Language"), m_env.LanguageNames,
+                               m_env.LanguageKeys);
+    s.SiteCultureCode = Translate(s.SiteLanguage, m_env.LanguageKeys, m_env.LanguageCodes);
+    if (s.SiteCultureCode == s.SiteLanguage)
+        s.SiteCultureCode.clear();
+    CQVCollationTable collation(m_env.Collation);
+    SortTable::SortTable_Load(
+        m_sdf->GetValue("Language.Sort Sequence"), (m_env.ProgramFolder / "Sorts").string(),
+        collation, PageScriptHost(),
+        [this](const std::string& text) { Preferences::ShowMessage(*m_messages, text); });
 }

@@ -1,5 +1,5 @@
-// The writers of the build's steps, all installed here, and the steps that belong to the
-// driver itself: the AutoRun files, the script files and the page sets.
+// The step table of Make Site (its rows at the end of this file) and the writers of the steps
+// that belong to the driver itself: the AutoRun files, the script files and the page sets.
 #include "sitebuild/CQVBuild.h"
 
 #include "charts/CQVChartBuild.h"
@@ -601,38 +601,183 @@ CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
     return services;
 }
 
+namespace {
+
+// When the steps run.
+bool WebSite(const CQVBuild& build) {
+    return build.Settings().OutputFormat == 0;
+}
+StepWanted OnWebSite(const CQVBuild& build) {
+    return WebSite(build) ? StepWanted::Run : StepWanted::NotInThisFormat;
+}
+StepWanted OnMobileMedia(const CQVBuild& build) {
+    return WebSite(build) && build.MobileMediaSite() ? StepWanted::Run : StepWanted::Skip;
+}
+StepWanted WithPlaceIndex(const CQVBuild& build) {
+    return WebSite(build) && build.Settings().PlaceIndexEnabled && build.PeopleRecords > 0
+               ? StepWanted::Run
+               : StepWanted::Skip;
+}
+StepWanted WithPedigreePage(const CQVBuild& build) {
+    return WebSite(build) && build.Settings().PedigreePageNeeded ? StepWanted::Run
+                                                                 : StepWanted::Skip;
+}
+StepWanted WithPeople(const CQVBuild& build) {
+    return build.PeopleRecords > 0 ? StepWanted::Run : StepWanted::Skip;
+}
+StepWanted WithPeopleOnWebSite(const CQVBuild& build) {
+    return build.PeopleRecords > 0 ? OnWebSite(build) : StepWanted::Skip;
+}
+StepWanted WithGalleries(const CQVBuild& build) {
+    const StepWanted wanted = WithPeopleOnWebSite(build);
+    return wanted == StepWanted::Run && !build.Settings().ExhibitGalleryEnabled ? StepWanted::Skip
+                                                                                : wanted;
+}
+StepWanted WithGendex(const CQVBuild& build) {
+    return WithPeopleOnWebSite(build) == StepWanted::Run && build.GendexWanted() ? StepWanted::Run
+                                                                                 : StepWanted::Skip;
+}
+StepWanted WhileOldSiteGoes(const CQVBuild& build) {
+    return build.OldSitePending() ? StepWanted::Run : StepWanted::Skip;
+}
+
+// The counts the log shows.
+template <IBuildContext::Counter counter>
+int32_t Count(const CQVBuild& build) {
+    return build.PageCounts[counter];
+}
+int32_t People(const CQVBuild& build) {
+    return build.PeopleRecords;
+}
+int32_t PeoplePages(const CQVBuild& build) {
+    return build.PeoplePages;
+}
+
+// The writers that belong to the driver.
+void StyleSheets_Make(CQVBuild& build) {
+    build.Stylesheets_Make(*build.Env().Styles);
+}
+void SupportFiles_Copy(CQVBuild& build) {
+    CQVCustomPages::SupportFiles_Copy(build, *build.Env().Styles, false);
+}
+void ScriptFiles_Copy(CQVBuild& build) {
+    CQVProgramFiles files(build.ProgramFolder().string(), build.UserDataFolder());
+    files.SiteScripts.CopyFiles(build.OutputFolder().string(), "*");
+}
+void PageSets_Load(CQVBuild& build) {
+    build.PageSets_Load();
+}
+void ChartPages_Make(CQVBuild& build) {
+    if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
+        CQVCharts(*charts).Charts_Make();
+}
+void PersonPages_Make(CQVBuild& build) {
+    if (CQVPersonPagesBuild* pages = build.PersonPages())
+        pages->PersonPages_Make();
+}
+void OldSite_Wait(CQVBuild& build) {
+    build.OldSite_Wait();
+}
+
+using B = BuildStep;
+using C = IBuildContext;
+
+// The steps of Make Site in the order they run: the step, its name, when it runs, its writer,
+// whether the writer needs the program's style sheets, the line logged in its place when the
+// output is not a web site, and the counts logged after it.
+constexpr BuildStepRow Rows[] = {
+    {B::AutoRunFiles, "AutoRun files", OnMobileMedia, AutoRun_CopyFiles},
+    {B::StyleSheets, "Style sheets", OnWebSite, StyleSheets_Make, true},
+    {B::ScriptFiles, "Script files", OnWebSite, ScriptFiles_Copy},
+    {B::PageSetsAndLayouts, "Page-set scripts and layouts", OnWebSite, PageSets_Load},
+    {B::PlaceIndexPages, "Place index pages", WithPlaceIndex, PlaceIndexes_Make},
+    {B::ChartPages,
+     "Chart pages",
+     OnWebSite,
+     ChartPages_Make,
+     false,
+     "Chart pages skipped in this format",
+     {{{"Chart pages", Count<C::ChartPages>}}}},
+    {B::InteractivePedigreePage, "Interactive pedigree page", WithPedigreePage,
+     InteractivePedigree_Make},
+    {B::CustomIndexes,
+     "Custom indexes",
+     OnWebSite,
+     CustomIndexes_Make,
+     false,
+     "Custom Index pages skipped in this format",
+     {{{"Custom Index Pages", Count<C::CustomIndexPages>}}}},
+    {B::SupportFiles, "Support files", OnWebSite, SupportFiles_Copy, true},
+    {B::CustomPages,
+     "Custom pages",
+     OnWebSite,
+     CustomPages_Make,
+     false,
+     "Custom pages skipped in this format",
+     {{{"Custom Pages", Count<C::CustomPages>}}}},
+    {B::InputFolderCopy, "Input folder copy", OnWebSite, InputFolder_Copy},
+    {B::FramesPage,
+     "Frames page",
+     OnWebSite,
+     FramesPage_Make,
+     false,
+     nullptr,
+     {{{"HTML/CSS files copied", Count<C::HtmlCssFilesCopied>},
+       {"Other files copied", Count<C::OtherFilesCopied>},
+       {"Folders processed", Count<C::FoldersProcessed>}}}},
+    {B::PersonPages,
+     "Person pages",
+     WithPeople,
+     PersonPages_Make,
+     false,
+     nullptr,
+     {{{"People", People}, {"People pages", PeoplePages}}}},
+    {B::SourcePages,
+     "Source pages",
+     WithPeopleOnWebSite,
+     SourcePages_Make,
+     false,
+     "Source pages skipped in this format",
+     {{{"Sources", Count<C::Sources>},
+       {"Source pages", Count<C::SourcePages>},
+       {"Exhibit files copied", Count<C::ExhibitFilesCopied>},
+       {"Exhibit pages", Count<C::ExhibitPages>}}}},
+    {B::ExhibitGalleries, "Exhibit galleries", WithGalleries, ExhibitGalleries_Make, false,
+     "Exhibit pages skipped in this format"},
+    {B::NameIndexes,
+     "Name indexes",
+     WithPeopleOnWebSite,
+     NameIndexes_Make,
+     false,
+     "Index pages skipped in this format",
+     {{{"Index entries", Count<C::IndexEntries>}, {"Index pages", Count<C::IndexPages>}}}},
+    {B::GendexFile, "GENDEX file", WithGendex, Gendex_Make},
+    {B::PreviousSiteRemoval, "Previous site removal", WhileOldSiteGoes, OldSite_Wait},
+};
+
+constexpr bool InStepOrder() {
+    if (std::size(Rows) != BuildStepCount)
+        return false;
+    for (std::size_t i = 0; i < std::size(Rows); ++i)
+        if (static_cast<std::size_t>(Rows[i].Step) != i)
+            return false;
+    return true;
+}
+static_assert(InStepOrder(), "the step table has one row per step, in the order of BuildStep");
+
+} // namespace
+
+std::span<const BuildStepRow, BuildStepCount> BuildStep_Rows() {
+    return std::span<const BuildStepRow, BuildStepCount>(Rows);
+}
+
+const BuildStepRow& BuildStep_Row(BuildStep step) {
+    return Rows[static_cast<std::size_t>(step)];
+}
+
 void CQVBuild::Steps_Install() {
-    if (CQVStyles* styles = m_env.Styles) {
-        SetStep("Style sheets", [styles](CQVBuild& build) { build.Stylesheets_Make(*styles); });
-        SetStep("Support files", [styles](CQVBuild& build) {
-            CQVCustomPages::SupportFiles_Copy(build, *styles, false);
-        });
-    }
-    SetStep("AutoRun files", AutoRun_CopyFiles);
-    SetStep("Script files", [](CQVBuild& build) {
-        CQVProgramFiles files(build.ProgramFolder().string(), build.UserDataFolder());
-        files.SiteScripts.CopyFiles(build.OutputFolder().string(), "*");
-    });
-    SetStep("Page-set scripts and layouts", [](CQVBuild& build) { build.PageSets_Load(); });
-    SetStep("Place index pages", PlaceIndexes_Make);
-    SetStep("Chart pages", [](CQVBuild& build) {
-        if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
-            CQVCharts(*charts).Charts_Make();
-    });
-    SetStep("Custom indexes", CustomIndexes_Make);
-    SetStep("Custom pages", CustomPages_Make);
-    SetStep("Input folder copy", InputFolder_Copy);
-    SetStep("Frames page", FramesPage_Make);
-    SetStep("Person pages", [](CQVBuild& build) {
-        if (build.m_personPages)
-            build.m_personPages->PersonPages_Make();
-    });
-    SetStep("Source pages", SourcePages_Make);
-    SetStep("Exhibit galleries", ExhibitGalleries_Make);
-    SetStep("Name indexes", NameIndexes_Make);
-    SetStep("GENDEX file", Gendex_Make);
-    SetStep("Interactive pedigree page", InteractivePedigree_Make);
-    SetStep("Previous site removal", [](CQVBuild& build) { build.OldSite_Wait(); });
+    for (const BuildStepRow& row : Rows)
+        m_steps[Index(row.Step)] = row.NeedsProgramStyles && !m_env.Styles ? Step() : Step(row.Run);
 }
 
 std::shared_ptr<CQVGraphicFileChoice> CQVBuild::SiteGraphics() const {

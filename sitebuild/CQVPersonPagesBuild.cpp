@@ -239,39 +239,88 @@ const IPersonPageFilter& CQVPersonPagesBuild::Filter() const {
     return *m_o->Filter;
 }
 
+namespace {
+
+// The page's footnote table, for the length of the person pages; page scripts cite into it
+// too. Afterwards the table of the level around them is current again.
+class CitationScope {
+public:
+    CitationScope(std::shared_ptr<CQVCitationStack> stack, CQVHelperObjects& helpers)
+        : m_stack(std::move(stack)), m_helpers(helpers),
+          m_citations(m_stack ? &m_stack->GetContext() : nullptr) {
+        m_helpers.Citations = m_citations;
+    }
+    ~CitationScope() {
+        if (m_stack)
+            m_helpers.Citations = m_stack->ReleaseContext();
+    }
+    CitationScope(const CitationScope&) = delete;
+    CitationScope& operator=(const CitationScope&) = delete;
+    CQVCitations* Citations() const { return m_citations; }
+
+private:
+    std::shared_ptr<CQVCitationStack> m_stack;
+    CQVHelperObjects& m_helpers;
+    CQVCitations* m_citations;
+};
+
+} // namespace
+
+// While the person pages are written, the build's sentence engine links names through them
+// and the place links and the event list feed the search data; afterwards none of them points
+// at the pages, and the event sentences no longer cite into the pages' footnotes.
+class CQVPersonPagesBuild::WritingPages {
+public:
+    WritingPages(CQVPersonPagesBuild& pages, CQVHelperObjects& helpers)
+        : m_pages(pages), m_h(helpers) {
+        Objects& o = *pages.m_o;
+        m_pages.SentenceLinks(true);
+        m_h.PlaceLinks->Search = &o.Search;
+        m_h.PlaceLinks->SearchPlaceLoader = &o.SearchPlaces;
+        m_h.EventList->SetSearch(&o.Search);
+    }
+    ~WritingPages() {
+        m_pages.SentenceLinks(false);
+        m_h.PlaceLinks->Search = nullptr;
+        m_h.PlaceLinks->SearchPlaceLoader = nullptr;
+        m_h.EventList->SetSearch(nullptr);
+        m_h.EventSentences->Citations = nullptr;
+        m_h.EventSentences->Exhibits = nullptr;
+    }
+    WritingPages(const WritingPages&) = delete;
+    WritingPages& operator=(const WritingPages&) = delete;
+
+private:
+    CQVPersonPagesBuild& m_pages;
+    CQVHelperObjects& m_h;
+};
+
 void CQVPersonPagesBuild::PersonPages_Make() {
     Objects& o = *m_o;
     CQVBuild& build = o.Build;
-    CQVDFile& site = *o.Site;
-    const BuildSettings& s = build.Settings();
-    const CQVBuild::Environment& env = build.Env();
-    CQVHelperObjects& h = o.Helpers;
-
     // The build's page context and its person-page layout, loaded once by the page-set step.
-    o.PageContext = h.PageContext();
-
-    fs::path output = build.OutputFolder();
-    o.PageFile = std::make_unique<CGroupFile>(output);
+    o.PageContext = o.Helpers.PageContext();
+    o.PageFile = std::make_unique<CGroupFile>(build.OutputFolder());
     o.PageFile->SetUTF8(true);
     o.Format.SetDumpFolder(build.InputFolder());
 
-    // The page's footnote table, for the length of the person pages; page scripts cite into
-    // it too. Afterwards the table of the level around them is current again.
-    std::shared_ptr<CQVCitationStack> citationStack = build.Factory().Peek<CQVCitationStack>();
-    CQVCitations* citations = citationStack ? &citationStack->GetContext() : nullptr;
-    struct ReleaseCitations {
-        CQVCitationStack* stack;
-        CQVHelperObjects& helpers;
-        ~ReleaseCitations() {
-            if (stack)
-                helpers.Citations = stack->ReleaseContext();
-        }
-    } releaseCitations{citationStack.get(), h};
-    h.Citations = citations;
+    CitationScope footnotes(build.Factory().Peek<CQVCitationStack>(), o.Helpers);
+    o.Helpers.EventSentences->Citations = footnotes.Citations();
+    o.Helpers.EventSentences->Exhibits = o.Helpers.ExhibitEntries.get();
+    TagGroups_Make(o);
+    EntryWriter_Make(o, footnotes.Citations());
+    Pages_Make(o, footnotes.Citations());
+    WritingPages writing(*this, o.Helpers);
+    build.WorkerPages = 0;
+    if (const int32_t jobs = build.Jobs(); jobs > 1)
+        Workers_Use(o, jobs);
+    o.Pages->PersonPages_Make();
+    build.PeoplePages = o.Pages->PagesWritten();
+}
 
-    h.EventSentences->Citations = citations;
-    h.EventSentences->Exhibits = h.ExhibitEntries.get();
-
+// The writer of an entry's tag groups: events, their sentences, places and exhibits.
+void CQVPersonPagesBuild::TagGroups_Make(Objects& o) {
+    CQVHelperObjects& h = o.Helpers;
     CQVTagGroupWriter::Sources groupSources;
     groupSources.Page = h.PageText.get();
     groupSources.Events = h.EventList.get();
@@ -289,7 +338,8 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     groupSources.PeopleFilter = h.PeopleFilter.get();
     groupSources.PersonDate = h.Handlers.Dates.Person.get();
     groupSources.Exhibits = h.ExhibitEntries.get();
-    CQVTagGroupWriter::Settings groupSettings = CQVTagGroupWriter::Settings::From(s, site);
+    CQVTagGroupWriter::Settings groupSettings =
+        CQVTagGroupWriter::Settings::From(o.Build.Settings(), *o.Site);
     groupSettings.MemoMode = o.Db.Text.MemoMode;
     o.TagGroups = std::make_unique<CQVTagGroupWriter>(groupSources, groupSettings);
     o.TagGroups->VirtualWitnessesActive = h.VirtualWitnesses && h.VirtualWitnesses->Active();
@@ -298,7 +348,13 @@ void CQVPersonPagesBuild::PersonPages_Make() {
         o.TagGroups->FormatMemo = [memo = h.MemoFormatter](const std::string& text) {
             return memo->FormatMemo(text);
         };
+}
 
+// The writer of one person's entry, with its sections and, when the site has one, the family
+// explorer's records.
+void CQVPersonPagesBuild::EntryWriter_Make(Objects& o, CQVCitations* citations) {
+    CQVHelperObjects& h = o.Helpers;
+    const BuildSettings& s = o.Build.Settings();
     CQVPersonEntryWriter::Sources sources;
     sources.Page = h.PageText.get();
     sources.Subject = h.EntryPersonLoader.get();
@@ -323,7 +379,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     sources.PersonNumbers = h.PersonNumbers.get();
     sources.ParentChild = h.ParentChildLoader.get();
     sources.Principal = dynamic_cast<CTMGSVHPrincipal*>(h.Handlers.PrincipalHandler.get());
-    sources.FlagIcons = build.Factory().Peek<CQVFlagIcons>().get();
+    sources.FlagIcons = o.Build.Factory().Peek<CQVFlagIcons>().get();
     sources.SharedEvent = h.SharedEvent.get();
     sources.Exhibits = h.ExhibitEntries.get();
     if (s.FamExpEnabled) {
@@ -333,16 +389,21 @@ void CQVPersonPagesBuild::PersonPages_Make() {
         sources.FamilyExplorer = &o.FamExp;
     }
     sources.PageBeingWritten = [links = o.Links.get()] { return links->PageBeingWritten; };
-    CQVPersonEntryWriter::Options options = CQVPersonEntryWriter::Options::From(s, site);
+    CQVPersonEntryWriter::Options options = CQVPersonEntryWriter::Options::From(s, *o.Site);
     options.Names.MemoMode = o.Db.Text.MemoMode;
     o.Writer = std::make_unique<CQVPersonEntryWriter>(
-        sources, CQVPersonEntryWriter::Words::From(s, site), options);
+        sources, CQVPersonEntryWriter::Words::From(s, *o.Site), options);
     o.Writer->LogError = o.Links->LogError;
-    o.Sections = MakeSections(o, build);
+    o.Sections = MakeSections(o, o.Build);
     o.Writer->WriteSections = [sections = o.Sections.get()] {
         sections->PersonEntry_WriteSections();
     };
+}
 
+// The pages writer over the entry writer; a page with family explorer records ends with them.
+void CQVPersonPagesBuild::Pages_Make(Objects& o, CQVCitations* citations) {
+    CQVHelperObjects& h = o.Helpers;
+    const CQVBuild::Environment& env = o.Build.Env();
     CQVPersonPages::Parts parts;
     parts.Db = &o.Db;
     parts.Filter = o.Filter;
@@ -362,12 +423,12 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     const fs::path groupIndex = ProgramFolders::FindProgramFile(
                                     env.ProgramFolder, env.UserDataFolder, "groupfolderindex.htm")
                                     .value_or("");
-    CQVPersonPages::Settings pages = CQVPersonPages::Settings::From(s, site);
-    pages.PersonPageLimit = build.PersonPageLimit;
-    o.Pages = std::make_unique<CQVPersonPages>(pages, parts, build, groupIndex);
+    CQVPersonPages::Settings pages = CQVPersonPages::Settings::From(o.Build.Settings(), *o.Site);
+    pages.PersonPageLimit = o.Build.PersonPageLimit;
+    o.Pages = std::make_unique<CQVPersonPages>(pages, parts, o.Build, groupIndex);
     if (CQVFamilyExplorerData* famExp = o.Writer->FamilyExplorerData()) {
         o.Pages->FamExpPageOpened = [&o] { o.FamExp.BeginData(); };
-        o.Pages->FamExpPageBlock = [&o, famExp, options = s.FamExpOptions] {
+        o.Pages->FamExpPageBlock = [&o, famExp, options = o.Build.Settings().FamExpOptions] {
             o.FamExp.EndPeople();
             o.FamExp.WriteStrings();
             std::string block = "<script>\r\nvar famexp_data = new QVSearchData();" + options +
@@ -384,54 +445,32 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     o.Writer->WriteSearchText = [pages = o.Pages.get()](const std::string& text) {
         pages->WriteSearchText(text);
     };
-    // While the person pages are written, the build's sentence engine links names through
-    // them and the place links feed the search data; afterwards neither points at them.
-    struct WritingPages {
-        CQVPersonPagesBuild& pages;
-        CQVHelperObjects& h;
-        WritingPages(CQVPersonPagesBuild& personPages, CQVHelperObjects& helpers,
-                     CQVSiteSearch& search, CTMGPlaceLoader& searchPlaces)
-            : pages(personPages), h(helpers) {
-            pages.SentenceLinks(true);
-            h.PlaceLinks->Search = &search;
-            h.PlaceLinks->SearchPlaceLoader = &searchPlaces;
-            h.EventList->SetSearch(&search);
-        }
-        ~WritingPages() {
-            pages.SentenceLinks(false);
-            h.PlaceLinks->Search = nullptr;
-            h.PlaceLinks->SearchPlaceLoader = nullptr;
-            h.EventList->SetSearch(nullptr);
-            h.EventSentences->Citations = nullptr;
-            h.EventSentences->Exhibits = nullptr;
-        }
-    } writingPages(*this, h, o.Search, o.SearchPlaces);
-    build.WorkerPages = 0;
-    if (const int32_t jobs = build.Jobs(); jobs > 1) {
-        CQVPersonPagesParallel::Parts p;
-        p.Build = &build;
-        p.Pages = o.Pages.get();
-        p.PageFile = o.PageFile.get();
-        p.Search = o.Search.Enabled() ? &o.Search : nullptr;
-        p.SiteIndex = h.SiteIndex.get();
-        p.SourceLinks = h.SourceLinks.get();
-        // Exhibits, their files, pages, thumbnails and galleries change what the whole build
-        // shares in ways a worker cannot hand back: their pages are written here.
-        p.Unjournalled.push_back(&o.Exhibits->Exhibits().BeforeSharedChange);
-        p.Unjournalled.push_back(&o.Exhibits->Markup().BeforeSharedChange);
-        if (h.ExhibitFiles)
-            p.Unjournalled.push_back(&h.ExhibitFiles->BeforeSharedChange);
-        if (h.Thumbnail)
-            p.Unjournalled.push_back(&h.Thumbnail->BeforeSharedChange);
-        if (h.ExhibitList)
-            p.Unjournalled.push_back(&h.ExhibitList->BeforeSharedChange);
-        p.MakeGroupFolder = [pages = o.Pages.get()](int32_t page) { pages->MakeGroupFolder(page); };
-        auto parallel =
-            std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, build.PagesPerChunk());
-        o.Pages->WriteRows = [parallel](const std::vector<CQVPersonPages::Row>& rows) {
-            return parallel->Run(rows);
-        };
-    }
-    o.Pages->PersonPages_Make();
-    build.PeoplePages = o.Pages->PagesWritten();
+}
+
+// Hands the pages to worker processes in chunks.
+void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
+    CQVHelperObjects& h = o.Helpers;
+    CQVPersonPagesParallel::Parts p;
+    p.Build = &o.Build;
+    p.Pages = o.Pages.get();
+    p.PageFile = o.PageFile.get();
+    p.Search = o.Search.Enabled() ? &o.Search : nullptr;
+    p.SiteIndex = h.SiteIndex.get();
+    p.SourceLinks = h.SourceLinks.get();
+    // Exhibits, their files, pages, thumbnails and galleries change what the whole build
+    // shares in ways a worker cannot hand back: their pages are written here.
+    p.Unjournalled.push_back(&o.Exhibits->Exhibits().BeforeSharedChange);
+    p.Unjournalled.push_back(&o.Exhibits->Markup().BeforeSharedChange);
+    if (h.ExhibitFiles)
+        p.Unjournalled.push_back(&h.ExhibitFiles->BeforeSharedChange);
+    if (h.Thumbnail)
+        p.Unjournalled.push_back(&h.Thumbnail->BeforeSharedChange);
+    if (h.ExhibitList)
+        p.Unjournalled.push_back(&h.ExhibitList->BeforeSharedChange);
+    p.MakeGroupFolder = [pages = o.Pages.get()](int32_t page) { pages->MakeGroupFolder(page); };
+    auto parallel =
+        std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, o.Build.PagesPerChunk());
+    o.Pages->WriteRows = [parallel](const std::vector<CQVPersonPages::Row>& rows) {
+        return parallel->Run(rows);
+    };
 }

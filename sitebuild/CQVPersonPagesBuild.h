@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class CQVBuild;
+class CQVCitations;
 class CQVExhibitWriterBuild;
 class CQVPersonEntryFormat;
 class CQVPersonPageLinks;
@@ -38,6 +40,11 @@ public:
 
 private:
     struct Objects;
+    class WritingPages;
     static std::unique_ptr<CQVPersonSections> MakeSections(Objects& o, CQVBuild& build);
+    static void TagGroups_Make(Objects& o);
+    static void EntryWriter_Make(Objects& o, CQVCitations* citations);
+    static void Pages_Make(Objects& o, CQVCitations* citations);
+    static void Workers_Use(Objects& o, int32_t jobs);
     std::unique_ptr<Objects> m_o;
 };

@@ -315,7 +315,7 @@ TEST_F(CustomIndexBuild, ExcludedPersonIsExcludedAgainWhenHisEntryFails) {
     bool failed = false;
     int32_t stateAfter = -1;
     beforeBuild = [&](CQVBuild& build) {
-        build.SetStep("Custom indexes", [&](CQVBuild& b) {
+        build.SetStep(BuildStep::CustomIndexes, [&](CQVBuild& b) {
             CQVCustomIndexes::Services services = CustomIndexServices(b);
             services.EventSentence = [](const CTMGTag&, CTMGPersonLoader&) -> std::string {
                 throw QVError(5, "disk full", "test");

@@ -66,7 +66,8 @@ private:
 // The markers as the build's exhibit writer, from the build's first step on.
 std::shared_ptr<MarkerExhibits> UseMarkers(CQVBuild& build) {
     auto markers = std::make_shared<MarkerExhibits>();
-    const std::string first = CQVBuild::StepNames().front();
+    // The style sheets are the first step of every web site.
+    const BuildStep first = BuildStep::StyleSheets;
     build.SetStep(first, [markers, step = build.GetStep(first)](CQVBuild& b) {
         b.HelperObjects().ExhibitEntries = markers;
         markers->Entry = b.HelperObjects().PageText.get();
@@ -245,7 +246,7 @@ TEST(ExhibitDrives, TheBuildsExhibitLoaderFindsFilesOnMappedDrives) {
         ASSERT_TRUE(site.Open()) << site.Out();
         bool found = !mapped;
         std::string path;
-        site.Build().SetStep(CQVBuild::StepNames().front(), [&](CQVBuild& b) {
+        site.Build().SetStep(BuildStep::StyleSheets, [&](CQVBuild& b) {
             CTMGExtExhibitLoader& exhibits = *b.HelperObjects().ExhibitLoader;
             exhibits.LoadExhibit(1, found);
             path = exhibits.FilePath;

@@ -230,7 +230,7 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
                 std::vector<std::pair<std::string, std::string>>{{"P", "Anna"}});
         });
     bool checked = false;
-    build.SetStep("Chart pages", [&](CQVBuild& b) {
+    build.SetStep(BuildStep::ChartPages, [&](CQVBuild& b) {
         CQVHelperObjects& h = b.HelperObjects();
         checked = true;
         ASSERT_TRUE(h.PersonLoader && h.EntryPersonLoader && h.NameLoader && h.PlaceLoader);
@@ -305,7 +305,7 @@ TEST_F(SiteTest, MissingAlternateFolderIsLoggedAndTheBuildGoesOn) {
     site.Site().SetValue("Exhibits.Alternate Image Folder", "/no/such/folder");
     site.Site().SetValue("Language.HTML Character Set", "UTF-8");
     bool ansi = false;
-    site.Build().SetStep("Chart pages",
+    site.Build().SetStep(BuildStep::ChartPages,
                          [&](CQVBuild& b) { ansi = !b.HelperObjects().PageFile->UTF8(); });
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
     EXPECT_TRUE(ansi) << "only the exact lower-case utf-8 switches to UTF-8";

@@ -25,7 +25,7 @@ TEST(ImagesBuildTest, EveryBuildStartsTheImageCountersAfresh) {
     site.Site().SetValue("Exhibits.Include Author Credit", "1");
     site.Site().SetValue("Image Exhibit Strings.Author Prefix", "Photo:");
     std::vector<Seen> seen;
-    site.Build().SetStep("Chart pages", [&seen](CQVBuild& build) {
+    site.Build().SetStep(BuildStep::ChartPages, [&seen](CQVBuild& build) {
         CImageUtility& images = *build.Env().ImageUtility;
         const auto& thumbnail = build.HelperObjects().Thumbnail;
         ASSERT_TRUE(thumbnail);

@@ -63,7 +63,8 @@ TEST(MakeSite, MovesThePreviousSiteAsideAndDeletesIt) {
     EXPECT_TRUE(Contains(site.Log(), "Deleting output folder...<br>"));
 
     std::ofstream(site.Output() / "stale.htm") << "x";
-    site.Build().SetStep("Chart pages", [](CQVBuild&) { throw QVError(-1, "no charts", "test"); });
+    site.Build().SetStep(BuildStep::ChartPages,
+                         [](CQVBuild&) { throw QVError(-1, "no charts", "test"); });
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     EXPECT_FALSE(fs::exists(site.Output() / "stale.htm"));
     EXPECT_FALSE(fs::exists(site.Folder() / "site-o.old"));
@@ -185,8 +186,8 @@ TEST(MakeSite, EscapeStopsTheBuildAtTheNextPage) {
     BuildSite site;
     ASSERT_TRUE(site.Open());
     int chartsWritten = 0;
-    site.Build().SetStep("Chart pages", [&](CQVBuild&) { ++chartsWritten; });
-    site.Build().SetStep("Style sheets", [&](CQVBuild& build) { build.RequestStop(); });
+    site.Build().SetStep(BuildStep::ChartPages, [&](CQVBuild&) { ++chartsWritten; });
+    site.Build().SetStep(BuildStep::StyleSheets, [&](CQVBuild& build) { build.RequestStop(); });
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     EXPECT_EQ(chartsWritten, 0);
     const std::string log = site.Log();
@@ -213,7 +214,7 @@ TEST(MakeSite, RecordsWhetherItBuiltTheWholeSite) {
     EXPECT_FALSE(state.Complete);
     EXPECT_EQ(state.Reason, "the person pages were left out");
 
-    site.Build().SetStep("Custom pages", [](CQVBuild& build) { build.RequestStop(); });
+    site.Build().SetStep(BuildStep::CustomPages, [](CQVBuild& build) { build.RequestStop(); });
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     state = SiteBuildRecord::Read(record);
     EXPECT_FALSE(state.Complete);
@@ -242,7 +243,7 @@ TEST(MakeSite, TheIdSwitchNamesEachPersonAndSourceInTheStatusLine) {
 TEST(MakeSite, AFailingStepIsNamedInTheLog) {
     BuildSite site;
     ASSERT_TRUE(site.Open());
-    site.Build().SetStep("Chart pages",
+    site.Build().SetStep(BuildStep::ChartPages,
                          [](CQVBuild&) { throw QVError(-1, "The chart broke.", "[CChart.Draw]"); });
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     const std::string log = site.Log();
@@ -254,7 +255,7 @@ TEST(MakeSite, ErrorLimitIsLoggedOnce) {
     BuildSite site;
     ASSERT_TRUE(site.Open());
     int exceeded = 0;
-    site.Build().SetStep("Custom pages", [&](CQVBuild& build) {
+    site.Build().SetStep(BuildStep::CustomPages, [&](CQVBuild& build) {
         for (int i = 0; i < 103; ++i) {
             build.SubComponent_Error(2, "page error");
             exceeded += build.ErrorLimitExceeded() ? 1 : 0;
@@ -273,8 +274,8 @@ TEST(MakeSite, InterruptInATerminalBuildStopsLikeEscape) {
     CQVTerminalBuildHost host(terminal);
     ASSERT_TRUE(site.Open(&host));
     int chartsWritten = 0;
-    site.Build().SetStep("Chart pages", [&](CQVBuild&) { ++chartsWritten; });
-    site.Build().SetStep("Style sheets", [](CQVBuild&) { std::raise(SIGINT); });
+    site.Build().SetStep(BuildStep::ChartPages, [&](CQVBuild&) { ++chartsWritten; });
+    site.Build().SetStep(BuildStep::StyleSheets, [](CQVBuild&) { std::raise(SIGINT); });
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     EXPECT_EQ(chartsWritten, 0);
     EXPECT_NE(terminal.str().find("Make Site interrupted."), std::string::npos);
@@ -295,7 +296,7 @@ TEST(MakeSite, TerminateAndHangUpStopATerminalBuildLikeInterrupt) {
         std::ostringstream terminal;
         std::optional<CQVTerminalBuildHost> host(std::in_place, terminal);
         ASSERT_TRUE(site.Open(&*host));
-        site.Build().SetStep("Style sheets", [signal](CQVBuild&) { std::raise(signal); });
+        site.Build().SetStep(BuildStep::StyleSheets, [signal](CQVBuild&) { std::raise(signal); });
         EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed) << signal;
         EXPECT_NE(terminal.str().find("Make Site interrupted."), std::string::npos) << signal;
         EXPECT_TRUE(Contains(site.Log(), "</body></html>")) << signal;
@@ -417,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MakeSite, RefusedIncludesAreLogged) {
     BuildSite site;
     ASSERT_TRUE(site.Open());
-    site.Build().SetStep("Custom pages", [](CQVBuild& build) {
+    site.Build().SetStep(BuildStep::CustomPages, [](CQVBuild& build) {
         EXPECT_EQ(build.Site().Include("../site.sdf"), "");
         EXPECT_EQ(build.Site().Include("missing.htm"), "");
     });
@@ -448,5 +449,28 @@ TEST(MakeSite, APageNameThatCannotBeWrittenIsNamedWithTheReason) {
         EXPECT_TRUE(Contains(site.Log(), c.expected)) << site.Log();
         EXPECT_TRUE(fs::exists(site.Output() / "idlookup.htm"));
         EXPECT_FALSE(fs::exists(site.Folder() / "escape"));
+    }
+}
+
+// The window's progress bar and the terminal's progress line know a step by its name among
+// StepNames. A mobile-media site's AutoRun files ran under a name that list lacked, so they
+// were shown as part of whatever came before. Every step a build runs is now a known step, in
+// the order the list gives.
+TEST(MakeSite, EveryStepThatRunsIsAKnownStepInOrder) {
+    struct StepHost : RecordingBuildHost {
+        void Step_End(const std::string& step) override { Ended.push_back(step); }
+        std::vector<std::string> Ended;
+    } host;
+    BuildSite site;
+    site.EditSdf({{Setting("Mobile Media", "0"), Setting("Mobile Media", "1")}});
+    ASSERT_TRUE(site.Open(&host)) << site.Out();
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+    const std::vector<std::string>& names = CQVBuild::StepNames();
+    ASSERT_FALSE(host.Ended.empty());
+    EXPECT_EQ(host.Ended.front(), "AutoRun files");
+    auto known = names.begin();
+    for (const std::string& step : host.Ended) {
+        known = std::find(known, names.end(), step);
+        EXPECT_NE(known, names.end()) << step << " is unknown or out of order";
     }
 }

@@ -100,7 +100,7 @@ TEST(ProjectFaults, AnEventTableThatCountsNoRecordsFailsTheBuild) {
 TEST(ProjectFaults, ATableShortenedDuringTheBuildEndsNoBuildWithASignal) {
     BuildSite site;
     ASSERT_TRUE(site.Open());
-    site.Build().SetStep("Style sheets", [&site](CQVBuild&) {
+    site.Build().SetStep(BuildStep::StyleSheets, [&site](CQVBuild&) {
         for (const char* table : {"family_g.dbf", "family_g.fpt", "family_e.dbf", "family_$.dbf"})
             fs::resize_file(site.ProjectTable(table), 100);
     });

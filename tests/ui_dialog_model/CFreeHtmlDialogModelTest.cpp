@@ -71,7 +71,7 @@ TEST_F(FreeHtmlDialogModel, LoadsTheStoredValues) {
         EXPECT_EQ(block.HelpPage(), c.Heading ? "userheading.htm" : "usertext.htm");
         EXPECT_EQ(block.LevelList().size(), c.Heading ? 5u : 0u);
         EXPECT_EQ(block.Frame().Enabled, c.Enabled);
-        EXPECT_EQ(block.PageSectionIndex(), c.Section);
+        EXPECT_EQ(block.Block().PageSection.Index(), c.Section);
         EXPECT_EQ(block.Block().Level, c.Level);
         EXPECT_EQ(block.Block().Clear, c.Clear);
         EXPECT_EQ(block.Block().Text, c.Text);
@@ -107,7 +107,7 @@ TEST_F(FreeHtmlDialogModel, OkWritesTheValuesInOrder) {
     heading.Frame().Enabled = true;
     heading.Frame().Enabled = false;
     EXPECT_EQ(heading.Block().Clear, "None");
-    heading.SetPageSectionIndex(1);
+    heading.Block().PageSection.SetIndex(1);
     heading.Block().Level = "h5";
     heading.Block().Clear = "Right";
     heading.Block().Text = "one\r\ntwo";

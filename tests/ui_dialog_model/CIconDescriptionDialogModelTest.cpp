@@ -60,7 +60,7 @@ TEST_F(IconDescriptionDialogModel, LoadsTheStoredValues) {
         EXPECT_EQ(icon.Icon().Graphic, c.Graphic);
         EXPECT_EQ(icon.Icon().Button, c.Button);
         EXPECT_EQ(icon.Frame().Enabled, c.Enabled);
-        EXPECT_EQ(icon.PageSectionIndex(), c.PageSection);
+        EXPECT_EQ(icon.Icon().PageSection.Index(), c.PageSection);
         EXPECT_EQ(icon.Icon().Description, c.Description);
     }
 }
@@ -100,7 +100,7 @@ TEST_F(IconDescriptionDialogModel, OkWritesTheValuesInOrder) {
              icon.Icon().Type = CIconDescriptionDialogModel::ButtonType;
              icon.Icon().Button = "List Close";
              icon.Frame().Enabled = false; // as it was: not written
-             icon.SetPageSectionIndex(1);
+             icon.Icon().PageSection.SetIndex(1);
              icon.Icon().Description = "<b>one</b>\r\ntwo";
          },
          "<item t=\"Icon Description\"><type>Button Image</type><title>List Close</title>"

@@ -13,7 +13,7 @@ class IdLookupDialogModel : public DialogModelFixture<CIdLookupDialogModel> {};
 TEST_F(IdLookupDialogModel, NewItemAndOkRule) {
     CIdLookupDialogModel& lookup = LoadNew("<item t='ID Lookup'/>");
     EXPECT_TRUE(lookup.Frame().Enabled);
-    EXPECT_EQ(lookup.PageSectionIndex(), 0);
+    EXPECT_EQ(lookup.Lookup().PageSection.Index(), 0);
     EXPECT_EQ(lookup.Lookup().Clear, "None");
     EXPECT_FALSE(lookup.CanOK());
     lookup.Frame().Title = "  ";
@@ -50,7 +50,7 @@ TEST_F(IdLookupDialogModel, SavesInOrderKeepingOtherChildren) {
         if (lookup.Frame().Title.empty())
             lookup.Frame().Title = "T";
         if (c.PageSection >= 0)
-            lookup.SetPageSectionIndex(c.PageSection);
+            lookup.Lookup().PageSection.SetIndex(c.PageSection);
         if (c.Clear)
             lookup.Lookup().Clear = c.Clear;
         lookup.OK();
@@ -61,7 +61,7 @@ TEST_F(IdLookupDialogModel, SavesInOrderKeepingOtherChildren) {
 TEST_F(IdLookupDialogModel, CancelChangesNothing) {
     const std::string item = "<item t=\"ID Lookup\"><title>Find</title></item>";
     CIdLookupDialogModel& lookup = Load(item);
-    lookup.SetPageSectionIndex(2);
+    lookup.Lookup().PageSection.SetIndex(2);
     lookup.Cancel();
     EXPECT_EQ(Saved(), item);
 }

@@ -149,7 +149,7 @@ TEST_F(LinkDialogModel, OkWritesTheValuesInOrder) {
     link.Frame().Menu = "SubMenu";
     link.Frame().Image = "photos";
     link.Frame().Enabled = false;
-    link.SetPageSectionIndex(2);
+    link.Link().PageSection.SetIndex(2);
     link.Link().Description = "one\r\ntwo";
     link.Link().Generations = "5 ";
     link.OK();

@@ -32,7 +32,7 @@ TEST_F(RssFeedDialogModel, OkWritesTheValuesInOrder) {
              feed.Frame().Enabled = false;
              feed.Frame().Title = "Blog";
              feed.Feed().ShowTitle = true;
-             feed.SetPageSectionIndex(2);
+             feed.Feed().PageSection.SetIndex(2);
              feed.Frame().Url = "https://example.org/rss";
              feed.Feed().MaxEntries = "12";
              feed.Feed().Format = "Full";

@@ -94,7 +94,7 @@ TEST_F(SubPageDialogModel, OkWritesChangedValuesInPlaceAndNewOnesBeforeNestedIte
     page.Frame().Image = "photos";
     page.Frame().Enabled = false;
     page.Page().PageSet = "Custom 2";
-    page.SetPageSectionIndex(1);
+    page.Page().PageSection.SetIndex(1);
     page.Page().Contents = "one\r\ntwo";
     page.PageProperties().SelectRow(0);
     page.PageProperties().StorePart(" About ");

@@ -20,9 +20,9 @@
 // names, combo boxes are chosen from and line boxes typed into.
 
 template <class Widget>
-Widget* Child(const QObject& parent, const char* name) {
+Widget* Child(const QObject& parent, const QString& name) {
     auto* widget = parent.findChild<Widget*>(name);
-    EXPECT_TRUE(widget) << name;
+    EXPECT_TRUE(widget) << name.toStdString();
     return widget;
 }
 
@@ -90,7 +90,7 @@ protected:
         return shown;
     }
     template <class Widget>
-    Widget* Get(const char* name) {
+    Widget* Get(const QString& name) {
         return Child<Widget>(*dialog, name);
     }
     void Choose(const char* combo, const QString& text) {
@@ -104,8 +104,23 @@ protected:
         return root.Name() == "working-copy" ? root.FirstChildElement() : root;
     }
     std::string Saved() const { return XmlDoc::OuterXml(Element()); }
+    std::string SavedInner() const { return XmlDoc::InnerXml(Element()); }
 
     ItemDialogContext context;
     XmlDoc document;
     std::unique_ptr<CItemDialogFrame> dialog;
+};
+
+// The fixture of a test suite about one form: Open and OpenNew need no form named, and Dialog()
+// is the form opened last.
+template <class Form>
+class ItemDialogTest : public ItemDialogFixture {
+protected:
+    Form& Open(const std::string& itemXml, const std::function<void(Form&)>& prepare = {}) {
+        return ItemDialogFixture::Open<Form>(itemXml, prepare);
+    }
+    Form& OpenNew(const std::string& itemXml, const std::function<void(Form&)>& prepare = {}) {
+        return ItemDialogFixture::OpenNew<Form>(itemXml, prepare);
+    }
+    Form& Dialog() { return static_cast<Form&>(*dialog); }
 };

@@ -25,31 +25,9 @@ namespace {
 [[maybe_unused]] testing::Environment* const Offscreen =
     testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
-class FreeHtmlDialog : public ::testing::Test {
+class FreeHtmlDialog : public ItemDialogFixture {
 protected:
-    // A stored item; OpenNew a new one.
-    template <class Form>
-    Form& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        auto owned = std::make_unique<Form>(context, nullptr);
-        Form& opened = *owned;
-        form = std::move(owned);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return opened;
-    }
-    template <class Form>
-    Form& OpenNew(const std::string& itemXml) {
-        return Open<Form>(itemXml, true);
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
+    // Any box, one line or many: its whole text is selected by the keyboard and replaced.
     void Type(const char* name, const QString& text) {
         QWidget* widget = Get<QWidget>(name);
         widget->setFocus();
@@ -57,11 +35,6 @@ protected:
         QTest::keyClick(widget, Qt::Key_Delete);
         QTest::keyClicks(widget, text);
     }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<CItemDialogFrame> form;
 };
 
 TEST_F(FreeHtmlDialog, HeadingEditEveryFieldThenOk) {
@@ -103,7 +76,7 @@ TEST_F(FreeHtmlDialog, NewHeadingAndText) {
 
     auto& text = OpenNew<frmUIText>("<item t='Text' id='ui6'><root-item>1</root-item></item>");
     EXPECT_EQ(text.windowTitle(), "Edit Text");
-    EXPECT_FALSE(form->findChild<QComboBox*>("cmbLevel"));
+    EXPECT_FALSE(dialog->findChild<QComboBox*>("cmbLevel"));
     EXPECT_EQ(Get<QComboBox>("cmbClear")->currentText(), "None");
     Type("txtTitle", "Intro");
     // The text is needed as well.
@@ -176,9 +149,9 @@ TEST_F(FreeHtmlDialog, EachDialogKeepsItsPlacementUnderItsOwnKey) {
     Open<frmUIHeading>("<item t='Heading'><root-item>1</root-item></item>");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, "Edit Heading");
-    EXPECT_EQ(asked[0].second, form.get());
+    EXPECT_EQ(asked[0].second, dialog.get());
     Open<frmUIText>("<item t='Text'><root-item>1</root-item></item>");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].first, "Edit Text");
-    EXPECT_EQ(asked[1].second, form.get());
+    EXPECT_EQ(asked[1].second, dialog.get());
 }

@@ -20,7 +20,7 @@ namespace {
 
 // The offscreen application of the whole test program is set up in frmUILinkTest.cpp.
 
-class RelationshipDialog : public ::testing::Test {
+class RelationshipDialog : public ItemDialogTest<frmUIChartRelationship> {
 protected:
     RelationshipDialog() {
         context.GraphicChoices = [] { return std::string("none||home"); };
@@ -28,32 +28,11 @@ protected:
         context.ProposeName = [] { return std::string("ui03"); };
         context.SearchByName = [] { return int32_t{8}; };
     }
-    frmUIChartRelationship& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIChartRelationship>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { FocusAndType(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::InnerXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIChartRelationship> form;
 };
 
 TEST_F(RelationshipDialog, NewChartEditedThenOk) {
     frmUIChartRelationship& dialog =
-        Open("<item t='Chart' st='Relationship'><root-item>1</root-item></item>", true);
+        OpenNew("<item t='Chart' st='Relationship'><root-item>1</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Relationship Chart");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     Type("txtTitle", "Cousins");
@@ -77,7 +56,7 @@ TEST_F(RelationshipDialog, NewChartEditedThenOk) {
     SaveScreenshot(dialog, "frmUIChartRelationship.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
-    const std::string saved = Saved();
+    const std::string saved = SavedInner();
     for (const char* part :
          {"<title>Cousins</title><enabled>1</enabled><item-class>Content Item</item-class>"
           "<url>ourcousins</url>",
@@ -90,12 +69,12 @@ TEST_F(RelationshipDialog, CancelChangesNothingAndTheDialogIsRegistered) {
     frmUIChartRelationship& dialog =
         Open("<item t='Chart' st='Relationship'><title>T</title><p1>1</p1><p2>2</p2>"
              "<box-width>200</box-width><box-height>35</box-height></item>");
-    const std::string before = Saved();
+    const std::string before = SavedInner();
     EXPECT_TRUE(dialog.OKButton()->isEnabled());
     Type("txtTitle", "Other");
     QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(SavedInner(), before);
     EXPECT_TRUE(ItemDialogs(nullptr, context).Has("Chart", "Relationship"));
 }
 

@@ -18,31 +18,11 @@
 
 namespace {
 
-class VcfChartDialog : public ::testing::Test {
+class VcfChartDialog : public ItemDialogTest<frmUIChartVCF> {
 protected:
     VcfChartDialog() {
         context.GraphicChoices = [] { return std::string("none||home"); };
     }
-    frmUIChartVCF& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIChartVCF>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIChartVCF> form;
 };
 
 const char* const Item = "<item t='Chart' st='VCF'><title>Smiths</title><url>smiths</url>"

@@ -24,7 +24,7 @@ namespace {
 
 // The offscreen application of the whole test program is set up in frmUILinkTest.cpp.
 
-class ChartDialog : public ::testing::Test {
+class ChartDialog : public ItemDialogTest<frmUICharts> {
 protected:
     ChartDialog() {
         context.GraphicChoices = [] { return std::string("none||home||photos"); };
@@ -36,33 +36,12 @@ protected:
         context.SearchByName = [] { return int32_t{42}; };
         context.DnaTestFolder = std::filesystem::path(QV_SOURCE_DIR) / "data" / "Scripts" / "DNA";
     }
-    frmUICharts& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUICharts>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { FocusAndType(Get<QLineEdit>(box), text); }
     void ShowTab(int index) { Get<QTabWidget>("tabChart")->setCurrentIndex(index); }
-    std::string Saved() const { return XmlDoc::InnerXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUICharts> form;
 };
 
 TEST_F(ChartDialog, NewDescendantChartEditedThenOk) {
     frmUICharts& dialog =
-        Open("<item t='Chart' st='Descendant'><root-item>1</root-item></item>", true);
+        OpenNew("<item t='Chart' st='Descendant'><root-item>1</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Descendant Chart");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui07");
@@ -101,7 +80,7 @@ TEST_F(ChartDialog, NewDescendantChartEditedThenOk) {
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
-    const std::string saved = Saved();
+    const std::string saved = SavedInner();
     for (const char* part :
          {"<title>Smith family</title><enabled>1</enabled><item-class>Page Item</item-class>"
           "<url>smithtree</url><menu>MenuBar</menu>",
@@ -139,9 +118,9 @@ TEST_F(ChartDialog, TabsFollowTheSubtype) {
         EXPECT_EQ(tabs->isTabVisible(3), c.Boxes);
         EXPECT_EQ(!Get<QWidget>("cmbDirection")->isHidden(), c.Direction);
         EXPECT_EQ(!Get<QWidget>("dnaOptions")->isHidden(), c.DnaOptions);
-        EXPECT_TRUE(form->OKButton()->isEnabled());
+        EXPECT_TRUE(Dialog().OKButton()->isEnabled());
         if (c.Screenshot)
-            SaveScreenshot(*form, c.Screenshot);
+            SaveScreenshot(Dialog(), c.Screenshot);
     }
     // The member list of the last (MultRel) item: move Bob up, delete Ann, then OK.
     auto* members = Get<QListWidget>("lstMembers");
@@ -154,22 +133,23 @@ TEST_F(ChartDialog, TabsFollowTheSubtype) {
     members->setCurrentRow(1);
     Get<QPushButton>("cmdDelete")->click();
     ASSERT_EQ(members->count(), 1);
-    form->OKButton()->click();
-    EXPECT_NE(Saved().find("<subitems><item t=\"dna-member\"><title>Bob</title></item></subitems>"),
-              std::string::npos)
-        << Saved();
+    Dialog().OKButton()->click();
+    EXPECT_NE(
+        SavedInner().find("<subitems><item t=\"dna-member\"><title>Bob</title></item></subitems>"),
+        std::string::npos)
+        << SavedInner();
 }
 
 TEST_F(ChartDialog, CancelChangesNothing) {
     const std::string item = "<item t='Chart' st='Pedigree (Wide)'><root-item>1</root-item>"
                              "<title>T</title><subjectid>3</subjectid><mine>x</mine></item>";
     frmUICharts& dialog = Open(item);
-    const std::string before = Saved();
+    const std::string before = SavedInner();
     Type("txtTitle", "Other");
     Get<QCheckBox>("chkSuppressDuplicates")->click();
     QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(SavedInner(), before);
 }
 
 TEST_F(ChartDialog, RegisteredForTheEightChartKindsOnly) {

@@ -25,7 +25,7 @@ namespace {
 // The program's one offscreen application is set up in frmUILinkTest.cpp: a second one would
 // be destroyed twice.
 
-class CustomIndexDialog : public ::testing::Test {
+class CustomIndexDialog : public ItemDialogTest<frmUICustomIndex> {
 protected:
     CustomIndexDialog() {
         context.GraphicChoices = [] { return std::string("none||home"); };
@@ -34,39 +34,18 @@ protected:
             return std::vector<ItemDialogFlag>{{"Living", "?YN"}, {"Adopted", "NY"}};
         };
     }
-    frmUICustomIndex& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUICustomIndex>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
     bool Shown(const char* group) {
-        for (QGroupBox* box : form->findChildren<QGroupBox*>())
+        for (QGroupBox* box : Dialog().findChildren<QGroupBox*>())
             if (box->title() == group)
                 return box->isVisible();
         ADD_FAILURE() << group;
         return false;
     }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUICustomIndex> form;
 };
 
 TEST_F(CustomIndexDialog, NewFlagIndex) {
-    frmUICustomIndex& dialog = Open(
-        "<item t='Custom Index' id='ui9'><item t='Text'/><root-item>1</root-item></item>", true);
+    frmUICustomIndex& dialog =
+        OpenNew("<item t='Custom Index' id='ui9'><item t='Text'/><root-item>1</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Custom Index");
     EXPECT_EQ(Get<QComboBox>("cmbType")->currentText(), "List based on flag value(s)");
     EXPECT_EQ(Get<QComboBox>("cmbFlagLabels")->currentText(), "<No Flag Filter>");

@@ -20,7 +20,7 @@
 // The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
-class ExhibitGalleryDialog : public ::testing::Test {
+class ExhibitGalleryDialog : public ItemDialogTest<frmUIExhibitGallery> {
 protected:
     ExhibitGalleryDialog() {
         context.ProposeName = [] { return std::string("ui03"); };
@@ -29,32 +29,11 @@ protected:
             return std::vector<std::pair<std::string, int32_t>>{{"Birth", 1}, {"Death", 2}};
         };
     }
-    frmUIExhibitGallery& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIExhibitGallery>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIExhibitGallery> form;
 };
 
 TEST_F(ExhibitGalleryDialog, NewPersonGalleryThenOk) {
     frmUIExhibitGallery& dialog =
-        Open("<item t='Exhibit Gallery'><root-item>1</root-item></item>", true);
+        OpenNew("<item t='Exhibit Gallery'><root-item>1</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Exhibit Gallery");
     EXPECT_EQ(Get<QLineEdit>("txtUrl")->text(), "ui03");
     EXPECT_EQ(Get<QLineEdit>("txtBoxHeight")->text(), "200");

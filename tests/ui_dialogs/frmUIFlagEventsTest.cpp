@@ -19,36 +19,15 @@
 
 namespace {
 
-class FlagEventDialog : public ::testing::Test {
+class FlagEventDialog : public ItemDialogTest<frmUIFlagEvents> {
 protected:
     FlagEventDialog() {
         context.Flags = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
     }
-    frmUIFlagEvents& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIFlagEvents>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIFlagEvents> form;
 };
 
 TEST_F(FlagEventDialog, EditThenOk) {
-    frmUIFlagEvents& dialog = Open("<item t='Flag Event'/>", true);
+    frmUIFlagEvents& dialog = OpenNew("<item t='Flag Event'/>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Flag Event");
     EXPECT_FALSE(Get<QComboBox>("cmbInclude")->isEnabled());
     EXPECT_EQ(Get<QPlainTextEdit>("txtMemo")->toPlainText(), "[:FLAG-VALUE:]");

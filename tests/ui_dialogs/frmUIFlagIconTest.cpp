@@ -1,6 +1,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "tests/ui_dialogs/ItemDialogFixture.h"
 
 #include "ui/dialogs/frmUIFlagIcon.h"
 #include "ui/dialogs/frmUIFlagIconAdd.h"
@@ -28,7 +29,7 @@ void WritePicture(const std::filesystem::path& path, Qt::GlobalColor color) {
     ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
 }
 
-class FlagIconDialog : public ::testing::Test {
+class FlagIconDialog : public ItemDialogTest<frmUIFlagIcon> {
 protected:
     FlagIconDialog()
         : values(XmlDoc::FromString("<values><s><n>Icons</n><p><n>Icons</n><v/></p></s></values>",
@@ -42,37 +43,17 @@ protected:
         context.InputFolder = [this] { return folder.Path(); };
         context.ValuesDocument = [this] { return &values; };
     }
-    frmUIFlagIcon& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIFlagIcon>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    void Choose(const char* combo, const QString& text) {
-        auto* box = form->findChild<QComboBox*>(combo);
-        ASSERT_TRUE(box) << combo;
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
     std::string Icons() const { return values.ToString(); }
 
     ScratchFolder folder;
     XmlDoc values;
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIFlagIcon> form;
 };
 
 } // namespace
 
 TEST_F(FlagIconDialog, EveryFieldReachesTheItemOnOK) {
     frmUIFlagIcon& dialog =
-        Open("<item t='Icon Flag' id='f1'><extra/><root-item>1</root-item></item>", true);
+        OpenNew("<item t='Icon Flag' id='f1'><extra/><root-item>1</root-item></item>");
     EXPECT_EQ(dialog.IconList()->count(), 2);
     Choose("cmbLocation", "Index Name");
     Choose("cmbPosition", "After Name");
@@ -110,7 +91,7 @@ TEST_F(FlagIconDialog, CancelLeavesItemAndIconTitlesAlone) {
 TEST_F(FlagIconDialog, AddIconCopiesTheFileUnderTheFlagsName) {
     ScratchFolder library;
     WritePicture(library.Path() / "green.PNG", Qt::green);
-    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><root-item>1</root-item></item>", true);
+    frmUIFlagIcon& dialog = OpenNew("<item t='Icon Flag'><root-item>1</root-item></item>");
     dialog.ChooseFiles = [&library](const QString&) {
         return QStringList{QString::fromStdString((library.Path() / "green.PNG").string())};
     };
@@ -144,7 +125,7 @@ TEST_F(FlagIconDialog, SelectGraphicFileGivesEveryChosenFileWithItsFolder) {
     ScratchFolder library;
     WritePicture(library.Path() / "green.PNG", Qt::green);
     WritePicture(library.Path() / "red.png", Qt::red);
-    frmUIFlagIcon& dialog = Open("<item t='Icon Flag'><root-item>1</root-item></item>", true);
+    frmUIFlagIcon& dialog = OpenNew("<item t='Icon Flag'><root-item>1</root-item></item>");
     QTimer::singleShot(0, [] {
         QFileDialog* chooser = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(

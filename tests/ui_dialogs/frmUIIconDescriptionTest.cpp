@@ -22,7 +22,7 @@
 // The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
-class IconDescriptionDialog : public ::testing::Test {
+class IconDescriptionDialog : public ItemDialogTest<frmUIIconDescription> {
 protected:
     IconDescriptionDialog() {
         context.GraphicChoices = [] { return std::string("none||big||home"); };
@@ -37,27 +37,8 @@ protected:
     std::string Graphic(const std::string& name) const {
         return program.File(name + ".png").string();
     }
-    frmUIIconDescription& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIIconDescription>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
     CPrivateTempFolder program;
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIIconDescription> form;
 };
 
 TEST_F(IconDescriptionDialog, EditEveryFieldThenOk) {

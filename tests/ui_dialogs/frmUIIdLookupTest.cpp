@@ -16,32 +16,10 @@
 
 namespace {
 
-class IdLookupDialog : public ::testing::Test {
-protected:
-    frmUIIdLookup& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIIdLookup>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIIdLookup> form;
-};
+using IdLookupDialog = ItemDialogTest<frmUIIdLookup>;
 
 TEST_F(IdLookupDialog, EditThenOk) {
-    frmUIIdLookup& dialog = Open("<item t='ID Lookup' id='ui12'/>", true);
+    frmUIIdLookup& dialog = OpenNew("<item t='ID Lookup' id='ui12'/>");
     EXPECT_EQ(dialog.windowTitle(), "Edit ID Lookup");
     EXPECT_EQ(Get<QComboBox>("cmbPageSection")->currentText(), "Content");
     EXPECT_EQ(Get<QComboBox>("cmbClear")->currentText(), "None");

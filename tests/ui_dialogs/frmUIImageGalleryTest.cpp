@@ -17,37 +17,15 @@
 // The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
-class ImageGalleryDialog : public ::testing::Test {
+class ImageGalleryDialog : public ItemDialogTest<frmUIImageGallery> {
 protected:
     ImageGalleryDialog() {
         context.InputSubFolders = [] { return std::vector<std::string>{"photos", "include"}; };
     }
-    frmUIImageGallery& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIImageGallery>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIImageGallery> form;
 };
 
 TEST_F(ImageGalleryDialog, NewGalleryThenOk) {
-    frmUIImageGallery& dialog =
-        Open("<item t='Image Gallery'><root-item>0</root-item></item>", true);
+    frmUIImageGallery& dialog = OpenNew("<item t='Image Gallery'><root-item>0</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Image Gallery");
     EXPECT_EQ(Get<QComboBox>("cmbFolder")->count(), 2);
     EXPECT_FALSE(dialog.OKButton()->isEnabled());

@@ -24,7 +24,7 @@ namespace {
 [[maybe_unused]] testing::Environment* const Offscreen =
     testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
-class LinkDialog : public ::testing::Test {
+class LinkDialog : public ItemDialogTest<frmUILink> {
 protected:
     LinkDialog() {
         context.GraphicChoices = [] { return std::string("none||home||photos"); };
@@ -33,28 +33,8 @@ protected:
             opened.push_back(page.string());
         };
     }
-    frmUILink& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUILink>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
-    ItemDialogContext context;
     std::vector<std::string> opened;
-    XmlDoc document;
-    std::unique_ptr<frmUILink> form;
 };
 
 TEST_F(LinkDialog, EditEveryFieldThenOk) {
@@ -109,7 +89,7 @@ TEST_F(LinkDialog, CancelChangesNothing) {
 }
 
 TEST_F(LinkDialog, OkFollowsTitleAndAddress) {
-    frmUILink& dialog = Open("<item t='Person Link'><root-item>1</root-item></item>", true);
+    frmUILink& dialog = OpenNew("<item t='Person Link'><root-item>1</root-item></item>");
     QPushButton* ok = dialog.OKButton();
     EXPECT_FALSE(ok->isEnabled());
     Type("txtTitle", "   ");

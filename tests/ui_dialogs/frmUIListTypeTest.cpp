@@ -18,33 +18,10 @@
 
 namespace {
 
-class ListTypeDialog : public ::testing::Test {
-protected:
-    frmUIListType& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIListType>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIListType> form;
-};
+using ListTypeDialog = ItemDialogTest<frmUIListType>;
 
 TEST_F(ListTypeDialog, NewItemEditEveryFieldThenOk) {
-    frmUIListType& dialog =
-        Open("<item t='List Type' id='ui9'><root-item>0</root-item></item>", true);
+    frmUIListType& dialog = OpenNew("<item t='List Type' id='ui9'><root-item>0</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit List Type");
     EXPECT_EQ(Get<QComboBox>("cmbListType")->currentText(), "Unordered List");
     EXPECT_EQ(Get<QComboBox>("cmbListSpacing")->currentText(), "Regular Spacing");

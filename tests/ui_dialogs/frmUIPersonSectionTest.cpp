@@ -18,29 +18,7 @@
 
 namespace {
 
-class PersonSectionDialog : public ::testing::Test {
-protected:
-    frmUIPersonSection& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIPersonSection>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIPersonSection> form;
-};
+using PersonSectionDialog = ItemDialogTest<frmUIPersonSection>;
 
 TEST_F(PersonSectionDialog, FamilySectionsEditThenOk) {
     frmUIPersonSection& dialog =

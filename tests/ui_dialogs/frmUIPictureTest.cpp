@@ -21,7 +21,7 @@
 // The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
-class PictureDialog : public ::testing::Test {
+class PictureDialog : public ItemDialogTest<frmUIPicture> {
 protected:
     PictureDialog() {
         context.GraphicChoices = [] { return std::string("none||tree"); };
@@ -34,33 +34,13 @@ protected:
     std::string Picture(const std::string& name) const {
         return input.File(name + ".png").string();
     }
-    frmUIPicture& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIPicture>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
     CPrivateTempFolder input;
     CPrivateTempFolder elsewhere;
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIPicture> form;
 };
 
 TEST_F(PictureDialog, EditThenOk) {
-    frmUIPicture& dialog = Open("<item t='Picture'><root-item>0</root-item></item>", true);
+    frmUIPicture& dialog = OpenNew("<item t='Picture'><root-item>0</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Picture");
     // Before this was fixed a picture without an image could be saved.
     EXPECT_FALSE(dialog.OKButton()->isEnabled());

@@ -18,38 +18,18 @@
 // The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
-class PlaceIndexDialog : public ::testing::Test {
+class PlaceIndexDialog : public ItemDialogTest<frmUIPlaceIndex> {
 protected:
     PlaceIndexDialog() {
         context.GraphicChoices = [] { return std::string("none||places"); };
         context.MapSiteChoices = [] { return std::string("Google||Bing"); };
     }
-    frmUIPlaceIndex& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIPlaceIndex>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const QString& name) {
-        auto* widget = form->findChild<Widget*>(name);
-        EXPECT_TRUE(widget) << name.toStdString();
-        return widget;
-    }
     QCheckBox* Option(int index) { return Get<QCheckBox>(QString("chkOptions%1").arg(index)); }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIPlaceIndex> form;
 };
 
 TEST_F(PlaceIndexDialog, EditThenOk) {
     frmUIPlaceIndex& dialog =
-        Open("<item t='Place Index'><title>Places</title><root-item>1</root-item></item>", true);
+        OpenNew("<item t='Place Index'><title>Places</title><root-item>1</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Place Index");
     // No file name yet and none proposed.
     EXPECT_FALSE(dialog.OKButton()->isEnabled());

@@ -17,34 +17,10 @@
 // The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
-class RssFeedDialog : public ::testing::Test {
-protected:
-    frmUIRssFeed& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUIRssFeed>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUIRssFeed> form;
-};
+using RssFeedDialog = ItemDialogTest<frmUIRssFeed>;
 
 TEST_F(RssFeedDialog, NewItemThenEveryField) {
-    frmUIRssFeed& dialog =
-        Open("<item t='RSS Feed' id='ui3'><root-item>0</root-item></item>", true);
+    frmUIRssFeed& dialog = OpenNew("<item t='RSS Feed' id='ui3'><root-item>0</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit RSS Feed");
     EXPECT_EQ(Get<QLineEdit>("txtMaxEntries")->text(), "5");
     EXPECT_EQ(Get<QComboBox>("cmbFormat")->currentText(), "Summary");

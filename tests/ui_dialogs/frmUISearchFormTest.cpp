@@ -18,7 +18,7 @@
 
 namespace {
 
-class SearchFormDialog : public ::testing::Test {
+class SearchFormDialog : public ItemDialogTest<frmUISearchForm> {
 protected:
     SearchFormDialog() {
         context.SaveSharedSettings = [this](const std::string&,
@@ -26,31 +26,12 @@ protected:
             shared = values;
         };
     }
-    frmUISearchForm& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUISearchForm>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
-    ItemDialogContext context;
     std::map<std::string, std::string> shared;
-    XmlDoc document;
-    std::unique_ptr<frmUISearchForm> form;
 };
 
 TEST_F(SearchFormDialog, EditThenOk) {
-    frmUISearchForm& dialog = Open("<item t='Search'/>", true);
+    frmUISearchForm& dialog = OpenNew("<item t='Search'/>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Search");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     QTest::keyClicks(Get<QLineEdit>("txtTitle"), "Find");

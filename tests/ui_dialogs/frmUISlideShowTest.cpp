@@ -19,7 +19,7 @@
 // The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
-class SlideShowDialog : public ::testing::Test {
+class SlideShowDialog : public ItemDialogTest<frmUISlideShow> {
 protected:
     SlideShowDialog() {
         std::ofstream(program.File("effects.xml"))
@@ -27,32 +27,12 @@ protected:
         context.ProgramFolder = program.Path();
         context.InputSubFolders = [] { return std::vector<std::string>{"slides"}; };
     }
-    frmUISlideShow& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUISlideShow>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
     CPrivateTempFolder program;
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUISlideShow> form;
 };
 
 TEST_F(SlideShowDialog, NewShowThenOk) {
-    frmUISlideShow& dialog = Open("<item t='SlideShow'><root-item>0</root-item></item>", true);
+    frmUISlideShow& dialog = OpenNew("<item t='SlideShow'><root-item>0</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit SlideShow");
     EXPECT_EQ(Get<QLineEdit>("txtParameters")->text(), "speed:0");
     EXPECT_FALSE(Get<QLineEdit>("txtListWidth")->isEnabled());

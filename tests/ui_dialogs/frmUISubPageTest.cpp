@@ -25,28 +25,12 @@ namespace {
 [[maybe_unused]] testing::Environment* const Offscreen =
     testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
-class SubPageDialog : public ::testing::Test {
+class SubPageDialog : public ItemDialogTest<frmUISubPage> {
 protected:
     SubPageDialog() {
         context.GraphicChoices = [] { return std::string("none||home||photos"); };
         context.ProposeName = [] { return std::string("ui12"); };
     }
-    frmUISubPage& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUISubPage>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
     void TypeArea(const char* box, const QString& text) {
         auto* area = Get<QPlainTextEdit>(box);
         area->setFocus();
@@ -54,11 +38,6 @@ protected:
         QTest::keyClick(area, Qt::Key_Delete);
         QTest::keyClicks(area, text);
     }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUISubPage> form;
 };
 
 TEST_F(SubPageDialog, EditEveryFieldThenOk) {
@@ -104,7 +83,7 @@ TEST_F(SubPageDialog, EditEveryFieldThenOk) {
 }
 
 TEST_F(SubPageDialog, NewPageNeedsATitle) {
-    frmUISubPage& dialog = Open("<item t='SubPage' id='ui9'><root-item>1</root-item></item>", true);
+    frmUISubPage& dialog = OpenNew("<item t='SubPage' id='ui9'><root-item>1</root-item></item>");
     EXPECT_FALSE(Get<QComboBox>("cmbPageSection")->isVisible());
     EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui12");
     EXPECT_EQ(Get<QComboBox>("cmbPageSet")->currentText(), "User Pages");

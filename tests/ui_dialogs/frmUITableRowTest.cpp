@@ -18,27 +18,10 @@
 
 namespace {
 
-class TableRowDialog : public ::testing::Test {
+class TableRowDialog : public ItemDialogTest<frmUITableRow> {
 protected:
-    frmUITableRow& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUITableRow>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const QString& name) {
-        auto* widget = form->findChild<Widget*>(name);
-        EXPECT_TRUE(widget) << name.toStdString();
-        return widget;
-    }
     QPlainTextEdit* Cell(int number) {
         return Get<QPlainTextEdit>(QString("txtProps%1").arg(number - 1));
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
     }
     std::string EnabledCells() {
         std::string enabled;
@@ -46,15 +29,10 @@ protected:
             enabled += Cell(i)->isEnabled() ? '1' : '0';
         return enabled;
     }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUITableRow> form;
 };
 
 TEST_F(TableRowDialog, NewRowEditEveryFieldThenOk) {
-    frmUITableRow& dialog = Open("<item t='Row' id='ui8'><root-item>0</root-item></item>", true);
+    frmUITableRow& dialog = OpenNew("<item t='Row' id='ui8'><root-item>0</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Table Row");
     EXPECT_EQ(Get<QComboBox>("cmbRowType")->currentText(), "Data");
     EXPECT_EQ(Get<QComboBox>("cmbCells")->currentText(), "2");

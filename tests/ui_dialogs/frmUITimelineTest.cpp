@@ -23,42 +23,33 @@
 
 namespace {
 
-class TimelineDialog : public ::testing::Test {
+class TimelineDialog : public ItemDialogTest<frmUITimeline> {
 protected:
     TimelineDialog() {
         context.ProposeName = [] { return std::string("ui12"); };
         context.DateFormats = [] { return std::string("d Mmm yyyy||yyyy"); };
     }
-    frmUITimeline& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUITimeline>(context, nullptr);
-        form->SetEntryEditor([this](const TimelineEntry& entry) -> std::optional<TimelineEntry> {
-            edited.push_back(entry);
-            return nextEntry;
-        });
-        form->SetDeleteQuestion([this](const std::string& title) {
-            asked.push_back(title);
-            return answerDelete;
-        });
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
+    // The entry editor and the delete question answer from the fixture.
+    frmUITimeline& Open(const std::string& itemXml) {
+        return ItemDialogTest::Open(itemXml, Hooks());
     }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
+    frmUITimeline& OpenNew(const std::string& itemXml) {
+        return ItemDialogTest::OpenNew(itemXml, Hooks());
     }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
+    std::function<void(frmUITimeline&)> Hooks() {
+        return [this](frmUITimeline& form) {
+            form.SetEntryEditor([this](const TimelineEntry& entry) -> std::optional<TimelineEntry> {
+                edited.push_back(entry);
+                return nextEntry;
+            });
+            form.SetDeleteQuestion([this](const std::string& title) {
+                asked.push_back(title);
+                return answerDelete;
+            });
+        };
     }
     void Click(const char* button) { QTest::mouseClick(Get<QPushButton>(button), Qt::LeftButton); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUITimeline> form;
     std::optional<TimelineEntry> nextEntry;
     std::vector<TimelineEntry> edited;
     std::vector<std::string> asked;
@@ -67,7 +58,7 @@ protected:
 
 TEST_F(TimelineDialog, NewChartNeedsTitleAndEntry) {
     frmUITimeline& dialog =
-        Open("<item t='Chart' st='Timeline' id='ui12'><root-item>1</root-item></item>", true);
+        OpenNew("<item t='Chart' st='Timeline' id='ui12'><root-item>1</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Timeline Chart");
     EXPECT_EQ(Get<QLineEdit>("txtFilename")->text(), "ui12");
     EXPECT_EQ(Get<QComboBox>("cmbNameOptions")->currentText(), "Name (Middle Initials)");
@@ -141,12 +132,8 @@ TEST_F(TimelineDialog, EditAndDeleteAskFirst) {
 
 // Add opens the entry dialog itself; its OK adds the entry.
 TEST_F(TimelineDialog, AddOpensTheEntryDialog) {
-    document = LinkItemDocument("<item t='Chart' st='Timeline'><title>T</title><url>t</url>"
-                                "<box-height>31</box-height><root-item>1</root-item></item>");
-    form = std::make_unique<frmUITimeline>(context, nullptr);
-    form->SetItem(LinkItem(document));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ItemDialogTest::Open("<item t='Chart' st='Timeline'><title>T</title><url>t</url>"
+                         "<box-height>31</box-height><root-item>1</root-item></item>");
     QTimer::singleShot(0, [] {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* entry = qobject_cast<frmUITimelineEntry*>(window);
@@ -156,10 +143,10 @@ TEST_F(TimelineDialog, AddOpensTheEntryDialog) {
             }
     });
     Click("cmdAdd");
-    ASSERT_EQ(form->Model().Entries().size(), 1u);
-    EXPECT_EQ(form->Model().Entries()[0],
+    ASSERT_EQ(Dialog().Model().Entries().size(), 1u);
+    EXPECT_EQ(Dialog().Model().Entries()[0],
               (TimelineEntry{"Kings", "red", "Timeline Person", "4", "", ""}));
-    EXPECT_TRUE(form->OKButton()->isEnabled());
+    EXPECT_TRUE(Dialog().OKButton()->isEnabled());
 }
 
 TEST(TimelineEntryWindow, TypeBoxesFileChooserAndOk) {

@@ -20,37 +20,16 @@
 
 namespace {
 
-class TagGroupDialog : public ::testing::Test {
+class TagGroupDialog : public ItemDialogTest<frmUTagGroups> {
 protected:
     TagGroupDialog() {
         context.Flags = [] { return std::vector<ItemDialogContext::Flag>{{"Living", "?NY"}}; };
         context.UserTagTypes = [] { return std::vector<std::string>{"Death", "Birth"}; };
     }
-    frmUTagGroups& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUTagGroups>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const char* name) {
-        return Child<Widget>(*form, name);
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    void Type(const char* box, const QString& text) { Retype(Get<QLineEdit>(box), text); }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
-
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUTagGroups> form;
 };
 
 TEST_F(TagGroupDialog, NewItemOpensOnTagFilterWithOkDisabled) {
-    frmUTagGroups& dialog = Open("<item t='Tag Group'/>", true);
+    frmUTagGroups& dialog = OpenNew("<item t='Tag Group'/>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Tag Group");
     auto* pages = Get<QTabWidget>("tabPages");
     EXPECT_EQ(pages->currentIndex(), CTagGroupDialogModel::TagFilterPage);

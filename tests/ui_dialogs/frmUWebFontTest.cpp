@@ -19,7 +19,7 @@
 // The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
-class WebFontDialog : public ::testing::Test {
+class WebFontDialog : public ItemDialogTest<frmUWebFont> {
 protected:
     WebFontDialog() {
         std::ofstream(program.File("webfonts.xml"))
@@ -29,33 +29,12 @@ protected:
         std::ofstream(program.File("font-preview.htm")) << "<p><%=FontName%></p>";
         context.ProgramFolder = program.Path();
     }
-    frmUWebFont& Open(const std::string& itemXml, bool isNew = false) {
-        document = isNew ? NewItemDocument(itemXml) : LinkItemDocument(itemXml);
-        form = std::make_unique<frmUWebFont>(context, nullptr);
-        form->SetItem(LinkItem(document));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return *form;
-    }
-    template <class Widget>
-    Widget* Get(const QString& name) {
-        auto* widget = form->findChild<Widget*>(name);
-        EXPECT_TRUE(widget) << name.toStdString();
-        return widget;
-    }
-    void Choose(const char* combo, const QString& text) {
-        ChooseEntry(Get<QComboBox>(combo), text);
-    }
-    std::string Saved() const { return XmlDoc::OuterXml(LinkItem(document)); }
 
     CPrivateTempFolder program;
-    ItemDialogContext context;
-    XmlDoc document;
-    std::unique_ptr<frmUWebFont> form;
 };
 
 TEST_F(WebFontDialog, ChooseAFamilyThenOk) {
-    frmUWebFont& dialog = Open("<item t='Web Font'><root-item>1</root-item></item>", true);
+    frmUWebFont& dialog = OpenNew("<item t='Web Font'><root-item>1</root-item></item>");
     EXPECT_EQ(dialog.windowTitle(), "Edit Web Font");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     EXPECT_FALSE(Get<QCheckBox>("chkVariants0")->isVisible());

@@ -14,8 +14,8 @@ TEST(BuildProgressTest, StepsAndCountsComeFromTheStatusTexts) {
 
     progress.Take("Person pages");
     EXPECT_EQ(progress.Step(), "Person pages");
-    EXPECT_EQ(progress.StepNumber(), 12);
-    EXPECT_EQ(CBuildProgress::StepCount(), 17)
+    EXPECT_EQ(progress.StepNumber(), 13);
+    EXPECT_EQ(CBuildProgress::StepCount(), 18)
         << "the removal of the previous site is a step of its own";
     progress.Take("Person page 12 of 400");
     progress.Take("ID #77");

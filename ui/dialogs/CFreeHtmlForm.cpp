@@ -66,15 +66,14 @@ void CFreeHtmlForm::Build(const Labels& labels) {
         BindCombo(m_level, m_model.Block().Level);
     BindCombo(m_clear, m_model.Block().Clear);
     BindText(m_content, m_model.Block().Text);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.SetPageSectionIndex(index); });
+    BindPageSection(m_pageSection, m_model.Block().PageSection);
 }
 
 void CFreeHtmlForm::ShowItem() {
     const CFreeHtmlDialogModel& model = m_model;
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowText(m_title, model.Frame().Title);
-    ShowCombo(m_pageSection, model.PageSectionList(), model.PageSectionIndex());
+    ShowPageSection(m_pageSection, m_model.Block().PageSection);
     if (m_level)
         ShowCombo(m_level, model.LevelList(), model.Block().Level);
     ShowCombo(m_clear, model.ClearList(), model.Block().Clear);

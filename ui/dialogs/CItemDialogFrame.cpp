@@ -252,8 +252,7 @@ void CItemDialogFrame::BindHeadingRows(const HeadingRows& rows, bool& showTitle,
     BindText(rows.Title, m_model.Frame().Title);
     BindCheck(rows.Enabled, m_model.Frame().Enabled);
     BindCheck(rows.ShowTitle, showTitle);
-    connect(rows.PageSection, &QComboBox::activated, this,
-            [&section](int index) { section.SetIndex(index); });
+    BindPageSection(rows.PageSection, section);
 }
 
 void CItemDialogFrame::ShowHeadingRows(const HeadingRows& rows, bool showTitle,
@@ -261,7 +260,15 @@ void CItemDialogFrame::ShowHeadingRows(const HeadingRows& rows, bool showTitle,
     ShowText(rows.Title, m_model.Frame().Title);
     ShowCheck(rows.Enabled, m_model.Frame().Enabled);
     ShowCheck(rows.ShowTitle, showTitle);
-    ShowCombo(rows.PageSection, CPageSectionChoice::Choices(), section.Index());
+    ShowPageSection(rows.PageSection, section);
+}
+
+void CItemDialogFrame::BindPageSection(QComboBox* combo, CPageSectionChoice& section) {
+    connect(combo, &QComboBox::activated, this, [&section](int index) { section.SetIndex(index); });
+}
+
+void CItemDialogFrame::ShowPageSection(QComboBox* combo, const CPageSectionChoice& section) {
+    ShowCombo(combo, CPageSectionChoice::Choices(), section.Index());
 }
 
 CItemDialogFrame::FlagFilterRows

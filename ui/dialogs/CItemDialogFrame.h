@@ -131,6 +131,10 @@ protected:
     void BindHeadingRows(const HeadingRows& rows, bool& showTitle, CPageSectionChoice& section);
     void ShowHeadingRows(const HeadingRows& rows, bool showTitle,
                          const CPageSectionChoice& section);
+    // The "Page Section" drop-down of a custom page's child item: its three entries, the
+    // stored section chosen (none for a stored text that names no section).
+    void BindPageSection(QComboBox* combo, CPageSectionChoice& section);
+    static void ShowPageSection(QComboBox* combo, const CPageSectionChoice& section);
     // A person flag filter: "&Flag:" ("cmbFlagLabels") with the include choice ("cmbInclude")
     // beside it, "&Values:" ("txtFlagValues") and the hint of the flag's values ("lblFlagValues").
     struct FlagFilterRows {

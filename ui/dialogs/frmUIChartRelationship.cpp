@@ -162,7 +162,7 @@ void frmUIChartRelationship::ShowItem() {
     ShowPageRows({m_fileName, m_menu, m_image});
     ShowCheck(m_showTitle, c.ShowTitle);
     ShowEditableCombo(m_align, Model::SplitChoices(Model::AlignChoices), c.Align);
-    ShowCombo(m_clear, Model::SplitChoices(Model::ClearChoices), c.Clear);
+    ShowCombo(m_clear, Model::ClearList(), c.Clear);
     ShowCheck(m_chartList, c.ShowInChartList);
     m_pageParts->ShowParts();
     ShowText(m_person1, c.Person1);

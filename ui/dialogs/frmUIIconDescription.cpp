@@ -85,8 +85,7 @@ void frmUIIconDescription::Bind() {
     BindCombo(m_image, m_model.Icon().Graphic);
     BindCombo(m_button, m_model.Icon().Button);
     BindText(m_description, m_model.Icon().Description);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.SetPageSectionIndex(index); });
+    BindPageSection(m_pageSection, m_model.Icon().PageSection);
     connect(m_type, &QComboBox::activated, this, [this] {
         RefreshControls();
         m_model.IsImage() ? ShowImagePreview() : ShowButtonPreview();
@@ -101,7 +100,7 @@ void frmUIIconDescription::ShowItem() {
     ShowCombo(m_type, m_model.TypeList(), icon.Type);
     ShowCombo(m_image, m_model.GraphicList(), icon.Graphic);
     ShowCombo(m_button, m_model.ButtonList(), icon.Button);
-    ShowCombo(m_pageSection, m_model.PageSectionList(), m_model.PageSectionIndex());
+    ShowPageSection(m_pageSection, m_model.Icon().PageSection);
     ShowText(m_description, icon.Description);
     RefreshControls();
     m_model.IsImage() ? ShowImagePreview() : ShowButtonPreview();

@@ -20,8 +20,7 @@ frmUIIdLookup::frmUIIdLookup(const ItemDialogContext& context, QWidget* owner)
     form->addRow("T&itle:", m_title);
     m_pageSection = new QComboBox(this);
     m_pageSection->setObjectName("cmbPageSection");
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.SetPageSectionIndex(index); });
+    BindPageSection(m_pageSection, m_model.Lookup().PageSection);
     form->addRow("Page Section:", m_pageSection);
     m_clear = new QComboBox(this);
     m_clear->setObjectName("cmbClear");
@@ -33,7 +32,7 @@ frmUIIdLookup::frmUIIdLookup(const ItemDialogContext& context, QWidget* owner)
 void frmUIIdLookup::ShowItem() {
     ShowCheck(m_enabled, m_model.Frame().Enabled);
     ShowText(m_title, m_model.Frame().Title);
-    ShowCombo(m_pageSection, m_model.PageSectionList(), m_model.PageSectionIndex());
+    ShowPageSection(m_pageSection, m_model.Lookup().PageSection);
     ShowCombo(m_clear, m_model.ClearList(), m_model.Lookup().Clear);
     UpdateOK();
 }

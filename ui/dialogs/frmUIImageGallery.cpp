@@ -78,8 +78,7 @@ void frmUIImageGallery::Bind() {
     BindText(m_boxHeight, gallery.BoxHeight);
     BindText(m_thumbWidth, gallery.ThumbWidth);
     BindText(m_thumbHeight, gallery.ThumbHeight);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.SetPageSectionIndex(index); });
+    BindPageSection(m_pageSection, m_model.Gallery().PageSection);
     connect(m_thumbOption, &QComboBox::activated, this, &frmUIImageGallery::RefreshControls);
 }
 
@@ -89,7 +88,7 @@ void frmUIImageGallery::ShowItem() {
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowText(m_title, model.Frame().Title);
     ShowCheck(m_showTitle, gallery.ShowTitle);
-    ShowCombo(m_pageSection, model.PageSectionList(), model.PageSectionIndex());
+    ShowPageSection(m_pageSection, m_model.Gallery().PageSection);
     ShowCombo(m_folder, model.FolderList(), gallery.Folder);
     ShowCombo(m_clear, model.ClearList(), gallery.Clear);
     ShowCombo(m_thumbOption, model.ThumbOptionList(), gallery.ThumbOption);

@@ -107,8 +107,7 @@ void frmUILink::Bind() {
     BindCombo(m_generations, m_model.Link().Generations);
     BindCheck(m_target, m_model.Link().TargetTop);
     BindText(m_description, m_model.Link().Description);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.SetPageSectionIndex(index); });
+    BindPageSection(m_pageSection, m_model.Link().PageSection);
     connect(m_findPerson, &QToolButton::clicked, this, &frmUILink::FindPerson);
 }
 
@@ -141,7 +140,7 @@ void frmUILink::ShowItem() {
     ShowText(m_url, model.Frame().Url);
     ShowCombo(m_menu, model.MenuChoices(), model.Frame().Menu);
     ShowCombo(m_image, model.ImageChoices(), model.Frame().Image);
-    ShowCombo(m_pageSection, model.PageSectionList(), model.PageSectionIndex());
+    ShowPageSection(m_pageSection, m_model.Link().PageSection);
     ShowCombo(m_generations, model.GenerationsList(), model.Link().Generations);
     ShowCheck(m_target, model.Link().TargetTop);
     ShowText(m_description, model.Link().Description);

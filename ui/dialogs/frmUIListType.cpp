@@ -42,15 +42,14 @@ void frmUIListType::Bind() {
     BindCombo(m_listType, m_model.Frame().Title);
     BindCombo(m_spacing, m_model.List().Spacing);
     BindText(m_style, m_model.List().Style);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.PageSection().SetIndex(index); });
+    BindPageSection(m_pageSection, m_model.PageSection());
 }
 
 void frmUIListType::ShowItem() {
     const CListTypeDialogModel& model = m_model;
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowCombo(m_listType, model.ListTypeList(), model.Frame().Title);
-    ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
+    ShowPageSection(m_pageSection, model.PageSection());
     ShowCombo(m_spacing, model.SpacingList(), model.List().Spacing);
     ShowText(m_style, model.List().Style);
 }

@@ -156,8 +156,7 @@ void frmUIPicture::Bind() {
     BindCheck(m_target, picture.TargetTop);
     connect(m_alignment, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { m_model.Picture().Alignment = text.toStdString(); });
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.SetPageSectionIndex(index); });
+    BindPageSection(m_pageSection, m_model.Picture().PageSection);
     connect(m_image, &QComboBox::activated, this, [this](int index) {
         m_model.SelectImage(m_image->itemText(index).toStdString());
         RefreshPreview();
@@ -182,7 +181,7 @@ void frmUIPicture::ShowItem() {
     const auto& picture = model.Picture();
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowCombo(m_image, model.ImageList(), picture.Image);
-    ShowCombo(m_pageSection, model.PageSectionList(), model.PageSectionIndex());
+    ShowPageSection(m_pageSection, m_model.Picture().PageSection);
     ShowCheck(m_useCaption, picture.UseCaption);
     ShowText(m_caption, picture.Caption);
     ShowText(m_htmlTitle, picture.HtmlTitle);

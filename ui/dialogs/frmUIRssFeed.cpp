@@ -63,8 +63,7 @@ void frmUIRssFeed::Bind() {
     BindText(m_maxEntries, m_model.Feed().MaxEntries);
     BindCombo(m_format, m_model.Feed().Format);
     BindText(m_userClass, m_model.Feed().UserClass);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.SetPageSectionIndex(index); });
+    BindPageSection(m_pageSection, m_model.Feed().PageSection);
 }
 
 void frmUIRssFeed::ShowItem() {
@@ -72,7 +71,7 @@ void frmUIRssFeed::ShowItem() {
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowText(m_title, model.Frame().Title);
     ShowCheck(m_showTitle, model.Feed().ShowTitle);
-    ShowCombo(m_pageSection, model.PageSectionList(), model.PageSectionIndex());
+    ShowPageSection(m_pageSection, m_model.Feed().PageSection);
     ShowText(m_url, model.Frame().Url);
     ShowText(m_maxEntries, model.Feed().MaxEntries);
     ShowCombo(m_format, model.FormatList(), model.Feed().Format);

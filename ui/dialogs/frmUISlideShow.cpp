@@ -117,8 +117,7 @@ void frmUISlideShow::Bind() {
     BindText(m_listWidth, show.ListWidth);
     BindCheck(m_showCaption, show.ShowCaption);
     BindText(m_captionHeight, show.CaptionHeight);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.SetPageSectionIndex(index); });
+    BindPageSection(m_pageSection, m_model.Show().PageSection);
     connect(m_effect, &QComboBox::activated, this, [this](int index) {
         m_model.ChooseEffect(m_effect->itemText(index).toStdString());
         ShowText(m_parameters, m_model.Show().Parameters);
@@ -134,7 +133,7 @@ void frmUISlideShow::ShowItem() {
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowText(m_title, model.Frame().Title);
     ShowCheck(m_showTitle, show.ShowTitle);
-    ShowCombo(m_pageSection, model.PageSectionList(), model.PageSectionIndex());
+    ShowPageSection(m_pageSection, m_model.Show().PageSection);
     ShowCombo(m_folder, model.FolderList(), show.Folder);
     ShowText(m_width, show.Width);
     ShowText(m_height, show.Height);

@@ -83,8 +83,7 @@ void frmUISubPage::Bind() {
     BindPageRows({m_fileName, m_menu, m_image});
     BindCombo(m_pageSet, m_model.Page().PageSet);
     BindText(m_mainContent, m_model.Page().Contents);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.SetPageSectionIndex(index); });
+    BindPageSection(m_pageSection, m_model.Page().PageSection);
 }
 
 void frmUISubPage::ShowItem() {
@@ -95,7 +94,7 @@ void frmUISubPage::ShowItem() {
     // The main page's file name cannot change: a disabled box shows it greyed.
     m_fileName->setEnabled(!model.FileNameLocked());
     ShowCombo(m_pageSet, model.PageSetList(), model.Page().PageSet);
-    ShowCombo(m_pageSection, model.PageSectionList(), model.PageSectionIndex());
+    ShowPageSection(m_pageSection, m_model.Page().PageSection);
     m_pageSection->setVisible(model.ShowsPageSection());
     m_pageSectionLabel->setVisible(model.ShowsPageSection());
     ShowText(m_mainContent, model.Page().Contents);

@@ -58,8 +58,7 @@ void frmUITableRow::Bind() {
     BindCombo(m_cells, m_model.Row().Cells);
     for (std::size_t i = 0; i < m_cellBoxes.size(); ++i)
         BindText(m_cellBoxes[i], m_model.Row().Cell[i]);
-    connect(m_pageSection, &QComboBox::activated, this,
-            [this](int index) { m_model.PageSection().SetIndex(index); });
+    BindPageSection(m_pageSection, m_model.PageSection());
     connect(m_cells, &QComboBox::activated, this, &frmUITableRow::EnableCells);
 }
 
@@ -67,7 +66,7 @@ void frmUITableRow::ShowItem() {
     const CTableRowDialogModel& model = m_model;
     ShowCheck(m_enabled, model.Frame().Enabled);
     ShowCombo(m_rowType, model.RowTypeList(), model.Row().RowType);
-    ShowCombo(m_pageSection, CPageSectionChoice::Choices(), model.PageSection().Index());
+    ShowPageSection(m_pageSection, model.PageSection());
     ShowCombo(m_cells, model.CellCountList(), model.Row().Cells);
     for (std::size_t i = 0; i < m_cellBoxes.size(); ++i)
         ShowText(m_cellBoxes[i], model.Row().Cell[i]);

@@ -151,7 +151,6 @@ public:
     // The lists; each shows its entry equal to the value (ignoring case).
     static const std::vector<std::string>& List(const char* choices);
     static constexpr const char* AlignChoices = "Left||Center||Right";
-    static constexpr const char* ClearChoices = "None||Left||Right||Both";
     static constexpr const char* GenerationsPerPageChoices =
         "4 generations||5 generations||6 generations";
     static constexpr const char* NameChoices = "Full Name||Name (Middle Initials)||Surname Only";

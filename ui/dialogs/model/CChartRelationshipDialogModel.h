@@ -11,7 +11,6 @@
 class CChartRelationshipDialogModel : public CItemDialogModel {
 public:
     static constexpr const char* AlignChoices = "Left||Center||Right";
-    static constexpr const char* ClearChoices = "None||Left||Right||Both";
     static constexpr const char* NameChoices = "Full Name||Name (Middle Initials)||Surname Only";
     static constexpr const char* LifespanOptionChoices =
         "No lifespan in box||Lifespan on subject line||Lifespan on second line||"

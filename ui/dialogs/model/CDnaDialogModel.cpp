@@ -15,9 +15,8 @@ std::string Flag(bool value) {
 CDnaDialogModel::CDnaDialogModel(const ItemDialogContext& context,
                                  modSubItems::SubItemMaker newGroup)
     : CItemDialogModel(context), m_align(SplitChoices(AlignChoices)),
-      m_clear(SplitChoices(ClearChoices)), m_dnaTypes(SplitChoices(DnaTypeChoices)),
-      m_modal(SplitChoices(ModalChoices)), m_names(SplitChoices(NameChoices)),
-      m_markerSets(SplitChoices(MarkerSetChoices)),
+      m_dnaTypes(SplitChoices(DnaTypeChoices)), m_modal(SplitChoices(ModalChoices)),
+      m_names(SplitChoices(NameChoices)), m_markerSets(SplitChoices(MarkerSetChoices)),
       m_markerDisplays(SplitChoices(MarkerDisplayChoices)),
       m_haplogroups(SplitChoices(HaplogroupChoices)), m_comments(SplitChoices(CommentChoices)),
       m_groups(std::move(newGroup)) {}
@@ -77,7 +76,7 @@ void CDnaDialogModel::LoadItem(XmlNode item) {
     check("show-title", g.ShowTitle);
     g.Caption = CrLf(Text(item, "caption", g.Caption));
     g.Align = Text(item, "align", g.Align);
-    LoadChoice(item, "clear", m_clear, g.Clear);
+    LoadChoice(item, "clear", ClearList(), g.Clear);
     LoadChoice(item, "dna-type", m_dnaTypes, g.DnaType);
     if (Has(item, "test-id"))
         m_testId = Text(item, "test-id");

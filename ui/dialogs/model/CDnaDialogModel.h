@@ -16,7 +16,6 @@ class CDnaDialogModel : public CItemDialogModel {
 public:
     static constexpr const char* GroupElement = "dna-group";
     static constexpr const char* AlignChoices = "Left||Center||Right";
-    static constexpr const char* ClearChoices = "None||Left||Right||Both";
     static constexpr const char* DnaTypeChoices = "Y-DNA";
     static constexpr const char* ModalChoices =
         "None||From all groups||Use 1st person in 1st group";
@@ -70,7 +69,6 @@ public:
     XmlNode GroupList() const { return m_groupList.Root(); }
 
     const std::vector<std::string>& AlignList() const { return m_align; }
-    const std::vector<std::string>& ClearList() const { return m_clear; }
     const std::vector<std::string>& DnaTypeList() const { return m_dnaTypes; }
     const std::vector<std::string>& ModalList() const { return m_modal; }
     const std::vector<std::string>& NameList() const { return m_names; }
@@ -95,8 +93,8 @@ private:
     GridState m_grid;
     std::vector<DnaTest> m_tests;
     std::string m_testId;
-    std::vector<std::string> m_align, m_clear, m_dnaTypes, m_modal, m_names, m_markerSets,
-        m_markerDisplays, m_haplogroups, m_comments;
+    std::vector<std::string> m_align, m_dnaTypes, m_modal, m_names, m_markerSets, m_markerDisplays,
+        m_haplogroups, m_comments;
     CWorkingSubItems m_groupList;
     modSubItems m_groups;
 };

@@ -2,8 +2,7 @@
 
 CFreeHtmlDialogModel::CFreeHtmlDialogModel(const ItemDialogContext& context,
                                            const std::string& newClear)
-    : CItemDialogModel(context), m_newClear(newClear),
-      m_pageSections(SplitChoices(PageSectionChoices)), m_clears(SplitChoices(ClearChoices)) {}
+    : CItemDialogModel(context), m_newClear(newClear) {}
 
 void CFreeHtmlDialogModel::SetupMode() {
     m_levels = HasLevel() ? SplitChoices(LevelChoices) : std::vector<std::string>();
@@ -15,7 +14,7 @@ void CFreeHtmlDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
     // The page writers take an item whose "enabled" is "1".
     Frame().Enabled = StoredCheck(item, "enabled", true);
-    m_block.PageSection = Text(item, "ps", "0");
+    m_block.PageSection.Load(Text(item, "ps", "0"));
     if (HasLevel()) {
         const std::string level = Text(item, "level");
         const int32_t index = ChoiceIndex(m_levels, level);
@@ -26,29 +25,17 @@ void CFreeHtmlDialogModel::LoadItem(XmlNode item) {
     // A new item starts with the dialog's clearing; a stored one without "clear" is shown as
     // the page writer reads it, so OK does not change its page.
     const std::string clear = Stored(item, "clear", m_newClear, "None");
-    const int32_t index = ChoiceIndex(m_clears, clear);
-    m_block.Clear = index >= 0 ? m_clears[static_cast<std::size_t>(index)] : clear;
+    const int32_t index = ChoiceIndex(ClearList(), clear);
+    m_block.Clear = index >= 0 ? ClearList()[static_cast<std::size_t>(index)] : clear;
     m_block.Text = CrLf(Text(item, "text"));
 }
 
 void CFreeHtmlDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
-    AddElement(item, "ps", m_block.PageSection);
+    AddElement(item, "ps", m_block.PageSection.Stored());
     if (HasLevel())
         AddElement(item, "level", m_block.Level);
     AddElement(item, "clear", m_block.Clear);
     AddElement(item, "text", m_block.Text);
-}
-
-int32_t CFreeHtmlDialogModel::PageSectionIndex() const {
-    const std::string& stored = m_block.PageSection;
-    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
-        return stored[0] - '0';
-    return -1;
-}
-
-void CFreeHtmlDialogModel::SetPageSectionIndex(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
-        m_block.PageSection = std::to_string(index);
 }

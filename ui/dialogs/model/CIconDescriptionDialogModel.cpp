@@ -27,7 +27,7 @@ void ReplaceAll(std::string& text, const std::string& field, const std::string& 
 
 CIconDescriptionDialogModel::CIconDescriptionDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_types(SplitChoices(TypeChoices)),
-      m_buttons(SplitChoices(ButtonChoices)), m_pageSections(SplitChoices(PageSectionChoices)) {
+      m_buttons(SplitChoices(ButtonChoices)) {
     m_icon.Graphic = GraphicList().front();
     m_icon.Button = m_buttons.front();
 }
@@ -46,7 +46,7 @@ void CIconDescriptionDialogModel::LoadItem(XmlNode item) {
             index >= 0 ? list[static_cast<std::size_t>(index)] : title;
     }
     Frame().Enabled = StoredCheck(item, "enabled", true);
-    m_icon.PageSection = Text(item, "ps", "0");
+    m_icon.PageSection.Load(Text(item, "ps", "0"));
     m_icon.Description = CrLf(Text(item, "description"));
 }
 
@@ -54,24 +54,12 @@ void CIconDescriptionDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "type", m_icon.Type);
     AddElement(item, "title", IsImage() ? m_icon.Graphic : m_icon.Button);
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
-    AddElement(item, "ps", m_icon.PageSection);
+    AddElement(item, "ps", m_icon.PageSection.Stored());
     AddElement(item, "description", m_icon.Description);
 }
 
 std::string CIconDescriptionDialogModel::Missing() const {
     return IsImage() && IsBlank(m_icon.Graphic) ? "Choose a graphic." : "";
-}
-
-int32_t CIconDescriptionDialogModel::PageSectionIndex() const {
-    const std::string& stored = m_icon.PageSection;
-    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
-        return stored[0] - '0';
-    return -1;
-}
-
-void CIconDescriptionDialogModel::SetPageSectionIndex(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
-        m_icon.PageSection = std::to_string(index);
 }
 
 std::string CIconDescriptionDialogModel::ButtonPreviewHtml(const std::string& background) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CPageSectionChoice.h"
 
 #include <filesystem>
 
@@ -11,7 +12,6 @@ public:
     static constexpr const char* ImageType = "Image";
     static constexpr const char* ButtonType = "Button Image";
     static constexpr const char* TypeChoices = "Image||Button Image";
-    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
     static constexpr const char* ButtonChoices =
         "Previous||Next||Up||Down||Fast Rewind||Fast Forward||Play||Pause||Left||Right||Stop||"
         "Close||Plus||Minus||Open||Link||List Open||List Close";
@@ -24,8 +24,7 @@ public:
         std::string Type = ImageType;
         std::string Graphic;
         std::string Button;
-        // The stored text: "0" Content, "1" SideBar, "2" Extra.
-        std::string PageSection = "0";
+        CPageSectionChoice PageSection;
         // Lines end in CR LF.
         std::string Description;
     };
@@ -44,10 +43,6 @@ public:
     const std::vector<std::string>& TypeList() const { return m_types; }
     const std::vector<std::string>& GraphicList() const { return ImageChoices(); }
     const std::vector<std::string>& ButtonList() const { return m_buttons; }
-    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
-    // -1 for a stored text that is not "0", "1" or "2" (it is written back as it was).
-    int32_t PageSectionIndex() const;
-    void SetPageSectionIndex(int32_t index);
 
     // The button preview page: the template with its two fields filled, or "" when the
     // template cannot be read. background is six hexadecimal digits.
@@ -71,5 +66,4 @@ private:
     IconState m_icon;
     std::vector<std::string> m_types;
     std::vector<std::string> m_buttons;
-    std::vector<std::string> m_pageSections;
 };

@@ -1,8 +1,7 @@
 #include "ui/dialogs/model/CImageGalleryDialogModel.h"
 
 CImageGalleryDialogModel::CImageGalleryDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_pageSections(SplitChoices(PageSectionChoices)),
-      m_clears(SplitChoices(ClearChoices)),
+    : CItemDialogModel(context),
       m_thumbOptions(SplitChoices(ThumbOptionChoices)), m_folders{NoFolder} {
     if (context.InputSubFolders)
         for (std::string& name : context.InputSubFolders())
@@ -28,11 +27,11 @@ void CImageGalleryDialogModel::LoadItem(XmlNode item) {
     Frame().Enabled = IsNew() ? Check(item, "enabled", true) : Text(item, "enabled") == "1";
     Frame().Title = CrLf(Text(item, "title"));
     gallery.ShowTitle = Check(item, "show-title", false);
-    gallery.PageSection = Text(item, "ps", "0");
+    gallery.PageSection.Load(Text(item, "ps", "0"));
     // A folder that is not there now leaves the choice to the user: OK waits for it.
     if (const int32_t folder = ChoiceIndex(m_folders, Text(item, "folder")); folder > 0)
         gallery.Folder = m_folders[static_cast<std::size_t>(folder)];
-    gallery.Clear = ChoiceValue(m_clears, Text(item, "clear", gallery.Clear));
+    gallery.Clear = ChoiceValue(ClearList(), Text(item, "clear", gallery.Clear));
     gallery.ThumbOption =
         ChoiceValue(m_thumbOptions, Text(item, "thumb-option", gallery.ThumbOption));
     gallery.ShowCaption = Check(item, "show-caption", gallery.ShowCaption);
@@ -50,7 +49,7 @@ void CImageGalleryDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "enabled", flag(Frame().Enabled));
     AddElement(item, "title", Frame().Title);
     AddElement(item, "show-title", flag(gallery.ShowTitle));
-    AddElement(item, "ps", gallery.PageSection);
+    AddElement(item, "ps", gallery.PageSection.Stored());
     AddElement(item, "folder", gallery.Folder);
     AddElement(item, "clear", gallery.Clear);
     AddElement(item, "thumb-option", gallery.ThumbOption);
@@ -69,16 +68,4 @@ std::string CImageGalleryDialogModel::Missing() const {
     if (m_gallery.Folder.empty() || m_gallery.Folder == NoFolder)
         return "Choose the folder of the images.";
     return {};
-}
-
-int32_t CImageGalleryDialogModel::PageSectionIndex() const {
-    const std::string& stored = m_gallery.PageSection;
-    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
-        return stored[0] - '0';
-    return -1;
-}
-
-void CImageGalleryDialogModel::SetPageSectionIndex(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
-        m_gallery.PageSection = std::to_string(index);
 }

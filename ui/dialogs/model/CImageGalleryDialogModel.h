@@ -1,13 +1,12 @@
 #pragma once
 
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CPageSectionChoice.h"
 
 // "Edit Image Gallery": a grid of thumbnails of the images of one sub-folder of the site's
 // input folder, shown in a section of a custom page.
 class CImageGalleryDialogModel : public CItemDialogModel {
 public:
-    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
-    static constexpr const char* ClearChoices = "None||Left||Right||Both";
     static constexpr const char* ThumbOptionChoices =
         "Thumbnail only||Thumbnail link to image||Thumbnail link to page";
     static constexpr const char* ThumbnailOnly = "Thumbnail only";
@@ -18,8 +17,7 @@ public:
 
     struct GalleryState {
         bool ShowTitle = false;
-        // The stored text: "0" Content, "1" SideBar, "2" Extra.
-        std::string PageSection = "0";
+        CPageSectionChoice PageSection;
         std::string Folder = NoFolder;
         // Stored texts the lists do not offer are written back as they were.
         std::string Clear = "Both";
@@ -45,13 +43,9 @@ public:
     // The lightbox only serves thumbnails that link somewhere.
     bool LightboxEnabled() const { return m_gallery.ThumbOption != ThumbnailOnly; }
 
-    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
-    const std::vector<std::string>& ClearList() const { return m_clears; }
     const std::vector<std::string>& ThumbOptionList() const { return m_thumbOptions; }
     // NoFolder, then the input folder's sub-folders.
     const std::vector<std::string>& FolderList() const { return m_folders; }
-    int32_t PageSectionIndex() const;
-    void SetPageSectionIndex(int32_t index);
 
 protected:
     void LoadItem(XmlNode item) override;
@@ -61,8 +55,6 @@ private:
     static bool Check(XmlNode item, const char* name, bool fallback);
 
     GalleryState m_gallery;
-    std::vector<std::string> m_pageSections;
-    std::vector<std::string> m_clears;
     std::vector<std::string> m_thumbOptions;
     std::vector<std::string> m_folders;
 };

@@ -65,6 +65,11 @@ int32_t CItemDialogModel::ChoiceIndex(const std::vector<std::string>& choices,
     return DialogControls::FindExact(choices, value);
 }
 
+const std::vector<std::string>& CItemDialogModel::ClearList() {
+    static const std::vector<std::string> clears = SplitChoices(ClearChoices);
+    return clears;
+}
+
 std::vector<std::string> CItemDialogModel::SplitChoices(std::string_view list) {
     std::vector<std::string> entries;
     while (entries.size() < MaxChoices) {

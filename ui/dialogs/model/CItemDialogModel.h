@@ -94,6 +94,10 @@ public:
     CQVPageProperties& PageProperties() { return m_pageProperties; }
     const CQVPageProperties& PageProperties() const { return m_pageProperties; }
 
+    // The "Clear" drop-down of an item that floats beside other content: which sides stay free
+    // of floating content.
+    static constexpr const char* ClearChoices = "None||Left||Right||Both";
+    static const std::vector<std::string>& ClearList();
     // A "||"-separated choice list as entries (not trimmed, at most 512).
     static std::vector<std::string> SplitChoices(std::string_view list);
     // Empty or only blanks.

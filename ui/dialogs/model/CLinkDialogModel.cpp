@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-CLinkDialogModel::CLinkDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_pageSections(SplitChoices(PageSectionChoices)) {}
+CLinkDialogModel::CLinkDialogModel(const ItemDialogContext& context) : CItemDialogModel(context) {}
 
 void CLinkDialogModel::SetupMode() {
     const std::string& type = ItemType();
@@ -29,7 +28,7 @@ void CLinkDialogModel::LoadItem(XmlNode item) {
     Frame().Title = Text(item, "title");
     Frame().Url = Text(item, "url");
     LoadMenu(item);
-    m_link.PageSection = Text(item, "ps", "0");
+    m_link.PageSection.Load(Text(item, "ps", "0"));
     if (!m_generations.empty()) {
         const std::string stored = Text(item, "generations", "3");
         const int32_t index = ChoiceIndex(m_generations, stored);
@@ -49,7 +48,7 @@ void CLinkDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "url", Frame().Url);
     AddElement(item, "menu", Frame().Menu);
-    AddElement(item, "ps", m_link.PageSection);
+    AddElement(item, "ps", m_link.PageSection.Stored());
     AddElement(item, "image", Frame().Image);
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
     if (!m_link.Description.empty())
@@ -114,18 +113,6 @@ std::string CLinkDialogModel::UrlToolTip() const {
     if (IsPersonMode())
         return "TMG ID of target person";
     return UrlLocked() ? "Page Filename" : "HRef";
-}
-
-int32_t CLinkDialogModel::PageSectionIndex() const {
-    const std::string& stored = m_link.PageSection;
-    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
-        return stored[0] - '0';
-    return -1;
-}
-
-void CLinkDialogModel::SetPageSectionIndex(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
-        m_link.PageSection = std::to_string(index);
 }
 
 bool CLinkDialogModel::FindPerson() {

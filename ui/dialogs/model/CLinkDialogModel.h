@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CPageSectionChoice.h"
 
 // The dialog of the three link items: "Link" (any address; subtype "Locked" for a page whose
 // file name is fixed), "Person Link" (the page of the person with a TMG ID) and "Pedigree
@@ -10,15 +11,13 @@ class CLinkDialogModel : public CItemDialogModel {
 public:
     enum class Mode { Other, Link, LockedLink, PersonLink, PedigreeLink };
 
-    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
     // The last entry has its trailing blank: items store it so.
     static constexpr const char* GenerationsChoices = "3||4||5 ";
     static constexpr const char* LockedNote = "You can not change the HRef for this item.";
 
     // The link's own values.
     struct LinkState {
-        // The stored text: "0" Content, "1" SideBar, "2" Extra.
-        std::string PageSection = "0";
+        CPageSectionChoice PageSection;
         // Lines end in CR LF.
         std::string Description;
         bool TargetTop = false;
@@ -48,10 +47,6 @@ public:
     bool ShowsPageSection() const { return Nested(); }
     bool ShowsGenerations() const { return m_mode == Mode::PedigreeLink; }
 
-    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
-    // -1 for a stored text that is not "0", "1" or "2" (it is written back as it was).
-    int32_t PageSectionIndex() const;
-    void SetPageSectionIndex(int32_t index);
     // Empty unless the item is a pedigree link.
     const std::vector<std::string>& GenerationsList() const { return m_generations; }
 
@@ -70,6 +65,5 @@ private:
 
     Mode m_mode = Mode::Other;
     LinkState m_link;
-    std::vector<std::string> m_pageSections;
     std::vector<std::string> m_generations;
 };

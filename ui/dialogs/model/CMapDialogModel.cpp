@@ -73,9 +73,8 @@ CMapDialogModel::LanguageView CMapDialogModel::DefaultView(std::string_view site
 CMapDialogModel::CMapDialogModel(const ItemDialogContext& context,
                                  modSubItems::SubItemMaker newEntry)
     : CItemDialogModel(context), m_entries(std::move(newEntry)),
-      m_alignments(SplitChoices(AlignmentChoices)), m_clears(SplitChoices(ClearChoices)),
-      m_services(SplitChoices(ServiceChoices)), m_styles(SplitChoices(StyleChoices)),
-      m_listPositions(SplitChoices(ListPositionChoices)),
+      m_alignments(SplitChoices(AlignmentChoices)), m_services(SplitChoices(ServiceChoices)),
+      m_styles(SplitChoices(StyleChoices)), m_listPositions(SplitChoices(ListPositionChoices)),
       m_placeFormats(SplitChoices(PlaceFormatChoices)) {}
 
 std::string CMapDialogModel::SiteValue(const char* name) const {
@@ -104,7 +103,7 @@ void CMapDialogModel::LoadItem(XmlNode item) {
     m_map.Width = Text(item, "width", m_map.Width);
     m_map.Height = Text(item, "height", m_map.Height);
     LoadChoice(item, "map-class", m_alignments, m_map.Alignment);
-    LoadChoice(item, "clear", m_clears, m_map.Clear);
+    LoadChoice(item, "clear", ClearList(), m_map.Clear);
     LoadChoice(item, "map-service", m_services, m_map.Service);
     LoadChoice(item, "map-style", m_styles, m_map.Style);
     if (const std::optional<int32_t> zoom = WholeNumber(Trimmed(Text(item, "zoom"))))

@@ -20,7 +20,6 @@
 class CMapDialogModel : public CItemDialogModel {
 public:
     static constexpr const char* AlignmentChoices = "Left||Center||Right";
-    static constexpr const char* ClearChoices = "None||Left||Right||Both";
     static constexpr const char* ServiceChoices = "Bing||Google";
     static constexpr const char* StyleChoices = "Road||Aerial||Hybrid||Terrain";
     static constexpr const char* ListPositionChoices = "None||Left||Right";
@@ -86,7 +85,6 @@ public:
     const modSubItems& Entries() const { return m_entries; }
 
     const std::vector<std::string>& AlignmentList() const { return m_alignments; }
-    const std::vector<std::string>& ClearList() const { return m_clears; }
     const std::vector<std::string>& ServiceList() const { return m_services; }
     const std::vector<std::string>& StyleList() const { return m_styles; }
     const std::vector<std::string>& ListPositionList() const { return m_listPositions; }
@@ -122,7 +120,6 @@ private:
     CWorkingSubItems m_workingEntries;
     modSubItems m_entries;
     std::vector<std::string> m_alignments;
-    std::vector<std::string> m_clears;
     std::vector<std::string> m_services;
     std::vector<std::string> m_styles;
     std::vector<std::string> m_listPositions;

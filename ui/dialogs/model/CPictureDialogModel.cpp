@@ -15,9 +15,7 @@ std::string Lower(std::string text) {
 
 CPictureDialogModel::CPictureDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_images(ImageChoices()),
-      m_pageSections(SplitChoices(PageSectionChoices)),
-      m_alignments(SplitChoices(AlignmentChoices)), m_clears(SplitChoices(ClearChoices)),
-      m_topMargins(SplitChoices(TopMarginChoices)),
+      m_alignments(SplitChoices(AlignmentChoices)), m_topMargins(SplitChoices(TopMarginChoices)),
       m_thumbOptions(SplitChoices(ThumbOptionChoices)) {}
 
 CPictureDialogModel::~CPictureDialogModel() {
@@ -35,14 +33,14 @@ void CPictureDialogModel::LoadItem(XmlNode item) {
         return Has(item, name) ? Text(item, name) == "1" : isNew && starting;
     };
     SelectImage(Text(item, "title", "None"));
-    picture.PageSection = Text(item, "ps", "0");
+    picture.PageSection.Load(Text(item, "ps", "0"));
     Frame().Enabled = check("enabled", true);
     picture.UseCaption = check("use-caption", false);
     picture.UseSiteThumbnailSize =
         Has(item, "use-site-thumbnail-size") ? Text(item, "use-site-thumbnail-size") != "0" : isNew;
     picture.Lightbox = check("enable-lightbox", false);
     picture.Alignment = Text(item, "image-class", isNew ? picture.Alignment : std::string());
-    picture.Clear = ChoiceValue(m_clears, Text(item, "clear", picture.Clear));
+    picture.Clear = ChoiceValue(ClearList(), Text(item, "clear", picture.Clear));
     picture.TopMargin = ChoiceValue(m_topMargins, Text(item, "top-margin", picture.TopMargin));
     picture.Caption = CrLf(Text(item, "caption"));
     picture.HtmlTitle = CrLf(Text(item, "html-title"));
@@ -60,7 +58,7 @@ void CPictureDialogModel::SaveItem(XmlNode item) const {
     const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
     AddElement(item, "title", picture.Image);
     AddElement(item, "enabled", flag(Frame().Enabled));
-    AddElement(item, "ps", picture.PageSection);
+    AddElement(item, "ps", picture.PageSection.Stored());
     AddElement(item, "image-class", picture.Alignment);
     AddElement(item, "clear", picture.Clear);
     AddElement(item, "top-margin", picture.TopMargin);
@@ -81,18 +79,6 @@ void CPictureDialogModel::SaveItem(XmlNode item) const {
 
 std::string CPictureDialogModel::Missing() const {
     return m_picture.Image.empty() ? "Choose an image." : "";
-}
-
-int32_t CPictureDialogModel::PageSectionIndex() const {
-    const std::string& stored = m_picture.PageSection;
-    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
-        return stored[0] - '0';
-    return -1;
-}
-
-void CPictureDialogModel::SetPageSectionIndex(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
-        m_picture.PageSection = std::to_string(index);
 }
 
 bool CPictureDialogModel::LightboxEnabled() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CPageSectionChoice.h"
 
 #include <filesystem>
 
@@ -9,9 +10,7 @@
 // again when the dialog is cancelled.
 class CPictureDialogModel : public CItemDialogModel {
 public:
-    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
     static constexpr const char* AlignmentChoices = "Left||Center||Right";
-    static constexpr const char* ClearChoices = "None||Left||Right||Both";
     static constexpr const char* TopMarginChoices = "Standard||None";
     static constexpr const char* ThumbOptionChoices =
         "None||Thumbnail only||Thumbnail link to image||Thumbnail link to page";
@@ -20,7 +19,7 @@ public:
     struct PictureState {
         // "" when no graphic is chosen.
         std::string Image;
-        std::string PageSection = "0";
+        CPageSectionChoice PageSection;
         bool UseCaption = false;
         std::string Caption;
         std::string HtmlTitle;
@@ -56,13 +55,9 @@ public:
     std::string Missing() const override;
 
     const std::vector<std::string>& ImageList() const { return m_images; }
-    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
     const std::vector<std::string>& AlignmentList() const { return m_alignments; }
-    const std::vector<std::string>& ClearList() const { return m_clears; }
     const std::vector<std::string>& TopMarginList() const { return m_topMargins; }
     const std::vector<std::string>& ThumbOptionList() const { return m_thumbOptions; }
-    int32_t PageSectionIndex() const;
-    void SetPageSectionIndex(int32_t index);
 
     // Enabling rules.
     bool CaptionEnabled() const { return !m_picture.UseCaption; }
@@ -93,9 +88,7 @@ protected:
 private:
     PictureState m_picture;
     std::vector<std::string> m_images;
-    std::vector<std::string> m_pageSections;
     std::vector<std::string> m_alignments;
-    std::vector<std::string> m_clears;
     std::vector<std::string> m_topMargins;
     std::vector<std::string> m_thumbOptions;
     std::vector<std::filesystem::path> m_imported;

@@ -1,14 +1,13 @@
 #include "ui/dialogs/model/CRssFeedDialogModel.h"
 
 CRssFeedDialogModel::CRssFeedDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_pageSections(SplitChoices(PageSectionChoices)),
-      m_formats(SplitChoices(FormatChoices)) {}
+    : CItemDialogModel(context), m_formats(SplitChoices(FormatChoices)) {}
 
 void CRssFeedDialogModel::LoadItem(XmlNode item) {
     Frame().Enabled = StoredCheck(item, "enabled", true);
     Frame().Title = Text(item, "title");
     m_feed.ShowTitle = Text(item, "show-title", "0") != "0";
-    m_feed.PageSection = Text(item, "ps", "0");
+    m_feed.PageSection.Load(Text(item, "ps", "0"));
     Frame().Url = Text(item, "url");
     m_feed.MaxEntries = Text(item, "max-entries", "5");
     if (Has(item, "format")) {
@@ -23,7 +22,7 @@ void CRssFeedDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "enabled", Frame().Enabled ? "1" : "0");
     AddElement(item, "title", Frame().Title);
     AddElement(item, "show-title", m_feed.ShowTitle ? "1" : "0");
-    AddElement(item, "ps", m_feed.PageSection);
+    AddElement(item, "ps", m_feed.PageSection.Stored());
     AddElement(item, "url", Frame().Url);
     AddElement(item, "max-entries", m_feed.MaxEntries);
     AddElement(item, "format", m_feed.Format);
@@ -36,16 +35,4 @@ std::string CRssFeedDialogModel::Missing() const {
     if (Frame().Url.empty())
         return "Enter the address of the feed.";
     return {};
-}
-
-int32_t CRssFeedDialogModel::PageSectionIndex() const {
-    const std::string& stored = m_feed.PageSection;
-    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
-        return stored[0] - '0';
-    return -1;
-}
-
-void CRssFeedDialogModel::SetPageSectionIndex(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
-        m_feed.PageSection = std::to_string(index);
 }

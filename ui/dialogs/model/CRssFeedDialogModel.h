@@ -1,19 +1,18 @@
 #pragma once
 
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CPageSectionChoice.h"
 
 // "Edit RSS Feed": a box on a custom page with the latest entries of a news feed. The title
 // and the feed's address live in the frame's Title and Url.
 class CRssFeedDialogModel : public CItemDialogModel {
 public:
-    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
     static constexpr const char* FormatChoices = "Links||Summary||Full";
     static constexpr int MaxEntriesLength = 4;
 
     struct FeedState {
         bool ShowTitle = false;
-        // The stored text: "0" Content, "1" SideBar, "2" Extra.
-        std::string PageSection = "0";
+        CPageSectionChoice PageSection;
         std::string MaxEntries = "5";
         // A stored format the list does not offer is written back as it was.
         std::string Format = "Summary";
@@ -30,11 +29,7 @@ public:
     // The title and the address are both given.
     std::string Missing() const override;
 
-    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
     const std::vector<std::string>& FormatList() const { return m_formats; }
-    // -1 for a stored text that is not "0", "1" or "2" (it is written back as it was).
-    int32_t PageSectionIndex() const;
-    void SetPageSectionIndex(int32_t index);
 
 protected:
     void LoadItem(XmlNode item) override;
@@ -42,6 +37,5 @@ protected:
 
 private:
     FeedState m_feed;
-    std::vector<std::string> m_pageSections;
     std::vector<std::string> m_formats;
 };

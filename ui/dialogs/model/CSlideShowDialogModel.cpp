@@ -15,9 +15,7 @@ std::string Lower(std::string text) {
 } // namespace
 
 CSlideShowDialogModel::CSlideShowDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_folders{NoFolder},
-      m_pageSections(SplitChoices(PageSectionChoices)),
-      m_alignments(SplitChoices(AlignmentChoices)), m_clears(SplitChoices(ClearChoices)),
+    : CItemDialogModel(context), m_folders{NoFolder}, m_alignments(SplitChoices(AlignmentChoices)),
       m_timeouts(SplitChoices(TimeoutChoices)), m_controls(SplitChoices(ControlsChoices)),
       m_thumbs(SplitChoices(ThumbsChoices)) {
     const std::filesystem::path effects = context.ProgramFolder / EffectsFile;
@@ -72,7 +70,7 @@ void CSlideShowDialogModel::LoadItem(XmlNode item) {
         show.CaptionHeight = "50";
         show.ThumbWidth = show.ThumbHeight = "";
     }
-    show.PageSection = Text(item, "ps", "0");
+    show.PageSection.Load(Text(item, "ps", "0"));
     if (const int32_t folder = ChoiceIndex(m_folders, Text(item, "folder")); folder > 0)
         show.Folder = m_folders[static_cast<std::size_t>(folder)];
     show.Width = Text(item, "width", show.Width);
@@ -82,7 +80,7 @@ void CSlideShowDialogModel::LoadItem(XmlNode item) {
     show.ThumbWidth = Text(item, "thumb-width", show.ThumbWidth);
     show.ThumbHeight = Text(item, "thumb-height", show.ThumbHeight);
     show.Alignment = ChoiceValue(m_alignments, Text(item, "slideshow-class", show.Alignment));
-    show.Clear = ChoiceValue(m_clears, Text(item, "clear", show.Clear));
+    show.Clear = ChoiceValue(ClearList(), Text(item, "clear", show.Clear));
     if (Has(item, "effect")) {
         const std::string effect = ChoiceValue(m_effects, Text(item, "effect"));
         ChooseEffect(effect);
@@ -101,7 +99,7 @@ void CSlideShowDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "enabled", flag(Frame().Enabled));
     AddElement(item, "show-title", flag(show.ShowTitle));
-    AddElement(item, "ps", show.PageSection);
+    AddElement(item, "ps", show.PageSection.Stored());
     AddElement(item, "folder", show.Folder);
     AddElement(item, "width", show.Width);
     AddElement(item, "height", show.Height);
@@ -135,16 +133,4 @@ bool CSlideShowDialogModel::ThumbSizesEnabled() const {
 
 bool CSlideShowDialogModel::PauseEnabled() const {
     return Lower(m_show.ControlsPosition) == "none";
-}
-
-int32_t CSlideShowDialogModel::PageSectionIndex() const {
-    const std::string& stored = m_show.PageSection;
-    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
-        return stored[0] - '0';
-    return -1;
-}
-
-void CSlideShowDialogModel::SetPageSectionIndex(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
-        m_show.PageSection = std::to_string(index);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CPageSectionChoice.h"
 
 // "Edit SlideShow": the slides of one sub-folder of the input folder shown one after another
 // in a frame on a custom page, with a transition effect from the program folder's
@@ -8,9 +9,7 @@
 class CSlideShowDialogModel : public CItemDialogModel {
 public:
     static constexpr const char* EffectsFile = "effects.xml";
-    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
     static constexpr const char* AlignmentChoices = "Left||Center||Right";
-    static constexpr const char* ClearChoices = "None||Left||Right||Both";
     static constexpr const char* TimeoutChoices =
         "1000||1500||2000||2500||3000||3500||4000||4500||5000||7500||10000||15000";
     static constexpr const char* ControlsChoices = "None||Top||Top, Bottom||Bottom";
@@ -21,7 +20,7 @@ public:
     // Stored list values the lists do not offer are written back as they were.
     struct ShowState {
         bool ShowTitle = true;
-        std::string PageSection = "0";
+        CPageSectionChoice PageSection;
         std::string Folder = NoFolder;
         std::string Width = "300";
         std::string Height = "300";
@@ -59,14 +58,10 @@ public:
 
     const std::vector<std::string>& EffectList() const { return m_effects; }
     const std::vector<std::string>& FolderList() const { return m_folders; }
-    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
     const std::vector<std::string>& AlignmentList() const { return m_alignments; }
-    const std::vector<std::string>& ClearList() const { return m_clears; }
     const std::vector<std::string>& TimeoutList() const { return m_timeouts; }
     const std::vector<std::string>& ControlsList() const { return m_controls; }
     const std::vector<std::string>& ThumbsList() const { return m_thumbs; }
-    int32_t PageSectionIndex() const;
-    void SetPageSectionIndex(int32_t index);
 
 protected:
     void LoadItem(XmlNode item) override;
@@ -77,9 +72,7 @@ private:
     std::vector<std::string> m_effects;
     std::vector<std::string> m_effectOptions;
     std::vector<std::string> m_folders;
-    std::vector<std::string> m_pageSections;
     std::vector<std::string> m_alignments;
-    std::vector<std::string> m_clears;
     std::vector<std::string> m_timeouts;
     std::vector<std::string> m_controls;
     std::vector<std::string> m_thumbs;

@@ -1,8 +1,7 @@
 #include "ui/dialogs/model/CSubPageDialogModel.h"
 
 CSubPageDialogModel::CSubPageDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_pageSets(SplitChoices(PageSetChoices)),
-      m_pageSections(SplitChoices(PageSectionChoices)) {}
+    : CItemDialogModel(context), m_pageSets(SplitChoices(PageSetChoices)) {}
 
 std::string CSubPageDialogModel::Missing() const {
     if (IsBlank(Frame().Title))
@@ -25,7 +24,7 @@ void CSubPageDialogModel::LoadItem(XmlNode item) {
     const std::string pageSet = Stored(item, "page-set", NewPageSet, StoredPageSetDefault);
     const int32_t set = ChoiceIndex(m_pageSets, pageSet);
     m_page.PageSet = set >= 0 ? m_pageSets[static_cast<std::size_t>(set)] : pageSet;
-    m_page.PageSection = Text(item, "ps", "0");
+    m_page.PageSection.Load(Text(item, "ps", "0"));
     m_page.Contents = CrLf(Text(item, "contents"));
 }
 
@@ -42,19 +41,7 @@ void CSubPageDialogModel::SaveItem(XmlNode item) const {
     add("enabled", Frame().Enabled ? "1" : "0");
     add("page-set", m_page.PageSet);
     if (ShowsPageSection())
-        add("ps", m_page.PageSection);
+        add("ps", m_page.PageSection.Stored());
     add("contents", m_page.Contents);
     PageProperties().Save(item);
-}
-
-int32_t CSubPageDialogModel::PageSectionIndex() const {
-    const std::string& stored = m_page.PageSection;
-    if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
-        return stored[0] - '0';
-    return -1;
-}
-
-void CSubPageDialogModel::SetPageSectionIndex(int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(m_pageSections.size()))
-        m_page.PageSection = std::to_string(index);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/model/CPageSectionChoice.h"
 
 // "Edit Custom Page": the dialog of a custom page ("SubPage") item. Beside the shared title,
 // file name, menu, button image and enabled box it edits the page set, the page section of a
@@ -10,7 +11,6 @@ class CSubPageDialogModel : public CItemDialogModel {
 public:
     static constexpr const char* PageSetChoices =
         "Main Page||Chart Pages||List Pages||User Pages||Custom 1||Custom 2";
-    static constexpr const char* PageSectionChoices = "Content||SideBar||Extra";
     // The custom page writer's page set for an item that names none.
     static constexpr const char* StoredPageSetDefault = "List Pages";
     static constexpr const char* NewPageSet = "User Pages";
@@ -19,8 +19,7 @@ public:
 
     struct PageState {
         std::string PageSet = NewPageSet;
-        // The stored text: "0" Content, "1" SideBar, "2" Extra.
-        std::string PageSection = "0";
+        CPageSectionChoice PageSection;
         // Lines end in CR LF.
         std::string Contents;
     };
@@ -41,10 +40,6 @@ public:
     bool ShowsPageSection() const { return Nested(); }
 
     const std::vector<std::string>& PageSetList() const { return m_pageSets; }
-    const std::vector<std::string>& PageSectionList() const { return m_pageSections; }
-    // -1 for a stored text that is not "0", "1" or "2" (it is written back as it was).
-    int32_t PageSectionIndex() const;
-    void SetPageSectionIndex(int32_t index);
     // The macro types of the text editor for the page-part box: none for the head tags.
     std::string PagePartEditContext() const { return PageProperties().EditContext(true); }
 
@@ -59,5 +54,4 @@ protected:
 private:
     PageState m_page;
     std::vector<std::string> m_pageSets;
-    std::vector<std::string> m_pageSections;
 };

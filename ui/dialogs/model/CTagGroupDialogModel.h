@@ -37,7 +37,6 @@ public:
         "Table Panel Cell||Grid Column 1||Grid Column 2||Grid Column 3";
     static constexpr const char* SpreadByChoices = "None||Date||Decade";
     static constexpr const char* AlignmentChoices = "Inline||Left||Center||Right";
-    static constexpr const char* ClearChoices = "None||Left||Right||Both";
     static constexpr const char* PlaceStyleChoices =
         "Use Place Style||Do Not Use Place Style||Inherit";
     static constexpr const char* DefaultCellContents = "[QV-TAGLABEL]<[:CR:][D]><[:CR:][WO]>";

@@ -2,7 +2,7 @@
 
 CVcfChartDialogModel::CVcfChartDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_aligns(SplitChoices(AlignChoices)),
-      m_clears(SplitChoices(ClearChoices)), m_itemClasses(SplitChoices(ItemClassChoices)) {}
+      m_itemClasses(SplitChoices(ItemClassChoices)) {}
 
 // Every stored value loads, also for an item without a title; a value a stored item lacks
 // shows what the chart writer assumes (no alignment, nothing cleared).
@@ -24,8 +24,8 @@ void CVcfChartDialogModel::LoadItem(XmlNode item) {
     LoadImage(item);
     m_chart.Align = Text(item, "align", m_chart.Align);
     const std::string clear = Text(item, "clear", m_chart.Clear);
-    const int32_t clearIndex = ChoiceIndex(m_clears, clear);
-    m_chart.Clear = clearIndex >= 0 ? m_clears[static_cast<std::size_t>(clearIndex)] : clear;
+    const int32_t clearIndex = ChoiceIndex(ClearList(), clear);
+    m_chart.Clear = clearIndex >= 0 ? ClearList()[static_cast<std::size_t>(clearIndex)] : clear;
     m_chart.PersonEntryList = Text(item, "pecl", "1") == "1";
     m_chart.ChartImage = Text(item, "chart-image");
 }

@@ -8,7 +8,6 @@
 class CVcfChartDialogModel : public CItemDialogModel {
 public:
     static constexpr const char* AlignChoices = "Left||Center||Right";
-    static constexpr const char* ClearChoices = "None||Left||Right||Both";
 
     struct ChartState {
         bool ShowTitle = true;
@@ -28,7 +27,6 @@ public:
     ChartState& Chart() { return m_chart; }
     const ChartState& Chart() const { return m_chart; }
     const std::vector<std::string>& AlignList() const { return m_aligns; }
-    const std::vector<std::string>& ClearList() const { return m_clears; }
     const std::vector<std::string>& ItemClassList() const { return m_itemClasses; }
 
     // "Reload VCF Chart": imports the chart into the item again; on success the title and the
@@ -45,6 +43,5 @@ protected:
 private:
     ChartState m_chart;
     std::vector<std::string> m_aligns;
-    std::vector<std::string> m_clears;
     std::vector<std::string> m_itemClasses;
 };

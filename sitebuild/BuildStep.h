@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class CQVBuild;
+
+// The steps of Make Site, in the order they run. The rows of the step table
+// (`BuildStep_Rows`, CQVBuildSteps.cpp) follow this order one to one; a new step is a value
+// here and a row there.
+enum class BuildStep {
+    AutoRunFiles,
+    StyleSheets,
+    ScriptFiles,
+    PageSetsAndLayouts,
+    PlaceIndexPages,
+    ChartPages,
+    InteractivePedigreePage,
+    CustomIndexes,
+    SupportFiles,
+    CustomPages,
+    InputFolderCopy,
+    FramesPage,
+    PersonPages,
+    SourcePages,
+    ExhibitGalleries,
+    NameIndexes,
+    GendexFile,
+    PreviousSiteRemoval,
+};
+inline constexpr std::size_t BuildStepCount =
+    static_cast<std::size_t>(BuildStep::PreviousSiteRemoval) + 1;
+
+// Whether a step runs in this build: it does, it is left out, or it is left out because the
+// output is not a web site (the log then says so).
+enum class StepWanted { Run, Skip, NotInThisFormat };
+
+// A count the log shows after a step: its label and where the build keeps it.
+struct StepCounter {
+    const char* Label = nullptr;
+    int32_t (*Value)(const CQVBuild&) = nullptr;
+};
+
+// One row of the step table: the step, its name (the progress line, the log, errors), when it
+// runs, its writer, and the counts logged after it.
+struct BuildStepRow {
+    BuildStep Step;
+    const char* Name;
+    StepWanted (*When)(const CQVBuild&);
+    void (*Run)(CQVBuild&);
+    // The writer needs the program's style sheets; without them the step is logged as
+    // skipped.
+    bool NeedsProgramStyles = false;
+    // Logged in place of the step when the output is not a web site.
+    const char* NotInThisFormat = nullptr;
+    std::array<StepCounter, 4> Counters{};
+};
+
+// The step table, in the order of BuildStep.
+std::span<const BuildStepRow, BuildStepCount> BuildStep_Rows();
+const BuildStepRow& BuildStep_Row(BuildStep step);
+inline const char* BuildStep_Name(BuildStep step) {
+    return BuildStep_Row(step).Name;
+}
