@@ -1,17 +1,20 @@
 // The whole site of generated projects of 10,000, 30,000 and 100,000 people with every page
 // kind on: person pages (ten a page, and one a page), the name, master and surname indexes,
-// GENDEX, source pages, places, a custom index, the exhibit gallery, charts (a pedigree and a
-// descendant chart for each generation count), a map, the calendar, the Home page and custom
-// pages. Each build runs in a child process of its own, pinned to one core, or with --jobs N to
-// N cores with N processes for the person pages, and reports the wall and CPU seconds of every
-// build step (the CPU of the page workers included), the files, pages and bytes written and
-// the peak memory (the build's and its largest worker's). The figures go to
+// GENDEX, source pages, places, custom indexes (a flag's and a person's events), the exhibit
+// gallery, charts of every kind but the imported one (a pedigree and a descendant chart for
+// each generation count, the sample's timeline, indented and wide charts, a DNA overlay,
+// relationships, a paged pedigree), a list of people, a DNA table, a map, the calendar, the
+// Home page and custom pages. Each build runs in a child process of its own, pinned to one core, or
+// with --jobs N to N cores with N processes for the person pages, and reports the wall and CPU
+// seconds of every build step (the CPU of the page workers included), the files, pages and bytes
+// written and the peak memory (the build's and its largest worker's). The figures go to
 // bench/whole-site.json (bench/whole-site-N-cores.json) in the build folder. CPU seconds are
 // the steadier figure on a shared machine.
 //
 //   bench_whole_site [PEOPLE...] [--runs N] [--cpu C] [--jobs N] [--one-a-page]
 // Without PEOPLE: 10000 30000 100000; the largest size runs N times (default 3).
 #include "bench/BenchSite.h"
+#include "tools/tmgfixture/TMGGenerator.h"
 
 #include <sched.h>
 #include <sys/resource.h>
@@ -56,6 +59,9 @@ struct Run {
     long Pages = 0;
     long long Bytes = 0;
     long PeakKilobytes = 0;
+    // The person pages and exhibit pages the page workers wrote (the rest, the build itself).
+    long WorkerPages = 0;
+    long WorkerExhibitPages = 0;
 };
 
 double Seconds(const timeval& time) {
@@ -93,8 +99,121 @@ std::string ChartItem(int id, const std::string& subtype, int subject, int gener
            "<box-lifespan-option>Lifespan on second line</box-lifespan-option></item>";
 }
 
-// The user items the sample site lacks: a flag index, a page of charts and a map page.
-std::string ExtraItems(int people) {
+// Who the charts of the generated family are drawn for: the tested people (Y-DNA results) and,
+// for the DNA overlay, the earliest paternal ancestor of the first of them with those tested
+// people who descend from him; and the founder's last descendant.
+struct Family {
+    std::vector<int> Tested;
+    int Progenitor = 1;
+    std::vector<int> ProgenitorLine;
+    int LastDescendant = 1;
+};
+
+Family FamilyOf(int people) {
+    TMGFixture::Project project;
+    project.Name = "bench";
+    TMGGenerator::GeneratePeople(project, people, 2024);
+    std::vector<int> father(static_cast<std::size_t>(people) + 1), mother = father;
+    std::vector<std::vector<int>> children(father.size());
+    for (const auto& row : project.Tables["$"].Rows) {
+        const int person = std::stoi(row.Values[0]);
+        father[person] = std::stoi(row.Values[2]);
+        mother[person] = std::stoi(row.Values[3]);
+        for (int parent : {father[person], mother[person]})
+            if (parent > 0)
+                children[parent].push_back(person);
+    }
+    auto descendants = [&](int root) {
+        std::vector<bool> seen(father.size());
+        std::vector<int> queue{root};
+        while (!queue.empty()) {
+            const int person = queue.back();
+            queue.pop_back();
+            for (int child : children[person])
+                if (!seen[child]) {
+                    seen[child] = true;
+                    queue.push_back(child);
+                }
+        }
+        return seen;
+    };
+    Family family;
+    for (const auto& row : project.Tables["DNA"].Rows)
+        family.Tested.push_back(std::stoi(row.Values[1]));
+    if (!family.Tested.empty()) {
+        family.Progenitor = family.Tested.front();
+        while (father[family.Progenitor] > 0)
+            family.Progenitor = father[family.Progenitor];
+        const std::vector<bool> line = descendants(family.Progenitor);
+        for (int person : family.Tested)
+            if (line[person])
+                family.ProgenitorLine.push_back(person);
+    }
+    const std::vector<bool> founder = descendants(1);
+    for (int person = people; person > 1; --person)
+        if (founder[person]) {
+            family.LastDescendant = person;
+            break;
+        }
+    return family;
+}
+
+// A page of the charts of the other kinds: the DNA overlay of tested people, the
+// relationships of the founder, a paged pedigree and the relationship of the founder and his
+// last descendant.
+std::string MoreCharts(int people, const Family& family) {
+    const std::string last = std::to_string(people);
+    std::string dnaMembers;
+    for (int person : family.ProgenitorLine)
+        dnaMembers += "<dna-member><title>" + std::to_string(person) + "</title><subjectid>" +
+                      std::to_string(person) + "</subjectid></dna-member>";
+    return "<item t=\"SubPage\" id=\"ui94\"><title>More charts</title><menu>MenuBar</menu>"
+           "<url>morecharts</url><enabled>1</enabled><image>none</image>"
+           "<item t=\"Chart\" st=\"DNA\" id=\"ui95\"><title>DNA overlay</title><url>dnachart</url>"
+           "<enabled>1</enabled><subjectid>" +
+           std::to_string(family.Progenitor) +
+           "</subjectid><box-width>160</box-width>"
+           "<box-height>40</box-height><subitems>" +
+           dnaMembers +
+           "</subitems></item>"
+           "<item t=\"Chart\" st=\"MultRel\" id=\"ui96\"><title>Relationships</title>"
+           "<url>multrel</url><enabled>1</enabled><subjectid>1</subjectid><box-width>160"
+           "</box-width><box-height>40</box-height></item>"
+           "<item t=\"Chart\" st=\"Pedigree (Paged)\" id=\"ui97\"><title>Ancestors, paged"
+           "</title><url>paged</url><enabled>1</enabled><subjectid>" +
+           last +
+           "</subjectid><box-width>160</box-width><box-height>40</box-height></item>"
+           "<item t=\"Chart\" st=\"Relationship\" id=\"ui98\"><title>Founder and the last"
+           "</title><url>relationship</url><enabled>1</enabled><p1>1</p1><p2>" +
+           std::to_string(family.LastDescendant) +
+           "</p2><box-width>200</box-width><box-height>35</box-height></item></item>";
+}
+
+// A page of lists: everybody with their events, the Y-DNA table of the tested people and the
+// events of the founder.
+std::string Lists(const Family& family) {
+    std::string dnaMembers;
+    for (int person : family.Tested)
+        dnaMembers +=
+            "<dna-member><subjectid>" + std::to_string(person) + "</subjectid></dna-member>";
+    return "<item t=\"SubPage\" id=\"ui80\"><title>Lists</title><menu>MenuBar</menu>"
+           "<url>lists</url><enabled>1</enabled><image>none</image>"
+           "<item t=\"LoP\" id=\"ui81\"><title>Everybody</title><enabled>1</enabled><subitems>"
+           "<lop-item t=\"person-field\"><title>Name</title></lop-item><lop-item t=\"events\">"
+           "<title>Events</title></lop-item></subitems></item>"
+           "<item t=\"DNA\" id=\"ui82\"><title>Y-DNA</title><enabled>1</enabled><test-id>FT-Y12"
+           "</test-id><subitems><dna-group><title>The tested</title><subitems>" +
+           dnaMembers +
+           "</subitems></dna-group></subitems></item>"
+           "<item t=\"Custom Index\" st=\"2\" id=\"ui83\"><title>Events of the founder</title>"
+           "<url>founder</url><enabled>1</enabled><subjectid>1</subjectid></item></item>";
+}
+
+// The user items the sample site lacks: custom indexes (of a flag and of the founder's events),
+// the charts of every kind but the imported one (it needs a chart file), a list of people, a
+// DNA table and a map page. The sample site brings the calendar, the exhibit gallery, the
+// other charts and the custom pages.
+std::string ExtraItems(int people, const Family& family) {
     std::string items =
         "<item t=\"Custom Index\" st=\"0\" id=\"ui90\"><title>Emigrants</title><menu>MenuBar"
         "</menu><url>emigrants</url><enabled>1</enabled><flag-label>Emigrant</flag-label>"
@@ -117,7 +236,7 @@ std::string ExtraItems(int people) {
              "</flag-label><flag-include>1</flag-include><flag-values>Y</flag-values>"
              "<event-filter>BMDB Only</event-filter><show-label>1</show-label></map-item>"
              "</subitems></item></item>";
-    return items;
+    return items + MoreCharts(people, family) + Lists(family);
 }
 
 void Measure(CQVBuild& build, Run& run) {
@@ -156,7 +275,11 @@ void BuildSite(const std::string& sdfPath, Run& run) {
     const Times start = Now();
     run.Error = BenchSite::Build(
         sdfPath, [&](CQVBuild& build) { Measure(build, run); },
-        [&](const CQVBuild& build) { CountOutput(build.OutputFolder(), run); });
+        [&](const CQVBuild& build) {
+            CountOutput(build.OutputFolder(), run);
+            run.WorkerPages = build.WorkerPages;
+            run.WorkerExhibitPages = build.WorkerExhibitPages;
+        });
     run.Total = Since(start);
     run.Completed = run.Error.empty();
     rusage usage{};
@@ -174,7 +297,8 @@ std::string Encode(const Run& run) {
     out.precision(6);
     out << std::fixed << run.Completed << '\n'
         << run.Total.Wall << ' ' << run.Total.Cpu << ' ' << run.Files << ' ' << run.Pages << ' '
-        << run.Bytes << ' ' << run.PeakKilobytes << '\n';
+        << run.Bytes << ' ' << run.PeakKilobytes << ' ' << run.WorkerPages << ' '
+        << run.WorkerExhibitPages << '\n';
     for (const StepFigure& step : run.Steps)
         out << step.Spent.Wall << ' ' << step.Spent.Cpu << ' ' << step.Name << '\n';
     if (!run.Error.empty())
@@ -185,7 +309,7 @@ std::string Encode(const Run& run) {
 void Decode(const std::string& text, Run& run) {
     std::istringstream in(text);
     in >> run.Completed >> run.Total.Wall >> run.Total.Cpu >> run.Files >> run.Pages >> run.Bytes >>
-        run.PeakKilobytes;
+        run.PeakKilobytes >> run.WorkerPages >> run.WorkerExhibitPages;
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
@@ -268,7 +392,8 @@ std::string Json(const std::vector<Run>& runs, int cpu) {
             << ", \"cpu_s\": " << run.Total.Cpu
             << ", \"peak_rss_mb\": " << run.PeakKilobytes / 1024.0 << ", \"files\": " << run.Files
             << ", \"pages\": " << run.Pages << ", \"bytes\": " << run.Bytes
-            << ",\n     \"steps\": [";
+            << ", \"worker_person_pages\": " << run.WorkerPages
+            << ", \"worker_exhibit_pages\": " << run.WorkerExhibitPages << ",\n     \"steps\": [";
         for (std::size_t s = 0; s < run.Steps.size(); ++s)
             out << (s ? ", " : "") << "\n       {\"step\": " << Quoted(run.Steps[s].Name)
                 << ", \"wall_s\": " << run.Steps[s].Spent.Wall
@@ -322,6 +447,9 @@ void PrintTable(const std::vector<Run>& runs) {
     row("files", [](const Run& run) { return std::to_string(run.Files); });
     row("pages", [](const Run& run) { return std::to_string(run.Pages); });
     row("MB written", [](const Run& run) { return std::to_string(run.Bytes / 1000000); });
+    row("person pages by workers", [](const Run& run) { return std::to_string(run.WorkerPages); });
+    row("exhibit pages by workers",
+        [](const Run& run) { return std::to_string(run.WorkerExhibitPages); });
     for (const Run& run : runs)
         if (!run.Completed)
             std::printf("%d %s #%d: %s\n", run.People, run.Layout.c_str(), run.Number,
@@ -369,7 +497,7 @@ int main(int argc, char** argv) {
                                     {{"Database", database},
                                      {"People per Page", layout == "one a page" ? "1" : "10"},
                                      {"Create GENDEX File", "1"}},
-                                    ExtraItems(people));
+                                    ExtraItems(people, FamilyOf(people)));
             const int count = people == largest ? runsAtLargest : 1;
             for (int n = 1; n <= count; ++n) {
                 Run run;

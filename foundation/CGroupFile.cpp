@@ -249,6 +249,17 @@ void CGroupFile::FileCopy(const fs::path& source, const std::string& path) {
     FileClose();
 }
 
+void CGroupFile::FileBytes(const std::string& path, std::string_view bytes) {
+    BeginFile(path, false);
+    try {
+        WriteBytes(bytes);
+    } catch (...) {
+        FileAbandon();
+        throw;
+    }
+    FileClose();
+}
+
 void CGroupFile::FileAbandon() noexcept {
     m_file.reset();
     std::free(m_captured);

@@ -56,6 +56,9 @@ public:
     void FileAbandon() noexcept;
     // Copies a file byte for byte to path (as FileOpen takes it), put in place the same way.
     void FileCopy(const std::filesystem::path& source, const std::string& path);
+    // Writes bytes as they are (no encoding) to path (as FileOpen takes it), put in place the
+    // same way.
+    void FileBytes(const std::string& path, std::string_view bytes);
 
     // Files opened while a capture is set are kept in memory and handed to it when closed (its
     // path and bytes) instead of being put in place; PutInPlace writes them later.

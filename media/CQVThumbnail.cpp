@@ -1,5 +1,6 @@
 #include "media/CQVThumbnail.h"
 
+#include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "foundation/FileFunctions.h"
@@ -79,18 +80,6 @@ bool WriteReplacing(const std::filesystem::path& path, const std::string& text) 
     return !error;
 }
 
-bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const std::filesystem::path temporary = Temporary(to);
-    std::error_code error;
-    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (!error)
-        std::filesystem::rename(temporary, to, error);
-    if (error)
-        std::filesystem::remove(temporary, error);
-    return !error;
-}
-
 } // namespace
 
 // A source in a box, as the cache knows it: the text that identifies it and its two files.
@@ -101,11 +90,12 @@ struct CQVThumbnail::CacheEntry {
 };
 
 CQVThumbnail::CQVThumbnail(std::filesystem::path outputFolder)
-    : m_outputFolder(std::move(outputFolder)) {}
+    : m_outputFolder(std::move(outputFolder)), m_writer(m_outputFolder) {}
 
 std::string CQVThumbnail::NewID() {
-    if (BeforeSharedChange)
-        BeforeSharedChange();
+    // The keys count the thumbnails of all pages before: not for a process that writes some.
+    if (Share)
+        Share->Refuse();
     std::string digits = std::to_string(++m_counter);
     if (digits.size() < 5)
         digits.insert(0, 5 - digits.size(), '0');
@@ -140,15 +130,82 @@ void CQVThumbnail::SetSizes(int32_t width, int32_t height, int32_t sourceWidth,
                          static_cast<float>(boxHeight) / static_cast<float>(sourceHeight));
 }
 
+std::string CQVThumbnail::Made::Text() const {
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.9g", static_cast<double>(Ratio));
+    return Name + "\n" + std::to_string(Width) + " " + std::to_string(Height) + " " +
+           std::to_string(LastWidth) + " " + std::to_string(LastHeight) + " " + ratio;
+}
+
+std::optional<CQVThumbnail::Made> CQVThumbnail::Made::FromText(const std::string& text) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string::npos)
+        return std::nullopt;
+    Made made;
+    made.Name = text.substr(0, end);
+    std::istringstream numbers(text.substr(end + 1));
+    if (!(numbers >> made.Width >> made.Height >> made.LastWidth >> made.LastHeight >> made.Ratio))
+        return std::nullopt;
+    return made;
+}
+
 std::string CQVThumbnail::MakeThumbnail(const std::string& sourcePath, const std::string& key,
                                         int32_t boxWidth, int32_t boxHeight) {
-    if (BeforeSharedChange)
-        BeforeSharedChange();
+    const std::string work =
+        sourcePath + "|" + key + "|" + std::to_string(boxWidth) + "x" + std::to_string(boxHeight);
+    if (auto done = m_made.find(work); done != m_made.end()) {
+        if (Share)
+            Share->Uses('T', work, done->second.Text());
+        return Remember(done->second);
+    }
+    if (Share)
+        Share->Begin('T', work);
+    const int32_t before[] = {ThumbWidth, ThumbHeight, LastThumbWidth, LastThumbHeight};
+    const std::string name = Make(sourcePath, key, boxWidth, boxHeight);
+    if (Share) {
+        // A thumbnail that could not be made leaves the sizes of the one before.
+        Made made{name, ThumbWidth, ThumbHeight, LastThumbWidth, LastThumbHeight, Ratio};
+        if (name.empty())
+            made = Made{"", before[0], before[1], before[2], before[3], Ratio};
+        Share->End(made.Text());
+        m_made[work] = std::move(made);
+    }
+    return name;
+}
+
+std::string CQVThumbnail::Remember(const Made& made) {
+    ThumbWidth = made.Width;
+    ThumbHeight = made.Height;
+    LastThumbWidth = made.LastWidth;
+    LastThumbHeight = made.LastHeight;
+    Ratio = made.Ratio;
+    return made.Name;
+}
+
+bool CQVThumbnail::Agrees(const std::string& work, const std::string& result, bool& first) const {
+    auto done = m_made.find(work);
+    first = done == m_made.end();
+    return first || done->second.Text() == result;
+}
+
+void CQVThumbnail::Adopt(const std::string& work, const std::string& result) {
+    if (std::optional<Made> made = Made::FromText(result))
+        m_made[work] = std::move(*made);
+}
+
+std::string CQVThumbnail::Make(const std::string& sourcePath, const std::string& key,
+                               int32_t boxWidth, int32_t boxHeight) {
     Ratio = 1;
     EnsureFolder();
     std::optional<CacheEntry> entry;
     struct stat source {};
     const bool sourceKnown = ::stat(sourcePath.c_str(), &source) == 0;
+    // The thumbnail keeps the source's times.
+    auto setTimes = [this, sourceKnown, source](const std::string& name) {
+        if (sourceKnown)
+            FileFunctions::SetFileTimes((m_folder / name).string(), ToTimePoint(source.st_ctim),
+                                        ToTimePoint(source.st_mtim));
+    };
     if (!m_cacheFolder.empty() && sourceKnown && S_ISREG(source.st_mode)) {
         entry.emplace();
         entry->Key = std::string(CacheVersion) + "|" + sourcePath + "|" +
@@ -160,12 +217,9 @@ std::string CQVThumbnail::MakeThumbnail(const std::string& sourcePath, const std
                       static_cast<unsigned long long>(Fnv1a(entry->Key)));
         entry->Facts = m_cacheFolder / (std::string(hash) + ".txt");
         entry->Image = m_cacheFolder / (std::string(hash) + ".img");
-        std::string name = FromCache(sourcePath, key, *entry, boxWidth, boxHeight);
-        if (!name.empty()) {
-            FileFunctions::SetFileTimes((m_folder / name).string(), ToTimePoint(source.st_ctim),
-                                        ToTimePoint(source.st_mtim));
+        std::string name = FromCache(sourcePath, key, *entry, boxWidth, boxHeight, setTimes);
+        if (!name.empty())
             return name;
-        }
     }
 
     std::optional<ImageThumbnailer::Thumbnail> thumbnail =
@@ -182,22 +236,26 @@ std::string CQVThumbnail::MakeThumbnail(const std::string& sourcePath, const std
     const std::string name = key + "-" + std::to_string(LastThumbHeight) +
                              std::to_string(LastThumbWidth) + "-" + checksum + "." +
                              ExtensionFor(format, sourcePath);
-    const std::string target = (m_folder / name).string();
-    if (!thumbnail->Save(target, format))
+    std::optional<std::string> bytes = thumbnail->Encode(format);
+    if (!bytes)
         return {};
+    const std::string facts =
+        std::to_string(LastThumbWidth) + " " + std::to_string(LastThumbHeight) + " " +
+        std::to_string(thumbnail->SourceWidth()) + " " + std::to_string(thumbnail->SourceHeight()) +
+        " " + std::to_string(formatCode);
     if (entry)
-        ToCache(*entry, target,
-                std::to_string(LastThumbWidth) + " " + std::to_string(LastThumbHeight) + " " +
-                    std::to_string(thumbnail->SourceWidth()) + " " +
-                    std::to_string(thumbnail->SourceHeight()) + " " + std::to_string(formatCode));
-    if (sourceKnown)
-        FileFunctions::SetFileTimes(target, ToTimePoint(source.st_ctim),
-                                    ToTimePoint(source.st_mtim));
+        ToCache(*entry, *bytes, facts);
+    if (!Put([this, name, bytes = std::move(*bytes), setTimes] {
+            m_writer.FileBytes(std::string(FolderName) + "/" + name, bytes);
+            setTimes(name);
+        }))
+        return {};
     return name;
 }
 
 std::string CQVThumbnail::FromCache(const std::string& sourcePath, const std::string& key,
-                                    const CacheEntry& entry, int32_t boxWidth, int32_t boxHeight) {
+                                    const CacheEntry& entry, int32_t boxWidth, int32_t boxHeight,
+                                    const std::function<void(const std::string&)>& setTimes) {
     std::ifstream in(entry.Facts, std::ios::binary);
     std::string storedKey;
     std::string facts;
@@ -214,7 +272,10 @@ std::string CQVThumbnail::FromCache(const std::string& sourcePath, const std::st
                   CStrings().ModularChecksum(sourcePath, 999999));
     const std::string name = key + "-" + std::to_string(height) + std::to_string(width) + "-" +
                              checksum + "." + ExtensionFor(SaveFormat(formatCode), sourcePath);
-    if (!CopyReplacing(entry.Image, m_folder / name))
+    if (!Put([this, image = entry.Image, name, setTimes] {
+            m_writer.FileCopy(image, std::string(FolderName) + "/" + name);
+            setTimes(name);
+        }))
         return {};
     SetSizes(width, height, sourceWidth, sourceHeight, boxWidth, boxHeight);
     // A used entry is kept by the next pruning.
@@ -224,12 +285,25 @@ std::string CQVThumbnail::FromCache(const std::string& sourcePath, const std::st
     return name;
 }
 
-void CQVThumbnail::ToCache(const CacheEntry& entry, const std::string& thumbnailPath,
+bool CQVThumbnail::Put(std::function<void()> write) {
+    if (Share) {
+        Share->Hold(std::move(write));
+        return true;
+    }
+    try {
+        write();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CQVThumbnail::ToCache(const CacheEntry& entry, const std::string& image,
                            const std::string& facts) {
     std::error_code error;
     std::filesystem::create_directories(m_cacheFolder, error);
     // The image goes first: an entry whose facts are there has its image.
-    if (!error && CopyReplacing(thumbnailPath, entry.Image))
+    if (!error && WriteReplacing(entry.Image, image))
         WriteReplacing(entry.Facts, entry.Key + "\n" + facts + "\n");
 }
 

@@ -99,9 +99,7 @@ CQVExhibitList::~CQVExhibitList() = default;
 
 void CQVExhibitList::AddExhibit(const CTMGExtExhibitLoader& exhibit, const std::string& folder,
                                 const std::string& link) {
-    if (BeforeSharedChange)
-        BeforeSharedChange();
-    if (m_byRecNo.contains(exhibit.RecNo))
+    if (!Share && m_byRecNo.contains(exhibit.RecNo))
         return;
     CQVExhibitListItem entry;
     entry.RecNo = exhibit.RecNo;
@@ -117,7 +115,15 @@ void CQVExhibitList::AddExhibit(const CTMGExtExhibitLoader& exhibit, const std::
     else
         entry.FileName =
             folder + (folder.back() == '/' || folder.back() == '\\' ? "" : "/") + exhibit.FilePath;
-    m_byRecNo.emplace(entry.RecNo, m_entries.size());
+    if (Share)
+        Share(entry);
+    else
+        AddItem(std::move(entry));
+}
+
+void CQVExhibitList::AddItem(CQVExhibitListItem entry) {
+    if (!m_byRecNo.emplace(entry.RecNo, m_entries.size()).second)
+        return;
     m_entries.push_back(std::move(entry));
 }
 

@@ -42,9 +42,9 @@ public:
     // The image map of a thumbnail (map HTML, map name), as the exhibit writer makes it.
     using ImageMapMaker = std::function<std::string(const std::string&, const std::string&)>;
 
-    // Called before this object changes what the whole build shares (in a process that writes
-    // pages for the build's main process, where such a change must not happen: it throws).
-    std::function<void()> BeforeSharedChange;
+    // Set in a process that writes pages for the build's main process: the exhibits its pages
+    // show go there, to be added in page order by the main process (AddItem).
+    std::function<void(const CQVExhibitListItem&)> Share;
     explicit CQVExhibitList(Services services);
     ~CQVExhibitList();
     CQVExhibitList(const CQVExhibitList&) = delete;
@@ -54,6 +54,8 @@ public:
     // folder is where the exhibit files of the site are; link the address the box opens.
     void AddExhibit(const CTMGExtExhibitLoader& exhibit, const std::string& folder,
                     const std::string& link);
+    // Adds an exhibit as AddExhibit made it, unless its record is listed already.
+    void AddItem(CQVExhibitListItem entry);
     // Filters the listed exhibits by the gallery item, makes their thumbnails and boxes and
     // sorts them; the number of boxes.
     int32_t Build(XmlNode galleryItem);

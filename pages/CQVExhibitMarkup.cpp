@@ -3,6 +3,7 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
+#include "foundation/ISharedWork.h"
 #include "media/CImageUtility.h"
 #include "media/CQVThumbnail.h"
 #include "narrative/CQVCitationStack.h"
@@ -196,8 +197,40 @@ std::string CQVExhibitMarkup::FormatPlainText(const std::string& text) const {
 }
 
 bool CQVExhibitMarkup::PageExists(const std::string& pageName) const {
+    if (m_announced.contains(pageName)) {
+        Share->Uses('P', pageName, {});
+        return true;
+    }
+    if (m_adopted.contains(pageName))
+        return true;
     std::error_code error;
     return fs::exists(m_build.OutputFolder() / pageName, error);
+}
+
+void CQVExhibitMarkup::WriteOnce(const std::string& pageName, const std::function<void()>& write) {
+    if (PageExists(pageName))
+        return;
+    if (Share)
+        Share->Begin('P', pageName);
+    struct Writing {
+        bool& flag;
+        explicit Writing(bool& f) : flag(f) { flag = true; }
+        ~Writing() { flag = false; }
+    };
+    {
+        Writing writing(m_writingOnce);
+        write();
+    }
+    if (Share) {
+        Share->End({});
+        m_announced.insert(pageName);
+    }
+}
+
+bool CQVExhibitMarkup::Agrees(const std::string& pageName, bool& first) const {
+    std::error_code error;
+    first = !m_adopted.contains(pageName) && !fs::exists(m_build.OutputFolder() / pageName, error);
+    return true;
 }
 
 void CQVExhibitMarkup::AddToGallery(const std::string& link) const {
@@ -210,10 +243,14 @@ std::string CQVExhibitMarkup::PageBeingWritten() const {
 }
 
 void CQVExhibitMarkup::WritePage(const std::string& fileSpec, const std::string& text) {
-    if (BeforeSharedChange)
-        BeforeSharedChange();
     CGroupFile file(m_build.OutputFolder());
     file.SetUTF8(true);
+    if (Share) {
+        // Image pages written on a script's demand carry a number counted over all pages.
+        if (!m_writingOnce || !HoldPage)
+            Share->Refuse();
+        file.SetCapture(HoldPage);
+    }
     file.FileOut(fileSpec, text);
 }
 
@@ -317,12 +354,12 @@ std::string CQVExhibitMarkup::Exh_ImageLink() {
     } else {
         target = ExhibitPageName();
         loader.LinkDocument = target;
-        if (!PageExists(target)) {
+        WriteOnce(target, [&] {
             WriteImagePage("e" + std::to_string(ExhibitID()), target,
                            titleText.empty() ? m_settings.ExhibitPageName : titleText,
                            m_services.ScriptExhibit);
             m_build.CountPages(IBuildContext::ExhibitPages);
-        }
+        });
         const std::string url = m_settings.URLPrefix + target;
         out = loader.LinkText.empty() ? "<a href=\"" + url + "\">" + IconTag(icon, title) + "</a>"
                                       : loader.LinkTextHTML(url);
@@ -385,10 +422,8 @@ void CQVExhibitMarkup::WriteTextPage(const std::string& pageName) {
         fs::path folder = source;
         folder.replace_extension();
         std::error_code error;
-        if (fs::is_directory(folder, error)) {
-            fs::copy(folder, fs::path(m_settings.ExhibitFolder) / source.stem(),
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
+        if (fs::is_directory(folder, error) && m_services.CopyFolder)
+            m_services.CopyFolder(folder, source.stem().string());
     }
     PageScope scope(*this, ImagePagesSet);
     CTMGSentenceFormat* formatter = m_services.Formatter;
@@ -525,8 +560,7 @@ std::string CQVExhibitMarkup::Exh_TextLink() {
     }
     const std::string pageName = ExhibitPageName();
     loader.LinkDocument = pageName;
-    if (!PageExists(pageName))
-        WriteTextPage(pageName);
+    WriteOnce(pageName, [&] { WriteTextPage(pageName); });
     AddToGallery(pageName);
     const std::string url = m_settings.URLPrefix + pageName;
     return loader.LinkText.empty()

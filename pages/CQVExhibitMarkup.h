@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 struct BuildSettings;
@@ -15,6 +17,7 @@ class CScriptPage;
 class CTMGExtExhibitLoader;
 class CTMGSentenceFormat;
 class IBuildContext;
+class ISharedWork;
 class IScriptObject;
 
 // The HTML of the exhibit the build's exhibit loader holds, in each form a page shows it: an
@@ -65,6 +68,9 @@ public:
         // (its file name there, or "" when not copied).
         std::function<void(CTMGExtExhibitLoader&)> CopyFile;
         std::function<std::string(const std::string& source, int32_t exhibitId)> CopyMediaFile;
+        // Copies a folder of files into the exhibit folder under the name given.
+        std::function<void(const std::filesystem::path& folder, const std::string& name)>
+            CopyFolder;
         CQVCitationStack* CitationStack = nullptr;
         // The footnote table page scripts cite into; an exhibit page has its own meanwhile.
         CQVCitations** FootnoteTable = nullptr;
@@ -80,9 +86,11 @@ public:
         std::function<void()> NeedLightbox;
     };
 
-    // Called before this object changes what the whole build shares (in a process that writes
-    // pages for the build's main process, where such a change must not happen: it throws).
-    std::function<void()> BeforeSharedChange;
+    // Set in a process that writes pages for the build's main process: each exhibit page this
+    // process writes first is announced there (kind 'P', the page's file name) and held.
+    ISharedWork* Share = nullptr;
+    // There, the exhibit page's file as the file writer captured it (CGroupFile::SetCapture).
+    std::function<void(const std::filesystem::path& target, std::string bytes)> HoldPage;
     CQVExhibitMarkup(IBuildContext& build, Settings settings, Services services);
     ~CQVExhibitMarkup();
     CQVExhibitMarkup(const CQVExhibitMarkup&) = delete;
@@ -106,6 +114,12 @@ public:
     // The ID of the loaded exhibit: TMG's exhibit ID, or its record number when it has none.
     int32_t ExhibitID() const;
 
+    // In the main process: an announced exhibit page agrees with this build's pages; first
+    // tells whether no page before wrote it.
+    bool Agrees(const std::string& pageName, bool& first) const;
+    // In the main process: takes an announced page written elsewhere.
+    void Adopt(const std::string& pageName) { m_adopted.insert(pageName); }
+
 private:
     class PageScope;
 
@@ -116,6 +130,8 @@ private:
     std::string ImageTail(const std::string& imageClass) const;
     std::string FormatPlainText(const std::string& text) const;
     bool PageExists(const std::string& pageName) const;
+    // Writes an exhibit's own page the first time it is linked.
+    void WriteOnce(const std::string& pageName, const std::function<void()>& write);
     void AddToGallery(const std::string& link) const;
     // The address of the page being written, which embedded exhibits are recorded with.
     std::string PageBeingWritten() const;
@@ -127,4 +143,9 @@ private:
     IBuildContext& m_build;
     Settings m_settings;
     Services m_services;
+    // The exhibit pages written elsewhere and adopted, whose files may not be there yet, and
+    // those this process announced. (Others are known by their files.)
+    std::set<std::string> m_adopted;
+    std::set<std::string> m_announced;
+    bool m_writingOnce = false;
 };

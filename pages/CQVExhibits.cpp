@@ -1,5 +1,7 @@
 #include "pages/CQVExhibits.h"
 
+#include "foundation/ISharedWork.h"
+
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "narrative/CQVPeopleFilter.h"
@@ -122,8 +124,6 @@ int32_t CQVExhibits::Mode(int32_t ownerKind, bool forWitness) const {
 
 std::string CQVExhibits::Exhibits_Markup(int32_t ownerKind, const CSetLongSequence& exhibits,
                                          bool forWitness, bool asXML) {
-    if (BeforeSharedChange && exhibits.Count() > 0)
-        BeforeSharedChange();
     Loader& loader = *m_services.Loader;
     CTMGSentenceFormat* formatter = m_services.Formatter;
     const CStrings strings;
@@ -231,12 +231,32 @@ void CQVExhibits::WriteXML(int32_t mode, const std::string& markup) {
 }
 
 // An exhibit whose file is gone is left out; the build log says so once per exhibit.
+bool CQVExhibits::Agrees(int32_t recNo, bool& first) const {
+    first = !m_reportedMissing.contains(recNo);
+    return true;
+}
+
 void CQVExhibits::ReportMissing(int32_t recNo) {
     const Loader& loader = *m_services.Loader;
     if (loader.RecNo != recNo || loader.Where != Loader::External || !m_services.Log)
         return;
-    if (!m_reportedMissing.insert(recNo).second)
+    if (m_reportedMissing.contains(recNo)) {
+        if (Share && m_announced.contains(recNo))
+            Share->Uses('M', std::to_string(recNo), {});
         return;
+    }
+    m_reportedMissing.insert(recNo);
+    if (Share) {
+        Share->Begin('M', std::to_string(recNo));
+        m_announced.insert(recNo);
+    }
+    struct Ending {
+        ISharedWork* share;
+        ~Ending() {
+            if (share)
+                share->End({});
+        }
+    } ending{Share};
     static const char* const owners[] = {"owner",    "person",     "event", "source",
                                          "citation", "repository", "place"};
     const std::string owner = owners[OwnerKindOf(loader.RLType)];

@@ -18,6 +18,7 @@ class CTMGEventLoader;
 class CTMGExtExhibitLoader;
 class CTMGNameLoader;
 class CTMGSentenceFormat;
+class ISharedWork;
 
 // Which exhibits of a person, event, source, citation or place a page shows and in which form
 // (hidden, linked or embedded, by the site's switch table and the exhibit's own code), with the
@@ -72,11 +73,16 @@ public:
         std::function<void(int32_t level, const std::string& text)> Log;
     };
 
-    // Called before this object changes what the whole build shares (in a process that writes
-    // pages for the build's main process, where such a change must not happen: it throws).
-    std::function<void()> BeforeSharedChange;
     CQVExhibits(Settings settings, Services services);
     ~CQVExhibits() override;
+
+    // Set in a process that writes pages for the build's main process: the missing exhibit
+    // files it reports first are announced there (kind 'M', the record number).
+    ISharedWork* Share = nullptr;
+    // In the main process: first tells whether no page before reported the missing file of
+    // an announced record.
+    bool Agrees(int32_t recNo, bool& first) const;
+    void Adopt(int32_t recNo) { m_reportedMissing.insert(recNo); }
 
     std::string Exhibits_GetForEntry(int32_t ownerKind, int32_t ownerNumber, bool forWitness,
                                      bool asXML) override;
@@ -100,4 +106,5 @@ private:
     Settings m_settings;
     Services m_services;
     std::set<int32_t> m_reportedMissing;
+    std::set<int32_t> m_announced; // reported by this process
 };

@@ -235,6 +235,8 @@ public:
     int32_t PeoplePages = 0;
     // Of those, the pages that worker processes wrote.
     int32_t WorkerPages = 0;
+    // The exhibit pages that worker processes wrote for the person pages.
+    int32_t WorkerExhibitPages = 0;
     std::array<int32_t, 13> PageCounts{};
     int16_t StartupStage = 0;
     const std::filesystem::path& OutputFolder() const override { return m_outputFolder; }

@@ -110,6 +110,10 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
     markup.CopyMediaFile = [files = m_files.get()](const std::string& source, int32_t id) {
         return files->CopyMediaFile(source, id);
     };
+    markup.CopyFolder = [files = m_files.get()](const std::filesystem::path& folder,
+                                                const std::string& name) {
+        files->CopyFolder(folder, name);
+    };
     markup.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
     markup.FootnoteTable = &h.Citations;
     markup.ImageMap = [map = m_imageMap.get()](const std::string& html, const std::string& name) {

@@ -312,6 +312,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     Pages_Make(o, footnotes.Citations());
     WritingPages writing(*this, o.Helpers);
     build.WorkerPages = 0;
+    build.WorkerExhibitPages = 0;
     if (const int32_t jobs = build.Jobs(); jobs > 1)
         Workers_Use(o, jobs);
     o.Pages->PersonPages_Make();
@@ -457,16 +458,11 @@ void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
     p.Search = o.Search.Enabled() ? &o.Search : nullptr;
     p.SiteIndex = h.SiteIndex.get();
     p.SourceLinks = h.SourceLinks.get();
-    // Exhibits, their files, pages, thumbnails and galleries change what the whole build
-    // shares in ways a worker cannot hand back: their pages are written here.
-    p.Unjournalled.push_back(&o.Exhibits->Exhibits().BeforeSharedChange);
-    p.Unjournalled.push_back(&o.Exhibits->Markup().BeforeSharedChange);
-    if (h.ExhibitFiles)
-        p.Unjournalled.push_back(&h.ExhibitFiles->BeforeSharedChange);
-    if (h.Thumbnail)
-        p.Unjournalled.push_back(&h.Thumbnail->BeforeSharedChange);
-    if (h.ExhibitList)
-        p.Unjournalled.push_back(&h.ExhibitList->BeforeSharedChange);
+    p.Exhibits = &o.Exhibits->Exhibits();
+    p.ExhibitMarkup = &o.Exhibits->Markup();
+    p.ExhibitFiles = h.ExhibitFiles.get();
+    p.Thumbnail = h.Thumbnail.get();
+    p.ExhibitList = h.ExhibitList.get();
     p.MakeGroupFolder = [pages = o.Pages.get()](int32_t page) { pages->MakeGroupFolder(page); };
     auto parallel =
         std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, o.Build.PagesPerChunk());

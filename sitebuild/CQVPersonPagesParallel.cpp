@@ -2,6 +2,12 @@
 
 #include "foundation/CGroupFile.h"
 #include "foundation/CLogHTML.h"
+#include "foundation/ISharedWork.h"
+#include "media/CQVThumbnail.h"
+#include "pages/CQVExhibitFiles.h"
+#include "pages/CQVExhibitList.h"
+#include "pages/CQVExhibitMarkup.h"
+#include "pages/CQVExhibits.h"
 #include "pages/CQVSiteSearch.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/IBuildContext.h"
@@ -19,6 +25,7 @@
 #include <random>
 #include <sched.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +40,9 @@ constexpr char SearchKey = 'K';
 constexpr char SearchRecord = 'S';
 constexpr char SourceCited = 'Z';
 constexpr char ScriptErrors = 'Y';
+constexpr char Work = 'O';    // work announced: kind, key, result, its own records
+constexpr char Uses = 'U';    // work announced for an earlier chunk used: kind, key, result
+constexpr char Gallery = 'G'; // an exhibit for the galleries' list
 } // namespace Record
 
 // Thrown in a worker where a page would change state the journal cannot carry; not a
@@ -114,10 +124,76 @@ public:
     WireWriter& Put(char record) { return m_out.Byte(record); }
     void CountError() { ++m_errors; }
     std::string Take() { return WireWriter().Int(m_errors).Take() + m_out.Take(); }
+    // The records from here to EndWork belong to a piece of announced work.
+    void BeginWork() { m_outer = std::exchange(m_out, WireWriter()); }
+    std::string EndWork() { return std::exchange(m_out, std::move(m_outer)).Take(); }
 
 private:
     WireWriter m_out;
+    WireWriter m_outer;
     int64_t m_errors = 0;
+};
+
+// The worker's side of the work done once for the build: announcements into the chunk's
+// journal, the work's files into the chunk's held work.
+class CQVPersonPagesParallel::SharedWork : public ISharedWork {
+public:
+    explicit SharedWork(CQVPersonPagesParallel& owner) : m_owner(owner) {}
+
+    bool Open() const { return m_open; }
+    // A new chunk: no work is open.
+    void Reset() { m_open = false; }
+
+    void Begin(char kind, std::string_view key) override {
+        if (m_open)
+            Refuse();
+        m_open = true;
+        m_kind = kind;
+        m_key = key;
+        m_citedBefore = m_owner.m_citedInChunk;
+        m_owner.m_journal->BeginWork();
+        m_owner.m_holdingWork = &m_owner.m_held[m_owner.m_runningChunk].Work.emplace_back();
+    }
+    void End(std::string_view result) override {
+        if (!m_open)
+            Refuse();
+        m_open = false;
+        m_owner.m_holdingWork = nullptr;
+        // The sources the work cited are cited again by the pages after it, where the work
+        // may not count.
+        m_owner.m_citedInChunk = std::move(m_citedBefore);
+        const std::string records = m_owner.m_journal->EndWork();
+        m_owner.m_journal->Put(Record::Work).Byte(m_kind).Text(m_key).Text(result).Text(records);
+    }
+    void Uses(char kind, std::string_view key, std::string_view result) override {
+        m_owner.m_journal->Put(Record::Uses).Byte(kind).Text(key).Text(result);
+    }
+    void Hold(std::function<void()> write) override {
+        if (!m_open)
+            Refuse();
+        m_owner.m_holdingWork->Writes.push_back(std::move(write));
+    }
+    [[noreturn]] void Refuse() override {
+        m_owner.m_unjournalled = true;
+        throw Unjournalled{};
+    }
+
+private:
+    CQVPersonPagesParallel& m_owner;
+    bool m_open = false;
+    char m_kind = 0;
+    std::string m_key;
+    std::set<int32_t> m_citedBefore;
+};
+
+// What the parent gathers while it replays a journal.
+struct CQVPersonPagesParallel::ReplayState {
+    std::vector<int32_t> Strings;
+    std::vector<int32_t> Places;
+    std::map<int32_t, int32_t> SourcePages;
+    WireWriter Sources;             // source, page
+    std::vector<int32_t> TakenWork; // the announcements whose work counts, by number
+    int32_t Announcements = 0;
 };
 
 CQVPersonPagesParallel::CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_t pagesPerChunk)
@@ -230,18 +306,27 @@ void CQVPersonPagesParallel::StartWorker() {
                 m_journal->CountError();
             m_journal->Put(Record::Log).Int(static_cast<int>(entry)).Text(text).Int(value);
         });
+    m_work = std::make_unique<SharedWork>(*this);
+    // Announced work may not count: only records that can be left out stay inside it.
+    auto outsideWork = [this] {
+        if (m_work->Open())
+            m_work->Refuse();
+    };
     if (m_p.SiteIndex)
         m_p.SiteIndex->SetRecorder(
-            [this](int16_t type, int32_t perNo, int32_t recNo, std::string_view key) {
+            [this, outsideWork](int16_t type, int32_t perNo, int32_t recNo, std::string_view key) {
+                outsideWork();
                 m_journal->Put(Record::IndexRow).Int(type).Int(perNo).Int(recNo).Text(key);
             });
     if (m_p.Search) {
         CQVSiteSearch::Recorder recorder;
-        recorder.NewKey = [this](char table, const std::string& key) {
+        recorder.NewKey = [this, outsideWork](char table, const std::string& key) {
+            outsideWork();
             m_journal->Put(Record::SearchKey).Byte(table).Text(key);
         };
-        recorder.Record = [this](const std::string& record, int32_t refId,
-                                 const std::vector<int32_t>& relatives) {
+        recorder.Record = [this, outsideWork](const std::string& record, int32_t refId,
+                                              const std::vector<int32_t>& relatives) {
+            outsideWork();
             WireWriter& out = m_journal->Put(Record::SearchRecord);
             out.Text(record).Int(refId).Int(static_cast<int64_t>(relatives.size()));
             for (int32_t relative : relatives)
@@ -254,10 +339,31 @@ void CQVPersonPagesParallel::StartWorker() {
             if (m_citedInChunk.insert(sourceID).second)
                 m_journal->Put(Record::SourceCited).Int(sourceID);
         });
-    for (std::function<void()>* hook : m_p.Unjournalled)
-        *hook = [this] {
-            m_unjournalled = true;
-            throw Unjournalled{};
+    if (m_p.ExhibitFiles)
+        m_p.ExhibitFiles->Share = m_work.get();
+    if (m_p.Thumbnail)
+        m_p.Thumbnail->Share = m_work.get();
+    if (m_p.ExhibitMarkup) {
+        m_p.ExhibitMarkup->Share = m_work.get();
+        m_p.ExhibitMarkup->HoldPage = [this](const fs::path& target, std::string bytes) {
+            if (!m_work->Open())
+                m_work->Refuse();
+            m_holdingWork->Files.push_back({target, std::move(bytes)});
+        };
+    }
+    if (m_p.Exhibits)
+        m_p.Exhibits->Share = m_work.get();
+    if (m_p.ExhibitList)
+        m_p.ExhibitList->Share = [this](const CQVExhibitListItem& item) {
+            m_journal->Put(Record::Gallery)
+                .Int(item.ItemType)
+                .Int(item.RecNo)
+                .Int(item.ExhType)
+                .Text(item.RLType)
+                .Text(item.Caption)
+                .Text(item.FileName)
+                .Text(item.Link)
+                .Text(item.Topic);
         };
     m_p.PageFile->SetCapture([this](const fs::path& target, std::string bytes) {
         m_holding->push_back({target, std::move(bytes)});
@@ -271,6 +377,9 @@ std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
     HeldChunk& held = m_held[chunk];
     held = HeldChunk();
     m_holding = &held.Files;
+    m_holdingWork = nullptr;
+    m_runningChunk = chunk;
+    m_work->Reset();
     m_citedInChunk.clear();
     m_unjournalled = false;
     if (m_p.Search)
@@ -289,6 +398,9 @@ std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
     } catch (const Unjournalled&) {
         m_unjournalled = true;
     }
+    // Work that an error broke off before it ended.
+    if (m_work->Open())
+        m_unjournalled = true;
     if (m_unjournalled || end != CQVPersonPages::RowsEnd::Done) {
         m_held.erase(chunk);
         throw QVError(-1, "The chunk is written by the build's main process", "RunChunk");
@@ -301,8 +413,14 @@ std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
     std::map<int32_t, int32_t> check;
     for (int32_t cited : m_citedInChunk)
         check[cited] = 1;
-    for (const HeldFile& file : held.Files) {
-        std::string copy = file.Bytes;
+    std::vector<const HeldFile*> files;
+    for (const HeldFile& file : held.Files)
+        files.push_back(&file);
+    for (const HeldWork& work : held.Work)
+        for (const HeldFile& file : work.Files)
+            files.push_back(&file);
+    for (const HeldFile* file : files) {
+        std::string copy = file->Bytes;
         if (!Resolve(copy, m_token, check)) {
             m_held.erase(chunk);
             throw QVError(-1, "A source link did not come through whole", "RunChunk");
@@ -314,17 +432,31 @@ std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
 int32_t CQVPersonPagesParallel::WriteChunk(int32_t chunk, std::string_view resolution) {
     std::map<int32_t, int32_t> pages;
     WireReader in(resolution);
-    while (!in.AtEnd()) {
+    for (int64_t n = in.Int(); n > 0; --n) {
         const int32_t source = in.Int32();
         pages[source] = in.Int32();
     }
     auto held = m_held.find(chunk);
     if (held == m_held.end())
         throw QVError(-1, "A page worker was told to write a chunk it does not hold", "WriteChunk");
-    for (HeldFile& file : held->second.Files) {
+    auto write = [&](HeldFile& file) {
         Resolve(file.Bytes, m_token, pages);
         CGroupFile::PutInPlace(file.Target, file.Bytes);
+    };
+    // The work this chunk announced first of all pages.
+    std::vector<HeldWork>& work = held->second.Work;
+    while (!in.AtEnd()) {
+        const auto taken = static_cast<std::size_t>(in.Int());
+        if (taken >= work.size())
+            throw QVError(-1, "A page worker was told to write work it did not announce",
+                          "WriteChunk");
+        for (HeldFile& file : work[taken].Files)
+            write(file);
+        for (const std::function<void()>& writeWork : work[taken].Writes)
+            writeWork();
     }
+    for (HeldFile& file : held->second.Files)
+        write(file);
     const int32_t written = held->second.PersonPages;
     m_held.erase(held);
     return written;
@@ -343,19 +475,137 @@ std::optional<std::string> CQVPersonPagesParallel::Replay(std::string_view journ
     WireReader in(journal);
     if (!WithinErrorLimit(in.Int()))
         return std::nullopt;
+    const std::string_view records = journal.substr(sizeof(int64_t));
+    std::map<std::string, std::string> announced;
+    if (!Check(records, announced))
+        return std::nullopt;
+    ReplayState state;
+    ReplayRecords(records, state, true);
+    WireWriter resolution;
+    resolution.Int(static_cast<int64_t>(state.SourcePages.size()));
+    std::string bytes = resolution.Take() + state.Sources.Take();
+    for (int32_t taken : state.TakenWork)
+        bytes += WireWriter().Int(taken).Take();
+    return bytes;
+}
+
+bool CQVPersonPagesParallel::Agrees(char kind, const std::string& key, const std::string& result,
+                                    bool& first) const {
+    first = true;
+    switch (kind) {
+    case 'F':
+        return m_p.ExhibitFiles && m_p.ExhibitFiles->Agrees(key, result, first);
+    case 'T':
+        return m_p.Thumbnail && m_p.Thumbnail->Agrees(key, result, first);
+    case 'P':
+        return m_p.ExhibitMarkup && m_p.ExhibitMarkup->Agrees(key, first);
+    case 'M':
+        return m_p.Exhibits && m_p.Exhibits->Agrees(std::atoi(key.c_str()), first);
+    default:
+        return false;
+    }
+}
+
+void CQVPersonPagesParallel::Adopt(char kind, const std::string& key, const std::string& result) {
+    switch (kind) {
+    case 'F':
+        m_p.ExhibitFiles->Adopt(key, result);
+        break;
+    case 'T':
+        m_p.Thumbnail->Adopt(key, result);
+        break;
+    case 'P':
+        m_p.ExhibitMarkup->Adopt(key);
+        break;
+    case 'M':
+        m_p.Exhibits->Adopt(std::atoi(key.c_str()));
+        break;
+    default:
+        break;
+    }
+}
+
+bool CQVPersonPagesParallel::Check(std::string_view records,
+                                   std::map<std::string, std::string>& announced) const {
+    WireReader in(records);
+    while (!in.AtEnd()) {
+        switch (in.Byte()) {
+        case Record::Log:
+            in.Int(), in.Text(), in.Int();
+            break;
+        case Record::Count:
+            in.Int(), in.Int();
+            break;
+        case Record::IndexRow:
+            in.Int(), in.Int(), in.Int(), in.Text();
+            break;
+        case Record::SearchKey:
+            in.Byte(), in.Text();
+            break;
+        case Record::SearchRecord:
+            in.Text(), in.Int();
+            for (int64_t n = in.Int(); n > 0; --n)
+                in.Int();
+            break;
+        case Record::SourceCited:
+            in.Int();
+            break;
+        case Record::ScriptErrors:
+            in.Int(), in.Int();
+            break;
+        case Record::Gallery:
+            in.Int(), in.Int(), in.Int();
+            for (int n = 0; n < 5; ++n)
+                in.Text();
+            break;
+        case Record::Work: {
+            const char kind = in.Byte();
+            const std::string key = kind + std::string(in.Text());
+            const std::string result(in.Text());
+            const std::string_view inner = in.Text();
+            bool first = false;
+            if (!Agrees(kind, key.substr(1), result, first))
+                return false;
+            announced[key] = result;
+            if (first && !Check(inner, announced))
+                return false;
+            break;
+        }
+        case Record::Uses: {
+            const char kind = in.Byte();
+            const std::string key = kind + std::string(in.Text());
+            const std::string result(in.Text());
+            // Work of this chunk, or of an earlier one the parent has taken as announced.
+            if (auto same = announced.find(key); same != announced.end()) {
+                if (same->second != result)
+                    return false;
+                break;
+            }
+            bool first = false;
+            if (!Agrees(kind, key.substr(1), result, first) || first)
+                return false;
+            break;
+        }
+        default:
+            throw QVError(-1, "A page worker's journal holds an unknown record",
+                          "CQVPersonPagesParallel");
+        }
+    }
+    return true;
+}
+
+void CQVPersonPagesParallel::ReplayRecords(std::string_view records, ReplayState& state,
+                                           bool topLevel) {
     CQVBuild& build = *m_p.Build;
     CLogHTML* log = build.Log_Get();
-    std::vector<int32_t> strings;
-    std::vector<int32_t> places;
-    std::map<int32_t, int32_t> sourcePages;
-    WireWriter resolution;
+    WireReader in(records);
     while (!in.AtEnd()) {
         switch (in.Byte()) {
         case Record::Log: {
             const auto entry = static_cast<CLogHTML::Entry>(in.Int());
             std::string text(in.Text());
             const int32_t value = in.Int32();
-            Resolve(text, m_token, sourcePages);
+            Resolve(text, m_token, state.SourcePages);
             if (log)
                 log->Replay(entry, text, value);
             break;
@@ -375,12 +625,12 @@ std::optional<std::string> CQVPersonPagesParallel::Replay(std::string_view journ
         case Record::SearchKey: {
             const char table = in.Byte();
             const std::string key(in.Text());
-            (table == CQVSiteSearch::StringTable ? strings : places)
+            (table == CQVSiteSearch::StringTable ? state.Strings : state.Places)
                 .push_back(m_p.Search->NumberOf(table, key));
             break;
         }
         case Record::SearchRecord: {
-            const std::string record = ResolveNumbers(in.Text(), strings, places);
+            const std::string record = ResolveNumbers(in.Text(), state.Strings, state.Places);
             const int32_t refId = in.Int32();
             std::vector<int32_t> relatives(static_cast<std::size_t>(in.Int()));
             for (int32_t& relative : relatives)
@@ -393,20 +643,56 @@ std::optional<std::string> CQVPersonPagesParallel::Replay(std::string_view journ
         case Record::SourceCited: {
             const int32_t source = in.Int32();
             const int32_t page = m_p.SourceLinks->SourcePage_Assign(source);
-            sourcePages[source] = page;
-            resolution.Int(source).Int(page);
+            if (state.SourcePages.emplace(source, page).second)
+                state.Sources.Int(source).Int(page);
             break;
         }
         case Record::ScriptErrors:
             build.ScriptErrorCount += in.Int32();
             build.PageScriptHost().ScriptErrorCount += in.Int32();
             break;
+        case Record::Gallery: {
+            CQVExhibitListItem item;
+            item.ItemType = in.Int32();
+            item.RecNo = in.Int32();
+            item.ExhType = in.Int32();
+            item.RLType = in.Text();
+            item.Caption = in.Text();
+            item.FileName = in.Text();
+            item.Link = in.Text();
+            item.Topic = in.Text();
+            if (m_p.ExhibitList)
+                m_p.ExhibitList->AddItem(std::move(item));
+            break;
+        }
+        case Record::Work: {
+            const char kind = in.Byte();
+            const std::string key(in.Text());
+            const std::string result(in.Text());
+            const std::string_view inner = in.Text();
+            const int32_t number = state.Announcements;
+            if (topLevel)
+                ++state.Announcements;
+            bool first = false;
+            Agrees(kind, key, result, first);
+            if (!first)
+                break;
+            Adopt(kind, key, result);
+            if (kind == 'P')
+                ++build.WorkerExhibitPages;
+            ReplayRecords(inner, state, false);
+            if (topLevel)
+                state.TakenWork.push_back(number);
+            break;
+        }
+        case Record::Uses:
+            in.Byte(), in.Text(), in.Text();
+            break;
         default:
             throw QVError(-1, "A page worker's journal holds an unknown record",
                           "CQVPersonPagesParallel");
         }
     }
-    return resolution.Take();
 }
 
 std::optional<int32_t> CQVPersonPagesParallel::RunHere(int32_t chunk) {

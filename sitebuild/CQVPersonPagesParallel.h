@@ -15,6 +15,11 @@
 
 class CGroupFile;
 class CQVBuild;
+class CQVExhibitFiles;
+class CQVExhibitList;
+class CQVExhibitMarkup;
+class CQVExhibits;
+class CQVThumbnail;
 class CQVSiteSearch;
 class CQVSourceLinks;
 class CTMGSiteIndex;
@@ -29,10 +34,17 @@ class CTMGSiteIndex;
 // source) does not go into the worker's copies: each such call goes into the chunk's journal,
 // and the parent replays the journals in chunk order, so the shared state comes out as one
 // process leaves it. A source's page depends on the chunks before, so it stands in a worker's
-// pages as a token until the parent's replay gives it. A chunk that would change state that is
-// not journalled (exhibit files, exhibit pages, thumbnails, the exhibit galleries' list), that
-// failed, or whose errors could reach the build's error limit is done again by the parent in
-// its turn. A worker writes a chunk's files only once the parent has taken its journal.
+// pages as a token until the parent's replay gives it.
+//
+// Work done once for the whole build (an exhibit file copied, a thumbnail, an exhibit page, a
+// missing file reported) is announced with what the pages show of it and what it logs, and its
+// files are held (ISharedWork). The parent first checks every announcement of a journal
+// against its own state (the name an exhibit file gets depends on the files before); then,
+// replaying, it takes the work where no page before did it, and only then does the worker
+// write that work's files. A chunk whose announcements disagree, that reached work that cannot
+// be announced (a thumbnail or image page numbered over all pages), that failed, or whose
+// errors could reach the build's error limit is done again by the parent in its turn. A worker
+// writes a chunk's files only once the parent has taken its journal.
 class CQVPersonPagesParallel {
 public:
     // The shared objects of the build the person pages change.
@@ -43,8 +55,14 @@ public:
         CQVSiteSearch* Search = nullptr; // none when the site has no search data
         CTMGSiteIndex* SiteIndex = nullptr;
         CQVSourceLinks* SourceLinks = nullptr;
-        // The hooks of the objects whose changes a worker cannot journal.
-        std::vector<std::function<void()>*> Unjournalled;
+        // The exhibit writer's objects, whose work for the whole build (files copied,
+        // thumbnails, exhibit pages, missing files reported, gallery entries) a worker
+        // announces and the parent takes in page order. Any may be missing.
+        CQVExhibitFiles* ExhibitFiles = nullptr;
+        CQVThumbnail* Thumbnail = nullptr;
+        CQVExhibitMarkup* ExhibitMarkup = nullptr;
+        CQVExhibits* Exhibits = nullptr;
+        CQVExhibitList* ExhibitList = nullptr;
         // The group folders of the pages, made before the workers start.
         std::function<void(int32_t page)> MakeGroupFolder;
     };
@@ -70,12 +88,20 @@ private:
         std::filesystem::path Target;
         std::string Bytes;
     };
+    // What an announced piece of work writes, if the parent takes it.
+    struct HeldWork {
+        std::vector<HeldFile> Files;
+        std::vector<std::function<void()>> Writes;
+    };
     // A chunk's files, written once the parent has taken its journal.
     struct HeldChunk {
         std::vector<HeldFile> Files;
+        std::vector<HeldWork> Work; // by announcement
         int32_t PersonPages = 0;
     };
     class Journal;
+    class SharedWork;
+    struct ReplayState;
 
     std::vector<Chunk> Cut(const std::vector<CQVPersonPages::Row>& rows) const;
     // In a worker.
@@ -84,6 +110,12 @@ private:
     int32_t WriteChunk(int32_t chunk, std::string_view resolution);
     // In the parent.
     std::optional<std::string> Replay(std::string_view journal);
+    // Whether every announcement of the records agrees with the parent's state.
+    bool Check(std::string_view records, std::map<std::string, std::string>& announced) const;
+    // Whether an announcement agrees; first: no page before did the work.
+    bool Agrees(char kind, const std::string& key, const std::string& result, bool& first) const;
+    void Adopt(char kind, const std::string& key, const std::string& result);
+    void ReplayRecords(std::string_view records, ReplayState& state, bool topLevel);
     bool WithinErrorLimit(int64_t errors) const;
     std::optional<int32_t> RunHere(int32_t chunk);
 
@@ -98,6 +130,9 @@ private:
     std::unique_ptr<Journal> m_journal;
     std::map<int32_t, HeldChunk> m_held;
     std::vector<HeldFile>* m_holding = nullptr;
+    HeldWork* m_holdingWork = nullptr; // of the open announced work
+    int32_t m_runningChunk = 0;
     std::set<int32_t> m_citedInChunk;
+    std::unique_ptr<SharedWork> m_work;
     bool m_unjournalled = false; // the chunk reached state it cannot journal
 };

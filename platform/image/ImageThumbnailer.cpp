@@ -17,26 +17,10 @@ struct GObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
 };
 using SourcePtr = std::unique_ptr<VipsSource, GObjectUnref>;
-using TargetPtr = std::unique_ptr<VipsTarget, GObjectUnref>;
 
 int DepthOf(VipsImage* image) {
     return static_cast<int>(vips_format_sizeof(vips_image_get_format(image))) * 8 *
            vips_image_get_bands(image);
-}
-
-// A new empty file beside target, readable like any other file of the site; "" when the
-// folder cannot take one.
-std::string ReserveTemporary(const std::filesystem::path& target) {
-    std::string name =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
-    if (fd < 0)
-        return {};
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    return buffer.data();
 }
 
 } // namespace
@@ -54,48 +38,38 @@ ImageThumbnailer::Thumbnail::~Thumbnail() = default;
 ImageThumbnailer::Thumbnail::Thumbnail(Thumbnail&&) noexcept = default;
 ImageThumbnailer::Thumbnail& ImageThumbnailer::Thumbnail::operator=(Thumbnail&&) noexcept = default;
 
-bool ImageThumbnailer::Thumbnail::Save(const std::string& target, Format format) {
+std::optional<std::string> ImageThumbnailer::Thumbnail::Encode(Format format) {
     if (!m_image)
-        return false;
+        return std::nullopt;
     VipsImage* image = m_image->image.get();
-    const std::string temporary = ReserveTemporary(target);
-    if (temporary.empty())
-        return false;
     // Decoding to full colour and scaling loses a palette; an image that had one gets one of
     // as many colours again, at its old depth.
     const bool repalette = m_sourceBits > 0 && m_sourceBits <= 8 && DepthOf(image) != m_sourceBits;
+    void* buffer = nullptr;
+    std::size_t length = 0;
     int result = -1;
-    {
-        TargetPtr out(vips_target_new_to_file(temporary.c_str()));
-        if (out) {
-            switch (format) {
-            case Format::Png:
-                result = repalette
-                             ? vips_pngsave_target(image, out.get(), "palette", TRUE, "bitdepth",
-                                                   m_sourceBits, "strip", TRUE, nullptr)
-                             : vips_pngsave_target(image, out.get(), "strip", TRUE, nullptr);
-                break;
-            case Format::Gif:
-                result = vips_gifsave_target(image, out.get(), "bitdepth",
-                                             repalette ? m_sourceBits : 8, "strip", TRUE, nullptr);
-                break;
-            case Format::Jpeg:
-                result = vips_jpegsave_target(image, out.get(), "strip", TRUE, nullptr);
-                break;
-            }
-        }
+    switch (format) {
+    case Format::Png:
+        result = repalette ? vips_pngsave_buffer(image, &buffer, &length, "palette", TRUE,
+                                                 "bitdepth", m_sourceBits, "strip", TRUE, nullptr)
+                           : vips_pngsave_buffer(image, &buffer, &length, "strip", TRUE, nullptr);
+        break;
+    case Format::Gif:
+        result = vips_gifsave_buffer(image, &buffer, &length, "bitdepth",
+                                     repalette ? m_sourceBits : 8, "strip", TRUE, nullptr);
+        break;
+    case Format::Jpeg:
+        result = vips_jpegsave_buffer(image, &buffer, &length, "strip", TRUE, nullptr);
+        break;
     }
-    // The source is read as it is written; it cannot be written again.
+    std::optional<std::string> bytes;
+    if (result == 0 && buffer)
+        bytes.emplace(static_cast<const char*>(buffer), length);
+    g_free(buffer);
+    // The source is read as it is encoded; it cannot be written again.
     m_image.reset();
     vips_error_clear();
-    std::error_code error;
-    if (result == 0)
-        std::filesystem::rename(temporary, target, error);
-    if (result != 0 || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return bytes;
 }
 
 ImageThumbnailer::ImageThumbnailer() = default;

@@ -29,11 +29,9 @@ public:
         // The source's upright size.
         int SourceWidth() const { return m_sourceWidth; }
         int SourceHeight() const { return m_sourceHeight; }
-        // Writes the image to target in the format, replacing an existing file. The file is
-        // written under a temporary name beside target and renamed into place, so a failed
-        // write leaves neither a partial file nor the temporary one. Call at most once: the
-        // source is read as it is written.
-        bool Save(const std::string& target, Format format);
+        // The image in the format, as the bytes of its file; nothing when it cannot be
+        // encoded. Call at most once: the source is read as it is encoded.
+        std::optional<std::string> Encode(Format format);
 
     private:
         friend class ImageThumbnailer;

@@ -143,3 +143,16 @@ TEST_F(ExhibitFilesTest, AFileTakesItsFolderAlong) {
     EXPECT_EQ(build->CopyMediaFile(page.string(), 9), "album.htm");
     EXPECT_EQ(build->CopyMediaFile((files.Path() / "src/none.ogg").string(), 5), "");
 }
+
+// A copy followed a dangling link standing at its name in the exhibit folder and wrote the
+// file wherever the link led; it must replace the link instead.
+TEST_F(ExhibitFilesTest, ALinkWhereACopyGoesIsReplacedNotWrittenThrough) {
+    const fs::path photo = files.Write("src/photo.jpg", "photo");
+    fs::create_directories(files.Path() / "outside");
+    fs::create_symlink(files.Path() / "outside" / "photo.jpg", ExhibitFolder() / "photo.jpg");
+    auto build = NewBuild();
+    EXPECT_EQ(Copy(*build, 1, 1, photo), "photo.jpg");
+    EXPECT_FALSE(fs::exists(files.Path() / "outside" / "photo.jpg"));
+    EXPECT_FALSE(fs::is_symlink(ExhibitFolder() / "photo.jpg"));
+    EXPECT_EQ(InSite("photo.jpg"), "photo");
+}

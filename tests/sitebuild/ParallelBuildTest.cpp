@@ -5,6 +5,7 @@
 #include "sitebuild/CQVPageWorkers.h"
 #include "sitebuild/CQVPersonPagesParallel.h"
 #include "tools/tmgfixture/TMGFixture.h"
+#include "tools/tmgfixture/TMGGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ struct Built {
     std::string facts;
     int32_t pages = 0;
     int32_t workerPages = 0;
+    int32_t workerExhibitPages = 0;
 };
 
 // Builds the site with jobs processes (chunks of one page, so that every page boundary is a
@@ -66,27 +68,75 @@ Built BuildWith(BuildSite& site, int32_t jobs) {
         return time;
     });
     const CQVBuild::Outcome outcome = site.Build().MakeSite(true, true);
-    return {outcome, Files(site.Output()), LogFacts(site.Log()), site.Build().PeoplePages,
-            site.Build().WorkerPages};
+    return {outcome,
+            Files(site.Output()),
+            LogFacts(site.Log()),
+            site.Build().PeoplePages,
+            site.Build().WorkerPages,
+            site.Build().WorkerExhibitPages};
 }
 
-void ExpectSameSite(BuildSite& site, const std::string& name) {
+// What all cores wrote, once it is known to be what one core writes.
+Built ExpectSameSite(BuildSite& site, const std::string& name) {
     const Built one = BuildWith(site, 1);
-    ASSERT_EQ(one.outcome, CQVBuild::Outcome::Completed) << name << site.Out();
+    EXPECT_EQ(one.outcome, CQVBuild::Outcome::Completed) << name << site.Out();
     const Built all = BuildWith(site, 3);
-    ASSERT_EQ(all.outcome, CQVBuild::Outcome::Completed) << name << site.Out();
+    EXPECT_EQ(all.outcome, CQVBuild::Outcome::Completed) << name << site.Out();
     EXPECT_EQ(all.facts, one.facts) << name;
     EXPECT_EQ(one.workerPages, 0) << name;
     // The workers wrote pages (not all fell back to the build's own process).
     if (one.pages > 2) {
         EXPECT_GT(all.workerPages, 0) << name;
     }
-    ASSERT_EQ(all.files.size(), one.files.size()) << name;
+    EXPECT_EQ(all.files.size(), one.files.size()) << name;
     for (const auto& [path, bytes] : one.files) {
         auto other = all.files.find(path);
-        ASSERT_NE(other, all.files.end()) << name << ": " << path;
-        EXPECT_EQ(other->second, bytes) << name << ": " << path;
+        if (other == all.files.end())
+            ADD_FAILURE() << name << ": " << path << " missing";
+        else
+            EXPECT_EQ(other->second, bytes) << name << ": " << path;
     }
+    return all;
+}
+
+// The sample's generated family where most people show exhibits: a portrait of their own, a
+// linked picture with a page of its own, pictures shared by several people, two files of one
+// name from different folders, and files that are missing.
+TMGFixture::Project ExhibitFamily() {
+    TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    const int people = 36;
+    project.GeneratePeople = 0;
+    TMGGenerator::GeneratePeople(project, people, project.GenerateSeed);
+    TMGFixture::Table& exhibits = project.Tables["I"];
+    exhibits.Columns.push_back("DESCRIPT");
+    for (auto& row : exhibits.Rows)
+        row.Values.push_back("");
+    int id = static_cast<int>(exhibits.Rows.size());
+    auto add = [&](int person, const std::string& primary, const std::string& file,
+                   const std::string& description) {
+        const std::string n = std::to_string(person);
+        exhibits.Rows.push_back({false,
+                                 {std::to_string(++id), "Exhibit " + std::to_string(id), "_", n, n,
+                                  primary, file, "2", "Picture of " + n, "1", description}});
+    };
+    for (const std::string folder : {"a", "b"})
+        project.Pictures.push_back({"Pictures\\" + folder + "\\farm.jpg", 320, 200});
+    for (int person = 1; person <= people; ++person) {
+        if (person % 6 == 0)
+            continue;
+        const std::string n = std::to_string(person);
+        const std::string own = "Pictures\\own" + n + ".jpg";
+        project.Pictures.push_back({own, 300 + person, 400});
+        add(person, "T", own, "");
+        add(person, "F", own, "Linked [:QV-LINK:]");
+        if (person % 3 == 0)
+            add(person, "F", person % 9 == 0 ? "Pictures\\b\\farm.jpg" : "Pictures\\a\\farm.jpg",
+                "The farm");
+        if (person % 5 == 0)
+            add(person, "F", "Pictures\\gone" + n + ".jpg", "Lost [:QV-LINK:]");
+    }
+    return project;
 }
 
 std::string Database(const TMGFixture::Project& project) {
@@ -111,6 +161,15 @@ TEST(ParallelBuild, AllCoresWriteTheBytesOfOneCore) {
         site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
         ExpectSameSite(site, description.filename().string());
     }
+
+    // Most people show exhibits: the workers copy their files, make their thumbnails and write
+    // their pages, not the parent.
+    const TMGFixture::Project project = ExhibitFamily();
+    BuildSite site(project, Database(project));
+    site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
+    const Built all = ExpectSameSite(site, "exhibits");
+    EXPECT_GT(all.workerPages, all.pages / 2);
+    EXPECT_GT(all.workerExhibitPages, 5);
 }
 
 // The workers' journals are replayed strictly in chunk order, each chunk once, and a chunk that

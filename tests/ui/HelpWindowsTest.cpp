@@ -1,3 +1,4 @@
+#include "ui/window/CHelpMenu.h"
 #include "ui/window/frmAbout.h"
 #include "ui/window/frmMain.h"
 #include "ui/window/frmSetFolder.h"
@@ -208,16 +209,16 @@ TEST_F(HelpMenuTest, TipOfTheDayWhileOpenOnlyComesForward) {
     auto window = Window(folder);
     ASSERT_TRUE(window->Load()) << m_out.str();
     window->Command("mnuHelpTipOfTheDay")->trigger();
-    frmTip* tip = window->TipWindow();
+    frmTip* tip = window->HelpMenu().TipWindow();
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->windowTitle(), "Quorvel - Tip of the Day");
     EXPECT_EQ(tip->TipText(), "one");
     window->Command("mnuHelpTipOfTheDay")->trigger();
-    EXPECT_EQ(window->TipWindow(), tip);
+    EXPECT_EQ(window->HelpMenu().TipWindow(), tip);
     EXPECT_EQ(tip->TipText(), "one");
     tip->close();
     window->Command("mnuHelpTipOfTheDay")->trigger();
-    EXPECT_EQ(window->TipWindow()->TipText(), "two");
+    EXPECT_EQ(window->HelpMenu().TipWindow()->TipText(), "two");
 }
 
 } // namespace

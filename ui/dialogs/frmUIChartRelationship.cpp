@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,58 +29,16 @@ void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
 } // namespace
 
 frmUIChartRelationship::frmUIChartRelationship(const ItemDialogContext& context, QWidget* owner)
-    : CItemDialogFrame(m_model, context, owner), m_model(context) {
+    : CChartForm(m_model, context, owner), m_model(context) {
     setObjectName("frmUIChartRelationship");
     setWindowTitle("Edit Relationship Chart");
-    auto* left = new QVBoxLayout;
-    left->addWidget(BuildLink());
-    left->addWidget(BuildPageContent(), 1);
     auto* body = new QHBoxLayout;
-    body->addLayout(left);
+    body->addWidget(BuildLinkColumn(
+        "cmcAlignment", {.Orientation = Qt::Vertical, .ListExtent = 110, .AlwaysScrollBar = true}));
+    m_pageParts->Text()->setToolTip("Index Description");
     body->addWidget(BuildOptions(), 1);
     SetBody(body);
     Bind();
-}
-
-QWidget* frmUIChartRelationship::BuildLink() {
-    auto* link = new QGroupBox("Link", this);
-    auto* form = new QFormLayout(link);
-    const LinkRows linkRows = AddLinkRows(form, link, "Chart Title");
-    m_enabled = linkRows.Enabled;
-    m_title = linkRows.Title;
-    m_itemClass = NamedCombo(link, "cmbItemClass");
-    AddRow(form, "&Item Class:", m_itemClass);
-    // The page-item and content-item groups share one place; one shows at a time.
-    m_pageGroup = new QGroupBox(link);
-    auto* page = new QFormLayout(m_pageGroup);
-    const PageRows pageRows = AddPageRows(page, m_pageGroup, "txtFilename", "Page Filename");
-    m_fileName = pageRows.FileName;
-    m_menu = pageRows.Menu;
-    m_image = pageRows.Image;
-    m_contentGroup = new QGroupBox(link);
-    auto* content = new QFormLayout(m_contentGroup);
-    m_showTitle = new QCheckBox("Show Title", m_contentGroup);
-    m_showTitle->setObjectName("chkShowTitle");
-    content->addRow(QString(), m_showTitle);
-    m_align = NamedCombo(m_contentGroup, "cmcAlignment");
-    m_align->setEditable(true);
-    AddRow(content, "Alignment:", m_align);
-    m_clear = NamedCombo(m_contentGroup, "cmbClear");
-    AddRow(content, "C&lear:", m_clear);
-    form->addRow(m_pageGroup);
-    form->addRow(m_contentGroup);
-    m_chartList = new QCheckBox("Show in Person Entry Chart List", link);
-    m_chartList->setObjectName("chkPersonPageChartList");
-    form->addRow(QString(), m_chartList);
-    return link;
-}
-
-QWidget* frmUIChartRelationship::BuildPageContent() {
-    m_pageParts = new CPagePartsBox(
-        "Page Content", m_model.PageProperties(),
-        {.Orientation = Qt::Vertical, .ListExtent = 110, .AlwaysScrollBar = true}, this);
-    m_pageParts->Text()->setToolTip("Index Description");
-    return m_pageParts;
 }
 
 QWidget* frmUIChartRelationship::BuildOptions() {
@@ -90,21 +46,12 @@ QWidget* frmUIChartRelationship::BuildOptions() {
     auto* form = new QFormLayout(options);
     auto personRow = [this, options, form](const char* caption, const char* name, const char* tip,
                                            const char* button, bool first) {
-        auto* row = new QWidget(options);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QLineEdit* box = DigitsOnlyBox(row, name, tip, 0);
-        auto* find = new QToolButton(row);
-        find->setObjectName(button);
-        find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        connect(find, &QToolButton::clicked, this, [this, first] { FindPerson(first); });
-        layout->addWidget(box);
-        layout->addWidget(find);
-        layout->addStretch();
+        const PersonIdRow row =
+            AddPersonIdRow(options, name, tip, button, [this, first] { FindPerson(first); });
         auto* label = new QLabel(caption, options);
-        label->setBuddy(box);
-        form->addRow(label, row);
-        return box;
+        label->setBuddy(row.Box);
+        form->addRow(label, row.Row);
+        return row.Box;
     };
     m_person1 = personRow("Person &1:", "txtPerson1", "TMG ID of Person 1", "picFindPerson1", true);
     m_person2 =
@@ -130,17 +77,8 @@ QWidget* frmUIChartRelationship::BuildOptions() {
 }
 
 void frmUIChartRelationship::Bind() {
-    CItemDialogModel::FrameState& frame = m_model.Frame();
     Model::ChartState& c = m_model.Chart();
-    BindCheck(m_enabled, frame.Enabled);
-    BindText(m_title, frame.Title);
-    BindCombo(m_itemClass, frame.ItemClass);
-    connect(m_itemClass, &QComboBox::activated, this, &frmUIChartRelationship::ShowItemClass);
-    BindPageRows({m_fileName, m_menu, m_image});
-    BindCheck(m_showTitle, c.ShowTitle);
-    BindEditableCombo(m_align, c.Align);
-    BindCombo(m_clear, c.Clear);
-    BindCheck(m_chartList, c.ShowInChartList);
+    BindChartLink({c.ShowTitle, c.Align, c.Clear, c.ShowInChartList});
     BindText(m_person1, c.Person1);
     BindText(m_person2, c.Person2);
     BindCombo(m_nameOption, c.NameOption);
@@ -154,17 +92,10 @@ void frmUIChartRelationship::Bind() {
 }
 
 void frmUIChartRelationship::ShowItem() {
-    const CItemDialogModel::FrameState& frame = m_model.Frame();
     const Model::ChartState& c = m_model.Chart();
-    ShowCheck(m_enabled, frame.Enabled);
-    ShowText(m_title, frame.Title);
-    ShowCombo(m_itemClass, Model::SplitChoices(Model::ItemClassChoices), frame.ItemClass);
-    ShowPageRows({m_fileName, m_menu, m_image});
-    ShowCheck(m_showTitle, c.ShowTitle);
-    ShowEditableCombo(m_align, Model::SplitChoices(Model::AlignChoices), c.Align);
-    ShowCombo(m_clear, Model::ClearList(), c.Clear);
-    ShowCheck(m_chartList, c.ShowInChartList);
-    m_pageParts->ShowParts();
+    ShowChartLink(Model::SplitChoices(Model::ItemClassChoices),
+                  Model::SplitChoices(Model::AlignChoices), c.ShowTitle, c.Align, c.Clear,
+                  c.ShowInChartList);
     ShowText(m_person1, c.Person1);
     ShowText(m_person2, c.Person2);
     ShowCombo(m_nameOption, Model::SplitChoices(Model::NameChoices), c.NameOption);
@@ -178,11 +109,6 @@ void frmUIChartRelationship::ShowItem() {
     ShowCombo(m_legend, Model::SplitChoices(Model::LegendChoices), c.LegendPosition);
     ShowCheck(m_includeSpouses, c.IncludeSpouses);
     ShowItemClass();
-}
-
-void frmUIChartRelationship::ShowItemClass() {
-    m_pageGroup->setVisible(m_model.IsPageItem());
-    m_contentGroup->setVisible(!m_model.IsPageItem());
 }
 
 QWidget* frmUIChartRelationship::FirstFocus() const {

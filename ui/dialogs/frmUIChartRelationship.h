@@ -1,16 +1,15 @@
 #pragma once
 
-#include "ui/dialogs/CItemDialogFrame.h"
+#include "ui/dialogs/CChartForm.h"
 #include "ui/dialogs/model/CChartRelationshipDialogModel.h"
 
-class CPagePartsBox;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
 
-// "Edit Relationship Chart" over CChartRelationshipDialogModel.
-class frmUIChartRelationship : public CItemDialogFrame {
+// "Edit Relationship Chart" over CChartRelationshipDialogModel: the chart
+// frame's link column and the two people's chart options.
+class frmUIChartRelationship : public CChartForm {
     Q_OBJECT
 
 public:
@@ -23,27 +22,11 @@ protected:
     QWidget* FirstFocus() const override;
 
 private:
-    QWidget* BuildLink();
-    QWidget* BuildPageContent();
     QWidget* BuildOptions();
     void Bind();
-    void ShowItemClass();
     void FindPerson(bool first);
 
     CChartRelationshipDialogModel m_model;
-    QCheckBox* m_enabled = nullptr;
-    QLineEdit* m_title = nullptr;
-    QComboBox* m_itemClass = nullptr;
-    QGroupBox* m_pageGroup = nullptr;
-    QLineEdit* m_fileName = nullptr;
-    QComboBox* m_menu = nullptr;
-    QComboBox* m_image = nullptr;
-    QGroupBox* m_contentGroup = nullptr;
-    QCheckBox* m_showTitle = nullptr;
-    QComboBox* m_align = nullptr;
-    QComboBox* m_clear = nullptr;
-    QCheckBox* m_chartList = nullptr;
-    CPagePartsBox* m_pageParts = nullptr;
     QLineEdit* m_person1 = nullptr;
     QLineEdit* m_person2 = nullptr;
     QComboBox* m_nameOption = nullptr;

@@ -55,7 +55,7 @@ void Clean(QLineEdit* box, const std::string& cleaned) {
 } // namespace
 
 frmUICharts::frmUICharts(const ItemDialogContext& context, QWidget* owner)
-    : CItemDialogFrame(m_model, context, owner), m_model(context), m_context(context) {
+    : CChartForm(m_model, context, owner), m_model(context), m_context(context) {
     setObjectName("frmUICharts");
     setWindowTitle("Edit Chart");
     m_tabs = new QTabWidget(this);
@@ -66,74 +66,23 @@ frmUICharts::frmUICharts(const ItemDialogContext& context, QWidget* owner)
     m_tabs->addTab(BuildBoxes(), "Boxes");
     m_tabs->addTab(BuildAccent(), "Accent");
     auto* body = new QHBoxLayout;
-    body->addWidget(BuildLeft());
+    body->addWidget(BuildLinkColumn("cmbAlignment", {.Orientation = Qt::Vertical,
+                                                     .ListExtent = 110,
+                                                     .PartToolTip = true,
+                                                     .AlwaysScrollBar = true}));
+    m_enabled->setChecked(true);
     body->addWidget(m_tabs, 1);
     SetBody(body);
     Bind();
 }
 
-QWidget* frmUICharts::BuildLeft() {
-    auto* left = new QWidget(this);
-    auto* column = new QVBoxLayout(left);
-    column->setContentsMargins(0, 0, 0, 0);
-
-    auto* link = new QGroupBox("Link", left);
-    auto* linkForm = new QFormLayout(link);
-    const LinkRows linkRows = AddLinkRows(linkForm, link, "Chart Title");
-    m_enabled = linkRows.Enabled;
-    m_enabled->setChecked(true);
-    m_title = linkRows.Title;
-    m_itemClass = NamedCombo(link, "cmbItemClass");
-    AddRow(linkForm, "&Item Class:", m_itemClass);
-
-    // The page-item and content-item groups take the same place; one shows at a time.
-    m_pageGroup = new QGroupBox(link);
-    auto* pageForm = new QFormLayout(m_pageGroup);
-    const PageRows pageRows = AddPageRows(pageForm, m_pageGroup, "txtFilename", "Page Filename");
-    m_fileName = pageRows.FileName;
-    m_menu = pageRows.Menu;
-    m_image = pageRows.Image;
-    m_contentGroup = new QGroupBox(link);
-    auto* contentForm = new QFormLayout(m_contentGroup);
-    m_showTitle = NamedCheck(m_contentGroup, "Show Title", "chkShowTitle");
-    contentForm->addRow(QString(), m_showTitle);
-    m_align = NamedCombo(m_contentGroup, "cmbAlignment");
-    m_align->setEditable(true);
-    AddRow(contentForm, "Alignment:", m_align);
-    m_clear = NamedCombo(m_contentGroup, "cmbClear");
-    AddRow(contentForm, "C&lear:", m_clear);
-    linkForm->addRow(m_pageGroup);
-    linkForm->addRow(m_contentGroup);
-    m_chartList = NamedCheck(link, "Show in Person Entry Chart List", "chkPersonPageChartList");
-    linkForm->addRow(QString(), m_chartList);
-
-    m_pageParts = new CPagePartsBox("Page Content", m_model.PageProperties(),
-                                    {.Orientation = Qt::Vertical,
-                                     .ListExtent = 110,
-                                     .PartToolTip = true,
-                                     .AlwaysScrollBar = true},
-                                    left);
-
-    column->addWidget(link);
-    column->addWidget(m_pageParts, 1);
-    return left;
-}
-
 QWidget* frmUICharts::BuildBoxContent() {
     auto* tab = new QWidget(this);
     auto* form = new QFormLayout(tab);
-    auto* subjectRow = new QWidget(tab);
-    auto* subjectLayout = new QHBoxLayout(subjectRow);
-    subjectLayout->setContentsMargins(0, 0, 0, 0);
-    m_subject = DigitsOnlyBox(subjectRow, "txtSubjectID", "TMG ID of Subject", 0);
-    auto* find = new QToolButton(subjectRow);
-    find->setObjectName("picFindSubject");
-    find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    connect(find, &QToolButton::clicked, this, [this] { FindPerson(m_subject); });
-    subjectLayout->addWidget(m_subject);
-    subjectLayout->addWidget(find);
-    subjectLayout->addStretch();
-    AddRow(form, "&Subject ID:", subjectRow);
+    const PersonIdRow subject = AddPersonIdRow(tab, "txtSubjectID", "TMG ID of Subject",
+                                               "picFindSubject", [this] { FindPerson(m_subject); });
+    m_subject = subject.Box;
+    AddRow(form, "&Subject ID:", subject.Row);
     m_generations = NamedCombo(tab, "cmbGenerations");
     AddRow(form, "&Generations:", m_generations);
     m_generationsPerPage = NamedCombo(tab, "cmbGenerationsPerPage");
@@ -172,18 +121,10 @@ QWidget* frmUICharts::BuildDnaContent() {
     auto* tab = new QWidget(this);
     auto* column = new QVBoxLayout(tab);
     auto* idForm = new QFormLayout;
-    auto* mrcaRow = new QWidget(tab);
-    auto* mrcaLayout = new QHBoxLayout(mrcaRow);
-    mrcaLayout->setContentsMargins(0, 0, 0, 0);
-    m_mrca = DigitsOnlyBox(mrcaRow, "txtMRCA", "TMG ID of common ancestor", 0);
-    auto* find = new QToolButton(mrcaRow);
-    find->setObjectName("picFindMRCA");
-    find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    connect(find, &QToolButton::clicked, this, [this] { FindPerson(m_mrca); });
-    mrcaLayout->addWidget(m_mrca);
-    mrcaLayout->addWidget(find);
-    mrcaLayout->addStretch();
-    AddRow(idForm, "M&RCA ID:", mrcaRow);
+    const PersonIdRow mrca = AddPersonIdRow(tab, "txtMRCA", "TMG ID of common ancestor",
+                                            "picFindMRCA", [this] { FindPerson(m_mrca); });
+    m_mrca = mrca.Box;
+    AddRow(idForm, "M&RCA ID:", mrca.Row);
     column->addLayout(idForm);
 
     auto* members = new QGroupBox("&Descendants", tab);
@@ -336,18 +277,8 @@ void frmUICharts::Watch(QComboBox* combo, std::string& value) {
 }
 
 void frmUICharts::Bind() {
-    CItemDialogModel::FrameState& frame = m_model.Frame();
     CChartDialogModel::ChartState& c = m_model.Chart();
-    Watch(m_enabled, frame.Enabled);
-    Watch(m_title, frame.Title);
-    Watch(m_itemClass, frame.ItemClass);
-    BindFileName(m_fileName, frame.Url);
-    Watch(m_menu, frame.Menu);
-    Watch(m_image, frame.Image);
-    Watch(m_showTitle, c.ShowTitle);
-    BindEditableCombo(m_align, c.Align);
-    Watch(m_clear, c.Clear);
-    Watch(m_chartList, c.ShowInChartList);
+    BindChartLink({c.ShowTitle, c.Align, c.Clear, c.ShowInChartList});
     Watch(m_subject, c.SubjectId);
     Watch(m_mrca, c.SubjectId);
     Watch(m_generations, c.Generations);
@@ -384,7 +315,6 @@ void frmUICharts::Bind() {
         Watch(m_boxes[at], *sizes[at]);
     Watch(m_optimize, c.OptimizeSpace);
     Watch(m_direction, c.Direction);
-    connect(m_itemClass, &QComboBox::activated, this, &frmUICharts::RefreshState);
     BindFlags();
     BindMembers();
 }
@@ -459,18 +389,10 @@ void frmUICharts::BindMembers() {
 
 void frmUICharts::ShowItem() {
     const CChartDialogModel& model = m_model;
-    const CItemDialogModel::FrameState& frame = model.Frame();
     const CChartDialogModel::ChartState& c = model.Chart();
     using M = CChartDialogModel;
-    ShowCheck(m_enabled, frame.Enabled);
-    ShowText(m_title, frame.Title);
-    ShowCombo(m_itemClass, M::SplitChoices(M::ItemClassChoices), frame.ItemClass);
-    ShowPageRows({m_fileName, m_menu, m_image});
-    ShowCheck(m_showTitle, c.ShowTitle);
-    ShowEditableCombo(m_align, M::List(M::AlignChoices), c.Align);
-    ShowCombo(m_clear, M::List(M::ClearChoices), c.Clear);
-    ShowCheck(m_chartList, c.ShowInChartList);
-    m_pageParts->ShowParts();
+    ShowChartLink(M::SplitChoices(M::ItemClassChoices), M::List(M::AlignChoices), c.ShowTitle,
+                  c.Align, c.Clear, c.ShowInChartList);
 
     ShowText(m_subject, c.SubjectId);
     ShowText(m_mrca, c.SubjectId);
@@ -542,9 +464,7 @@ void frmUICharts::ShowItem() {
 
 void frmUICharts::RefreshState() {
     const CChartDialogModel& model = m_model;
-    const bool page = model.IsPageItem();
-    m_pageGroup->setVisible(page);
-    m_contentGroup->setVisible(!page);
+    ShowItemClass();
     const std::pair<QWidget*, Option> options[] = {
         {m_continueExcluded, Option::ContinueExcluded},
         {m_suppressDuplicates, Option::SuppressDuplicates},

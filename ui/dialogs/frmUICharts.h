@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ui/dialogs/CItemDialogFrame.h"
+#include "ui/dialogs/CChartForm.h"
 #include "ui/dialogs/model/CChartDialogModel.h"
 
 #include <array>
 
-class CPagePartsBox;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -17,9 +16,10 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
-// "Edit Chart": the dialog of the box, indented, DNA and multiple-relationship chart items
-// over CChartDialogModel. The subtype decides which tabs show and which options are enabled.
-class frmUICharts : public CItemDialogFrame {
+// "Edit Chart": the dialog of the box, indented, DNA and multiple-relationship
+// chart items over CChartDialogModel. The subtype decides which tabs show and
+// which options are enabled.
+class frmUICharts : public CChartForm {
     Q_OBJECT
 
 public:
@@ -32,7 +32,6 @@ protected:
     QWidget* FirstFocus() const override;
 
 private:
-    QWidget* BuildLeft();
     QWidget* BuildBoxContent();
     QWidget* BuildDnaContent();
     QWidget* BuildAppearance();
@@ -45,6 +44,7 @@ private:
     void Watch(QLineEdit* box, std::string& value);
     void Watch(QCheckBox* box, bool& value);
     void Watch(QComboBox* combo, std::string& value);
+    void ChartLinkEdited() override { RefreshState(); }
     // Enables and shows what the model's current values allow, and OK.
     void RefreshState();
     void ShowMembers(int32_t selectRow);
@@ -52,20 +52,6 @@ private:
 
     CChartDialogModel m_model;
     const ItemDialogContext& m_context;
-
-    QCheckBox* m_enabled = nullptr;
-    QLineEdit* m_title = nullptr;
-    QComboBox* m_itemClass = nullptr;
-    QCheckBox* m_chartList = nullptr;
-    QGroupBox* m_pageGroup = nullptr;
-    QLineEdit* m_fileName = nullptr;
-    QComboBox* m_menu = nullptr;
-    QComboBox* m_image = nullptr;
-    QGroupBox* m_contentGroup = nullptr;
-    QCheckBox* m_showTitle = nullptr;
-    QComboBox* m_align = nullptr;
-    QComboBox* m_clear = nullptr;
-    CPagePartsBox* m_pageParts = nullptr;
 
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_subject = nullptr;

@@ -2,6 +2,8 @@
 
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CHelpMenu.h"
+
 #include <QCoreApplication>
 
 void CWindowBuildHost::Status_Show(const std::string& text) {
@@ -18,7 +20,7 @@ void CWindowBuildHost::Commands_EnableAll(bool enabled) {
 }
 
 void CWindowBuildHost::HelpPage_Open(const std::string& page) {
-    m_window.Help_Page(page);
+    m_window.HelpMenu().Page(page);
 }
 
 bool CWindowBuildHost::ShowIDs() const {

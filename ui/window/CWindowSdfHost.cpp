@@ -5,6 +5,8 @@
 #include "ui/window/frmChooseDefault.h"
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CHelpMenu.h"
+
 #include <utility>
 
 CWindowSdfHost::Action::Action(CWindowSdfHost& host, UserErrorText::Action action, std::string path)
@@ -58,7 +60,7 @@ void CWindowSdfHost::RecentFileSelect(const std::string& path) {
 
 std::string CWindowSdfHost::ChooseDefault(const std::string& choices) {
     frmChooseDefault dialog(&m_window);
-    dialog.HelpOpen = [this](const std::string& page) { m_window.Help_Page(page); };
+    dialog.HelpOpen = [this](const std::string& page) { m_window.HelpMenu().Page(page); };
     dialog.SetChoices(choices);
     dialog.exec();
     return dialog.FileName();

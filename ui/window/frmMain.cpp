@@ -1,11 +1,9 @@
 #include "ui/window/frmMain.h"
 
-#include "ui/model/AccessKeys.h"
-#include "ui/model/CHelpPages.h"
 #include "ui/model/CQVItemTree.h"
+#include "ui/window/CHelpMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
-#include "ui/window/frmTip.h"
 
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
@@ -32,6 +30,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -48,6 +47,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,6 +57,15 @@
 #include <utility>
 
 namespace {
+
+// A web or mail address opens as it stands; anything else is a local file.
+void DesktopOpen(const std::string& target) {
+    const QString text = QString::fromStdString(target);
+    const QUrl url = target.find(':') != std::string::npos && !text.startsWith('/')
+                         ? QUrl(text)
+                         : QUrl::fromLocalFile(text);
+    QDesktopServices::openUrl(url);
+}
 
 // The section tree as the document's section model fills it.
 class SectionTreeWidget : public ISectionTree {
@@ -126,7 +135,7 @@ frmMain::~frmMain() {
     // window that is only a QWidget by then.
     disconnect(qApp, nullptr, this, nullptr);
     // The tip window, the panel and the program's objects refer to the hosts; they go first.
-    m_tip.reset();
+    m_helpMenu.reset();
     delete m_find;
     m_find = nullptr;
     delete m_props;
@@ -153,7 +162,7 @@ bool frmMain::Load() {
     m_font = m_program->MainFont_Load();
     MainFont_Apply();
     PanelScroll_Create();
-    Help_Resources_Fill();
+    m_helpMenu->Resources_Fill();
     Utilities_Fill();
     m_commandLinePending = !m_commandLine.empty();
     connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });
@@ -173,14 +182,6 @@ QAction* frmMain::AddCommand(QMenu* menu, const char* name, const QString& capti
         action->setShortcut(shortcut);
     m_commands[name] = action;
     return action;
-}
-
-std::set<char> frmMain::MenuAccessKeys(const QMenu& menu) {
-    std::set<char> keys;
-    for (const QAction* action : menu.actions())
-        if (const char key = AccessKeys::KeyOf(action->text().toStdString()))
-            keys.insert(key);
-    return keys;
 }
 
 QAction* frmMain::Command(const std::string& name) const {
@@ -303,7 +304,15 @@ void frmMain::Menus_Create() {
     AddCommand(m_mnuHelp, "mnuHelpTipOfTheDay", "&Tip of the Day");
     AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a &New Version");
     AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
-    Help_Create();
+    Help_Open = DesktopOpen;
+    m_helpMenu = std::make_unique<CHelpMenu>(
+        *this, *m_program, Help_Open, [this] { return m_tv ? m_tv->currentItem() : nullptr; });
+    m_helpMenu->Create(
+        *m_mnuHelp,
+        [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
+            return AddCommand(menu, name, caption, key);
+        },
+        *Command("mnuHelpTipOfTheDay"), *Command("mnuHelpAbout"));
     Add_Create();
     Memo_Create();
     Utilities_Create();
@@ -345,7 +354,7 @@ void frmMain::Toolbar_Create() {
     m_txtColorAction->setVisible(false);
     QAction* help = m_tbMain->addAction("Help");
     help->setObjectName("tbHelp");
-    connect(help, &QAction::triggered, this, &frmMain::Help_CurrentSection);
+    connect(help, &QAction::triggered, m_helpMenu.get(), &CHelpMenu::CurrentSection);
 }
 
 void frmMain::Panels_Create() {

@@ -28,7 +28,7 @@
 #include <set>
 #include <string>
 
-class CHelpPages;
+class CHelpMenu;
 class CItemTreeFrame;
 class CPropertyPanel;
 class CQVPropertyChange;
@@ -53,7 +53,6 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class frmItemFind;
-class frmTip;
 class CQVUserItemCommands;
 class CTMGPickList;
 struct AddItemRequest;
@@ -99,13 +98,11 @@ public:
     QAction* Command(const std::string& name) const;
     // Runs Make Site as the menu does (commandLineMode leaves out the completion message).
     void MakeSite(bool commandLineMode, bool keepPeople);
-    // The Help menu's windows and pages. Help_Open is where every page, address and file goes
-    // (the desktop's browser); tests replace it to see what would open.
-    void Tip_Show();
-    frmTip* TipWindow() const { return m_tip.get(); }
-    void About_Show();
-    void Help_CurrentSection();
+    // Where every page, address and file goes (the desktop's browser); tests replace it to see
+    // what would open.
     std::function<void(const std::string& target)> Help_Open;
+    // The Help menu's pages and windows.
+    CHelpMenu& HelpMenu() { return *m_helpMenu; }
 
     // The property panel: shows a section ("" or an unknown name empties it), stores an
     // edited value with its side effects, and enables the rows by their dependencies.
@@ -227,8 +224,6 @@ public:
     void MakeSite_ShowDone(int32_t errors);
     void Log_Show();
     void Site_Browse();
-    // A page of the program's help folder, by its file name.
-    void Help_Page(const std::string& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -239,8 +234,6 @@ private:
     void FileCommands_Create(IMessageSink& messages);
     QAction* AddCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = {});
-    // The access keys the entries of a menu use.
-    static std::set<char> MenuAccessKeys(const QMenu& menu);
     void Toolbar_Create();
     void Panels_Create();
     void Placement_Restore();
@@ -252,16 +245,12 @@ private:
     // Ctrl+Shift diagnostics. True when the key was used.
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
-    void Help_Create();
     void Colors_Create();
     void PanelScroll_Create();
     // The theme folder's Explore and the user data folder's Set.
     void Folders_Create();
     // The data-set question of the program's build connection.
     void DataSets_Install();
-    void Help_Resources_Fill();
-    void Help_Search();
-    void Help_Resource(int number);
     // The site, log, publishing, external and version-check commands (frmMainUtilities.cpp).
     void Utilities_Create();
     void Utilities_Fill();
@@ -290,8 +279,7 @@ private:
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
-    std::unique_ptr<CHelpPages> m_help;
-    std::unique_ptr<frmTip> m_tip;
+    std::unique_ptr<CHelpMenu> m_helpMenu;
     IMessageSink& m_messages;
     std::unique_ptr<CQVPropertyPanel> m_panel;
     std::unique_ptr<CQVPeoplePanel> m_people;

@@ -2,6 +2,8 @@
 // uses.
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CHelpMenu.h"
+
 #include "ui/dialogs/ItemDialogs.h"
 
 #include "foundation/Preferences.h"
@@ -141,7 +143,7 @@ void frmMain::Items_ShowFind() {
         callbacks.Message = [this](const std::string& text) {
             Preferences::ShowMessage(m_messages, text);
         };
-        callbacks.HelpOpen = [this](const std::string& page) { Help_Page(page); };
+        callbacks.HelpOpen = [this](const std::string& page) { m_helpMenu->Page(page); };
         m_find = new frmItemFind(*m_program, m_program->Document(), std::move(callbacks), this);
     }
     m_find->show();

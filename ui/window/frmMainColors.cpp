@@ -2,6 +2,8 @@
 // field's value stands for, and the current theme's colours the picker offers.
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CHelpMenu.h"
+
 #include "foundation/Colours.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -20,7 +22,7 @@ void frmMain::Colors_Create() {
     m_colorPicker = new frmColorPicker(this);
     m_colorPicker->setWindowIcon(windowIcon());
     m_colorPicker->HelpRequested = [this] {
-        Help_Open((m_help->HelpFolder() / "colorpicker.htm").string());
+        Help_Open((m_helpMenu->HelpFolder() / "colorpicker.htm").string());
     };
 }
 

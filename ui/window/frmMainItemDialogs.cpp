@@ -2,6 +2,8 @@
 // file name, the project's flags) and the registry that CQVUserItemEditor shows them through.
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CHelpMenu.h"
+
 #include "charts/VcfChartImport.h"
 #include "foundation/CFileChoice.h"
 #include "foundation/Preferences.h"
@@ -79,8 +81,8 @@ std::shared_ptr<CQVGraphicFileChoice> SiteGraphics(CQVProgram& program) {
 ItemDialogs& frmMain::UserItems_Dialogs() {
     if (!m_itemDialogs) {
         ItemDialogContext context;
-        context.HelpFolder =
-            m_help ? m_help->HelpFolder() : CHelpPages(m_program->ProgramFolder()).HelpFolder();
+        context.HelpFolder = m_helpMenu ? m_helpMenu->HelpFolder()
+                                        : CHelpPages(m_program->ProgramFolder()).HelpFolder();
         context.OpenHelp = [this](const std::filesystem::path& page) {
             if (Help_Open)
                 Help_Open(page.string());

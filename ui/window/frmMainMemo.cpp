@@ -2,6 +2,8 @@
 // box that has the focus.
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CHelpMenu.h"
+
 #include "ui/model/CQVItemTree.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
@@ -156,7 +158,7 @@ std::optional<std::string> frmMain::Memo_Edit(const CQVMemoOpener::Request& requ
         editor.AddMacro(macro.Caption, macro.Key, macro.Text);
     editor.SetText(text);
     editor.setWindowTitle(QString::fromStdString(request.Caption));
-    editor.Help_Open = [this](const std::string& page) { Help_Page(page); };
+    editor.Help_Open = [this](const std::string& page) { m_helpMenu->Page(page); };
     editor.exec();
     if (editor.Result() != CQVMemoEditor::ResultSaved)
         return std::nullopt;

@@ -2,6 +2,8 @@
 // folder commands, and the message that ends a build started from the menu.
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CHelpMenu.h"
+
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
 #include "pages/BuildSettings.h"
@@ -123,7 +125,7 @@ void frmMain::UserDataFolder_Set() {
     frmSetFolder dialog(this, m_program->ProgramFolder());
     dialog.SetDialogCaption("User Data Folder");
     dialog.SetFolderPath(UserDataFolderChoice::StartText(m_program->UserDataFolder()));
-    dialog.SetHelpPagePath(m_help->HelpFolder() / "userdatafolder.htm");
+    dialog.SetHelpPagePath(m_helpMenu->HelpFolder() / "userdatafolder.htm");
     dialog.SetBrowser(
         [this](const std::string& title, const std::string& start) -> std::optional<std::string> {
             const std::string folder = FolderBrowser(title, start);
@@ -163,8 +165,4 @@ void frmMain::Site_Browse() {
                                   m_program->Build().Settings().OutputFormat);
     if (!page.empty())
         Help_Open(page.string());
-}
-
-void frmMain::Help_Page(const std::string& name) {
-    Help_Open((m_help->HelpFolder() / name).string());
 }

@@ -4,6 +4,9 @@
 // publish window.
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CHelpMenu.h"
+#include "ui/window/MenuAccessKeys.h"
+
 #include "ui/model/AccessKeys.h"
 
 #include "foundation/Preferences.h"
@@ -116,7 +119,7 @@ void frmMain::Utilities_Create() {
 void frmMain::Preferences_Create() {
     const auto choose = [this](const CQVPreferenceChoice& preference, int32_t current) {
         frmGetChoice dialog(this);
-        dialog.HelpPageLink = (m_help->HelpFolder() / "mnufile.htm").string();
+        dialog.HelpPageLink = (m_helpMenu->HelpFolder() / "mnufile.htm").string();
         dialog.HelpOpen = [this](const std::string& page) { Help_Open(page); };
         dialog.SetPrompt(preference.Prompt);
         dialog.SetChoices(preference.Choices, preference.PositionOf(current));
