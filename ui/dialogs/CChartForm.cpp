@@ -4,8 +4,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,4 +102,22 @@ void CChartForm::ShowItemClass() {
     const bool page = m_chartModel.IsPageItem();
     m_pageGroup->setVisible(page);
     m_contentGroup->setVisible(!page);
+}
+
+CChartForm::PersonIdRow CChartForm::AddPersonIdRow(QWidget* parent, const char* boxName,
+                                                   const char* tip, const char* buttonName,
+                                                   std::function<void()> find) {
+    PersonIdRow made;
+    made.Row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(made.Row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    made.Box = DigitsOnlyBox(made.Row, boxName, tip, 0);
+    auto* button = new QToolButton(made.Row);
+    button->setObjectName(buttonName);
+    button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(button, &QToolButton::clicked, this, std::move(find));
+    layout->addWidget(made.Box);
+    layout->addWidget(button);
+    layout->addStretch();
+    return made;
 }

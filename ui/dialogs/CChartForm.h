@@ -3,6 +3,7 @@
 #include "ui/dialogs/CItemDialogFrame.h"
 #include "ui/dialogs/CPagePartsBox.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ protected:
                        const std::string& align, const std::string& clear, bool showInChartList);
     // The page rows for a page item, the content rows for any other.
     void ShowItemClass();
+    // A person ID box (digits only) with the find-person button beside it, in a row of its
+    // own; find runs when the button is clicked.
+    struct PersonIdRow {
+        QWidget* Row = nullptr;
+        QLineEdit* Box = nullptr;
+    };
+    PersonIdRow AddPersonIdRow(QWidget* parent, const char* boxName, const char* tip,
+                               const char* buttonName, std::function<void()> find);
     // Called after every edit of the link group but the file name and the alignment.
     virtual void ChartLinkEdited() { ShowItemClass(); }
 

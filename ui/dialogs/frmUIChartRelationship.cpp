@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,21 +46,12 @@ QWidget* frmUIChartRelationship::BuildOptions() {
     auto* form = new QFormLayout(options);
     auto personRow = [this, options, form](const char* caption, const char* name, const char* tip,
                                            const char* button, bool first) {
-        auto* row = new QWidget(options);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QLineEdit* box = DigitsOnlyBox(row, name, tip, 0);
-        auto* find = new QToolButton(row);
-        find->setObjectName(button);
-        find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        connect(find, &QToolButton::clicked, this, [this, first] { FindPerson(first); });
-        layout->addWidget(box);
-        layout->addWidget(find);
-        layout->addStretch();
+        const PersonIdRow row =
+            AddPersonIdRow(options, name, tip, button, [this, first] { FindPerson(first); });
         auto* label = new QLabel(caption, options);
-        label->setBuddy(box);
-        form->addRow(label, row);
-        return box;
+        label->setBuddy(row.Box);
+        form->addRow(label, row.Row);
+        return row.Box;
     };
     m_person1 = personRow("Person &1:", "txtPerson1", "TMG ID of Person 1", "picFindPerson1", true);
     m_person2 =

@@ -79,18 +79,10 @@ frmUICharts::frmUICharts(const ItemDialogContext& context, QWidget* owner)
 QWidget* frmUICharts::BuildBoxContent() {
     auto* tab = new QWidget(this);
     auto* form = new QFormLayout(tab);
-    auto* subjectRow = new QWidget(tab);
-    auto* subjectLayout = new QHBoxLayout(subjectRow);
-    subjectLayout->setContentsMargins(0, 0, 0, 0);
-    m_subject = DigitsOnlyBox(subjectRow, "txtSubjectID", "TMG ID of Subject", 0);
-    auto* find = new QToolButton(subjectRow);
-    find->setObjectName("picFindSubject");
-    find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    connect(find, &QToolButton::clicked, this, [this] { FindPerson(m_subject); });
-    subjectLayout->addWidget(m_subject);
-    subjectLayout->addWidget(find);
-    subjectLayout->addStretch();
-    AddRow(form, "&Subject ID:", subjectRow);
+    const PersonIdRow subject = AddPersonIdRow(tab, "txtSubjectID", "TMG ID of Subject",
+                                               "picFindSubject", [this] { FindPerson(m_subject); });
+    m_subject = subject.Box;
+    AddRow(form, "&Subject ID:", subject.Row);
     m_generations = NamedCombo(tab, "cmbGenerations");
     AddRow(form, "&Generations:", m_generations);
     m_generationsPerPage = NamedCombo(tab, "cmbGenerationsPerPage");
@@ -129,18 +121,10 @@ QWidget* frmUICharts::BuildDnaContent() {
     auto* tab = new QWidget(this);
     auto* column = new QVBoxLayout(tab);
     auto* idForm = new QFormLayout;
-    auto* mrcaRow = new QWidget(tab);
-    auto* mrcaLayout = new QHBoxLayout(mrcaRow);
-    mrcaLayout->setContentsMargins(0, 0, 0, 0);
-    m_mrca = DigitsOnlyBox(mrcaRow, "txtMRCA", "TMG ID of common ancestor", 0);
-    auto* find = new QToolButton(mrcaRow);
-    find->setObjectName("picFindMRCA");
-    find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    connect(find, &QToolButton::clicked, this, [this] { FindPerson(m_mrca); });
-    mrcaLayout->addWidget(m_mrca);
-    mrcaLayout->addWidget(find);
-    mrcaLayout->addStretch();
-    AddRow(idForm, "M&RCA ID:", mrcaRow);
+    const PersonIdRow mrca = AddPersonIdRow(tab, "txtMRCA", "TMG ID of common ancestor",
+                                            "picFindMRCA", [this] { FindPerson(m_mrca); });
+    m_mrca = mrca.Box;
+    AddRow(idForm, "M&RCA ID:", mrca.Row);
     column->addLayout(idForm);
 
     auto* members = new QGroupBox("&Descendants", tab);
@@ -293,7 +277,6 @@ void frmUICharts::Watch(QComboBox* combo, std::string& value) {
 }
 
 void frmUICharts::Bind() {
-    CItemDialogModel::FrameState& frame = m_model.Frame();
     CChartDialogModel::ChartState& c = m_model.Chart();
     BindChartLink({c.ShowTitle, c.Align, c.Clear, c.ShowInChartList});
     Watch(m_subject, c.SubjectId);
@@ -406,7 +389,6 @@ void frmUICharts::BindMembers() {
 
 void frmUICharts::ShowItem() {
     const CChartDialogModel& model = m_model;
-    const CItemDialogModel::FrameState& frame = model.Frame();
     const CChartDialogModel::ChartState& c = model.Chart();
     using M = CChartDialogModel;
     ShowChartLink(M::SplitChoices(M::ItemClassChoices), M::List(M::AlignChoices), c.ShowTitle,

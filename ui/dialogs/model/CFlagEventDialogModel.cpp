@@ -27,12 +27,7 @@ std::string Trimmed(const std::string& text) {
 } // namespace
 
 CFlagEventDialogModel::CFlagEventDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_includeChoices(SplitChoices(IncludeChoices)) {
-    m_flagChoices.push_back(NoFlag);
-    if (context.Flags)
-        m_flags = context.Flags();
-    for (const ItemDialogContext::Flag& flag : m_flags)
-        m_flagChoices.push_back(flag.Label);
+    : CItemDialogModel(context), m_flag(context), m_includeChoices(SplitChoices(IncludeChoices)) {
     for (DateState& date : m_dates)
         date.Value = CDateParser().ToTMGValue("");
 }
@@ -47,21 +42,6 @@ std::string CFlagEventDialogModel::Missing() const {
     if (m_event.FlagInclude != AcceptAll && IsBlank(m_event.FlagValues))
         return "Enter the flag values.";
     return {};
-}
-
-int32_t CFlagEventDialogModel::FlagIndex() const {
-    return DialogControls::FlagLabelIndex(m_flagChoices, m_event.FlagLabel);
-}
-
-void CFlagEventDialogModel::SetFlagIndex(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(m_flagChoices.size()))
-        return;
-    m_event.FlagLabel = index == 0 ? std::string() : m_flagChoices[static_cast<std::size_t>(index)];
-}
-
-std::string CFlagEventDialogModel::FlagValuesText() const {
-    const int32_t index = FlagIndex();
-    return index > 0 ? m_flags[static_cast<std::size_t>(index - 1)].Values : std::string();
 }
 
 void CFlagEventDialogModel::SetFlagValues(const std::string& typed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/dialogs/model/CFlagLabelChoice.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
 
 #include <array>
@@ -9,7 +10,7 @@
 // them (CDateParser); what cannot be read is stored as free text.
 class CFlagEventDialogModel : public CItemDialogModel {
 public:
-    static constexpr const char* NoFlag = "<No Flag Filter>";
+    static constexpr const char* NoFlag = CFlagLabelChoice::NoFlag;
     static constexpr const char* IncludeChoices = "Exclude||Include||Accept All";
     static constexpr int32_t AcceptAll = 2;
     static constexpr int MaxDateLength = 29;
@@ -37,13 +38,13 @@ public:
     // A flag, its values (unless every value is accepted), the title and the label.
     std::string Missing() const override;
 
-    const std::vector<std::string>& FlagChoices() const { return m_flagChoices; }
+    const std::vector<std::string>& FlagChoices() const { return m_flag.Choices(); }
     const std::vector<std::string>& IncludeList() const { return m_includeChoices; }
     // The flag list entry of the chosen flag (0 for none, -1 when the project lacks it).
-    int32_t FlagIndex() const;
-    void SetFlagIndex(int32_t index);
+    int32_t FlagIndex() const { return m_flag.Index(m_event.FlagLabel); }
+    void SetFlagIndex(int32_t index) { m_flag.Choose(index, m_event.FlagLabel); }
     bool FlagChosen() const { return !m_event.FlagLabel.empty(); }
-    std::string FlagValuesText() const;
+    std::string FlagValuesText() const { return m_flag.ValuesOf(m_event.FlagLabel); }
     void SetFlagValues(const std::string& typed);
     bool IncludeEnabled() const { return FlagChosen(); }
     bool ValuesEnabled() const { return FlagChosen() && m_event.FlagInclude != AcceptAll; }
@@ -73,7 +74,6 @@ private:
 
     FlagEventState m_event;
     std::array<DateState, 2> m_dates;
-    std::vector<ItemDialogContext::Flag> m_flags;
-    std::vector<std::string> m_flagChoices;
+    CFlagLabelChoice m_flag;
     std::vector<std::string> m_includeChoices;
 };

@@ -30,12 +30,8 @@ const char* Flag(bool on) {
 } // namespace
 
 CTagGroupDialogModel::CTagGroupDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_cellContents(SplitChoices(CQVTagGroup::CellContentChoices())) {
-    m_flagChoices.push_back(NoFlag);
-    if (context.Flags)
-        m_flags = context.Flags();
-    for (const ItemDialogContext::Flag& flag : m_flags)
-        m_flagChoices.push_back(flag.Label);
+    : CItemDialogModel(context), m_flag(context),
+      m_cellContents(SplitChoices(CQVTagGroup::CellContentChoices())) {
     if (context.UserTagTypes)
         m_tagTypeNames = context.UserTagTypes();
     std::sort(m_tagTypeNames.begin(), m_tagTypeNames.end());
@@ -52,21 +48,6 @@ CTagGroupDialogModel::CTagGroupDialogModel(const ItemDialogContext& context)
         m_placeFormats.clear();
     m_placeFormats.push_back("Inherit");
     m_group.PlaceFormat = m_placeFormats.front();
-}
-
-int32_t CTagGroupDialogModel::FlagIndex() const {
-    return DialogControls::FlagLabelIndex(m_flagChoices, m_group.FlagLabel);
-}
-
-void CTagGroupDialogModel::SetFlagIndex(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(m_flagChoices.size()))
-        return;
-    m_group.FlagLabel = index == 0 ? std::string() : m_flagChoices[static_cast<std::size_t>(index)];
-}
-
-std::string CTagGroupDialogModel::FlagValuesText() const {
-    const int32_t index = FlagIndex();
-    return index > 0 ? m_flags[static_cast<std::size_t>(index - 1)].Values : std::string();
 }
 
 void CTagGroupDialogModel::SetFlagValues(const std::string& typed) {

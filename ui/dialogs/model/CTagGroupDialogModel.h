@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/dialogs/model/CFlagLabelChoice.h"
 #include "ui/dialogs/model/CItemDialogModel.h"
 
 #include <array>
@@ -23,7 +24,7 @@ public:
         PageCount
     };
 
-    static constexpr const char* NoFlag = "<No Flag Filter>";
+    static constexpr const char* NoFlag = CFlagLabelChoice::NoFlag;
     static constexpr const char* GroupTypeChoices =
         "Body||Narrative Panel||List Panel||Table Panel||Block Panel||No Output";
     static constexpr const char* SortChoices = "By Date||By Tag Group and Date";
@@ -105,7 +106,7 @@ public:
     std::string HelpPage() const override { return "taggroups.htm"; }
 
     // The choices of the lists that are not fixed.
-    const std::vector<std::string>& FlagChoices() const { return m_flagChoices; }
+    const std::vector<std::string>& FlagChoices() const { return m_flag.Choices(); }
     const std::vector<std::string>& TagTypeNames() const { return m_tagTypeNames; }
     const std::vector<std::string>& CellContentChoices() const { return m_cellContents; }
     const std::vector<std::string>& ThirdColumnChoices() const { return m_thirdColumn; }
@@ -114,11 +115,11 @@ public:
 
     // The flag list entry of the chosen flag (0 for none, -1 when the project has no such
     // flag any more); choosing an entry sets the label.
-    int32_t FlagIndex() const;
-    void SetFlagIndex(int32_t index);
+    int32_t FlagIndex() const { return m_flag.Index(m_group.FlagLabel); }
+    void SetFlagIndex(int32_t index) { m_flag.Choose(index, m_group.FlagLabel); }
     bool FlagChosen() const { return !m_group.FlagLabel.empty(); }
     // The allowed values of the chosen flag, "" without one.
-    std::string FlagValuesText() const;
+    std::string FlagValuesText() const { return m_flag.ValuesOf(m_group.FlagLabel); }
     // What is typed into the values box, upper-cased.
     void SetFlagValues(const std::string& typed);
 
@@ -156,8 +157,7 @@ private:
     void SaveTagFilter(XmlNode item) const;
 
     TagGroupState m_group;
-    std::vector<ItemDialogContext::Flag> m_flags;
-    std::vector<std::string> m_flagChoices;
+    CFlagLabelChoice m_flag;
     std::vector<std::string> m_tagTypeNames;
     std::vector<std::string> m_cellContents;
     std::vector<std::string> m_thirdColumn;
