@@ -7,6 +7,7 @@
 #include "charts/GenderBoxClass.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
 #include "foundation/XML_Utilities.h"
 
 #include <algorithm>
@@ -100,8 +101,8 @@ std::string CChartPedigreeBoxes::ArrowLabel(const std::string& text,
                                             const std::string& boxContents) {
     // The box contents are text of the page already; a line break becomes a blank.
     const CStrings strings;
-    const std::string name = strings.Replace(
-        strings.StripTags(strings.Replace(boxContents, "<br", " <br")), "\"", "&quot;");
+    const std::string name =
+        Escape::Quotes(strings.StripTags(strings.Replace(boxContents, "<br", " <br")));
     const std::string escaped = strings.HTMLText(text);
     const std::string label = escaped.empty() ? name
                               : name.empty()  ? escaped

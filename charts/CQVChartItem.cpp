@@ -1,6 +1,7 @@
 #include "charts/CQVChartItem.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
 #include "foundation/SettingsNumber.h"
 #include "platform/script/ScriptMemberTable.h"
 #include "sitedef/XmlDoc.h"
@@ -81,7 +82,7 @@ const ScriptMemberTable<CQVChartItem>& Members() {
 } // namespace
 
 void CQVChartItem::SetTitle(std::string_view title) {
-    m_title = CStrings().Replace(title, "\"", "&quot;");
+    m_title = Escape::Quotes(title);
 }
 
 std::string CQVChartItem::HRef() const {

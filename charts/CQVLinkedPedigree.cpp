@@ -8,6 +8,7 @@
 #include "charts/CTMGTreeSortKey.h"
 #include "charts/ChartOptions.h"
 #include "charts/MiddleInitialsKeeper.h"
+#include "foundation/TextToolkit.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVNameLifespan.h"
 #include "pages/CitationContext.h"
@@ -23,13 +24,6 @@ namespace {
 // Where a parent's name is written, and where a box's life dates are.
 constexpr int32_t ParentNameContext = 4;
 constexpr int32_t ParentLifeContext = 5;
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 } // namespace
 
@@ -163,7 +157,7 @@ int32_t CQVLinkedPedigree::Pedigree_AddAncestors(IPedigreeChart& chart, int16_t 
     persons.LoadPerson(personNo);
     std::string accent;
     if (duplicate == 0 && chartItem.AccentFlagF4.IsValid())
-        accent = Trimmed(chartItem.AccentFlagF4.Text());
+        accent = std::string(Text::TrimBlanks(chartItem.AccentFlagF4.Text()));
     const std::string sex = persons.Sex;
 
     m_names->GenerationNumber(chartItem.GenerationPosition,

@@ -2,6 +2,8 @@
 
 #include "charts/CQVChartItem.h"
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
+#include "foundation/TextToolkit.h"
 #include "platform/base/Ascii.h"
 #include "platform/xbase/DbfTable.h"
 #include "tmg/CTMGDate.h"
@@ -20,28 +22,16 @@ std::string Px(int32_t value) {
     return std::to_string(value) + "px";
 }
 
-std::string Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 std::vector<std::string> SplitParts(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (auto at = text.find("||"); at != std::string::npos; at = text.find("||", start)) {
-        parts.push_back(Trim(std::string_view(text).substr(start, at - start)));
+        parts.push_back(std::string(
+            Text::TrimSpaceTabAndLineEnds(std::string_view(text).substr(start, at - start))));
         start = at + 2;
     }
-    parts.push_back(Trim(std::string_view(text).substr(start)));
+    parts.push_back(
+        std::string(Text::TrimSpaceTabAndLineEnds(std::string_view(text).substr(start))));
     return parts;
 }
 
@@ -173,7 +163,7 @@ void CTimeline::ReadRows(const DbfTable& table, int32_t legendRow, bool span) {
         const auto m = static_cast<int32_t>(table.Long(recno, month));
         const auto d = static_cast<int32_t>(table.Long(recno, day));
         const Date start{y, m == 0 ? 1 : m, m == 0 || d == 0 ? 1 : d};
-        std::string text = Trim(table.Text(recno, memo));
+        std::string text = std::string(Text::TrimSpaceTabAndLineEnds(table.Text(recno, memo)));
         std::string dateText = DateText(y, m, d);
         if (span) {
             const auto ty = static_cast<int32_t>(table.Long(recno, toYear));
@@ -192,14 +182,14 @@ void CTimeline::ReadRows(const DbfTable& table, int32_t legendRow, bool span) {
             AddDateEntry(legendRow, -1, start, 3, end, 3, label, caption, tip, true, true);
         } else {
             const Date end = m == 0 ? Date{y, 12, 31} : start;
-            text = ReplaceAll(ReplaceAll(std::move(text), "\r\n", "\r"), "\n", "\r");
+            text = Text::ReplaceAll(Text::ReplaceAll(std::move(text), "\r\n", "\r"), "\n", "\r");
             while (!text.empty() && text.back() == '\r')
                 text.pop_back();
             std::string tip = dateText;
             if (!text.empty())
-                tip += "<br>" + ReplaceAll(text, "\r", "<br" + TagClose);
-            AddDateEntry(legendRow, -1, start, 3, end, 3, ReplaceAll(text, "\r", "; "), "", tip,
-                         true, true);
+                tip += "<br>" + Text::ReplaceAll(text, "\r", "<br" + TagClose);
+            AddDateEntry(legendRow, -1, start, 3, end, 3, Text::ReplaceAll(text, "\r", "; "), "",
+                         tip, true, true);
         }
     }
 }
@@ -233,38 +223,6 @@ std::string CTimeline::Colour(int32_t legendRow) const {
     return CStrings().HTMLText(GetColor ? GetColor(text) : text);
 }
 
-std::string CTimeline::TipArgument(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char c : text) {
-        switch (c) {
-        case '"': // shows as an apostrophe, as it always has
-        case '\'':
-            out += "\\'";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '<':
-            out += "\\x3C";
-            break;
-        // The attribute is HTML: an entity in the text must reach the script as written.
-        case '&':
-            out += "&amp;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 void CTimeline::TruncateLabel(Entry& entry) const {
     const std::string cut = CStrings().TruncateVisible(entry.Label, TruncateAt);
     if (cut == entry.Label)
@@ -281,9 +239,11 @@ std::string CTimeline::DrawEntry(Entry entry, int32_t& top, const Layout& layout
     std::string tooltip;
     if (!entry.Tip.empty()) {
         tooltip = entry.Caption.empty()
-                      ? " onmouseover=\"tip(this, event, '" + TipArgument(entry.Tip) + "');\""
-                      : " onmouseover=\"tipcap(this, event, '" + TipArgument(entry.Tip) + "','" +
-                            TipArgument(entry.Caption) + "');\"";
+                      ? " onmouseover=\"tip(this, event, '" +
+                            Escape::ScriptArgumentInAttribute(entry.Tip) + "');\""
+                      : " onmouseover=\"tipcap(this, event, '" +
+                            Escape::ScriptArgumentInAttribute(entry.Tip) + "','" +
+                            Escape::ScriptArgumentInAttribute(entry.Caption) + "');\"";
     }
     const std::string id = entry.Anchor >= 0 ? " id=\"a" + std::to_string(entry.Anchor) + "\"" : "";
     const std::string cls = entry.Event ? "tlvt" : "tlpt";

@@ -96,10 +96,6 @@ public:
     std::string GetLegendBottom(const CQVChartItem& item) const;
     std::string GetLegend() const;
 
-    // The text of a tooltip argument: a double quote shows as an apostrophe, and the text is
-    // escaped for a single-quoted JavaScript string inside a double-quoted HTML attribute.
-    static std::string TipArgument(std::string_view text);
-
 private:
     std::string DrawEntry(Entry entry, int32_t& top, const Layout& layout) const;
     std::string DrawScale(int32_t left, int32_t& top, const Layout& layout) const;

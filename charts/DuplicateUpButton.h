@@ -2,6 +2,8 @@
 
 #include "foundation/CStrings.h"
 
+#include "foundation/Escape.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,9 +16,8 @@ inline std::string DuplicateUpButton(std::string_view cls, int32_t anchor, std::
                                      std::string_view boxHtml) {
     const CStrings strings;
     // The box's text is text of the page already; a line break becomes a blank.
-    const std::string person = strings.Replace(
-        strings.StripTags(strings.RemoveSupNumbers(strings.Replace(boxHtml, "<br", " <br"))), "\"",
-        "&quot;");
+    const std::string person = Escape::Quotes(
+        strings.StripTags(strings.RemoveSupNumbers(strings.Replace(boxHtml, "<br", " <br"))));
     std::string name = strings.HTMLText(label);
     name = name.empty() ? person : person.empty() ? name : name + ": " + person;
     return " <button type=\"button\" class=\"icon " + std::string(cls) + "\" data-rev=\"#a" +

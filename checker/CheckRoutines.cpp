@@ -9,6 +9,7 @@
 #include "foundation/collation/CollationText.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/WholeFile.h"
 #include "platform/files/XdgFolders.h"
 #include "platform/image/ImageInfoReader.h"
 #include "platform/image/ImageMetadataReader.h"
@@ -63,18 +64,10 @@ private:
 
 // The file's whole text; nothing (with the reason) when it cannot be read.
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& reason) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = WholeFile::Read(path);
+    if (!text)
         reason = "Cannot read " + PathText(path) + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        reason = "Cannot read " + PathText(path) + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    return text.str();
+    return text;
 }
 
 // The value of a KEY="value" line of /etc/os-release.

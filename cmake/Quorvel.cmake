@@ -34,14 +34,26 @@ endfunction()
 # quorvel_test(<name> SOURCES <files...> DEPS <libraries...>)
 # A GoogleTest program run by CTest; QV_SOURCE_DIR points at the repository for fixtures.
 function(quorvel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SHARED_SUITES" ${ARGN})
   find_package(GTest REQUIRED)
   include(GoogleTest)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Every test runs in a process of its own, but the suites in SHARED_SUITES build one site for
+  # all their tests: each runs as one test, in one process.
+  set(filter "*")
+  if(ARG_SHARED_SUITES)
+    list(JOIN ARG_SHARED_SUITES ".*:" shared)
+    set(filter "-${shared}.*")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       TEST_FILTER "${filter}")
+  foreach(suite IN LISTS ARG_SHARED_SUITES)
+    add_test(NAME ${suite} COMMAND ${name} --gtest_filter=${suite}.*
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endforeach()
 endfunction()
 
 # quorvel_bench(<name> SOURCES <files...> DEPS <libraries...>): a Google Benchmark program.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "foundation/CaseMap.h"
+#include "platform/base/Text.h"
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
@@ -10,11 +11,7 @@
 CStrings::CStrings() : m_case(CaseMap::Instance()) {}
 
 std::string_view CStrings::Trim(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    return Text::TrimBlanks(text);
 }
 
 std::string CStrings::CrLf(std::string_view text) {

@@ -2,22 +2,13 @@
 // character references, tags and memo line breaks.
 #include "foundation/CStrings.h"
 
+#include "foundation/Escape.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf8.h"
 
 #include <cstdio>
 
 namespace {
-
-constexpr char HexDigits[] = "0123456789ABCDEF";
-
-void AppendHex(std::string& out, unsigned value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        out += HexDigits[(value >> shift) & 0xF];
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
 
 // Position of an ASCII needle in text ignoring ASCII case, from byte offset from.
 std::size_t FindAsciiNoCase(std::string_view text, std::string_view needle, std::size_t from = 0) {
@@ -25,7 +16,7 @@ std::size_t FindAsciiNoCase(std::string_view text, std::string_view needle, std:
         return std::string_view::npos;
     for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
         std::size_t k = 0;
-        while (k < needle.size() && AsciiLower(text[i + k]) == needle[k])
+        while (k < needle.size() && Ascii::Lower(text[i + k]) == needle[k])
             ++k;
         if (k == needle.size())
             return i;
@@ -117,100 +108,35 @@ std::string DecodeReferences(std::string_view text, bool hexAllowed) {
     return out;
 }
 
-// A character reference ("&#233;", "&#xE9;", "&amp;") at text[at].
-bool IsCharacterReference(std::string_view text, std::size_t at) {
-    std::size_t i = at + 1;
-    const bool numeric = i < text.size() && text[i] == '#';
-    bool hex = false;
-    if (numeric) {
-        ++i;
-        hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-        if (hex)
-            ++i;
-    }
-    const std::size_t start = i;
-    while (i < text.size() && i - start < 32) {
-        const char c = text[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!(numeric ? (hex ? IsHexDigit(c) : IsDigit(c)) : (letter || IsDigit(c))))
-            break;
-        ++i;
-    }
-    return i > start && i < text.size() && text[i] == ';';
-}
-
 } // namespace
 
+// The escaping members are the Escape module's variants under their long-standing names.
 std::string CStrings::HTMLEncode(std::string_view text) const {
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '<' || c == '>') {
-            // A doubled bracket stands for one bracket.
-            if (i + 1 < text.size() && text[i + 1] == c)
-                ++i;
-            out += c == '<' ? "&lt;" : "&gt;";
-        } else if (c == '"') {
-            out += "&quot;";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return Escape::Quotes(Escape::TmgBrackets(text));
 }
 
 std::string CStrings::HTMLText(std::string_view text) const {
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '&':
-            out += IsCharacterReference(text, i) ? "&" : "&amp;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return Escape::HtmlKeepingReferences(text);
 }
 
 std::string CStrings::XMLEncode(std::string_view text, bool quotes) const {
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            if (quotes)
-                out += "&quot;";
-            else
-                out += c;
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
+    return quotes ? Escape::XmlAttribute(text) : Escape::XmlText(text);
+}
+
+std::string CStrings::XMLText(std::string_view text) const {
+    return Escape::XmlCharacterData(text);
+}
+
+std::string CStrings::XMLTextContent(std::string_view text, bool& wrap) const {
+    return Escape::XmlCharacterDataContent(text, wrap);
+}
+
+std::string CStrings::URLEncode(std::string_view text) const {
+    return Escape::Url(text);
+}
+
+std::string CStrings::JSEscape(std::string_view text) const {
+    return Escape::JavaScriptString(text);
 }
 
 std::string CStrings::AttributeText(std::string_view name, std::string_view value) const {
@@ -237,133 +163,6 @@ std::string CStrings::EscapeBlanksAndPercents(std::string_view text) const {
         else
             out += c;
     }
-    return out;
-}
-
-std::string CStrings::XMLText(std::string_view text) const {
-    bool wrap = false;
-    std::string out = XMLTextContent(text, wrap);
-    if (!wrap)
-        return out;
-    // "]]>" would end the section early: split it across two sections.
-    std::string wrapped = "<![CDATA[";
-    wrapped.reserve(out.size() + 12);
-    for (std::size_t from = 0;;) {
-        std::size_t end = out.find("]]>", from);
-        if (end == std::string::npos) {
-            wrapped.append(out, from);
-            break;
-        }
-        wrapped.append(out, from, end + 2 - from);
-        wrapped += "]]><![CDATA[";
-        from = end + 2;
-    }
-    wrapped += "]]>";
-    return wrapped;
-}
-
-std::string CStrings::XMLTextContent(std::string_view text, bool& wrap) const {
-    std::string out;
-    out.reserve(text.size() + 16);
-    wrap = false;
-    bool dropped = false;
-    std::size_t stretch = 0; // start of the pending run that needs nothing
-    for (std::size_t pos = 0; pos < text.size();) {
-        auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            if (byte == '&' || byte == '<')
-                wrap = true;
-            ++pos;
-            continue;
-        }
-        if (byte == '\n' || byte == '\r') {
-            ++pos;
-            continue;
-        }
-        // C0 and C1 controls other than TAB are dropped: no page has a use for them. DEL,
-        // TAB and everything beyond ASCII travel as one decimal reference per character;
-        // bytes that are not UTF-8 arrive here as U+FFFD.
-        out.append(text.substr(stretch, pos - stretch));
-        char32_t cp = Utf8::Decode(text, pos);
-        stretch = pos;
-        if ((cp < 0x20 && cp != '\t') || (cp >= 0x80 && cp <= 0x9F)) {
-            dropped = true;
-            continue;
-        }
-        out += "&#";
-        out += std::to_string(static_cast<uint32_t>(cp));
-        out += ';';
-        wrap = true;
-    }
-    if (text.find("]]>") != std::string_view::npos)
-        wrap = true;
-    if (!wrap && !dropped)
-        return std::string(text);
-    out.append(text.substr(stretch));
-    return out;
-}
-
-std::string CStrings::URLEncode(std::string_view text) const {
-    static constexpr std::string_view Unreserved =
-        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$()*,-.[^]_{|}~";
-    std::string out;
-    out.reserve(text.size() + 16);
-    std::size_t stretch = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        char c = text[pos];
-        if (Unreserved.find(c) != std::string_view::npos) {
-            ++pos;
-            continue;
-        }
-        out.append(text.substr(stretch, pos - stretch));
-        if (c == ' ') {
-            out += '+';
-            ++pos;
-        } else {
-            for (char b : Utf8::Encode(Utf8::Decode(text, pos))) {
-                out += '%';
-                AppendHex(out, static_cast<unsigned char>(b), 2);
-            }
-        }
-        stretch = pos;
-    }
-    out.append(text.substr(stretch));
-    return out;
-}
-
-std::string CStrings::JSEscape(std::string_view text) const {
-    std::string out;
-    out.reserve(text.size() + 16);
-    std::size_t stretch = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        auto byte = static_cast<unsigned char>(text[pos]);
-        // "<" is escaped as well, so "</script>" or "<!--" in a value cannot end or disturb
-        // a script element that holds the generated data.
-        if (byte >= 32 && byte <= 126 && byte != '"' && byte != '\\' && byte != '<') {
-            ++pos;
-            continue;
-        }
-        out.append(text.substr(stretch, pos - stretch));
-        char32_t cp = Utf8::Decode(text, pos);
-        if (cp == '"') {
-            out += "\\\"";
-        } else if (cp < 128 || (cp >= 160 && cp <= 255)) {
-            out += "\\x";
-            AppendHex(out, cp, 2);
-        } else if (cp < 0x10000) {
-            out += "\\u";
-            AppendHex(out, cp, 4);
-        } else {
-            // JavaScript strings are UTF-16: a character above U+FFFF is a surrogate pair.
-            char32_t v = cp - 0x10000;
-            out += "\\u";
-            AppendHex(out, 0xD800 + (v >> 10), 4);
-            out += "\\u";
-            AppendHex(out, 0xDC00 + (v & 0x3FF), 4);
-        }
-        stretch = pos;
-    }
-    out.append(text.substr(stretch));
     return out;
 }
 

@@ -1,7 +1,9 @@
 #include "foundation/CTextFileSearch.h"
 
 #include "foundation/FindAndReplace.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/WholeFile.h"
 #include "platform/base/Windows1252.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileNameCase.h"
@@ -17,20 +19,12 @@ namespace {
 
 constexpr const char* Source = "CTextFileSearch.Search";
 
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return out;
-}
-
 // Our own help pages are UTF-8; anything that is not valid UTF-8 is taken as ANSI.
 std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::optional<std::string> read = WholeFile::Read(file);
+    if (!read)
         throw FileError::FromErrno(errno, FileError::Action::Reading, file.string(), Source);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::string bytes = std::move(*read);
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
         bytes.erase(0, 3);
     return Utf8::IsValid(bytes) ? bytes : Windows1252::ToUtf8(bytes);
@@ -44,7 +38,7 @@ std::string PageTitle(std::string_view text, std::string_view lower, std::string
     std::size_t close = rest.find('>');
     if (close != std::string_view::npos)
         rest.remove_prefix(close + 1);
-    std::size_t end = AsciiLower(rest).find("</title");
+    std::size_t end = Ascii::Lower(rest).find("</title");
     if (end != std::string::npos && end > 0)
         rest = rest.substr(0, end);
     return std::string(rest);
@@ -73,14 +67,14 @@ std::string CTextFileSearch::Search(const std::string& folder, FindAndReplace& f
 
     std::string result;
     for (const auto& file : files) {
-        std::string ext = AsciiLower(file.extension().string());
+        std::string ext = Ascii::Lower(file.extension().string());
         if (ext != ".htm" && ext != ".html" && ext != ".txt")
             continue;
         std::string text = ReadText(file);
         std::string title = file.filename().string();
         std::string_view searched = text;
         if (ext != ".txt") {
-            std::string lower = AsciiLower(text);
+            std::string lower = Ascii::Lower(text);
             title = PageTitle(text, lower, title);
             std::size_t body = lower.find("<body");
             if (body != std::string::npos)

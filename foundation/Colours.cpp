@@ -182,13 +182,6 @@ int32_t ColorValue(int32_t red, int32_t green, int32_t blue) {
     return red + green * 256 + blue * 65536;
 }
 
-std::string ToLowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return text;
-}
-
 } // namespace
 
 namespace Utility {
@@ -245,7 +238,7 @@ std::string ColorNameToHex(std::string_view name) {
     for (char c : name)
         if (c != ' ' && c != '-' && c != '.' && c != '_')
             key += c;
-    key = ToLowerAscii(std::move(key));
+    key = Ascii::Lower(key);
     auto hit = std::lower_bound(std::begin(Keywords), std::end(Keywords), key,
                                 [](const Keyword& k, const std::string& n) { return k.name < n; });
     if (hit == std::end(Keywords) || hit->name != key)
@@ -282,12 +275,12 @@ ShownColor ShowColor(std::string_view colorText, std::string_view shownText) {
     }
     shown.background = ColorValue(red, green, blue);
     shown.foreground = red + green + blue < 501 ? 16777215 : 0;
-    if (ToLowerAscii(std::string(shownText)) == "inherit")
+    if (Ascii::Lower(std::string(shownText)) == "inherit")
         shown.text = shownText;
     else if (!shown.valid)
         shown.text = "Invalid";
     else
-        shown.text = "#" + ToLowerAscii(Utility::RGBHex(red, green, blue));
+        shown.text = "#" + Ascii::Lower(Utility::RGBHex(red, green, blue));
     return shown;
 }
 

@@ -1,6 +1,8 @@
 #include "foundation/FileFunctions.h"
 
+#include "platform/base/Text.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/WholeFile.h"
 #include "platform/base/Windows1252.h"
 #include "platform/files/FileNameCase.h"
 
@@ -18,14 +20,6 @@ namespace FileFunctions {
 namespace {
 
 constexpr std::size_t MaxListedFiles = 64;
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
@@ -89,7 +83,7 @@ std::string GetFileName(std::string_view path) {
 
 int ParseMultiSelect(std::string_view selection, std::string& folder,
                      std::vector<std::string>& names) {
-    if (TrimBlanks(selection).empty())
+    if (Text::TrimBlanks(selection).empty())
         return 0;
     const std::string_view pairOfNuls("\0\0", 2);
     std::size_t end = selection.find(pairOfNuls);
@@ -135,7 +129,7 @@ bool FileExists(std::string_view path) {
 }
 
 std::string AddBackslash(std::string_view path) {
-    std::string_view trimmed = TrimBlanks(path);
+    std::string_view trimmed = Text::TrimBlanks(path);
     std::string out(trimmed);
     if (!out.empty() && !IsSeparator(out.back()))
         out += '/';
@@ -143,7 +137,7 @@ std::string AddBackslash(std::string_view path) {
 }
 
 std::string RemoveBackslash(std::string_view path) {
-    std::string_view trimmed = TrimBlanks(path);
+    std::string_view trimmed = Text::TrimBlanks(path);
     if (!trimmed.empty() && IsSeparator(trimmed.back()))
         trimmed.remove_suffix(1);
     return std::string(trimmed);
@@ -230,10 +224,10 @@ std::string ListFiles(std::string_view folder, bool withExtension, std::string_v
 }
 
 std::string ReadTextFileBom(std::string_view path, int32_t format) {
-    std::ifstream in{std::string(path), std::ios::binary};
-    if (!in)
+    const std::optional<std::string> read = WholeFile::Read(std::string(path));
+    if (!read)
         return {};
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string& bytes = *read;
     if (HasUTF8Bom(bytes))
         return Utf8::Sanitize(StripBom(bytes));
     if (HasUTF16Bom(bytes))
@@ -246,10 +240,10 @@ std::string ReadTextFileBom(std::string_view path, int32_t format) {
 std::string ReadTextFileUtf8OrAnsi(std::string_view path, bool* readAsUtf8) {
     if (readAsUtf8)
         *readAsUtf8 = false;
-    std::ifstream in{std::string(path), std::ios::binary};
-    if (!in)
+    const std::optional<std::string> read = WholeFile::Read(std::string(path));
+    if (!read)
         return {};
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string& bytes = *read;
     if (HasUTF16Bom(bytes))
         return DecodeUtf16(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
     const bool bom = HasUTF8Bom(bytes);

@@ -1,6 +1,7 @@
 #include "foundation/HtmlLinks.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
 #include "foundation/IGraphicSource.h"
 
 #include <array>
@@ -117,9 +118,7 @@ std::string HTMLAttribute(std::string_view name, std::string_view value, bool al
     v = strings.Replace(v, "\r\n", " &#13;");
     v = strings.Replace(v, "\r", " &#13;");
     v = strings.StripTags(strings.RemoveSupNumbers(v));
-    v = strings.Replace(v, ">", "&gt;");
-    v = strings.Replace(v, "<", "&lt;");
-    v = strings.Replace(v, "\"", "&quot;");
+    v = Escape::HtmlAttribute(v);
     if (v.empty() && !always)
         return {};
     if (name.empty())

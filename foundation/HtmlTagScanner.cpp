@@ -1,5 +1,7 @@
 #include "foundation/HtmlTagScanner.h"
 
+#include "platform/base/Ascii.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,13 +14,10 @@ bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Ascii::Lower(x) == Ascii::Lower(y);
+           });
 }
 
 const std::string EmptyText;
@@ -117,7 +116,7 @@ std::string HtmlTagScanner::ReadName() {
         const char c = m_html[m_pos];
         if (IsBlank(c) || c == '>' || c == '/' || c == '=')
             break;
-        name += Lower(c);
+        name += Ascii::Lower(c);
         ++m_pos;
     }
     return name;

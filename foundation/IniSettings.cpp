@@ -1,6 +1,7 @@
 #include "foundation/IniSettings.h"
 
 #include "foundation/SettingsNumber.h"
+#include "platform/base/Ascii.h"
 
 #include <array>
 
@@ -26,14 +27,6 @@ char SeparatorFor(std::string_view path) {
 
 bool EndsWithSeparator(std::string_view path) {
     return path.ends_with('\\') || path.ends_with('/');
-}
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
 }
 
 } // namespace
@@ -74,7 +67,7 @@ bool IniSettings::IniBool(const IniSource& file, std::string_view section, std::
         return defaultValue;
     static constexpr std::array<std::string_view, 6> TrueTexts = {"-1",   "1", "T",
                                                                   "TRUE", "Y", "YES"};
-    std::string upper = Upper(text);
+    std::string upper = Ascii::Upper(text);
     for (std::string_view word : TrueTexts)
         if (upper == word)
             return true;

@@ -3,6 +3,7 @@
 #include "foundation/CFullAndAbbreviation.h"
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
+#include "foundation/TextToolkit.h"
 #include "foundation/XML_Utilities.h"
 #include "items/PeopleListServices.h"
 #include "media/CDNATests.h"
@@ -25,13 +26,6 @@ constexpr std::string_view MemberPath = ".//dna-member/subjectid";
 
 std::string Setting(XmlNode element, std::string_view name, std::string_view defaultValue) {
     return XML_Utilities::XML_GetText(element, name, defaultValue);
-}
-
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-    for (std::size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
 }
 
 // A reference ID as the user typed it: a whole number, blanks around it allowed.
@@ -208,7 +202,7 @@ void CQVUDna::WriteHeader(bool withHead) {
 void CQVUDna::WriteGroup(XmlNode group) {
     ++m_groupCounter;
     const std::string rowClass =
-        ReplaceAll(Setting(group, "group-class", "Group Class 1"), "Group Class ", "dnagc");
+        Text::ReplaceAll(Setting(group, "group-class", "Group Class 1"), "Group Class ", "dnagc");
     std::unique_ptr<CQVMarkerValues> table = LoadMarkerValues(group);
     const int32_t rows = table->RowCount();
     if (Setting(group, "show-title", "0") == "1") {

@@ -1,6 +1,7 @@
 #include "items/CQVUPicture.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/Utility.h"
 #include "foundation/XML_Utilities.h"
@@ -13,24 +14,6 @@ namespace {
 
 std::string Child(XmlNode item, const char* name, const std::string& fallback = {}) {
     return XmlDoc::ChildText(item, name, fallback);
-}
-
-// A link address inside a double-quoted attribute: the quote and the angle brackets of a
-// hand-typed address cannot end the attribute or open a tag.
-std::string AttributeText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '"')
-            out += "&quot;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
 }
 
 } // namespace
@@ -167,8 +150,8 @@ bool CQVUPicture::AppendLinkStart(std::string& out) const {
     out += "<a";
     const std::string target = Child(m_item, "target");
     if (Services().SiteIsFramed && !target.empty())
-        out += XML_Utilities::XML_Attribute(" target", AttributeText(target));
-    out += " href=\"" + AttributeText(url) + "\">";
+        out += XML_Utilities::XML_Attribute(" target", Escape::HtmlAttribute(target));
+    out += " href=\"" + Escape::HtmlAttribute(url) + "\">";
     return true;
 }
 

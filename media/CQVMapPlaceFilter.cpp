@@ -1,5 +1,6 @@
 #include "media/CQVMapPlaceFilter.h"
 
+#include "foundation/TextToolkit.h"
 #include "sitedef/XmlDoc.h"
 
 #include <algorithm>
@@ -8,16 +9,9 @@
 
 namespace {
 
-std::string Trimmed(std::string text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // "L3 - City" gives "[L3]", "L10 - Temple" gives "[L10]".
 std::string PartToken(const std::string& field) {
-    std::string token = Trimmed(field.substr(0, 3));
+    std::string token = std::string(Text::TrimBlanks(field.substr(0, 3)));
     for (char& c : token)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');

@@ -1,19 +1,12 @@
 #include "media/CQVMapPoint.h"
 
+#include "foundation/TextToolkit.h"
 #include "sitedef/XmlDoc.h"
 
 #include <cctype>
 #include <string_view>
 
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 // A decimal number as a person types it: an optional sign, digits and at most one point.
 bool IsPlainNumber(std::string_view text) {
@@ -32,7 +25,7 @@ bool IsPlainNumber(std::string_view text) {
 }
 
 std::string ScriptNumber(const std::string& text) {
-    const std::string value = Trimmed(text);
+    const std::string value = std::string(Text::TrimBlanks(text));
     return IsPlainNumber(value) ? value : "null";
 }
 
@@ -69,7 +62,7 @@ XmlNode CQVMapPoint::ReadFrom(XmlNode element) {
         if (blankOrChar != ' ' || (!work.empty() && work.back() != ' '))
             work += blankOrChar;
     }
-    work = Trimmed(work);
+    work = std::string(Text::TrimBlanks(work));
     const std::size_t gap = work.find(' ');
     if (gap == std::string::npos) {
         Latitude.clear();

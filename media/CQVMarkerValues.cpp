@@ -1,6 +1,7 @@
 #include "media/CQVMarkerValues.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/TextToolkit.h"
 #include "media/CDNATests.h"
 #include "platform/base/QVError.h"
 #include "platform/xml/XmlDocument.h"
@@ -18,10 +19,6 @@ constexpr std::size_t RowGrowth = 128;
 constexpr std::size_t MaxSetParts = 128;
 constexpr std::size_t MaxModalNumbers = 256;
 constexpr std::string_view Letters = "_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-std::string Trimmed(std::string_view text) {
-    return std::string(CStrings::Trim(text));
-}
 
 bool IsSet(std::string_view text) {
     return !text.empty() && text.front() == '{';
@@ -75,7 +72,7 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 } // namespace
 
 std::optional<int64_t> CQVMarkerValues::ReadNumber(std::string_view text) {
-    const std::string number = Trimmed(text);
+    const std::string number = std::string(Text::TrimBlanks(text));
     // Digits with an optional sign, decimal point and exponent; nothing else.
     std::size_t pos = 0;
     if (pos < number.size() && (number[pos] == '+' || number[pos] == '-'))
@@ -151,7 +148,7 @@ std::vector<std::string> CQVMarkerValues::ReadResultValues(XmlDocument& work,
     }
     std::vector<std::string> values;
     for (XmlNode value : work.Node().SelectNodes("//mv")) {
-        const std::string text = Trimmed(value.Text());
+        const std::string text = std::string(Text::TrimBlanks(value.Text()));
         values.push_back(text.empty() ? "0" : text);
     }
     return values;
@@ -294,7 +291,7 @@ bool CQVMarkerValues::SetContainsValue(const std::string& y, const std::string& 
 }
 
 std::string CQVMarkerValues::GetValueText(int32_t row, int32_t marker) const {
-    const std::string text = Trimmed(Value(row, marker));
+    const std::string text = std::string(Text::TrimBlanks(Value(row, marker)));
     // A missing value (a result shorter than its test) stays blank in either form.
     if (!AlphabeticDisplay || text.empty())
         return text;
@@ -307,7 +304,7 @@ std::string CQVMarkerValues::GetValueText(int32_t row, int32_t marker) const {
         std::size_t start = 0;
         while (parts.size() < MaxSetParts) {
             const std::size_t comma = inner.find(',', start);
-            parts.push_back(Trimmed(inner.substr(start, comma - start)));
+            parts.push_back(std::string(Text::TrimBlanks(inner.substr(start, comma - start))));
             if (comma == std::string::npos)
                 break;
             start = comma + 1;

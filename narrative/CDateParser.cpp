@@ -122,7 +122,7 @@ bool CDateParser::Parse(std::string_view text) {
     std::size_t length = 1;
     while (length < text.size() && IsLetter(text[length]))
         ++length;
-    const std::string word = NarrativeText::AsciiUpper(text.substr(0, length));
+    const std::string word = Ascii::Upper(text.substr(0, length));
     const std::string framed = " " + word + " ";
     std::string_view rest;
     if (word.size() == 3 && MonthAbbreviations.find(word) != std::string_view::npos) {
@@ -156,7 +156,7 @@ void CDateParser::ParseGregorian(std::string_view text, int which) {
             continue;
         cleaned += c == ',' ? ' ' : c;
     }
-    cleaned = NarrativeText::AsciiUpper(cleaned);
+    cleaned = Ascii::Upper(cleaned);
 
     std::vector<std::string> tokens = Tokens(cleaned);
     if (!tokens.empty() && tokens.back() == "BC")
@@ -251,7 +251,7 @@ std::string CDateParser::ToTMGValue(std::string_view text) {
     if (!regular) {
         // A free-text date: the marker "0", then the text as typed.
         const std::string_view cut = Utf8::Substr(text, 0, 29);
-        return "0" + std::string(NarrativeText::Trim(cut));
+        return "0" + std::string(Text::TrimBlanks(cut));
     }
     const int32_t year = IsDualYear ? Year1 + 1 : Year1;
     return CTMGDate::TMGValuePartial(std::to_string(DateType), year, Month1, Day1, 0, 0, 0,

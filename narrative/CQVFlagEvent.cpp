@@ -1,5 +1,6 @@
 #include "narrative/CQVFlagEvent.h"
 
+#include "foundation/TextToolkit.h"
 #include "foundation/XML_Utilities.h"
 #include "platform/xml/XmlNode.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -13,10 +14,6 @@ constexpr std::string_view TableStart = "[FLAG-VALUE:]";
 constexpr std::string_view TableEnd = "[:FLAG-VALUE]";
 constexpr std::string_view ValueCode = "[:FLAG-VALUE:]";
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Finds an ASCII code in the text without regard to letter case (byte offsets of UTF-8 text
 // are kept, as only ASCII letters are folded).
 std::size_t FindCode(std::string_view text, std::string_view code, std::size_t from) {
@@ -24,7 +21,7 @@ std::size_t FindCode(std::string_view text, std::string_view code, std::size_t f
         return std::string::npos;
     auto it =
         std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), code.begin(),
-                    code.end(), [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+                    code.end(), [](char a, char b) { return Ascii::Lower(a) == Ascii::Lower(b); });
     return it == text.end() ? std::string::npos : static_cast<std::size_t>(it - text.begin());
 }
 

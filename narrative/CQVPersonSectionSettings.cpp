@@ -137,7 +137,7 @@ int32_t CQVPersonSectionSettings::MarriageTagThreshold(const CQVDFile& sdf) {
 
 int32_t CQVPersonSectionSettings::NoteEventType(const CQVDFile& sdf, const CTMGTagTypes& tagTypes) {
     const std::string value = sdf.GetPEValue("fs.note-event", "");
-    if (NarrativeText::AsciiUpper(value) == "IGNORE")
+    if (Ascii::Upper(value) == "IGNORE")
         return -1;
     return tagTypes.FindTypeByLabel(value);
 }

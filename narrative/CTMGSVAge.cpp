@@ -53,7 +53,7 @@ void CTMGSVAge::SetContext(const CTMGTag* tag, CTMGPersonLoader* person,
 std::string CTMGSVAge::GetValue(const CTMGTag* tag, const std::string& variable, int16_t index,
                                 bool conditional, bool /*pronoun*/) {
     if (index < 0 || index >= VariableCount) {
-        const std::string upper = NarrativeText::AsciiUpper(variable);
+        const std::string upper = Ascii::Upper(variable);
         index = -1;
         for (int16_t i = 0; i < VariableCount; ++i)
             if (upper == VariableNames[i])

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "narrative/ITMGSV.h"
+#include "narrative/CTMGSVBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,7 @@ class CTMGDate;
 // Answers the age and lifespan variables of a tag's principals (A, AE, LSP and their forms
 // for the other, first and second principal). The person handler asks it for the ages of
 // other people too (PersonAge).
-class CTMGSVAge : public ITMGSV {
+class CTMGSVAge : public CTMGSVBase {
 public:
     // True when the people filter limits the details shown of a person (its ages and
     // lifespan are then withheld). An empty test limits nobody.
@@ -25,10 +25,6 @@ public:
     CTMGSVAge(const CQVDFile& sdf, const CTMGDate& personDate, CTMGPersonLoader& people,
               LimitTest isLimited);
 
-    int32_t ErrorCount() const override { return m_errorCount; }
-    void SetErrorCount(int32_t count) override { m_errorCount = count; }
-    std::string GetPrefix() const override { return m_prefix; }
-    void SetPrefix(const std::string&) override {}
     std::string GetValue(const CTMGTag* tag, const std::string& variable, int16_t index,
                          bool conditional, bool pronoun) override;
     std::vector<std::string> GetVariables() const override;
@@ -76,7 +72,4 @@ private:
     std::string m_missingAge;
     std::string m_bornLabel;
     std::string m_diedLabel;
-
-    std::string m_prefix;
-    int32_t m_errorCount = 0;
 };

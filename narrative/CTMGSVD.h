@@ -1,6 +1,6 @@
 #pragma once
 
-#include "narrative/ITMGSV.h"
+#include "narrative/CTMGSVBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,7 @@
 // The sentence-variable dispatcher: holds the registered handlers, finds the handler of each
 // variable by its name (the first registered wins), forwards the tag's context to the
 // handlers that want it, and reports names that no handler knows through OnError.
-class CTMGSVD : public ITMGSV {
+class CTMGSVD : public CTMGSVBase {
 public:
     static constexpr int32_t MaxHandlers = 256;
     static constexpr int32_t MaxNames = 1024;
@@ -29,8 +29,6 @@ public:
 
     int32_t ErrorCount() const override;
     void SetErrorCount(int32_t count) override;
-    std::string GetPrefix() const override { return m_prefix; }
-    void SetPrefix(const std::string& prefix) override { m_prefix = prefix; }
     std::string GetValue(const CTMGTag* tag, const std::string& variable, int16_t index,
                          bool conditional, bool pronoun) override;
     std::vector<std::string> GetVariables() const override;
@@ -58,6 +56,4 @@ private:
     std::vector<HandlerSlot> m_handlers;
     std::vector<std::string> m_names; // registration order, as the handlers gave them
     std::unordered_map<std::string, NameEntry> m_byKey;
-    int32_t m_errorCount = 0;
-    std::string m_prefix;
 };

@@ -29,7 +29,7 @@ std::string CTMGSVDate::GetValue(const CTMGTag* tag, const std::string& variable
                                  bool conditional, bool /*pronoun*/) {
     if (index < 0 || index >= VarCount) {
         // Called without the dispatcher's position: find the name.
-        const std::string upper = NarrativeText::AsciiUpper(variable);
+        const std::string upper = Ascii::Upper(variable);
         index = -1;
         for (int16_t i = 0; i < VarCount; ++i)
             if (upper == VariableNames[i])
@@ -69,6 +69,6 @@ std::string CTMGSVDate::GetValue(const CTMGTag* tag, const std::string& variable
     default:
         break;
     }
-    m_prefix = NarrativeText::Trim(leadIn).empty() ? " " : " " + leadIn + " ";
+    m_prefix = Text::TrimBlanks(leadIn).empty() ? " " : " " + leadIn + " ";
     return value;
 }

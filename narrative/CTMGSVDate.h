@@ -1,6 +1,6 @@
 #pragma once
 
-#include "narrative/ITMGSV.h"
+#include "narrative/CTMGSVBase.h"
 
 #include <cstdint>
 #include <string>
@@ -11,16 +11,12 @@ class CTMGDate;
 
 // Answers the date variables of sentence templates (D, DD, Y, YEAR, QV-DECADE) from the tag's
 // date, offering the preposition that suits how exactly the date is known as lead-in.
-class CTMGSVDate : public ITMGSV {
+class CTMGSVDate : public CTMGSVBase {
 public:
     // Reads the missing text and the prepositions from the site. personDate is the build's
     // person-date object (date template and words already set); it must outlive the handler.
     CTMGSVDate(const CQVDFile& sdf, const CTMGDate& personDate);
 
-    int32_t ErrorCount() const override { return m_errorCount; }
-    void SetErrorCount(int32_t count) override { m_errorCount = count; }
-    std::string GetPrefix() const override { return m_prefix; }
-    void SetPrefix(const std::string&) override {}
     std::string GetValue(const CTMGTag* tag, const std::string& variable, int16_t index,
                          bool conditional, bool pronoun) override;
     std::vector<std::string> GetVariables() const override;
@@ -37,6 +33,4 @@ private:
     std::string m_dayPreposition;
     std::string m_monthPreposition;
     std::string m_yearPreposition;
-    std::string m_prefix;
-    int32_t m_errorCount = 0;
 };

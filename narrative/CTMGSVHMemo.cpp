@@ -36,8 +36,9 @@ CTMGSVHMemo::Settings CTMGSVHMemo::ReadSettings(const CQVDFile& sdf) {
     return settings;
 }
 
+// A memo value is always led in by one blank.
 CTMGSVHMemo::CTMGSVHMemo(Settings settings, int16_t memoMode)
-    : m_settings(std::move(settings)), m_memoMode(memoMode) {}
+    : CTMGSVBase(" "), m_settings(std::move(settings)), m_memoMode(memoMode) {}
 
 std::vector<std::string> CTMGSVHMemo::GetVariables() const {
     std::vector<std::string> names;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "narrative/ITMGSV.h"
+#include "narrative/CTMGSVBase.h"
 #include "narrative/ITMGSentenceHooks.h"
 
 #include <array>
@@ -13,7 +13,7 @@ class CQVDFile;
 // The sentence-variable handler of a tag's memo and of the memo of the witness the tag is
 // written for: whole or one of the "||"-separated parts. It also tells the sentence engine
 // whether the tag's memo is still to be appended to the sentence (no memo variable used it).
-class CTMGSVHMemo : public ITMGSV, public ITMGSentenceHooks {
+class CTMGSVHMemo : public CTMGSVBase, public ITMGSentenceHooks {
 public:
     static constexpr std::size_t SlotCount = 10;
 
@@ -29,10 +29,6 @@ public:
 
     bool MemoPending() const override { return m_memoPending; }
 
-    int32_t ErrorCount() const override { return m_errorCount; }
-    void SetErrorCount(int32_t count) override { m_errorCount = count; }
-    std::string GetPrefix() const override { return " "; }
-    void SetPrefix(const std::string&) override {}
     std::string GetValue(const CTMGTag* tag, const std::string& variable, int16_t index,
                          bool conditional, bool pronoun) override;
     std::vector<std::string> GetVariables() const override;
@@ -53,5 +49,4 @@ private:
     Slots m_witnessMemo;
     bool m_witnessSentence = false;
     bool m_memoPending = false;
-    int32_t m_errorCount = 0;
 };

@@ -131,10 +131,11 @@ CTMGSVHPrincipal::CTMGSVHPrincipal(const CQVDFile& sdf, int32_t tmgVersionMajor,
     t.MultipleAge = sdf.Item("Age Strings.Multiple Age String");
 
     // A conjunction that begins with a comma keeps it only before the last of three or more.
-    std::string conjunction(Trim(sdf.Item("People Strings.Multiple People Conjunction")));
+    std::string conjunction(
+        Text::TrimBlanks(sdf.Item("People Strings.Multiple People Conjunction")));
     if (!conjunction.empty() && conjunction.front() == ',') {
         t.LastItemConjunction = conjunction + " ";
-        t.TwoPeopleConjunction = " " + std::string(Trim(conjunction.substr(1))) + " ";
+        t.TwoPeopleConjunction = " " + std::string(Text::TrimBlanks(conjunction.substr(1))) + " ";
     } else {
         t.LastItemConjunction = " " + conjunction + " ";
         t.TwoPeopleConjunction = t.LastItemConjunction;
@@ -570,10 +571,10 @@ std::string CTMGSVHPrincipal::RoleValue(const CTMGTag* tag, const std::string& v
     const std::size_t colon = variable.find(':');
     if (colon != std::string::npos) {
         const std::string rest = variable.substr(colon + 1);
-        role = Trim(rest.substr(0, rest.find(':')));
+        role = Text::TrimBlanks(rest.substr(0, rest.find(':')));
     }
     CSetLong found;
-    const std::string tagRole(Trim(tag->Role));
+    const std::string tagRole(Text::TrimBlanks(tag->Role));
     if (m_subjectRoleRule == 1 && !tagRole.empty() && Upper(tagRole) == Upper(role))
         found.Add(m_subject);
     else

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/CSetLong.h"
-#include "narrative/ITMGSV.h"
+#include "narrative/CTMGSVBase.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +28,7 @@ class ITMGSentenceHost;
 // Privacy: a principal's name is written only when the people filter shows it for the tag's
 // group; ages and parents of anybody but the subject only when the filter gives that person
 // full details; parents only when the filter shows them as parents.
-class CTMGSVHPrincipal : public ITMGSV {
+class CTMGSVHPrincipal : public CTMGSVBase {
 public:
     static constexpr int32_t VariableCount = 80;
     static constexpr int32_t NameTemplateCount = 10;
@@ -47,10 +47,6 @@ public:
     ~CTMGSVHPrincipal() override;
 
     // ---- ITMGSV
-    int32_t ErrorCount() const override { return m_errorCount; }
-    void SetErrorCount(int32_t count) override { m_errorCount = count; }
-    std::string GetPrefix() const override { return m_prefix; }
-    void SetPrefix(const std::string&) override {}
     std::string GetValue(const CTMGTag* tag, const std::string& variable, int16_t index,
                          bool conditional, bool pronoun) override;
     std::vector<std::string> GetVariables() const override;
@@ -142,6 +138,4 @@ private:
     int16_t m_nameLinkRule = 0;
     int16_t m_pronounSubstitution = 0;
     int16_t m_subjectRoleRule = 0;
-    std::string m_prefix;
-    int32_t m_errorCount = 0;
 };

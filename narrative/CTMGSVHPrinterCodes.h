@@ -1,6 +1,6 @@
 #pragma once
 
-#include "narrative/ITMGSV.h"
+#include "narrative/CTMGSVBase.h"
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 // Answers the TMG printer codes that the sentence engine does not handle itself ("BOLD:",
 // ":CR:", ...) with a fixed HTML fragment, or a plain-text fragment when the output is not
 // HTML.
-class CTMGSVHPrinterCodes : public ITMGSV {
+class CTMGSVHPrinterCodes : public CTMGSVBase {
 public:
     static constexpr int32_t MaxCodes = 64;
     static constexpr std::size_t CodeWidth = 12;
@@ -21,10 +21,6 @@ public:
     void AddCode(const std::string& code, const std::string& htmlText, const std::string& plainText,
                  const std::string& leadIn);
 
-    int32_t ErrorCount() const override { return 0; }
-    void SetErrorCount(int32_t) override {}
-    std::string GetPrefix() const override { return m_prefix; }
-    void SetPrefix(const std::string&) override {}
     std::string GetValue(const CTMGTag* tag, const std::string& variable, int16_t index,
                          bool conditional, bool pronoun) override;
     std::vector<std::string> GetVariables() const override;
@@ -41,5 +37,4 @@ private:
     };
     std::vector<Code> m_codes;
     bool m_htmlMode = false;
-    std::string m_prefix;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "narrative/ITMGSV.h"
+#include "narrative/CTMGSVBase.h"
 #include "narrative/ITMGSentenceHooks.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ class ITMGPlaceHost;
 // template names on its own is left out of the whole place in that sentence, so "[L]" and
 // "[LCI]" in one template do not write the city twice. With the place format "full, then
 // short" a place is written in full at its first mention in a person's entry and short after.
-class CTMGSVPlace : public ITMGSV, public ITMGSentenceHooks {
+class CTMGSVPlace : public CTMGSVBase, public ITMGSentenceHooks {
 public:
     static constexpr int32_t MaxVariables = 48;
     static constexpr std::size_t OmitNameWidth = 15;
@@ -45,10 +45,6 @@ public:
     static std::string PlaceText(CTMGPlaceLoader& places, bool addComma, bool addMarker);
 
     // ITMGSV
-    int32_t ErrorCount() const override { return m_errorCount; }
-    void SetErrorCount(int32_t count) override { m_errorCount = count; }
-    std::string GetPrefix() const override { return m_prefix; }
-    void SetPrefix(const std::string&) override {}
     std::string GetValue(const CTMGTag* tag, const std::string& variable, int16_t index,
                          bool conditional, bool pronoun) override;
     std::vector<std::string> GetVariables() const override;
@@ -95,6 +91,4 @@ private:
     std::unordered_set<int32_t> m_shownPlaces;
     int32_t m_person = -1;
     bool m_placeLoaded = false;
-    std::string m_prefix;
-    int32_t m_errorCount = 0;
 };

@@ -1,6 +1,7 @@
 #include "narrative/CTMGSVSource.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
 #include "narrative/CitationEntry.h"
 #include "narrative/NarrativeText.h"
 #include "platform/base/QVError.h"
@@ -15,7 +16,6 @@
 #include <utility>
 
 using NarrativeText::ReplaceAll;
-using NarrativeText::Trim;
 
 namespace {
 const CStrings& Strings() {
@@ -89,7 +89,7 @@ void CTMGSVSource::LoadElements() {
             const int64_t groupNumber = group.Long();
             if (groupNumber >= GroupCount)
                 continue;
-            const std::string text = NarrativeText::Upper(Trim(element.Text()));
+            const std::string text = NarrativeText::Upper(Text::TrimBlanks(element.Text()));
             const std::size_t length = NarrativeText::CharCount(text);
             if (length < 3)
                 continue;
@@ -132,10 +132,7 @@ std::string CTMGSVSource::Link(int32_t person, const std::string& caption) const
 
 void CTMGSVSource::SetSource(const CitationEntry& entry) {
     // Angle brackets in the data groups are text, never markup.
-    std::string info = ReplaceAll(entry.Info, "<<", "&lt;");
-    info = ReplaceAll(info, "<", "&lt;");
-    info = ReplaceAll(info, ">>", "&gt;");
-    info = ReplaceAll(info, ">", "&gt;");
+    const std::string info = Escape::TmgBrackets(entry.Info);
     for (std::string& value : m_values)
         value.clear();
     std::vector<std::string> parts(GroupCount);
@@ -189,7 +186,7 @@ std::string CTMGSVSource::GetValue(const CTMGTag* /*tag*/, const std::string& va
     }
     const int group = m_elements[static_cast<std::size_t>(index)].Group;
     const std::string* slot = GroupValue(group);
-    const std::string raw = slot ? std::string(Trim(*slot)) : std::string();
+    const std::string raw = slot ? std::string(Text::TrimBlanks(*slot)) : std::string();
 
     std::string value;
     if (group == 2 || group == 4) {
@@ -209,7 +206,7 @@ std::string CTMGSVSource::GetValue(const CTMGTag* /*tag*/, const std::string& va
             std::vector<std::string> parts(9);
             const int count = Strings().SplitInto(raw, parts, "||", 9, true);
             if (static_cast<int>(part) < count)
-                value = Clean(std::string(Trim(parts[part])));
+                value = Clean(std::string(Text::TrimBlanks(parts[part])));
         } else if (part == 0) {
             value = Clean(raw);
         }
@@ -254,8 +251,8 @@ std::string CTMGSVSource::NamesValue(const std::string& text, int group) {
         std::vector<std::string> parts(2);
         Strings().SplitUnescaped(names[static_cast<std::size_t>(i)], parts, ",", 2);
         // A person's name is text, whether TMG's name table or the source's own text gives it.
-        const std::string surname = Strings().HTMLText(Trim(parts[0]));
-        const std::string given = Strings().HTMLText(Trim(parts[1]));
+        const std::string surname = Strings().HTMLText(Text::TrimBlanks(parts[0]));
+        const std::string given = Strings().HTMLText(Text::TrimBlanks(parts[1]));
         if (surname.empty() && given.empty())
             continue;
         result += separator;
@@ -267,5 +264,5 @@ std::string CTMGSVSource::NamesValue(const std::string& text, int group) {
             result += surname;
         separator = i == count - 2 ? " " + m_conjunction + " " : std::string(", ");
     }
-    return ReplaceAll(result, "\"", "&quot;");
+    return Escape::Quotes(result);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "narrative/ITMGSV.h"
+#include "narrative/CTMGSVBase.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,7 @@ class CTMGRepositoryLoader;
 // Answers the variables of TMG source templates. Every source element of the data set (its
 // text is the variable name in square brackets) stands for one element group; the value of a
 // variable is the value of its group for the source being formatted, prepared by SetSource.
-class CTMGSVSource : public ITMGSV {
+class CTMGSVSource : public CTMGSVBase {
 public:
     static constexpr int GroupCount = 48;
     static constexpr int PeopleCount = 5;
@@ -41,10 +41,6 @@ public:
     // Prepares the group values of the entry's source and citation.
     void SetSource(const CitationEntry& entry);
 
-    int32_t ErrorCount() const override { return m_errorCount; }
-    void SetErrorCount(int32_t count) override { m_errorCount = count; }
-    std::string GetPrefix() const override { return {}; }
-    void SetPrefix(const std::string&) override {}
     std::string GetValue(const CTMGTag* tag, const std::string& variable, int16_t index,
                          bool conditional, bool pronoun) override;
     std::vector<std::string> GetVariables() const override;
@@ -82,5 +78,4 @@ private:
     std::array<int16_t, 3> m_nameFormats{};
     std::string m_missing;
     std::string m_conjunction;
-    int32_t m_errorCount = 0;
 };

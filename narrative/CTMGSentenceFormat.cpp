@@ -67,7 +67,7 @@ CTMGSentenceFormat::CTMGSentenceFormat() {
 }
 
 void CTMGSentenceFormat::SetSentenceEndingParenthesis(std::string_view value) {
-    m_sentenceEndingParenthesis = std::string(Trim(value));
+    m_sentenceEndingParenthesis = std::string(Text::TrimBlanks(value));
     m_periodBefore = m_sentenceEndingParenthesis == "Period Before";
 }
 
@@ -188,7 +188,7 @@ void CTMGSentenceFormat::AdjustCodeTokens(std::vector<Token>& tokens, int32_t fi
         if (colon != std::string_view::npos && colon != 0 && colon != code.size() - 1)
             code = code.substr(0, colon + 1);
         // The list is upper case and its codes are ASCII.
-        std::string key = "|" + AsciiUpper(code) + "|";
+        std::string key = "|" + Ascii::Upper(code) + "|";
         if (m_droppedCodes.find(key) != std::string::npos)
             token.Kind = KindDropped;
     }
@@ -356,7 +356,7 @@ std::string CTMGSentenceFormat::TokenValue(int32_t& index, int32_t last, const C
     const std::string text = token.Text;
     const bool conditional = token.Kind == KindGroupVariable;
     if (IsCode(text)) {
-        const std::string code = AsciiUpper(text);
+        const std::string code = Ascii::Upper(text);
         if (code == ":NP:") {
             noFinalPeriod = true;
             return {};

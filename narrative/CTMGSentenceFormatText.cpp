@@ -76,7 +76,7 @@ bool IsSafeLinkAddress(std::string_view address) {
     std::size_t stop = compact.find_first_of("/?#");
     if (colon == std::string::npos || (stop != std::string::npos && stop < colon))
         return true;
-    std::string scheme = AsciiUpper(std::string_view(compact).substr(0, colon));
+    std::string scheme = Ascii::Upper(std::string_view(compact).substr(0, colon));
     return scheme == "HTTP" || scheme == "HTTPS" || scheme == "MAILTO";
 }
 
@@ -165,7 +165,7 @@ std::string CTMGSentenceFormat::RemoveHiddenText(std::string_view text) {
         }
         if (token.Kind != KindVariable)
             continue;
-        const std::string item = AsciiUpper(token.Text);
+        const std::string item = Ascii::Upper(token.Text);
         if (item == "HID:" || item == "INDEX:" || item == ":QV" || item == "QV-HID:") {
             ++depth;
         } else if (item == ":HID" || item == ":INDEX" || item == "QV:" || item == ":QV-HID") {
@@ -190,7 +190,7 @@ std::string CTMGSentenceFormat::RemoveHiddenText(std::string_view text) {
 std::string CTMGSentenceFormat::CollectCodeText(const std::vector<Token>& tokens, int32_t count,
                                                 int32_t& index) const {
     const std::string& opening = tokens[static_cast<std::size_t>(index)].Text;
-    const std::string closing = ":" + AsciiUpper(opening.substr(0, opening.size() - 1));
+    const std::string closing = ":" + Ascii::Upper(opening.substr(0, opening.size() - 1));
     std::string content;
     for (++index; index < count; ++index) {
         const Token& token = tokens[static_cast<std::size_t>(index)];
@@ -249,7 +249,7 @@ std::string CTMGSentenceFormat::PrinterCodesToHTML(const CTMGTag* tag, std::stri
             out += value(token.Text);
             continue;
         }
-        const std::string code = AsciiUpper(token.Text);
+        const std::string code = Ascii::Upper(token.Text);
         if (code == ":TAB:") {
             if (htmlDepth <= 0)
                 out += value(token.Text);
@@ -315,7 +315,7 @@ std::string CTMGSentenceFormat::PairCode(std::string_view opening, std::string_v
 }
 
 std::string CTMGSentenceFormat::CitationCode(std::string_view contentText) {
-    const std::string content(Trim(contentText));
+    const std::string content(Text::TrimBlanks(contentText));
     if (content.empty())
         return {};
     int32_t number = 0;
@@ -352,7 +352,7 @@ std::string CTMGSentenceFormat::CitationCode(std::string_view contentText) {
 }
 
 std::string CTMGSentenceFormat::EmailCode(std::string_view contentText, bool contentIsHTML) {
-    const std::string content(Trim(contentText));
+    const std::string content(Text::TrimBlanks(contentText));
     if (content.empty())
         return {};
     std::vector<std::string> parts = SplitTwo(content, ';', false);
@@ -371,14 +371,14 @@ std::string CTMGSentenceFormat::EmailCode(std::string_view contentText, bool con
                NameEnd;
     }
     // The link's scheme is always mailto, whatever the address holds.
-    if (!StartsWithNoCase(Trim(address), "mailto:"))
+    if (!StartsWithNoCase(Text::TrimBlanks(address), "mailto:"))
         address = "mailto:" + address;
     return "<a href=\"" + EscapeText(address) + "\">" + ShownText(shown, contentIsHTML) + "</a>" +
            NameEnd;
 }
 
 std::string CTMGSentenceFormat::PageHrefCode(std::string_view contentText) {
-    const std::string content(Trim(contentText));
+    const std::string content(Text::TrimBlanks(contentText));
     if (content.empty() || !IsWholeNumber(content))
         return {};
     int32_t id = ToWholeNumber(content);
@@ -388,7 +388,7 @@ std::string CTMGSentenceFormat::PageHrefCode(std::string_view contentText) {
 }
 
 std::string CTMGSentenceFormat::PageLinkCode(std::string_view contentText, bool contentIsHTML) {
-    const std::string content(Trim(contentText));
+    const std::string content(Text::TrimBlanks(contentText));
     if (content.empty())
         return {};
     std::vector<std::string> parts = SplitTwo(content, ';', false);
@@ -400,7 +400,7 @@ std::string CTMGSentenceFormat::PageLinkCode(std::string_view contentText, bool 
 }
 
 std::string CTMGSentenceFormat::WebCode(std::string_view contentText, bool contentIsHTML) {
-    const std::string content(Trim(contentText));
+    const std::string content(Text::TrimBlanks(contentText));
     if (content.empty())
         return {};
     std::vector<std::string> parts = SplitTwo(content, ';', false);

@@ -12,7 +12,7 @@ void CTMGSentenceRole::LoadRole(std::string_view roleName, std::string_view role
         if (!roleName.empty())
             body = roleText.size() >= roleName.size() + 4 ? roleText.substr(roleName.size() + 4)
                                                           : std::string_view();
-        body = Trim(body);
+        body = Text::TrimBlanks(body);
         Consistency.clear();
         Sentence.clear();
         if (body.empty())

@@ -9,27 +9,14 @@
 
 namespace NarrativeText {
 
-namespace {
-char FoldAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-} // namespace
-
 std::string Upper(std::string_view text) {
     bool ascii = true;
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80)
             ascii = false;
     if (ascii)
-        return AsciiUpper(text);
+        return Ascii::Upper(text);
     return CaseMap::Instance().Upper(text);
-}
-
-std::string AsciiUpper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = FoldAscii(c);
-    return out;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -40,7 +27,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (FoldAscii(text[i]) != FoldAscii(prefix[i]))
+        if (Ascii::Upper(text[i]) != Ascii::Upper(prefix[i]))
             return false;
     return true;
 }
@@ -52,20 +39,6 @@ std::size_t FindNoCase(std::string_view text, std::string_view find, std::size_t
         if (StartsWithNoCase(text.substr(i), find))
             return i;
     return std::string_view::npos;
-}
-
-std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
-    std::string out;
-    std::size_t pos = 0;
-    while (true) {
-        std::size_t hit = text.find(find, pos);
-        if (hit == std::string_view::npos || find.empty())
-            break;
-        out.append(text.substr(pos, hit - pos)).append(replacement);
-        pos = hit + find.size();
-    }
-    out.append(text.substr(pos));
-    return out;
 }
 
 std::string ReplaceAllNoCase(std::string_view text, std::string_view find,
@@ -83,16 +56,8 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view find,
     return out;
 }
 
-std::string_view Trim(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 bool IsWholeNumber(std::string_view text) {
-    text = Trim(text);
+    text = Text::TrimBlanks(text);
     if (!text.empty() && (text[0] == '-' || text[0] == '+'))
         text.remove_prefix(1);
     if (text.empty())
@@ -106,7 +71,7 @@ bool IsWholeNumber(std::string_view text) {
 int32_t ToWholeNumber(std::string_view text) {
     if (!IsWholeNumber(text))
         return 0;
-    text = Trim(text);
+    text = Text::TrimBlanks(text);
     bool negative = text[0] == '-';
     if (text[0] == '-' || text[0] == '+')
         text.remove_prefix(1);

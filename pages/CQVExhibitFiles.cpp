@@ -4,6 +4,7 @@
 #include "foundation/CSafeFileName.h"
 #include "foundation/CStrings.h"
 #include "foundation/ISharedWork.h"
+#include "foundation/TextToolkit.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 
 #include <algorithm>
@@ -13,14 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
 
 std::string FolderText(const fs::path& folder) {
     std::string text = folder.string();
@@ -39,7 +32,7 @@ CQVExhibitFiles::~CQVExhibitFiles() = default;
 
 void CQVExhibitFiles::Exh_CopyFile(CTMGExtExhibitLoader& loader) {
     const std::string source = loader.FilePath;
-    const std::string key = Lower(source);
+    const std::string key = Ascii::Lower(source);
     if (auto copied = m_copied.find(key); copied != m_copied.end()) {
         Used(key, copied->second);
         loader.FilePath = copied->second;
@@ -64,7 +57,7 @@ void CQVExhibitFiles::Exh_CopyFile(CTMGExtExhibitLoader& loader) {
 }
 
 std::string CQVExhibitFiles::CopyMediaFile(const std::string& source, int32_t exhibitId) {
-    const std::string key = Lower(source);
+    const std::string key = Ascii::Lower(source);
     if (auto copied = m_copied.find(key); copied != m_copied.end()) {
         Used(key, copied->second);
         return copied->second;
@@ -94,7 +87,7 @@ void CQVExhibitFiles::Used(const std::string& key, const std::string& name) {
 }
 
 std::string CQVExhibitFiles::PlainName(const std::string& source) {
-    return CSafeFileName().Convert(Lower(CStrings().FileName(source)));
+    return CSafeFileName().Convert(Ascii::Lower(CStrings().FileName(source)));
 }
 
 bool CQVExhibitFiles::Agrees(const std::string& key, const std::string& name, bool& first) const {
@@ -124,7 +117,7 @@ bool CQVExhibitFiles::LiesInExhibitFolder(const std::string& source) {
     if (Share)
         Share->Refuse();
     // Its name is taken: no other exhibit file may be copied over it.
-    m_usedNames.insert(Lower(fs::path(source).filename().string()));
+    m_usedNames.insert(Ascii::Lower(fs::path(source).filename().string()));
     return true;
 }
 
@@ -184,7 +177,8 @@ void CQVExhibitFiles::CopyFile(const std::string& source, const std::string& tar
         if (fs::is_regular_file(to) && fs::file_size(to) == fs::file_size(from) &&
             fs::last_write_time(to) == fs::last_write_time(from)) {
             if (m_services.LogLine)
-                m_services.LogLine("Exhibit file " + Lower(source) + " already copied" + toNote);
+                m_services.LogLine("Exhibit file " + Ascii::Lower(source) + " already copied" +
+                                   toNote);
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
+#include "foundation/TextToolkit.h"
 #include "media/CQVThumbnail.h"
 #include "pages/CQVCustomIndexFlag.h"
 #include "platform/base/Ascii.h"
@@ -49,13 +50,6 @@ std::string Extension(const std::string& path) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
     return Ascii::Lower(std::string_view(path).substr(dot + 1));
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 } // namespace
@@ -271,7 +265,8 @@ std::string CQVExhibitList::BoxLink(const CQVExhibitListItem& entry) {
         extraClass = " qvlbPage";
         rel = modQuorvel::HTMLAttribute("rel", address, true);
         if (!exhibit.MapHTML.empty()) {
-            id = modQuorvel::HTMLAttribute("id", ReplaceAll(exhibit.MapName, "map", "img"), true);
+            id = modQuorvel::HTMLAttribute("id", Text::ReplaceAll(exhibit.MapName, "map", "img"),
+                                           true);
             if (m_imageMap)
                 map = m_imageMap(exhibit.MapHTML, exhibit.MapName);
         }
@@ -286,8 +281,9 @@ std::string CQVExhibitList::ImageAddress(const std::string& fileName) const {
     std::string folder = m_services.OutputFolder.lexically_normal().generic_string();
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    const std::string file =
-        std::filesystem::path(ReplaceAll(fileName, "\\", "/")).lexically_normal().generic_string();
+    const std::string file = std::filesystem::path(Text::ReplaceAll(fileName, "\\", "/"))
+                                 .lexically_normal()
+                                 .generic_string();
     if (file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0)
         return {};
     return file.substr(folder.size());

@@ -4,6 +4,7 @@
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/ISharedWork.h"
+#include "foundation/TextToolkit.h"
 #include "media/CImageUtility.h"
 #include "media/CQVThumbnail.h"
 #include "narrative/CQVCitationStack.h"
@@ -33,13 +34,6 @@ constexpr int32_t ImagePagesSet = 8;
 constexpr int32_t UserPagesSet = 9;
 constexpr std::size_t MaxMediaFiles = 16;
 constexpr std::string_view PageData = "%%PAGE-DATA%%";
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // Replaces the first occurrence of from, letter case ignored.
 std::string ReplaceFirstNoCase(std::string text, std::string_view from, std::string_view to) {
@@ -190,10 +184,10 @@ std::string CQVExhibitMarkup::FormatPlainText(const std::string& text) const {
         return formatter ? formatter->FormatText(text) : text;
     // Line ends are kept away from the formatter, which would make them line-break tags; a
     // CR LF pair is one line end.
-    std::string t = ReplaceAll(ReplaceAll(text, "\r\n", "\f"), "\r", "\f");
+    std::string t = Text::ReplaceAll(Text::ReplaceAll(text, "\r\n", "\f"), "\r", "\f");
     if (formatter)
         t = formatter->FormatText(t);
-    return "<pre>\r\n" + ReplaceAll(t, "\f", "\r\n") + "</pre>\r\n";
+    return "<pre>\r\n" + Text::ReplaceAll(t, "\f", "\r\n") + "</pre>\r\n";
 }
 
 bool CQVExhibitMarkup::PageExists(const std::string& pageName) const {
@@ -326,7 +320,7 @@ std::string CQVExhibitMarkup::Exh_ScaledImage(const std::string& imageClass,
         out += m_services.ImageMap(loader.MapHTML, loader.MapName);
     out += "<a";
     if (hasMap)
-        out += " id=\"" + ReplaceAll(loader.MapName, "map", "img") + "\"";
+        out += " id=\"" + Text::ReplaceAll(loader.MapName, "map", "img") + "\"";
     out += " class=\"qvlb qvlbImage\" href=\"" + FileURL() + "\"" +
            modQuorvel::HTMLAttribute("title", title, true) + ">";
     out += "<img alt=\"" + Cleaned(loader.AltText) + "\" src=\"" + CQVThumbnail::FolderName + "/" +
@@ -382,9 +376,9 @@ void CQVExhibitMarkup::WriteImagePage(const std::string& fileName, const std::st
     }
     const CQVTemplate* layouts = m_build.PageSetLayouts();
     // The page is made wholly by the scripts of its layout.
-    std::string text =
-        ReplaceAll(layouts ? layouts->GetTemplate(ImagePagesSet) : std::string(), PageData,
-                   "Invalid " + CQVScriptHost::PageSets_GetName(ImagePagesSet) + " Content Script");
+    std::string text = Text::ReplaceAll(
+        layouts ? layouts->GetTemplate(ImagePagesSet) : std::string(), PageData,
+        "Invalid " + CQVScriptHost::PageSets_GetName(ImagePagesSet) + " Content Script");
     text = m_build.PageScriptHost().Script_RunPageFully(page, std::move(text), exhibit, "Exhibit");
     WritePage(fileSpec, text);
 }
@@ -444,7 +438,7 @@ void CQVExhibitMarkup::WriteTextPage(const std::string& pageName) {
     if (isTemplate) {
         // The text is data from the project: its own script blocks are shown, never run; only
         // the program's layout scripts run on a page.
-        text = ReplaceAll(loader.Text, "<%", "&lt;%");
+        text = Text::ReplaceAll(loader.Text, "<%", "&lt;%");
     } else {
         if (page) {
             page->SetPageSetNumber(UserPagesSet);

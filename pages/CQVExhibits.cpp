@@ -4,6 +4,7 @@
 
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
+#include "foundation/TextToolkit.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
@@ -20,13 +21,6 @@
 namespace {
 
 using Loader = CTMGExtExhibitLoader;
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The owner kind of an exhibit from its owner letter.
 int32_t OwnerKindOf(const std::string& rlType) {
@@ -58,7 +52,8 @@ CQVExhibits::Settings CQVExhibits::Settings::From(const BuildSettings& build,
     s.Switches = build.ExhibitOptions;
     s.IncludeBackLinks = build.IncludeBackLinks;
     s.LinkedForWitnesses = build.ExhibitsLinkedForWitnesses;
-    s.BackLinkPrefix = Trimmed(site.GetValue("Image Exhibit Strings.Back-Link Prefix"));
+    s.BackLinkPrefix =
+        std::string(Text::TrimBlanks(site.GetValue("Image Exhibit Strings.Back-Link Prefix")));
     s.LineBreak = build.LineBreak;
     s.PageSuffix = build.PageSuffix;
     s.ExhibitFormat = build.ExhibitFormat;
@@ -227,7 +222,7 @@ void CQVExhibits::WriteXML(int32_t mode, const std::string& markup) {
     const std::string attributes =
         " type=\"" + type + "\" pos=\"" + (mode == 1 ? "link" : "embed") + "\"";
     TMG_XML::ExhibitXML(loader, *m_services.PageText, m_settings.ExhibitFormat, attributes,
-                        trim ? Trimmed(markup) : markup);
+                        trim ? std::string(Text::TrimBlanks(markup)) : markup);
 }
 
 // An exhibit whose file is gone is left out; the build log says so once per exhibit.

@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "foundation/HtmlTagScanner.h"
+#include "foundation/TextToolkit.h"
 #include "narrative/CTMGWitnessList.h"
 
 #include <algorithm>
@@ -10,16 +11,6 @@ namespace {
 
 constexpr int32_t PrincipalContext = 0;
 constexpr int32_t WitnessContext = 3;
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerText(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    return lower;
-}
 
 // The href of a hot spot as a browser will read it: character references decoded in one pass,
 // as the attribute's value is. Only the references TMG users write are known here; any other
@@ -72,7 +63,7 @@ bool IsSafeHref(std::string_view href) {
     std::size_t start = 0;
     while (start < plain.size() && static_cast<unsigned char>(plain[start]) <= 0x20)
         ++start;
-    const std::string rest = LowerText(std::string_view(plain).substr(start));
+    const std::string rest = Ascii::Lower(std::string_view(plain).substr(start));
     const std::size_t colon = rest.find(':');
     if (colon == std::string::npos || rest.find_first_of("/?#") < colon)
         return true;
@@ -113,7 +104,7 @@ std::string CQVImageMap::Exh_ImageMap(const std::string& mapHTML, const std::str
 void CQVImageMap::AppendArea(const HtmlTagScanner& area, const CTMGWitnessList* witnesses,
                              const CStrings& strings, std::string& out) const {
     std::string href(CStrings::Trim(area.AttributeValue("href")));
-    if (href.size() >= 2 && Lower(href[0]) == 'p' && href[1] == '#') {
+    if (href.size() >= 2 && Ascii::Lower(href[0]) == 'p' && href[1] == '#') {
         const int32_t ref = strings.LastInteger(href);
         if (ref >= 1) {
             const int32_t person = m_services.PerNoFromRefID(ref);

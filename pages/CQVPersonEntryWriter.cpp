@@ -3,6 +3,7 @@
 #include "foundation/CSetLong.h"
 #include "foundation/CSetLongSequence.h"
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
 #include "narrative/CQVCitations.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVEventList.h"
@@ -94,26 +95,7 @@ CQVPersonEntryWriter::~CQVPersonEntryWriter() = default;
 std::string CQVPersonEntryWriter::Attribute(const std::string& name, const std::string& value) {
     // Values come from settings as well as numbers: one quote or ampersand must not break
     // the page document.
-    std::string text = name + "=\"";
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            text += "&amp;";
-            break;
-        case '<':
-            text += "&lt;";
-            break;
-        case '>':
-            text += "&gt;";
-            break;
-        case '"':
-            text += "&quot;";
-            break;
-        default:
-            text += c;
-        }
-    }
-    return text + "\"";
+    return name + "=\"" + Escape::XmlAttribute(value) + "\"";
 }
 
 void CQVPersonEntryWriter::XML_WritePersonEntry() {

@@ -2,6 +2,7 @@
 
 #include "foundation/CFileChoice.h"
 #include "foundation/CStrings.h"
+#include "foundation/TextToolkit.h"
 #include "platform/script/IScriptObject.h"
 #include "platform/script/ScriptError.h"
 #include "platform/script/ScriptHost.h"
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr const char* ValuesName = "QVMapPlace";
-
-std::string TrimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Calls each "[...]" group of text in turn with what precedes it; a "[" without a "]" after it
 // is plain text. Text handed to the callbacks is never scanned again.
@@ -75,8 +69,10 @@ void CQVPlaceMapLinks::AddSite(CFileChoice& settings, const std::string& name) {
     if (site.LinkText.empty())
         return;
     site.Name = name;
-    site.TitleText = TrimBlanks(settings.GetString(section, "TitleText", site.LinkText));
-    const std::string target = TrimBlanks(settings.GetString(section, "LinkTarget", ""));
+    site.TitleText =
+        std::string(Text::TrimBlanks(settings.GetString(section, "TitleText", site.LinkText)));
+    const std::string target =
+        std::string(Text::TrimBlanks(settings.GetString(section, "LinkTarget", "")));
     if (!target.empty() && SiteIsFramed)
         site.LinkTarget = " target=\"" + target + "\"";
     site.Condition = settings.GetString(section, "Condition", "");

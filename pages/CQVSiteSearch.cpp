@@ -1,5 +1,6 @@
 #include "pages/CQVSiteSearch.h"
 
+#include "foundation/TextToolkit.h"
 #include "foundation/Utility.h"
 #include "pages/IPersonPageFilter.h"
 #include "platform/base/Utf8.h"
@@ -14,10 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    return std::string(CStrings::Trim(text));
-}
 
 bool SettingOn(const XmlNode& element, const char* name) {
     auto value = element.Attribute(name);
@@ -138,7 +135,7 @@ CQVSiteSearch::NameParts CQVSiteSearch::SplitName(CTMGNameLoader& names, int32_t
     NameParts parts;
     std::string rest;
     if (surnameLength > 0) {
-        parts.Surname = Trimmed(Utf8::Substr(text, 0, surnameLength));
+        parts.Surname = std::string(Text::TrimBlanks(Utf8::Substr(text, 0, surnameLength)));
         rest = std::string(Utf8::Substr(text, surnameLength + 1));
     } else {
         rest = text;
@@ -148,7 +145,7 @@ CQVSiteSearch::NameParts CQVSiteSearch::SplitName(CTMGNameLoader& names, int32_t
     auto format = [&](const std::string& part) {
         return m_services.FormatMemo ? m_services.FormatMemo(part) : part;
     };
-    parts.Given = Trimmed(rest);
+    parts.Given = std::string(Text::TrimBlanks(rest));
     if (!parts.Surname.empty())
         parts.Surname = format(parts.Surname);
     if (!parts.Given.empty()) {
@@ -157,8 +154,10 @@ CQVSiteSearch::NameParts CQVSiteSearch::SplitName(CTMGNameLoader& names, int32_t
         if (at == std::string::npos)
             at = parts.Given.find('(');
         if (at != std::string::npos && at >= 1) {
-            parts.Parenthesised = Trimmed(std::string_view(parts.Given).substr(at));
-            parts.Given = Trimmed(std::string_view(parts.Given).substr(0, at));
+            parts.Parenthesised =
+                std::string(Text::TrimBlanks(std::string_view(parts.Given).substr(at)));
+            parts.Given =
+                std::string(Text::TrimBlanks(std::string_view(parts.Given).substr(0, at)));
         }
     }
     return parts;

@@ -1,5 +1,6 @@
 #include "pages/CRelationshipSentence.h"
 
+#include "foundation/TextToolkit.h"
 #include "foundation/Utility.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
@@ -10,28 +11,17 @@
 
 namespace {
 
-// Blanks, tabs and the CR of CR LF line ends.
-std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 std::string TwoDigits(int32_t count) {
     std::string digits = std::to_string(count);
     return digits.size() < 2 ? "0" + digits : digits;
 }
 
 std::string ReadSentencesFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (file)
-        bytes << file.rdbuf();
-    if (!file || file.bad())
+    std::optional<std::string> bytes = WholeFile::Read(path);
+    if (!bytes)
         throw QVError(53, "File not found loading file '" + path + "', entry ''",
                       Utility::ErrorSourceText("CRelationshipSentence", "Load", ""));
-    std::string text = bytes.str();
+    std::string text = std::move(*bytes);
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         return Utf8::Sanitize(text.substr(3));
     return Utf8::IsValid(text) ? text : Windows1252::ToUtf8(text);
@@ -50,7 +40,7 @@ void CRelationshipSentence::Load(const std::string& path) {
         const std::string_view line(text.data() + start, end - start);
         start = end + 1;
         const std::size_t equals = line.find('=');
-        const std::string key(Trim(line.substr(0, equals)));
+        const std::string key(Text::TrimAny(line.substr(0, equals), " \t\r"));
         if (key.empty())
             continue;
         std::string_view value;
@@ -58,7 +48,7 @@ void CRelationshipSentence::Load(const std::string& path) {
             value = line.substr(equals + 1);
             value = value.substr(0, value.find('='));
         }
-        m_sentences.try_emplace(key, Trim(value));
+        m_sentences.try_emplace(key, Text::TrimAny(value, " \t\r"));
     }
 }
 

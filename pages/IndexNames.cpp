@@ -1,23 +1,13 @@
 #include "pages/IndexNames.h"
 
 #include "foundation/CaseMap.h"
+#include "foundation/TextToolkit.h"
 
 namespace IndexNames {
 
-namespace {
-
-std::string Trimmed(std::string text) {
-    text.erase(0, text.find_first_not_of(' '));
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-} // namespace
-
 std::string WithoutLeadingComma(std::string name) {
     if (name.starts_with(","))
-        name = Trimmed(name.substr(1));
+        name = std::string(Text::TrimBlanks(name.substr(1)));
     return name;
 }
 
@@ -27,11 +17,11 @@ std::string WithoutSurname(std::string name, std::string_view surname) {
         !CaseMap::Instance().EqualsIgnoreCase(std::string_view(name).substr(0, surname.size()),
                                               surname))
         return name;
-    return Trimmed(name.substr(head));
+    return std::string(Text::TrimBlanks(name.substr(head)));
 }
 
 std::string FullName(const std::string& name, const std::string& noName) {
-    std::string text = WithoutLeadingComma(Trimmed(name));
+    std::string text = WithoutLeadingComma(std::string(Text::TrimBlanks(name)));
     if (text.empty())
         return noName;
     if (text.back() == ',')

@@ -1,6 +1,7 @@
 #include "publish/CQVArchiveUpload.h"
 
 #include "foundation/ProgramInfo.h"
+#include "foundation/TextToolkit.h"
 #include "platform/base/QVError.h"
 #include "platform/net/HttpGet.h"
 #include "platform/zip/ZipWriter.h"
@@ -22,12 +23,6 @@ constexpr const char* UploadSource = "frmUpload.UploadArchives";
 bool IsDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(),
                                         [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 // The folder's own files (not those of its sub-folders), in the order the file system lists
@@ -107,7 +102,7 @@ bool CQVArchiveUpload::HasArchiveCounts(const fs::path& folder) {
     int pages = 0;
     int others = 0;
     for (const fs::directory_entry& file : FilesOf(folder, "frmUpload.HasArchiveCounts")) {
-        const std::string extension = Lower(file.path().extension().string());
+        const std::string extension = Ascii::Lower(file.path().extension().string());
         if (extension == ".html" || extension == ".htm" || extension == ".txt")
             ++pages;
         else

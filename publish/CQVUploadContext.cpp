@@ -1,5 +1,6 @@
 #include "publish/CQVUploadContext.h"
 
+#include "foundation/TextToolkit.h"
 #include "platform/base/QVError.h"
 
 #include <cstdint>
@@ -7,12 +8,6 @@
 #include <tuple>
 
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 // Whole kilobytes with thousands separators, as the task label shows the rate; nothing for a
 // rate that rounds to no whole kilobyte.
@@ -73,7 +68,7 @@ void CQVUploadContext::ThrowIfStopped(const std::string& source) const {
 
 std::string CQVUploadContext::FtpErrorText() const {
     std::string text = m_session.Ftp().LastError();
-    ReplaceAll(text, "Password failed", "Login failed");
+    text = Text::ReplaceAll(text, "Password failed", "Login failed");
     return text;
 }
 

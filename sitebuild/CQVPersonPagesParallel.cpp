@@ -161,6 +161,7 @@ public:
         m_owner.m_holdingWork = nullptr;
         // The sources the work cited are cited again by the pages after it, where the work
         // may not count.
+        m_owner.m_citedInWork.insert(m_owner.m_citedInChunk.begin(), m_owner.m_citedInChunk.end());
         m_owner.m_citedInChunk = std::move(m_citedBefore);
         const std::string records = m_owner.m_journal->EndWork();
         m_owner.m_journal->Put(Record::Work).Byte(m_kind).Text(m_key).Text(result).Text(records);
@@ -381,6 +382,7 @@ std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
     m_runningChunk = chunk;
     m_work->Reset();
     m_citedInChunk.clear();
+    m_citedInWork.clear();
     m_unjournalled = false;
     if (m_p.Search)
         m_p.Search->ForgetLocalNumbers();
@@ -411,8 +413,9 @@ std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
         .Int(build.PageScriptHost().ScriptErrorCount - hostScriptErrors);
     // Every token in the files must come out whole, or the parent does the chunk itself.
     std::map<int32_t, int32_t> check;
-    for (int32_t cited : m_citedInChunk)
-        check[cited] = 1;
+    for (const std::set<int32_t>* cited : {&m_citedInChunk, &m_citedInWork})
+        for (int32_t source : *cited)
+            check[source] = 1;
     std::vector<const HeldFile*> files;
     for (const HeldFile& file : held.Files)
         files.push_back(&file);

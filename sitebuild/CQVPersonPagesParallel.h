@@ -133,6 +133,7 @@ private:
     HeldWork* m_holdingWork = nullptr; // of the open announced work
     int32_t m_runningChunk = 0;
     std::set<int32_t> m_citedInChunk;
+    std::set<int32_t> m_citedInWork; // by announced work, which may not count
     std::unique_ptr<SharedWork> m_work;
     bool m_unjournalled = false; // the chunk reached state it cannot journal
 };

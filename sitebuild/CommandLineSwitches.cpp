@@ -1,16 +1,11 @@
 #include "sitebuild/CommandLineSwitches.h"
 
+#include "foundation/TextToolkit.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
-}
 
 // A path in double quotes is the path inside them (a path with blanks is written so).
 std::string Unquote(const std::string& path) {
@@ -33,7 +28,7 @@ bool StartsWithSwitches(const std::string& line) {
 
 CommandLineSwitches CommandLineSwitches::Parse(const std::string& commandLine) {
     CommandLineSwitches result;
-    const std::string line = Trim(commandLine);
+    const std::string line = std::string(Text::TrimBlanks(commandLine));
     if (!StartsWithSwitches(line)) {
         result.Path = Unquote(line);
         return result;

@@ -1,8 +1,10 @@
 #include "sitedef/CQVDFile.h"
 
+#include "foundation/Escape.h"
 #include "foundation/ProgramInfo.h"
 #include "foundation/XML_Transform.h"
 #include "foundation/XML_Utilities.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/SdfFiles.h"
@@ -625,8 +627,7 @@ bool CQVDFile::OutputFileExists(const std::string& fileSpec) const {
 }
 
 std::string CQVDFile::QuoteValue(const std::string& text) {
-    return "\"" + SdfText::ReplaceAll(SdfText::ReplaceAll(text, "&", "&amp;"), "\"", "&quot;") +
-           "\"";
+    return "\"" + Escape::AmpersandsAndQuotes(text) + "\"";
 }
 
 std::string CQVDFile::StaticContent(const std::string& key) const {
@@ -757,7 +758,7 @@ void CQVDFile::MakeCreditLine() {
     if (ProgramInfo::VersionRevision != 0) {
         version += "." + Pad(ProgramInfo::VersionRevision, 2);
     }
-    std::string language = SdfText::UpperAscii(Item("Language.Site Language"));
+    std::string language = Ascii::Upper(Item("Language.Site Language"));
     auto begins = [&](const char* word) { return language.rfind(word, 0) == 0; };
     std::string opening = "Page created by ";
     bool productFirst = false;

@@ -13,16 +13,6 @@ std::string LowerCase(std::string_view text) {
     return CStrings().LowerCase(text);
 }
 
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
-
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     // Plain ASCII, the usual case, compares in place; other text goes through the full case map.
     if (Utf8::IsAscii(a) && Utf8::IsAscii(b))
@@ -36,7 +26,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string Trim(std::string_view text) {
-    return std::string(CStrings::Trim(text));
+    return std::string(Text::TrimBlanks(text));
 }
 
 std::string CrLf(std::string_view text) {
@@ -94,10 +84,6 @@ bool ParseWhole(std::string_view text, long long& value) {
     }
     auto [ptr, ec] = std::from_chars(begin, end, value);
     return ec == std::errc() && ptr == end;
-}
-
-std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
-    return CStrings().Replace(text, find, replacement);
 }
 
 } // namespace SdfText

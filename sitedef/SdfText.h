@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Text.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +11,6 @@
 namespace SdfText {
 
 std::string LowerCase(std::string_view text);
-std::string UpperAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 std::string Trim(std::string_view text);
@@ -30,7 +31,6 @@ bool SplitAtDot(std::string_view text, std::string& left, std::string& right);
 // Whole decimal number with optional sign and surrounding blanks; false for anything else.
 bool ParseWhole(std::string_view text, long long& value);
 
-// Replaces every occurrence of find (exact) by replacement.
-std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+using Text::ReplaceAll;
 
 } // namespace SdfText

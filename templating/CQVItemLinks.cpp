@@ -1,6 +1,7 @@
 #include "templating/CQVItemLinks.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/IGraphicSource.h"
 #include "sitedef/CQVDFile.h"
@@ -58,24 +59,7 @@ bool LeavesSite(const std::string& value) {
 std::string AttributeSafe(const std::string& text) {
     if (text.rfind("<%=", 0) == 0)
         return text;
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "&quot;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return Escape::HtmlAttribute(text);
 }
 
 std::string FirstCharacter(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "foundation/CFileChoice.h"
 #include "foundation/CStringBuilder.h"
+#include "foundation/TextToolkit.h"
 #include "foundation/Utility.h"
 #include "foundation/XmlTreeBuilder.h"
 #include "platform/base/Ascii.h"
@@ -30,19 +31,9 @@ bool ReplaceFirstNoCase(std::string& text, std::string_view find, std::string_vi
     return true;
 }
 
-std::string Trim(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
-        ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
-        --last;
-    return std::string(text.substr(first, last - first));
-}
-
 // A whole number as VBScript's CLng reads it; anything else is a type mismatch.
 int32_t ToNumber(const std::string& text) {
-    const std::string value = Trim(text);
+    const std::string value = std::string(Text::TrimWhitespace(text));
     int32_t number = 0;
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (value.empty() || error != std::errc() || end != value.data() + value.size())
@@ -51,10 +42,7 @@ int32_t ToNumber(const std::string& text) {
 }
 
 std::string ReadTextFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string bytes = text.str();
+    std::string bytes = WholeFile::ReadOrEmpty(path);
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
         return bytes.substr(3);
     // Data files are ANSI unless they are valid UTF-8 already.
@@ -159,7 +147,7 @@ void CQVPersonEntryFormat::XML_LoadXSL(const std::string& path, bool isXHTML,
 }
 
 std::string CQVPersonEntryFormat::XML_GetPIValue(std::string_view text) {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = std::string(Text::TrimWhitespace(text));
     const std::size_t equals = trimmed.find('=');
     if (equals == std::string::npos)
         return {};

@@ -6,6 +6,7 @@
 #include "foundation/CStrings.h"
 #include "foundation/Colours.h"
 #include "foundation/Preferences.h"
+#include "foundation/TextToolkit.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Windows1252.h"
 #include "platform/script/ScriptError.h"
@@ -34,13 +35,10 @@ std::string OutputFolderFile(const std::string& outputFolder, const std::string&
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
         return {};
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes;
-    if (file)
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file.is_open() || file.bad())
+    std::optional<std::string> bytes = WholeFile::Read(path);
+    if (!bytes)
         throw QVError(75, "Cannot read " + path.string(), "CQVStyleSheet.StyleOutputAlt");
-    return bytes;
+    return std::move(*bytes);
 }
 
 // The choice lists of quorvel.ini, in the order of m_choiceLists; all but FontFamily offer
@@ -50,10 +48,6 @@ constexpr std::array<const char*, 15> ChoiceListNames = {
     "FontStyle",      "FontVariant",    "FontWeight",    "ListStyleType", "Overflow",
     "TextAlign",      "TextDecoration", "TextTransform", "VerticalAlign", "WhiteSpace"};
 constexpr std::size_t FontFamilyList = 4;
-
-std::string Trim(std::string_view text) {
-    return std::string(CStrings::Trim(text));
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -80,7 +74,7 @@ std::string RemoveAll(std::string text, std::string_view what) {
 
 std::string CollapseBlanks(const std::string& text) {
     std::string out;
-    for (char c : Trim(text)) {
+    for (char c : std::string(Text::TrimBlanks(text))) {
         if (c == ' ' && !out.empty() && out.back() == ' ')
             continue;
         out += c;
@@ -168,7 +162,7 @@ std::string CQVStyleSheet::Resolve(const std::string& value) {
         result = m_writer->GetValue(ReferenceName(result, false));
     if (!result.empty()) {
         if (result.front() == ' ')
-            result = Trim(result);
+            result = std::string(Text::TrimBlanks(result));
         if (ScriptText::EqualsIgnoreCase(result, "Inherit"))
             result.clear();
     }
@@ -185,8 +179,8 @@ std::string CQVStyleSheet::NormalizeColor(const std::string& text) {
     std::string hex = modQuorvel::ColorNameToHex(text);
     if (!hex.empty())
         return "#" + hex;
-    std::string rest = Trim(RemoveAll(Ascii::Lower(text), "\""));
-    rest = Trim(RemoveAll(rest, "#"));
+    std::string rest = std::string(Text::TrimBlanks(RemoveAll(Ascii::Lower(text), "\"")));
+    rest = std::string(Text::TrimBlanks(RemoveAll(rest, "#")));
     if ((rest.size() == 3 || rest.size() == 6) && IsHexDigits(rest))
         return "#" + rest;
     return rest;
@@ -208,7 +202,8 @@ std::string CQVStyleSheet::ReadResolved(const std::string& sectionName,
                                         const std::string& property) {
     if (sectionName.empty())
         return {};
-    return ResolveValue(Trim(m_writer->GetSectionValue(sectionName, property)));
+    return ResolveValue(
+        std::string(Text::TrimBlanks(m_writer->GetSectionValue(sectionName, property))));
 }
 
 std::string CQVStyleSheet::GetSpacingValue(const std::string& value) {
@@ -458,7 +453,7 @@ void CQVStyleSheet::StyleOther(const std::string& value) {
         AddText("other", value);
         return;
     }
-    std::string other = Trim(RuleValue("other"));
+    std::string other = std::string(Text::TrimBlanks(RuleValue("other")));
     if (other.empty())
         return;
     m_ruleBuffer += " " + Ascii::Lower(other) + (other.back() == ';' ? "" : ";");
@@ -477,7 +472,7 @@ void CQVStyleSheet::StyleUserParameters(const std::string& name, const std::stri
         AddText(name, value);
         return;
     }
-    std::string parameters = Trim(RuleValue(name));
+    std::string parameters = std::string(Text::TrimBlanks(RuleValue(name)));
     if (!m_selector.empty() && !parameters.empty()) {
         std::string section = *m_section;
         if (section.rfind("User-user-", 0) == 0)
@@ -569,7 +564,8 @@ void CQVStyleSheet::CopyProperty(const std::string& name, const std::string& new
                                  const std::string& suffix) {
     if (m_loading)
         return;
-    std::string value = ResolveValue(Trim(m_writer->GetValue(ReferenceName(name, true))));
+    std::string value =
+        ResolveValue(std::string(Text::TrimBlanks(m_writer->GetValue(ReferenceName(name, true)))));
     if (value.empty())
         return;
     std::string property = newName;

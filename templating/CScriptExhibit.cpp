@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
+#include "foundation/TextToolkit.h"
 #include "platform/script/ScriptMemberTable.h"
 #include "sitedef/CQVDFile.h"
 #include "tmg/CTMGExtExhibitLoader.h"
@@ -10,10 +11,6 @@
 #include <cctype>
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    return std::string(CStrings::Trim(text));
-}
 
 std::string Attribute(const std::string& name, const std::string& value) {
     return " " + name + "=\"" + value + "\"";
@@ -24,24 +21,45 @@ const ScriptMemberTable<CScriptExhibit>& Members() {
     using V = ScriptVariant;
     static const auto table =
         ScriptMemberTable<E>()
-            .Get("Writer", [](E& e, ScriptArgs) { return V(Trimmed(e.Loader().ImageWriter)); })
-            .Get("Creator", [](E& e, ScriptArgs) { return V(Trimmed(e.Loader().ImageCreator)); })
-            .Get("Caption", [](E& e, ScriptArgs) { return V(Trimmed(e.Loader().Caption)); })
+            .Get("Writer",
+                 [](E& e, ScriptArgs) {
+                     return V(std::string(Text::TrimBlanks(e.Loader().ImageWriter)));
+                 })
+            .Get("Creator",
+                 [](E& e, ScriptArgs) {
+                     return V(std::string(Text::TrimBlanks(e.Loader().ImageCreator)));
+                 })
+            .Get("Caption",
+                 [](E& e, ScriptArgs) {
+                     return V(std::string(Text::TrimBlanks(e.Loader().Caption)));
+                 })
             .Get("Copyright",
-                 [](E& e, ScriptArgs) { return V(Trimmed(e.Loader().ImageCopyright)); })
-            .Get("Description", [](E& e, ScriptArgs) { return V(Trimmed(e.Loader().Descript)); })
+                 [](E& e, ScriptArgs) {
+                     return V(std::string(Text::TrimBlanks(e.Loader().ImageCopyright)));
+                 })
+            .Get("Description",
+                 [](E& e, ScriptArgs) {
+                     return V(std::string(Text::TrimBlanks(e.Loader().Descript)));
+                 })
             .Get("Height", [](E& e, ScriptArgs) { return V(e.Loader().Height); })
-            .Get("ImageDate", [](E& e, ScriptArgs) { return V(Trimmed(e.Loader().ImageDate)); })
+            .Get("ImageDate",
+                 [](E& e, ScriptArgs) {
+                     return V(std::string(Text::TrimBlanks(e.Loader().ImageDate)));
+                 })
             .Get("IsHTML", [](E& e, ScriptArgs) { return V(e.Loader().IsHTML ? "True" : "False"); })
             .Get("ImageTag", [](E& e, ScriptArgs) { return V(e.ImageTag()); })
             .Get("ScaledImageTag", [](E& e, ScriptArgs) { return V(e.ScaledImageTag()); })
-            .Get("Name", [](E& e, ScriptArgs) { return V(Trimmed(e.Loader().XName)); })
+            .Get(
+                "Name",
+                [](E& e, ScriptArgs) { return V(std::string(Text::TrimBlanks(e.Loader().XName))); })
             .Get("GetBackLinks",
                  [](E& e, ScriptArgs) {
                      return V(e.BackLinks ? e.BackLinks(e.Loader()) : std::string());
                  })
             .Get("SpecialInstructions",
-                 [](E& e, ScriptArgs) { return V(Trimmed(e.Loader().ImageSpecialInstructions)); })
+                 [](E& e, ScriptArgs) {
+                     return V(std::string(Text::TrimBlanks(e.Loader().ImageSpecialInstructions)));
+                 })
             .Get("MapHTML", [](E& e, ScriptArgs) { return V(e.Loader().MapHTML); })
             .Get("MapName", [](E& e, ScriptArgs) { return V(e.Loader().MapName); })
             .Get("Text", [](E& e, ScriptArgs) { return V(e.Loader().Text); })

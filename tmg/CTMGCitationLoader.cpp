@@ -5,6 +5,7 @@
 #include "foundation/Utility.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/TableFields.h"
 
 namespace {
 
@@ -34,41 +35,42 @@ void CTMGCitationLoader::OpenTable(CTMGDB& db) {
 
     m_citAlias = db.NewTempAlias() + ".";
     db.OpenTable("S", m_citAlias);
+    const TableFields citFields(db, m_citAlias);
     m_cit = &db.GetTableHandle(m_citAlias);
     db.SelectTagByHandle(*m_cit, "ByRec");
-    m_sType = db.GetField(m_citAlias + "SType");
-    m_refRec = db.GetField(m_citAlias + "RefRec");
-    m_majSource = db.GetField(m_citAlias + "MajSource");
-    m_subSource = db.GetField(m_citAlias + "SubSource");
-    m_exclude = db.GetField(m_citAlias + "Exclude");
-    m_sequence = db.GetFieldIfExists(m_citAlias + "Sequence");
-    m_citDsid = db.GetFieldIfExists(m_citAlias + "DSID");
-    m_citRecNo = db.GetFieldIfExists(m_citAlias + "RecNo");
-    m_citRef = db.GetFieldIfExists(m_citAlias + "CitRef");
-    m_citMemo = db.GetFieldIfExists(m_citAlias + "CitMemo");
+    citFields.Required({{&m_sType, "SType"},
+                        {&m_refRec, "RefRec"},
+                        {&m_majSource, "MajSource"},
+                        {&m_subSource, "SubSource"},
+                        {&m_exclude, "Exclude"}});
+    citFields.Optional({{&m_sequence, "Sequence"},
+                        {&m_citDsid, "DSID"},
+                        {&m_citRecNo, "RecNo"},
+                        {&m_citRef, "CitRef"},
+                        {&m_citMemo, "CitMemo"}});
     CitRef.clear();
     CitMemo.clear();
 
     m_srcAlias = db.NewTempAlias() + ".";
     db.OpenTable("M", m_srcAlias);
+    const TableFields srcFields(db, m_srcAlias);
     m_src = &db.GetTableHandle(m_srcAlias);
     db.SelectTagByHandle(*m_src, "MJByNum");
-    m_majNum = db.GetField(m_srcAlias + "MAJNUM");
-    m_title = db.GetField(m_srcAlias + "TITLE");
-    m_type = db.GetField(m_srcAlias + "TYPE");
-    m_text = db.GetField(m_srcAlias + "TEXT");
-    m_sPerNo = db.GetField(m_srcAlias + "SPERNO");
-    m_subjectId = db.GetField(m_srcAlias + "SUBJECTID");
-    m_compilerId = db.GetField(m_srcAlias + "COMPILERID");
-    m_editorId = db.GetField(m_srcAlias + "EDITORID");
-    m_sPerNo2 = db.GetField(m_srcAlias + "SPERNO2");
-    m_fForm = db.GetField(m_srcAlias + "FFORM");
-    m_sForm = db.GetField(m_srcAlias + "SFORM");
-    m_bForm = db.GetField(m_srcAlias + "BFORM");
-    m_info = db.GetField(m_srcAlias + "INFO");
-    m_custType = db.GetField(m_srcAlias + "CUSTTYPE");
-    m_srcDsid = db.GetFieldIfExists(m_srcAlias + "DSID");
-    m_refId = db.GetFieldIfExists(m_srcAlias + "REF_ID");
+    srcFields.Required({{&m_majNum, "MAJNUM"},
+                        {&m_title, "TITLE"},
+                        {&m_type, "TYPE"},
+                        {&m_text, "TEXT"},
+                        {&m_sPerNo, "SPERNO"},
+                        {&m_subjectId, "SUBJECTID"},
+                        {&m_compilerId, "COMPILERID"},
+                        {&m_editorId, "EDITORID"},
+                        {&m_sPerNo2, "SPERNO2"},
+                        {&m_fForm, "FFORM"},
+                        {&m_sForm, "SFORM"},
+                        {&m_bForm, "BFORM"},
+                        {&m_info, "INFO"},
+                        {&m_custType, "CUSTTYPE"}});
+    srcFields.Optional({{&m_srcDsid, "DSID"}, {&m_refId, "REF_ID"}});
 }
 
 // Rows of a table without a DSID field all count as data set 0.
@@ -177,20 +179,21 @@ std::string CTMGCitationLoader::GetTemplate(int16_t kind) {
 void CTMGCitationLoader::OpenTypes() {
     m_typeAlias = m_db->NewTempAlias() + ".";
     m_db->OpenTable("A", m_typeAlias);
+    const TableFields typeFields(*m_db, m_typeAlias);
     m_types = &m_db->GetTableHandle(m_typeAlias);
     m_db->SelectTagByHandle(*m_types, "BYTYPE");
-    m_ruleSet = m_db->GetField(m_typeAlias + "RuleSet");
-    m_name = m_db->GetField(m_typeAlias + "Name");
-    m_sourType = m_db->GetField(m_typeAlias + "SourType");
-    m_transTo = m_db->GetField(m_typeAlias + "Trans_To");
-    m_foot = m_db->GetField(m_typeAlias + "Foot");
-    m_short = m_db->GetField(m_typeAlias + "Short");
-    m_bib = m_db->GetField(m_typeAlias + "Bib");
-    m_custFoot = m_db->GetField(m_typeAlias + "CustFoot");
-    m_custShort = m_db->GetField(m_typeAlias + "CustShort");
-    m_custBib = m_db->GetField(m_typeAlias + "CustBib");
-    m_primary = m_db->GetField(m_typeAlias + "Primary");
-    m_typeDsid = m_db->GetFieldIfExists(m_typeAlias + "DSID");
+    typeFields.Required({{&m_ruleSet, "RuleSet"},
+                         {&m_name, "Name"},
+                         {&m_sourType, "SourType"},
+                         {&m_transTo, "Trans_To"},
+                         {&m_foot, "Foot"},
+                         {&m_short, "Short"},
+                         {&m_bib, "Bib"},
+                         {&m_custFoot, "CustFoot"},
+                         {&m_custShort, "CustShort"},
+                         {&m_custBib, "CustBib"},
+                         {&m_primary, "Primary"}});
+    m_typeDsid = typeFields.Optional("DSID");
 
     m_defaultCustomType = -1;
     for (bool ok = m_types->Top(); ok; ok = m_types->Skip()) {

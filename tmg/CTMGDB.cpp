@@ -1,5 +1,6 @@
 #include "tmg/CTMGDB.h"
 
+#include "foundation/TextToolkit.h"
 #include "platform/base/Windows1252.h"
 #include "platform/xbase/DbfTable.h"
 #include "platform/xbase/XBaseError.h"
@@ -19,21 +20,6 @@ namespace {
 
 const char* const ClassName = "CTMGDB";
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string Trim(std::string_view text) {
-    size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos)
-        return {};
-    size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(start, end - start + 1));
-}
-
 std::string WithoutDots(std::string_view alias) {
     std::string out;
     for (char c : alias)
@@ -43,7 +29,7 @@ std::string WithoutDots(std::string_view alias) {
 }
 
 bool SameNoCase(std::string_view a, std::string_view b) {
-    return Upper(a) == Upper(b);
+    return Ascii::Upper(a) == Ascii::Upper(b);
 }
 
 [[noreturn]] void Raise(const std::string& procedure, const std::string& description) {
@@ -52,9 +38,9 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 // Replaces every occurrence of from (compared without regard to case) by to.
 std::string ReplaceNoCase(std::string text, const std::string& from, const std::string& to) {
-    std::string upperFrom = Upper(from);
+    std::string upperFrom = Ascii::Upper(from);
     size_t pos = 0;
-    while ((pos = Upper(text).find(upperFrom, pos)) != std::string::npos) {
+    while ((pos = Ascii::Upper(text).find(upperFrom, pos)) != std::string::npos) {
         text.replace(pos, from.size(), to);
         pos += to.size();
     }
@@ -78,13 +64,13 @@ CTMGDB::~CTMGDB() {
 }
 
 void CTMGDB::SetDataFolder(std::string_view folder) {
-    m_dataFolder = Trim(folder);
+    m_dataFolder = std::string(Text::TrimBlanks(folder));
     if (m_dataFolder.empty() || (m_dataFolder.back() != '/' && m_dataFolder.back() != '\\'))
         m_dataFolder += '/';
 }
 
 void CTMGDB::SetFilePrefix(std::string_view baseName) {
-    m_filePrefix = Trim(baseName);
+    m_filePrefix = std::string(Text::TrimBlanks(baseName));
     if (!m_filePrefix.empty())
         m_filePrefix.pop_back();
 }
@@ -103,9 +89,9 @@ std::string CTMGDB::ProjectPath(const std::string& fileName) const {
     std::error_code ec;
     if (fs::exists(named, ec))
         return named;
-    std::string wanted = Upper(fileName);
+    std::string wanted = Ascii::Upper(fileName);
     for (const auto& entry : fs::directory_iterator(m_dataFolder, ec))
-        if (Upper(entry.path().filename().string()) == wanted)
+        if (Ascii::Upper(entry.path().filename().string()) == wanted)
             return entry.path().string();
     return named;
 }
@@ -213,7 +199,7 @@ std::shared_ptr<DbfTable> CTMGDB::LoadTable(const std::string& suffix, const std
 }
 
 int16_t CTMGDB::OpenTable(std::string_view suffixText, std::string_view aliasText) {
-    const std::string suffix = Upper(suffixText);
+    const std::string suffix = Ascii::Upper(suffixText);
     const std::string alias = WithoutDots(aliasText);
     if (FindAlias(alias, false) >= 0)
         Raise("OpenTable", "Duplicate Alias: " + alias);
@@ -268,7 +254,7 @@ void CTMGDB::CloseTable(std::string_view alias) {
 }
 
 int16_t CTMGDB::FindSuffix(std::string_view suffix, bool raise) {
-    const std::string wanted = Upper(suffix);
+    const std::string wanted = Ascii::Upper(suffix);
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].Suffix == wanted)
             return static_cast<int16_t>(i);
@@ -363,8 +349,9 @@ int CTMGDB::GetFlagFields(std::vector<std::string>& labels, std::vector<std::str
     for (size_t f = static_cast<size_t>(std::max(sex, 0)); sex >= 0 && f < person.Fields().size();
          ++f) {
         const DbfFieldInfo& info = person.Fields()[f];
-        std::string name = Trim(info.Name);
-        if (Upper(name) == "TT" || info.Length > static_cast<uint32_t>(maxLen) || count >= maxCount)
+        std::string name = std::string(Text::TrimBlanks(info.Name));
+        if (Ascii::Upper(name) == "TT" || info.Length > static_cast<uint32_t>(maxLen) ||
+            count >= maxCount)
             continue;
         if (VersionMajor < 5) {
             names[count] = name;
@@ -381,7 +368,7 @@ int CTMGDB::GetFlagFields(std::vector<std::string>& labels, std::vector<std::str
         DbfField dsid(flags, flags.Table().RequireField("DSID"));
         DbfField label(flags, flags.Table().RequireField("FlagLabel"));
         DbfField value(flags, flags.Table().RequireField("FlagValue"));
-        const std::string key = Upper(name);
+        const std::string key = Ascii::Upper(name);
         for (auto r = flags.SeekExact(key); r == DbfCursor::Found; r = flags.SeekNext(key)) {
             if (flags.Deleted() || (dsid.Long() != DSID && dsid.Long() != 0))
                 continue;
@@ -449,7 +436,7 @@ std::string CTMGDB::GetProjectString(const std::string& section, const std::stri
 
 int32_t CTMGDB::GetProjectNumber(const std::string& section, const std::string& key,
                                  int32_t defaultValue) {
-    std::string text = Trim(GetProjectString(section, key, ""));
+    std::string text = std::string(Text::TrimBlanks(GetProjectString(section, key, "")));
     if (text.empty())
         return defaultValue;
     char* end = nullptr;
@@ -468,13 +455,13 @@ std::string CTMGDB::GetProjectPath(const std::string& section, const std::string
 }
 
 void CTMGDB::ParseVersion(std::string_view text) {
-    std::string version = Trim(text);
+    std::string version = std::string(Text::TrimBlanks(text));
     version = ReplaceNoCase(version, "a", ".1");
     version = ReplaceNoCase(version, "b", ".2");
     version = ReplaceNoCase(version, "c", ".3");
     version = ReplaceNoCase(version, "d", ".4");
     std::replace(version.begin(), version.end(), ',', '.');
-    version = Trim(version);
+    version = std::string(Text::TrimBlanks(version));
     std::string parts[3];
     size_t first = version.find('.');
     parts[0] = version.substr(0, first);
@@ -504,11 +491,11 @@ void CTMGDB::ReadVersion() {
             std::getline(file, line);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            line = Upper(Windows1252::ToUtf8(line));
+            line = Ascii::Upper(Windows1252::ToUtf8(line));
             for (const char* word : {"TMG", "VERSION"})
                 for (size_t pos; (pos = line.find(word)) != std::string::npos;)
                     line.erase(pos, std::string(word).size());
-            VersionInput = Trim(line);
+            VersionInput = std::string(Text::TrimBlanks(line));
             ParseVersion(VersionInput);
         } else if (std::filesystem::exists(pjc)) {
             VersionInput = ReadProjectFileVersion(pjc);
@@ -544,7 +531,8 @@ std::string CTMGDB::ReadProjectFileVersion(const std::string& pjc) {
         Raise("ReadVersion", "The TMG project file " + pjc + " cannot be read.");
     if (size == 0)
         Raise("ReadVersion", "The TMG project file " + pjc + " is empty.");
-    const std::string version = Trim(TMGIni::ReadString(pjc, "Stamp", "PjcVersion", ""));
+    const std::string version =
+        std::string(Text::TrimBlanks(TMGIni::ReadString(pjc, "Stamp", "PjcVersion", "")));
     if (version.empty())
         Raise("ReadVersion", "The TMG project file " + pjc +
                                  " holds no version ([Stamp] PjcVersion): it is not a TMG " +
@@ -563,10 +551,10 @@ std::string CTMGDB::GetShortPlaceTemplate() {
 }
 
 std::string CTMGDB::ReadMemVariable(const std::string& name, const std::string& defaultValue) {
-    std::ifstream file(ProjectPath(m_filePrefix + "_.mem"), std::ios::binary);
+    const std::optional<std::string> file = WholeFile::Read(ProjectPath(m_filePrefix + "_.mem"));
     if (!file)
         return defaultValue;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string& bytes = *file;
     size_t pos = 0;
     while (pos < bytes.size()) {
         if (bytes[pos] != 'M') {

@@ -9,6 +9,7 @@
 #include "platform/base/QVError.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/IDNATestCatalogue.h"
+#include "tmg/TableFields.h"
 
 #include <vector>
 
@@ -48,22 +49,20 @@ void CTMGDNALoader::OpenTable(CTMGDB& db) {
         return;
     const std::string alias = db.NewTempAlias() + ".";
     db.OpenTable("DNA", alias);
+    const TableFields fields(db, alias);
     m_alias = alias;
     m_table = &db.GetTableHandle(alias);
     try {
-        auto field = [&](const char* name) { return db.GetField(alias + name); };
-        m_dsidField = field("DSID");
-        m_idDna = field("ID_DNA");
-        m_idPerson = field("ID_Person");
-        m_dnaName = field("DNAName");
-        m_comments = field("Comments");
-        m_descript = field("Descript");
-        m_result = field("Result");
-        m_url = field("URL");
-        m_logo = field("Logo");
-        m_kitNumber = db.GetFieldIfExists(alias + "KitNumber");
-        m_nameRec = db.GetFieldIfExists(alias + "NameRec");
-        m_type = db.GetFieldIfExists(alias + "Type");
+        fields.Required({{&m_dsidField, "DSID"},
+                         {&m_idDna, "ID_DNA"},
+                         {&m_idPerson, "ID_Person"},
+                         {&m_dnaName, "DNAName"},
+                         {&m_comments, "Comments"},
+                         {&m_descript, "Descript"},
+                         {&m_result, "Result"},
+                         {&m_url, "URL"},
+                         {&m_logo, "Logo"}});
+        fields.Optional({{&m_kitNumber, "KitNumber"}, {&m_nameRec, "NameRec"}, {&m_type, "Type"}});
     } catch (...) {
         db.CloseTable(alias);
         m_table = nullptr;

@@ -1,6 +1,7 @@
 #include "tmg/CTMGDataSetLoader.h"
 
 #include "tmg/CTMGDB.h"
+#include "tmg/TableFields.h"
 
 CTMGDataSetLoader::~CTMGDataSetLoader() {
     if (m_db)
@@ -14,12 +15,13 @@ void CTMGDataSetLoader::OpenTable(CTMGDB& db) {
     m_endOfTable = true;
     m_alias = db.NewTempAlias() + ".";
     db.OpenTable("D", m_alias);
+    const TableFields fields(db, m_alias);
     m_table = &db.GetTableHandle(m_alias);
-    m_dsid = db.GetField(m_alias + "DSID");
-    m_dsName = db.GetField(m_alias + "DSName");
-    m_dsLocation = db.GetField(m_alias + "DSLocation");
-    m_dsLocked = db.GetField(m_alias + "DSLocked");
-    m_dComment = db.GetField(m_alias + "DComment");
+    fields.Required({{&m_dsid, "DSID"},
+                     {&m_dsName, "DSName"},
+                     {&m_dsLocation, "DSLocation"},
+                     {&m_dsLocked, "DSLocked"},
+                     {&m_dComment, "DComment"}});
 }
 
 void CTMGDataSetLoader::LoadRow() {

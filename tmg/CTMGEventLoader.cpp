@@ -4,6 +4,7 @@
 #include "foundation/CaseMap.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGTagTypes.h"
+#include "tmg/TableFields.h"
 
 namespace {
 
@@ -36,33 +37,34 @@ void CTMGEventLoader::OpenTable(CTMGDB& db) {
 
     m_witnessAlias = db.NewTempAlias() + ".";
     db.OpenTable("E", m_witnessAlias);
+    const TableFields witnessFields(db, m_witnessAlias);
     m_witness = &db.GetTableHandle(m_witnessAlias);
-    m_ePer = db.GetField(m_witnessAlias + "EPer");
-    m_gNum = db.GetField(m_witnessAlias + "GNum");
-    m_wSentence = db.GetField(m_witnessAlias + "WSentence");
-    m_primary = db.GetField(m_witnessAlias + "Primary");
-    m_role = db.GetField(m_witnessAlias + "Role");
-    m_witMemo = db.GetFieldIfExists(m_witnessAlias + "WitMemo");
-    m_sequence = db.GetFieldIfExists(m_witnessAlias + "Sequence");
+    witnessFields.Required({{&m_ePer, "EPer"},
+                            {&m_gNum, "GNum"},
+                            {&m_wSentence, "WSentence"},
+                            {&m_primary, "Primary"},
+                            {&m_role, "Role"}});
+    witnessFields.Optional({{&m_witMemo, "WitMemo"}, {&m_sequence, "Sequence"}});
 
     m_eventAlias = db.NewTempAlias() + ".";
     db.OpenTable("G", m_eventAlias);
+    const TableFields eventFields(db, m_eventAlias);
     m_event = &db.GetTableHandle(m_eventAlias);
     Select(*m_event, "ByRecNo");
-    m_eType = db.GetField(m_eventAlias + "EType");
-    m_per1 = db.GetField(m_eventAlias + "Per1");
-    m_per2 = db.GetField(m_eventAlias + "Per2");
-    m_eDate = db.GetField(m_eventAlias + "EDate");
-    m_srtDate = db.GetField(m_eventAlias + "SrtDate");
-    m_placeNum = db.GetField(m_eventAlias + "PlaceNum");
-    m_eFoot = db.GetField(m_eventAlias + "EFoot");
-    m_gDsid = db.GetFieldIfExists(m_eventAlias + "DSID");
-    m_recNo = db.GetFieldIfExists(m_eventAlias + "RecNo");
+    eventFields.Required({{&m_eType, "EType"},
+                          {&m_per1, "Per1"},
+                          {&m_per2, "Per2"},
+                          {&m_eDate, "EDate"},
+                          {&m_srtDate, "SrtDate"},
+                          {&m_placeNum, "PlaceNum"},
+                          {&m_eFoot, "EFoot"}});
+    eventFields.Optional({{&m_gDsid, "DSID"}, {&m_recNo, "RecNo"}});
 
     m_witness2Alias = db.NewTempAlias() + ".";
     db.OpenTable("E", m_witness2Alias);
+    const TableFields witness2Fields(db, m_witness2Alias);
     m_witness2 = &db.GetTableHandle(m_witness2Alias);
-    m_ePer2 = db.GetField(m_witness2Alias + "EPer");
+    m_ePer2 = witness2Fields.Required("EPer");
 }
 
 void CTMGEventLoader::SetSkipExcludedWitnesses(bool skip) {

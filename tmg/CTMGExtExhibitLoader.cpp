@@ -8,6 +8,7 @@
 #include "tmg/CExhibitImageSupport.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/TMG_Utilities.h"
+#include "tmg/TableFields.h"
 
 #include <filesystem>
 #include <vector>
@@ -121,32 +122,31 @@ void CTMGExtExhibitLoader::OpenTable(CTMGDB& db) {
     m_dsid = db.DSID;
     m_alias = db.NewTempAlias() + ".";
     db.OpenTable("I", m_alias);
+    const TableFields fields(db, m_alias);
     m_db = &db;
     m_allowedFolders.reset();
     m_table = &db.GetTableHandle(m_alias);
     m_selectedTag.clear();
-    auto field = [&](const char* name) { return db.GetField(m_alias + name); };
-    auto optional = [&](const char* name) { return db.GetFieldIfExists(m_alias + name); };
-    m_xName = field("XName");
-    m_descript = field("Descript");
-    m_rlType = field("RLType");
-    m_rlNum = field("RLNum");
-    m_rlPer1 = field("RLPer1");
-    m_rlPer2 = field("RLPer2");
-    m_primary = field("Primary");
-    m_iFileName = field("IFileName");
-    m_image = field("Image");
-    m_aFileName = field("AFileName");
-    m_audio = field("Audio");
-    m_tFileName = field("TFileName");
-    m_text = field("Text");
-    m_vFileName = optional("VFilename");
-    m_video = optional("Video");
-    m_exhType = optional("ExhType");
-    m_caption = optional("Caption");
-    m_dsidField = optional("DSID");
-    m_idExhibit = optional("IDExhibit");
-    m_sortExh = optional("SortExh");
+    fields.Required({{&m_xName, "XName"},
+                     {&m_descript, "Descript"},
+                     {&m_rlType, "RLType"},
+                     {&m_rlNum, "RLNum"},
+                     {&m_rlPer1, "RLPer1"},
+                     {&m_rlPer2, "RLPer2"},
+                     {&m_primary, "Primary"},
+                     {&m_iFileName, "IFileName"},
+                     {&m_image, "Image"},
+                     {&m_aFileName, "AFileName"},
+                     {&m_audio, "Audio"},
+                     {&m_tFileName, "TFileName"},
+                     {&m_text, "Text"}});
+    fields.Optional({{&m_vFileName, "VFilename"},
+                     {&m_video, "Video"},
+                     {&m_exhType, "ExhType"},
+                     {&m_caption, "Caption"},
+                     {&m_dsidField, "DSID"},
+                     {&m_idExhibit, "IDExhibit"},
+                     {&m_sortExh, "SortExh"}});
 }
 
 void CTMGExtExhibitLoader::SelectTag(const char* tag) {

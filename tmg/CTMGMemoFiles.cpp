@@ -1,5 +1,6 @@
 #include "tmg/CTMGMemoFiles.h"
 
+#include "foundation/TextToolkit.h"
 #include "platform/base/Windows1252.h"
 
 #include <fstream>
@@ -46,12 +47,5 @@ std::string CTMGMemoFiles::ResolveMemoFile(const std::string& memo) const {
             m_refused("Memo file refused, it is outside the project and input folders: " + path);
         return memo;
     }
-    std::ifstream in(*file, std::ios::binary);
-    if (!in)
-        return "";
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return "";
-    return Windows1252::ToUtf8(text.str());
+    return Windows1252::ToUtf8(WholeFile::ReadOrEmpty(*file));
 }

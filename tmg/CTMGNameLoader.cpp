@@ -5,6 +5,7 @@
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGStyleFormatter.h"
 #include "tmg/TMG_Utilities.h"
+#include "tmg/TableFields.h"
 
 #include <cstdio>
 
@@ -58,49 +59,48 @@ void CTMGNameLoader::OpenTable(CTMGDB& db, bool /*forUpdate: the loader only rea
 
     m_nAlias = db.NewTempAlias() + ".";
     db.OpenTable("N", m_nAlias);
+    const TableFields nFields(db, m_nAlias);
     m_n = &db.GetTableHandle(m_nAlias);
-    m_nPer = db.GetField(m_nAlias + "NPer");
-    m_alType = db.GetField(m_nAlias + "AlType");
-    m_primary = db.GetField(m_nAlias + "Primary");
-    m_infS = db.GetField(m_nAlias + "InfS");
-    m_infG = db.GetField(m_nAlias + "InfG");
-    m_nNote = db.GetField(m_nAlias + "NNote");
-    m_recNo = db.GetField(m_nAlias + "RecNo");
-    m_sentence = db.GetField(m_nAlias + "Sentence");
-    m_nDate = db.GetField(m_nAlias + "NDate");
-    m_srtDate = db.GetField(m_nAlias + "SrtDate");
+    nFields.Required({{&m_nPer, "NPer"},
+                      {&m_alType, "AlType"},
+                      {&m_primary, "Primary"},
+                      {&m_infS, "InfS"},
+                      {&m_infG, "InfG"},
+                      {&m_nNote, "NNote"},
+                      {&m_recNo, "RecNo"},
+                      {&m_sentence, "Sentence"},
+                      {&m_nDate, "NDate"},
+                      {&m_srtDate, "SrtDate"}});
 
     m_eAlias = db.NewTempAlias() + ".";
     db.OpenTable("E", m_eAlias);
+    const TableFields eFields(db, m_eAlias);
     m_e = &db.GetTableHandle(m_eAlias);
-    m_ePer = db.GetField(m_eAlias + "EPer");
-    m_eRole = db.GetField(m_eAlias + "Role");
+    eFields.Required({{&m_ePer, "EPer"}, {&m_eRole, "Role"}});
 
     if (m_modern) {
-        m_eNameRec = db.GetField(m_eAlias + "NameRec");
-        m_eDsid = db.GetField(m_eAlias + "DSID");
-        m_nDsid = db.GetField(m_nAlias + "DSID");
-        m_styleId = db.GetField(m_nAlias + "StyleID");
-        m_srNameSort = db.GetField(m_nAlias + "SrNameSort");
-        m_gvNameSort = db.GetField(m_nAlias + "GvNameSort");
-        m_srNameDisp = db.GetField(m_nAlias + "SrNameDisp");
+        eFields.Required({{&m_eNameRec, "NameRec"}, {&m_eDsid, "DSID"}});
+        nFields.Required({{&m_nDsid, "DSID"},
+                          {&m_styleId, "StyleID"},
+                          {&m_srNameSort, "SrNameSort"},
+                          {&m_gvNameSort, "GvNameSort"},
+                          {&m_srNameDisp, "SrNameDisp"}});
 
         m_npvAlias = db.NewTempAlias() + ".";
         db.OpenTable("NPV", m_npvAlias);
+        const TableFields npvFields(db, m_npvAlias);
         m_npv = &db.GetTableHandle(m_npvAlias);
         db.SelectTagByHandle(*m_npv, "RecNo");
-        m_npvRecNo = db.GetField(m_npvAlias + "RecNo");
-        m_npvUid = db.GetField(m_npvAlias + "UID");
-        m_npvType = db.GetField(m_npvAlias + "Type");
+        npvFields.Required({{&m_npvRecNo, "RecNo"}, {&m_npvUid, "UID"}, {&m_npvType, "Type"}});
 
         m_ndAlias = db.NewTempAlias() + ".";
         db.OpenTable("ND", m_ndAlias);
+        const TableFields ndFields(db, m_ndAlias);
         m_nd = &db.GetTableHandle(m_ndAlias);
         db.SelectTagByHandle(*m_nd, "UID");
-        m_ndUid = db.GetField(m_ndAlias + "UID");
-        m_ndValue = db.GetField(m_ndAlias + "Value");
+        ndFields.Required({{&m_ndUid, "UID"}, {&m_ndValue, "Value"}});
     } else {
-        m_name = db.GetFieldIfExists(m_nAlias + "Name");
+        m_name = nFields.Optional("Name");
         if (!m_name.IsValid())
             throw QVError(-1, "Version mismatch, N.Name not found.",
                           QVError::SourceText("CTMGNameLoader", "OpenTable", ""));

@@ -1,6 +1,7 @@
 #include "tmg/CTMGParentChildLoader.h"
 
 #include "tmg/CTMGDB.h"
+#include "tmg/TableFields.h"
 
 CTMGParentChildLoader::~CTMGParentChildLoader() {
     if (m_db)
@@ -10,14 +11,15 @@ CTMGParentChildLoader::~CTMGParentChildLoader() {
 void CTMGParentChildLoader::OpenTable(CTMGDB& db) {
     m_alias = db.NewTempAlias() + ".";
     db.OpenTable("F", m_alias);
+    const TableFields fields(db, m_alias);
     m_db = &db;
     m_table = &db.GetTableHandle(m_alias);
-    m_child = db.GetField(m_alias + "Child");
-    m_parent = db.GetField(m_alias + "Parent");
-    m_pType = db.GetField(m_alias + "PType");
-    m_recNo = db.GetField(m_alias + "RecNo");
-    m_primary = db.GetField(m_alias + "Primary");
-    m_pNote = db.GetField(m_alias + "PNote");
+    fields.Required({{&m_child, "Child"},
+                     {&m_parent, "Parent"},
+                     {&m_pType, "PType"},
+                     {&m_recNo, "RecNo"},
+                     {&m_primary, "Primary"},
+                     {&m_pNote, "PNote"}});
 }
 
 void CTMGParentChildLoader::SelectTag(std::string_view tagName) {

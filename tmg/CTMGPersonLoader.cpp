@@ -6,6 +6,7 @@
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGTagTypes.h"
+#include "tmg/TableFields.h"
 
 #include <array>
 
@@ -36,26 +37,25 @@ void CTMGPersonLoader::OpenTable(CTMGDB& db) {
     m_dsid = db.DSID;
     m_alias = db.NewTempAlias() + ".";
     db.OpenTable("$", m_alias);
+    const TableFields fields(db, m_alias);
     m_table = &db.GetTableHandle(m_alias);
-    auto field = [&](const char* name) { return db.GetField(m_alias + name); };
-    m_perNo = field("Per_No");
-    m_father = field("Father");
-    m_mother = field("Mother");
-    m_lastEdit = field("Last_Edit");
-    m_reference = field("Reference");
-    m_spoulast = field("Spoulast");
-    m_scbuff = field("Scbuff");
-    m_pbirth = field("Pbirth");
-    m_pdeath = field("Pdeath");
-    m_sex = field("Sex");
-    m_living = field("Living");
-    m_birthOrder = field("Birthorder");
-    m_multiBirth = field("Multibirth");
-    m_adopted = field("Adopted");
-    m_anceInt = field("Ance_Int");
-    m_descInt = field("Desc_Int");
-    m_refId = db.GetFieldIfExists(m_alias + "Ref_ID");
-    m_dsidField = db.GetFieldIfExists(m_alias + "DSID");
+    fields.Required({{&m_perNo, "Per_No"},
+                     {&m_father, "Father"},
+                     {&m_mother, "Mother"},
+                     {&m_lastEdit, "Last_Edit"},
+                     {&m_reference, "Reference"},
+                     {&m_spoulast, "Spoulast"},
+                     {&m_scbuff, "Scbuff"},
+                     {&m_pbirth, "Pbirth"},
+                     {&m_pdeath, "Pdeath"},
+                     {&m_sex, "Sex"},
+                     {&m_living, "Living"},
+                     {&m_birthOrder, "Birthorder"},
+                     {&m_multiBirth, "Multibirth"},
+                     {&m_adopted, "Adopted"},
+                     {&m_anceInt, "Ance_Int"},
+                     {&m_descInt, "Desc_Int"}});
+    fields.Optional({{&m_refId, "Ref_ID"}, {&m_dsidField, "DSID"}});
     m_open = true;
     SetCustomFlagField(m_customFlagName);
 
@@ -66,7 +66,7 @@ void CTMGPersonLoader::OpenTable(CTMGDB& db) {
     m_flagCount = db.GetFlagFields(m_flagLabels, m_flagNames, m_flagValues, room, 2);
     m_flagFields.clear();
     for (int i = 0; i < m_flagCount; ++i)
-        m_flagFields.push_back(db.GetField(m_alias + m_flagNames[Slot(i)]));
+        m_flagFields.push_back(fields.Required(m_flagNames[Slot(i)]));
 }
 
 void CTMGPersonLoader::SetCustomFlagField(const std::string& fieldName) {

@@ -5,6 +5,7 @@
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGStyleFormatter.h"
 #include "tmg/TMG_Utilities.h"
+#include "tmg/TableFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -255,32 +256,31 @@ void CTMGPlaceLoader::OpenTable(CTMGDB& db) {
     m_dsid = db.DSID;
     m_pAlias = db.NewTempAlias() + ".";
     db.OpenTable("P", m_pAlias);
+    const TableFields pFields(db, m_pAlias);
     m_p = &db.GetTableHandle(m_pAlias);
     db.SelectTagByHandle(*m_p, "ByRecNo");
-    m_recNo = db.GetField(m_pAlias + "RecNo");
-    m_place = db.GetFieldIfExists(m_pAlias + "Place");
-    m_shortPlace = db.GetFieldIfExists(m_pAlias + "ShortPlace");
+    m_recNo = pFields.Required("RecNo");
+    pFields.Optional({{&m_place, "Place"}, {&m_shortPlace, "ShortPlace"}});
     if (m_shortPlace.IsValid())
-        m_comment = db.GetField(m_pAlias + "Comment");
-    m_styleIdField = db.GetFieldIfExists(m_pAlias + "StyleID");
+        m_comment = pFields.Required("Comment");
+    m_styleIdField = pFields.Optional("StyleID");
     if (!m_styleIdField.IsValid())
         return;
-    m_dsidField = db.GetField(m_pAlias + "DSID");
+    m_dsidField = pFields.Required("DSID");
 
     m_ppvAlias = db.NewTempAlias() + ".";
     db.OpenTable("PPV", m_ppvAlias);
+    const TableFields ppvFields(db, m_ppvAlias);
     m_ppv = &db.GetTableHandle(m_ppvAlias);
     db.SelectTagByHandle(*m_ppv, "RecNo");
-    m_ppvRecNo = db.GetField(m_ppvAlias + "RecNo");
-    m_ppvUid = db.GetField(m_ppvAlias + "UID");
-    m_ppvType = db.GetField(m_ppvAlias + "Type");
+    ppvFields.Required({{&m_ppvRecNo, "RecNo"}, {&m_ppvUid, "UID"}, {&m_ppvType, "Type"}});
 
     m_pdAlias = db.NewTempAlias() + ".";
     db.OpenTable("PD", m_pdAlias);
+    const TableFields pdFields(db, m_pdAlias);
     m_pd = &db.GetTableHandle(m_pdAlias);
     db.SelectTagByHandle(*m_pd, "UID");
-    m_pdValue = db.GetField(m_pdAlias + "Value");
-    m_pdUid = db.GetField(m_pdAlias + "UID");
+    pdFields.Required({{&m_pdValue, "Value"}, {&m_pdUid, "UID"}});
 }
 
 void CTMGPlaceLoader::Clear() {

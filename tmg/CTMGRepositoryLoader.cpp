@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "tmg/CTMGDB.h"
+#include "tmg/TableFields.h"
 
 CTMGRepositoryLoader::~CTMGRepositoryLoader() {
     if (!m_db)
@@ -14,21 +15,21 @@ void CTMGRepositoryLoader::OpenTable(CTMGDB& db) {
     m_db = &db;
     m_linkAlias = db.NewTempAlias() + ".";
     db.OpenTable("W", m_linkAlias);
+    const TableFields linkFields(db, m_linkAlias);
     m_links = &db.GetTableHandle(m_linkAlias);
     db.SelectTagByHandle(*m_links, "BYMNUMBER");
-    m_mNumber = db.GetField(m_linkAlias + "MNumber");
-    m_rNumber = db.GetField(m_linkAlias + "RNumber");
-    m_reference = db.GetField(m_linkAlias + "Reference");
-    m_primary = db.GetField(m_linkAlias + "Primary");
+    linkFields.Required({{&m_mNumber, "MNumber"},
+                         {&m_rNumber, "RNumber"},
+                         {&m_reference, "Reference"},
+                         {&m_primary, "Primary"}});
 
     m_repoAlias = db.NewTempAlias() + ".";
     db.OpenTable("R", m_repoAlias);
+    const TableFields repoFields(db, m_repoAlias);
     m_repos = &db.GetTableHandle(m_repoAlias);
     db.SelectTagByHandle(*m_repos, "BYRECNO");
-    m_name = db.GetField(m_repoAlias + "Name");
-    m_address = db.GetField(m_repoAlias + "Address");
-    m_rPerNo = db.GetField(m_repoAlias + "RPerNo");
-    m_rNote = db.GetField(m_repoAlias + "RNote");
+    repoFields.Required(
+        {{&m_name, "Name"}, {&m_address, "Address"}, {&m_rPerNo, "RPerNo"}, {&m_rNote, "RNote"}});
 }
 
 // Loads the current link and its repository; false when the repository does not exist.

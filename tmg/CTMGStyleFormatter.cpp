@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
+#include "foundation/TextToolkit.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGDB.h"
 
@@ -55,26 +56,11 @@ int LCodePart(const std::string& upperLabel) {
     return static_cast<int>(n - 1);
 }
 
-void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement) {
-    std::string out;
-    size_t start = 0;
-    for (size_t pos; (pos = text.find(find, start)) != std::string::npos; start = pos + find.size())
-        out.append(text, start, pos - start).append(replacement);
-    if (start == 0)
-        return;
-    out.append(text, start);
-    text = std::move(out);
-}
-
 std::string JoinParts(std::span<const std::string> parts) {
     std::string joined;
     for (size_t i = 0; i < parts.size(); ++i)
         joined += (i ? "," : "") + parts[i];
     return joined;
-}
-
-std::string TrimBlanks(std::string_view text) {
-    return std::string(CStrings::Trim(text));
 }
 
 // Closes the style table however loading ends.
@@ -162,7 +148,7 @@ void CTMGStyleFormatter::LoadTableStyles(CTMGDB& db) {
     for (bool ok = table.Top(); ok; ok = table.Skip()) {
         if (!inDataSet())
             continue;
-        const std::string kind = TrimBlanks(group.TrimmedText());
+        const std::string kind = std::string(Text::TrimBlanks(group.TrimmedText()));
         const int64_t id = styleId.Long();
         if ((kind != "P" && kind != "N") || id <= 0 || id > INT32_MAX)
             continue;
@@ -170,7 +156,7 @@ void CTMGStyleFormatter::LoadTableStyles(CTMGDB& db) {
             continue; // an earlier row of this StyleID gave an output template
         StyleRow row;
         row.StyleID = static_cast<int32_t>(id);
-        row.Name = TrimBlanks(styleName.TrimmedText());
+        row.Name = std::string(Text::TrimBlanks(styleName.TrimmedText()));
         row.IsName = kind == "N";
         row.Display = display.Memo();
         for (size_t sub = 0; sub < templates.size(); ++sub)
@@ -454,7 +440,7 @@ std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> pa
         std::string value = text(parts[index]);
         if (!value.empty() && index < wraps.size() && !wraps[index].empty()) {
             std::string wrapped = wraps[index];
-            ReplaceAll(wrapped, "|", value);
+            wrapped = Text::ReplaceAll(wrapped, "|", value);
             return wrapped;
         }
         return value;
@@ -489,8 +475,8 @@ std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> pa
         }
     }
     const std::string marker(1, CommaMarker);
-    ReplaceAll(result, "  " + marker, marker);
-    ReplaceAll(result, " " + marker, marker);
+    result = Text::ReplaceAll(result, "  " + marker, marker);
+    result = Text::ReplaceAll(result, " " + marker, marker);
     m_surnamePart.clear();
     if (subStyle == 1 || subStyle == 2) {
         size_t pos = result.find(CommaMarker);
@@ -498,7 +484,7 @@ std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> pa
             m_surnamePart = result.substr(0, pos);
     }
     std::replace(result.begin(), result.end(), CommaMarker, ',');
-    return TrimBlanks(result);
+    return std::string(Text::TrimBlanks(result));
 }
 
 std::string CTMGStyleFormatter::FormatPlace(std::span<const std::string> parts, int32_t styleId,

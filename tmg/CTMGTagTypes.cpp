@@ -4,6 +4,7 @@
 
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
+#include "foundation/TextToolkit.h"
 #include "foundation/Utility.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGDB.h"
@@ -16,14 +17,6 @@
 namespace {
 
 constexpr int32_t SubscriptOutOfRange = 9;
-
-std::string Trimmed(std::string_view text) {
-    return std::string(CStrings::Trim(text));
-}
-
-std::string Upper(std::string_view text) {
-    return CaseMap::Instance().Upper(text);
-}
 
 // Byte offset of the first occurrence of needle (ASCII) in text, ignoring case; npos if none.
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0) {
@@ -106,11 +99,12 @@ void CTMGTagTypes::LoadTags(CTMGDB& db, CFileChoice* fileChoice, const std::stri
             entry.Group = static_cast<int32_t>(group.Long());
             if (m_firstBirthType == -1 && entry.Group == GroupBirth)
                 m_firstBirthType = entry.Number;
-            entry.Sentence = Trimmed(sentence.Memo());
-            entry.Abbrev = Trimmed(abbrev.Text());
-            entry.PastTense = Trimmed(pastTense.Text());
-            LoadRow(Trimmed(name.Text()), fileChoice, language,
-                    properties.IsValid() ? Trimmed(properties.Memo()) : std::string());
+            entry.Sentence = std::string(Text::TrimBlanks(sentence.Memo()));
+            entry.Abbrev = std::string(Text::TrimBlanks(abbrev.Text()));
+            entry.PastTense = std::string(Text::TrimBlanks(pastTense.Text()));
+            LoadRow(std::string(Text::TrimBlanks(name.Text())), fileChoice, language,
+                    properties.IsValid() ? std::string(Text::TrimBlanks(properties.Memo()))
+                                         : std::string());
             ++m_count;
         }
         RebuildNumberIndex();
@@ -158,7 +152,7 @@ std::string CTMGTagTypes::GetLanguageProperty(std::string memo, const std::strin
     size_t end = memo.find('\r', start);
     if (end == std::string::npos)
         return defaultValue;
-    return Trimmed(std::string_view(memo).substr(start, end - start));
+    return std::string(Text::TrimBlanks(std::string_view(memo).substr(start, end - start)));
 }
 
 std::string CTMGTagTypes::MakeDisplayLabel(const std::string& label, TagTypeEntry& entry) const {
@@ -178,7 +172,7 @@ void CTMGTagTypes::LoadRoleInfo(CFileChoice* fileChoice, TagTypeEntry& entry,
     if (language.empty())
         return;
     try {
-        const std::string wanted = Upper(language);
+        const std::string wanted = CaseMap::Instance().Upper(language);
         size_t open = FindNoCase(memo, "[LABELS:]");
         if (open == std::string::npos)
             return;
@@ -195,7 +189,7 @@ void CTMGTagTypes::LoadRoleInfo(CFileChoice* fileChoice, TagTypeEntry& entry,
             std::string id = role.Keyword;
             if (!id.empty() && id.front() == '\\')
                 id.erase(0, 1);
-            const std::string idKey = Upper(id);
+            const std::string idKey = CaseMap::Instance().Upper(id);
             if (entry.RoleNames.contains(idKey)) {
                 if (m_notice)
                     m_notice("Duplicate key loading role information, tag type=" + entry.Label +
@@ -210,20 +204,20 @@ void CTMGTagTypes::LoadRoleInfo(CFileChoice* fileChoice, TagTypeEntry& entry,
                 KeywordValue piece = TMG_Utilities::NextKeywordValue(pieces, "L");
                 if (!piece.Value)
                     break;
-                if (Upper(piece.Keyword) == wanted) {
+                if (CaseMap::Instance().Upper(piece.Keyword) == wanted) {
                     tmgName = *piece.Value;
                     found = true;
                     break;
                 }
-                if (Upper(piece.Keyword) == "ENGLISH")
+                if (CaseMap::Instance().Upper(piece.Keyword) == "ENGLISH")
                     english = *piece.Value;
             }
             if (!found)
                 tmgName = english;
 
-            std::string nameKey = Upper(tmgName);
+            std::string nameKey = CaseMap::Instance().Upper(tmgName);
             for (int n = 2; entry.RoleIDs.contains(nameKey); ++n)
-                nameKey = Upper(tmgName) + "#" + std::to_string(n);
+                nameKey = CaseMap::Instance().Upper(tmgName) + "#" + std::to_string(n);
             entry.RoleIDs[nameKey] = id;
 
             std::string shown = tmgName;
@@ -342,7 +336,7 @@ std::string CTMGTagTypes::GetRoleName(int32_t type, const std::string& role) con
         return role;
     try {
         const auto& names = Entry(type).RoleNames;
-        auto it = names.find(Upper(role));
+        auto it = names.find(CaseMap::Instance().Upper(role));
         return it == names.end() ? role : it->second;
     } catch (const QVError&) {
         return role;
@@ -354,7 +348,7 @@ std::string CTMGTagTypes::GetRoleID(int32_t type, const std::string& name) const
         const auto& ids = Entry(type).RoleIDs;
         if (ids.empty())
             return name;
-        auto it = ids.find(Upper(name));
+        auto it = ids.find(CaseMap::Instance().Upper(name));
         return it == ids.end() ? name : it->second;
     } catch (const QVError&) {
         return name;

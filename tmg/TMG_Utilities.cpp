@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 
+#include "foundation/TextToolkit.h"
 #include "platform/base/QVError.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
@@ -15,18 +16,8 @@ namespace TMG_Utilities {
 
 namespace {
 
-std::string TrimBlanks(const std::string& text) {
-    return std::string(CStrings::Trim(text));
-}
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 size_t FindNoCase(const std::string& text, const std::string& what, size_t from = 0) {
-    return UpperAscii(text).find(UpperAscii(what), from);
+    return Ascii::Upper(text).find(Ascii::Upper(what), from);
 }
 
 // Removes, line by line, each stretch from a "{" to the last "}" after it on that line.
@@ -211,7 +202,7 @@ std::string StripMemoCodes(const std::string& text) {
     std::string result = RemoveGreedyBraces(text);
     if (result.find('[') != std::string::npos)
         result = RemoveTextCodes(RemoveHiddenBlocks(result));
-    return TrimBlanks(result);
+    return std::string(Text::TrimBlanks(result));
 }
 
 std::string StripHiddenText(const std::string& text) {

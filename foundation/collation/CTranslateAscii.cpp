@@ -1,6 +1,7 @@
 #include "foundation/collation/CTranslateAscii.h"
 
 #include "foundation/collation/CollationText.h"
+#include "platform/base/Text.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
 
@@ -10,16 +11,6 @@ constexpr int16_t DefaultWeight = '5';
 
 bool IsCode(int32_t code) {
     return code >= 0 && code <= 255;
-}
-
-// Replaces every occurrence of find in text, searching on after each replacement.
-void ReplaceAll(std::u16string& text, std::u16string_view find, std::u16string_view with) {
-    if (find.empty())
-        return;
-    for (std::size_t pos = text.find(find); pos != std::u16string::npos;
-         pos = text.find(find, pos + with.size())) {
-        text.replace(pos, find.size(), with);
-    }
 }
 
 } // namespace
@@ -142,12 +133,12 @@ void CTranslateAscii::SetWeight(int32_t code, int32_t digit) {
 
 void CTranslateAscii::ApplyReplacements(std::u16string& text) const {
     for (const Pair& pair : m_replacements)
-        ReplaceAll(text, pair.first, pair.second);
+        text = Text::ReplaceAll(text, pair.first, pair.second);
 }
 
 void CTranslateAscii::ApplyExpansions(std::u16string& text) const {
     for (const Pair& pair : m_expansions)
-        ReplaceAll(text, pair.first, pair.second);
+        text = Text::ReplaceAll(text, pair.first, pair.second);
 }
 
 std::u16string CTranslateAscii::SortKey(std::u16string_view text) const {

@@ -30,6 +30,18 @@ inline std::string Lower(std::string_view text) {
     return lower;
 }
 
+constexpr char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The text with a-z upper-cased and every other byte unchanged.
+inline std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = Upper(c);
+    return upper;
+}
+
 // Equal when A-Z are taken as a-z, without making lower-case copies.
 constexpr bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())

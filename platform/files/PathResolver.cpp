@@ -1,5 +1,6 @@
 #include "platform/files/PathResolver.h"
 
+#include "platform/base/Text.h"
 #include "platform/files/FileNameCase.h"
 #include "platform/files/FolderContains.h"
 
@@ -37,14 +38,6 @@ bool HasDrive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
 }
 
-std::string_view Trimmed(std::string_view path) {
-    while (!path.empty() && path.front() == ' ')
-        path.remove_prefix(1);
-    while (!path.empty() && path.back() == ' ')
-        path.remove_suffix(1);
-    return path;
-}
-
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(p, ec);
@@ -60,7 +53,7 @@ PathResolver::PathResolver(DriveMap drives) {
 
 std::optional<fs::path> PathResolver::Resolve(std::string_view path,
                                               const fs::path& baseFolder) const {
-    path = Trimmed(path);
+    path = Text::TrimBlanks(path);
     if (path.empty())
         return std::nullopt;
     if (HasDrive(path)) {
@@ -97,7 +90,7 @@ std::vector<fs::path> PathResolver::AllowedFolders(const std::vector<fs::path>& 
 PathResolver::Confined PathResolver::ResolveInside(std::string_view path,
                                                    const fs::path& baseFolder,
                                                    const std::vector<fs::path>& allowed) const {
-    path = Trimmed(path);
+    path = Text::TrimBlanks(path);
     std::vector<fs::path> candidates;
     const bool rootedWithoutDrive =
         !path.empty() && IsSeparator(path[0]) && !(path.size() >= 2 && IsSeparator(path[1]));

@@ -1,5 +1,6 @@
 #include "platform/image/ImageMetadataReader.h"
 
+#include "platform/base/Text.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
 
@@ -22,27 +23,13 @@ std::string DecodeText(std::string_view raw) {
     return Utf8::IsValid(raw) ? std::string(raw) : Windows1252::ToUtf8(raw);
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string Trim(std::string text) {
-    std::size_t end = text.size();
-    while (end > 0 && IsSpace(text[end - 1]))
-        --end;
-    std::size_t start = 0;
-    while (start < end && IsSpace(text[start]))
-        ++start;
-    return text.substr(start, end - start);
-}
-
 // Text shown on pages keeps its line breaks and tabs but no other control characters.
 std::string CleanText(std::string_view raw) {
     std::string text = DecodeText(raw);
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
             c = ' ';
-    return Trim(std::move(text));
+    return std::string(Text::TrimSpaceTabAndLineEnds(text));
 }
 
 // A value of the EXIF text must stay on its line and hold no "name:<TAB>" of its own, so
@@ -58,7 +45,7 @@ std::string ExifLineValue(std::string_view raw) {
             --cut;
         text.resize(cut);
     }
-    return Trim(std::move(text));
+    return std::string(Text::TrimSpaceTabAndLineEnds(text));
 }
 
 bool IsBinaryType(Exiv2::TypeId type) {

@@ -1,24 +1,14 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/base/Text.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/WholeFile.h"
 #include "platform/base/Windows1252.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::string Fold(std::string_view text) {
     std::string folded(text);
@@ -73,14 +63,10 @@ IniFile IniFile::FromText(std::string_view bytes) {
 }
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> bytes = WholeFile::Read(path);
+    if (!bytes)
         return {};
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return {};
-    return FromText(content.str());
+    return FromText(*bytes);
 }
 
 void IniFile::Parse(std::string_view text) {
@@ -88,7 +74,7 @@ void IniFile::Parse(std::string_view text) {
     bool currentIsFirst = false;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
-        std::string_view line = Trim(text.substr(0, end));
+        std::string_view line = Text::TrimAny(text.substr(0, end), " \t\r\f\v");
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == ';')
             continue;
@@ -96,7 +82,8 @@ void IniFile::Parse(std::string_view text) {
             std::size_t close = line.rfind(']');
             if (close == std::string_view::npos || close == 0)
                 continue;
-            auto [it, added] = m_sections.try_emplace(Fold(Trim(line.substr(1, close - 1))));
+            auto [it, added] =
+                m_sections.try_emplace(Fold(Text::TrimAny(line.substr(1, close - 1), " \t\r\f\v")));
             current = &it->second;
             currentIsFirst = added; // a later section of the same name is never searched
             continue;
@@ -104,17 +91,18 @@ void IniFile::Parse(std::string_view text) {
         std::size_t equals = line.find('=');
         if (current == nullptr || !currentIsFirst || equals == std::string_view::npos)
             continue;
-        current->values.try_emplace(Fold(Trim(line.substr(0, equals))),
-                                    std::string(DropQuotes(Trim(line.substr(equals + 1)))));
+        current->values.try_emplace(
+            Fold(Text::TrimAny(line.substr(0, equals), " \t\r\f\v")),
+            std::string(DropQuotes(Text::TrimAny(line.substr(equals + 1), " \t\r\f\v"))));
     }
 }
 
 std::optional<std::string_view> IniFile::Find(std::string_view section,
                                               std::string_view key) const {
-    auto sectionIt = m_sections.find(Fold(Trim(section)));
+    auto sectionIt = m_sections.find(Fold(Text::TrimAny(section, " \t\r\f\v")));
     if (sectionIt == m_sections.end())
         return std::nullopt;
-    auto keyIt = sectionIt->second.values.find(Fold(Trim(key)));
+    auto keyIt = sectionIt->second.values.find(Fold(Text::TrimAny(key, " \t\r\f\v")));
     if (keyIt == sectionIt->second.values.end())
         return std::nullopt;
     return std::string_view(keyIt->second);

@@ -1,5 +1,7 @@
 #include "platform/script/ScriptVariant.h"
 
+#include "platform/base/Ascii.h"
+#include "platform/base/Text.h"
 #include "platform/script/IScriptObject.h"
 #include "platform/script/ScriptArray.h"
 #include "platform/script/ScriptError.h"
@@ -326,11 +328,7 @@ std::string Line(std::string_view text, int line) {
 }
 
 std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return out;
+    return Ascii::Lower(text);
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -406,14 +404,6 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool ParseRadix(std::string_view digits, int radix, double& value) {
     if (digits.empty() || digits.size() > 24)
         return false;
@@ -443,7 +433,7 @@ bool ParseRadix(std::string_view digits, int radix, double& value) {
 } // namespace
 
 bool ParseNumber(std::string_view text, double& value) {
-    text = Trim(text);
+    text = Text::TrimWhitespace(text);
     if (text.empty())
         return false;
     if (text.size() > 2 && text[0] == '&') {
@@ -563,7 +553,7 @@ int ExpandYear(const DateToken& t) {
 
 bool ParseDate(std::string_view text, double& oleDate) {
     std::vector<DateToken> tokens;
-    if (!Tokenize(Trim(text), tokens) || tokens.empty())
+    if (!Tokenize(Text::TrimWhitespace(text), tokens) || tokens.empty())
         return false;
     // Time: number ':' number [':' number] [AM|PM], or number AM|PM.
     bool hasTime = false;

@@ -2,6 +2,7 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/QVError.h"
+#include "platform/base/WholeFile.h"
 #include "platform/settings/SettingsFileFormat.h"
 
 #include <cerrno>
@@ -53,15 +54,13 @@ void SettingsStore::RefreshIfChanged() {
 }
 
 void SettingsStore::Load() {
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> content = WholeFile::Read(m_file);
+    if (!content) {
         KeepAside(std::strerror(errno));
         return;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
     try {
-        m_root = SettingsFileFormat::Read(content.str());
+        m_root = SettingsFileFormat::Read(*content);
     } catch (const SettingsFileFormat::ParseError& e) {
         KeepAside("line " + std::to_string(e.line) + ": " + e.what());
     }

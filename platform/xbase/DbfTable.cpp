@@ -1,5 +1,6 @@
 #include "platform/xbase/DbfTable.h"
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf8.h"
 #include "platform/xbase/LoadedFile.h"
 #include "platform/xbase/MemoFile.h"
@@ -27,14 +28,6 @@ int64_t Little64(const uint8_t* p) {
     for (int i = 7; i >= 0; --i)
         v = (v << 8) | p[i];
     return static_cast<int64_t>(v);
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return out;
 }
 
 bool KnownVersion(uint8_t version) {
@@ -103,10 +96,10 @@ std::string FindSibling(const std::string& path, const std::string& extension) {
     std::error_code ec;
     if (fs::exists(wanted, ec))
         return wanted.string();
-    std::string wantedName = Upper(wanted.filename().string());
+    std::string wantedName = Ascii::Upper(wanted.filename().string());
     fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (Upper(entry.path().filename().string()) == wantedName)
+        if (Ascii::Upper(entry.path().filename().string()) == wantedName)
             return entry.path().string();
     return {};
 }
@@ -156,7 +149,7 @@ std::shared_ptr<DbfTable> DbfTable::CreateWork(std::string name,
     uint32_t offset = 1;
     for (const FieldSpec& fieldSpec : fields) {
         DbfFieldInfo info;
-        info.Name = Upper(fieldSpec.Name);
+        info.Name = Ascii::Upper(fieldSpec.Name);
         info.Type = static_cast<char>(std::toupper(static_cast<unsigned char>(fieldSpec.Type)));
         info.Length = fieldSpec.Length;
         info.Decimals = fieldSpec.Decimals;
@@ -602,13 +595,13 @@ void DbfTable::SetDeleted(uint32_t recno, bool deleted) {
 }
 
 void DbfTable::DefineTag(TagDefinition tag) {
-    std::string key = Upper(tag.Name);
+    std::string key = Ascii::Upper(tag.Name);
     m_tags.erase(key);
     m_tagDefinitions[key] = std::move(tag);
 }
 
 bool DbfTable::HasTag(std::string_view name) const {
-    return m_tagDefinitions.count(Upper(name)) != 0;
+    return m_tagDefinitions.count(Ascii::Upper(name)) != 0;
 }
 
 std::vector<std::string> DbfTable::TagNames() const {
@@ -619,7 +612,7 @@ std::vector<std::string> DbfTable::TagNames() const {
 }
 
 TableIndex& DbfTable::Tag(std::string_view name) {
-    std::string key = Upper(name);
+    std::string key = Ascii::Upper(name);
     auto it = m_tags.find(key);
     if (it == m_tags.end()) {
         auto definition = m_tagDefinitions.find(key);

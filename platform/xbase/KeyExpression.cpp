@@ -1,5 +1,6 @@
 #include "platform/xbase/KeyExpression.h"
 
+#include "platform/base/Ascii.h"
 #include "platform/xbase/DbfTable.h"
 #include "platform/xbase/XBaseError.h"
 
@@ -61,13 +62,6 @@ namespace {
 
 using Node = KeyExpression::Node;
 using Op = Node::Op;
-
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // STR(n, width, decimals): right-aligned, rounded; asterisks when it does not fit.
 std::string FormatStr(double value, int width, int decimals) {
@@ -321,7 +315,7 @@ private:
             ++m_pos;
         if (start == m_pos)
             Fail("expected a name at position " + std::to_string(m_pos + 1));
-        return UpperAscii(m_text.substr(start, m_pos - start));
+        return Ascii::Upper(m_text.substr(start, m_pos - start));
     }
     std::unique_ptr<Node> FieldNode(int field) {
         const DbfFieldInfo& info = m_table.Fields()[static_cast<size_t>(field)];

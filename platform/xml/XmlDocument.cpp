@@ -2,6 +2,7 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/WholeFile.h"
 #include "platform/base/Windows1252.h"
 #include "platform/xml/XmlLibrary.h"
 
@@ -271,14 +272,11 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
 }
 
 XmlDocument XmlDocument::LoadFile(const std::filesystem::path& path, XmlLoadOptions options) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (in)
-        content << in.rdbuf();
-    if (!in || in.bad() || std::filesystem::is_directory(path))
+    const std::optional<std::string> content = WholeFile::Read(path);
+    if (!content || std::filesystem::is_directory(path))
         throw XmlParseError(ObjectNotFound, "The system cannot locate the object specified.\r\n", 0,
                             {});
-    return XmlDocument(Parse(content.str(), path.c_str(), options));
+    return XmlDocument(Parse(*content, path.c_str(), options));
 }
 
 XmlDocument XmlDocument::LoadText(std::string_view text, XmlLoadOptions options) {

@@ -1,6 +1,7 @@
 // The timeline chart's layout and HTML over hand-made entries, and the rows it takes from
 // timeline files (xBase tables made here).
 #include "charts/CTimeline.h"
+#include "foundation/Escape.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestText.h"
 #include "tmg/CTMGDate.h"
@@ -171,8 +172,9 @@ TEST(Timeline, TruncatedLabelsKeepTheirWholeTextInTheTip) {
 // Tips and captions are HTML text inside a single-quoted script string inside a
 // double-quoted attribute: quotes, backslashes, line breaks and "<" cannot end either.
 TEST(Timeline, TipsAreEscapedForTheScriptInTheAttribute) {
-    EXPECT_EQ(CTimeline::TipArgument("He said \"hi\" and 'bye' \\ <b>A&amp;B</b>\r\nnext"),
-              "He said \\'hi\\' and \\'bye\\' \\\\ \\x3Cb>A&amp;amp;B\\x3C/b>\\r\\nnext");
+    EXPECT_EQ(
+        Escape::ScriptArgumentInAttribute("He said \"hi\" and 'bye' \\ <b>A&amp;B</b>\r\nnext"),
+        "He said \\'hi\\' and \\'bye\\' \\\\ \\x3Cb>A&amp;amp;B\\x3C/b>\\r\\nnext");
     CTimeline timeline;
     timeline.AddLegendRow("Events", "red");
     timeline.AddTMGDateEntry(0, -1, Value(1850), Value(1870), "Battle", "It's \"big\"",

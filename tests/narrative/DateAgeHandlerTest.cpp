@@ -1,4 +1,5 @@
 #include "foundation/CStrings.h"
+#include "foundation/TextToolkit.h"
 #include "narrative/CTMGSVAge.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVDate.h"
@@ -90,7 +91,7 @@ TEST_F(DateHandlerTest, ValuesAndLeadInsByVariableAndDate) {
         const CTMGTag tag = TagOn(c.date);
         int16_t index = -1;
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == NarrativeText::AsciiUpper(c.variable))
+            if (names[i] == Ascii::Upper(c.variable))
                 index = static_cast<int16_t>(i);
         EXPECT_EQ(dates.GetValue(&tag, c.variable, index, c.conditional, false), c.value);
         EXPECT_EQ(dates.GetPrefix(), c.leadIn);

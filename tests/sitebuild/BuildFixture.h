@@ -130,6 +130,37 @@ protected:
     std::string log;
 };
 
+// One site built for all the tests of a suite, which only read what the build wrote: Suite
+// provides `static std::unique_ptr<BuildSite> Prepare()`, the site ready to open. Name the suite
+// in SHARED_SUITES of its test program, so that its tests run in one process and the build is
+// made once.
+template <typename Suite>
+class SharedBuiltSite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_site = Suite::Prepare();
+        s_outcome =
+            s_site->Open() ? s_site->Build().MakeSite(true, true) : CQVBuild::Outcome::NotStarted;
+        s_log = s_site->Log();
+    }
+    static void TearDownTestSuite() { s_site.reset(); }
+
+    BuildSite& site = *s_site;
+    const CQVBuild::Outcome& outcome = s_outcome;
+    const std::string& log = s_log;
+
+private:
+    static inline std::unique_ptr<BuildSite> s_site;
+    static inline CQVBuild::Outcome s_outcome = CQVBuild::Outcome::NotStarted;
+    static inline std::string s_log;
+};
+
+// The sample site on the family project as it is shipped, built once for its suite.
+class SampleSite : public SharedBuiltSite<SampleSite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() { return std::make_unique<BuildSite>(); }
+};
+
 // The end of the sample site's Home page item with its welcome text, which tests replace by
 // values and children of their own.
 inline const std::string HomeEnd =

@@ -1,5 +1,8 @@
 #include "tools/tmgfixture/TMGFixture.h"
 
+#include "platform/base/Ascii.h"
+#include "platform/base/Text.h"
+#include "platform/base/WholeFile.h"
 #include "tools/tmgfixture/TMGGenerator.h"
 #include "tools/tmgfixture/TMGSchema.h"
 #include "tools/tmgfixture/TestPicture.h"
@@ -17,32 +20,12 @@ namespace TMGFixture {
 
 namespace {
 
-std::string Trim(std::string_view text) {
-    size_t start = text.find_first_not_of(" \t\r");
-    if (start == std::string_view::npos)
-        return {};
-    size_t end = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(start, end - start + 1));
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Splits at unescaped bars and resolves the escapes of each cell.
 std::vector<std::string> SplitRow(std::string_view line) {
     std::vector<std::string> cells;
     std::string raw;
     auto finish = [&]() {
-        std::string trimmed = Trim(raw);
+        std::string trimmed = std::string(Text::TrimAny(raw, " \t\r"));
         std::string cell;
         for (size_t i = 0; i < trimmed.size(); ++i) {
             if (trimmed[i] != '\\' || i + 1 == trimmed.size()) {
@@ -99,12 +82,13 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
     };
     while (std::getline(lines, line)) {
         ++lineNumber;
-        std::string trimmed = Trim(line);
+        std::string trimmed = std::string(Text::TrimAny(line, " \t\r"));
         if (trimmed.empty() || trimmed[0] == '#')
             continue;
         std::vector<std::string> words = Words(trimmed);
         const std::string keyword = words[0];
-        std::string rest = Trim(std::string_view(trimmed).substr(keyword.size()));
+        std::string rest =
+            std::string(Text::TrimAny(std::string_view(trimmed).substr(keyword.size()), " \t\r"));
         if (keyword == "project" && words.size() == 2) {
             project.Name = words[1];
         } else if (keyword == "version" && words.size() == 2) {
@@ -117,10 +101,11 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
         } else if (keyword == "names" && words.size() == 2) {
             project.UpperCaseNames = words[1] == "upper";
         } else if (keyword == "pjc" && words.size() >= 3) {
-            project.PjcEntries.emplace_back(words[1], Trim(rest.substr(words[1].size())));
+            project.PjcEntries.emplace_back(
+                words[1], std::string(Text::TrimAny(rest.substr(words[1].size()), " \t\r")));
         } else if (keyword == "flag" && words.size() == 3) {
             project.PersonFlags.push_back(
-                {Upper(words[1]), 'C', static_cast<uint32_t>(std::stoul(words[2])), 0});
+                {Ascii::Upper(words[1]), 'C', static_cast<uint32_t>(std::stoul(words[2])), 0});
         } else if (keyword == "generate" &&
                    (words.size() == 3 || (words.size() == 4 && words[3] == "coordinates"))) {
             project.GeneratePeople = std::stoi(words[1]);
@@ -131,17 +116,18 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
         } else if (keyword == "tmgversion" && words.size() >= 2) {
             project.TmgVersionLine = rest;
         } else if (keyword == "layout" && words.size() >= 3) {
-            std::string suffix = Upper(words[1]);
+            std::string suffix = Ascii::Upper(words[1]);
             const auto& all = TMGSchema::Suffixes();
             if (std::find(all.begin(), all.end(), suffix) == all.end())
                 fail("unknown table " + words[1]);
-            project.Layouts[suffix] = Upper(Trim(rest.substr(words[1].size())));
+            project.Layouts[suffix] =
+                Ascii::Upper(std::string(Text::TrimAny(rest.substr(words[1].size()), " \t\r")));
         } else if (keyword == "omit-cdx" || keyword == "omit-table") {
             for (size_t i = 1; i < words.size(); ++i)
                 (keyword == "omit-cdx" ? project.OmitIndexFiles : project.OmitTables)
-                    .insert(Upper(words[i]));
+                    .insert(Ascii::Upper(words[i]));
         } else if (keyword == "table" && words.size() == 2) {
-            std::string suffix = Upper(words[1]);
+            std::string suffix = Ascii::Upper(words[1]);
             const auto& all = TMGSchema::Suffixes();
             if (std::find(all.begin(), all.end(), suffix) == all.end())
                 fail("unknown table " + words[1]);
@@ -151,7 +137,7 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
                 fail("columns before any table");
             table->Columns.clear();
             for (const std::string& column : SplitRow(rest))
-                table->Columns.push_back(Upper(column));
+                table->Columns.push_back(Ascii::Upper(column));
         } else {
             if (!table || table->Columns.empty())
                 fail("a row outside a table with columns: " + trimmed);
@@ -172,12 +158,10 @@ Project ParseDescription(std::string_view text, const std::string& sourceName) {
 }
 
 Project ReadDescription(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const std::optional<std::string> text = WholeFile::Read(path);
+    if (!text)
         throw QVError(-1, "cannot read " + path, "TMGFixture.ReadDescription");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseDescription(text.str(), path);
+    return ParseDescription(*text, path);
 }
 
 Project ReadDescription(const std::string& path, const std::vector<std::string>& overlayPaths) {
@@ -191,7 +175,7 @@ Project ReadDescription(const std::string& path, const std::vector<std::string>&
 std::string TableFileName(const Project& project, const std::string& suffix,
                           const std::string& extension) {
     std::string name = project.Name + "_" + suffix + extension;
-    return project.UpperCaseNames ? Upper(name) : Lower(name);
+    return project.UpperCaseNames ? Ascii::Upper(name) : Ascii::Lower(name);
 }
 
 std::string WriteProject(const Project& given, const std::string& folder) {
@@ -242,12 +226,12 @@ std::string WriteProject(const Project& given, const std::string& folder) {
                            picture.Width, picture.Height);
     if (!project.TmgVersionLine.empty()) {
         std::string tmgName = project.Name + "__.tmg";
-        WriteText(fs::path(folder) / (project.UpperCaseNames ? Upper(tmgName) : tmgName),
+        WriteText(fs::path(folder) / (project.UpperCaseNames ? Ascii::Upper(tmgName) : tmgName),
                   project.TmgVersionLine + "\r\n");
     }
     std::string pjcName = project.Name + "__.pjc";
     if (project.UpperCaseNames)
-        pjcName = Upper(pjcName);
+        pjcName = Ascii::Upper(pjcName);
     fs::path pjc = fs::path(folder) / pjcName;
     if (project.Version != "none") {
         std::string text = "[Stamp]\r\nPjcVersion=" + project.Version + "\r\n";

@@ -1,23 +1,17 @@
 #include "ui/model/AccessKeys.h"
 
+#include "foundation/TextToolkit.h"
+
 #include <cctype>
 
 namespace AccessKeys {
-
-namespace {
-
-char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-} // namespace
 
 char KeyOf(std::string_view caption) {
     for (std::size_t index = 0; index + 1 < caption.size(); ++index) {
         if (caption[index] != '&')
             continue;
         if (caption[index + 1] != '&')
-            return Lower(caption[index + 1]);
+            return Ascii::Lower(caption[index + 1]);
         ++index;
     }
     return 0;
@@ -41,8 +35,9 @@ std::string Assign(std::string_view text, std::set<char>& taken) {
             caption += "&&";
             continue;
         }
-        if (!assigned && std::isalnum(static_cast<unsigned char>(c)) && !taken.count(Lower(c))) {
-            taken.insert(Lower(c));
+        if (!assigned && std::isalnum(static_cast<unsigned char>(c)) &&
+            !taken.count(Ascii::Lower(c))) {
+            taken.insert(Ascii::Lower(c));
             caption += '&';
             assigned = true;
         }

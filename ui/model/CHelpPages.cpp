@@ -4,6 +4,7 @@
 #include "foundation/CStrings.h"
 #include "foundation/CTextFileSearch.h"
 #include "foundation/FindAndReplace.h"
+#include "foundation/TextToolkit.h"
 #include "platform/base/QVError.h"
 #include "platform/files/FileNameCase.h"
 
@@ -18,12 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string RemoveAll(std::string text, const std::string& part) {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
@@ -65,7 +60,7 @@ CHelpPages::~CHelpPages() {
 
 std::string CHelpPages::PageName(const std::string& text, bool isStyle) {
     std::string name;
-    const std::string lower = Lower(text);
+    const std::string lower = Ascii::Lower(text);
     if (isStyle || text == "Styles")
         name = "style" + text;
     else if (lower.find(" strings") != std::string::npos)
@@ -74,7 +69,7 @@ std::string CHelpPages::PageName(const std::string& text, bool isStyle) {
         name = "sec" + text;
     else
         name = text;
-    name = Lower(name);
+    name = Ascii::Lower(name);
     std::erase_if(name, [](char c) { return std::strchr("-: /\\", c) != nullptr; });
     return name + ".htm";
 }

@@ -1,5 +1,6 @@
 #include "ui/model/CQVUserStylesParser.h"
 
+#include "foundation/TextToolkit.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
@@ -12,13 +13,6 @@ namespace {
 constexpr std::string_view SelectorPrefix = "selector-";
 constexpr std::string_view ParametersPrefix = "parameters-";
 constexpr const char* CrLf = "\r\n";
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -74,14 +68,14 @@ CQVUserStylesParser::PasteResult CQVUserStylesParser::Paste(const std::string& s
                                                             const std::string& text,
                                                             const Store& store) const {
     PasteResult result;
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed = std::string(Text::TrimSpaceTabAndLineEnds(text));
     if (trimmed.empty())
         return result;
     std::vector<StylePair> pairs;
     StylePair current;
     std::string* part = nullptr;
     for (const std::string& raw : Lines(trimmed)) {
-        const std::string line = Trimmed(raw);
+        const std::string line = std::string(Text::TrimSpaceTabAndLineEnds(raw));
         if (line.empty())
             continue;
         if (line.starts_with(SelectorPrefix)) {
@@ -108,7 +102,8 @@ CQVUserStylesParser::PasteResult CQVUserStylesParser::Paste(const std::string& s
         if (!XmlDoc::ChildText(property, "n").starts_with(SelectorPrefix))
             continue;
         ++number;
-        if (Trimmed(XmlDoc::ChildText(property, "v")).empty() && open.size() < MaxPairs)
+        if (std::string(Text::TrimSpaceTabAndLineEnds(XmlDoc::ChildText(property, "v"))).empty() &&
+            open.size() < MaxPairs)
             open.push_back(number);
     }
     if (open.size() < pairs.size()) {

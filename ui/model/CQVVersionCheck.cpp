@@ -2,6 +2,7 @@
 
 #include "foundation/CFileChoice.h"
 #include "foundation/ProgramInfo.h"
+#include "foundation/TextToolkit.h"
 #include "platform/base/QVError.h"
 #include "platform/net/HttpGet.h"
 
@@ -14,14 +15,6 @@ constexpr const char* Source = "frmMain.mnuCheckVersion_Click";
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Blanks, tabs and line ends around a value.
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
 }
 
 std::string WithoutTrailingSlash(std::string address) {
@@ -44,7 +37,7 @@ CQVVersionCheck::CQVVersionCheck(std::string server, std::string newsletterSite)
 }
 
 std::string CQVVersionCheck::AcceptedServer(std::string address) {
-    address = WithoutTrailingSlash(Trimmed(address));
+    address = WithoutTrailingSlash(std::string(Text::TrimSpaceTabAndLineEnds(address)));
     // The reply decides what the user is told and which page opens: only a server whose
     // certificate is checked, or this machine, may give it.
     // No user part: "http://localhost:80@elsewhere" is a request to elsewhere.
@@ -70,7 +63,8 @@ std::string CQVVersionCheck::Url() const {
 CQVVersionCheck::Reply CQVVersionCheck::ParseReply(const std::string& text) {
     Reply reply;
     const std::size_t separator = text.find("||");
-    const std::string status = Trimmed(text.substr(0, separator));
+    const std::string status =
+        std::string(Text::TrimSpaceTabAndLineEnds(text.substr(0, separator)));
     if (separator != std::string::npos)
         reply.Message = text.substr(separator + 2);
     const char* first = status.data();

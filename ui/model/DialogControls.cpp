@@ -1,5 +1,6 @@
 #include "ui/model/DialogControls.h"
 
+#include "foundation/TextToolkit.h"
 #include "foundation/XML_Utilities.h"
 #include "platform/base/Utf8.h"
 
@@ -11,12 +12,6 @@ using namespace XML_Utilities;
 namespace DialogControls {
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The selection is set again on the new text, as the box would clamp it.
 TextState Replaced(const TextState& box, std::string text, int32_t selStart) {
@@ -31,9 +26,9 @@ int32_t CheckBoxValue(const std::string& stored) {
 }
 
 int32_t FindExact(const std::vector<std::string>& entries, const std::string& text) {
-    const std::string wanted = Lower(text);
+    const std::string wanted = Ascii::Lower(text);
     for (std::size_t index = 0; index < entries.size(); ++index)
-        if (Lower(entries[index]) == wanted)
+        if (Ascii::Lower(entries[index]) == wanted)
             return static_cast<int32_t>(index);
     return -1;
 }
@@ -43,7 +38,7 @@ bool SavesMode(const std::string& mode) {
 }
 
 bool SavesEntries(const std::string& mode) {
-    return Lower(mode) == "selected";
+    return Ascii::Lower(mode) == "selected";
 }
 
 int32_t FlagLabelIndex(const std::vector<std::string>& labels, const std::string& label) {
@@ -78,7 +73,7 @@ std::optional<TextState> ForceUpperCase(const TextState& box) {
 
 std::optional<TextState> ForceIdentifier(const TextState& box) {
     std::string text;
-    for (char c : Lower(box.Text))
+    for (char c : Ascii::Lower(box.Text))
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')
             text += c;
     if (text == box.Text)

@@ -1,23 +1,14 @@
 #include "ui/model/UserDataFolderChoice.h"
 
+#include "foundation/TextToolkit.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace UserDataFolderChoice {
 
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
-} // namespace
-
 std::string StartText(const std::string& current) {
-    const std::string folder = Trimmed(current);
+    const std::string folder = std::string(Text::TrimBlanksAndTabs(current));
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder, error))
         return {};

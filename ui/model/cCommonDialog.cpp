@@ -221,7 +221,7 @@ std::string cCommonDialog::NameFilter(const CommonDialogFilter& filter) {
         if (wildcard == "*.*")
             wildcard = "*";
         for (bool upper : {false, true}) {
-            std::string cased = upper ? SdfText::UpperAscii(wildcard) : Ascii::Lower(wildcard);
+            std::string cased = upper ? Ascii::Upper(wildcard) : Ascii::Lower(wildcard);
             if (!cased.empty() &&
                 std::find(wildcards.begin(), wildcards.end(), cased) == wildcards.end())
                 wildcards.push_back(std::move(cased));

@@ -1,5 +1,6 @@
 #include "ui/window/frmSetFolder.h"
 
+#include "foundation/TextToolkit.h"
 #include "ui/controls/modBrowseForFolder.h"
 
 #include <QDesktopServices>
@@ -10,17 +11,6 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
-} // namespace
 
 frmSetFolder::frmSetFolder(QWidget* owner, std::filesystem::path programFolder)
     : QDialog(owner), m_programFolder(std::move(programFolder)),
@@ -84,7 +74,7 @@ void frmSetFolder::SetFolderPath(const std::string& path) {
 }
 
 void frmSetFolder::BrowseForFolder() {
-    std::string start = Trimmed(FolderPath());
+    std::string start = std::string(Text::TrimBlanksAndTabs(FolderPath()));
     if (start.empty())
         start = m_programFolder.root_path().string();
     if (std::optional<std::string> folder = m_browser("Choose " + DialogCaption(), start))

@@ -1,5 +1,6 @@
 #include "ui/dialogs/model/CCustomIndexDialogModel.h"
 
+#include "foundation/TextToolkit.h"
 #include "ui/dialogs/model/CFlagFilterLists.h"
 
 #include <algorithm>
@@ -25,12 +26,6 @@ std::optional<int32_t> Number(const std::string& text) {
         !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
         return std::nullopt;
     return std::stoi(text);
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 const char* CheckText(bool checked) {
@@ -113,7 +108,7 @@ void CCustomIndexDialogModel::LoadFlagGroup(XmlNode item) {
     m_index.LinkUrl = Text(item, "link-url");
     m_index.LinkText = Text(item, "link-text");
     m_index.NonPrimary = Text(item, "non-primary", "0") != "0";
-    m_index.TargetTop = Lower(Text(item, "target")) == "_top";
+    m_index.TargetTop = Ascii::Lower(Text(item, "target")) == "_top";
 }
 
 // A "since" that is no date "mm/dd/yyyy" gives the zero date, 30 December 1899, whose year

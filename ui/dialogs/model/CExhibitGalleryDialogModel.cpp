@@ -1,16 +1,11 @@
 #include "ui/dialogs/model/CExhibitGalleryDialogModel.h"
 
+#include "foundation/TextToolkit.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    const auto first = std::find_if_not(text.begin(), text.end(), blank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
 
 // A whole number above 0 (the box keeps at most seven digits).
 bool IsPageCount(const std::string& text) {
@@ -108,7 +103,7 @@ void CExhibitGalleryDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "url", Frame().Url);
     AddElement(item, "menu", Frame().Menu);
     AddElement(item, "image", Frame().Image);
-    if (!Trimmed(gallery.PerPage).empty())
+    if (!std::string(Text::TrimWhitespace(gallery.PerPage)).empty())
         AddElement(item, "per-page", gallery.PerPage);
     AddElement(item, "box-width", gallery.BoxWidth);
     AddElement(item, "box-height", gallery.BoxHeight);
@@ -135,7 +130,7 @@ void CExhibitGalleryDialogModel::SaveFilter(XmlNode item) const {
         if (FlagChosen()) {
             AddElement(item, "flag-label", gallery.FlagLabel);
             AddElement(item, "flag-include", gallery.FlagInclude);
-            AddElement(item, "flag-values", Trimmed(gallery.FlagValues));
+            AddElement(item, "flag-values", std::string(Text::TrimWhitespace(gallery.FlagValues)));
         }
         break;
     case FilterFrame::Event:

@@ -1,5 +1,6 @@
 #include "ui/dialogs/model/CFlagEventDialogModel.h"
 
+#include "foundation/TextToolkit.h"
 #include "narrative/CDateParser.h"
 #include "tmg/CTMGDate.h"
 #include "ui/model/DialogControls.h"
@@ -10,19 +11,6 @@
 namespace {
 
 constexpr const char* DateElements[] = {"date", "sort-date"};
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 } // namespace
 
@@ -45,7 +33,7 @@ std::string CFlagEventDialogModel::Missing() const {
 }
 
 void CFlagEventDialogModel::SetFlagValues(const std::string& typed) {
-    m_event.FlagValues = Upper(typed);
+    m_event.FlagValues = Ascii::Upper(typed);
 }
 
 void CFlagEventDialogModel::SetDateText(DateBox box, const std::string& typed) {
@@ -93,7 +81,8 @@ void CFlagEventDialogModel::SaveItem(XmlNode item) const {
     if (FlagChosen()) {
         AddElement(item, "flag-label", m_event.FlagLabel);
         AddElement(item, "flag-include", std::to_string(m_event.FlagInclude));
-        AddElement(item, "flag-values", Trimmed(m_event.FlagValues));
+        AddElement(item, "flag-values",
+                   std::string(Text::TrimSpaceTabAndLineEnds(m_event.FlagValues)));
     }
     AddElement(item, "label", m_event.Label);
     AddElement(item, "role", m_event.Role);

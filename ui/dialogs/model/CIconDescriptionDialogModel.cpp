@@ -1,29 +1,11 @@
 #include "ui/dialogs/model/CIconDescriptionDialogModel.h"
 
+#include "foundation/TextToolkit.h"
 #include "items/CQVUIconDescription.h"
 
 #include <cctype>
 #include <fstream>
 #include <sstream>
-
-namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void ReplaceAll(std::string& text, const std::string& field, const std::string& value) {
-    for (std::size_t at = text.find(field); at != std::string::npos;
-         at = text.find(field, at + value.size()))
-        text.replace(at, field.size(), value);
-}
-
-} // namespace
 
 CIconDescriptionDialogModel::CIconDescriptionDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_types(SplitChoices(TypeChoices)),
@@ -63,13 +45,13 @@ std::string CIconDescriptionDialogModel::Missing() const {
 }
 
 std::string CIconDescriptionDialogModel::ButtonPreviewHtml(const std::string& background) const {
-    std::string page = ReadFile(Context().ProgramFolder / PreviewTemplate);
+    std::string page = WholeFile::ReadOrEmpty(Context().ProgramFolder / PreviewTemplate);
     if (page.empty())
         return {};
-    ReplaceAll(page, "<%=background-color%>", "#" + background);
-    ReplaceAll(page, "<%=ButtonHtml%>",
-               "<button class=\"" + CQVUIconDescription::GetButtonClass(m_icon.Button) +
-                   "\"></button>");
+    page = Text::ReplaceAll(page, "<%=background-color%>", "#" + background);
+    page = Text::ReplaceAll(
+        page, "<%=ButtonHtml%>",
+        "<button class=\"" + CQVUIconDescription::GetButtonClass(m_icon.Button) + "\"></button>");
     return page;
 }
 

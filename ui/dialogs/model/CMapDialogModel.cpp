@@ -3,6 +3,7 @@
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/CTextLines.h"
+#include "foundation/TextToolkit.h"
 #include "media/CQVMapGoogle.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/AtomicFile.h"
@@ -16,14 +17,6 @@
 #include <system_error>
 
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 std::optional<int32_t> WholeNumber(std::string_view text) {
     int32_t value = 0;
@@ -46,11 +39,11 @@ std::string PixelSize(const std::string& text) {
 }
 
 std::string ReadUtf8(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::optional<std::string> bytes = WholeFile::Read(path);
+    if (!bytes)
         Fail(std::make_error_code(std::errc::no_such_file_or_directory),
              " reading " + path.string(), "GetFileContents");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::move(*bytes);
 }
 
 } // namespace
@@ -106,7 +99,8 @@ void CMapDialogModel::LoadItem(XmlNode item) {
     LoadChoice(item, "clear", ClearList(), m_map.Clear);
     LoadChoice(item, "map-service", m_services, m_map.Service);
     LoadChoice(item, "map-style", m_styles, m_map.Style);
-    if (const std::optional<int32_t> zoom = WholeNumber(Trimmed(Text(item, "zoom"))))
+    if (const std::optional<int32_t> zoom =
+            WholeNumber(std::string(Text::TrimBlanksAndTabs(Text(item, "zoom")))))
         m_map.Zoom = std::clamp(*zoom, MinZoom, MaxZoom);
     m_point = CQVMapPoint();
     if (m_point.ReadFrom(item))
@@ -158,9 +152,11 @@ std::optional<CMapDialogModel::MapDetails> CMapDialogModel::ParseMapDetails(std:
     while (!lines.AtEnd()) {
         const std::string line = lines.ReadLine();
         const std::size_t colon = line.find(':');
-        const std::string name = Trimmed(line.substr(0, colon));
+        const std::string name = std::string(Text::TrimBlanksAndTabs(line.substr(0, colon)));
         const std::string value =
-            colon == std::string::npos ? std::string() : Trimmed(line.substr(colon + 1));
+            colon == std::string::npos
+                ? std::string()
+                : std::string(Text::TrimBlanksAndTabs(line.substr(colon + 1)));
         settings = settings && (name == "Center" || name == "Type" || name == "Zoom");
         if (!settings) {
             details.Script += line + "\r\n";

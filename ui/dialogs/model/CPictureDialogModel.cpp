@@ -1,17 +1,9 @@
 #include "ui/dialogs/model/CPictureDialogModel.h"
 
+#include "foundation/TextToolkit.h"
+
 #include <algorithm>
 #include <cctype>
-
-namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
 
 CPictureDialogModel::CPictureDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_images(ImageChoices()),
@@ -50,7 +42,7 @@ void CPictureDialogModel::LoadItem(XmlNode item) {
     picture.ThumbWidth = CrLf(Text(item, "thumb-width", size));
     picture.ThumbHeight = CrLf(Text(item, "thumb-height", size));
     picture.ThumbOption = ChoiceValue(m_thumbOptions, Text(item, "thumb-option", "None"));
-    picture.TargetTop = Lower(Text(item, "target")) == "_top";
+    picture.TargetTop = Ascii::Lower(Text(item, "target")) == "_top";
 }
 
 void CPictureDialogModel::SaveItem(XmlNode item) const {
@@ -91,7 +83,7 @@ bool CPictureDialogModel::HrefEnabled() const {
 
 // A graphic the folders do not hold now is kept by its name, so OK does not lose it.
 void CPictureDialogModel::SelectImage(const std::string& name) {
-    if (name.empty() || Lower(name) == "none") {
+    if (name.empty() || Ascii::Lower(name) == "none") {
         m_picture.Image.clear();
         return;
     }
@@ -122,10 +114,10 @@ CPictureDialogModel::ImportImageFile(const std::filesystem::path& file) {
     const std::filesystem::path input = Context().InputFolder ? Context().InputFolder() : "";
     if (input.empty())
         return {};
-    const std::string folder = Lower(input.lexically_normal().string());
+    const std::string folder = Ascii::Lower(input.lexically_normal().string());
     const std::string chosen = file.lexically_normal().string();
     const std::string prefix = folder.back() == '/' ? folder : folder + "/";
-    if (Lower(chosen).rfind(prefix, 0) == 0) {
+    if (Ascii::Lower(chosen).rfind(prefix, 0) == 0) {
         const std::filesystem::path below = std::filesystem::path(chosen.substr(prefix.size()));
         std::string name = below.parent_path().string();
         std::replace(name.begin(), name.end(), '/', '\\');

@@ -1,18 +1,9 @@
 #include "ui/dialogs/model/CSlideShowDialogModel.h"
 
+#include "foundation/TextToolkit.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <cctype>
-
-namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
 
 CSlideShowDialogModel::CSlideShowDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_folders{NoFolder}, m_alignments(SplitChoices(AlignmentChoices)),
@@ -34,7 +25,7 @@ CSlideShowDialogModel::CSlideShowDialogModel(const ItemDialogContext& context)
     ChooseEffect("none");
     if (context.InputSubFolders)
         for (std::string& name : context.InputSubFolders())
-            if (Lower(name) != "include")
+            if (Ascii::Lower(name) != "include")
                 m_folders.push_back(std::move(name));
 }
 
@@ -128,9 +119,9 @@ std::string CSlideShowDialogModel::Missing() const {
 }
 
 bool CSlideShowDialogModel::ThumbSizesEnabled() const {
-    return Lower(m_show.ThumbsPosition) != "none";
+    return Ascii::Lower(m_show.ThumbsPosition) != "none";
 }
 
 bool CSlideShowDialogModel::PauseEnabled() const {
-    return Lower(m_show.ControlsPosition) == "none";
+    return Ascii::Lower(m_show.ControlsPosition) == "none";
 }

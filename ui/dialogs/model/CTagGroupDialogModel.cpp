@@ -1,5 +1,6 @@
 #include "ui/dialogs/model/CTagGroupDialogModel.h"
 
+#include "foundation/TextToolkit.h"
 #include "narrative/CQVTagGroup.h"
 #include "ui/model/DialogControls.h"
 
@@ -9,19 +10,6 @@
 namespace {
 
 constexpr const char* ListExtraContents[] = {"Use sentence", "Date, Place and Memo"};
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 const char* Flag(bool on) {
     return on ? "1" : "0";
@@ -51,7 +39,7 @@ CTagGroupDialogModel::CTagGroupDialogModel(const ItemDialogContext& context)
 }
 
 void CTagGroupDialogModel::SetFlagValues(const std::string& typed) {
-    m_group.FlagValues = Upper(typed);
+    m_group.FlagValues = Ascii::Upper(typed);
 }
 
 bool CTagGroupDialogModel::TagTypeSelected(const std::string& name) const {
@@ -236,7 +224,7 @@ void CTagGroupDialogModel::SaveGeneral(XmlNode item) const {
         AddElement(item, "clear", g.Clear);
     AddElement(item, "width", g.Width);
     AddElement(item, "height", g.Height);
-    if (!Trimmed(g.Class).empty())
+    if (!std::string(Text::TrimSpaceTabAndLineEnds(g.Class)).empty())
         AddElement(item, "class", g.Class);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/dialogs/model/CTimelineDialogModel.h"
 
+#include "foundation/TextToolkit.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -17,13 +19,6 @@ constexpr EntryField EntryFields[] = {
     {"entry-type", &TimelineEntry::EntryType}, {"text", &TimelineEntry::Text},
     {"start-year", &TimelineEntry::StartYear}, {"end-year", &TimelineEntry::EndYear},
 };
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 } // namespace
 
@@ -118,7 +113,7 @@ std::string CTimelineDialogModel::Missing() const {
         return "Enter a file name for the page.";
     if (m_entries.empty())
         return "Add an entry to the timeline.";
-    const std::string height = Trimmed(m_chart.BoxHeight);
+    const std::string height = std::string(Text::TrimSpaceTabAndLineEnds(m_chart.BoxHeight));
     if (height.empty() || height.size() > 9 ||
         !std::all_of(height.begin(), height.end(),
                      [](unsigned char c) { return std::isdigit(c); }) ||

@@ -1,5 +1,6 @@
 #include "ui/dialogs/model/CWebFontDialogModel.h"
 
+#include "foundation/TextToolkit.h"
 #include "items/CQVWebFont.h"
 #include "platform/xml/XmlDocument.h"
 #include "templating/CScriptPage.h"
@@ -9,25 +10,6 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
-
-namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void ReplaceAll(std::string& text, const std::string& field, const std::string& value) {
-    for (std::size_t at = text.find(field); at != std::string::npos;
-         at = text.find(field, at + value.size()))
-        text.replace(at, field.size(), value);
-}
-
-} // namespace
 
 CWebFontDialogModel::CWebFontDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_alternates(SplitChoices(AlternateChoices)),
@@ -148,7 +130,7 @@ std::string CWebFontDialogModel::StyleParameters(const std::string& variantCode)
 std::string CWebFontDialogModel::PreviewHtml() const {
     if (m_font.Family.empty())
         return {};
-    std::string page = ReadFile(Context().ProgramFolder / PreviewTemplate);
+    std::string page = WholeFile::ReadOrEmpty(Context().ProgramFolder / PreviewTemplate);
     if (page.empty())
         return {};
     XmlDocument values = XmlDocument::LoadText("<item t=\"Web Font\"/>");
@@ -156,10 +138,11 @@ std::string CWebFontDialogModel::PreviewHtml() const {
     CScriptPage preview(std::make_shared<PageServices>());
     CQVWebFont::AddToPage(values.Root(), preview);
     const VariantBox* variant = FirstChecked();
-    ReplaceAll(page, "<%=WebFontCss%>", preview.WebFontCSS());
-    ReplaceAll(page, "<%=FontCode%>", m_font.Code);
-    ReplaceAll(page, "<%=FontName%>", m_font.Family);
-    ReplaceAll(page, "<%=StyleParameters%>", StyleParameters(variant ? variant->Code : ""));
+    page = Text::ReplaceAll(page, "<%=WebFontCss%>", preview.WebFontCSS());
+    page = Text::ReplaceAll(page, "<%=FontCode%>", m_font.Code);
+    page = Text::ReplaceAll(page, "<%=FontName%>", m_font.Family);
+    page = Text::ReplaceAll(page, "<%=StyleParameters%>",
+                            StyleParameters(variant ? variant->Code : ""));
     return page;
 }
 

@@ -1,5 +1,5 @@
+#include "tests/pages/PersonEntrySchema.h"
 #include "tests/sitebuild/BuildFixture.h"
-#include "tests/sitebuild/PersonEntrySchema.h"
 
 #include "pages/CQVPersonEntryWriter.h"
 #include "pages/CQVPersonPageLinks.h"
@@ -201,8 +201,7 @@ TEST(PersonEntryXml, AttributesAreEscaped) {
 // The sample site on the family project: person pages in group folders, ten people a page.
 class PersonPagesSite : public BuiltSiteTest {};
 
-TEST_F(PersonPagesSite, WritesWellFormedPagesWithWorkingLinks) {
-    Build();
+TEST_F(SampleSite, WritesWellFormedPersonPagesWithWorkingLinks) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
     EXPECT_EQ(site.Build().LogErrors(), 0) << log;
     const std::vector<fs::path> pages = PersonPageFiles(site.Output());

@@ -1,7 +1,7 @@
 // DNA and multiple-relationship charts in whole site builds over the Rask Y-DNA study
 // (tests/fixtures/dna.tmgdesc): which lines are drawn, how shared ancestors merge, and what a
 // member or progenitor that cannot be charted leaves in the log.
-#include "tests/sitebuild/ChartsSiteFixture.h"
+#include "tests/charts/ChartsSiteFixture.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

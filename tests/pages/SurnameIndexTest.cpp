@@ -2,7 +2,7 @@
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVSurnameIndex.h"
 #include "pages/CQVSurnameIndexPage.h"
-#include "tests/sitebuild/NameProjectText.h"
+#include "tests/pages/NameProjectText.h"
 #include "tests/support/IdentityCollation.h"
 #include "tests/tmg/TestProject.h"
 #include "tmg/CTMGNameLoader.h"

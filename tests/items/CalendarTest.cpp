@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,25 +191,52 @@ std::string VariedFamily() {
                    "59 | 3 | 29 | 5 | 119100202030000000000 | 119100202030000000000 | 1 | 1 | \n");
 }
 
-class CalendarVariedSite : public ::testing::Test {
-protected:
-    // The data objects of a page of calendars built over the varied project.
-    std::vector<std::string> BuildCalendars(const std::string& items,
-                                            const std::string& primaryTagsOnly = "0") {
-        site.EditSdf(
-            {{PageMarker, Page("calendar", items) + PageMarker},
-             {SampleCalendar, SampleCalendarOff},
-             {Setting("Primary Tags Only", "0"), Setting("Primary Tags Only", primaryTagsOnly)}});
-        EXPECT_TRUE(site.Open()) << site.Out();
-        EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
-        return CalendarData(ReadText(site.Output() / "calendar.htm"));
+// The calendars of the tests below, each test's on a page of its own (urls of different lengths
+// give different page ids), built once over the varied project.
+const std::map<std::string, std::string>& VariedCalendarPages() {
+    static const std::map<std::string, std::string> pages = {
+        {"esc", Calendar("<date-format>Aaaa d Mmm yyy</date-format>", Types("Burial</v><v>Birth"))},
+        {"names", Calendar("", Types("Birth")) +
+                      Calendar("<name-option>full name</name-option>", Types("Birth")) +
+                      Calendar("<name-option>Full Name</name-option>", Types("Birth"))},
+        {"flag", Calendar("", Types("Marriage", "<flag-label>Emigrant</flag-label>"
+                                                "<flag-include>0</flag-include><flag-values>Y"
+                                                "</flag-values>"))},
+        {"primary", Calendar("", Types("Marriage")) +
+                        Calendar("", Types("Marriage", "<primary-only>1</primary-only>"))},
+    };
+    return pages;
+}
+
+// The site file edits that put the pages of calendars in place of the sample calendar page.
+std::map<std::string, std::string> CalendarPages(const std::string& pages,
+                                                 const std::string& primaryTagsOnly) {
+    return {{PageMarker, pages + PageMarker},
+            {SampleCalendar, SampleCalendarOff},
+            {Setting("Primary Tags Only", "0"), Setting("Primary Tags Only", primaryTagsOnly)}};
+}
+
+class CalendarVariedSite : public SharedBuiltSite<CalendarVariedSite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        auto site = std::make_unique<BuildSite>("proj\\family__.pjc", "1", VariedFamily());
+        std::string pages;
+        for (const auto& [url, calendars] : VariedCalendarPages())
+            pages += Page(url, calendars);
+        site->EditSdf(CalendarPages(pages, "0"));
+        return site;
     }
-    BuildSite site{"proj\\family__.pjc", "1", VariedFamily()};
+
+protected:
+    // The data objects of the calendars on the page of that url.
+    std::vector<std::string> Calendars(const std::string& url) const {
+        EXPECT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+        return CalendarData(ReadText(site.Output() / (url + ".htm")));
+    }
 };
 
 TEST_F(CalendarVariedSite, NamesAndNotesAreEscapedAndDatesNotExactAreFormatted) {
-    const std::vector<std::string> data = BuildCalendars(
-        Calendar("<date-format>Aaaa d Mmm yyy</date-format>", Types("Burial</v><v>Birth")));
+    const std::vector<std::string> data = Calendars("esc");
     ASSERT_EQ(data.size(), 1u);
     const std::string& events = data[0];
     // The burial known to the month has day 0 and the formatted date in its note.
@@ -220,10 +249,7 @@ TEST_F(CalendarVariedSite, NamesAndNotesAreEscapedAndDatesNotExactAreFormatted) 
 }
 
 TEST_F(CalendarVariedSite, MiddleNamesAreInitialsUnlessFullNamesAreAsked) {
-    const std::vector<std::string> data =
-        BuildCalendars(Calendar("", Types("Birth")) +
-                       Calendar("<name-option>full name</name-option>", Types("Birth")) +
-                       Calendar("<name-option>Full Name</name-option>", Types("Birth")));
+    const std::vector<std::string> data = Calendars("names");
     ASSERT_EQ(data.size(), 3u);
     EXPECT_EQ(data[0].find("Karl Johan Gustav"), std::string::npos) << data[0];
     EXPECT_NE(data[0].find("\"Karl J"), std::string::npos) << data[0];
@@ -234,9 +260,7 @@ TEST_F(CalendarVariedSite, MiddleNamesAreInitialsUnlessFullNamesAreAsked) {
 // The flag test of an entry: a principal whose record cannot be read does not pass it, so the
 // marriage of the deleted person and Erik, who fails the test, is not shown.
 TEST_F(CalendarVariedSite, PrincipalThatCannotBeLoadedFailsTheFlagTest) {
-    const std::vector<std::string> data = BuildCalendars(Calendar(
-        "", Types("Marriage", "<flag-label>Emigrant</flag-label>"
-                              "<flag-include>0</flag-include><flag-values>Y</flag-values>")));
+    const std::vector<std::string> data = Calendars("flag");
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].find("\"m\":2,\"d\":2"), std::string::npos) << data[0];
     // Marriages of people who pass are shown.
@@ -245,16 +269,19 @@ TEST_F(CalendarVariedSite, PrincipalThatCannotBeLoadedFailsTheFlagTest) {
 
 TEST_F(CalendarVariedSite, PrimaryOnlyFromTheEntryOrTheSite) {
     const std::string marriage1877 = "\"n\":\"married 1877\"";
-    std::vector<std::string> data =
-        BuildCalendars(Calendar("", Types("Marriage")) +
-                       Calendar("", Types("Marriage", "<primary-only>1</primary-only>")));
+    const std::vector<std::string> data = Calendars("primary");
     ASSERT_EQ(data.size(), 2u);
     EXPECT_NE(data[0].find(marriage1877), std::string::npos) << data[0];
     EXPECT_EQ(data[1].find(marriage1877), std::string::npos) << data[1];
 }
 
-TEST_F(CalendarVariedSite, SiteOptionMakesEveryEntryPrimaryOnly) {
-    const std::vector<std::string> data = BuildCalendars(Calendar("", Types("Marriage")), "1");
+// The site's option, which needs a build of its own.
+TEST(CalendarPrimaryTagsSite, SiteOptionMakesEveryEntryPrimaryOnly) {
+    BuildSite site{"proj\\family__.pjc", "1", VariedFamily()};
+    site.EditSdf(CalendarPages(Page("calendar", Calendar("", Types("Marriage"))), "1"));
+    ASSERT_TRUE(site.Open()) << site.Out();
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+    const std::vector<std::string> data = CalendarData(ReadText(site.Output() / "calendar.htm"));
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].find("\"n\":\"married 1877\""), std::string::npos) << data[0];
     EXPECT_NE(data[0].find("\"n\":\"married 1904\""), std::string::npos) << data[0];

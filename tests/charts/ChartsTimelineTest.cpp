@@ -1,6 +1,6 @@
 // Timeline charts in whole site builds: a person's lifespan and his events against the scale
 // of years, the tooltip scripts the page loads, and charts that have nothing to draw.
-#include "tests/sitebuild/ChartsSiteFixture.h"
+#include "tests/charts/ChartsSiteFixture.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

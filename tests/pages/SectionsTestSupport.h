@@ -5,7 +5,7 @@
 #include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
-#include "tests/sitebuild/PersonEntrySchema.h"
+#include "tests/pages/PersonEntrySchema.h"
 #include "tests/support/ScratchFolder.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -106,7 +106,7 @@ public:
     }
 };
 
-// Checks one page of person-entry XML against tests/sitebuild/person-entry.rng.
+// Checks one page of person-entry XML against tests/pages/person-entry.rng.
 inline void ExpectValidPersonEntry(const std::string& xml) {
     const PersonEntrySchema rng;
     xmlRelaxNGPtr schema = rng.Schema();

@@ -1,5 +1,5 @@
+#include "tests/pages/PersonEntrySchema.h"
 #include "tests/sitebuild/BuildFixture.h"
-#include "tests/sitebuild/PersonEntrySchema.h"
 
 #include "pages/CQVTagGroupWriter.h"
 #include "tmg/CTMGTag.h"

@@ -49,7 +49,7 @@ std::string Block(const std::string& page, const std::string& cls) {
     return page.substr(start, page.find(end, start) + end.size() - start);
 }
 
-class ListOfPeople : public BuiltSiteTest {
+class ListOfPeopleSite : public BuiltSiteTest {
 protected:
     // Builds the sample site with the lists on its Home page; returns the page's content.
     std::string BuildHome(const std::string& lists) {
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(ListOfPeople, EmigrantsByNameWithPersonFieldEventAndSpacerColumns) {
+TEST_F(ListOfPeopleSite, EmigrantsByNameWithPersonFieldEventAndSpacerColumns) {
     // The flag keeps Erik (5), Hanna (9) and Olof (14); by name Holm comes before Öberg. The
     // list's own date format is used in the list only: the person pages, written after it,
     // have the site's dates again.
@@ -81,7 +81,7 @@ TEST_F(ListOfPeople, EmigrantsByNameWithPersonFieldEventAndSpacerColumns) {
 }
 
 // Cases of one build: each list has its own class and is checked on its own.
-TEST_F(ListOfPeople, MarkupCases) {
+TEST_F(ListOfPeopleSite, MarkupCases) {
     struct Case {
         std::string cls, values, columns;
         std::vector<std::string> present, absent;
@@ -196,7 +196,7 @@ TEST_F(ListOfPeople, MarkupCases) {
     }
 }
 
-TEST_F(ListOfPeople, AFailingListIsLoggedPlacesNothingAndPutsTheSettingsBack) {
+TEST_F(ListOfPeopleSite, AFailingListIsLoggedPlacesNothingAndPutsTheSettingsBack) {
     // Each list fails after it set its date format; the person pages, written after the
     // custom pages, still have the site's dates.
     struct Case {

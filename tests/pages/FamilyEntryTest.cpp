@@ -9,7 +9,7 @@
 #include "pages/CQVNamesAndParents.h"
 #include "pages/CQVSiteSearch.h"
 #include "platform/base/QVError.h"
-#include "tests/sitebuild/FakeEntryEvents.h"
+#include "tests/pages/FakeEntryEvents.h"
 #include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
@@ -28,6 +28,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -569,7 +570,19 @@ TEST(FamilyExplorer, ConsecutiveSubjectsDoNotShareRelatives) {
 
 // ---- whole builds
 
-class FamilySite : public ::testing::Test {
+// The family site, built once for the suite.
+class FamilySite : public SharedBuiltSite<FamilySite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        auto site = std::make_unique<BuildSite>("proj2\\family__.pjc");
+        TMGFixture::WriteProject(TMGFixture::ParseDescription(FamilyDescription(), "family"),
+                                 (site->Folder() / "proj2").string());
+        return site;
+    }
+};
+
+// The family site built by each test with its edits.
+class FamilySiteEdited : public ::testing::Test {
 protected:
     void Build(const std::map<std::string, std::string>& edits = {}) {
         TMGFixture::WriteProject(TMGFixture::ParseDescription(FamilyDescription(), "family"),
@@ -585,7 +598,6 @@ protected:
 };
 
 TEST_F(FamilySite, FamilyExplorerNamesAreEscapedForTheScriptBlock) {
-    Build();
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
     const std::string page = ReadText(site.Output() / "g0" / "p3.htm");
     const size_t start = page.find("var famexp_data = new QVSearchData();");
@@ -598,7 +610,6 @@ TEST_F(FamilySite, FamilyExplorerNamesAreEscapedForTheScriptBlock) {
 }
 
 TEST_F(FamilySite, ThirdPrimaryParentIsLoggedAndTheNextPersonFollows) {
-    Build();
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
     EXPECT_TRUE(Contains(log, "Error writing person entry for ID# 13:")) << log;
     EXPECT_TRUE(Contains(log, "XML_WriteParents More than two primary parents")) << log;
@@ -607,7 +618,7 @@ TEST_F(FamilySite, ThirdPrimaryParentIsLoggedAndTheNextPersonFollows) {
     EXPECT_TRUE(Contains(page, "id=\"i14\"")) << page;
 }
 
-TEST_F(FamilySite, RelativesDoNotLeakWithTheFamilySectionOff) {
+TEST_F(FamilySiteEdited, RelativesDoNotLeakWithTheFamilySectionOff) {
     // Erik (5) is written just before Elsa (6); Elsa has no parents and no siblings.
     Build({{"<enabled>1</enabled><spouses>All Spouses</spouses>",
             "<enabled>0</enabled><spouses>All Spouses</spouses>"}});

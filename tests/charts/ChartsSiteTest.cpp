@@ -1,7 +1,7 @@
 // Charts in whole site builds: the chart pages of the chart items, charts placed on custom
 // pages, the chart membership of person entries, and what a chart item that cannot be made
 // leaves in the log.
-#include "tests/sitebuild/ChartsSiteFixture.h"
+#include "tests/charts/ChartsSiteFixture.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "tests/pages/SectionsTestSupport.h"
 #include "tests/sitebuild/BuildFixture.h"
-#include "tests/sitebuild/SectionsTestSupport.h"
 
 #include "foundation/CSetString.h"
 #include "foundation/CStringBuilder.h"

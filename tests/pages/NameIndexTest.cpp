@@ -1,6 +1,6 @@
 #include "foundation/collation/CTranslateAscii.h"
 #include "pages/CQVNameIndex.h"
-#include "tests/sitebuild/NameProjectText.h"
+#include "tests/pages/NameProjectText.h"
 #include "tests/support/IdentityCollation.h"
 #include "tests/tmg/TestProject.h"
 #include "tmg/CTMGNameLoader.h"

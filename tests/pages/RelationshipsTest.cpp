@@ -1,4 +1,4 @@
-#include "tests/sitebuild/SectionsTestSupport.h"
+#include "tests/pages/SectionsTestSupport.h"
 
 #include "foundation/CStringBuilder.h"
 #include "narrative/CTMGSentenceFormat.h"

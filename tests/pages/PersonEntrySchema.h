@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <memory>
 
-// tests/sitebuild/person-entry.rng, loaded and ready to validate person-entry documents. Schema()
+// tests/pages/person-entry.rng, loaded and ready to validate person-entry documents. Schema()
 // is null when the schema file does not load.
 class PersonEntrySchema {
 public:
     PersonEntrySchema() {
-        const auto path = std::filesystem::path(QV_SOURCE_DIR) / "tests/sitebuild/person-entry.rng";
+        const auto path = std::filesystem::path(QV_SOURCE_DIR) / "tests/pages/person-entry.rng";
         m_parser.reset(xmlRelaxNGNewParserCtxt(path.c_str()));
         m_schema.reset(xmlRelaxNGParse(m_parser.get()));
         m_validator.reset(xmlRelaxNGNewValidCtxt(m_schema.get()));

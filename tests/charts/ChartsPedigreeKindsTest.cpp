@@ -2,7 +2,7 @@
 // and the pedigree projects, the pages of a paged chart linking each other and the person
 // entries linking the right page, and the walks ending on a parent loop and without a
 // generation limit.
-#include "tests/sitebuild/ChartsSiteFixture.h"
+#include "tests/charts/ChartsSiteFixture.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

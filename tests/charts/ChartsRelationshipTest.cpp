@@ -1,6 +1,6 @@
 // Relationship charts in whole site builds: the line of descent from the common ancestor of two
 // people down to each, and what a pair that cannot be charted leaves in the log.
-#include "tests/sitebuild/ChartsSiteFixture.h"
+#include "tests/charts/ChartsSiteFixture.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

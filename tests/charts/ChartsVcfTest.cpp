@@ -4,7 +4,7 @@
 #include "charts/VcfChartImport.h"
 #include "foundation/XML_Utilities.h"
 #include "platform/base/QVError.h"
-#include "tests/sitebuild/ChartsSiteFixture.h"
+#include "tests/charts/ChartsSiteFixture.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

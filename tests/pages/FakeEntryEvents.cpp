@@ -1,4 +1,4 @@
-#include "tests/sitebuild/FakeEntryEvents.h"
+#include "tests/pages/FakeEntryEvents.h"
 
 #include "foundation/CSetLong.h"
 #include "pages/IPersonPageFilter.h"

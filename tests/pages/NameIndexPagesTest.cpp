@@ -43,8 +43,7 @@ int PageCount(const fs::path& output) {
 
 class NameIndexPagesSite : public BuiltSiteTest {};
 
-TEST_F(NameIndexPagesSite, FamilyIndexesMatchTheGoldenFiles) {
-    Build();
+TEST_F(SampleSite, FamilyIndexesMatchTheGoldenFiles) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
     EXPECT_FALSE(fs::exists(site.Output() / "i2.htm"));
     ExpectGolden(Content(site.Output() / "i1.htm"), "index/i1.htm");
@@ -212,8 +211,7 @@ bool HasDigit(const std::string& text) {
 
 class NameIndexPrivacy : public BuiltSiteTest {};
 
-TEST_F(NameIndexPrivacy, LivingPeopleAreListedWithoutTheirDates) {
-    Build();
+TEST_F(SampleSite, LivingPeopleAreListedWithoutTheirDates) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
     const std::string index = Content(site.Output() / "i1.htm");
     for (const char* given : LivingGivenNames) {

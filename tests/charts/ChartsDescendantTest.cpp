@@ -1,7 +1,7 @@
 // Descendant charts in whole site builds, linked boxes and indented lists: partners with their
 // marriages, cousins who married (a grandchild on two lines), a person recorded among his own
 // descendants, a subject who is nobody, and charts placed on a custom page.
-#include "tests/sitebuild/ChartsSiteFixture.h"
+#include "tests/charts/ChartsSiteFixture.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

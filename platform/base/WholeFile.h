@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A file's bytes read or written in one piece, as they are (no decoding, no line-end change).
+namespace WholeFile {
+
+// The file's bytes, or nothing when it is missing, is a folder or cannot be read (errno says
+// why).
+std::optional<std::string> Read(const std::filesystem::path& path);
+// The file's bytes, or "" when it is missing or cannot be read (an empty file reads the same).
+std::string ReadOrEmpty(const std::filesystem::path& path);
+// Writes bytes over the file in place (no temporary name; the site's files go through
+// CGroupFile and settings through AtomicFile). False when it cannot be written whole.
+bool Write(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace WholeFile
