@@ -1,9 +1,10 @@
 // The whole site of generated projects of 10,000, 30,000 and 100,000 people with every page
 // kind on: person pages (ten a page, and one a page), the name, master and surname indexes,
 // GENDEX, source pages, places, custom indexes (a flag's and a person's events), the exhibit
-// gallery, charts of every kind but the imported one (a pedigree and a descendant chart for
-// each generation count, the sample's timeline, indented and wide charts, a DNA overlay,
-// relationships, a paged pedigree), a list of people, a DNA table, a map, the calendar, the
+// gallery, an image gallery and a slide show, charts of every kind (a pedigree and a descendant
+// chart for each generation count, the sample's timeline, indented and wide charts, a DNA
+// overlay, relationships, a paged pedigree, an imported chart), a list of people, a DNA table,
+// a map, the calendar, the
 // Home page and custom pages. Each build runs in a child process of its own, pinned to one core, or
 // with --jobs N to N cores with N processes for the person pages, and reports the wall and CPU
 // seconds of every build step (the CPU of the page workers included), the files, pages and bytes
@@ -209,10 +210,46 @@ std::string Lists(const Family& family) {
            "<url>founder</url><enabled>1</enabled><subjectid>1</subjectid></item></item>";
 }
 
+constexpr int GalleryPictures = 24;
+
+// The pictures of the image gallery and the slide show, and the picture of the imported chart,
+// in the site's input folder: copies of a small test picture.
+void WritePictures(const fs::path& inputFolder) {
+    const fs::path picture =
+        fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "vcf" / "Berg Family.jpg";
+    fs::create_directories(inputFolder / "photos");
+    for (int n = 1; n <= GalleryPictures; ++n)
+        fs::copy_file(picture, inputFolder / "photos" / ("photo" + std::to_string(n) + ".jpg"),
+                      fs::copy_options::overwrite_existing);
+    fs::copy_file(picture, inputFolder / "tree.jpg", fs::copy_options::overwrite_existing);
+}
+
+// A page of pictures: an image gallery and a slide show of the photos folder, and a chart
+// imported as a picture whose boxes link to the founder and his last descendant.
+std::string Pictures(const Family& family) {
+    return "<item t=\"SubPage\" id=\"ui84\"><title>Pictures</title><menu>MenuBar</menu>"
+           "<url>pictures</url><enabled>1</enabled><image>none</image>"
+           "<item t=\"Image Gallery\" id=\"ui85\"><enabled>1</enabled><title>Photos</title>"
+           "<show-title>1</show-title><ps>0</ps><folder>photos</folder><clear>Both</clear>"
+           "<thumb-option>Thumbnail link to page</thumb-option><show-caption>1</show-caption>"
+           "<enable-lightbox>1</enable-lightbox><box-width>110</box-width><box-height>150"
+           "</box-height><thumb-width>100</thumb-width><thumb-height>100</thumb-height></item>"
+           "<item t=\"SlideShow\" id=\"ui86\"><title>Slides</title><enabled>1</enabled><ps>0"
+           "</ps><show-title>1</show-title><folder>photos</folder><width>360</width><height>240"
+           "</height></item>"
+           "<item t=\"Chart\" st=\"VCF\" id=\"ui87\"><title>Imported "
+           "chart</title><url>imported</url>"
+           "<enabled>1</enabled><chart-image>tree.jpg</chart-image><chart-width>320"
+           "</chart-width><chart-height>120</chart-height><member id=\"1\" anchor=\"1\" "
+           "coords=\"10,20,110,60\">Founder</member><member id=\"" +
+           std::to_string(family.LastDescendant) +
+           "\" anchor=\"2\" coords=\"200,20,300,60\">Last descendant</member></item></item>";
+}
+
 // The user items the sample site lacks: custom indexes (of a flag and of the founder's events),
-// the charts of every kind but the imported one (it needs a chart file), a list of people, a
-// DNA table and a map page. The sample site brings the calendar, the exhibit gallery, the
-// other charts and the custom pages.
+// the charts of every kind, a list of people, a DNA table, an image gallery, a slide show and a
+// map page. The sample site brings the calendar, the exhibit gallery, the other charts and the
+// custom pages.
 std::string ExtraItems(int people, const Family& family) {
     std::string items =
         "<item t=\"Custom Index\" st=\"0\" id=\"ui90\"><title>Emigrants</title><menu>MenuBar"
@@ -236,7 +273,7 @@ std::string ExtraItems(int people, const Family& family) {
              "</flag-label><flag-include>1</flag-include><flag-values>Y</flag-values>"
              "<event-filter>BMDB Only</event-filter><show-label>1</show-label></map-item>"
              "</subitems></item></item>";
-    return items + MoreCharts(people, family) + Lists(family);
+    return items + MoreCharts(people, family) + Lists(family) + Pictures(family);
 }
 
 void Measure(CQVBuild& build, Run& run) {
@@ -498,6 +535,7 @@ int main(int argc, char** argv) {
                                      {"People per Page", layout == "one a page" ? "1" : "10"},
                                      {"Create GENDEX File", "1"}},
                                     ExtraItems(people, FamilyOf(people)));
+            WritePictures(BenchProject::WorkFolder() / (name + "-i"));
             const int count = people == largest ? runsAtLargest : 1;
             for (int n = 1; n <= count; ++n) {
                 Run run;
