@@ -5,6 +5,7 @@
 #include "foundation/CaseMap.h"
 #include "foundation/FileFunctions.h"
 #include "platform/image/ImageFacts.h"
+#include "platform/image/ImageInfoReader.h"
 #include "platform/image/ImageThumbnailer.h"
 
 #include <algorithm>
@@ -222,6 +223,10 @@ std::string CQVThumbnail::Make(const std::string& sourcePath, const std::string&
             return name;
     }
 
+    // A page worker forked after the build had made a picture cannot run the image library's
+    // pipelines: the main process makes the thumbnail.
+    if (Share && !ImageInfoReader::PipelinesUsableHere())
+        Share->Refuse();
     std::optional<ImageThumbnailer::Thumbnail> thumbnail =
         ImageThumbnailer().Fit(sourcePath, boxWidth, boxHeight);
     if (!thumbnail)

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace {
 
 struct GObjectUnref {
@@ -39,10 +41,20 @@ bool StartLibraries() {
     return true;
 }
 
-// Started once per process; thread-safe through the function-local static.
+struct Started {
+    bool Ready = false;
+    pid_t Process = 0;
+};
+
+// Started once per process image; thread-safe through the function-local static. A child
+// made by fork() inherits the record of its parent's start.
+const Started& LibrariesStarted() {
+    static const Started started{StartLibraries(), ::getpid()};
+    return started;
+}
+
 bool LibrariesReady() {
-    static const bool ready = StartLibraries();
-    return ready;
+    return LibrariesStarted().Ready;
 }
 
 // The formats this reader accepts, told apart by their first bytes, each with its libvips
@@ -187,6 +199,11 @@ std::string ImageInfoReader::Version() {
 
 bool ImageInfoReader::StartLibraries() {
     return LibrariesReady();
+}
+
+bool ImageInfoReader::PipelinesUsableHere() {
+    const Started& started = LibrariesStarted();
+    return started.Ready && started.Process == ::getpid();
 }
 
 std::optional<ImageFacts> ImageInfoReader::ReadHeader(const std::string& path) const {

@@ -19,6 +19,11 @@ public:
     // Starts the image libraries now (false when they cannot start); for callers that use
     // libvips directly.
     static bool StartLibraries();
+    // Whether this process may run a libvips pipeline (resize, encode). libvips runs its
+    // pipelines on worker threads it keeps, and threads do not survive fork(): in a process
+    // forked after the libraries started, a pipeline would wait for them for ever. Starts the
+    // libraries when they have not started yet.
+    static bool PipelinesUsableHere();
 
     // Every fact of the image at path (UTF-8); nothing when it cannot be read.
     std::optional<ImageFacts> Read(const std::string& path) const;

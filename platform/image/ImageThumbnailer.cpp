@@ -76,7 +76,7 @@ ImageThumbnailer::ImageThumbnailer() = default;
 
 std::optional<ImageThumbnailer::Thumbnail>
 ImageThumbnailer::Fit(const std::string& path, int boxWidth, int boxHeight) const {
-    if (boxWidth <= 0 || boxHeight <= 0)
+    if (boxWidth <= 0 || boxHeight <= 0 || !ImageInfoReader::PipelinesUsableHere())
         return std::nullopt;
     // The reader decides which files are images at all: it accepts only formats with
     // well-kept loaders, and libvips then picks the loader of that same format.

@@ -1,4 +1,5 @@
 #include "platform/image/ImageInfoReader.h"
+#include "platform/image/ImageThumbnailer.h"
 
 #include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
@@ -8,9 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -301,3 +306,28 @@ TEST_F(ImageInfoReaderTest, ReadsFromSeveralThreads) {
 }
 
 } // namespace
+
+// A page worker forked after the build had run a picture pipeline waited for ever on its first
+// thumbnail: libvips runs pipelines on threads it keeps, and fork() copies none of them. Such a
+// process is told so and gets no thumbnail instead of a wait.
+TEST_F(ImageInfoReaderTest, APipelineInAProcessForkedAfterThePicturesRanIsRefusedNotAwaited) {
+    std::optional<ImageThumbnailer::Thumbnail> here =
+        ImageThumbnailer().Fit(PathOf("plain.jpg"), 3, 3);
+    ASSERT_TRUE(here);
+    ASSERT_TRUE(here->Encode(ImageThumbnailer::Format::Jpeg));
+    EXPECT_TRUE(ImageInfoReader::PipelinesUsableHere());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20); // a wait for ever ends the child by a signal
+        if (ImageInfoReader::PipelinesUsableHere())
+            _exit(2);
+        std::optional<ImageThumbnailer::Thumbnail> there =
+            ImageThumbnailer().Fit(PathOf("plain.jpg"), 3, 3);
+        _exit(there && there->Encode(ImageThumbnailer::Format::Jpeg) ? 3 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the forked process did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
