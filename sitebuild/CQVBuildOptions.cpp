@@ -9,6 +9,7 @@
 #include "foundation/IMessageSink.h"
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/TextToolkit.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVCollationTable.h"
@@ -23,11 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+std::string Trim(std::string_view text) {
+    return std::string(Text::TrimSpaceTabAndLineEnds(text));
 }
 
 // A property text read as a number; text that is not one is a type mismatch.

@@ -96,10 +96,6 @@ std::string ExistingFolder(const std::string& path, const fs::path& baseFolder) 
     return found && fs::is_directory(*found, error) ? (*found / "").string() : std::string();
 }
 
-std::string Trim(std::string_view text) {
-    return std::string(CStrings::Trim(text));
-}
-
 // Runs one release step; a failing one does not stop the others.
 template <typename Step>
 void Quietly(Step step) {
@@ -293,7 +289,7 @@ void CQVHelperObjects::OpenLoaders() {
         factory.Set(PlaceLoader);
     }
     PlaceLoader->OpenTable(db);
-    PlaceLoader->UsePlaceStyles = Trim(site.GetValue("Places.Use Place Style")) == "1";
+    PlaceLoader->UsePlaceStyles = CStrings::Trim(site.GetValue("Places.Use Place Style")) == "1";
     PlaceLoader->SetDecodeCharRefs(true);
     PlacesShown = std::make_shared<CSetLong>();
     NameLoader = factory.Peek<CTMGNameLoader>();
@@ -350,7 +346,7 @@ void CQVHelperObjects::SetUpExhibitLoader() {
         ExhibitLoader->SetSearchFolder(imageFolder);
     }
     ExhibitLoader->AlternatesOnly = false;
-    const std::string alternates = Trim(site.GetValue("Exhibits.Alternate Image Folder"));
+    const std::string alternates(CStrings::Trim(site.GetValue("Exhibits.Alternate Image Folder")));
     if (!alternates.empty()) {
         std::string folder = ExistingFolder(alternates, site.Folder());
         if (!folder.empty()) {
@@ -362,7 +358,7 @@ void CQVHelperObjects::SetUpExhibitLoader() {
         }
     }
     ExhibitLoader->UseSpecialInstructionsAsAlt =
-        Trim(site.GetValue("Exhibits.Use Special Instructions as Alt Text")) == "1";
+        CStrings::Trim(site.GetValue("Exhibits.Use Special Instructions as Alt Text")) == "1";
     ExhibitLoader->QVIgnore = site.GetValue("Exhibits.Enable QV-IGNORE") == "1";
 }
 
