@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/model/CHelpPages.h"
+#include "ui/window/MenuCommandAdder.h"
 
 #include <QObject>
 
@@ -27,9 +28,7 @@ class CHelpMenu : public QObject {
 
 public:
     using Opener = std::function<void(const std::string& target)>;
-    // Adds a named command to a menu (the window keeps every command by its name).
-    using CommandAdder = std::function<QAction*(QMenu* menu, const char* name,
-                                                const QString& caption, const QKeySequence& key)>;
+    using CommandAdder = MenuCommandAdder;
 
     // The node of the section tree that is shown; nullptr when none is.
     using ShownSection = std::function<const QTreeWidgetItem*()>;

@@ -1,9 +1,11 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/model/CQVItemTree.h"
+#include "ui/window/CEditMenu.h"
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
+#include "ui/window/CTextEditors.h"
 
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
@@ -184,6 +186,12 @@ QAction* frmMain::AddCommand(QMenu* menu, const char* name, const QString& capti
     return action;
 }
 
+MenuCommandAdder frmMain::Adder() {
+    return [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
+        return AddCommand(menu, name, caption, key);
+    };
+}
+
 QAction* frmMain::Command(const std::string& name) const {
     auto command = m_commands.find(name);
     return command == m_commands.end() ? nullptr : command->second;
@@ -253,30 +261,9 @@ void frmMain::Menus_Create() {
 
     m_mnuEdit = menuBar()->addMenu("&Edit");
     m_mnuEdit->setObjectName("mnuEdit");
-    AddCommand(m_mnuEdit, "mnuEditUndo", "&Undo", QKeySequence("Ctrl+Z"));
-    m_mnuEdit->addSeparator();
-    AddCommand(m_mnuEdit, "mnuEditCut", "Cu&t", QKeySequence("Ctrl+X"));
-    AddCommand(m_mnuEdit, "mnuEditCopy", "&Copy", QKeySequence("Ctrl+C"));
-    AddCommand(m_mnuEdit, "mnuEditPaste", "&Paste", QKeySequence("Ctrl+V"));
-    m_mnuEdit->addSeparator();
-    AddCommand(m_mnuEdit, "mnuEditRestore", "&Restore Default Value", QKeySequence("Ctrl+R"));
-    m_mnuEdit->addSeparator();
-    AddCommand(m_mnuEdit, "mnuEditMemo", "&Open Editor...", QKeySequence("F7"))
-        ->setToolTip("Opens editor window");
-    AddCommand(m_mnuEdit, "mnuEditMemoShift", "Open Alter&nate Editor...",
-               QKeySequence("Shift+F7"));
-    m_mnuEdit->addSeparator();
-    const char* const itemKeys[] = {"Ctrl+A", "", "Ctrl+D", "", "", "", "", "", "Ctrl+F"};
-    for (int index = 0; index < 9; ++index) {
-        const std::string name = "mnuEditItemEdit(" + std::to_string(index) + ")";
-        QAction* action = m_mnuEdit->addAction(CQVItemTree::CommandCaptions[index]);
-        action->setObjectName(QString::fromStdString(name));
-        if (*itemKeys[index])
-            action->setShortcut(QKeySequence(itemKeys[index]));
-        m_commands[name] = action;
-    }
-
-    EditMenu_Connect();
+    m_editors = std::make_unique<CTextEditors>(*this, *m_program, m_messages);
+    m_editMenu = std::make_unique<CEditMenu>(*this, *m_program, m_messages, *m_editors);
+    m_editMenu->Create(*m_mnuEdit, Adder());
 
     m_mnuAdd = menuBar()->addMenu("&Add");
     m_mnuAdd->setObjectName("mnuAdd");
@@ -307,14 +294,9 @@ void frmMain::Menus_Create() {
     Help_Open = DesktopOpen;
     m_helpMenu = std::make_unique<CHelpMenu>(
         *this, *m_program, Help_Open, [this] { return m_tv ? m_tv->currentItem() : nullptr; });
-    m_helpMenu->Create(
-        *m_mnuHelp,
-        [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
-            return AddCommand(menu, name, caption, key);
-        },
-        *Command("mnuHelpTipOfTheDay"), *Command("mnuHelpAbout"));
+    m_helpMenu->Create(*m_mnuHelp, Adder(), *Command("mnuHelpTipOfTheDay"),
+                       *Command("mnuHelpAbout"));
     Add_Create();
-    Memo_Create();
     Utilities_Create();
 }
 

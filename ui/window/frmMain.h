@@ -14,6 +14,7 @@
 #include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowMessages.h"
 #include "ui/window/CWindowSdfHost.h"
+#include "ui/window/MenuCommandAdder.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -28,7 +29,9 @@
 #include <set>
 #include <string>
 
+class CEditMenu;
 class CHelpMenu;
+class CTextEditors;
 class CItemTreeFrame;
 class CPropertyPanel;
 class CQVPropertyChange;
@@ -147,21 +150,9 @@ public:
     void Items_ShowFind();
     frmItemFind* FindWindow() const { return m_find; }
     CQVUserItemCommands& ItemCommands();
-    // Open Editor and Open Alternate Editor (frmMainMemo.cpp): the memo or the HTML editor
-    // for the text box that has the focus.
-    void Edit_OpenEditor(bool alternate);
-    // The editor the request names on text: the accepted text, or nothing when the user did
-    // not accept an edit or the request opens no text editor.
-    std::optional<std::string> Editor_Open(const CQVMemoOpener::Request& request,
-                                           const std::string& text);
-    // The HTML editor (frmBrowser in mode 4) with caption on text: the confirmed text, or
-    // nothing. An error is reported, never passed on; the field that had the focus gets it
-    // back.
-    std::optional<std::string> Html_Edit(const std::string& caption, const std::string& text);
-    // The memo editor with the request's caption and macros on text: the saved text, or
-    // nothing when it was not changed and saved.
-    std::optional<std::string> Memo_Edit(const CQVMemoOpener::Request& request,
-                                         const std::string& text);
+    // The Edit menu, and the memo, HTML and colour editors of the focused box.
+    CEditMenu& EditMenu() { return *m_editMenu; }
+    CTextEditors& TextEditors() { return *m_editors; }
     // The item dialogs by item type, made on first use; the window's CQVUserItemEditor takes
     // their Runner so that adding and editing an item shows its dialog.
     ItemDialogs& UserItems_Dialogs();
@@ -183,16 +174,11 @@ public:
     // The item-type chooser of the add command for lists of several item types; the
     // "Choose Item Type" window unless a test replaces it.
     std::function<CQVUserItemTypeInfo(const std::string& listKey)> UserItems_ChooseType;
-    // The Edit menu's commands on the control that has the focus.
-    void Edit_Undo();
-    void Edit_Cut();
-    void Edit_Copy();
-    void Edit_Paste();
-    void Edit_Restore();
-    void Items_MenuCommand(int index);
-    // Pastes the clipboard's user styles into the selected user style section; the number of
-    // pairs pasted.
-    int UserStyles_Paste();
+    // The item tree's command of that index, on the list the tree shows.
+    void UserItems_Command(int index);
+    // The section tree, and the section the panel shows.
+    QTreeWidget* SectionTree() const { return m_tv; }
+    const std::string& CurrentSection() const { return m_currentSection; }
 
     // The Ctrl+Shift diagnostics: the HTML editor's work folder (H), the person-page limit of
     // test builds (T), the property search by name (N) or value (V).
@@ -234,6 +220,8 @@ private:
     void FileCommands_Create(IMessageSink& messages);
     QAction* AddCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = {});
+    // AddCommand for the menus' command classes.
+    MenuCommandAdder Adder();
     void Toolbar_Create();
     void Panels_Create();
     void Placement_Restore();
@@ -260,19 +248,16 @@ private:
     QWidget* Frames_Make(RowKind kind, QWidget* parent);
     void Sections_NodeChosen(QTreeWidgetItem* node);
     void Add_Create();
-    void Memo_Create();
     // Forgets the Find Items results of the file that closed.
     void Items_ForgetFind();
     // After an add or edit: a stored item shows in the tree and calls for Make Site; an error
     // is reported and the window stays usable.
     void UserItems_Finish(bool storedOK, const std::optional<QVError>& error);
     QWidget* ItemTree_Make(const PropertyRow& row, QWidget* parent);
-    void UserItems_Command(int index);
     void UserItems_Add(const std::string& listKey);
     // Adds an item to the shown tree's list: inside a selected custom page, just after any
     // other selected item, else last.
     void UserItems_AddAtSelection(const AddItemRequest& request);
-    void EditMenu_Connect();
 
     // Declared first: every other member reports through it.
     std::unique_ptr<CWindowMessages> m_windowMessages;
@@ -280,6 +265,8 @@ private:
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
     std::unique_ptr<CHelpMenu> m_helpMenu;
+    std::unique_ptr<CTextEditors> m_editors;
+    std::unique_ptr<CEditMenu> m_editMenu;
     IMessageSink& m_messages;
     std::unique_ptr<CQVPropertyPanel> m_panel;
     std::unique_ptr<CQVPeoplePanel> m_people;

@@ -3,6 +3,7 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/window/CHelpMenu.h"
+#include "ui/window/CTextEditors.h"
 
 #include "charts/VcfChartImport.h"
 #include "foundation/CFileChoice.h"
@@ -194,7 +195,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 [this](const std::string& key) {
                     return m_program->Ini_GetString(CQVMemoOpener::MacroSection, key);
                 });
-            return Editor_Open(request, field.Text);
+            return m_editors->Open(request, field.Text);
         };
         context.DnaTestFolder = m_program->ProgramFolder() / "Scripts" / "DNA";
         context.InputSubFolders = [this] {
