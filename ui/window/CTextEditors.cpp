@@ -7,6 +7,7 @@
 #include "ui/model/CEditHTML.h"
 #include "ui/model/CQVItemTree.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/window/CColorFields.h"
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
@@ -75,7 +76,7 @@ void CTextEditors::OpenEditor(bool alternate) {
         return;
     }
     // A colour field opens the colour picker; the alternate editor is the memo editor.
-    if (!alternate && m_window.Colors_OpenEditor(focus))
+    if (!alternate && m_window.ColorFields().OpenEditor(focus))
         return;
     std::optional<FocusedBox> focused = Focused(focus);
     if (!focused)

@@ -1,11 +1,15 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/model/CQVItemTree.h"
+#include "ui/window/CColorFields.h"
 #include "ui/window/CEditMenu.h"
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
+#include "ui/window/CPersonSearch.h"
+#include "ui/window/CPublishMenu.h"
 #include "ui/window/CTextEditors.h"
+#include "ui/window/CUtilitiesMenu.h"
 
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
@@ -13,7 +17,6 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
-#include "tmg/CTMGPickList.h"
 #include "ui/controls/GCommonDialog.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CQVPeoplePanel.h"
@@ -147,7 +150,7 @@ frmMain::~frmMain() {
     // The recent-file list saves itself into the program's settings before they go.
     m_files.reset();
     // So does the person search window, which goes with its pick list.
-    m_pickList.reset();
+    m_personSearch.reset();
     m_program.reset();
 }
 
@@ -159,13 +162,13 @@ bool frmMain::Load() {
     m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
     Title_Update();
     PropertyPanel_Create();
-    Colors_Create();
+    m_colors->Create((m_helpMenu->HelpFolder() / "colorpicker.htm").string());
     Placement_Restore();
     m_font = m_program->MainFont_Load();
     MainFont_Apply();
     PanelScroll_Create();
     m_helpMenu->Resources_Fill();
-    Utilities_Fill();
+    m_utilitiesMenu->ExternalCommands_Fill();
     m_commandLinePending = !m_commandLine.empty();
     connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });
     // Every key passes the window first, so Escape reaches a running build.
@@ -261,6 +264,7 @@ void frmMain::Menus_Create() {
 
     m_mnuEdit = menuBar()->addMenu("&Edit");
     m_mnuEdit->setObjectName("mnuEdit");
+    m_colors = std::make_unique<CColorFields>(*this, *m_program, Help_Open);
     m_editors = std::make_unique<CTextEditors>(*this, *m_program, m_messages);
     m_editMenu = std::make_unique<CEditMenu>(*this, *m_program, m_messages, *m_editors);
     m_editMenu->Create(*m_mnuEdit, Adder());
@@ -270,32 +274,23 @@ void frmMain::Menus_Create() {
 
     m_mnuUtilities = menuBar()->addMenu("&Utilities");
     m_mnuUtilities->setObjectName("mnuUtilities");
-    AddCommand(m_mnuUtilities, "mnuOutputFolder", "&Output Folder");
-    AddCommand(m_mnuUtilities, "mnuInputFolder", "&Input Folder");
-    AddCommand(m_mnuUtilities, "mnuThemeFolder", "Theme &Folder");
-    QMenu* userData = m_mnuUtilities->addMenu("&User Data Folder");
-    userData->setObjectName("mnuUserDataFolder");
-    AddCommand(userData, "mnuUserDataFolderExplore", "&Explore");
-    QMenu* logs = m_mnuUtilities->addMenu("&Logs");
-    logs->setObjectName("mnuLogs");
-    AddCommand(logs, "mnuLogMakeSite", "Open &Make Site Log");
-    AddCommand(logs, "mnuLogUpload", "Open &Publish Log");
-    AddCommand(m_mnuUtilities, "mnuSearchByName", "&Search by Name");
+    m_personSearch = std::make_unique<CPersonSearch>(*this, *m_program, m_messages);
+    m_utilitiesMenu = std::make_unique<CUtilitiesMenu>(*m_program, Help_Open, *m_personSearch);
+    m_utilitiesMenu->Create(*m_mnuUtilities, Adder());
 
     m_mnuPmw = menuBar()->addMenu("Pe&mmorow");
     m_mnuPmw->setObjectName("mnuPmw");
-    AddCommand(m_mnuPmw, "mnuPublishToPmw", "&Publish...");
+    m_publishMenu = std::make_unique<CPublishMenu>(*this, *m_program, m_messages,
+                                                   [this] { Commands_Refresh(); });
+    m_publishMenu->Create(*m_mnuPmw, Adder());
 
     m_mnuHelp = menuBar()->addMenu("&Help");
     m_mnuHelp->setObjectName("mnuHelp");
-    AddCommand(m_mnuHelp, "mnuHelpTipOfTheDay", "&Tip of the Day");
-    AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a &New Version");
-    AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
     Help_Open = DesktopOpen;
     m_helpMenu = std::make_unique<CHelpMenu>(
-        *this, *m_program, Help_Open, [this] { return m_tv ? m_tv->currentItem() : nullptr; });
-    m_helpMenu->Create(*m_mnuHelp, Adder(), *Command("mnuHelpTipOfTheDay"),
-                       *Command("mnuHelpAbout"));
+        *this, *m_program, Help_Open, [this] { return m_tv ? m_tv->currentItem() : nullptr; },
+        [this](const std::string& text) { Status_Show(text, false); });
+    m_helpMenu->Create(*m_mnuHelp, Adder());
     Add_Create();
     Utilities_Create();
 }
@@ -529,7 +524,7 @@ void frmMain::Title_Update() {
 
 void frmMain::Window_Clear() {
     Items_ForgetFind();
-    PickList_Renew();
+    m_personSearch->Renew();
     m_tv->clear();
     m_currentSection.clear();
     m_titleSection.clear();

@@ -29,8 +29,11 @@
 #include <set>
 #include <string>
 
+class CColorFields;
 class CEditMenu;
 class CHelpMenu;
+class CPersonSearch;
+class CPublishMenu;
 class CTextEditors;
 class CItemTreeFrame;
 class CPropertyPanel;
@@ -38,9 +41,9 @@ class CQVPropertyChange;
 class CQVPeoplePanel;
 class CQVPropertyPanel;
 class CQVSections;
+class CUtilitiesMenu;
 class CWindowPropertyHost;
 class cScrollBars;
-class frmColorPicker;
 class ItemDialogs;
 class IMessageSink;
 class QAction;
@@ -57,7 +60,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class frmItemFind;
 class CQVUserItemCommands;
-class CTMGPickList;
 struct AddItemRequest;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
@@ -124,14 +126,8 @@ public:
     CWindowFileCommands& Files() { return *m_files; }
     // The file commands' window side, which tells their errors in the user's words.
     CWindowSdfHost& SdfHost() { return *m_sdfHost; }
-    // The colour fields: the colour a value stands for ("theme:" references followed through
-    // the current theme; the value itself without a style sheet), the current theme's colours
-    // offered in the picker, and F7 on a colour field of this window or of an item dialog
-    // (false when box is none, so that the caller opens its text editor instead).
-    std::string GetColor(const std::string& value);
-    void AddThemeColorsToPicker(const std::string& propertyCode);
-    bool Colors_OpenEditor(QWidget* box);
-    frmColorPicker* ColorPicker() const { return m_colorPicker; }
+    // The colour fields and their picker.
+    CColorFields& ColorFields() { return *m_colors; }
 
     // User items (frmMainAdd.cpp): the Add menu's add routine, the item commands of Find
     // Items (select or edit the item of an id; an id no longer in the file does nothing), a
@@ -197,13 +193,8 @@ public:
     bool ShowIDs() const { return m_showIDs; }
     // The Database property's "Set" button: the new box text, or nothing when nothing changed.
     std::optional<std::string> Database_Set(const std::string& key);
-    // Search by Name (frmMainSearch.cpp): the person pick list over the site's TMG project,
-    // opened for the search and closed again. The chosen person's ID, 0 when none was chosen;
-    // a failure is reported, then answers 0. PickListName is the chosen person's name.
-    int32_t DoSearchByName();
-    std::string PickListName() const;
-    // A fresh pick list: the next search reads the project's names again.
-    void PickList_Renew();
+    // Search by Name, over the site's TMG project.
+    CPersonSearch& PersonSearch() { return *m_personSearch; }
     // File > Preferences > Set User Data Folder.
     void UserDataFolder_Set();
     // The end of a build started from the menu: the message offering the site and the log.
@@ -233,15 +224,13 @@ private:
     // Ctrl+Shift diagnostics. True when the key was used.
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
-    void Colors_Create();
     void PanelScroll_Create();
     // The theme folder's Explore and the user data folder's Set.
     void Folders_Create();
     // The data-set question of the program's build connection.
     void DataSets_Install();
-    // The site, log, publishing, external and version-check commands (frmMainUtilities.cpp).
+    // The site commands of the File menu (frmMainUtilities.cpp).
     void Utilities_Create();
-    void Utilities_Fill();
     void Preferences_Create();
     void PropertyPanel_Create();
     // The people filter frames or the tag list of a panel row; nullptr for other kinds.
@@ -265,6 +254,7 @@ private:
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
     std::unique_ptr<CHelpMenu> m_helpMenu;
+    std::unique_ptr<CColorFields> m_colors;
     std::unique_ptr<CTextEditors> m_editors;
     std::unique_ptr<CEditMenu> m_editMenu;
     IMessageSink& m_messages;
@@ -274,17 +264,17 @@ private:
     std::unique_ptr<CQVPropertyChange> m_change;
     CPropertyPanel* m_props = nullptr;
     std::unique_ptr<CWindowFileCommands> m_files;
-    // The one colour picker of the run; hidden between openings.
-    frmColorPicker* m_colorPicker = nullptr;
     // The property panel's scroll bars (the arrows' steps and the position announcements).
     cScrollBars* m_panelScroll = nullptr;
     std::unique_ptr<CQVUserItemCommands> m_itemCommands;
     frmItemFind* m_find = nullptr;
     std::unique_ptr<ItemDialogs> m_itemDialogs;
     QPointer<CItemTreeFrame> m_itemTree;
-    // Made anew for each site file and each choice of its TMG project; its search window
-    // saves its placement into the program's settings, so it is declared after m_program.
-    std::unique_ptr<CTMGPickList> m_pickList;
+    // Its search window saves its placement into the program's settings, so it is declared
+    // after m_program.
+    std::unique_ptr<CPersonSearch> m_personSearch;
+    std::unique_ptr<CUtilitiesMenu> m_utilitiesMenu;
+    std::unique_ptr<CPublishMenu> m_publishMenu;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

@@ -3,6 +3,7 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/window/CHelpMenu.h"
+#include "ui/window/CPersonSearch.h"
 #include "ui/window/CTextEditors.h"
 
 #include "charts/VcfChartImport.h"
@@ -88,8 +89,8 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             if (Help_Open)
                 Help_Open(page.string());
         };
-        context.SearchByName = [this] { return DoSearchByName(); };
-        context.PickListName = [this] { return PickListName(); };
+        context.SearchByName = [this] { return m_personSearch->Search(); };
+        context.PickListName = [this] { return m_personSearch->PickedName(); };
         context.IconLibraryFolder = [this] {
             const std::string folder = m_program->IniChoice().GetFolder(
                 "FileReferences", "IconLibraryFolder", "help\\icons",

@@ -3,6 +3,7 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/window/CHelpMenu.h"
+#include "ui/window/CPersonSearch.h"
 
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
@@ -15,7 +16,6 @@
 #include "ui/model/CQVDatabaseButton.h"
 #include "ui/model/CQVMakeSiteDone.h"
 #include "ui/model/CQVPropertyPanel.h"
-#include "ui/model/CQVThemeFolder.h"
 #include "ui/model/CQVUtilityCommands.h"
 #include "ui/model/CQVWindowDiagnostics.h"
 #include "ui/model/UserDataFolderChoice.h"
@@ -56,19 +56,6 @@ void frmMain::Folders_Create() {
         return modBrowseForFolder::BrowseForFolder(nullptr, title, start);
     };
     TempFolder = UserTempFolder();
-    auto* theme = new QMenu(m_mnuUtilities);
-    Command("mnuThemeFolder")->setMenu(theme);
-    QAction* explore = theme->addAction("&Explore");
-    explore->setObjectName("mnuThemeFolderExplore");
-    m_commands["mnuThemeFolderExplore"] = explore;
-    connect(explore, &QAction::triggered, this, [this] {
-        const std::string folder = CQVThemeFolder::Find(
-            m_program->ProgramFolder().string() + "/", m_program->UserDataFolder(),
-            m_program->Document().GetValue("Styles.Theme"));
-        // Like every Explore, a theme that is not there opens nothing and says nothing.
-        if (!folder.empty())
-            Help_Open(folder);
-    });
     connect(Command("mnuUserData"), &QAction::triggered, this, &frmMain::UserDataFolder_Set);
 }
 
@@ -108,7 +95,7 @@ std::optional<std::string> frmMain::Database_Set(const std::string& key) {
     if (chosen.empty())
         return std::nullopt;
     std::optional<std::string> shown;
-    PickList_Renew();
+    m_personSearch->Renew();
     if (button.Apply(chosen)) {
         m_panel->DataSetName = m_program->Document().GetValue("Database.Dataset");
         shown = button.BoxText();

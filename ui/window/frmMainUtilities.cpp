@@ -1,7 +1,5 @@
-// The main window's site, Preferences and Utilities commands: Make Styles, Browse Site, Remove
-// Unused Properties, the preferences, the logs, the external commands of quorvel.ini, Publish
-// and the check for a new version. The work is done by the window's logic in ui/model and by the
-// publish window.
+// The main window's site and Preferences commands: Make Styles, Browse Site, Remove Unused
+// Properties and the preferences. The work is done by the window's logic in ui/model.
 #include "ui/window/frmMain.h"
 
 #include "ui/window/CHelpMenu.h"
@@ -32,22 +30,8 @@
 
 #include <memory>
 
-namespace {
-
-std::string ExternalCommandName(std::size_t number) {
-    return "mnuExtCommands(" + std::to_string(number) + ")";
-}
-
-bool FileExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-} // namespace
-
 void frmMain::Utilities_Create() {
     Preferences_Create();
-    connect(Command("mnuSearchByName"), &QAction::triggered, this, [this] { DoSearchByName(); });
     connect(Command("mnuFileMakeStyles"), &QAction::triggered, this, [this] {
         bool needsMakeSite = m_change && m_change->NeedsMakeSite();
         CQVMakeStyles make(m_program->Build(), m_program->Styles(), m_messages,
@@ -69,50 +53,6 @@ void frmMain::Utilities_Create() {
             CQVUtilityCommands::RemoveUnusedProperties(m_program->Document());
         Status_Show(removal.StatusText, false);
         Commands_Refresh();
-    });
-    connect(Command("mnuLogMakeSite"), &QAction::triggered, this, [this] {
-        const std::filesystem::path log = m_program->Build().LogPath();
-        if (FileExists(log))
-            Help_Open(log.string());
-    });
-    connect(Command("mnuLogUpload"), &QAction::triggered, this, [this] {
-        const std::string log = CQVUtilityCommands::PublishLogTarget(m_program->Document());
-        if (!log.empty())
-            Help_Open(log);
-    });
-    connect(Command("mnuPublishToPmw"), &QAction::triggered, this, [this] {
-        frmUpload upload(this, m_messages);
-        upload.Run().SetPasswordStore(std::make_unique<DesktopSecretStore>());
-        try {
-            upload.Initialize(m_program->Document());
-        } catch (const QVError& error) {
-            Preferences::ReportError(m_messages, error, "");
-            return;
-        }
-        upload.exec();
-        Commands_Refresh();
-    });
-    connect(Command("mnuCheckVersion"), &QAction::triggered, this, [this] {
-        const CQVVersionCheck check(m_program->IniChoice());
-        if (!check.Enabled())
-            return;
-        Status_Show(CQVVersionCheck::CheckingText, false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            const CQVVersionCheck::Answer answer = check.Check();
-            QApplication::restoreOverrideCursor();
-            if (answer.What != CQVVersionCheck::Answer::NewVersion)
-                Preferences::ShowMessage(m_messages, answer.Text);
-            else if (Preferences::AskMessage(
-                         m_messages, answer.Text,
-                         {CQVVersionCheck::OpenNewsletterCaption, CQVVersionCheck::CloseCaption},
-                         0) == 0)
-                Help_Open(check.NewsletterPage(answer.Issue));
-        } catch (const QVError& error) {
-            QApplication::restoreOverrideCursor();
-            Preferences::ReportError(m_messages, error, "");
-        }
-        Status_Show("", false);
     });
 }
 
@@ -137,30 +77,4 @@ void frmMain::Preferences_Create() {
     connect(Command("mnuUserItemCollapse"), &QAction::triggered, this, [this, choose] {
         choose(CQVPreferenceChoice::UserItemList, m_program->UserItemListState());
     });
-}
-
-void frmMain::Utilities_Fill() {
-    // The version check asks the server quorvel.ini names; without one it is off.
-    Command("mnuCheckVersion")->setEnabled(CQVVersionCheck(m_program->IniChoice()).Enabled());
-    const std::vector<std::string>& names = m_program->Ini().ExternalCommandNames;
-    if (names.empty() || Command(ExternalCommandName(0)))
-        return;
-    m_mnuUtilities->addSeparator();
-    AddCommand(m_mnuUtilities, ExternalCommandName(0).c_str(), "External Commands")
-        ->setEnabled(false);
-    std::set<char> taken = MenuAccessKeys(*m_mnuUtilities);
-    for (std::size_t number = 1; number <= names.size(); ++number) {
-        QAction* entry =
-            AddCommand(m_mnuUtilities, ExternalCommandName(number).c_str(),
-                       QString::fromStdString(AccessKeys::Assign(names[number - 1], taken)));
-        connect(entry, &QAction::triggered, this, [this, number] {
-            const CQVUtilityCommands::ExternalCommand command =
-                CQVUtilityCommands::ExternalCommand_Resolve(
-                    m_program->IniChoice(), static_cast<int>(number), m_program->UserDataFolder());
-            if (command.What == CQVUtilityCommands::ExternalCommand::OpenDocument)
-                Help_Open(command.Document);
-            else
-                CQVUtilityCommands::ExternalCommand_Start(command);
-        });
-    }
 }
