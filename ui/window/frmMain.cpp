@@ -3,6 +3,7 @@
 #include "ui/model/CQVItemTree.h"
 #include "ui/window/CColorFields.h"
 #include "ui/window/CEditMenu.h"
+#include "ui/window/CFileMenu.h"
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
@@ -203,64 +204,8 @@ QAction* frmMain::Command(const std::string& name) const {
 void frmMain::Menus_Create() {
     m_mnuFile = menuBar()->addMenu("&File");
     m_mnuFile->setObjectName("mnuFile");
-    AddCommand(m_mnuFile, "mnuFileNew", "&New...", QKeySequence("Ctrl+N"))
-        ->setToolTip("Create SDF file");
-    AddCommand(m_mnuFile, "mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"))
-        ->setToolTip("Open SDF file");
-    connect(AddCommand(m_mnuFile, "mnuFileClose", "&Close"), &QAction::triggered, this, [this] {
-        m_files->Close();
-        Commands_Refresh();
-    });
-    QAction* save = AddCommand(m_mnuFile, "mnuFileSave", "&Save", QKeySequence("Ctrl+S"));
-    save->setToolTip("Save SDF file");
-    connect(save, &QAction::triggered, this, [this] {
-        m_files->Save();
-        Commands_Refresh();
-    });
-    AddCommand(m_mnuFile, "mnuFileSaveAs", "Save &As...", QKeySequence("Ctrl+Shift+S"));
-    m_mnuFile->addSeparator();
-    connect(AddCommand(m_mnuFile, "mnuFileMakeSite", "&Make Site", QKeySequence("Ctrl+M")),
-            &QAction::triggered, this, [this] {
-                // Shift held leaves out the person pages.
-                MakeSite(false, !(QApplication::keyboardModifiers() & Qt::ShiftModifier));
-            });
-    AddCommand(m_mnuFile, "mnuFileMakeStyles", "Make St&yles", QKeySequence("F2"));
-    AddCommand(m_mnuFile, "mnuFileBrowseSite", "&Browse Site", QKeySequence("Ctrl+B"));
-    AddCommand(m_mnuFile, "mnuFileOptimize", "&Remove Unused Properties");
-    AddCommand(m_mnuFile, "mnuFilePageSetup", "Page Set&up...")->setVisible(false);
-    QAction* print = AddCommand(m_mnuFile, "mnuFilePrint", "&Print...", QKeySequence("Ctrl+P"));
-    print->setVisible(false);
-    print->setToolTip("Print SDF file");
-    QMenu* preferences = m_mnuFile->addMenu("Pr&eferences");
-    preferences->setObjectName("mnuFilePreference");
-    connect(AddCommand(preferences, "mnuFont", "&Font..."), &QAction::triggered, this, [this] {
-        cCommonDialog dialog = GCommonDialog::For(this);
-        dialog.CancelError = true;
-        dialog.Flags = 1027; // screen and printer fonts, no symbol fonts
-        dialog.Font.Name = m_font.Name;
-        dialog.SetFontSize(static_cast<int32_t>(std::nearbyint(m_font.Size)));
-        dialog.Font.Bold = m_font.Bold;
-        dialog.Font.Italic = m_font.Italic;
-        dialog.Font.Underline = m_font.Underline;
-        try {
-            dialog.ShowFont();
-        } catch (const QVError&) {
-            return; // cancelled: the font stays as it is
-        }
-        m_font.Name = dialog.Font.Name;
-        m_font.Size = std::max(1, dialog.FontSize());
-        m_font.Bold = dialog.Font.Bold;
-        m_font.Italic = dialog.Font.Italic;
-        m_font.Underline = dialog.Font.Underline;
-        MainFont_Apply();
-    });
-    AddCommand(preferences, "mnuSourceCategory", "&Source Category...");
-    AddCommand(preferences, "mnuUserData", "Set &User Data Folder...");
-    AddCommand(preferences, "mnuDefaultEditor", "Set &Default Editor...");
-    AddCommand(preferences, "mnuUserItemCollapse", "User &Item List...");
-    m_mnuFile->addSeparator();
-    connect(AddCommand(m_mnuFile, "mnuFileExit", "E&xit", QKeySequence("Ctrl+Q")),
-            &QAction::triggered, this, &QWidget::close);
+    m_fileMenu = std::make_unique<CFileMenu>(*this, *m_program, m_messages);
+    m_fileMenu->Create(*m_mnuFile, Adder());
 
     m_mnuEdit = menuBar()->addMenu("&Edit");
     m_mnuEdit->setObjectName("mnuEdit");
@@ -292,7 +237,6 @@ void frmMain::Menus_Create() {
         [this](const std::string& text) { Status_Show(text, false); });
     m_helpMenu->Create(*m_mnuHelp, Adder());
     Add_Create();
-    Utilities_Create();
 }
 
 void frmMain::FileCommands_Create(IMessageSink& messages) {

@@ -31,6 +31,7 @@
 
 class CColorFields;
 class CEditMenu;
+class CFileMenu;
 class CHelpMenu;
 class CPersonSearch;
 class CPublishMenu;
@@ -195,12 +196,10 @@ public:
     std::optional<std::string> Database_Set(const std::string& key);
     // Search by Name, over the site's TMG project.
     CPersonSearch& PersonSearch() { return *m_personSearch; }
-    // File > Preferences > Set User Data Folder.
-    void UserDataFolder_Set();
-    // The end of a build started from the menu: the message offering the site and the log.
-    void MakeSite_ShowDone(int32_t errors);
-    void Log_Show();
-    void Site_Browse();
+    // The File menu; the font of the section tree and the property panel that its
+    // preferences set.
+    CFileMenu& FileMenu() { return *m_fileMenu; }
+    SettingsFont& MainFont() { return m_font; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -229,9 +228,6 @@ private:
     void Folders_Create();
     // The data-set question of the program's build connection.
     void DataSets_Install();
-    // The site commands of the File menu (frmMainUtilities.cpp).
-    void Utilities_Create();
-    void Preferences_Create();
     void PropertyPanel_Create();
     // The people filter frames or the tag list of a panel row; nullptr for other kinds.
     QWidget* Frames_Make(RowKind kind, QWidget* parent);
@@ -254,6 +250,7 @@ private:
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
     std::unique_ptr<CHelpMenu> m_helpMenu;
+    std::unique_ptr<CFileMenu> m_fileMenu;
     std::unique_ptr<CColorFields> m_colors;
     std::unique_ptr<CTextEditors> m_editors;
     std::unique_ptr<CEditMenu> m_editMenu;
