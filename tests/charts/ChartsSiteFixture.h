@@ -58,4 +58,29 @@ protected:
     std::string log;
 };
 
+// One site over the pedigree project (or the family project) with the chart items of all the
+// tests of a suite, built once for it: Suite provides `static std::string Items()`, the items put
+// first in the user items. Tests that read person pages, which list every chart a person is in,
+// keep a site of their own.
+template <typename Suite, bool OverPedigree = true>
+class SharedChartsSite : public SharedBuiltSite<Suite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        auto site = OverPedigree
+                        ? std::make_unique<BuildSite>(
+                              TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
+                                                          "/tests/fixtures/pedigree.tmgdesc"),
+                              "proj\\pedigree__.pjc")
+                        : std::make_unique<BuildSite>();
+        site->EditSdf({{ItemsMarker, ItemsMarker + Suite::Items()}});
+        return site;
+    }
+
+protected:
+    std::string Page(const std::string& name) const { return ReadText(this->site.Output() / name); }
+    bool Exists(const std::string& name) const {
+        return std::filesystem::exists(this->site.Output() / name);
+    }
+};
+
 } // namespace ChartsSiteFixture

@@ -10,8 +10,8 @@
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/XmlDoc.h"
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUIExhibitGallery.h"
-#include "ui/dialogs/frmUILoPEvents.h"
+#include "ui/dialogs/exhibits/frmUIExhibitGallery.h"
+#include "ui/dialogs/lists/frmUILoPEvents.h"
 #include "ui/window/frmMain.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CChartRelationshipDialogModel.h"
+#include "ui/dialogs/charts/CChartRelationshipDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CExhibitGalleryDialogModel.h"
+#include "ui/dialogs/exhibits/CExhibitGalleryDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CImageGalleryDialogModel.h"
+#include "ui/dialogs/exhibits/CImageGalleryDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CPictureDialogModel.h"
+#include "ui/dialogs/exhibits/CPictureDialogModel.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <gtest/gtest.h>
