@@ -2,6 +2,7 @@
 #include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "ui/window/CWindowItemDialogs.h"
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitebuild/CQVBuild.h"
@@ -44,7 +45,7 @@ protected:
             QTest::qWaitFor([this] { return m_window->Program().Document().IsLoaded(); }, 10000))
             << m_out.str();
     }
-    const ItemDialogContext& Context() { return m_window->UserItems_Dialogs().Context(); }
+    const ItemDialogContext& Context() { return m_window->WindowItemDialogs().Dialogs().Context(); }
     fs::path InputFolder() { return m_window->Program().Document().InputFolder(); }
 
     ScratchFolder m_scratch;

@@ -1,6 +1,7 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/model/CQVItemTree.h"
+#include "ui/window/CAddMenu.h"
 #include "ui/window/CColorFields.h"
 #include "ui/window/CEditMenu.h"
 #include "ui/window/CFileMenu.h"
@@ -11,6 +12,8 @@
 #include "ui/window/CPublishMenu.h"
 #include "ui/window/CTextEditors.h"
 #include "ui/window/CUtilitiesMenu.h"
+#include "ui/window/CWindowItemDialogs.h"
+#include "ui/window/CWindowUserItems.h"
 
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
@@ -142,8 +145,7 @@ frmMain::~frmMain() {
     disconnect(qApp, nullptr, this, nullptr);
     // The tip window, the panel and the program's objects refer to the hosts; they go first.
     m_helpMenu.reset();
-    delete m_find;
-    m_find = nullptr;
+    m_userItems.reset();
     delete m_props;
     m_props = nullptr;
     m_change.reset();
@@ -236,7 +238,12 @@ void frmMain::Menus_Create() {
         *this, *m_program, Help_Open, [this] { return m_tv ? m_tv->currentItem() : nullptr; },
         [this](const std::string& text) { Status_Show(text, false); });
     m_helpMenu->Create(*m_mnuHelp, Adder());
-    Add_Create();
+    m_itemDialogs = std::make_unique<CWindowItemDialogs>(*this, *m_program, m_messages);
+    m_userItems = std::make_unique<CWindowUserItems>(*this, *m_program, m_messages, *m_itemDialogs);
+    m_addMenu = std::make_unique<CAddMenu>(*m_program, *m_userItems);
+    m_addMenu->Create(*m_mnuAdd, Adder());
+    connect(Command("mnuEditItemEdit(8)"), &QAction::triggered, this,
+            [this] { m_userItems->Find_Show(); });
 }
 
 void frmMain::FileCommands_Create(IMessageSink& messages) {
@@ -467,7 +474,7 @@ void frmMain::Title_Update() {
 }
 
 void frmMain::Window_Clear() {
-    Items_ForgetFind();
+    m_userItems->Find_Forget();
     m_personSearch->Renew();
     m_tv->clear();
     m_currentSection.clear();
@@ -501,10 +508,11 @@ WindowState frmMain::State() const {
         return state;
     }
     state.ActiveToolTip = focus->toolTip().toStdString();
-    if (m_itemTree) {
-        const ItemCommandStates items = m_itemTree->CommandStates();
+    CItemTreeFrame* itemTree = m_userItems->Tree();
+    if (itemTree) {
+        const ItemCommandStates items = itemTree->CommandStates();
         state.ItemTreeVisible = true;
-        state.ItemSelected = static_cast<bool>(m_itemTree->SelectedItem());
+        state.ItemSelected = static_cast<bool>(itemTree->SelectedItem());
         state.ItemEditable = items[CQVItemTree::Edit];
     }
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
@@ -526,7 +534,7 @@ WindowState frmMain::State() const {
         state.Active = ActiveControl::CheckBox;
     } else if (focus == m_tv) {
         state.Active = ActiveControl::SectionTree;
-    } else if (m_itemTree && focus == m_itemTree->Tree()) {
+    } else if (itemTree && focus == itemTree->Tree()) {
         state.Active = ActiveControl::ItemTree;
     } else {
         state.Active = ActiveControl::Other;
@@ -586,9 +594,10 @@ void frmMain::Commands_Apply(const CommandStates& commands) {
     if (commands.FindItem)
         Command("mnuEditItemEdit(8)")->setEnabled(*commands.FindItem);
     // The shown item tree sets the item entries itself, from its selected node.
-    if (!commands.ItemCommands && m_itemTree) {
-        const ItemCommandStates items = m_itemTree->CommandStates();
-        m_itemTree->Items_SetCommandState(items);
+    CItemTreeFrame* itemTree = m_userItems->Tree();
+    if (!commands.ItemCommands && itemTree) {
+        const ItemCommandStates items = itemTree->CommandStates();
+        itemTree->Items_SetCommandState(items);
         for (int index = 0; index < 9; ++index)
             Command("mnuEditItemEdit(" + std::to_string(index) + ")")->setEnabled(items[index]);
     }

@@ -17,6 +17,7 @@
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CTagListFrame.h"
 #include "ui/window/CWindowPropertyHost.h"
+#include "ui/window/CWindowUserItems.h"
 #include "ui/window/ColorBox.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ void frmMain::PropertyPanel_Create() {
         return Frames_Make(kind, parent);
     };
     callbacks.MakeItemList = [this](const PropertyRow& row, QWidget* parent) {
-        return ItemTree_Make(row, parent);
+        return m_userItems->Tree_Make(row, parent);
     };
     m_props = new CPropertyPanel(*m_panel, std::move(callbacks), m_picProps);
     m_props->hide();

@@ -1,10 +1,10 @@
-// The item dialogs of the main window: what they may ask of it (help pages, a proposed page
-// file name, the project's flags) and the registry that CQVUserItemEditor shows them through.
-#include "ui/window/frmMain.h"
+#include "ui/window/CWindowItemDialogs.h"
 
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CPersonSearch.h"
 #include "ui/window/CTextEditors.h"
+#include "ui/window/CWindowFileCommands.h"
+#include "ui/window/frmMain.h"
 
 #include "charts/VcfChartImport.h"
 #include "foundation/CFileChoice.h"
@@ -80,43 +80,47 @@ std::shared_ptr<CQVGraphicFileChoice> SiteGraphics(CQVProgram& program) {
 
 } // namespace
 
-ItemDialogs& frmMain::UserItems_Dialogs() {
+CWindowItemDialogs::CWindowItemDialogs(frmMain& window, CQVProgram& program, IMessageSink& messages)
+    : m_window(window), m_program(program), m_messages(messages) {}
+
+CWindowItemDialogs::~CWindowItemDialogs() = default;
+
+ItemDialogs& CWindowItemDialogs::Dialogs() {
     if (!m_itemDialogs) {
         ItemDialogContext context;
-        context.HelpFolder = m_helpMenu ? m_helpMenu->HelpFolder()
-                                        : CHelpPages(m_program->ProgramFolder()).HelpFolder();
+        context.HelpFolder = m_window.HelpMenu().HelpFolder();
         context.OpenHelp = [this](const std::filesystem::path& page) {
-            if (Help_Open)
-                Help_Open(page.string());
+            if (m_window.Help_Open)
+                m_window.Help_Open(page.string());
         };
-        context.SearchByName = [this] { return m_personSearch->Search(); };
-        context.PickListName = [this] { return m_personSearch->PickedName(); };
+        context.SearchByName = [this] { return m_window.PersonSearch().Search(); };
+        context.PickListName = [this] { return m_window.PersonSearch().PickedName(); };
         context.IconLibraryFolder = [this] {
-            const std::string folder = m_program->IniChoice().GetFolder(
-                "FileReferences", "IconLibraryFolder", "help\\icons",
-                m_program->ProgramFolder().string());
-            const auto found = PathResolver().Resolve(folder, m_program->ProgramFolder());
+            const std::string folder =
+                m_program.IniChoice().GetFolder("FileReferences", "IconLibraryFolder",
+                                                "help\\icons", m_program.ProgramFolder().string());
+            const auto found = PathResolver().Resolve(folder, m_program.ProgramFolder());
             return found ? found->string() : std::string();
         };
         context.KeepPlacement = [this](QDialog& dialog, const std::string& windowKey) {
             const std::string key = std::string(ProgramKey) + "\\Windows\\" + windowKey;
-            CSizeAndPosition stored(m_program->Settings());
+            CSizeAndPosition stored(m_program.Settings());
             stored.SetRegistryKey(key);
             WindowSizeAndPosition::RestoreOrCenter(stored, dialog);
-            connect(&dialog, &QDialog::finished, &dialog, [this, &dialog, key] {
-                CSizeAndPosition closing(m_program->Settings());
+            QObject::connect(&dialog, &QDialog::finished, &dialog, [this, &dialog, key] {
+                CSizeAndPosition closing(m_program.Settings());
                 closing.SetRegistryKey(key);
                 WindowSizeAndPosition::SavePosition(closing, dialog);
             });
         };
         context.ProposeName = [this] {
-            return CQVItemLinks::Items_ProposeName(m_program->Document());
+            return CQVItemLinks::Items_ProposeName(m_program.Document());
         };
-        context.DateFormats = [this] { return m_program->Ini().DateFormats; };
+        context.DateFormats = [this] { return m_program.Ini().DateFormats; };
         // The flags of the project that the open site file names, as read when it opened;
         // slots of custom fields without a flag have no label and stay out.
         context.Flags = [this] {
-            const CQVSdfCommands& commands = m_program->Commands();
+            const CQVSdfCommands& commands = m_program.Commands();
             const std::vector<std::string>& labels = commands.FlagLabels();
             const std::vector<std::string>& values = commands.FlagValues();
             std::vector<ItemDialogFlag> flags;
@@ -129,8 +133,8 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         // but the Parent, Father and Mother groups.
         context.UserTagTypes = [this] {
             std::vector<std::string> names;
-            const std::vector<CQVListEntry>& tags = m_program->Commands().Tags();
-            const std::vector<int32_t>& groups = m_program->Commands().TagGroups();
+            const std::vector<CQVListEntry>& tags = m_program.Commands().Tags();
+            const std::vector<int32_t>& groups = m_program.Commands().TagGroups();
             for (std::size_t index = 0; index < tags.size(); ++index) {
                 const int32_t group = index < groups.size() ? groups[index] : 0;
                 if (group != 12 && group != 2 && group != 3)
@@ -141,31 +145,31 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         // The open project's tag types as the window read them with the project, or as the
         // last build left them (with its flag events); none while no project is linked.
         context.EventTagTypes = [this] {
-            const std::shared_ptr<CTMGTagTypes> types = WindowTagTypes(*m_program, true);
+            const std::shared_ptr<CTMGTagTypes> types = WindowTagTypes(m_program, true);
             return types ? DialogTagTypes::EventTypeNames(*types) : std::vector<std::string>();
         };
         context.TagTypes = [this] {
-            const std::shared_ptr<CTMGTagTypes> types = WindowTagTypes(*m_program, false);
+            const std::shared_ptr<CTMGTagTypes> types = WindowTagTypes(m_program, false);
             return types ? DialogTagTypes::NamesAndNumbers(*types)
                          : std::vector<std::pair<std::string, int32_t>>();
         };
-        context.ValuesDocument = [this] { return &m_program->Document().Documents().Values(); };
+        context.ValuesDocument = [this] { return &m_program.Document().Documents().Values(); };
         context.ChoiceList = [this](const std::string& name) {
-            return m_program->Document().GetChoiceList(name);
+            return m_program.Document().GetChoiceList(name);
         };
         context.FormatDateLong = [this](const std::string& value) {
             CTMGDate date;
-            const CQVDFile& site = m_program->Document();
+            const CQVDFile& site = m_program.Document();
             DateWords::Date_Prepare(date, site, site.GetRawValue("Dates.Subject Date Format"),
                                     "<br>");
             return date.FormatDateLong(value);
         };
         context.SharedSettings = [this](const std::string& path) {
-            return SharedSettingsElement(m_program->Document().Documents().Values(), path, false);
+            return SharedSettingsElement(m_program.Document().Documents().Values(), path, false);
         };
         context.SaveSharedSettings = [this](const std::string& path,
                                             const std::map<std::string, std::string>& values) {
-            CQVDFile& document = m_program->Document();
+            CQVDFile& document = m_program.Document();
             XmlNode element = SharedSettingsElement(document.Documents().Values(), path, true);
             for (XmlNode child : element.Children())
                 element.RemoveChild(child);
@@ -173,13 +177,13 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 XmlDoc::SetAttr(element, name, value);
             document.SetChanged(true);
         };
-        context.ProgramFolder = m_program->ProgramFolder();
-        context.MapSiteChoices = [this] { return m_program->IniChoice().GetChoices("WebMap"); };
+        context.ProgramFolder = m_program.ProgramFolder();
+        context.MapSiteChoices = [this] { return m_program.IniChoice().GetChoices("WebMap"); };
         // The button images of the site's folders and theme, as they are when a dialog opens;
         // a folder that cannot be read leaves the list at "none".
         context.GraphicChoices = [this] {
             try {
-                return SiteGraphics(*m_program)->GetChoices();
+                return SiteGraphics(m_program)->GetChoices();
             } catch (const std::exception&) {
                 return std::string("none");
             }
@@ -192,33 +196,33 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             box.Locked = field.Locked;
             box.MaxLength = field.MaxLength;
             const CQVMemoOpener::Request request = CQVMemoOpener::ForBox(
-                box, field.MacroTypes, field.Alternate, false, m_program->HtmlEditor(),
+                box, field.MacroTypes, field.Alternate, false, m_program.HtmlEditor(),
                 [this](const std::string& key) {
-                    return m_program->Ini_GetString(CQVMemoOpener::MacroSection, key);
+                    return m_program.Ini_GetString(CQVMemoOpener::MacroSection, key);
                 });
-            return m_editors->Open(request, field.Text);
+            return m_window.TextEditors().Open(request, field.Text);
         };
-        context.DnaTestFolder = m_program->ProgramFolder() / "Scripts" / "DNA";
+        context.DnaTestFolder = m_program.ProgramFolder() / "Scripts" / "DNA";
         context.InputSubFolders = [this] {
             std::vector<std::string> names;
             std::error_code error;
-            const std::filesystem::path input = m_program->Document().InputFolder();
+            const std::filesystem::path input = m_program.Document().InputFolder();
             for (const auto& entry : std::filesystem::directory_iterator(input, error))
                 if (entry.is_directory(error))
                     names.push_back(entry.path().filename().string());
             return names;
         };
-        context.InputFolder = [this] { return m_program->Document().InputFolder(); };
+        context.InputFolder = [this] { return m_program.Document().InputFolder(); };
         context.ImportVcfChart = [this](XmlNode item) { return Chart_ImportVCF(item); };
         context.SiteValue = [this](const std::string& name) {
-            return m_program->Document().GetValue(name);
+            return m_program.Document().GetValue(name);
         };
         // Pages the dialogs write (the map's preview and editor) open in the user's browser
         // through the window's opener, as help pages do.
         context.OpenPage = [this](const std::filesystem::path& page) {
-            if (!Help_Open)
+            if (!m_window.Help_Open)
                 return false;
-            Help_Open(page.string());
+            m_window.Help_Open(page.string());
             return true;
         };
         context.PageFolder = [folder = std::make_shared<std::unique_ptr<CPrivateTempFolder>>()] {
@@ -231,7 +235,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
         context.GraphicPath = [this](const std::string& graphicName) {
             try {
                 CQVItemLinks links(LinkSettings{}, false, nullptr);
-                links.SetGraphics(SiteGraphics(*m_program));
+                links.SetGraphics(SiteGraphics(m_program));
                 std::string path;
                 int32_t width = 0;
                 int32_t height = 0;
@@ -245,18 +249,18 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             CImageUtility facts;
             return facts.Load(image.string(), false, false) ? facts.Caption : std::string();
         };
-        m_itemDialogs = std::make_unique<ItemDialogs>(this, std::move(context));
+        m_itemDialogs = std::make_unique<ItemDialogs>(&m_window, std::move(context));
     }
     return *m_itemDialogs;
 }
 
 // Adding a Visual Chartform chart and "Reload VCF Chart": the chart file and the picture
 // quality are asked for, then the chart is imported into the item.
-bool frmMain::Chart_ImportVCF(XmlNode item) {
+bool CWindowItemDialogs::Chart_ImportVCF(XmlNode item) {
     VcfChartImport::Request request;
-    cCommonDialog dialog = GCommonDialog::For(this);
+    cCommonDialog dialog = GCommonDialog::For(&m_window);
     dialog.DialogTitle = "Choose Visual Chartform File";
-    dialog.InitDir = Files().LastFolder();
+    dialog.InitDir = m_window.Files().LastFolder();
     dialog.Flags = cCommonDialog::OfnFileMustExist;
     dialog.Filter = "Visual Chartform Files (*.vc2)|*.VC2";
     dialog.ShowOpen();
@@ -269,15 +273,15 @@ bool frmMain::Chart_ImportVCF(XmlNode item) {
         Preferences::ReportError(m_messages, error, "");
         return false;
     }
-    frmVCFChart quality(this);
+    frmVCFChart quality(&m_window);
     quality.SetFileName(std::filesystem::path(request.ChartPath).filename().string());
     quality.SetQuality(request.Quality);
     quality.exec();
     if (quality.Result() != CQVVcfQuality::OK)
         return false;
     request.Quality = quality.Quality();
-    request.ProjectPath = m_program->Document().GetValue("Database.Database");
-    request.InputFolder = m_program->Commands().InputFolder();
+    request.ProjectPath = m_program.Document().GetValue("Database.Database");
+    request.InputFolder = m_program.Commands().InputFolder();
     request.AskOkCancel = [this](const std::string& text, const std::string&) {
         return Preferences::AskMessage(m_messages, text, {"OK", "Cancel"}, 0) == 0;
     };
