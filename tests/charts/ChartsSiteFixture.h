@@ -81,6 +81,17 @@ protected:
     bool Exists(const std::string& name) const {
         return std::filesystem::exists(this->site.Output() / name);
     }
+    // What the log says from the making of the chart page name to the next chart.
+    std::string ChartLog(const std::string& name) const {
+        const std::string& log = this->log;
+        const std::string making = "Making chart ";
+        const std::size_t file = log.find(" (" + name + ".htm)");
+        EXPECT_NE(file, std::string::npos) << name << "\n" << log;
+        if (file == std::string::npos)
+            return "";
+        const std::size_t start = log.rfind(making, file);
+        return log.substr(start, log.find(making, file) - start);
+    }
 };
 
 } // namespace ChartsSiteFixture

@@ -57,18 +57,6 @@ public:
         }
         return items;
     }
-
-protected:
-    // What the log says from the making of the chart page name to the next chart.
-    std::string ChartLog(const std::string& name) const {
-        const std::string making = "Making chart ";
-        const std::size_t file = log.find(" (" + name + ".htm)");
-        EXPECT_NE(file, std::string::npos) << name << "\n" << log;
-        if (file == std::string::npos)
-            return "";
-        const std::size_t start = log.rfind(making, file);
-        return log.substr(start, log.find(making, file) - start);
-    }
 };
 
 // A man born 1850 who died 1920: the range 1840-1930 with 19 grid lines, his lifespan bar

@@ -47,10 +47,10 @@ void CExhibitGalleryDialogModel::LoadItem(XmlNode item) {
     LoadImage(item);
     const std::string perPage = Text(item, "per-page", "0");
     gallery.PerPage = IsPageCount(perPage) ? perPage : "";
-    gallery.BoxWidth = Text(item, "box-width", "100");
-    gallery.BoxHeight = Text(item, "box-height", "200");
-    gallery.ThumbWidth = Text(item, "thumb-width", "100");
-    gallery.ThumbHeight = Text(item, "thumb-height", "100");
+    gallery.Box = {"100", "200"};
+    gallery.Box.Load(item, "box");
+    gallery.Thumb = {"100", "100"};
+    gallery.Thumb.Load(item, "thumb");
     gallery.ShowFilename = Text(item, "show-filename", "0") != "0";
     gallery.Lightbox = Text(item, "enable-lightbox", "1") != "0";
     gallery.TextField = ChoiceValue(m_fields, Text(item, "text-field", "None"));
@@ -105,10 +105,8 @@ void CExhibitGalleryDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "image", Frame().Image);
     if (!std::string(Text::TrimWhitespace(gallery.PerPage)).empty())
         AddElement(item, "per-page", gallery.PerPage);
-    AddElement(item, "box-width", gallery.BoxWidth);
-    AddElement(item, "box-height", gallery.BoxHeight);
-    AddElement(item, "thumb-width", gallery.ThumbWidth);
-    AddElement(item, "thumb-height", gallery.ThumbHeight);
+    gallery.Box.Save(item, "box");
+    gallery.Thumb.Save(item, "thumb");
     PageProperties().Save(item);
     AddElement(item, "show-filename", gallery.ShowFilename ? "1" : "0");
     AddElement(item, "enable-lightbox", gallery.Lightbox ? "1" : "0");

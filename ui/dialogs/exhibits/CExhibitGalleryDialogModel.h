@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/frame/CFlagFilterLists.h"
 #include "ui/dialogs/frame/CItemDialogModel.h"
+#include "ui/dialogs/frame/CPixelSize.h"
 
 #include <utility>
 
@@ -20,16 +21,13 @@ public:
     static constexpr const char* NoFlag = CFlagFilterLists::NoFlag;
     static constexpr const char* NoEventType = "<No Event Type Filter>";
     static constexpr int PerPageLength = 7;
-    static constexpr int SizeLength = 4;
 
     enum class FilterFrame { Other, Person, Event };
 
     struct GalleryState {
         std::string PerPage;
-        std::string BoxWidth = "100";
-        std::string BoxHeight = "200";
-        std::string ThumbWidth = "100";
-        std::string ThumbHeight = "100";
+        CPixelSize Box{"100", "200"};
+        CPixelSize Thumb{"100", "100"};
         bool ShowFilename = false;
         bool Lightbox = true;
         std::string TextField = "None";

@@ -22,7 +22,7 @@ void CImageGalleryDialogModel::LoadItem(XmlNode item) {
         gallery.Clear = "None";
         gallery.ThumbOption = "Thumbnail link to page";
         gallery.ShowCaption = false;
-        gallery.BoxWidth = gallery.BoxHeight = gallery.ThumbWidth = gallery.ThumbHeight = "";
+        gallery.Box = gallery.Thumb = {};
     }
     Frame().Enabled = IsNew() ? Check(item, "enabled", true) : Text(item, "enabled") == "1";
     Frame().Title = CrLf(Text(item, "title"));
@@ -37,10 +37,8 @@ void CImageGalleryDialogModel::LoadItem(XmlNode item) {
     gallery.ShowCaption = Check(item, "show-caption", gallery.ShowCaption);
     gallery.ShowFilename = Check(item, "show-filename", false);
     gallery.Lightbox = Check(item, "enable-lightbox", true);
-    gallery.BoxWidth = Text(item, "box-width", gallery.BoxWidth);
-    gallery.BoxHeight = Text(item, "box-height", gallery.BoxHeight);
-    gallery.ThumbWidth = Text(item, "thumb-width", gallery.ThumbWidth);
-    gallery.ThumbHeight = Text(item, "thumb-height", gallery.ThumbHeight);
+    gallery.Box.Load(item, "box");
+    gallery.Thumb.Load(item, "thumb");
 }
 
 void CImageGalleryDialogModel::SaveItem(XmlNode item) const {
@@ -56,10 +54,8 @@ void CImageGalleryDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "show-caption", flag(gallery.ShowCaption));
     AddElement(item, "show-filename", flag(gallery.ShowFilename));
     AddElement(item, "enable-lightbox", flag(gallery.Lightbox));
-    AddElement(item, "box-width", gallery.BoxWidth);
-    AddElement(item, "box-height", gallery.BoxHeight);
-    AddElement(item, "thumb-width", gallery.ThumbWidth);
-    AddElement(item, "thumb-height", gallery.ThumbHeight);
+    gallery.Box.Save(item, "box");
+    gallery.Thumb.Save(item, "thumb");
 }
 
 std::string CImageGalleryDialogModel::Missing() const {

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/frame/CItemDialogModel.h"
 #include "ui/dialogs/frame/CPageSectionChoice.h"
+#include "ui/dialogs/frame/CPixelSize.h"
 
 // "Edit Image Gallery": a grid of thumbnails of the images of one sub-folder of the site's
 // input folder, shown in a section of a custom page.
@@ -13,7 +14,6 @@ public:
     static constexpr const char* NoFolder = "<Select Folder>";
     // The input folder's "include" folder holds page parts, never a gallery.
     static constexpr const char* IncludeFolder = "include";
-    static constexpr int SizeLength = 4;
 
     struct GalleryState {
         bool ShowTitle = false;
@@ -25,10 +25,8 @@ public:
         bool ShowCaption = true;
         bool ShowFilename = false;
         bool Lightbox = true;
-        std::string BoxWidth = "100";
-        std::string BoxHeight = "150";
-        std::string ThumbWidth = "100";
-        std::string ThumbHeight = "100";
+        CPixelSize Box{"100", "150"};
+        CPixelSize Thumb{"100", "100"};
     };
 
     explicit CImageGalleryDialogModel(const ItemDialogContext& context);

@@ -39,8 +39,8 @@ void CPictureDialogModel::LoadItem(XmlNode item) {
     picture.AltText = CrLf(Text(item, "alt-text"));
     picture.Href = CrLf(Text(item, "href"));
     const std::string size = isNew ? "200" : "";
-    picture.ThumbWidth = CrLf(Text(item, "thumb-width", size));
-    picture.ThumbHeight = CrLf(Text(item, "thumb-height", size));
+    picture.Thumb.Width = CrLf(Text(item, "thumb-width", size));
+    picture.Thumb.Height = CrLf(Text(item, "thumb-height", size));
     picture.ThumbOption = ChoiceValue(m_thumbOptions, Text(item, "thumb-option", "None"));
     picture.TargetTop = Ascii::Lower(Text(item, "target")) == "_top";
 }
@@ -58,8 +58,7 @@ void CPictureDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "caption", picture.Caption);
     AddElement(item, "thumb-option", picture.ThumbOption);
     AddElement(item, "use-site-thumbnail-size", flag(picture.UseSiteThumbnailSize));
-    AddElement(item, "thumb-width", picture.ThumbWidth);
-    AddElement(item, "thumb-height", picture.ThumbHeight);
+    picture.Thumb.Save(item, "thumb");
     if (LightboxEnabled())
         AddElement(item, "enable-lightbox", flag(picture.Lightbox));
     AddElement(item, "html-title", picture.HtmlTitle);

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/frame/CItemDialogModel.h"
 #include "ui/dialogs/frame/CPageSectionChoice.h"
+#include "ui/dialogs/frame/CPixelSize.h"
 
 #include <filesystem>
 
@@ -14,7 +15,6 @@ public:
     static constexpr const char* TopMarginChoices = "Standard||None";
     static constexpr const char* ThumbOptionChoices =
         "None||Thumbnail only||Thumbnail link to image||Thumbnail link to page";
-    static constexpr int SizeLength = 4;
 
     struct PictureState {
         // "" when no graphic is chosen.
@@ -30,8 +30,7 @@ public:
         std::string TopMargin = "Standard";
         std::string ThumbOption = "None";
         bool UseSiteThumbnailSize = true;
-        std::string ThumbWidth = "200";
-        std::string ThumbHeight = "200";
+        CPixelSize Thumb{"200", "200"};
         bool Lightbox = false;
         std::string Href;
         bool TargetTop = false;

@@ -59,7 +59,7 @@ void CSlideShowDialogModel::LoadItem(XmlNode item) {
     if (!isNew) {
         show.Width = show.Height = "0";
         show.CaptionHeight = "50";
-        show.ThumbWidth = show.ThumbHeight = "";
+        show.Thumb = {};
     }
     show.PageSection.Load(Text(item, "ps", "0"));
     if (const int32_t folder = ChoiceIndex(m_folders, Text(item, "folder")); folder > 0)
@@ -68,8 +68,7 @@ void CSlideShowDialogModel::LoadItem(XmlNode item) {
     show.Height = Text(item, "height", show.Height);
     show.CaptionHeight = Text(item, "caption-height", show.CaptionHeight);
     show.ListWidth = Text(item, "list-width", show.ListWidth);
-    show.ThumbWidth = Text(item, "thumb-width", show.ThumbWidth);
-    show.ThumbHeight = Text(item, "thumb-height", show.ThumbHeight);
+    show.Thumb.Load(item, "thumb");
     show.Alignment = ChoiceValue(m_alignments, Text(item, "slideshow-class", show.Alignment));
     show.Clear = ChoiceValue(ClearList(), Text(item, "clear", show.Clear));
     if (Has(item, "effect")) {
@@ -106,8 +105,7 @@ void CSlideShowDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "timeout", show.Timeout);
     AddElement(item, "thumbs-position", show.ThumbsPosition);
     AddElement(item, "list-width", show.ListWidth);
-    AddElement(item, "thumb-width", show.ThumbWidth);
-    AddElement(item, "thumb-height", show.ThumbHeight);
+    show.Thumb.Save(item, "thumb");
 }
 
 std::string CSlideShowDialogModel::Missing() const {

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/frame/CItemDialogModel.h"
 #include "ui/dialogs/frame/CPageSectionChoice.h"
+#include "ui/dialogs/frame/CPixelSize.h"
 
 // "Edit SlideShow": the slides of one sub-folder of the input folder shown one after another
 // in a frame on a custom page, with a transition effect from the program folder's
@@ -36,8 +37,7 @@ public:
         std::string Timeout = "3000";
         std::string ThumbsPosition = "None";
         std::string ListWidth = "160";
-        std::string ThumbWidth = "50";
-        std::string ThumbHeight = "50";
+        CPixelSize Thumb{"50", "50"};
     };
 
     explicit CSlideShowDialogModel(const ItemDialogContext& context);

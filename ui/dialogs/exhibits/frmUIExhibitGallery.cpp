@@ -57,18 +57,8 @@ QWidget* frmUIExhibitGallery::BuildLink() {
 QWidget* frmUIExhibitGallery::BuildDimensions() {
     auto* sizes = new QGroupBox("Dimensions", this);
     auto* form = new QFormLayout(sizes);
-    m_boxWidth =
-        DigitsOnlyBox(sizes, "txtBoxWidth", "Box Width (# pixels)", GalleryModel::SizeLength);
-    form->addRow("Box &Width:", m_boxWidth);
-    m_boxHeight =
-        DigitsOnlyBox(sizes, "txtBoxHeight", "Box Height (# pixels)", GalleryModel::SizeLength);
-    form->addRow("Box &Height:", m_boxHeight);
-    m_thumbWidth =
-        DigitsOnlyBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)", GalleryModel::SizeLength);
-    form->addRow("Thumb W&idth:", m_thumbWidth);
-    m_thumbHeight =
-        DigitsOnlyBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)", GalleryModel::SizeLength);
-    form->addRow("Thumb H&eight:", m_thumbHeight);
+    m_boxSize = AddSizeRows(form, sizes, BoxSizeTexts);
+    m_thumbSize = AddSizeRows(form, sizes, ThumbnailSizeTexts);
     return sizes;
 }
 
@@ -158,10 +148,8 @@ void frmUIExhibitGallery::Bind() {
     BindText(m_title, m_model.Frame().Title);
     BindPageRows({m_url, m_menu, m_image});
     BindText(m_perPage, gallery.PerPage);
-    BindText(m_boxWidth, gallery.BoxWidth);
-    BindText(m_boxHeight, gallery.BoxHeight);
-    BindText(m_thumbWidth, gallery.ThumbWidth);
-    BindText(m_thumbHeight, gallery.ThumbHeight);
+    BindSizeRows(m_boxSize, gallery.Box);
+    BindSizeRows(m_thumbSize, gallery.Thumb);
     BindCheck(m_showFilename, gallery.ShowFilename);
     BindCheck(m_lightbox, gallery.Lightbox);
     BindCombo(m_field, gallery.TextField);
@@ -201,10 +189,8 @@ void frmUIExhibitGallery::ShowItem() {
     ShowText(m_title, model.Frame().Title);
     ShowPageRows({m_url, m_menu, m_image});
     ShowText(m_perPage, gallery.PerPage);
-    ShowText(m_boxWidth, gallery.BoxWidth);
-    ShowText(m_boxHeight, gallery.BoxHeight);
-    ShowText(m_thumbWidth, gallery.ThumbWidth);
-    ShowText(m_thumbHeight, gallery.ThumbHeight);
+    ShowSizeRows(m_boxSize, gallery.Box);
+    ShowSizeRows(m_thumbSize, gallery.Thumb);
     ShowCheck(m_showFilename, gallery.ShowFilename);
     ShowCheck(m_lightbox, gallery.Lightbox);
     ShowCombo(m_field, model.FieldList(), gallery.TextField);

@@ -42,10 +42,8 @@ private:
     QComboBox* m_menu = nullptr;
     QComboBox* m_image = nullptr;
     QLineEdit* m_perPage = nullptr;
-    QLineEdit* m_boxWidth = nullptr;
-    QLineEdit* m_boxHeight = nullptr;
-    QLineEdit* m_thumbWidth = nullptr;
-    QLineEdit* m_thumbHeight = nullptr;
+    SizeRows m_boxSize;
+    SizeRows m_thumbSize;
     CPagePartsBox* m_pageParts = nullptr;
     QCheckBox* m_showFilename = nullptr;
     QCheckBox* m_lightbox = nullptr;

@@ -44,18 +44,8 @@ void frmUIImageGallery::Build() {
 
     auto* sizes = new QGroupBox("Dimensions", this);
     auto* sizeForm = new QFormLayout(sizes);
-    m_boxWidth = DigitsOnlyBox(sizes, "txtBoxWidth", "Box Width (# pixels)",
-                               CImageGalleryDialogModel::SizeLength);
-    sizeForm->addRow("Box &Width:", m_boxWidth);
-    m_boxHeight = DigitsOnlyBox(sizes, "txtBoxHeight", "Box Height (# pixels)",
-                                CImageGalleryDialogModel::SizeLength);
-    sizeForm->addRow("Box &Height:", m_boxHeight);
-    m_thumbWidth = DigitsOnlyBox(sizes, "txtThumbWidth", "Thumb Width (# pixels)",
-                                 CImageGalleryDialogModel::SizeLength);
-    sizeForm->addRow("Thumb W&idth:", m_thumbWidth);
-    m_thumbHeight = DigitsOnlyBox(sizes, "txtThumbHeight", "Thumb Height (# pixels)",
-                                  CImageGalleryDialogModel::SizeLength);
-    sizeForm->addRow("Thumb H&eight:", m_thumbHeight);
+    m_boxSize = AddSizeRows(sizeForm, sizes, BoxSizeTexts);
+    m_thumbSize = AddSizeRows(sizeForm, sizes, ThumbnailSizeTexts);
 
     auto* body = new QHBoxLayout;
     body->addWidget(properties, 1);
@@ -74,10 +64,8 @@ void frmUIImageGallery::Bind() {
     BindCheck(m_showCaption, gallery.ShowCaption);
     BindCheck(m_showFilename, gallery.ShowFilename);
     BindCheck(m_lightbox, gallery.Lightbox);
-    BindText(m_boxWidth, gallery.BoxWidth);
-    BindText(m_boxHeight, gallery.BoxHeight);
-    BindText(m_thumbWidth, gallery.ThumbWidth);
-    BindText(m_thumbHeight, gallery.ThumbHeight);
+    BindSizeRows(m_boxSize, gallery.Box);
+    BindSizeRows(m_thumbSize, gallery.Thumb);
     BindPageSection(m_pageSection, m_model.Gallery().PageSection);
     connect(m_thumbOption, &QComboBox::activated, this, &frmUIImageGallery::RefreshControls);
 }
@@ -95,10 +83,8 @@ void frmUIImageGallery::ShowItem() {
     ShowCheck(m_showCaption, gallery.ShowCaption);
     ShowCheck(m_showFilename, gallery.ShowFilename);
     ShowCheck(m_lightbox, gallery.Lightbox);
-    ShowText(m_boxWidth, gallery.BoxWidth);
-    ShowText(m_boxHeight, gallery.BoxHeight);
-    ShowText(m_thumbWidth, gallery.ThumbWidth);
-    ShowText(m_thumbHeight, gallery.ThumbHeight);
+    ShowSizeRows(m_boxSize, gallery.Box);
+    ShowSizeRows(m_thumbSize, gallery.Thumb);
     RefreshControls();
 }
 

@@ -36,8 +36,6 @@ private:
     QCheckBox* m_showCaption = nullptr;
     QCheckBox* m_showFilename = nullptr;
     QCheckBox* m_lightbox = nullptr;
-    QLineEdit* m_boxWidth = nullptr;
-    QLineEdit* m_boxHeight = nullptr;
-    QLineEdit* m_thumbWidth = nullptr;
-    QLineEdit* m_thumbHeight = nullptr;
+    SizeRows m_boxSize;
+    SizeRows m_thumbSize;
 };

@@ -14,32 +14,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit* NewBox(QWidget* parent, const char* name, const char* tip) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    return box;
-}
-
-QLineEdit* NewSizeBox(QWidget* parent, const char* name, const char* tip) {
-    QLineEdit* box = NewBox(parent, name, tip);
-    box->setMaxLength(CPictureDialogModel::SizeLength);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
-    return box;
-}
-
-void EnableTextBox(QWidget* box, bool enabled) {
-    box->setEnabled(enabled);
-    box->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
-}
-
-} // namespace
 
 frmUIPicture::frmUIPicture(const ItemDialogContext& context, QWidget* owner)
     : CItemDialogFrame(m_model, context, owner), m_model(context) {
@@ -80,9 +56,9 @@ QWidget* frmUIPicture::BuildProperties() {
     m_caption->setObjectName("txtCaption");
     m_caption->setMaximumHeight(60);
     form->addRow("&Caption:", m_caption);
-    m_htmlTitle = NewBox(frame, "txtHtmlTitle", "Text that shows on mouseover");
+    m_htmlTitle = NamedBox(frame, "txtHtmlTitle", "Text that shows on mouseover");
     form->addRow("HTML &Title:", m_htmlTitle);
-    m_altText = NewBox(frame, "txtAltText", "Text that shows on mouseover");
+    m_altText = NamedBox(frame, "txtAltText", "Text that shows on mouseover");
     form->addRow("Alt Text:", m_altText);
     m_alignment = NamedCombo(frame, "cmcImageClass");
     m_alignment->setEditable(true);
@@ -102,10 +78,9 @@ QWidget* frmUIPicture::BuildThumbnail() {
     m_siteSize = new QCheckBox("Use Site Thumbnail Size", frame);
     m_siteSize->setObjectName("chkUseSiteThumbnailSize");
     form->addRow(QString(), m_siteSize);
-    m_thumbWidth = NewSizeBox(frame, "txtThumbWidth", "Box Width (# pixels)");
-    form->addRow("&Width:", m_thumbWidth);
-    m_thumbHeight = NewSizeBox(frame, "txtThumbHeight", "Box Height (# pixels)");
-    form->addRow("&Height:", m_thumbHeight);
+    m_thumbSize = AddSizeRows(form, frame,
+                              {{"txtThumbWidth", "&Width:", "Box Width (# pixels)"},
+                               {"txtThumbHeight", "&Height:", "Box Height (# pixels)"}});
     m_lightbox = new QCheckBox("Enable Lightbox", frame);
     m_lightbox->setObjectName("chkLightbox");
     form->addRow(QString(), m_lightbox);
@@ -115,7 +90,7 @@ QWidget* frmUIPicture::BuildThumbnail() {
 QWidget* frmUIPicture::BuildLink() {
     auto* frame = new QGroupBox("Image Link", this);
     auto* form = new QFormLayout(frame);
-    m_href = NewBox(frame, "txtHref", "If image is link, enter HRef here");
+    m_href = NamedBox(frame, "txtHref", "If image is link, enter HRef here");
     form->addRow("H&Ref:", m_href);
     m_target = new QCheckBox("Add Target=Top", frame);
     m_target->setObjectName("chkTargetTop");
@@ -149,8 +124,7 @@ void frmUIPicture::Bind() {
     BindCombo(m_topMargin, picture.TopMargin);
     BindCombo(m_thumbOption, picture.ThumbOption);
     BindCheck(m_siteSize, picture.UseSiteThumbnailSize);
-    BindText(m_thumbWidth, picture.ThumbWidth);
-    BindText(m_thumbHeight, picture.ThumbHeight);
+    BindSizeRows(m_thumbSize, picture.Thumb);
     BindCheck(m_lightbox, picture.Lightbox);
     BindText(m_href, picture.Href);
     BindCheck(m_target, picture.TargetTop);
@@ -171,7 +145,7 @@ void frmUIPicture::Bind() {
     for (QCheckBox* box : {m_siteSize})
         connect(box, &QCheckBox::clicked, this, &frmUIPicture::UpdateControls);
     connect(m_thumbOption, &QComboBox::activated, this, &frmUIPicture::UpdateControls);
-    for (QLineEdit* box : {m_htmlTitle, m_altText, m_thumbWidth, m_thumbHeight, m_href})
+    for (QLineEdit* box : {m_htmlTitle, m_altText, m_thumbSize.Width, m_thumbSize.Height, m_href})
         connect(box, &QLineEdit::textEdited, this, &frmUIPicture::UpdateControls);
     connect(m_openImage, &QToolButton::clicked, this, &frmUIPicture::ImportImageFile);
 }
@@ -197,8 +171,7 @@ void frmUIPicture::ShowItem() {
     ShowCombo(m_topMargin, model.TopMarginList(), picture.TopMargin);
     ShowCombo(m_thumbOption, model.ThumbOptionList(), picture.ThumbOption);
     ShowCheck(m_siteSize, picture.UseSiteThumbnailSize);
-    ShowText(m_thumbWidth, picture.ThumbWidth);
-    ShowText(m_thumbHeight, picture.ThumbHeight);
+    ShowSizeRows(m_thumbSize, picture.Thumb);
     ShowCheck(m_lightbox, picture.Lightbox);
     ShowText(m_href, picture.Href);
     ShowCheck(m_target, picture.TargetTop);
@@ -216,12 +189,11 @@ void frmUIPicture::reject() {
 }
 
 void frmUIPicture::UpdateControls() {
-    EnableTextBox(m_caption, m_model.CaptionEnabled());
+    ShowBoxEnabled(m_caption, m_model.CaptionEnabled());
     m_siteSize->setEnabled(m_model.SiteSizeEnabled());
-    EnableTextBox(m_thumbWidth, m_model.SizeEnabled());
-    EnableTextBox(m_thumbHeight, m_model.SizeEnabled());
+    ShowSizeRowsEnabled(m_thumbSize, m_model.SizeEnabled());
     m_lightbox->setEnabled(m_model.LightboxEnabled());
-    EnableTextBox(m_href, m_model.HrefEnabled());
+    ShowBoxEnabled(m_href, m_model.HrefEnabled());
     m_target->setEnabled(m_model.TargetEnabled());
     UpdateOK();
 }

@@ -57,8 +57,7 @@ private:
     QComboBox* m_topMargin = nullptr;
     QComboBox* m_thumbOption = nullptr;
     QCheckBox* m_siteSize = nullptr;
-    QLineEdit* m_thumbWidth = nullptr;
-    QLineEdit* m_thumbHeight = nullptr;
+    SizeRows m_thumbSize;
     QCheckBox* m_lightbox = nullptr;
     QLineEdit* m_href = nullptr;
     QCheckBox* m_target = nullptr;

@@ -70,12 +70,9 @@ void frmUISlideShow::Build() {
     auto* thumbForm = new QFormLayout(thumbnails);
     m_thumbs = NewCombo(thumbnails, "cmbThumbsPosition", "Position of thumbnails");
     thumbForm->addRow("Position:", m_thumbs);
-    m_thumbWidth = DigitsOnlyBox(thumbnails, "txtThumbWidth", "Thumbnail width (# pixels)",
-                                 CSlideShowDialogModel::SizeLength);
-    thumbForm->addRow("Thumb Width:", m_thumbWidth);
-    m_thumbHeight = DigitsOnlyBox(thumbnails, "txtThumbHeight", "Thumbnail height (# pixels)",
-                                  CSlideShowDialogModel::SizeLength);
-    thumbForm->addRow("Thumb Height:", m_thumbHeight);
+    m_thumbSize = AddSizeRows(thumbForm, thumbnails,
+                              {{"txtThumbWidth", "Thumb Width:", "Thumbnail width (# pixels)"},
+                               {"txtThumbHeight", "Thumb Height:", "Thumbnail height (# pixels)"}});
     m_listWidth = DigitsOnlyBox(thumbnails, "txtListWidth", "List width (# pixels)",
                                 CSlideShowDialogModel::SizeLength);
     thumbForm->addRow("List Width:", m_listWidth);
@@ -112,8 +109,7 @@ void frmUISlideShow::Bind() {
     BindCombo(m_controls, show.ControlsPosition);
     BindCheck(m_pause, show.Pause);
     BindCombo(m_thumbs, show.ThumbsPosition);
-    BindText(m_thumbWidth, show.ThumbWidth);
-    BindText(m_thumbHeight, show.ThumbHeight);
+    BindSizeRows(m_thumbSize, show.Thumb);
     BindText(m_listWidth, show.ListWidth);
     BindCheck(m_showCaption, show.ShowCaption);
     BindText(m_captionHeight, show.CaptionHeight);
@@ -146,8 +142,7 @@ void frmUISlideShow::ShowItem() {
     ShowCombo(m_controls, model.ControlsList(), show.ControlsPosition);
     ShowCheck(m_pause, show.Pause);
     ShowCombo(m_thumbs, model.ThumbsList(), show.ThumbsPosition);
-    ShowText(m_thumbWidth, show.ThumbWidth);
-    ShowText(m_thumbHeight, show.ThumbHeight);
+    ShowSizeRows(m_thumbSize, show.Thumb);
     ShowText(m_listWidth, show.ListWidth);
     ShowCheck(m_showCaption, show.ShowCaption);
     ShowText(m_captionHeight, show.CaptionHeight);
@@ -160,8 +155,7 @@ QWidget* frmUISlideShow::FirstFocus() const {
 
 void frmUISlideShow::UpdateControls() {
     const bool thumbs = m_model.ThumbSizesEnabled();
-    ShowBoxEnabled(m_thumbWidth, thumbs);
-    ShowBoxEnabled(m_thumbHeight, thumbs);
+    ShowSizeRowsEnabled(m_thumbSize, thumbs);
     ShowBoxEnabled(m_listWidth, thumbs);
     m_pause->setEnabled(m_model.PauseEnabled());
     ShowBoxEnabled(m_captionHeight, m_model.CaptionHeightEnabled());

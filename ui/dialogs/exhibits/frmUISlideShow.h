@@ -42,8 +42,7 @@ private:
     QComboBox* m_controls = nullptr;
     QCheckBox* m_pause = nullptr;
     QComboBox* m_thumbs = nullptr;
-    QLineEdit* m_thumbWidth = nullptr;
-    QLineEdit* m_thumbHeight = nullptr;
+    SizeRows m_thumbSize;
     QLineEdit* m_listWidth = nullptr;
     QCheckBox* m_showCaption = nullptr;
     QLineEdit* m_captionHeight = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/dialogs/frame/CDialogScrollArea.h"
 #include "ui/dialogs/frame/CPagePartsBox.h"
 #include "ui/dialogs/frame/CPageSectionChoice.h"
+#include "ui/dialogs/frame/CPixelSize.h"
 #include "ui/dialogs/frame/CQVPageProperties.h"
 #include "ui/dialogs/frame/DistinctAccessKeys.h"
 #include "ui/model/DialogControls.h"
@@ -269,6 +270,38 @@ void CItemDialogFrame::BindPageSection(QComboBox* combo, CPageSectionChoice& sec
 
 void CItemDialogFrame::ShowPageSection(QComboBox* combo, const CPageSectionChoice& section) {
     ShowCombo(combo, CPageSectionChoice::Choices(), section.Index());
+}
+
+const CItemDialogFrame::SizeRowTexts CItemDialogFrame::BoxSizeTexts{
+    {"txtBoxWidth", "Box &Width:", "Box Width (# pixels)"},
+    {"txtBoxHeight", "Box &Height:", "Box Height (# pixels)"}};
+const CItemDialogFrame::SizeRowTexts CItemDialogFrame::ThumbnailSizeTexts{
+    {"txtThumbWidth", "Thumb W&idth:", "Thumb Width (# pixels)"},
+    {"txtThumbHeight", "Thumb H&eight:", "Thumb Height (# pixels)"}};
+
+CItemDialogFrame::SizeRows CItemDialogFrame::AddSizeRows(QFormLayout* form, QWidget* parent,
+                                                         const SizeRowTexts& texts) {
+    SizeRows rows;
+    rows.Width = DigitsOnlyBox(parent, texts.Width.Name, texts.Width.Tip, CPixelSize::Digits);
+    form->addRow(texts.Width.Caption, rows.Width);
+    rows.Height = DigitsOnlyBox(parent, texts.Height.Name, texts.Height.Tip, CPixelSize::Digits);
+    form->addRow(texts.Height.Caption, rows.Height);
+    return rows;
+}
+
+void CItemDialogFrame::BindSizeRows(const SizeRows& rows, CPixelSize& size) {
+    BindText(rows.Width, size.Width);
+    BindText(rows.Height, size.Height);
+}
+
+void CItemDialogFrame::ShowSizeRows(const SizeRows& rows, const CPixelSize& size) {
+    ShowText(rows.Width, size.Width);
+    ShowText(rows.Height, size.Height);
+}
+
+void CItemDialogFrame::ShowSizeRowsEnabled(const SizeRows& rows, bool enabled) {
+    ShowBoxEnabled(rows.Width, enabled);
+    ShowBoxEnabled(rows.Height, enabled);
 }
 
 CItemDialogFrame::FlagFilterRows

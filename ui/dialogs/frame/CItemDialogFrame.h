@@ -11,6 +11,7 @@
 
 class CDialogScrollArea;
 class CPageSectionChoice;
+struct CPixelSize;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -137,6 +138,30 @@ protected:
     // stored section chosen (none for a stored text that names no section).
     void BindPageSection(QComboBox* combo, CPageSectionChoice& section);
     static void ShowPageSection(QComboBox* combo, const CPageSectionChoice& section);
+    // A width and a height in pixels: two rows of digits-only boxes that take at most
+    // CPixelSize::Digits digits, each with its object name, caption and tool tip.
+    struct SizeRows {
+        QLineEdit* Width = nullptr;
+        QLineEdit* Height = nullptr;
+    };
+    struct SizeBoxText {
+        const char* Name;
+        const char* Caption;
+        const char* Tip;
+    };
+    struct SizeRowTexts {
+        SizeBoxText Width;
+        SizeBoxText Height;
+    };
+    // A gallery's box: "Box &Width:" ("txtBoxWidth") and "Box &Height:" ("txtBoxHeight").
+    static const SizeRowTexts BoxSizeTexts;
+    // A gallery's thumbnails: "Thumb W&idth:" ("txtThumbWidth") and "Thumb H&eight:"
+    // ("txtThumbHeight").
+    static const SizeRowTexts ThumbnailSizeTexts;
+    static SizeRows AddSizeRows(QFormLayout* form, QWidget* parent, const SizeRowTexts& texts);
+    void BindSizeRows(const SizeRows& rows, CPixelSize& size);
+    static void ShowSizeRows(const SizeRows& rows, const CPixelSize& size);
+    static void ShowSizeRowsEnabled(const SizeRows& rows, bool enabled);
     // A person flag filter: "&Flag:" ("cmbFlagLabels") with the include choice ("cmbInclude")
     // beside it, "&Values:" ("txtFlagValues") and the hint of the flag's values ("lblFlagValues").
     struct FlagFilterRows {
