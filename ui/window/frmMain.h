@@ -31,6 +31,7 @@
 
 class CColorFields;
 class CAddMenu;
+class CDiagnosticKeys;
 class CEditMenu;
 class CFileMenu;
 class CHelpMenu;
@@ -143,21 +144,10 @@ public:
     QTreeWidget* SectionTree() const { return m_tv; }
     const std::string& CurrentSection() const { return m_currentSection; }
 
-    // The Ctrl+Shift diagnostics: the HTML editor's work folder (H), the person-page limit of
-    // test builds (T), the property search by name (N) or value (V).
-    void HtmlEditorFolder_Delete();
-    void PersonPageLimit_Ask();
-    void Properties_Search(bool byName);
-    // The input box of the diagnostics (title, prompt, default text); nothing when cancelled.
-    // Tests replace it, as they replace FolderBrowser.
-    std::function<std::optional<std::string>(const std::string&, const std::string&,
-                                             const std::string&)>
-        InputBox;
+    // The Ctrl+Shift diagnostics.
+    CDiagnosticKeys& Diagnostics() { return *m_diagnostics; }
     // The folder chooser of the panel's folder rows (title, start folder); "" when cancelled.
     std::function<std::string(const std::string&, const std::string&)> FolderBrowser;
-    // Where the HTML editor keeps its work folder.
-    std::filesystem::path TempFolder;
-    bool ShowIDs() const { return m_showIDs; }
     // The Database property's "Set" button: the new box text, or nothing when nothing changed.
     std::optional<std::string> Database_Set(const std::string& key);
     // Search by Name, over the site's TMG project.
@@ -190,8 +180,6 @@ private:
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
     void PanelScroll_Create();
-    // The theme folder's Explore and the user data folder's Set.
-    void Folders_Create();
     // The data-set question of the program's build connection.
     void DataSets_Install();
     void PropertyPanel_Create();
@@ -206,6 +194,7 @@ private:
     std::unique_ptr<CQVProgram> m_program;
     std::unique_ptr<CHelpMenu> m_helpMenu;
     std::unique_ptr<CFileMenu> m_fileMenu;
+    std::unique_ptr<CDiagnosticKeys> m_diagnostics;
     std::unique_ptr<CColorFields> m_colors;
     std::unique_ptr<CTextEditors> m_editors;
     std::unique_ptr<CEditMenu> m_editMenu;
@@ -230,7 +219,6 @@ private:
     std::string m_commandLine;
     bool m_commandLinePending = false;
     bool m_stopBuild = false;
-    bool m_showIDs = false;
     bool m_statusTimed = false;
     bool m_loaded = false;
     std::string m_currentSection;
