@@ -27,6 +27,7 @@
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVExhibitFiles.h"
 #include "pages/CQVExhibitList.h"
+#include "pages/CQVExhibits.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVPlaceIndexData.h"
@@ -35,6 +36,7 @@
 #include "pages/CustomIndexGroups.h"
 #include "pages/IExhibitEntries.h"
 #include "platform/files/PathResolver.h"
+#include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -45,6 +47,7 @@
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVStyles.h"
 #include "templating/CScriptDatabase.h"
+#include "templating/CScriptExhibit.h"
 #include "templating/PageServices.h"
 #include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGCitationLoader.h"
@@ -405,9 +408,28 @@ void CQVHelperObjects::SetUpPages() {
     PageObjects = std::make_shared<CQVPageObjects>(
         m_context.Site, Services, ExhibitLoader, settings.SiteIsFramed, m_context.DB->FilePrefix(),
         SentenceFormat->FormatText(m_context.DB->GetDatasetMemo()), settings.ExhibitFolderURL);
+    ExhibitLinks_Wire();
     if (m_context.ScriptHost) {
         PageObjects->Attach(*m_context.ScriptHost);
     }
+}
+
+void CQVHelperObjects::ExhibitLinks_Wire() {
+    const StepOutputs* outputs = m_context.Outputs;
+    Services->ExhibitHRef = [outputs](const std::string& name) {
+        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+        return writer ? writer->Exhibits().Exh_HRef(name) : std::string();
+    };
+    if (!PageObjects->ScriptExhibit)
+        return;
+    PageObjects->ScriptExhibit->ImageMap = [outputs](const CTMGExtExhibitLoader& loader) {
+        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+        return writer ? writer->ImageMap(loader.MapHTML, loader.MapName) : std::string();
+    };
+    PageObjects->ScriptExhibit->BackLinks = [outputs](const CTMGExtExhibitLoader& loader) {
+        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+        return writer ? writer->Exhibits().Exh_GetBackLinks(loader) : std::string();
+    };
 }
 
 std::shared_ptr<CScriptPage> CQVHelperObjects::PageContext() const {

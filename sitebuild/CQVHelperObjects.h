@@ -221,6 +221,8 @@ private:
     void OpenLoaders();
     void SetUpExhibitLoader();
     void SetUpPages();
+    // Page scripts link exhibit pages through the exhibit writer the build's steps hand on.
+    void ExhibitLinks_Wire();
     void SetUpPersonEntry();
     void MakeExhibitFiles();
     void SetUpEventList();
