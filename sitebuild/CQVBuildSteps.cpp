@@ -176,24 +176,19 @@ CQVCustomPages::Services PageServices(CQVBuild& build) {
     return services;
 }
 
-// The build's shared loaders and writers for the lists of people; none before the helper
-// objects exist.
+// The page context and the writers of the lists of people; none before the helper objects
+// exist.
 std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     if (!helpers.PersonLoader || !helpers.NameLoader || !helpers.PeopleFilter)
         return nullptr;
     auto s = std::make_shared<PeopleListServices>();
-    s->DB = helpers.Ctx().DB;
-    s->Persons = helpers.PersonLoader;
-    s->Names = helpers.NameLoader;
-    s->Events = helpers.EventLoader;
-    s->TagTypes = helpers.TagTypes;
-    s->People = helpers.PeopleFilter;
+    s->Context = PageContextOf(build);
     s->PersonDate =
         helpers.Handlers.Dates.Person ? helpers.Handlers.Dates.Person : build.PersonDate();
-    if (s->DB) {
-        s->PrincipalWord = s->DB->Text.RoleWordPrincipal;
-        s->WitnessWord = s->DB->Text.RoleWordWitness;
+    if (const CTMGDB* db = s->Context.DB) {
+        s->PrincipalWord = db->Text.RoleWordPrincipal;
+        s->WitnessWord = db->Text.RoleWordWitness;
     }
     s->PreparePersonDate = [&build, date = s->PersonDate](const std::string& dateTemplate) {
         if (date)
@@ -208,13 +203,13 @@ std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
         CQVPersonPagesBuild* pages = build.PersonPages();
         return pages ? pages->Links().PersonPage_Link(person, caption) : caption;
     };
-    if (std::shared_ptr<CQVNameIndex> index = helpers.NameIndex)
+    if (CQVNameIndex* index = helpers.NameIndex.get())
         s->NameSortKey = [index](std::string_view name, std::string_view suffix) {
             return index->GetNameSortKey(name, "", suffix);
         };
-    if (std::shared_ptr<CQVEventList> events = helpers.EventList)
+    if (CQVEventList* events = helpers.EventList.get())
         s->IncludeEvent = [events](int32_t person) { return events->IncludeEvent(person); };
-    if (std::shared_ptr<CQVEventSentences> sentences = helpers.EventSentences) {
+    if (CQVEventSentences* sentences = helpers.EventSentences.get()) {
         s->SentenceForEvent = [sentences](CTMGPersonLoader& person) {
             return sentences->GetSentenceForEvent(person);
         };
@@ -226,14 +221,13 @@ std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
     return s;
 }
 
-// What the map items ask of the build besides the people loaders: its place loader, the site
-// language's culture code, "Primary Tags Only" and the memo formatter of place comments.
+// What the map items ask of the build besides the people list and its place loader: the site
+// language's culture code; none before the helper objects exist.
 std::shared_ptr<const CQVUMapServices> MapServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     if (!helpers.PlaceLoader)
         return nullptr;
     auto s = std::make_shared<CQVUMapServices>();
-    s->Places = helpers.PlaceLoader;
     s->CultureCode = build.Settings().SiteCultureCode;
     return s;
 }
@@ -551,7 +545,7 @@ void AutoRun_CopyFiles(CQVBuild& build) {
 CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     CQVCustomIndexes::Services services;
-    if (std::shared_ptr<CQVEventSentences> sentences = helpers.EventSentences)
+    if (CQVEventSentences* sentences = helpers.EventSentences.get())
         services.NameSentence = [sentences](CTMGPersonLoader& person) {
             return sentences->GetSentenceForName(person);
         };
