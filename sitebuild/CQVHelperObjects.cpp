@@ -185,10 +185,10 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     OpenLoaders();
     RunSlot(Slot::CitationStack);
     SetUpExhibitLoader();
-    SiteIndex = std::make_shared<CTMGSiteIndex>();
+    SiteIndex = std::make_unique<CTMGSiteIndex>();
     SiteIndex->Create(db, *NameLoader);
     if (m_context.Collation)
-        NameIndex = std::make_shared<CQVNameIndex>(*m_context.Collation, settings.IgnoreSortNames);
+        NameIndex = std::make_unique<CQVNameIndex>(*m_context.Collation, settings.IgnoreSortNames);
 
     Status("Setting people groups...");
     PeopleFilter = factory.Get<CQVPeopleFilter>();
@@ -198,12 +198,12 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     PeopleFilter->NumberPages(site, db);
     PeopleRecords = PeopleFilter->Records;
 
-    URLFinder = std::make_shared<FindAndReplace>();
+    URLFinder = std::make_unique<FindAndReplace>();
     URLFinder->SetPattern(
         "((?:http|https):\\/\\/[-/()~._&?!#=%:+a-zA-Z0-9]+[-/~_&?=%:+a-zA-Z0-9])");
     URLFinder->SetUsePatternMatching(true);
     URLFinder->SetWholeWord(false);
-    EMailFinder = std::make_shared<FindAndReplace>();
+    EMailFinder = std::make_unique<FindAndReplace>();
     EMailFinder->SetPattern("([a-zA-Z0-9\\xc0-\\xff][-_.a-zA-Z0-9\\xc0-\\xff]+)@"
                             "([a-zA-Z0-9][-_.a-zA-Z0-9]+[a-zA-Z0-9])");
     EMailFinder->SetUsePatternMatching(true);
@@ -219,7 +219,7 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     CQVPlaceLinks::Settings placeSettings;
     placeSettings.URLPrefix = settings.URLPrefix;
     placeSettings.PageSuffix = settings.PageSuffix;
-    PlaceLinks = std::make_shared<CQVPlaceLinks>(placeSettings);
+    PlaceLinks = std::make_unique<CQVPlaceLinks>(placeSettings);
     PlaceLinks->Formatter = SentenceFormat.get();
     // Places link into the place index once the step that makes it has run.
     PlaceLinks->PlaceIndex = [outputs = m_context.Outputs]() -> CTMGPlaceIndex* {
@@ -242,7 +242,7 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     DNALoader = factory.Get<CTMGDNALoader>();
     DNALoader->OpenTable(db);
     PageFile = std::make_shared<CGroupFile>(m_context.OutputFolder);
-    SecondPageFile = std::make_shared<CGroupFile>(m_context.OutputFolder);
+    SecondPageFile = std::make_unique<CGroupFile>(m_context.OutputFolder);
     const bool utf8 = site.GetValue("Language.HTML Character Set") == "utf-8";
     const bool bom = utf8 && site.GetValue("Language.Write Byte Order Mark") == "1";
     for (CGroupFile* file : {PageFile.get(), SecondPageFile.get()}) {
@@ -267,7 +267,7 @@ void CQVHelperObjects::OpenLoaders() {
     PersonNumbers->OpenTable(db);
     PersonLoader = factory.Get<CTMGPersonLoader>();
     PersonLoader->OpenTable(db);
-    EntryPersonLoader = std::make_shared<CTMGPersonLoader>();
+    EntryPersonLoader = std::make_unique<CTMGPersonLoader>();
     EntryPersonLoader->OpenTable(db);
     int flags = 0;
     EntryPersonLoader->FlagCount(flags);
@@ -294,7 +294,7 @@ void CQVHelperObjects::OpenLoaders() {
     PlaceLoader->OpenTable(db);
     PlaceLoader->UsePlaceStyles = CStrings::Trim(site.GetValue("Places.Use Place Style")) == "1";
     PlaceLoader->SetDecodeCharRefs(true);
-    PlacesShown = std::make_shared<CSetLong>();
+    PlacesShown = std::make_unique<CSetLong>();
     NameLoader = factory.Peek<CTMGNameLoader>();
     if (!NameLoader) {
         NameLoader = std::make_shared<CTMGNameLoader>(StyleFormatter);
@@ -307,7 +307,7 @@ void CQVHelperObjects::OpenLoaders() {
     CitationLoader->OpenTable(db);
     CitationLoader->SkipExcluded = true;
     CitationLoader->ReportMissingSourceTypes = m_context.Settings->ShowSourceErrors;
-    SourceRefIndex = std::make_shared<CTMGCrossIndex>();
+    SourceRefIndex = std::make_unique<CTMGCrossIndex>();
     SourceRefIndex->BuildSourceRefIDs(db);
     RepositoryLoader = factory.Get<CTMGRepositoryLoader>();
     RepositoryLoader->OpenTable(db);
@@ -464,11 +464,11 @@ void CQVHelperObjects::MakeExhibitFiles() {
 void CQVHelperObjects::SetUpPersonEntry() {
     CQVDFile& site = *m_context.Site;
     const BuildSettings& settings = *m_context.Settings;
-    PageText = std::make_shared<CStringBuilder>();
+    PageText = std::make_unique<CStringBuilder>();
     PageText->Indent(true);
     MakeExhibitFiles();
     RunSlot(Slot::ExhibitList);
-    SharedEvent = std::make_shared<CQVSharedEvent>();
+    SharedEvent = std::make_unique<CQVSharedEvent>();
     SharedEvent->EventType = CQVPersonSectionSettings::NoteEventType(site, *UserTagTypes);
     ::FlagEvents::Flags_AddVirtualTagTypes(site, *UserTagTypes);
     FlagEvents =
@@ -477,7 +477,7 @@ void CQVHelperObjects::SetUpPersonEntry() {
     RunSlot(Slot::TagGroups);
     RunSlot(Slot::MapLinks);
     if (!site.SelectUserItems("Search", true, false, "").empty() || settings.PedigreePageNeeded) {
-        SearchText = std::make_shared<CStringBuilder>();
+        SearchText = std::make_unique<CStringBuilder>();
         SearchText->ChunkSize(20480);
     }
     RunSlot(Slot::SiteSearch);
@@ -499,7 +499,7 @@ void CQVHelperObjects::SetUpEventList() {
     sentenceSettings.OutputFormat = settings.OutputFormat;
     sentenceSettings.RemovePrefix = settings.RemovePrefix;
     sentenceSettings.PrincipalRole = db.Text.RoleWordPrincipal;
-    EventSentences = std::make_shared<CQVEventSentences>(sentenceSources, sentenceSettings);
+    EventSentences = std::make_unique<CQVEventSentences>(sentenceSources, sentenceSettings);
     EventSentences->LogError = [log = m_context.Log](const std::string& text) {
         if (log)
             log(2, text);
@@ -530,7 +530,7 @@ void CQVHelperObjects::SetUpEventList() {
     listSettings.PrincipalWord = db.Text.RoleWordPrincipal;
     listSettings.WitnessWord = db.Text.RoleWordWitness;
     listSettings.MemoMode = db.Text.MemoMode;
-    EventList = std::make_shared<CQVEventList>(sources, listSettings);
+    EventList = std::make_unique<CQVEventList>(sources, listSettings);
     if (MemoFormatter)
         MemoFormatter->SetEventList(EventList.get());
     VirtualWitnesses = m_context.Factory->Get<CQVVirtualWitnesses>();
@@ -545,7 +545,7 @@ void CQVHelperObjects::SetUpEventList() {
 }
 
 void CQVHelperObjects::HelperObjects_IndexGroups() {
-    IndexGroups = std::make_shared<CSetString>();
+    IndexGroups = std::make_unique<CSetString>();
     if (!m_context.Settings || !m_context.Settings->ImSectionOn || !m_context.Site) {
         return;
     }
