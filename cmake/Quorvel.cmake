@@ -32,7 +32,8 @@ function(quorvel_library name)
 endfunction()
 
 # quorvel_test(<name> SOURCES <files...> DEPS <libraries...>)
-# A GoogleTest program run by CTest; QV_SOURCE_DIR points at the repository for fixtures.
+# A GoogleTest program run by CTest; QV_SOURCE_DIR points at the repository for fixtures,
+# QV_TEST_DIR at the program's own source folder, which holds its golden files in golden/.
 function(quorvel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SHARED_SUITES" ${ARGN})
   find_package(GTest REQUIRED)
@@ -40,7 +41,8 @@ function(quorvel_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+                                             QV_BINARY_DIR="${PROJECT_BINARY_DIR}"
+                                             QV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   # Every test runs in a process of its own, but the suites in SHARED_SUITES build one site for
   # all their tests: each runs as one test, in one process.
   set(filter "*")

@@ -29,11 +29,11 @@ TEST_F(ChartsSite, FamilyDescendantsInBothKinds) {
           false);
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string desc = Content(site->Output() / "desc.htm");
-    ExpectGolden(desc, "charts/family-descendant-spouses.htm");
-    ExpectGolden(Content(site->Output() / "descplain.htm"), "charts/family-descendant.htm");
+    ExpectGolden(desc, "family-descendant-spouses.htm");
+    ExpectGolden(Content(site->Output() / "descplain.htm"), "family-descendant.htm");
     const std::string ind = Content(site->Output() / "ind.htm");
-    ExpectGolden(ind, "charts/family-inddescendant-spouses.htm");
-    ExpectGolden(Content(site->Output() / "indplain.htm"), "charts/family-inddescendant.htm");
+    ExpectGolden(ind, "family-inddescendant-spouses.htm");
+    ExpectGolden(Content(site->Output() / "indplain.htm"), "family-inddescendant.htm");
     // Partner boxes in the spouse style, and their entry in the legend below the chart.
     EXPECT_TRUE(Contains(desc, "class=\"cbp cspb icg0\"")) << desc;
     EXPECT_TRUE(Contains(desc, "class=\"cbp cspb legendbox\"")) << desc;
@@ -54,19 +54,19 @@ TEST_F(ChartsSite, GrandchildOnTwoLines) {
           ChartItem("adamind", "Indented Descendant", "adamind", "1", suppress));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string adam = Content(site->Output() / "adam.htm");
-    ExpectGolden(adam, "charts/collapse-descendant.htm");
+    ExpectGolden(adam, "collapse-descendant.htm");
     EXPECT_EQ(Occurrences(adam, "class=\"cbp cdb icg3\""), 1) << adam;
     EXPECT_EQ(Occurrences(adam, "<button type=\"button\" class=\"icon bciconup\" data-rev=\"#a"), 1)
         << adam;
     EXPECT_TRUE(Contains(adam, "class=\"cbp cdb legendbox\"")) << adam;
     const std::string spouses = Content(site->Output() / "adamsp.htm");
-    ExpectGolden(spouses, "charts/collapse-descendant-spouses.htm");
+    ExpectGolden(spouses, "collapse-descendant-spouses.htm");
     EXPECT_TRUE(Contains(spouses, "class=\"cbp cdb")) << spouses;
     const std::string all = Content(site->Output() / "adamall.htm");
     EXPECT_EQ(Occurrences(all, ">Olof Berg</a>"), 2) << all;
     EXPECT_FALSE(Contains(all, "cdb")) << all;
     const std::string ind = Content(site->Output() / "adamind.htm");
-    ExpectGolden(ind, "charts/collapse-inddescendant.htm");
+    ExpectGolden(ind, "collapse-inddescendant.htm");
     EXPECT_EQ(Occurrences(ind, " icduplicate icg3"), 1) << ind;
     EXPECT_EQ(Occurrences(ind, "<button type=\"button\" class=\"icon iciconup\" data-rev=\"#a"), 1)
         << ind;
@@ -81,11 +81,11 @@ TEST_F(ChartsSite, DescendantLoopEnds) {
           ChartItem("loopind", "Indented Descendant", "loopind", "9", unlimited));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string loop = Content(site->Output() / "loop.htm");
-    ExpectGolden(loop, "charts/loop-descendant.htm");
+    ExpectGolden(loop, "loop-descendant.htm");
     EXPECT_TRUE(Contains(loop, "<!-- P=4 -->")) << loop;
     EXPECT_TRUE(Contains(Content(site->Output() / "loopsp.htm"), "<!-- P=4 -->"));
     const std::string ind = Content(site->Output() / "loopind.htm");
-    ExpectGolden(ind, "charts/loop-inddescendant.htm");
+    ExpectGolden(ind, "loop-inddescendant.htm");
     EXPECT_TRUE(Contains(ind, "<!-- 4 people -->")) << ind;
     EXPECT_EQ(Occurrences(log, "is among his own descendants"), 3) << log;
 }
@@ -113,7 +113,7 @@ TEST_F(ChartsSite, DescendantContentCharts) {
           ChartItem("second", "Indented Descendant", "", "3", content) + "</item>");
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Page("mycharts.htm");
-    ExpectGolden(Content(site->Output() / "mycharts.htm"), "charts/content-descendants.htm");
+    ExpectGolden(Content(site->Output() / "mycharts.htm"), "content-descendants.htm");
     // Karl, Erik, Olof, Ida: boxes a1 to a4, then the entries a5 to a8.
     EXPECT_EQ(Occurrences(page, "id=\"a4\""), 1) << page;
     EXPECT_EQ(Occurrences(page, "<li id=\"a5\">"), 1) << page;

@@ -51,7 +51,7 @@ TEST_F(DnaSite, DnaChartFollowsFathersOnly) {
     EXPECT_TRUE(Contains(log, "Member not found: ID 99 in &quot;Y lines of Johan Rask&quot;"))
         << log;
     const std::string page = Content(site->Output() / "ylines.htm");
-    ExpectGolden(page, "charts/dna-ylines.htm");
+    ExpectGolden(page, "dna-ylines.htm");
     EXPECT_TRUE(Contains(page, "class=\"cf chartdna chartdnatb\"")) << page;
     EXPECT_FALSE(Contains(page, "Jonas")) << page;
     EXPECT_FALSE(Contains(page, "Maria")) << page;
@@ -91,7 +91,7 @@ TEST_F(DnaSite, DnaChartShowsResultsAndDerivedSignatures) {
                        "Results of [P]"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Content(site->Output() / "results.htm");
-    ExpectGolden(page, "charts/dna-results.htm");
+    ExpectGolden(page, "dna-results.htm");
     EXPECT_FALSE(Contains(page, "Axel Rask")) << page;
     EXPECT_TRUE(Contains(page, "\">K1001</div>")) << page;
     EXPECT_TRUE(Contains(page, "\">K1002</div>")) << page;
@@ -153,7 +153,7 @@ TEST_F(DnaSite, MultipleRelationshipChartMergesSharedAncestors) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_FALSE(Contains(log, "left out")) << log;
     const std::string page = Content(site->Output() / "kin.htm");
-    ExpectGolden(page, "charts/dna-multrel-kin.htm");
+    ExpectGolden(page, "dna-multrel-kin.htm");
     EXPECT_TRUE(Contains(page, "class=\"cf chartdna chartdnalr\"")) << page;
     for (const char* name : {"Johan Rask", "Per Rask", "Anders Rask", "Axel Rask", "Jonas Sjö",
                              "Brita Holm", "Maria Rask", "Petter Rask", "Mats Rask"})

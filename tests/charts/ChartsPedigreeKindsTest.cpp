@@ -71,10 +71,10 @@ TEST_F(PedigreeKinds, FamilyPages) {
                         "<use-chart-colors>1</use-chart-colors>"),
           false);
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    ExpectGolden(Content(site->Output() / "pedpaged-0.htm"), "charts/family-pedigree-paged.htm");
+    ExpectGolden(Content(site->Output() / "pedpaged-0.htm"), "family-pedigree-paged.htm");
     EXPECT_FALSE(Exists("pedpaged.htm"));
     EXPECT_FALSE(Exists("pedpaged-1.htm"));
-    ExpectGolden(Content(site->Output() / "pedind.htm"), "charts/family-pedigree-indented.htm");
+    ExpectGolden(Content(site->Output() / "pedind.htm"), "family-pedigree-indented.htm");
     const std::string page = Page("pedind.htm");
     EXPECT_TRUE(Contains(page, "descendview/jquery.descendview.min.js")) << page;
     EXPECT_TRUE(Contains(page, "').descendView({animated:'fast',control:'#tc")) << page;
@@ -88,8 +88,8 @@ TEST_F(PedigreeKinds, PagedChartPagesAndMembership) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string first = Content(site->Output() / "olof-0.htm");
     const std::string adam = Content(site->Output() / "olof-3.htm");
-    ExpectGolden(first, "charts/collapse-pedigree-paged-0.htm");
-    ExpectGolden(adam, "charts/collapse-pedigree-paged-3.htm");
+    ExpectGolden(first, "collapse-pedigree-paged-0.htm");
+    ExpectGolden(adam, "collapse-pedigree-paged-3.htm");
     EXPECT_EQ(Occurrences(first, "class=\"cnavnext\""), 1) << first;
     EXPECT_TRUE(Contains(first, "href=\"olof-3.htm\"")) << first;
     EXPECT_TRUE(Contains(adam, "<a class=\"cnavprev\"")) << adam;
@@ -114,7 +114,7 @@ TEST_F(PedigreeKinds, IndentedRepeatsAndNonPrimaryParents) {
                   ChartItem("plain", "Indented Pedigree", "plain", "7"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string dups = Content(site->Output() / "dups.htm");
-    ExpectGolden(dups, "charts/collapse-pedigree-indented.htm");
+    ExpectGolden(dups, "collapse-pedigree-indented.htm");
     EXPECT_EQ(Occurrences(dups, " icduplicate icg"), 3) << dups;
     EXPECT_EQ(Occurrences(dups, ">Lars Ek</a>"), 1) << dups;
     EXPECT_TRUE(Contains(dups, "icnonprimary")) << dups;

@@ -27,7 +27,7 @@ TEST_F(ChartsSite, FamilyRelationshipCharts) {
           false);
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string half = Content(site->Output() / "half.htm");
-    ExpectGolden(half, "charts/family-relationship-half.htm");
+    ExpectGolden(half, "family-relationship-half.htm");
     EXPECT_TRUE(Contains(half, "<!-- Target and Subject are Cousins -->")) << half;
     // W 150, L 15: the father's box is 2 × (150 + 15) + E wide, from the first column's left.
     EXPECT_EQ(Occurrences(half, "class=\"cbp cmb\" id=\"a0\" style=\"left:15px;width:3"), 1)
@@ -35,7 +35,7 @@ TEST_F(ChartsSite, FamilyRelationshipCharts) {
     EXPECT_EQ(Occurrences(half, "<div class=\"crpartners\">"), 1) << half; // the two mothers
     EXPECT_EQ(Occurrences(half, "margin-left:"), 1) << half;
     const std::string cousins = Content(site->Output() / "cousins.htm");
-    ExpectGolden(cousins, "charts/family-relationship-cousins.htm");
+    ExpectGolden(cousins, "family-relationship-cousins.htm");
     EXPECT_EQ(Occurrences(cousins, "class=\"cbp csb\""), 2) << cousins;
     EXPECT_EQ(Occurrences(cousins, "class=\"cctlr\""), 1) << cousins;
     EXPECT_FALSE(Contains(cousins, "crpartners")) << cousins;
@@ -58,7 +58,7 @@ TEST_F(ChartsSite, PedigreeRelationshipCharts) {
           "</item>");
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string olof = Content(site->Output() / "olof.htm");
-    ExpectGolden(olof, "charts/pedigree-relationship-olof.htm");
+    ExpectGolden(olof, "pedigree-relationship-olof.htm");
     EXPECT_EQ(Occurrences(olof, "class=\"ccl\""), 3) << olof;
     EXPECT_LT(olof.find("Erik Berg"), olof.find("Olof Berg")) << olof;
     // Adam's and Erik's partners, through whom the line goes on; Karl's son has no mother.

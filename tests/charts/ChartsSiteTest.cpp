@@ -24,8 +24,8 @@ TEST_F(ChartsSite, FamilyPedigreesInBothLayouts) {
                         "<on-chart-links>1</on-chart-links>"),
           false);
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    ExpectGolden(Content(site->Output() / "pedcomp.htm"), "charts/family-pedigree-comp.htm");
-    ExpectGolden(Content(site->Output() / "pedwide.htm"), "charts/family-pedigree-wide.htm");
+    ExpectGolden(Content(site->Output() / "pedcomp.htm"), "family-pedigree-comp.htm");
+    ExpectGolden(Content(site->Output() / "pedwide.htm"), "family-pedigree-wide.htm");
     EXPECT_TRUE(Contains(log, "Making chart comp of "));
 }
 
@@ -37,8 +37,8 @@ TEST_F(ChartsSite, PedigreeCollapseDrawsSharedAncestorsOnce) {
           ChartItem("olofwide", "Pedigree (Wide)", "olofwide", "7"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string comp = Content(site->Output() / "olof.htm");
-    ExpectGolden(comp, "charts/collapse-pedigree-comp.htm");
-    ExpectGolden(Content(site->Output() / "olofwide.htm"), "charts/collapse-pedigree-wide.htm");
+    ExpectGolden(comp, "collapse-pedigree-comp.htm");
+    ExpectGolden(Content(site->Output() / "olofwide.htm"), "collapse-pedigree-wide.htm");
     // Adam and Eva: each first box and each repeat.
     EXPECT_EQ(Occurrences(comp, "class=\"cbp cdb\" style"), 4) << comp;
     EXPECT_EQ(Occurrences(comp, "#i1\">Adam Berg</a>"), 2) << comp;
@@ -50,7 +50,7 @@ TEST_F(ChartsSite, ParentLoopEnds) {
         ChartItem("nils", "Pedigree (Wide)", "nils", "11", "<generations>Unlimited</generations>"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Content(site->Output() / "nils.htm");
-    ExpectGolden(page, "charts/parent-loop-pedigree-wide.htm");
+    ExpectGolden(page, "parent-loop-pedigree-wide.htm");
     EXPECT_NE(page.find("<!-- P=4, G=4 -->"), std::string::npos) << page;
 }
 
@@ -231,7 +231,7 @@ TEST_F(ChartsSite, ContentChartsContinueThePageAnchors) {
           ChartItem("second", "Pedigree (Wide)", "", "6", content) + "</item>");
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Content(site->Output() / "mycharts.htm");
-    ExpectGolden(page, "charts/content-charts.htm");
+    ExpectGolden(page, "content-charts.htm");
     EXPECT_EQ(Occurrences(page, "id=\"a1\""), 1) << page;
     EXPECT_EQ(Occurrences(page, "<div class=\"charttitle\">"), 2) << page;
 }

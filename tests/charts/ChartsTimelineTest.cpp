@@ -28,7 +28,7 @@ TEST_F(ChartsSite, TimelineOfAPerson) {
           false);
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Page("timeline.htm");
-    ExpectGolden(Content(site->Output() / "timeline.htm"), "charts/family-timeline.htm");
+    ExpectGolden(Content(site->Output() / "timeline.htm"), "family-timeline.htm");
     EXPECT_EQ(Occurrences(page, "<div class=\"tlg\""), 19) << page;
     EXPECT_TRUE(Contains(page, "title=\"1840\"")) << page;
     EXPECT_TRUE(Contains(page, ">1930</div>")) << page;

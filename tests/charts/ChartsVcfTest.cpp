@@ -54,7 +54,7 @@ TEST_F(ChartsSite, ImportedChartPageAndContent) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
 
     const std::string page = Content(site->Output() / "berg.htm");
-    ExpectGolden(page, "charts/vcf-berg.htm");
+    ExpectGolden(page, "vcf-berg.htm");
     EXPECT_TRUE(Contains(page, "Drawn in Visual Chartform.")) << page;
     EXPECT_TRUE(Contains(page, "background-image:url('bergfamily.jpg')")) << page;
     EXPECT_EQ(Occurrences(page, "class=\"vcfa\""), 4) << page;

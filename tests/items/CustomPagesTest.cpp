@@ -168,39 +168,52 @@ TEST_F(CustomPages, FramesNoneInAnyCaseWritesNoFrameset) {
     EXPECT_TRUE(Contains(ReadText(site.Output() / "index.htm"), "<main id=\"content\">"));
 }
 
-// Names from the site file that would leave the output folder are refused with an error; the
-// rest of the site is built and nothing is written outside.
+// Names from the site file that would leave the output folder are refused with an error each;
+// the rest of the site is built and nothing is written outside. The custom pages share one
+// build, the frameset (a setting of the whole site) has one of its own.
 TEST_F(CustomPages, HostileNamesAreRefusedAndTheBuildGoesOn) {
     struct Case {
-        std::string edit, replacement, expected;
+        std::string url, title, expected;
     };
-    const std::string outside = (site.Folder() / "outside").string();
-    const std::vector<Case> cases = {
-        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("../escape", "Up") + "</item>",
+    BuildSite hostile;
+    const std::string outside = (hostile.Folder() / "outside").string();
+    const std::vector<Case> pages = {
+        {"../escape", "Up",
          "Custom page Up: Refused to write outside the output folder: ../escape.htm"},
-        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("a/../../escape", "Up2") + "</item>",
-         "Custom page Up2: Refused to write outside the output folder"},
-        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("..\\escape", "Back") + "</item>",
-         "Custom page Back: Refused to write outside the output folder"},
-        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem(outside, "Abs") + "</item>",
-         "Custom page Abs: Refused to write outside the output folder: " + outside},
-        {HomeEnd, "<page-set>Main Page</page-set>" + PageItem("C:\\escape", "Drive") + "</item>",
-         "Custom page Drive: Refused"},
-        {FramesNone, Setting("Frames", "../../outside"),
-         "Frameset ../../outside is not a layout file name."},
+        {"a/../../escape", "Up2", "Custom page Up2: Refused to write outside the output folder"},
+        {"..\\escape", "Back", "Custom page Back: Refused to write outside the output folder"},
+        {outside, "Abs", "Custom page Abs: Refused to write outside the output folder: " + outside},
+        {"C:\\escape", "Drive", "Custom page Drive: Refused"},
     };
-    for (const Case& c : cases) {
-        BuildSite hostile;
-        hostile.EditSdf({{c.edit, c.replacement}});
-        ASSERT_TRUE(hostile.Open()) << hostile.Out();
-        EXPECT_EQ(hostile.Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
-        const std::string hostileLog = hostile.Log();
-        EXPECT_EQ(hostile.Build().LogErrors(), 1) << c.expected << hostileLog;
-        EXPECT_TRUE(Contains(hostileLog, c.expected)) << hostileLog;
-        EXPECT_TRUE(fs::exists(hostile.Output() / "search.htm")) << c.expected;
+    std::string items;
+    int id = 90;
+    for (const Case& c : pages)
+        items += "<item t=\"SubPage\" id=\"ui" + std::to_string(id++) + "\"><title>" + c.title +
+                 "</title><url>" + c.url + "</url><enabled>1</enabled></item>";
+    hostile.EditSdf({{HomeEnd, "<page-set>Main Page</page-set>" + items + "</item>"}});
+
+    BuildSite frameset;
+    frameset.EditSdf({{FramesNone, Setting("Frames", "../../outside")}});
+    const std::vector<std::string> framesetErrors = {
+        "Frameset ../../outside is not a layout file name."};
+
+    std::vector<std::string> pageErrors;
+    for (const Case& c : pages)
+        pageErrors.push_back(c.expected);
+    for (auto [built, expected] :
+         {std::pair{&hostile, pageErrors}, std::pair{&frameset, framesetErrors}}) {
+        SCOPED_TRACE(expected.front());
+        ASSERT_TRUE(built->Open()) << built->Out();
+        EXPECT_EQ(built->Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
+        const std::string builtLog = built->Log();
+        // One error for each refused name.
+        EXPECT_EQ(built->Build().LogErrors(), static_cast<int32_t>(expected.size())) << builtLog;
+        for (const std::string& error : expected)
+            EXPECT_TRUE(Contains(builtLog, error)) << error << "\n" << builtLog;
+        EXPECT_TRUE(fs::exists(built->Output() / "search.htm"));
         for (const char* name : {"escape.htm", "outside.htm", "outside"})
-            EXPECT_FALSE(fs::exists(hostile.Folder() / name)) << name;
-        EXPECT_FALSE(fs::exists(hostile.Folder() / "C:\\escape.htm"));
+            EXPECT_FALSE(fs::exists(built->Folder() / name)) << name;
+        EXPECT_FALSE(fs::exists(built->Folder() / "C:\\escape.htm"));
     }
 }
 

@@ -25,10 +25,10 @@ const std::string SampleGallery =
     "<url>ui12</url><enabled>1</enabled><image>photos</image><record-type>Person</record-type>"
     "<primary>Primary Only</primary></item>";
 
-std::string GalleryItem(const std::string& id, const std::string& children) {
-    return "<item t=\"Exhibit Gallery\" id=\"" + id +
-           "\"><title>Pictures</title><menu>None</menu>" + "<enabled>1</enabled>" + children +
-           "</item>";
+std::string GalleryItem(const std::string& id, const std::string& children,
+                        const std::string& title = "Pictures") {
+    return "<item t=\"Exhibit Gallery\" id=\"" + id + "\"><title>" + title +
+           "</title><menu>None</menu>" + "<enabled>1</enabled>" + children + "</item>";
 }
 
 // Thumbnail names end in a checksum of the source path, which lies in a scratch folder.
@@ -49,44 +49,107 @@ void WriteFamilyPictures(BuildSite& site) {
     site.Drives = {{'c', site.Folder() / "drive-c"}};
 }
 
-class GallerySite : public ::testing::Test {
-protected:
-    // Builds a fresh site with the sample gallery replaced by items.
-    void Build(const std::string& items, std::map<std::string, std::string> edits = {}) {
-        site = std::make_unique<BuildSite>();
-        WriteFamilyPictures(*site);
-        edits.emplace(SampleGallery, items);
-        site->EditSdf(edits);
-        ASSERT_TRUE(site->Open()) << site->Out();
-        outcome = site->Build().MakeSite(true, true);
-        log = site->Log();
-    }
-    fs::path Output() const { return site->Output(); }
-    std::string Page(const std::string& name) const { return ReadText(Output() / name); }
+// Galleries without a usable page size: their addresses, titles and page-size settings.
+struct PageSize {
+    const char* Url;
+    const char* Title;
+    const char* Setting;
+};
+const PageSize PageSizes[] = {
+    {"nosize", "No size", ""},
+    {"zerosize", "Zero size", "<per-page>0</per-page>"},
+    {"negativesize", "Negative size", "<per-page>-5</per-page>"},
+};
 
-    std::unique_ptr<BuildSite> site;
-    CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
-    std::string log;
+// Galleries that filter and sort: the settings and the boxes' image addresses, in order.
+struct Selection {
+    const char* Settings;
+    std::vector<const char*> Shown;
+};
+const Selection Selections[] = {
+    {"<record-type>Citation</record-type>", {"record.jpg"}},
+    {"<record-type>Event</record-type>", {"lund.png"}},
+    {"<record-type>Place</record-type>", {}},
+    {"<record-type>Person</record-type><primary>Primary Only</primary>",
+     {"wedding.jpg", "maria.png"}},
+    {"<record-type>Person</record-type><primary>Non-primary Only</primary>", {}},
+    {"<text-field>Caption</text-field><text-operator>Equals</text-operator>"
+     "<text-contains>MARIA STRÖM</text-contains>",
+     {"maria.png"}},
+    {"<text-field>Topic</text-field><text-operator>Does Not Contain</text-operator>"
+     "<text-contains>a</text-contains>",
+     {"lund.png", "record.jpg"}},
+    // Sorted by the exhibits' names in lower case: Johan and Maria, Lund, Maria, Record.
+    {"<sort-order>Exhibit Topic</sort-order>",
+     {"wedding.jpg", "lund.png", "maria.png", "record.jpg"}},
+    {"<record-type>Citation</record-type><sort-order>Exhibit Topic</sort-order>", {"record.jpg"}},
+};
+
+std::string SelectionUrl(std::size_t index) {
+    return "select" + std::to_string(index + 1);
+}
+
+// The family site with the sample gallery replaced by galleries of every kind the tests read,
+// each at an address of its own, built once for the suite.
+class GallerySite : public SharedBuiltSite<GallerySite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        auto site = std::make_unique<BuildSite>();
+        WriteFamilyPictures(*site);
+        std::string items;
+        int id = 40;
+        for (const PageSize& size : PageSizes)
+            items +=
+                GalleryItem("ui" + std::to_string(id++),
+                            std::string("<url>") + size.Url + "</url>" + size.Setting, size.Title);
+        for (std::size_t n = 0; n < std::size(Selections); ++n)
+            items += GalleryItem("ui" + std::to_string(id++),
+                                 "<url>" + SelectionUrl(n) + "</url>" + Selections[n].Settings);
+        items += GalleryItem("ui12", "<url>pics</url><box-width>120</box-width>");
+        // Only enabled galleries are made, each with its own settings.
+        items += GalleryItem("ui29", "<url>off</url>") +
+                 "<item t=\"Exhibit Gallery\" id=\"ui30\"><title>Hidden</title><enabled>0"
+                 "</enabled><url>hidden</url></item>" +
+                 GalleryItem("ui31", "<url>plain</url><enable-lightbox>0</enable-lightbox>"
+                                     "<show-filename>1</show-filename>");
+        site->EditSdf({{SampleGallery, items}});
+        return site;
+    }
+
+protected:
+    fs::path Output() const { return site.Output(); }
+    std::string Page(const std::string& name) const { return ReadText(Output() / name); }
+    // What the log says from the start of the gallery titled title to the next gallery.
+    std::string GalleryLog(const std::string& title) const {
+        const std::string making = "Making Exhibit Gallery ";
+        std::size_t start = log.find(making + "&quot;" + title + "&quot;");
+        if (start == std::string::npos)
+            start = log.find(making + "\"" + title + "\"");
+        EXPECT_NE(start, std::string::npos) << title << "\n" << log;
+        if (start == std::string::npos)
+            return "";
+        return log.substr(start, log.find(making, start + making.size()) - start);
+    }
 };
 
 // Every gallery without a usable page size puts all its boxes on one page without links to
 // other pages.
 TEST_F(GallerySite, WithoutAPageSizeAllBoxesAreOnOnePage) {
-    for (const char* perPage : {"", "<per-page>0</per-page>", "<per-page>-5</per-page>"}) {
-        SCOPED_TRACE(perPage);
-        Build(GalleryItem("ui12", std::string("<url>pics</url>") + perPage));
-        ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-        const std::string page = Page("pics.htm");
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    for (const PageSize& size : PageSizes) {
+        SCOPED_TRACE(size.Title);
+        const std::string url = size.Url;
+        const std::string page = Page(url + ".htm");
         // The four pictures, the will and the marriage record.
-        EXPECT_TRUE(Contains(log, "6 exhibit items, 1 pages, 999999 per page")) << log;
-        EXPECT_FALSE(fs::exists(Output() / "pics-2.htm"));
+        EXPECT_TRUE(Contains(GalleryLog(size.Title), "6 exhibit items, 1 pages, 999999 per page"))
+            << log;
+        EXPECT_FALSE(fs::exists(Output() / (url + "-2.htm")));
         EXPECT_TRUE(Contains(page, "class=\"gallery\">")) << page;
-        EXPECT_FALSE(Contains(page, "pics-2.htm")) << page;
+        EXPECT_FALSE(Contains(page, url + "-2.htm")) << page;
     }
 }
 
 TEST_F(GallerySite, BoxesLinkThePageThatShowedTheExhibitAndNameTheImageForTheLightbox) {
-    Build(GalleryItem("ui12", "<url>pics</url><box-width>120</box-width>"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Page("pics.htm");
     // Maria's portrait goes to her entry; the lightbox shows the copy in the exhibit folder.
@@ -108,34 +171,11 @@ TEST_F(GallerySite, BoxesLinkThePageThatShowedTheExhibitAndNameTheImageForTheLig
 }
 
 TEST_F(GallerySite, FiltersAndSortOrderChooseTheBoxes) {
-    struct Case {
-        const char* Settings;
-        std::vector<const char*> Shown; // the boxes' image addresses, in order
-    };
-    const Case cases[] = {
-        {"<record-type>Citation</record-type>", {"record.jpg"}},
-        {"<record-type>Event</record-type>", {"lund.png"}},
-        {"<record-type>Place</record-type>", {}},
-        {"<record-type>Person</record-type><primary>Primary Only</primary>",
-         {"wedding.jpg", "maria.png"}},
-        {"<record-type>Person</record-type><primary>Non-primary Only</primary>", {}},
-        {"<text-field>Caption</text-field><text-operator>Equals</text-operator>"
-         "<text-contains>MARIA STRÖM</text-contains>",
-         {"maria.png"}},
-        {"<text-field>Topic</text-field><text-operator>Does Not Contain</text-operator>"
-         "<text-contains>a</text-contains>",
-         {"lund.png", "record.jpg"}},
-        // Sorted by the exhibits' names in lower case: Johan and Maria, Lund, Maria, Record.
-        {"<sort-order>Exhibit Topic</sort-order>",
-         {"wedding.jpg", "lund.png", "maria.png", "record.jpg"}},
-        {"<record-type>Citation</record-type><sort-order>Exhibit Topic</sort-order>",
-         {"record.jpg"}},
-    };
-    for (const Case& c : cases) {
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    for (std::size_t n = 0; n < std::size(Selections); ++n) {
+        const Selection& c = Selections[n];
         SCOPED_TRACE(c.Settings);
-        Build(GalleryItem("ui12", std::string("<url>pics</url>") + c.Settings));
-        ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-        const std::string page = Page("pics.htm");
+        const std::string page = Page(SelectionUrl(n) + ".htm");
         std::vector<std::string> shown;
         static const std::regex rel(" rel=\"exhibits/([^\"]+)\"");
         for (auto it = std::sregex_iterator(page.begin(), page.end(), rel);
@@ -148,13 +188,9 @@ TEST_F(GallerySite, FiltersAndSortOrderChooseTheBoxes) {
 }
 
 TEST_F(GallerySite, OnlyEnabledGalleriesAreMadeAndEachKeepsItsOwnSettings) {
-    Build(GalleryItem("ui12", "<url>off</url>") +
-          "<item t=\"Exhibit Gallery\" id=\"ui30\"><title>Hidden</title><enabled>0</enabled>"
-          "<url>hidden</url></item>" +
-          GalleryItem("ui31", "<url>plain</url><enable-lightbox>0</enable-lightbox>"
-                              "<show-filename>1</show-filename>"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_FALSE(fs::exists(Output() / "hidden.htm"));
+    EXPECT_FALSE(Contains(log, "Hidden")) << log;
     EXPECT_TRUE(fs::exists(Output() / "off.htm"));
     const std::string plain = Page("plain.htm");
     // Without the lightbox the style stays, the script goes.
@@ -167,23 +203,41 @@ TEST_F(GallerySite, OnlyEnabledGalleriesAreMadeAndEachKeepsItsOwnSettings) {
         << log;
 }
 
+// A site of its own, with the sample gallery replaced by items and the site-file edits given.
+struct OwnGallerySite {
+    OwnGallerySite(const std::string& items, std::map<std::string, std::string> edits = {}) {
+        WriteFamilyPictures(site);
+        edits.emplace(SampleGallery, items);
+        site.EditSdf(edits);
+        EXPECT_TRUE(site.Open()) << site.Out();
+        outcome = site.Build().MakeSite(true, true);
+        log = site.Log();
+    }
+    std::string Page(const std::string& name) const { return ReadText(site.Output() / name); }
+
+    BuildSite site;
+    CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
+    std::string log;
+};
+
 // Exhibit files kept beside the output folder are out of the pages' reach as images: their
 // boxes link the page that showed them and name no image.
 TEST_F(GallerySite, ImagesOutsideTheSiteFolderAreNotNamedForTheLightbox) {
-    Build(GalleryItem("ui12", "<url>pics</url><record-type>Citation</record-type>"),
-          {{Setting("Exhibit Folder", "Sub-folder exhibits"),
-            Setting("Exhibit Folder", "Folder beside the Output Folder")}});
-    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string page = Page("pics.htm");
+    const OwnGallerySite own(
+        GalleryItem("ui12", "<url>pics</url><record-type>Citation</record-type>"),
+        {{Setting("Exhibit Folder", "Sub-folder exhibits"),
+          Setting("Exhibit Folder", "Folder beside the Output Folder")}});
+    ASSERT_EQ(own.outcome, CQVBuild::Outcome::Completed) << own.log;
+    const std::string page = own.Page("pics.htm");
     EXPECT_TRUE(Contains(page, "<a class=\"qvlb\" href=\"e14.htm\"><img")) << page;
     EXPECT_FALSE(Contains(page, "qvlbPage")) << page;
     EXPECT_FALSE(Contains(page, "rel=\"exhibits/")) << page;
 }
 
 TEST_F(GallerySite, ABoxSizeThatIsNoNumberFailsTheBuild) {
-    Build(GalleryItem("ui12", "<url>pics</url><box-height></box-height>"));
-    EXPECT_EQ(outcome, CQVBuild::Outcome::Failed);
-    EXPECT_TRUE(Contains(log, "Type mismatch")) << log;
+    const OwnGallerySite own(GalleryItem("ui12", "<url>pics</url><box-height></box-height>"));
+    EXPECT_EQ(own.outcome, CQVBuild::Outcome::Failed);
+    EXPECT_TRUE(Contains(own.log, "Type mismatch")) << own.log;
 }
 
 // A picture first shown on a place information page was recorded with an empty link, so its

@@ -9,7 +9,7 @@
 namespace fs = std::filesystem;
 
 // Whole person entries of one build of the family project, each compared with a reviewed
-// golden file in tests/sitebuild/golden/entries (rewritten when QV_UPDATE_GOLDEN is set).
+// golden file in tests/pages/golden/entries (rewritten when QV_UPDATE_GOLDEN is set).
 
 namespace {
 

@@ -33,8 +33,7 @@ std::string InsertBefore(std::string text, const std::string& marker, const std:
     return text.insert(at, rows);
 }
 
-void ExpectGolden(const std::string& text, const fs::path& name) {
-    const fs::path golden = fs::path(QV_SOURCE_DIR) / "tests/sitebuild/golden" / name;
+void ExpectGoldenFile(const std::string& text, const fs::path& golden) {
     if (std::getenv("QV_UPDATE_GOLDEN")) {
         fs::create_directories(golden.parent_path());
         std::ofstream(golden, std::ios::binary) << text;

@@ -186,6 +186,11 @@ inline std::string Content(const std::filesystem::path& page) {
                                                                   : text.substr(start, end - start);
 }
 
-// Compares text with the golden file tests/sitebuild/golden/name, first rewriting the golden file
-// when QV_UPDATE_GOLDEN is set.
-void ExpectGolden(const std::string& text, const std::filesystem::path& name);
+// Compares text with the golden file, first rewriting it when QV_UPDATE_GOLDEN is set.
+void ExpectGoldenFile(const std::string& text, const std::filesystem::path& golden);
+
+// Compares text with the golden file name in the "golden" folder beside the sources of the test
+// program (QV_TEST_DIR), first rewriting it when QV_UPDATE_GOLDEN is set.
+inline void ExpectGolden(const std::string& text, const std::filesystem::path& name) {
+    ExpectGoldenFile(text, std::filesystem::path(QV_TEST_DIR) / "golden" / name);
+}

@@ -145,32 +145,42 @@ std::string Database(const TMGFixture::Project& project) {
 
 // All cores and one core write the same bytes: the pages, the search data, the indexes, the
 // source and exhibit pages and galleries, and the log's counters, for every fixture project
-// under the sample site file, with one person a page (every page boundary is a chunk boundary
-// and a chance for the processes to disagree).
-TEST(ParallelBuild, AllCoresWriteTheBytesOfOneCore) {
-    const fs::path fixtures = fs::path(QV_SOURCE_DIR) / "tests" / "fixtures";
-    std::vector<fs::path> descriptions;
-    // The fixtures that are projects of their own (the others lie over the family's).
-    for (const char* name :
-         {"family", "names", "narrative", "pedigree", "privacy", "relations", "dna"})
-        descriptions.push_back(fixtures / (std::string(name) + ".tmgdesc"));
-    descriptions.push_back(fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc");
-    for (const fs::path& description : descriptions) {
-        const TMGFixture::Project project = TMGFixture::ReadDescription(description.string());
-        BuildSite site(project, Database(project));
-        site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
-        ExpectSameSite(site, description.filename().string());
+// that is a project of its own (the others lie over the family's), the sample project and the
+// exhibit family, under the sample site file with one person a page (every page boundary is a
+// chunk boundary and a chance for the processes to disagree). Each project is a test of its
+// own, so that their builds run side by side.
+class AllCores : public ::testing::TestWithParam<std::string> {
+protected:
+    TMGFixture::Project Project() const {
+        if (GetParam() == "exhibits")
+            return ExhibitFamily();
+        const fs::path description =
+            GetParam() == "sample"
+                ? fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc"
+                : fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / (GetParam() + ".tmgdesc");
+        return TMGFixture::ReadDescription(description.string());
     }
+};
 
-    // Most people show exhibits: the workers copy their files, make their thumbnails and write
-    // their pages, not the parent.
-    const TMGFixture::Project project = ExhibitFamily();
+TEST_P(AllCores, WriteTheBytesOfOneCore) {
+    const TMGFixture::Project project = Project();
     BuildSite site(project, Database(project));
     site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
-    const Built all = ExpectSameSite(site, "exhibits");
-    EXPECT_GT(all.workerPages, all.pages / 2);
-    EXPECT_GT(all.workerExhibitPages, 5);
+    const Built all = ExpectSameSite(site, GetParam());
+    if (GetParam() == "exhibits") {
+        // Most people show exhibits: the workers copy their files, make their thumbnails and
+        // write their pages, not the parent.
+        EXPECT_GT(all.workerPages, all.pages / 2);
+        EXPECT_GT(all.workerExhibitPages, 5);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(ParallelBuild, AllCores,
+                         ::testing::Values("family", "names", "narrative", "pedigree", "privacy",
+                                           "relations", "dna", "sample", "exhibits"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 // The workers' journals are replayed strictly in chunk order, each chunk once, and a chunk that
 // failed in its worker is done by the parent in its turn; pages are counted once.

@@ -1,3 +1,4 @@
+#include "ui/window/CTextEditors.h"
 #include "ui/window/frmBrowser.h"
 #include "ui/window/frmEditMemo.h"
 #include "ui/window/frmMain.h"
@@ -218,7 +219,7 @@ TEST_F(HtmlEditorMainWindowTest, OpenEditorEditsAnHtmlPropertyInTheHtmlEditor) {
         SaveScreenshot(*browser, "html-editor.png");
         browser->OKButton()->click();
     });
-    window->Edit_OpenEditor(false);
+    window->TextEditors().OpenEditor(false);
     EXPECT_EQ(caption, "Editing \"Default Layout.Extra Header\"");
     EXPECT_EQ(shown, "<p>old</p>");
     EXPECT_EQ(size, QSize(800, 600));
@@ -241,7 +242,7 @@ TEST_F(HtmlEditorMainWindowTest, OpenEditorEditsAnHtmlPropertyInTheHtmlEditor) {
             }
         });
         FocusProperty(*window, "Default Layout", "Default Layout.Extra Header");
-        window->Edit_OpenEditor(false);
+        window->TextEditors().OpenEditor(false);
         EXPECT_EQ(site.GetValue("Default Layout.Extra Header"),
                   "<p>Our <b>word</b> &amp; <%=Page.Title%></p>");
     }
@@ -254,7 +255,7 @@ TEST_F(HtmlEditorMainWindowTest, OpenEditorEditsAnHtmlPropertyInTheHtmlEditor) {
         browser->close();
     });
     FocusProperty(*window, "Default Layout", "Default Layout.Extra Header");
-    window->Edit_OpenEditor(false);
+    window->TextEditors().OpenEditor(false);
     EXPECT_EQ(site.GetValue("Default Layout.Extra Header"), "<p>closed</p>");
 }
 
@@ -300,7 +301,7 @@ TEST_F(HtmlEditorMainWindowTest, TheSettingAndTheAlternateKeyChooseTheEditor) {
             QTimer::singleShot(0, [answer] { answer(QApplication::activeModalWidget()); });
         else
             WhenModal(answer);
-        window->Edit_OpenEditor(c.alternate);
+        window->TextEditors().OpenEditor(c.alternate);
         QApplication::processEvents();
         EXPECT_EQ(opened, c.expected)
             << c.property << " setting " << c.setting << " alternate " << c.alternate;

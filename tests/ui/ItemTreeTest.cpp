@@ -1,6 +1,7 @@
 #include "sitedef/CQVSdfCommands.h"
 #include "tests/support/SampleSiteCopy.h"
 #include "ui/dialogs/ItemDialogs.h"
+#include "ui/window/CEditMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
@@ -320,7 +321,7 @@ TEST_F(ItemTreeWindowTest, APasswordBoxOffersNoCopy) {
     EXPECT_FALSE(m_window->Command("mnuEditCopy")->isEnabled());
     EXPECT_FALSE(m_window->Command("mnuEditCut")->isEnabled());
     QGuiApplication::clipboard()->clear();
-    m_window->Edit_Copy();
+    m_window->EditMenu().Copy();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
@@ -335,7 +336,7 @@ TEST_F(ItemTreeWindowTest, CopyInTheSectionTreeGivesTheSectionsPath) {
     m_window->Command("mnuEditCopy")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Site Settings.Site");
     // Not a user style section: nothing is pasted into it.
-    EXPECT_EQ(m_window->UserStyles_Paste(), 0);
+    EXPECT_EQ(m_window->EditMenu().UserStyles_Paste(), 0);
 }
 
 TEST_F(ItemTreeWindowTest, AddPutsTheNewItemIntoTheSelectedCustomPage) {

@@ -1,4 +1,5 @@
 #include "tests/support/SampleSiteCopy.h"
+#include "ui/window/CFileMenu.h"
 #include "ui/window/frmChooseDefault.h"
 #include "ui/window/frmMain.h"
 #include "ui/window/frmSetFolder.h"
@@ -303,7 +304,7 @@ TEST_F(MainWindowToolsTest, BuildEndOffersTheLogOrTheSite) {
     const fs::path log = window->Program().Build().LogPath();
     fs::remove(log);
     // With errors the default is Open Log; a missing log says so.
-    window->MakeSite_ShowDone(2);
+    window->FileMenu().MakeSite_ShowDone(2);
     ASSERT_GE(m_messages.Answers().size(), 2u);
     const auto& asked = m_messages.Answers()[m_messages.Answers().size() - 2];
     EXPECT_EQ(asked.text,
@@ -311,7 +312,7 @@ TEST_F(MainWindowToolsTest, BuildEndOffersTheLogOrTheSite) {
     EXPECT_EQ(asked.caption, "Open Log");
     EXPECT_EQ(LastMessage(), log.string() + " file not found.");
     std::ofstream(log) << "<html></html>";
-    window->MakeSite_ShowDone(1);
+    window->FileMenu().MakeSite_ShowDone(1);
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], log.string());
 
@@ -319,7 +320,7 @@ TEST_F(MainWindowToolsTest, BuildEndOffersTheLogOrTheSite) {
     const fs::path output = window->Program().State().OutputFolder;
     fs::create_directories(output);
     std::ofstream(output / "index.htm") << "<html></html>";
-    window->MakeSite_ShowDone(0);
+    window->FileMenu().MakeSite_ShowDone(0);
     EXPECT_EQ(m_messages.Answers().back().caption, "Browse Site");
     ASSERT_EQ(m_opened.size(), 2u);
     EXPECT_EQ(fs::path(m_opened[1]), output / "index.htm");

@@ -1,4 +1,5 @@
 #include "tests/support/SampleSiteCopy.h"
+#include "ui/window/CPersonSearch.h"
 #include "ui/window/frmMain.h"
 #include "ui/window/frmPickList.h"
 
@@ -52,21 +53,21 @@ protected:
 
 TEST_F(SearchByNameTest, FindsAPersonOfTheSiteProjectAndClosesItAgain) {
     Answer("1", true);
-    EXPECT_EQ(m_window->DoSearchByName(), 1);
-    EXPECT_FALSE(m_window->PickListName().empty());
+    EXPECT_EQ(m_window->PersonSearch().Search(), 1);
+    EXPECT_FALSE(m_window->PersonSearch().PickedName().empty());
     EXPECT_FALSE(m_window->Program().Build().Database()); // closed after the search
 
     // The menu command runs the same search; a cancelled one answers nothing.
     Answer("1", false);
     m_window->findChild<QAction*>("mnuSearchByName")->trigger();
-    EXPECT_EQ(m_window->PickListName(), "");
+    EXPECT_EQ(m_window->PersonSearch().PickedName(), "");
     EXPECT_TRUE(m_messages.Answers().empty());
 }
 
 TEST_F(SearchByNameTest, AProjectThatCannotBeOpenedIsReportedNotTakenForNoChoice) {
     m_window->Program().Build().SetProjectPath((m_scratch.Path() / "nowhere__.pjc").string());
-    m_window->PickList_Renew();
-    EXPECT_EQ(m_window->DoSearchByName(), 0);
+    m_window->PersonSearch().Renew();
+    EXPECT_EQ(m_window->PersonSearch().Search(), 0);
     ASSERT_FALSE(m_messages.Answers().empty());
     EXPECT_NE(m_messages.Answers().back().text.find("could not be opened"), std::string::npos)
         << m_messages.Answers().back().text;

@@ -1,3 +1,4 @@
+#include "ui/window/CTextEditors.h"
 #include "ui/window/frmEditMemo.h"
 #include "ui/window/frmItemFind.h"
 #include "ui/window/frmMain.h"
@@ -261,7 +262,7 @@ TEST_F(UserItemWindowsTest, MemoEditorEditsAPropertyAndNeverShowsAPassword) {
                 modal->close();
             }
         });
-        window->Edit_OpenEditor(alternate);
+        window->TextEditors().OpenEditor(alternate);
         QApplication::processEvents();
     }
     EXPECT_FALSE(opened);

@@ -1,4 +1,5 @@
 #include "ui/controls/frmColorPicker.h"
+#include "ui/window/CColorFields.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/frmMain.h"
 
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(MainWindowControlsTest, F7OnAColourFieldPicksAColourForIt) {
     auto window = OpenWindow(SampleSiteCopy("colors-test.sdf"));
-    frmColorPicker* picker = window->ColorPicker();
+    frmColorPicker* picker = window->ColorFields().Picker();
     ASSERT_TRUE(picker);
     QPlainTextEdit* box = ShowThemeColorBox(*window);
     ASSERT_TRUE(box) << "no colour property in the theme's sections";
@@ -101,13 +102,13 @@ TEST_F(MainWindowControlsTest, F7OnAColourFieldPicksAColourForIt) {
     window->Properties_ShowSection("Site");
     auto* title = qobject_cast<QPlainTextEdit*>(window->PropertyPanel()->Control("Site.Title"));
     ASSERT_TRUE(title);
-    EXPECT_FALSE(window->Colors_OpenEditor(title));
+    EXPECT_FALSE(window->ColorFields().OpenEditor(title));
 }
 
 TEST_F(MainWindowControlsTest, GetColorFollowsThemeReferences) {
     auto window = OpenWindow(SampleSiteCopy("colors-test.sdf"));
-    EXPECT_EQ(window->GetColor("#abc"), "#abc");
-    EXPECT_EQ(window->GetColor("navy"), "#000080");
+    EXPECT_EQ(window->ColorFields().Color("#abc"), "#abc");
+    EXPECT_EQ(window->ColorFields().Color("navy"), "#000080");
 }
 
 TEST_F(MainWindowControlsTest, PanelArrowStepsOneTextBoxRow) {

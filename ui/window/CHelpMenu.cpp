@@ -5,12 +5,14 @@
 #include "sitedef/CQVDFile.h"
 #include "ui/model/AccessKeys.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/model/CQVVersionCheck.h"
 #include "ui/window/MenuAccessKeys.h"
 #include "ui/window/frmAbout.h"
 #include "ui/window/frmFind.h"
 #include "ui/window/frmTip.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QTreeWidgetItem>
@@ -27,14 +29,21 @@ std::string ResourceName(int number) {
 
 } // namespace
 
-CHelpMenu::CHelpMenu(QWidget& window, CQVProgram& program, const Opener& open, ShownSection shown)
+CHelpMenu::CHelpMenu(QWidget& window, CQVProgram& program, const Opener& open, ShownSection shown,
+                     StatusLine status)
     : m_window(window), m_program(program), m_open(open), m_shown(std::move(shown)),
-      m_pages(program.ProgramFolder()) {}
+      m_status(std::move(status)), m_pages(program.ProgramFolder()) {}
 
 CHelpMenu::~CHelpMenu() = default;
 
-void CHelpMenu::Create(QMenu& menu, const CommandAdder& add, QAction& tip, QAction& about) {
+void CHelpMenu::Create(QMenu& menu, const CommandAdder& add) {
     m_menu = &menu;
+    connect(add(&menu, "mnuHelpTipOfTheDay", "&Tip of the Day", {}), &QAction::triggered, this,
+            &CHelpMenu::Tip_Show);
+    m_versionCheck = add(&menu, "mnuCheckVersion", "Check for a &New Version", {});
+    connect(m_versionCheck, &QAction::triggered, this, &CHelpMenu::Version_Check);
+    connect(add(&menu, "mnuHelpAbout", "&About Quorvel...", {}), &QAction::triggered, this,
+            &CHelpMenu::About_Show);
     menu.addSeparator();
     connect(add(&menu, "mnuHelpContents", "&Contents", {}), &QAction::triggered, this,
             [this] { m_open(m_pages.ContentsPage().string()); });
@@ -51,11 +60,10 @@ void CHelpMenu::Create(QMenu& menu, const CommandAdder& add, QAction& tip, QActi
         connect(page, &QAction::triggered, this, [this, number] { Resource(number); });
         m_resources.push_back(page);
     }
-    connect(&tip, &QAction::triggered, this, &CHelpMenu::Tip_Show);
-    connect(&about, &QAction::triggered, this, &CHelpMenu::About_Show);
 }
 
 void CHelpMenu::Resources_Fill() {
+    m_versionCheck->setEnabled(CQVVersionCheck(m_program.IniChoice()).Enabled());
     const std::vector<std::string>& names = m_program.Ini().WebResourceNames;
     for (QAction* page : m_resources)
         page->setText("");
@@ -133,6 +141,30 @@ void CHelpMenu::Tip_Show() {
 void CHelpMenu::About_Show() {
     frmAbout about(&m_window);
     about.exec();
+}
+
+void CHelpMenu::Version_Check() {
+    const CQVVersionCheck check(m_program.IniChoice());
+    if (!check.Enabled())
+        return;
+    IMessageSink& messages = m_program.Messages();
+    m_status(CQVVersionCheck::CheckingText);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const CQVVersionCheck::Answer answer = check.Check();
+        QApplication::restoreOverrideCursor();
+        if (answer.What != CQVVersionCheck::Answer::NewVersion)
+            Preferences::ShowMessage(messages, answer.Text);
+        else if (Preferences::AskMessage(
+                     messages, answer.Text,
+                     {CQVVersionCheck::OpenNewsletterCaption, CQVVersionCheck::CloseCaption},
+                     0) == 0)
+            m_open(check.NewsletterPage(answer.Issue));
+    } catch (const QVError& error) {
+        QApplication::restoreOverrideCursor();
+        Preferences::ReportError(messages, error, "");
+    }
+    m_status("");
 }
 
 void CHelpMenu::Page(const std::string& name) {

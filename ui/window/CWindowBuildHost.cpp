@@ -2,6 +2,7 @@
 
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CFileMenu.h"
 #include "ui/window/CHelpMenu.h"
 
 #include <QCoreApplication>
@@ -32,5 +33,5 @@ void CWindowBuildHost::Commands_Refresh() {
 }
 
 void CWindowBuildHost::MakeSite_ShowDone(int32_t errors) {
-    m_window.MakeSite_ShowDone(errors);
+    m_window.FileMenu().MakeSite_ShowDone(errors);
 }

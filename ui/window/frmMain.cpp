@@ -1,9 +1,16 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/model/CQVItemTree.h"
+#include "ui/window/CColorFields.h"
+#include "ui/window/CEditMenu.h"
+#include "ui/window/CFileMenu.h"
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
+#include "ui/window/CPersonSearch.h"
+#include "ui/window/CPublishMenu.h"
+#include "ui/window/CTextEditors.h"
+#include "ui/window/CUtilitiesMenu.h"
 
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
@@ -11,7 +18,6 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
-#include "tmg/CTMGPickList.h"
 #include "ui/controls/GCommonDialog.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CQVPeoplePanel.h"
@@ -145,7 +151,7 @@ frmMain::~frmMain() {
     // The recent-file list saves itself into the program's settings before they go.
     m_files.reset();
     // So does the person search window, which goes with its pick list.
-    m_pickList.reset();
+    m_personSearch.reset();
     m_program.reset();
 }
 
@@ -157,13 +163,13 @@ bool frmMain::Load() {
     m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
     Title_Update();
     PropertyPanel_Create();
-    Colors_Create();
+    m_colors->Create((m_helpMenu->HelpFolder() / "colorpicker.htm").string());
     Placement_Restore();
     m_font = m_program->MainFont_Load();
     MainFont_Apply();
     PanelScroll_Create();
     m_helpMenu->Resources_Fill();
-    Utilities_Fill();
+    m_utilitiesMenu->ExternalCommands_Fill();
     m_commandLinePending = !m_commandLine.empty();
     connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });
     // Every key passes the window first, so Escape reaches a running build.
@@ -184,6 +190,12 @@ QAction* frmMain::AddCommand(QMenu* menu, const char* name, const QString& capti
     return action;
 }
 
+MenuCommandAdder frmMain::Adder() {
+    return [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
+        return AddCommand(menu, name, caption, key);
+    };
+}
+
 QAction* frmMain::Command(const std::string& name) const {
     auto command = m_commands.find(name);
     return command == m_commands.end() ? nullptr : command->second;
@@ -192,130 +204,39 @@ QAction* frmMain::Command(const std::string& name) const {
 void frmMain::Menus_Create() {
     m_mnuFile = menuBar()->addMenu("&File");
     m_mnuFile->setObjectName("mnuFile");
-    AddCommand(m_mnuFile, "mnuFileNew", "&New...", QKeySequence("Ctrl+N"))
-        ->setToolTip("Create SDF file");
-    AddCommand(m_mnuFile, "mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"))
-        ->setToolTip("Open SDF file");
-    connect(AddCommand(m_mnuFile, "mnuFileClose", "&Close"), &QAction::triggered, this, [this] {
-        m_files->Close();
-        Commands_Refresh();
-    });
-    QAction* save = AddCommand(m_mnuFile, "mnuFileSave", "&Save", QKeySequence("Ctrl+S"));
-    save->setToolTip("Save SDF file");
-    connect(save, &QAction::triggered, this, [this] {
-        m_files->Save();
-        Commands_Refresh();
-    });
-    AddCommand(m_mnuFile, "mnuFileSaveAs", "Save &As...", QKeySequence("Ctrl+Shift+S"));
-    m_mnuFile->addSeparator();
-    connect(AddCommand(m_mnuFile, "mnuFileMakeSite", "&Make Site", QKeySequence("Ctrl+M")),
-            &QAction::triggered, this, [this] {
-                // Shift held leaves out the person pages.
-                MakeSite(false, !(QApplication::keyboardModifiers() & Qt::ShiftModifier));
-            });
-    AddCommand(m_mnuFile, "mnuFileMakeStyles", "Make St&yles", QKeySequence("F2"));
-    AddCommand(m_mnuFile, "mnuFileBrowseSite", "&Browse Site", QKeySequence("Ctrl+B"));
-    AddCommand(m_mnuFile, "mnuFileOptimize", "&Remove Unused Properties");
-    AddCommand(m_mnuFile, "mnuFilePageSetup", "Page Set&up...")->setVisible(false);
-    QAction* print = AddCommand(m_mnuFile, "mnuFilePrint", "&Print...", QKeySequence("Ctrl+P"));
-    print->setVisible(false);
-    print->setToolTip("Print SDF file");
-    QMenu* preferences = m_mnuFile->addMenu("Pr&eferences");
-    preferences->setObjectName("mnuFilePreference");
-    connect(AddCommand(preferences, "mnuFont", "&Font..."), &QAction::triggered, this, [this] {
-        cCommonDialog dialog = GCommonDialog::For(this);
-        dialog.CancelError = true;
-        dialog.Flags = 1027; // screen and printer fonts, no symbol fonts
-        dialog.Font.Name = m_font.Name;
-        dialog.SetFontSize(static_cast<int32_t>(std::nearbyint(m_font.Size)));
-        dialog.Font.Bold = m_font.Bold;
-        dialog.Font.Italic = m_font.Italic;
-        dialog.Font.Underline = m_font.Underline;
-        try {
-            dialog.ShowFont();
-        } catch (const QVError&) {
-            return; // cancelled: the font stays as it is
-        }
-        m_font.Name = dialog.Font.Name;
-        m_font.Size = std::max(1, dialog.FontSize());
-        m_font.Bold = dialog.Font.Bold;
-        m_font.Italic = dialog.Font.Italic;
-        m_font.Underline = dialog.Font.Underline;
-        MainFont_Apply();
-    });
-    AddCommand(preferences, "mnuSourceCategory", "&Source Category...");
-    AddCommand(preferences, "mnuUserData", "Set &User Data Folder...");
-    AddCommand(preferences, "mnuDefaultEditor", "Set &Default Editor...");
-    AddCommand(preferences, "mnuUserItemCollapse", "User &Item List...");
-    m_mnuFile->addSeparator();
-    connect(AddCommand(m_mnuFile, "mnuFileExit", "E&xit", QKeySequence("Ctrl+Q")),
-            &QAction::triggered, this, &QWidget::close);
+    m_fileMenu = std::make_unique<CFileMenu>(*this, *m_program, m_messages);
+    m_fileMenu->Create(*m_mnuFile, Adder());
 
     m_mnuEdit = menuBar()->addMenu("&Edit");
     m_mnuEdit->setObjectName("mnuEdit");
-    AddCommand(m_mnuEdit, "mnuEditUndo", "&Undo", QKeySequence("Ctrl+Z"));
-    m_mnuEdit->addSeparator();
-    AddCommand(m_mnuEdit, "mnuEditCut", "Cu&t", QKeySequence("Ctrl+X"));
-    AddCommand(m_mnuEdit, "mnuEditCopy", "&Copy", QKeySequence("Ctrl+C"));
-    AddCommand(m_mnuEdit, "mnuEditPaste", "&Paste", QKeySequence("Ctrl+V"));
-    m_mnuEdit->addSeparator();
-    AddCommand(m_mnuEdit, "mnuEditRestore", "&Restore Default Value", QKeySequence("Ctrl+R"));
-    m_mnuEdit->addSeparator();
-    AddCommand(m_mnuEdit, "mnuEditMemo", "&Open Editor...", QKeySequence("F7"))
-        ->setToolTip("Opens editor window");
-    AddCommand(m_mnuEdit, "mnuEditMemoShift", "Open Alter&nate Editor...",
-               QKeySequence("Shift+F7"));
-    m_mnuEdit->addSeparator();
-    const char* const itemKeys[] = {"Ctrl+A", "", "Ctrl+D", "", "", "", "", "", "Ctrl+F"};
-    for (int index = 0; index < 9; ++index) {
-        const std::string name = "mnuEditItemEdit(" + std::to_string(index) + ")";
-        QAction* action = m_mnuEdit->addAction(CQVItemTree::CommandCaptions[index]);
-        action->setObjectName(QString::fromStdString(name));
-        if (*itemKeys[index])
-            action->setShortcut(QKeySequence(itemKeys[index]));
-        m_commands[name] = action;
-    }
-
-    EditMenu_Connect();
+    m_colors = std::make_unique<CColorFields>(*this, *m_program, Help_Open);
+    m_editors = std::make_unique<CTextEditors>(*this, *m_program, m_messages);
+    m_editMenu = std::make_unique<CEditMenu>(*this, *m_program, m_messages, *m_editors);
+    m_editMenu->Create(*m_mnuEdit, Adder());
 
     m_mnuAdd = menuBar()->addMenu("&Add");
     m_mnuAdd->setObjectName("mnuAdd");
 
     m_mnuUtilities = menuBar()->addMenu("&Utilities");
     m_mnuUtilities->setObjectName("mnuUtilities");
-    AddCommand(m_mnuUtilities, "mnuOutputFolder", "&Output Folder");
-    AddCommand(m_mnuUtilities, "mnuInputFolder", "&Input Folder");
-    AddCommand(m_mnuUtilities, "mnuThemeFolder", "Theme &Folder");
-    QMenu* userData = m_mnuUtilities->addMenu("&User Data Folder");
-    userData->setObjectName("mnuUserDataFolder");
-    AddCommand(userData, "mnuUserDataFolderExplore", "&Explore");
-    QMenu* logs = m_mnuUtilities->addMenu("&Logs");
-    logs->setObjectName("mnuLogs");
-    AddCommand(logs, "mnuLogMakeSite", "Open &Make Site Log");
-    AddCommand(logs, "mnuLogUpload", "Open &Publish Log");
-    AddCommand(m_mnuUtilities, "mnuSearchByName", "&Search by Name");
+    m_personSearch = std::make_unique<CPersonSearch>(*this, *m_program, m_messages);
+    m_utilitiesMenu = std::make_unique<CUtilitiesMenu>(*m_program, Help_Open, *m_personSearch);
+    m_utilitiesMenu->Create(*m_mnuUtilities, Adder());
 
     m_mnuPmw = menuBar()->addMenu("Pe&mmorow");
     m_mnuPmw->setObjectName("mnuPmw");
-    AddCommand(m_mnuPmw, "mnuPublishToPmw", "&Publish...");
+    m_publishMenu = std::make_unique<CPublishMenu>(*this, *m_program, m_messages,
+                                                   [this] { Commands_Refresh(); });
+    m_publishMenu->Create(*m_mnuPmw, Adder());
 
     m_mnuHelp = menuBar()->addMenu("&Help");
     m_mnuHelp->setObjectName("mnuHelp");
-    AddCommand(m_mnuHelp, "mnuHelpTipOfTheDay", "&Tip of the Day");
-    AddCommand(m_mnuHelp, "mnuCheckVersion", "Check for a &New Version");
-    AddCommand(m_mnuHelp, "mnuHelpAbout", "&About Quorvel...");
     Help_Open = DesktopOpen;
     m_helpMenu = std::make_unique<CHelpMenu>(
-        *this, *m_program, Help_Open, [this] { return m_tv ? m_tv->currentItem() : nullptr; });
-    m_helpMenu->Create(
-        *m_mnuHelp,
-        [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
-            return AddCommand(menu, name, caption, key);
-        },
-        *Command("mnuHelpTipOfTheDay"), *Command("mnuHelpAbout"));
+        *this, *m_program, Help_Open, [this] { return m_tv ? m_tv->currentItem() : nullptr; },
+        [this](const std::string& text) { Status_Show(text, false); });
+    m_helpMenu->Create(*m_mnuHelp, Adder());
     Add_Create();
-    Memo_Create();
-    Utilities_Create();
 }
 
 void frmMain::FileCommands_Create(IMessageSink& messages) {
@@ -547,7 +468,7 @@ void frmMain::Title_Update() {
 
 void frmMain::Window_Clear() {
     Items_ForgetFind();
-    PickList_Renew();
+    m_personSearch->Renew();
     m_tv->clear();
     m_currentSection.clear();
     m_titleSection.clear();

@@ -14,6 +14,7 @@
 #include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowMessages.h"
 #include "ui/window/CWindowSdfHost.h"
+#include "ui/window/MenuCommandAdder.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -28,16 +29,22 @@
 #include <set>
 #include <string>
 
+class CColorFields;
+class CEditMenu;
+class CFileMenu;
 class CHelpMenu;
+class CPersonSearch;
+class CPublishMenu;
+class CTextEditors;
 class CItemTreeFrame;
 class CPropertyPanel;
 class CQVPropertyChange;
 class CQVPeoplePanel;
 class CQVPropertyPanel;
 class CQVSections;
+class CUtilitiesMenu;
 class CWindowPropertyHost;
 class cScrollBars;
-class frmColorPicker;
 class ItemDialogs;
 class IMessageSink;
 class QAction;
@@ -54,7 +61,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class frmItemFind;
 class CQVUserItemCommands;
-class CTMGPickList;
 struct AddItemRequest;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
@@ -121,14 +127,8 @@ public:
     CWindowFileCommands& Files() { return *m_files; }
     // The file commands' window side, which tells their errors in the user's words.
     CWindowSdfHost& SdfHost() { return *m_sdfHost; }
-    // The colour fields: the colour a value stands for ("theme:" references followed through
-    // the current theme; the value itself without a style sheet), the current theme's colours
-    // offered in the picker, and F7 on a colour field of this window or of an item dialog
-    // (false when box is none, so that the caller opens its text editor instead).
-    std::string GetColor(const std::string& value);
-    void AddThemeColorsToPicker(const std::string& propertyCode);
-    bool Colors_OpenEditor(QWidget* box);
-    frmColorPicker* ColorPicker() const { return m_colorPicker; }
+    // The colour fields and their picker.
+    CColorFields& ColorFields() { return *m_colors; }
 
     // User items (frmMainAdd.cpp): the Add menu's add routine, the item commands of Find
     // Items (select or edit the item of an id; an id no longer in the file does nothing), a
@@ -147,21 +147,9 @@ public:
     void Items_ShowFind();
     frmItemFind* FindWindow() const { return m_find; }
     CQVUserItemCommands& ItemCommands();
-    // Open Editor and Open Alternate Editor (frmMainMemo.cpp): the memo or the HTML editor
-    // for the text box that has the focus.
-    void Edit_OpenEditor(bool alternate);
-    // The editor the request names on text: the accepted text, or nothing when the user did
-    // not accept an edit or the request opens no text editor.
-    std::optional<std::string> Editor_Open(const CQVMemoOpener::Request& request,
-                                           const std::string& text);
-    // The HTML editor (frmBrowser in mode 4) with caption on text: the confirmed text, or
-    // nothing. An error is reported, never passed on; the field that had the focus gets it
-    // back.
-    std::optional<std::string> Html_Edit(const std::string& caption, const std::string& text);
-    // The memo editor with the request's caption and macros on text: the saved text, or
-    // nothing when it was not changed and saved.
-    std::optional<std::string> Memo_Edit(const CQVMemoOpener::Request& request,
-                                         const std::string& text);
+    // The Edit menu, and the memo, HTML and colour editors of the focused box.
+    CEditMenu& EditMenu() { return *m_editMenu; }
+    CTextEditors& TextEditors() { return *m_editors; }
     // The item dialogs by item type, made on first use; the window's CQVUserItemEditor takes
     // their Runner so that adding and editing an item shows its dialog.
     ItemDialogs& UserItems_Dialogs();
@@ -183,16 +171,11 @@ public:
     // The item-type chooser of the add command for lists of several item types; the
     // "Choose Item Type" window unless a test replaces it.
     std::function<CQVUserItemTypeInfo(const std::string& listKey)> UserItems_ChooseType;
-    // The Edit menu's commands on the control that has the focus.
-    void Edit_Undo();
-    void Edit_Cut();
-    void Edit_Copy();
-    void Edit_Paste();
-    void Edit_Restore();
-    void Items_MenuCommand(int index);
-    // Pastes the clipboard's user styles into the selected user style section; the number of
-    // pairs pasted.
-    int UserStyles_Paste();
+    // The item tree's command of that index, on the list the tree shows.
+    void UserItems_Command(int index);
+    // The section tree, and the section the panel shows.
+    QTreeWidget* SectionTree() const { return m_tv; }
+    const std::string& CurrentSection() const { return m_currentSection; }
 
     // The Ctrl+Shift diagnostics: the HTML editor's work folder (H), the person-page limit of
     // test builds (T), the property search by name (N) or value (V).
@@ -211,19 +194,12 @@ public:
     bool ShowIDs() const { return m_showIDs; }
     // The Database property's "Set" button: the new box text, or nothing when nothing changed.
     std::optional<std::string> Database_Set(const std::string& key);
-    // Search by Name (frmMainSearch.cpp): the person pick list over the site's TMG project,
-    // opened for the search and closed again. The chosen person's ID, 0 when none was chosen;
-    // a failure is reported, then answers 0. PickListName is the chosen person's name.
-    int32_t DoSearchByName();
-    std::string PickListName() const;
-    // A fresh pick list: the next search reads the project's names again.
-    void PickList_Renew();
-    // File > Preferences > Set User Data Folder.
-    void UserDataFolder_Set();
-    // The end of a build started from the menu: the message offering the site and the log.
-    void MakeSite_ShowDone(int32_t errors);
-    void Log_Show();
-    void Site_Browse();
+    // Search by Name, over the site's TMG project.
+    CPersonSearch& PersonSearch() { return *m_personSearch; }
+    // The File menu; the font of the section tree and the property panel that its
+    // preferences set.
+    CFileMenu& FileMenu() { return *m_fileMenu; }
+    SettingsFont& MainFont() { return m_font; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -234,6 +210,8 @@ private:
     void FileCommands_Create(IMessageSink& messages);
     QAction* AddCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = {});
+    // AddCommand for the menus' command classes.
+    MenuCommandAdder Adder();
     void Toolbar_Create();
     void Panels_Create();
     void Placement_Restore();
@@ -245,34 +223,26 @@ private:
     // Ctrl+Shift diagnostics. True when the key was used.
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
-    void Colors_Create();
     void PanelScroll_Create();
     // The theme folder's Explore and the user data folder's Set.
     void Folders_Create();
     // The data-set question of the program's build connection.
     void DataSets_Install();
-    // The site, log, publishing, external and version-check commands (frmMainUtilities.cpp).
-    void Utilities_Create();
-    void Utilities_Fill();
-    void Preferences_Create();
     void PropertyPanel_Create();
     // The people filter frames or the tag list of a panel row; nullptr for other kinds.
     QWidget* Frames_Make(RowKind kind, QWidget* parent);
     void Sections_NodeChosen(QTreeWidgetItem* node);
     void Add_Create();
-    void Memo_Create();
     // Forgets the Find Items results of the file that closed.
     void Items_ForgetFind();
     // After an add or edit: a stored item shows in the tree and calls for Make Site; an error
     // is reported and the window stays usable.
     void UserItems_Finish(bool storedOK, const std::optional<QVError>& error);
     QWidget* ItemTree_Make(const PropertyRow& row, QWidget* parent);
-    void UserItems_Command(int index);
     void UserItems_Add(const std::string& listKey);
     // Adds an item to the shown tree's list: inside a selected custom page, just after any
     // other selected item, else last.
     void UserItems_AddAtSelection(const AddItemRequest& request);
-    void EditMenu_Connect();
 
     // Declared first: every other member reports through it.
     std::unique_ptr<CWindowMessages> m_windowMessages;
@@ -280,6 +250,10 @@ private:
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
     std::unique_ptr<CQVProgram> m_program;
     std::unique_ptr<CHelpMenu> m_helpMenu;
+    std::unique_ptr<CFileMenu> m_fileMenu;
+    std::unique_ptr<CColorFields> m_colors;
+    std::unique_ptr<CTextEditors> m_editors;
+    std::unique_ptr<CEditMenu> m_editMenu;
     IMessageSink& m_messages;
     std::unique_ptr<CQVPropertyPanel> m_panel;
     std::unique_ptr<CQVPeoplePanel> m_people;
@@ -287,17 +261,17 @@ private:
     std::unique_ptr<CQVPropertyChange> m_change;
     CPropertyPanel* m_props = nullptr;
     std::unique_ptr<CWindowFileCommands> m_files;
-    // The one colour picker of the run; hidden between openings.
-    frmColorPicker* m_colorPicker = nullptr;
     // The property panel's scroll bars (the arrows' steps and the position announcements).
     cScrollBars* m_panelScroll = nullptr;
     std::unique_ptr<CQVUserItemCommands> m_itemCommands;
     frmItemFind* m_find = nullptr;
     std::unique_ptr<ItemDialogs> m_itemDialogs;
     QPointer<CItemTreeFrame> m_itemTree;
-    // Made anew for each site file and each choice of its TMG project; its search window
-    // saves its placement into the program's settings, so it is declared after m_program.
-    std::unique_ptr<CTMGPickList> m_pickList;
+    // Its search window saves its placement into the program's settings, so it is declared
+    // after m_program.
+    std::unique_ptr<CPersonSearch> m_personSearch;
+    std::unique_ptr<CUtilitiesMenu> m_utilitiesMenu;
+    std::unique_ptr<CPublishMenu> m_publishMenu;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;

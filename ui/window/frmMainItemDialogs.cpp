@@ -3,6 +3,8 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/window/CHelpMenu.h"
+#include "ui/window/CPersonSearch.h"
+#include "ui/window/CTextEditors.h"
 
 #include "charts/VcfChartImport.h"
 #include "foundation/CFileChoice.h"
@@ -87,8 +89,8 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
             if (Help_Open)
                 Help_Open(page.string());
         };
-        context.SearchByName = [this] { return DoSearchByName(); };
-        context.PickListName = [this] { return PickListName(); };
+        context.SearchByName = [this] { return m_personSearch->Search(); };
+        context.PickListName = [this] { return m_personSearch->PickedName(); };
         context.IconLibraryFolder = [this] {
             const std::string folder = m_program->IniChoice().GetFolder(
                 "FileReferences", "IconLibraryFolder", "help\\icons",
@@ -194,7 +196,7 @@ ItemDialogs& frmMain::UserItems_Dialogs() {
                 [this](const std::string& key) {
                     return m_program->Ini_GetString(CQVMemoOpener::MacroSection, key);
                 });
-            return Editor_Open(request, field.Text);
+            return m_editors->Open(request, field.Text);
         };
         context.DnaTestFolder = m_program->ProgramFolder() / "Scripts" / "DNA";
         context.InputSubFolders = [this] {

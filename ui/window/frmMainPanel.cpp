@@ -11,7 +11,9 @@
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
+#include "ui/window/CColorFields.h"
 #include "ui/window/CPeopleFrames.h"
+#include "ui/window/CPersonSearch.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CTagListFrame.h"
 #include "ui/window/CWindowPropertyHost.h"
@@ -49,7 +51,7 @@ void frmMain::PropertyPanel_Create() {
         Property_Change(key, value);
     };
     callbacks.Refresh = [this] { Commands_Refresh(); };
-    callbacks.GetColor = [this](const std::string& value) { return GetColor(value); };
+    callbacks.GetColor = [this](const std::string& value) { return m_colors->Color(value); };
     callbacks.ChooseFolder = [this](const std::string& title, const std::string& start) {
         return FolderBrowser(title, start);
     };
@@ -58,7 +60,7 @@ void frmMain::PropertyPanel_Create() {
         m_txtColor->setText(QString::fromStdString(shown.text));
     };
     callbacks.Command = [this](const std::string& key) { return Database_Set(key); };
-    callbacks.FindPerson = [this] { return DoSearchByName(); };
+    callbacks.FindPerson = [this] { return m_personSearch->Search(); };
     callbacks.PreviewFile = [this](const std::string& key) {
         const CQVDFile& site = m_program->Document();
         if (key == "Styles.Theme")

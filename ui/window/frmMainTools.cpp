@@ -3,6 +3,7 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/window/CHelpMenu.h"
+#include "ui/window/CPersonSearch.h"
 
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
@@ -15,7 +16,6 @@
 #include "ui/model/CQVDatabaseButton.h"
 #include "ui/model/CQVMakeSiteDone.h"
 #include "ui/model/CQVPropertyPanel.h"
-#include "ui/model/CQVThemeFolder.h"
 #include "ui/model/CQVUtilityCommands.h"
 #include "ui/model/CQVWindowDiagnostics.h"
 #include "ui/model/UserDataFolderChoice.h"
@@ -56,20 +56,6 @@ void frmMain::Folders_Create() {
         return modBrowseForFolder::BrowseForFolder(nullptr, title, start);
     };
     TempFolder = UserTempFolder();
-    auto* theme = new QMenu(m_mnuUtilities);
-    Command("mnuThemeFolder")->setMenu(theme);
-    QAction* explore = theme->addAction("&Explore");
-    explore->setObjectName("mnuThemeFolderExplore");
-    m_commands["mnuThemeFolderExplore"] = explore;
-    connect(explore, &QAction::triggered, this, [this] {
-        const std::string folder = CQVThemeFolder::Find(
-            m_program->ProgramFolder().string() + "/", m_program->UserDataFolder(),
-            m_program->Document().GetValue("Styles.Theme"));
-        // Like every Explore, a theme that is not there opens nothing and says nothing.
-        if (!folder.empty())
-            Help_Open(folder);
-    });
-    connect(Command("mnuUserData"), &QAction::triggered, this, &frmMain::UserDataFolder_Set);
 }
 
 void frmMain::DataSets_Install() {
@@ -108,7 +94,7 @@ std::optional<std::string> frmMain::Database_Set(const std::string& key) {
     if (chosen.empty())
         return std::nullopt;
     std::optional<std::string> shown;
-    PickList_Renew();
+    m_personSearch->Renew();
     if (button.Apply(chosen)) {
         m_panel->DataSetName = m_program->Document().GetValue("Database.Dataset");
         shown = button.BoxText();
@@ -119,50 +105,4 @@ std::optional<std::string> frmMain::Database_Set(const std::string& key) {
         Commands_Refresh();
     }
     return shown;
-}
-
-void frmMain::UserDataFolder_Set() {
-    frmSetFolder dialog(this, m_program->ProgramFolder());
-    dialog.SetDialogCaption("User Data Folder");
-    dialog.SetFolderPath(UserDataFolderChoice::StartText(m_program->UserDataFolder()));
-    dialog.SetHelpPagePath(m_helpMenu->HelpFolder() / "userdatafolder.htm");
-    dialog.SetBrowser(
-        [this](const std::string& title, const std::string& start) -> std::optional<std::string> {
-            const std::string folder = FolderBrowser(title, start);
-            if (folder.empty())
-                return std::nullopt;
-            return folder;
-        });
-    dialog.exec();
-    if (dialog.Result() != frmSetFolder::ResultOK)
-        return;
-    m_program->UserDataFolder_Store(UserDataFolderChoice::NewSetting(dialog.FolderPath()));
-    Commands_Refresh();
-}
-
-void frmMain::MakeSite_ShowDone(int32_t errors) {
-    const int16_t answer = Preferences::AskMessage(m_messages, CQVMakeSiteDone::Text(errors),
-                                                   CQVMakeSiteDone::Captions(),
-                                                   CQVMakeSiteDone::DefaultButton(errors));
-    if (answer == CQVMakeSiteDone::OpenLog)
-        Log_Show();
-    else if (answer == CQVMakeSiteDone::BrowseSite)
-        Site_Browse();
-}
-
-void frmMain::Log_Show() {
-    const std::filesystem::path log = m_program->Build().LogPath();
-    std::error_code error;
-    if (std::filesystem::is_regular_file(log, error))
-        Help_Open(log.string());
-    else
-        Preferences::ShowMessage(m_messages, CQVMakeSiteDone::LogMissingText(log));
-}
-
-void frmMain::Site_Browse() {
-    const std::filesystem::path page =
-        CQVMakeSiteDone::SitePage(m_program->State().OutputFolder, m_program->Ini().PageSuffix,
-                                  m_program->Build().Settings().OutputFormat);
-    if (!page.empty())
-        Help_Open(page.string());
 }

@@ -1,16 +1,13 @@
-// Search by Name: the person pick list over the site's TMG project. The same search serves the
-// Utilities menu and the find-person buttons of the item dialogs.
-#include "ui/window/frmMain.h"
+#include "ui/window/CPersonSearch.h"
 
 #include "foundation/Preferences.h"
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGPickList.h"
+#include "ui/model/CQVProgram.h"
 #include "ui/window/WaitCursor.h"
 #include "ui/window/frmPickList.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -19,20 +16,25 @@ constexpr int32_t PickListLimit = 1000;
 
 } // namespace
 
-void frmMain::PickList_Renew() {
+CPersonSearch::CPersonSearch(QWidget& window, CQVProgram& program, IMessageSink& messages)
+    : m_window(window), m_program(program), m_messages(messages) {}
+
+CPersonSearch::~CPersonSearch() = default;
+
+void CPersonSearch::Renew() {
     m_pickList = std::make_unique<CTMGPickList>([this](CTMGPickList& pickList) {
-        return std::make_unique<frmPickList>(pickList, m_program->Settings(), this);
+        return std::make_unique<frmPickList>(pickList, m_program.Settings(), &m_window);
     });
 }
 
-std::string frmMain::PickListName() const {
+std::string CPersonSearch::PickedName() const {
     return m_pickList ? m_pickList->PickedName() : std::string();
 }
 
-int32_t frmMain::DoSearchByName() {
+int32_t CPersonSearch::Search() {
     if (!m_pickList)
-        PickList_Renew();
-    CQVBuild& build = m_program->Build();
+        Renew();
+    CQVBuild& build = m_program.Build();
     bool opened = false;
     int32_t id = 0;
     try {

@@ -1,15 +1,16 @@
-// The Edit menu: undo, cut, copy, paste, restore default value and the editors on the control
-// that has the focus, and the item commands of the user-item tree.
-#include "ui/window/frmMain.h"
+#include "ui/window/CEditMenu.h"
 
 #include "foundation/Preferences.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVProperty.h"
 #include "ui/model/CQVItemTree.h"
+#include "ui/model/CQVProgram.h"
 #include "ui/model/CQVUserStylesParser.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/CTextEditors.h"
+#include "ui/window/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -48,22 +50,49 @@ bool IsUserStyleSection(const std::string& section) {
     return section.find("User-user-f") != std::string::npos;
 }
 
-} // namespace
+// The item tree's entries and their keys, in the order of CQVItemTree::CommandCaptions.
+constexpr int ItemCommandCount = 9;
+constexpr const char* ItemCommandKeys[ItemCommandCount] = {"Ctrl+A", "", "Ctrl+D", "",      "",
+                                                           "",       "", "",       "Ctrl+F"};
 
-void frmMain::EditMenu_Connect() {
-    // Opening the menu brings every entry's state up to date.
-    connect(m_mnuEdit, &QMenu::aboutToShow, this, [this] { Commands_Refresh(); });
-    connect(Command("mnuEditUndo"), &QAction::triggered, this, [this] { Edit_Undo(); });
-    connect(Command("mnuEditCut"), &QAction::triggered, this, [this] { Edit_Cut(); });
-    connect(Command("mnuEditCopy"), &QAction::triggered, this, [this] { Edit_Copy(); });
-    connect(Command("mnuEditPaste"), &QAction::triggered, this, [this] { Edit_Paste(); });
-    connect(Command("mnuEditRestore"), &QAction::triggered, this, [this] { Edit_Restore(); });
-    for (int index = 0; index < 9; ++index)
-        connect(Command("mnuEditItemEdit(" + std::to_string(index) + ")"), &QAction::triggered,
-                this, [this, index] { Items_MenuCommand(index); });
+std::string ItemCommandName(int index) {
+    return "mnuEditItemEdit(" + std::to_string(index) + ")";
 }
 
-void frmMain::Edit_Undo() {
+} // namespace
+
+CEditMenu::CEditMenu(frmMain& window, CQVProgram& program, IMessageSink& messages,
+                     CTextEditors& editors)
+    : m_window(window), m_program(program), m_messages(messages), m_editors(editors) {}
+
+void CEditMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
+    // Opening the menu brings every entry's state up to date.
+    connect(&menu, &QMenu::aboutToShow, this, [this] { m_window.Commands_Refresh(); });
+    const auto entry = [&](const char* name, const char* caption, const char* key, auto command) {
+        QAction* action = add(&menu, name, caption, QKeySequence(key));
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    entry("mnuEditUndo", "&Undo", "Ctrl+Z", [this] { Undo(); });
+    menu.addSeparator();
+    entry("mnuEditCut", "Cu&t", "Ctrl+X", [this] { Cut(); });
+    entry("mnuEditCopy", "&Copy", "Ctrl+C", [this] { Copy(); });
+    entry("mnuEditPaste", "&Paste", "Ctrl+V", [this] { Paste(); });
+    menu.addSeparator();
+    entry("mnuEditRestore", "&Restore Default Value", "Ctrl+R", [this] { Restore(); });
+    menu.addSeparator();
+    entry("mnuEditMemo", "&Open Editor...", "F7", [this] {
+        m_editors.OpenEditor(false);
+    })->setToolTip("Opens editor window");
+    entry("mnuEditMemoShift", "Open Alter&nate Editor...", "Shift+F7",
+          [this] { m_editors.OpenEditor(true); });
+    menu.addSeparator();
+    for (int index = 0; index < ItemCommandCount; ++index)
+        entry(ItemCommandName(index).c_str(), CQVItemTree::CommandCaptions[index],
+              ItemCommandKeys[index], [this, index] { ItemCommand(index); });
+}
+
+void CEditMenu::Undo() {
     QWidget* focus = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         line->undo();
@@ -75,7 +104,7 @@ void frmMain::Edit_Undo() {
         combo->lineEdit()->undo();
 }
 
-void frmMain::Edit_Cut() {
+void CEditMenu::Cut() {
     QWidget* focus = QApplication::focusWidget();
     Clipboard_Clear();
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
@@ -88,13 +117,14 @@ void frmMain::Edit_Cut() {
     } else if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit()) {
         combo->lineEdit()->cut();
     }
-    Commands_Refresh();
+    m_window.Commands_Refresh();
 }
 
-void frmMain::Edit_Copy() {
+void CEditMenu::Copy() {
     QWidget* focus = QApplication::focusWidget();
-    Status_Show("", false);
+    m_window.Status_Show("", false);
     Clipboard_Clear();
+    CItemTreeFrame* itemTree = m_window.ItemTree();
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         if (!IsSecret(line))
             line->copy();
@@ -108,29 +138,34 @@ void frmMain::Edit_Copy() {
             combo->lineEdit()->copy();
         else if (QClipboard* clipboard = Clipboard())
             clipboard->setText(combo->currentText());
-    } else if (focus == m_tv) {
-        QTreeWidgetItem* node = m_tv->currentItem();
-        std::string copied = Sections_NodePath(node);
-        const std::string section = SectionOf(node);
-        if (IsUserStyleSection(section)) {
-            copied = CQVUserStylesParser(m_program->Document()).Copy(section);
-            if (!copied.empty())
-                Status_Show("Copied styles in " +
-                                (node->parent() ? node->parent()->text(0).toStdString() + "."
-                                                : std::string()) +
-                                node->text(0).toStdString(),
-                            false);
-        }
-        if (QClipboard* clipboard = Clipboard(); clipboard && !copied.empty())
-            clipboard->setText(QString::fromStdString(copied));
-    } else if (m_itemTree && focus == m_itemTree->Tree()) {
-        m_itemTree->Items_Copy();
+    } else if (focus == m_window.SectionTree()) {
+        SectionTree_Copy();
+    } else if (itemTree && focus == itemTree->Tree()) {
+        itemTree->Items_Copy();
     }
-    Commands_Refresh();
+    m_window.Commands_Refresh();
 }
 
-void frmMain::Edit_Paste() {
+void CEditMenu::SectionTree_Copy() {
+    QTreeWidgetItem* node = m_window.SectionTree()->currentItem();
+    std::string copied = frmMain::Sections_NodePath(node);
+    const std::string section = SectionOf(node);
+    if (IsUserStyleSection(section)) {
+        copied = CQVUserStylesParser(m_program.Document()).Copy(section);
+        if (!copied.empty())
+            m_window.Status_Show(
+                "Copied styles in " +
+                    (node->parent() ? node->parent()->text(0).toStdString() + "." : std::string()) +
+                    node->text(0).toStdString(),
+                false);
+    }
+    if (QClipboard* clipboard = Clipboard(); clipboard && !copied.empty())
+        clipboard->setText(QString::fromStdString(copied));
+}
+
+void CEditMenu::Paste() {
     QWidget* focus = QApplication::focusWidget();
+    CItemTreeFrame* itemTree = m_window.ItemTree();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         line->paste();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
@@ -139,40 +174,40 @@ void frmMain::Edit_Paste() {
         text->paste();
     else if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
         combo->lineEdit()->paste();
-    else if (m_itemTree && focus == m_itemTree->Tree())
-        m_itemTree->Items_Paste();
-    else if (focus == m_tv)
+    else if (itemTree && focus == itemTree->Tree())
+        itemTree->Items_Paste();
+    else if (focus == m_window.SectionTree())
         UserStyles_Paste();
-    Commands_Refresh();
+    m_window.Commands_Refresh();
 }
 
-int frmMain::UserStyles_Paste() {
-    const std::string section = SectionOf(m_tv->currentItem());
+int CEditMenu::UserStyles_Paste() {
+    const std::string section = SectionOf(m_window.SectionTree()->currentItem());
     if (!IsUserStyleSection(section))
         return 0;
     const QClipboard* clipboard = Clipboard();
     const std::string text = clipboard ? clipboard->text().toStdString() : std::string();
     const CQVUserStylesParser::PasteResult result =
-        CQVUserStylesParser(m_program->Document())
+        CQVUserStylesParser(m_program.Document())
             .Paste(section, text, [this](const std::string& name, const std::string& value) {
-                Property_Change(name, value);
+                m_window.Property_Change(name, value);
             });
     if (!result.Message.empty())
         Preferences::ShowMessage(m_messages, result.Message);
     // The panel shows the new values.
     if (result.Pasted > 0)
-        Properties_ShowSection(m_currentSection);
+        m_window.Properties_ShowSection(m_window.CurrentSection());
     return result.Pasted;
 }
 
-void frmMain::Edit_Restore() {
+void CEditMenu::Restore() {
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return;
     const std::string tag = focus->property(CPropertyPanel::TagProperty).toString().toStdString();
     if (tag.empty())
         return;
-    CQVProperty property(m_program->Document().Documents());
+    CQVProperty property(m_program.Document().Documents());
     if (!property.LoadByName(tag))
         return;
     const QString value = QString::fromStdString(property.DefaultValue);
@@ -189,11 +224,11 @@ void frmMain::Edit_Restore() {
     } else if (auto* check = qobject_cast<QCheckBox*>(focus)) {
         check->setChecked(property.DefaultValue == "1");
     }
-    Commands_Refresh();
+    m_window.Commands_Refresh();
 }
 
-void frmMain::Items_MenuCommand(int index) {
-    if (m_itemTree)
-        m_itemTree->Items_MenuCommand(index);
-    Commands_Refresh();
+void CEditMenu::ItemCommand(int index) {
+    if (CItemTreeFrame* itemTree = m_window.ItemTree())
+        itemTree->Items_MenuCommand(index);
+    m_window.Commands_Refresh();
 }

@@ -1,30 +1,28 @@
-// The main window's Open Editor commands: the memo or the HTML editor for the property text
-// box that has the focus.
-#include "ui/window/frmMain.h"
-
-#include "ui/window/CHelpMenu.h"
-
-#include "ui/model/CQVItemTree.h"
-#include "ui/window/CItemTreeFrame.h"
-#include "ui/window/CItemTreeView.h"
+#include "ui/window/CTextEditors.h"
 
 #include "foundation/Preferences.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVProperty.h"
 #include "ui/model/CEditHTML.h"
-#include "ui/model/CQVMemoOpener.h"
+#include "ui/model/CQVItemTree.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/window/CColorFields.h"
+#include "ui/window/CHelpMenu.h"
+#include "ui/window/CItemTreeFrame.h"
+#include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/WaitCursor.h"
 #include "ui/window/frmBrowser.h"
 #include "ui/window/frmEditMemo.h"
+#include "ui/window/frmMain.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+
+#include <functional>
 
 namespace {
 
@@ -62,30 +60,28 @@ std::optional<FocusedBox> Focused(QWidget* focus) {
 
 } // namespace
 
-void frmMain::Memo_Create() {
-    connect(Command("mnuEditMemo"), &QAction::triggered, this, [this] { Edit_OpenEditor(false); });
-    connect(Command("mnuEditMemoShift"), &QAction::triggered, this,
-            [this] { Edit_OpenEditor(true); });
-}
+CTextEditors::CTextEditors(frmMain& window, CQVProgram& program, IMessageSink& messages)
+    : m_window(window), m_program(program), m_messages(messages) {}
 
-void frmMain::Edit_OpenEditor(bool alternate) {
+void CTextEditors::OpenEditor(bool alternate) {
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus))
+    if (!focus || !m_window.isAncestorOf(focus))
         return;
     // On the item tree the editor is the selected item's dialog.
-    if (m_itemTree && focus == static_cast<QWidget*>(m_itemTree->Tree())) {
-        if (m_itemTree->SelectedItem())
-            UserItems_Command(CQVItemTree::Edit);
-        Commands_Refresh();
+    CItemTreeFrame* itemTree = m_window.ItemTree();
+    if (itemTree && focus == static_cast<QWidget*>(itemTree->Tree())) {
+        if (itemTree->SelectedItem())
+            m_window.UserItems_Command(CQVItemTree::Edit);
+        m_window.Commands_Refresh();
         return;
     }
     // A colour field opens the colour picker; the alternate editor is the memo editor.
-    if (!alternate && Colors_OpenEditor(focus))
+    if (!alternate && m_window.ColorFields().OpenEditor(focus))
         return;
     std::optional<FocusedBox> focused = Focused(focus);
     if (!focused)
         return;
-    CQVDFile& site = m_program->Document();
+    CQVDFile& site = m_program.Document();
     const std::string& name = focused->Box.ToolTip;
     std::string macroTypes;
     if (site.IsLoaded()) {
@@ -95,15 +91,15 @@ void frmMain::Edit_OpenEditor(bool alternate) {
     }
     const CQVMemoOpener::Request request = CQVMemoOpener::ForBox(
         focused->Box, macroTypes, alternate, CQVMemoOpener::IsSecretProperty(site, name),
-        m_program->HtmlEditor(), [this](const std::string& key) {
-            return m_program->Ini_GetString(CQVMemoOpener::MacroSection, key);
+        m_program.HtmlEditor(), [this](const std::string& key) {
+            return m_program.Ini_GetString(CQVMemoOpener::MacroSection, key);
         });
-    if (const auto text = Editor_Open(request, focused->Text))
+    if (const auto text = Open(request, focused->Text))
         focused->Put(QString::fromStdString(*text));
 }
 
-std::optional<std::string> frmMain::Editor_Open(const CQVMemoOpener::Request& request,
-                                                const std::string& text) {
+std::optional<std::string> CTextEditors::Open(const CQVMemoOpener::Request& request,
+                                              const std::string& text) {
     switch (request.Kind) {
     case CQVMemoOpener::Editor::Memo:
         return Memo_Edit(request, text);
@@ -114,10 +110,11 @@ std::optional<std::string> frmMain::Editor_Open(const CQVMemoOpener::Request& re
     }
 }
 
-std::optional<std::string> frmMain::Html_Edit(const std::string& caption, const std::string& text) {
+std::optional<std::string> CTextEditors::Html_Edit(const std::string& caption,
+                                                   const std::string& text) {
     QPointer<QWidget> field = QApplication::focusWidget();
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                       : static_cast<QWidget*>(this);
+                                                       : static_cast<QWidget*>(&m_window);
     CEditHTML edit;
     // The hourglass shows while the editor opens.
     std::optional<WaitCursor> wait(std::in_place);
@@ -149,16 +146,16 @@ std::optional<std::string> frmMain::Html_Edit(const std::string& caption, const 
     return edit.Text();
 }
 
-std::optional<std::string> frmMain::Memo_Edit(const CQVMemoOpener::Request& request,
-                                              const std::string& text) {
-    frmEditMemo editor(*m_program, QApplication::activeModalWidget()
-                                       ? QApplication::activeModalWidget()
-                                       : static_cast<QWidget*>(this));
+std::optional<std::string> CTextEditors::Memo_Edit(const CQVMemoOpener::Request& request,
+                                                   const std::string& text) {
+    frmEditMemo editor(m_program, QApplication::activeModalWidget()
+                                      ? QApplication::activeModalWidget()
+                                      : static_cast<QWidget*>(&m_window));
     for (const MemoMacro& macro : request.Macros)
         editor.AddMacro(macro.Caption, macro.Key, macro.Text);
     editor.SetText(text);
     editor.setWindowTitle(QString::fromStdString(request.Caption));
-    editor.Help_Open = [this](const std::string& page) { m_helpMenu->Page(page); };
+    editor.Help_Open = [this](const std::string& page) { m_window.HelpMenu().Page(page); };
     editor.exec();
     if (editor.Result() != CQVMemoEditor::ResultSaved)
         return std::nullopt;

@@ -1,0 +1,198 @@
+#include "ui/window/CFileMenu.h"
+
+#include "foundation/Preferences.h"
+#include "pages/BuildSettings.h"
+#include "platform/base/QVError.h"
+#include "sitebuild/CQVBuild.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVSdfCommands.h"
+#include "ui/controls/GCommonDialog.h"
+#include "ui/model/CQVMakeSiteDone.h"
+#include "ui/model/CQVMakeStyles.h"
+#include "ui/model/CQVPreferenceChoice.h"
+#include "ui/model/CQVProgram.h"
+#include "ui/model/CQVPropertyChange.h"
+#include "ui/model/CQVUtilityCommands.h"
+#include "ui/model/UserDataFolderChoice.h"
+#include "ui/window/CHelpMenu.h"
+#include "ui/window/CWindowFileCommands.h"
+#include "ui/window/frmGetChoice.h"
+#include "ui/window/frmMain.h"
+#include "ui/window/frmSetFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+CFileMenu::CFileMenu(frmMain& window, CQVProgram& program, IMessageSink& messages)
+    : m_window(window), m_program(program), m_messages(messages) {}
+
+void CFileMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
+    const auto entry = [&](QMenu& into, const char* name, const char* caption,
+                           const char* key = "") {
+        return add(&into, name, caption, QKeySequence(key));
+    };
+    entry(menu, "mnuFileNew", "&New...", "Ctrl+N")->setToolTip("Create SDF file");
+    entry(menu, "mnuFileOpen", "&Open...", "Ctrl+O")->setToolTip("Open SDF file");
+    connect(entry(menu, "mnuFileClose", "&Close"), &QAction::triggered, this, [this] {
+        m_window.Files().Close();
+        m_window.Commands_Refresh();
+    });
+    QAction* save = entry(menu, "mnuFileSave", "&Save", "Ctrl+S");
+    save->setToolTip("Save SDF file");
+    connect(save, &QAction::triggered, this, [this] {
+        m_window.Files().Save();
+        m_window.Commands_Refresh();
+    });
+    entry(menu, "mnuFileSaveAs", "Save &As...", "Ctrl+Shift+S");
+    menu.addSeparator();
+    connect(entry(menu, "mnuFileMakeSite", "&Make Site", "Ctrl+M"), &QAction::triggered, this,
+            [this] {
+                // Shift held leaves out the person pages.
+                m_window.MakeSite(false, !(QApplication::keyboardModifiers() & Qt::ShiftModifier));
+            });
+    connect(entry(menu, "mnuFileMakeStyles", "Make St&yles", "F2"), &QAction::triggered, this,
+            &CFileMenu::MakeStyles);
+    connect(entry(menu, "mnuFileBrowseSite", "&Browse Site", "Ctrl+B"), &QAction::triggered, this,
+            &CFileMenu::BrowseSite);
+    connect(entry(menu, "mnuFileOptimize", "&Remove Unused Properties"), &QAction::triggered, this,
+            &CFileMenu::RemoveUnusedProperties);
+    entry(menu, "mnuFilePageSetup", "Page Set&up...")->setVisible(false);
+    QAction* print = entry(menu, "mnuFilePrint", "&Print...", "Ctrl+P");
+    print->setVisible(false);
+    print->setToolTip("Print SDF file");
+    Preferences_Create(menu, add);
+    menu.addSeparator();
+    connect(entry(menu, "mnuFileExit", "E&xit", "Ctrl+Q"), &QAction::triggered, &m_window,
+            &QWidget::close);
+}
+
+void CFileMenu::Preferences_Create(QMenu& menu, const MenuCommandAdder& add) {
+    QMenu* preferences = menu.addMenu("Pr&eferences");
+    preferences->setObjectName("mnuFilePreference");
+    const auto entry = [&](const char* name, const char* caption, auto command) {
+        connect(add(preferences, name, caption, {}), &QAction::triggered, this, command);
+    };
+    entry("mnuFont", "&Font...", [this] { Font_Choose(); });
+    entry("mnuSourceCategory", "&Source Category...", [this] {
+        Preference_Choose(CQVPreferenceChoice::SourceCategory, m_program.SourceCategory());
+    });
+    entry("mnuUserData", "Set &User Data Folder...", [this] { UserDataFolder_Set(); });
+    entry("mnuDefaultEditor", "Set &Default Editor...", [this] {
+        Preference_Choose(CQVPreferenceChoice::DefaultEditor, m_program.HtmlEditor());
+    });
+    entry("mnuUserItemCollapse", "User &Item List...", [this] {
+        Preference_Choose(CQVPreferenceChoice::UserItemList, m_program.UserItemListState());
+    });
+}
+
+void CFileMenu::Preference_Choose(const CQVPreferenceChoice& preference, int32_t current) {
+    frmGetChoice dialog(&m_window);
+    dialog.HelpPageLink = (m_window.HelpMenu().HelpFolder() / "mnufile.htm").string();
+    dialog.HelpOpen = [this](const std::string& page) { m_window.Help_Open(page); };
+    dialog.SetPrompt(preference.Prompt);
+    dialog.SetChoices(preference.Choices, preference.PositionOf(current));
+    dialog.exec();
+    if (dialog.Result() == frmGetChoice::ResultOK)
+        m_program.Preference_Store(preference.ValueName, preference.ValueAt(dialog.ChoiceIndex()));
+}
+
+void CFileMenu::Font_Choose() {
+    SettingsFont& font = m_window.MainFont();
+    cCommonDialog dialog = GCommonDialog::For(&m_window);
+    dialog.CancelError = true;
+    dialog.Flags = 1027; // screen and printer fonts, no symbol fonts
+    dialog.Font.Name = font.Name;
+    dialog.SetFontSize(static_cast<int32_t>(std::nearbyint(font.Size)));
+    dialog.Font.Bold = font.Bold;
+    dialog.Font.Italic = font.Italic;
+    dialog.Font.Underline = font.Underline;
+    try {
+        dialog.ShowFont();
+    } catch (const QVError&) {
+        return; // cancelled: the font stays as it is
+    }
+    font.Name = dialog.Font.Name;
+    font.Size = std::max(1, dialog.FontSize());
+    font.Bold = dialog.Font.Bold;
+    font.Italic = dialog.Font.Italic;
+    font.Underline = dialog.Font.Underline;
+    m_window.MainFont_Apply();
+}
+
+void CFileMenu::MakeStyles() {
+    CQVPropertyChange* change = m_window.PropertyChanges();
+    bool needsMakeSite = change && change->NeedsMakeSite();
+    CQVMakeStyles make(m_program.Build(), m_program.Styles(), m_messages,
+                       [this](const std::string& text) { m_window.Status_Show(text, false); });
+    make.Run(m_program.Document(), m_program.Commands().InputFolder(),
+             m_program.Commands().OutputFolder(), needsMakeSite);
+    if (change)
+        change->SetNeedsMakeSite(needsMakeSite);
+    m_window.Commands_Refresh();
+}
+
+void CFileMenu::BrowseSite() {
+    const std::string page = CQVUtilityCommands::BrowseSiteTarget(
+        m_program.Commands().OutputFolder(), m_program.Ini().PageSuffix);
+    if (!page.empty())
+        m_window.Help_Open(page);
+}
+
+void CFileMenu::RemoveUnusedProperties() {
+    const CQVUtilityCommands::Removal removal =
+        CQVUtilityCommands::RemoveUnusedProperties(m_program.Document());
+    m_window.Status_Show(removal.StatusText, false);
+    m_window.Commands_Refresh();
+}
+
+void CFileMenu::UserDataFolder_Set() {
+    frmSetFolder dialog(&m_window, m_program.ProgramFolder());
+    dialog.SetDialogCaption("User Data Folder");
+    dialog.SetFolderPath(UserDataFolderChoice::StartText(m_program.UserDataFolder()));
+    dialog.SetHelpPagePath(m_window.HelpMenu().HelpFolder() / "userdatafolder.htm");
+    dialog.SetBrowser(
+        [this](const std::string& title, const std::string& start) -> std::optional<std::string> {
+            const std::string folder = m_window.FolderBrowser(title, start);
+            if (folder.empty())
+                return std::nullopt;
+            return folder;
+        });
+    dialog.exec();
+    if (dialog.Result() != frmSetFolder::ResultOK)
+        return;
+    m_program.UserDataFolder_Store(UserDataFolderChoice::NewSetting(dialog.FolderPath()));
+    m_window.Commands_Refresh();
+}
+
+void CFileMenu::MakeSite_ShowDone(int32_t errors) {
+    const int16_t answer = Preferences::AskMessage(m_messages, CQVMakeSiteDone::Text(errors),
+                                                   CQVMakeSiteDone::Captions(),
+                                                   CQVMakeSiteDone::DefaultButton(errors));
+    if (answer == CQVMakeSiteDone::OpenLog)
+        Log_Show();
+    else if (answer == CQVMakeSiteDone::BrowseSite)
+        Site_Browse();
+}
+
+void CFileMenu::Log_Show() {
+    const std::filesystem::path log = m_program.Build().LogPath();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(log, error))
+        m_window.Help_Open(log.string());
+    else
+        Preferences::ShowMessage(m_messages, CQVMakeSiteDone::LogMissingText(log));
+}
+
+void CFileMenu::Site_Browse() {
+    const std::filesystem::path page =
+        CQVMakeSiteDone::SitePage(m_program.State().OutputFolder, m_program.Ini().PageSuffix,
+                                  m_program.Build().Settings().OutputFormat);
+    if (!page.empty())
+        m_window.Help_Open(page.string());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CQVProgram;
+class CTMGPickList;
+class IMessageSink;
+class QWidget;
+
+// Search by Name: the person pick list over the site's TMG project, opened for a search and
+// closed again. The same search serves the Utilities menu, the panel's find-person buttons
+// and the item dialogs.
+class CPersonSearch {
+public:
+    CPersonSearch(QWidget& window, CQVProgram& program, IMessageSink& messages);
+    ~CPersonSearch();
+
+    // The chosen person's ID, 0 when none was chosen; a failure is reported, then answers 0.
+    int32_t Search();
+    // The name of the person chosen last; "" when none was.
+    std::string PickedName() const;
+    // A fresh pick list: the next search reads the project's names again.
+    void Renew();
+
+private:
+    QWidget& m_window;
+    CQVProgram& m_program;
+    IMessageSink& m_messages;
+    // Made anew for each site file and each choice of its TMG project; its search window
+    // saves its placement into the program's settings.
+    std::unique_ptr<CTMGPickList> m_pickList;
+};
