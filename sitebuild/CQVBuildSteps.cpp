@@ -434,18 +434,9 @@ std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode 
     CQVHelperObjects& helpers = build.HelperObjects();
     const BuildSettings& settings = build.Settings();
     CQVPlaceIndexData::Services services;
-    services.DB = helpers.Ctx().DB.get();
-    services.Places = helpers.PlaceLoader.get();
     services.StyleFormatter = helpers.StyleFormatter;
-    services.Persons = helpers.EntryPersonLoader.get();
-    services.Names = helpers.NameLoader.get();
-    services.Events = helpers.EventList.get();
-    services.Filter = helpers.PeopleFilter.get();
-    services.NameIndex = helpers.NameIndex.get();
-    services.Formatter = helpers.SentenceFormat.get();
-    services.Exhibits = helpers.ExhibitLoader.get();
     auto data = std::make_shared<CQVPlaceIndexData>(
-        build, std::move(services), PlaceIndexSettings::Read(item),
+        build, PageContextOf(build), std::move(services), PlaceIndexSettings::Read(item),
         CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});
     ResetSentenceVariables(helpers)();
     data->Make();
@@ -506,11 +497,6 @@ void NameIndexes_Make(CQVBuild& build) {
 // "GENDEX file": the names of the site index with their person pages, births and deaths.
 void Gendex_Make(CQVBuild& build) {
     CQVGendex::Services services;
-    services.Dates = build.PersonDate().get();
-    if (CQVPersonPagesBuild* pages = build.PersonPages())
-        services.PersonHREF = [&links = pages->Links()](int32_t person) {
-            return links.PersonPage_HREF(person);
-        };
     services.LocalTime = build.GetLocalClock();
     CQVGendex(build, PageContextOf(build), std::move(services)).Gendex_Make();
 }
