@@ -9,7 +9,6 @@
 #include "foundation/CStrings.h"
 #include "foundation/Capitalize.h"
 #include "foundation/CaseMap.h"
-#include "foundation/FindAndReplace.h"
 #include "foundation/IGraphicSource.h"
 #include "foundation/ProgramFolders.h"
 #include "items/CQVURssFeed.h"
@@ -197,17 +196,6 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     PeopleFilter->LoadPeople(site, db);
     PeopleFilter->NumberPages(site, db);
     PeopleRecords = PeopleFilter->Records;
-
-    URLFinder = std::make_unique<FindAndReplace>();
-    URLFinder->SetPattern(
-        "((?:http|https):\\/\\/[-/()~._&?!#=%:+a-zA-Z0-9]+[-/~_&?=%:+a-zA-Z0-9])");
-    URLFinder->SetUsePatternMatching(true);
-    URLFinder->SetWholeWord(false);
-    EMailFinder = std::make_unique<FindAndReplace>();
-    EMailFinder->SetPattern("([a-zA-Z0-9\\xc0-\\xff][-_.a-zA-Z0-9\\xc0-\\xff]+)@"
-                            "([a-zA-Z0-9][-_.a-zA-Z0-9]+[a-zA-Z0-9])");
-    EMailFinder->SetUsePatternMatching(true);
-    EMailFinder->SetWholeWord(false);
 
     Status("Initializing sentence formatter...");
     SentenceFormat = factory.Get<CTMGSentenceFormat>();
@@ -605,8 +593,6 @@ void CQVHelperObjects::HelperObjects_Release() {
         SentenceFormat.reset();
     });
     Quietly([&] {
-        URLFinder.reset();
-        EMailFinder.reset();
         PlacesShown.reset();
         PlaceLoader.reset();
         CitationLoader.reset();

@@ -61,7 +61,6 @@ class CQVNameIndex;
 class CTMGStyleFormatter;
 class CTMGTag;
 class CTMGTagTypes;
-class FindAndReplace;
 class XmlDoc;
 class XmlNode;
 struct PageServices;
@@ -166,8 +165,6 @@ public:
     std::unique_ptr<CQVNameIndex> NameIndex;
     std::shared_ptr<CQVPeopleFilter> PeopleFilter;
     int32_t PeopleRecords = 0;
-    std::unique_ptr<FindAndReplace> URLFinder;
-    std::unique_ptr<FindAndReplace> EMailFinder;
     // Place links of sentences and entries (made before the sentence handlers, which use it).
     std::unique_ptr<CQVPlaceLinks> PlaceLinks;
     std::shared_ptr<CTMGSentenceFormat> SentenceFormat;
