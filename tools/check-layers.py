@@ -5,9 +5,10 @@ The targets and their dependencies are read from the CMakeLists.txt files of the
 program folders (quorvel_library, add_executable, target_link_libraries), so CMake stays the one
 place that says who may use whom. A file belongs to the target that compiles it; a header
 belongs to the target that compiles the source of the same name beside it, otherwise to the
-library of its folder. A target may include the headers of its own folder, of the targets it
-links, and of what they link publicly (their DEPS), as CMake passes usage requirements on. A
-target that does not link Qt may not include a Qt header.
+library of its folder. A target may list files of the folders below its own (a header without a
+source too): they belong to it and are checked with it. A target may include the headers of its
+own folder, of the targets it links, and of what they link publicly (their DEPS), as CMake passes
+usage requirements on. A target that does not link Qt may not include a Qt header.
 
 Usage: tools/check-layers.py [repository folder]   (exit status 1 when something is wrong)
 """
@@ -124,36 +125,38 @@ def check(root):
     by_source, folder_library = owners(targets)
     folders = {t.folder for t in targets.values()}
     faults = []
-    for folder in sorted(folders):
-        for name in sorted(os.listdir(os.path.join(root, folder) if folder else root)):
-            path = os.path.join(folder, name)
-            if not name.endswith(SOURCE_SUFFIXES) or not os.path.isfile(os.path.join(root, path)):
+    # The files of each target folder, and those a target lists from the folders below its own.
+    paths = {os.path.join(folder, name) for folder in folders
+             for name in os.listdir(os.path.join(root, folder) if folder else root)}
+    paths.update(by_source)
+    for path in sorted(paths):
+        if not path.endswith(SOURCE_SUFFIXES) or not os.path.isfile(os.path.join(root, path)):
+            continue
+        target = owner_of(path, by_source, folder_library)
+        if target is None:
+            faults.append(f"{path}: belongs to no library or program of its folder")
+            continue
+        allowed = reachable(target, targets)
+        links_qt = any(dep.startswith("Qt6::") for dep in allowed)
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for header in QUOTED_INCLUDE.findall(text):
+            if header.endswith(".moc"):
                 continue
-            target = owner_of(path, by_source, folder_library)
-            if target is None:
-                faults.append(f"{path}: belongs to no library or program of its folder")
+            if not os.path.isfile(os.path.join(root, header)):
+                faults.append(f"{path}: includes \"{header}\", which is not a file of the repository")
                 continue
-            allowed = reachable(target, targets)
-            links_qt = any(dep.startswith("Qt6::") for dep in allowed)
-            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            for header in QUOTED_INCLUDE.findall(text):
-                if header.endswith(".moc"):
-                    continue
-                if not os.path.isfile(os.path.join(root, header)):
-                    faults.append(f"{path}: includes \"{header}\", which is not a file of the repository")
-                    continue
-                used = owner_of(os.path.normpath(header), by_source, folder_library)
-                if used is None:
-                    faults.append(f"{path}: includes \"{header}\", which no library owns")
-                elif used.name not in allowed:
-                    faults.append(
-                        f"{path}: {target.name} includes \"{header}\" of {used.name}, which it does not link"
-                    )
-            if not links_qt:
-                for header in ANGLE_INCLUDE.findall(text):
-                    if QT_HEADER.match(header):
-                        faults.append(f"{path}: {target.name} includes <{header}> but does not link Qt")
+            used = owner_of(os.path.normpath(header), by_source, folder_library)
+            if used is None:
+                faults.append(f"{path}: includes \"{header}\", which no library owns")
+            elif used.name not in allowed:
+                faults.append(
+                    f"{path}: {target.name} includes \"{header}\" of {used.name}, which it does not link"
+                )
+        if not links_qt:
+            for header in ANGLE_INCLUDE.findall(text):
+                if QT_HEADER.match(header):
+                    faults.append(f"{path}: {target.name} includes <{header}> but does not link Qt")
     return faults
 
 

@@ -44,28 +44,31 @@ TEST_F(ChartsSite, FamilyDescendantsInBothKinds) {
     EXPECT_TRUE(Contains(log, "Making chart desc of ")) << log;
 }
 
+// The pedigree project with the descendant charts of the tests that share it, built once. An
+// indented chart's element ids count the site's items before it, so a chart whose page is
+// compared with a golden file stays where its test puts it: first among the user items.
+class DescendantChartsSite : public SharedChartsSite<DescendantChartsSite> {
+public:
+    static std::string Items();
+};
+
 // Olof is a great-grandchild of Adam on two lines. Repeats suppressed, his second box or entry
 // is a repeat whose up button jumps to the first; else both are drawn alike.
-TEST_F(ChartsSite, GrandchildOnTwoLines) {
-    const std::string suppress = "<suppress-duplicates>1</suppress-duplicates>";
-    Build(ChartItem("adam", "Descendant", "adam", "1", suppress) +
-          ChartItem("adamsp", "Descendant", "adamsp", "1", suppress + Spouses) +
-          ChartItem("adamall", "Descendant", "adamall", "1") +
-          ChartItem("adamind", "Indented Descendant", "adamind", "1", suppress));
+TEST_F(DescendantChartsSite, GrandchildOnTwoLines) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string adam = Content(site->Output() / "adam.htm");
+    const std::string adam = Content(site.Output() / "adam.htm");
     ExpectGolden(adam, "collapse-descendant.htm");
     EXPECT_EQ(Occurrences(adam, "class=\"cbp cdb icg3\""), 1) << adam;
     EXPECT_EQ(Occurrences(adam, "<button type=\"button\" class=\"icon bciconup\" data-rev=\"#a"), 1)
         << adam;
     EXPECT_TRUE(Contains(adam, "class=\"cbp cdb legendbox\"")) << adam;
-    const std::string spouses = Content(site->Output() / "adamsp.htm");
+    const std::string spouses = Content(site.Output() / "adamsp.htm");
     ExpectGolden(spouses, "collapse-descendant-spouses.htm");
     EXPECT_TRUE(Contains(spouses, "class=\"cbp cdb")) << spouses;
-    const std::string all = Content(site->Output() / "adamall.htm");
+    const std::string all = Content(site.Output() / "adamall.htm");
     EXPECT_EQ(Occurrences(all, ">Olof Berg</a>"), 2) << all;
     EXPECT_FALSE(Contains(all, "cdb")) << all;
-    const std::string ind = Content(site->Output() / "adamind.htm");
+    const std::string ind = Content(site.Output() / "adamind.htm");
     ExpectGolden(ind, "collapse-inddescendant.htm");
     EXPECT_EQ(Occurrences(ind, " icduplicate icg3"), 1) << ind;
     EXPECT_EQ(Occurrences(ind, "<button type=\"button\" class=\"icon iciconup\" data-rev=\"#a"), 1)
@@ -92,13 +95,11 @@ TEST_F(ChartsSite, DescendantLoopEnds) {
 
 // A subject ID that names nobody: the linked chart is not made (logged), the indented chart
 // is the single entry "?".
-TEST_F(ChartsSite, SubjectWhoIsNobody) {
-    Build(ChartItem("none", "Descendant", "none", "99") +
-          ChartItem("noneind", "Indented Descendant", "noneind", "99"));
+TEST_F(DescendantChartsSite, SubjectWhoIsNobody) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_TRUE(Contains(log, "Invalid subject ID, can't make chart; Subject ID=99")) << log;
     EXPECT_EQ(Occurrences(log, "Subject ID=99"), 1) << log;
-    const std::string ind = Content(site->Output() / "noneind.htm");
+    const std::string ind = Content(site.Output() / "noneind.htm");
     EXPECT_TRUE(Contains(ind, "class=\"icroot\"><li>?</li></ul>")) << ind;
     EXPECT_TRUE(Contains(ind, "<!-- 1 people -->")) << ind;
 }
@@ -119,6 +120,19 @@ TEST_F(ChartsSite, DescendantContentCharts) {
     EXPECT_EQ(Occurrences(page, "<li id=\"a5\">"), 1) << page;
     EXPECT_EQ(Occurrences(page, "qv.initUpLinks('button.bciconup');"), 1) << page;
     EXPECT_EQ(Occurrences(page, "qv.initUpLinks('button.iciconup');"), 1) << page;
+}
+
+std::string DescendantChartsSite::Items() {
+    // GrandchildOnTwoLines
+    const std::string suppress = "<suppress-duplicates>1</suppress-duplicates>";
+    std::string items = ChartItem("adam", "Descendant", "adam", "1", suppress) +
+                        ChartItem("adamsp", "Descendant", "adamsp", "1", suppress + Spouses) +
+                        ChartItem("adamall", "Descendant", "adamall", "1") +
+                        ChartItem("adamind", "Indented Descendant", "adamind", "1", suppress);
+    // SubjectWhoIsNobody
+    items += ChartItem("none", "Descendant", "none", "99") +
+             ChartItem("noneind", "Indented Descendant", "noneind", "99");
+    return items;
 }
 
 // A spouse born 1907, married 1934, with no death known read "(1907 - 1934)", as though she

@@ -20,17 +20,22 @@ std::string Members(const std::vector<std::string>& ids) {
     return xml;
 }
 
-class DnaSite : public ChartsSite {
-protected:
-    void BuildDna(const std::string& items) {
-        site = std::make_unique<BuildSite>(
-            TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) + "/tests/fixtures/dna.tmgdesc"),
-            "proj\\dna__.pjc");
-        site->EditSdf({{ItemsMarker, ItemsMarker + items}});
-        ASSERT_TRUE(site->Open()) << site->Out();
-        outcome = site->Build().MakeSite(true, true);
-        log = site->Log();
-    }
+// A site over the DNA study with items put first in the user items, ready to open.
+std::unique_ptr<BuildSite> DnaStudySite(const std::string& items) {
+    auto site = std::make_unique<BuildSite>(
+        TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) + "/tests/fixtures/dna.tmgdesc"),
+        "proj\\dna__.pjc");
+    site->EditSdf({{ItemsMarker, ItemsMarker + items}});
+    return site;
+}
+
+// The DNA study with the charts of the tests that read only their own chart pages and the log,
+// built once. A chart's element ids count the site's items before it, so a chart whose page is
+// compared with a golden file is first among the user items: in this site or in one of its own.
+class DnaSite : public SharedChartsSite<DnaSite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() { return DnaStudySite(Items()); }
+    static std::string Items();
 };
 
 // A Y-line chart from Johan: the daughter's grandson Jonas has no father line to him and an
@@ -38,19 +43,13 @@ protected:
 // optimisation the generations without notes become gap boxes counting them; the notes of
 // the Y-DNA summary events stand under the boxes.
 TEST_F(DnaSite, DnaChartFollowsFathersOnly) {
-    BuildDna(ChartItem("ylines", "DNA", "ylines", "1",
-                       "<direction>Top to Bottom</direction>"
-                       "<optimize-space>Some optimization</optimize-space>"
-                       "<include-events>1</include-events>" +
-                           Members({"12", "13", "16", "11", "99", "14"}),
-                       "Y lines of [P]"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_TRUE(Contains(log, "Progenitor not ancestor of 16 in &quot;Y lines of Johan Rask&quot;; "
                               "the member was left out."))
         << log;
     EXPECT_TRUE(Contains(log, "Member not found: ID 99 in &quot;Y lines of Johan Rask&quot;"))
         << log;
-    const std::string page = Content(site->Output() / "ylines.htm");
+    const std::string page = Content(site.Output() / "ylines.htm");
     ExpectGolden(page, "dna-ylines.htm");
     EXPECT_TRUE(Contains(page, "class=\"cf chartdna chartdnatb\"")) << page;
     EXPECT_FALSE(Contains(page, "Jonas")) << page;
@@ -86,11 +85,13 @@ std::string Results(const std::string& extra) {
 // part, gets the merged row with its marker table; Johan above takes it over unchanged and
 // shows it without a table.
 TEST_F(DnaSite, DnaChartShowsResultsAndDerivedSignatures) {
-    BuildDna(ChartItem("results", "DNA", "results", "1",
-                       Results("<derive-signature>1</derive-signature>") + Members({"12", "13"}),
-                       "Results of [P]"));
-    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string page = Content(site->Output() / "results.htm");
+    const std::unique_ptr<BuildSite> own = DnaStudySite(
+        ChartItem("results", "DNA", "results", "1",
+                  Results("<derive-signature>1</derive-signature>") + Members({"12", "13"}),
+                  "Results of [P]"));
+    ASSERT_TRUE(own->Open()) << own->Out();
+    ASSERT_EQ(own->Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << own->Log();
+    const std::string page = Content(own->Output() / "results.htm");
     ExpectGolden(page, "dna-results.htm");
     EXPECT_FALSE(Contains(page, "Axel Rask")) << page;
     EXPECT_TRUE(Contains(page, "\">K1001</div>")) << page;
@@ -106,24 +107,19 @@ TEST_F(DnaSite, DnaChartShowsResultsAndDerivedSignatures) {
     EXPECT_FALSE(Contains(page, "t1\">")) << page;
     EXPECT_EQ(Occurrences(page, "<table class=\"dnatable\">"), 3) << page;
     EXPECT_EQ(Occurrences(page, " vm\""), 6) << page;
-    const std::string whole = Page("results.htm");
+    const std::string whole = ReadText(own->Output() / "results.htm");
     EXPECT_TRUE(Contains(whole, "cluetip.js")) << whole;
     // The tooltip script and its style sheet go into the site with the site's scripts.
-    EXPECT_TRUE(Exists("cluetip.js"));
-    EXPECT_TRUE(Exists("cluetip.css"));
+    EXPECT_TRUE(std::filesystem::exists(own->Output() / "cluetip.js"));
+    EXPECT_TRUE(std::filesystem::exists(own->Output() / "cluetip.css"));
 }
 
 // Karl's result is of the 25-marker test, converted to the chart's 12 markers, and allows his
 // name; his father Lars and grandfather Nils take his row over (signatures, no tables). Mats's
 // kit number is escaped. Letters: signatures without separators, tables with a letter row.
 TEST_F(DnaSite, ConvertedResultsAndAlphabeticSignatures) {
-    BuildDna(ChartItem("letters", "DNA", "letters", "1",
-                       Results("<derive-signature>1</derive-signature>"
-                               "<marker-display>Alphabetic</marker-display>") +
-                           Members({"12", "18", "14"}),
-                       "Letters"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string page = Content(site->Output() / "letters.htm");
+    const std::string page = Content(site.Output() / "letters.htm");
     EXPECT_TRUE(Contains(page, ">Karl Rask<")) << page;
     EXPECT_TRUE(Contains(page, ">Petter Rask<")) << page;
     EXPECT_TRUE(Contains(page, "\">&lt;K1004&gt;</div>")) << page;
@@ -149,10 +145,11 @@ TEST_F(DnaSite, MultipleRelationshipChartMergesSharedAncestors) {
                   "<direction>left to right</direction>" + Members({"12", "16", "18", "14", "12"}),
                   "Kin of [P]");
     item.replace(item.find("<box-height>40"), 14, "<box-height>41");
-    BuildDna(item);
-    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    EXPECT_FALSE(Contains(log, "left out")) << log;
-    const std::string page = Content(site->Output() / "kin.htm");
+    const std::unique_ptr<BuildSite> own = DnaStudySite(item);
+    ASSERT_TRUE(own->Open()) << own->Out();
+    ASSERT_EQ(own->Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << own->Log();
+    EXPECT_FALSE(Contains(own->Log(), "left out")) << own->Log();
+    const std::string page = Content(own->Output() / "kin.htm");
     ExpectGolden(page, "dna-multrel-kin.htm");
     EXPECT_TRUE(Contains(page, "class=\"cf chartdna chartdnalr\"")) << page;
     for (const char* name : {"Johan Rask", "Per Rask", "Anders Rask", "Axel Rask", "Jonas Sjö",
@@ -169,16 +166,37 @@ TEST_F(DnaSite, MultipleRelationshipChartMergesSharedAncestors) {
 // Members that cannot be charted leave an empty chart (its page and legend stay); a
 // progenitor that names nobody fails the chart with its error.
 TEST_F(DnaSite, ChartsWithoutLines) {
-    BuildDna(ChartItem("none", "DNA", "none", "1", Members({"16", "77"}), "Nobody"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_TRUE(Contains(log, "No member of chart &quot;Nobody&quot; could be drawn")) << log;
     const std::string page = Page("none.htm");
     EXPECT_FALSE(Contains(page, "chartdna")) << page;
     EXPECT_TRUE(Contains(page, "legendbottom")) << page;
 
-    BuildDna(ChartItem("lost", "MultRel", "lost", "500", Members({"12"}), "Lost"));
-    EXPECT_NE(outcome, CQVBuild::Outcome::Completed);
-    EXPECT_TRUE(Contains(log, "Progenitor not found in &quot;Lost&quot;")) << log;
+    // The failed chart fails the build: a site of its own.
+    const std::unique_ptr<BuildSite> lost =
+        DnaStudySite(ChartItem("lost", "MultRel", "lost", "500", Members({"12"}), "Lost"));
+    ASSERT_TRUE(lost->Open()) << lost->Out();
+    EXPECT_NE(lost->Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
+    EXPECT_TRUE(Contains(lost->Log(), "Progenitor not found in &quot;Lost&quot;")) << lost->Log();
+}
+
+std::string DnaSite::Items() {
+    // DnaChartFollowsFathersOnly
+    std::string items = ChartItem("ylines", "DNA", "ylines", "1",
+                                  "<direction>Top to Bottom</direction>"
+                                  "<optimize-space>Some optimization</optimize-space>"
+                                  "<include-events>1</include-events>" +
+                                      Members({"12", "13", "16", "11", "99", "14"}),
+                                  "Y lines of [P]");
+    // ConvertedResultsAndAlphabeticSignatures
+    items += ChartItem("letters", "DNA", "letters", "1",
+                       Results("<derive-signature>1</derive-signature>"
+                               "<marker-display>Alphabetic</marker-display>") +
+                           Members({"12", "18", "14"}),
+                       "Letters");
+    // ChartsWithoutLines
+    items += ChartItem("none", "DNA", "none", "1", Members({"16", "77"}), "Nobody");
+    return items;
 }
 
 } // namespace

@@ -51,31 +51,36 @@ TMGFixture::Project PedigreeWithFamilies() {
     return project;
 }
 
-class PedigreeKinds : public ChartsSite {
-protected:
-    void BuildExtended(const std::string& items) {
-        site = std::make_unique<BuildSite>(PedigreeWithFamilies(), "proj\\pedigree__.pjc");
-        site->EditSdf({{ItemsMarker, ItemsMarker + items}});
-        ASSERT_TRUE(site->Open()) << site->Out();
-        outcome = site->Build().MakeSite(true, true);
-        log = site->Log();
+// The extended pedigree project with the charts of the tests that read only their own chart
+// pages and the entries' links to them, built once. An indented chart's element ids count the
+// site's items before it, so the one compared with a golden file comes first.
+class PedigreeKinds : public SharedChartsSite<PedigreeKinds> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        auto site = std::make_unique<BuildSite>(PedigreeWithFamilies(), "proj\\pedigree__.pjc");
+        site->EditSdf({{ItemsMarker, ItemsMarker + Items()}});
+        return site;
     }
+    static std::string Items();
 };
 
 // The family's four generations: one page of the paged chart (no page behind the last column)
 // and the indented list with its buttons and scripts (the descendView files themselves are
 // copied by the support-files step of a full build).
 TEST_F(PedigreeKinds, FamilyPages) {
-    Build(ChartItem("paged", "Pedigree (Paged)", "pedpaged", "19") +
-              ChartItem("indented", "Indented Pedigree", "pedind", "19",
-                        "<use-chart-colors>1</use-chart-colors>"),
-          false);
-    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    ExpectGolden(Content(site->Output() / "pedpaged-0.htm"), "family-pedigree-paged.htm");
-    EXPECT_FALSE(Exists("pedpaged.htm"));
-    EXPECT_FALSE(Exists("pedpaged-1.htm"));
-    ExpectGolden(Content(site->Output() / "pedind.htm"), "family-pedigree-indented.htm");
-    const std::string page = Page("pedind.htm");
+    // Over the family project: a site of its own.
+    auto own = std::make_unique<BuildSite>();
+    own->EditSdf(
+        {{ItemsMarker, ItemsMarker + ChartItem("paged", "Pedigree (Paged)", "pedpaged", "19") +
+                           ChartItem("indented", "Indented Pedigree", "pedind", "19",
+                                     "<use-chart-colors>1</use-chart-colors>")}});
+    ASSERT_TRUE(own->Open()) << own->Out();
+    ASSERT_EQ(own->Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << own->Log();
+    ExpectGolden(Content(own->Output() / "pedpaged-0.htm"), "family-pedigree-paged.htm");
+    EXPECT_FALSE(std::filesystem::exists(own->Output() / "pedpaged.htm"));
+    EXPECT_FALSE(std::filesystem::exists(own->Output() / "pedpaged-1.htm"));
+    ExpectGolden(Content(own->Output() / "pedind.htm"), "family-pedigree-indented.htm");
+    const std::string page = ReadText(own->Output() / "pedind.htm");
     EXPECT_TRUE(Contains(page, "descendview/jquery.descendview.min.js")) << page;
     EXPECT_TRUE(Contains(page, "').descendView({animated:'fast',control:'#tc")) << page;
 }
@@ -84,10 +89,9 @@ TEST_F(PedigreeKinds, FamilyPages) {
 // his own with his father Lars. The pages link each other, and the person entries of Lars and
 // Adam link the page that shows them.
 TEST_F(PedigreeKinds, PagedChartPagesAndMembership) {
-    BuildExtended(ChartItem("olof", "Pedigree (Paged)", "olof", "7"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string first = Content(site->Output() / "olof-0.htm");
-    const std::string adam = Content(site->Output() / "olof-3.htm");
+    const std::string first = Content(site.Output() / "olof-0.htm");
+    const std::string adam = Content(site.Output() / "olof-3.htm");
     ExpectGolden(first, "collapse-pedigree-paged-0.htm");
     ExpectGolden(adam, "collapse-pedigree-paged-3.htm");
     EXPECT_EQ(Occurrences(first, "class=\"cnavnext\""), 1) << first;
@@ -108,19 +112,15 @@ TEST_F(PedigreeKinds, PagedChartPagesAndMembership) {
 // Olof's indented pedigree: the shared ancestors once with duplicates suppressed (the repeat
 // with its up button), and the foster mother only when non-primary parents are asked for.
 TEST_F(PedigreeKinds, IndentedRepeatsAndNonPrimaryParents) {
-    BuildExtended(ChartItem("dups", "Indented Pedigree", "dups", "7",
-                            "<suppress-duplicates>1</suppress-duplicates>"
-                            "<non-primary-parents>1</non-primary-parents>") +
-                  ChartItem("plain", "Indented Pedigree", "plain", "7"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string dups = Content(site->Output() / "dups.htm");
+    const std::string dups = Content(site.Output() / "dups.htm");
     ExpectGolden(dups, "collapse-pedigree-indented.htm");
     EXPECT_EQ(Occurrences(dups, " icduplicate icg"), 3) << dups;
     EXPECT_EQ(Occurrences(dups, ">Lars Ek</a>"), 1) << dups;
     EXPECT_TRUE(Contains(dups, "icnonprimary")) << dups;
     EXPECT_TRUE(Contains(dups, "legendbox")) << dups;
 
-    const std::string plain = Content(site->Output() / "plain.htm");
+    const std::string plain = Content(site.Output() / "plain.htm");
     EXPECT_EQ(Occurrences(plain, ">Lars Ek</a>"), 2) << plain;
     EXPECT_FALSE(Contains(plain, "icduplicate")) << plain;
     EXPECT_FALSE(Contains(plain, "Ida Berg")) << plain;
@@ -130,15 +130,12 @@ TEST_F(PedigreeKinds, IndentedRepeatsAndNonPrimaryParents) {
 // Loop and Pool recorded as each other's father: with no generation limit both kinds end,
 // the indented list at the repeat of Loop among his own ancestors.
 TEST_F(PedigreeKinds, ParentLoopEndsWithoutGenerationLimit) {
-    const std::string unlimited = "<generations>Unlimited</generations>";
-    BuildExtended(ChartItem("nilsind", "Indented Pedigree", "nilsind", "11", unlimited) +
-                  ChartItem("nilspaged", "Pedigree (Paged)", "nilspaged", "11", unlimited));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string list = Content(site->Output() / "nilsind.htm");
+    const std::string list = Content(site.Output() / "nilsind.htm");
     EXPECT_TRUE(Contains(list, "<!-- 4 people -->")) << list;
     EXPECT_EQ(Occurrences(list, " icduplicate icg"), 1) << list;
     EXPECT_TRUE(Contains(list, "rev=\"#a1\"")) << list;
-    const std::string paged = Content(site->Output() / "nilspaged-0.htm");
+    const std::string paged = Content(site.Output() / "nilspaged-0.htm");
     EXPECT_EQ(Occurrences(paged, "<div id="), 4) << paged;
     EXPECT_FALSE(Contains(paged, "cnavnext")) << paged;
 }
@@ -146,14 +143,11 @@ TEST_F(PedigreeKinds, ParentLoopEndsWithoutGenerationLimit) {
 // "Generations" counts the subject as the first: 1 shows him alone, 3 his parents and
 // grandparents.
 TEST_F(PedigreeKinds, IndentedGenerations) {
-    BuildExtended(
-        ChartItem("one", "Indented Pedigree", "one", "7", "<generations>1</generations>") +
-        ChartItem("three", "Indented Pedigree", "three", "7", "<generations>3</generations>"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string one = Content(site->Output() / "one.htm");
+    const std::string one = Content(site.Output() / "one.htm");
     EXPECT_TRUE(Contains(one, "<!-- 1 people -->")) << one;
     EXPECT_FALSE(Contains(one, "icodd")) << one;
-    const std::string three = Content(site->Output() / "three.htm");
+    const std::string three = Content(site.Output() / "three.htm");
     EXPECT_TRUE(Contains(three, "<!-- 5 people -->")) << three;
     EXPECT_FALSE(Contains(three, "icg3")) << three;
 }
@@ -161,11 +155,6 @@ TEST_F(PedigreeKinds, IndentedGenerations) {
 // Two indented charts on one custom page: ids from their items, one set of script files, and
 // the second chart's anchors going on from the first's.
 TEST_F(PedigreeKinds, IndentedChartsOnOnePage) {
-    const std::string content = "<item-class>Content Item</item-class>";
-    BuildExtended("<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu>"
-                  "<url>mycharts</url><enabled>1</enabled>" +
-                  ChartItem("one", "Indented Pedigree", "", "5", content) +
-                  ChartItem("two", "Indented Pedigree", "", "6", content) + "</item>");
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Page("mycharts.htm");
     EXPECT_EQ(Occurrences(page, "descendview/jquery.descendview.min.js"), 1) << page;
@@ -174,6 +163,30 @@ TEST_F(PedigreeKinds, IndentedChartsOnOnePage) {
     EXPECT_EQ(Occurrences(page, "<ul id=\"tui"), 2) << page;
     EXPECT_EQ(Occurrences(page, "').descendView("), 2) << page;
     EXPECT_EQ(Occurrences(page, "id=\"a1\""), 1) << page;
+}
+
+std::string PedigreeKinds::Items() {
+    // IndentedRepeatsAndNonPrimaryParents
+    std::string items = ChartItem("dups", "Indented Pedigree", "dups", "7",
+                                  "<suppress-duplicates>1</suppress-duplicates>"
+                                  "<non-primary-parents>1</non-primary-parents>") +
+                        ChartItem("plain", "Indented Pedigree", "plain", "7");
+    // PagedChartPagesAndMembership
+    items += ChartItem("olof", "Pedigree (Paged)", "olof", "7");
+    // ParentLoopEndsWithoutGenerationLimit
+    const std::string unlimited = "<generations>Unlimited</generations>";
+    items += ChartItem("nilsind", "Indented Pedigree", "nilsind", "11", unlimited) +
+             ChartItem("nilspaged", "Pedigree (Paged)", "nilspaged", "11", unlimited);
+    // IndentedGenerations
+    items += ChartItem("gen1", "Indented Pedigree", "one", "7", "<generations>1</generations>") +
+             ChartItem("gen3", "Indented Pedigree", "three", "7", "<generations>3</generations>");
+    // IndentedChartsOnOnePage
+    const std::string content = "<item-class>Content Item</item-class>";
+    items += "<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu>"
+             "<url>mycharts</url><enabled>1</enabled>" +
+             ChartItem("one", "Indented Pedigree", "", "5", content) +
+             ChartItem("two", "Indented Pedigree", "", "6", content) + "</item>";
+    return items;
 }
 
 } // namespace

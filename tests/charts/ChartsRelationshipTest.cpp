@@ -45,19 +45,18 @@ TEST_F(ChartsSite, FamilyRelationshipCharts) {
     EXPECT_FALSE(Contains(mother, "cub")) << mother;
 }
 
+// The pedigree project with the relationship charts of the tests below, built once.
+class RelationshipChartsSite : public SharedChartsSite<RelationshipChartsSite> {
+public:
+    static std::string Items();
+};
+
 // Cousins who married: their son reaches his great-grandfather on two lines of the same
 // length and is drawn down his father's. A person with himself is one subject box. A chart
 // placed on a custom page continues the page's anchors in its title block.
-TEST_F(ChartsSite, PedigreeRelationshipCharts) {
-    const std::string content = "<item-class>Content Item</item-class>";
-    Build(ChartItem("olof", "Relationship", "olof", "", Pair(7, 1), "Olof and Adam") +
-          ChartItem("self", "Relationship", "self", "", Pair(7, 7), "Olof") +
-          "<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu>"
-          "<url>mycharts</url><enabled>1</enabled>" +
-          ChartItem("siblings", "Relationship", "", "", Pair(3, 4) + content, "Siblings") +
-          "</item>");
+TEST_F(RelationshipChartsSite, PedigreeRelationshipCharts) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string olof = Content(site->Output() / "olof.htm");
+    const std::string olof = Content(site.Output() / "olof.htm");
     ExpectGolden(olof, "pedigree-relationship-olof.htm");
     EXPECT_EQ(Occurrences(olof, "class=\"ccl\""), 3) << olof;
     EXPECT_LT(olof.find("Erik Berg"), olof.find("Olof Berg")) << olof;
@@ -76,12 +75,7 @@ TEST_F(ChartsSite, PedigreeRelationshipCharts) {
 // People who are not related (a man with no relatives, an empty or unknown ID, a son of a
 // parent loop with a stranger) are logged naming the two and the chart, which is left out;
 // the build goes on to the next chart.
-TEST_F(ChartsSite, UnrelatedPeopleAreLoggedAndSkipped) {
-    Build(ChartItem("lars", "Relationship", "lars", "", Pair(8, 7), "Lars") +
-          ChartItem("empty", "Relationship", "empty", "", "<p1>7</p1>", "Empty") +
-          ChartItem("nobody", "Relationship", "nobody", "", Pair(7, 999), "Nobody") +
-          ChartItem("loop", "Relationship", "loop", "", Pair(11, 8), "Loop") +
-          ChartItem("good", "Relationship", "good", "", Pair(11, 10), "Good"));
+TEST_F(RelationshipChartsSite, UnrelatedPeopleAreLoggedAndSkipped) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     for (const char* chart : {"lars", "empty", "nobody", "loop"})
         EXPECT_FALSE(Exists(std::string(chart) + ".htm")) << chart;
@@ -95,6 +89,24 @@ TEST_F(ChartsSite, UnrelatedPeopleAreLoggedAndSkipped) {
     const std::string good = Page("good.htm");
     EXPECT_TRUE(Contains(good, "<!-- Target is Descendant of Subject -->")) << good;
     EXPECT_EQ(Occurrences(good, "\" id=\"a"), 3) << good;
+}
+
+std::string RelationshipChartsSite::Items() {
+    // PedigreeRelationshipCharts
+    const std::string content = "<item-class>Content Item</item-class>";
+    std::string items =
+        ChartItem("olof", "Relationship", "olof", "", Pair(7, 1), "Olof and Adam") +
+        ChartItem("self", "Relationship", "self", "", Pair(7, 7), "Olof") +
+        "<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu>"
+        "<url>mycharts</url><enabled>1</enabled>" +
+        ChartItem("siblings", "Relationship", "", "", Pair(3, 4) + content, "Siblings") + "</item>";
+    // UnrelatedPeopleAreLoggedAndSkipped
+    items += ChartItem("lars", "Relationship", "lars", "", Pair(8, 7), "Lars") +
+             ChartItem("empty", "Relationship", "empty", "", "<p1>7</p1>", "Empty") +
+             ChartItem("nobody", "Relationship", "nobody", "", Pair(7, 999), "Nobody") +
+             ChartItem("loop", "Relationship", "loop", "", Pair(11, 8), "Loop") +
+             ChartItem("good", "Relationship", "good", "", Pair(11, 10), "Good");
+    return items;
 }
 
 // The pedigree project with rows of the person table changed or added.

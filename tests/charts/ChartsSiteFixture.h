@@ -58,4 +58,40 @@ protected:
     std::string log;
 };
 
+// One site over the pedigree project (or the family project) with the chart items of all the
+// tests of a suite, built once for it: Suite provides `static std::string Items()`, the items put
+// first in the user items. Tests that read person pages, which list every chart a person is in,
+// keep a site of their own.
+template <typename Suite, bool OverPedigree = true>
+class SharedChartsSite : public SharedBuiltSite<Suite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        auto site = OverPedigree
+                        ? std::make_unique<BuildSite>(
+                              TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
+                                                          "/tests/fixtures/pedigree.tmgdesc"),
+                              "proj\\pedigree__.pjc")
+                        : std::make_unique<BuildSite>();
+        site->EditSdf({{ItemsMarker, ItemsMarker + Suite::Items()}});
+        return site;
+    }
+
+protected:
+    std::string Page(const std::string& name) const { return ReadText(this->site.Output() / name); }
+    bool Exists(const std::string& name) const {
+        return std::filesystem::exists(this->site.Output() / name);
+    }
+    // What the log says from the making of the chart page name to the next chart.
+    std::string ChartLog(const std::string& name) const {
+        const std::string& log = this->log;
+        const std::string making = "Making chart ";
+        const std::size_t file = log.find(" (" + name + ".htm)");
+        EXPECT_NE(file, std::string::npos) << name << "\n" << log;
+        if (file == std::string::npos)
+            return "";
+        const std::size_t start = log.rfind(making, file);
+        return log.substr(start, log.find(making, file) - start);
+    }
+};
+
 } // namespace ChartsSiteFixture

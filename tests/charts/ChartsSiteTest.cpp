@@ -17,6 +17,13 @@ namespace {
 
 using namespace ChartsSiteFixture;
 
+// The pedigree project with the chart items of the tests below that read only their own chart
+// pages and the log, built once.
+class ChartPagesSite : public SharedChartsSite<ChartPagesSite> {
+public:
+    static std::string Items();
+};
+
 // The family's pedigrees in both layouts, through the whole build and the chart-page layout.
 TEST_F(ChartsSite, FamilyPedigreesInBothLayouts) {
     Build(ChartItem("comp", "Pedigree (Comp)", "pedcomp", "10") +
@@ -32,24 +39,20 @@ TEST_F(ChartsSite, FamilyPedigreesInBothLayouts) {
 // Cousins who married: their son reaches his great-grandparents on two lines. Each shared
 // ancestor's line is drawn once; his second box is a duplicate box, and his person entry
 // links both boxes, numbered.
-TEST_F(ChartsSite, PedigreeCollapseDrawsSharedAncestorsOnce) {
-    Build(ChartItem("olof", "Pedigree (Comp)", "olof", "7") +
-          ChartItem("olofwide", "Pedigree (Wide)", "olofwide", "7"));
+TEST_F(ChartPagesSite, PedigreeCollapseDrawsSharedAncestorsOnce) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string comp = Content(site->Output() / "olof.htm");
+    const std::string comp = Content(site.Output() / "olof.htm");
     ExpectGolden(comp, "collapse-pedigree-comp.htm");
-    ExpectGolden(Content(site->Output() / "olofwide.htm"), "collapse-pedigree-wide.htm");
+    ExpectGolden(Content(site.Output() / "olofwide.htm"), "collapse-pedigree-wide.htm");
     // Adam and Eva: each first box and each repeat.
     EXPECT_EQ(Occurrences(comp, "class=\"cbp cdb\" style"), 4) << comp;
     EXPECT_EQ(Occurrences(comp, "#i1\">Adam Berg</a>"), 2) << comp;
 }
 
 // Two men recorded as each other's father: the loop ends with a duplicate box.
-TEST_F(ChartsSite, ParentLoopEnds) {
-    Build(
-        ChartItem("nils", "Pedigree (Wide)", "nils", "11", "<generations>Unlimited</generations>"));
+TEST_F(ChartPagesSite, ParentLoopEnds) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string page = Content(site->Output() / "nils.htm");
+    const std::string page = Content(site.Output() / "nils.htm");
     ExpectGolden(page, "parent-loop-pedigree-wide.htm");
     EXPECT_NE(page.find("<!-- P=4, G=4 -->"), std::string::npos) << page;
 }
@@ -126,17 +129,7 @@ TEST_F(ChartsSite, ChartsOfIntermarriedLinesStayBounded) {
 
 // Every chart type the item editor offers reaches its maker (a relationship chart without its
 // second person is skipped); an unknown type is logged and the build goes on.
-TEST_F(ChartsSite, DispatchOverEveryChartType) {
-    std::string items;
-    int n = 0;
-    for (const char* subtype :
-         {"Descendant", "Indented Descendant", "DNA", "MultRel", "Pedigree (Comp)",
-          "Indented Pedigree", "Pedigree (Wide)", "Pedigree (Paged)", "Relationship", "Timeline",
-          "VCF", "Bogus", "pedigree (comp)"}) {
-        const std::string id = "k" + std::to_string(++n);
-        items += ChartItem(id, subtype, id, "7");
-    }
-    Build(items);
+TEST_F(ChartPagesSite, DispatchOverEveryChartType) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     for (int k : {1, 2, 3, 4, 5, 6, 7, 10, 11})
         EXPECT_TRUE(Exists("k" + std::to_string(k) + ".htm")) << k;
@@ -149,28 +142,19 @@ TEST_F(ChartsSite, DispatchOverEveryChartType) {
 
 // A chart item that names nobody, or whose page would leave the output folder, is logged and
 // skipped; the next chart is made.
-TEST_F(ChartsSite, BadChartItemsAreLoggedAndSkipped) {
-    Build(ChartItem("none", "Pedigree (Comp)", "none", "999") +
-          ChartItem("text", "Pedigree (Comp)", "text", "seven") +
-          ChartItem("away", "Pedigree (Comp)", "../away", "7") +
-          ChartItem("good", "Pedigree (Comp)", "good", "7"));
+TEST_F(ChartPagesSite, BadChartItemsAreLoggedAndSkipped) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_TRUE(Contains(log, "Invalid subject ID, can't make chart; Subject ID=999")) << log;
     EXPECT_TRUE(Contains(log, "Invalid subject ID, can't make chart; Subject ID=seven")) << log;
     EXPECT_TRUE(Contains(log, "Chart &quot;away of ")) << log;
-    EXPECT_FALSE(fs::exists(site->Output().parent_path() / "away.htm"));
+    EXPECT_FALSE(fs::exists(site.Output().parent_path() / "away.htm"));
     EXPECT_TRUE(Exists("good.htm"));
     EXPECT_FALSE(Exists("none.htm"));
 }
 
 // More named accents than a chart holds: the chart is drawn with those that fit and the log
 // names the one left out.
-TEST_F(ChartsSite, TooManyAccentsAreLoggedNotFatal) {
-    std::string accents;
-    for (char value = 'A'; value <= 'Y'; ++value)
-        accents += std::string("<accent><v>") + value + "</v><n>Accent " + value + "</n></accent>";
-    Build(ChartItem("accents", "Pedigree (Comp)", "accents", "7",
-                    "<accent-position>Bottom</accent-position>" + accents));
+TEST_F(ChartPagesSite, TooManyAccentsAreLoggedNotFatal) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_TRUE(Contains(log, "Too many named accents; accent 25 (Accent Y)")) << log;
     const std::string page = Page("accents.htm");
@@ -223,14 +207,9 @@ TEST_F(ChartsSite, ADisabledCustomPageBuildsNothingBelowIt) {
 
 // Charts placed on a custom page: each in its title block, the box anchors of the second
 // going on from the first's.
-TEST_F(ChartsSite, ContentChartsContinueThePageAnchors) {
-    const std::string content = "<item-class>Content Item</item-class><show-title>1</show-title>";
-    Build("<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu><url>mycharts</url>"
-          "<enabled>1</enabled>" +
-          ChartItem("first", "Pedigree (Comp)", "", "5", content) +
-          ChartItem("second", "Pedigree (Wide)", "", "6", content) + "</item>");
+TEST_F(ChartPagesSite, ContentChartsContinueThePageAnchors) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    const std::string page = Content(site->Output() / "mycharts.htm");
+    const std::string page = Content(site.Output() / "mycharts.htm");
     ExpectGolden(page, "content-charts.htm");
     EXPECT_EQ(Occurrences(page, "id=\"a1\""), 1) << page;
     EXPECT_EQ(Occurrences(page, "<div class=\"charttitle\">"), 2) << page;
@@ -253,6 +232,42 @@ TEST_F(ChartsSite, TitlesAreEscaped) {
     const std::string page = Page("escaped.htm");
     EXPECT_FALSE(Contains(page, "<i>")) << page;
     EXPECT_TRUE(Contains(page, "&lt;i&gt;&quot;q&quot; of ")) << page;
+}
+
+std::string ChartPagesSite::Items() {
+    // PedigreeCollapseDrawsSharedAncestorsOnce
+    std::string items = ChartItem("olof", "Pedigree (Comp)", "olof", "7") +
+                        ChartItem("olofwide", "Pedigree (Wide)", "olofwide", "7");
+    // ParentLoopEnds
+    items +=
+        ChartItem("nils", "Pedigree (Wide)", "nils", "11", "<generations>Unlimited</generations>");
+    // DispatchOverEveryChartType
+    int n = 0;
+    for (const char* subtype :
+         {"Descendant", "Indented Descendant", "DNA", "MultRel", "Pedigree (Comp)",
+          "Indented Pedigree", "Pedigree (Wide)", "Pedigree (Paged)", "Relationship", "Timeline",
+          "VCF", "Bogus", "pedigree (comp)"}) {
+        const std::string id = "k" + std::to_string(++n);
+        items += ChartItem(id, subtype, id, "7");
+    }
+    // BadChartItemsAreLoggedAndSkipped
+    items += ChartItem("none", "Pedigree (Comp)", "none", "999") +
+             ChartItem("text", "Pedigree (Comp)", "text", "seven") +
+             ChartItem("away", "Pedigree (Comp)", "../away", "7") +
+             ChartItem("good", "Pedigree (Comp)", "good", "7");
+    // TooManyAccentsAreLoggedNotFatal
+    std::string accents;
+    for (char value = 'A'; value <= 'Y'; ++value)
+        accents += std::string("<accent><v>") + value + "</v><n>Accent " + value + "</n></accent>";
+    items += ChartItem("accents", "Pedigree (Comp)", "accents", "7",
+                       "<accent-position>Bottom</accent-position>" + accents);
+    // ContentChartsContinueThePageAnchors
+    const std::string content = "<item-class>Content Item</item-class><show-title>1</show-title>";
+    items += "<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu>"
+             "<url>mycharts</url><enabled>1</enabled>" +
+             ChartItem("first", "Pedigree (Comp)", "", "5", content) +
+             ChartItem("second", "Pedigree (Wide)", "", "6", content) + "</item>";
+    return items;
 }
 
 } // namespace

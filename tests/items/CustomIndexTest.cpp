@@ -150,6 +150,33 @@ TEST(CustomIndexThreshold, DateFromPeriodsOrFixedDate) {
     }
 }
 
+// The family site with the custom indexes of the tests that read only their own index pages and
+// the log, on its Home page, built once.
+class CustomIndexSite : public SharedBuiltSite<CustomIndexSite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        auto site = std::make_unique<BuildSite>();
+        // UnknownFlagLabelIsLoggedAndGivesAnEmptyIndex
+        std::string children = IndexItem("nothing", "0",
+                                         "<contents>Nobody.</contents><flag-label>No Such Flag"
+                                         "</flag-label><flag-include>1</flag-include>"
+                                         "<flag-values>Y</flag-values>");
+        // PersonsEventsAsSentences
+        children += IndexItem("karl", "2", "<subjectid>3</subjectid><namelinks>1</namelinks>") +
+                    IndexItem("ghost", "2", "<subjectid>999</subjectid>");
+        // EventsByDateInTheSitesDateFormat
+        children += IndexItem("weddings", "3",
+                              "<event-filter>selected</event-filter><event-types><v>Marriage</v>"
+                              "<v>Divorce</v></event-types>") +
+                    IndexItem("everything", "3", "<event-filter>all</event-filter>");
+        site->EditSdf({{HomeEnd, "<page-set>Main Page</page-set>" + children + "</item>"}});
+        return site;
+    }
+
+protected:
+    std::string Page(const std::string& name) { return Content(site.Output() / name); }
+};
+
 TEST_F(CustomIndexBuild, FlagIndexWithSurnameHeadings) {
     // Emigrants are Erik, Hanna (with her married name) and Olof Öberg; Bo, living, is flagged
     // too: he is listed without any date.
@@ -206,10 +233,7 @@ TEST_F(CustomIndexBuild, NoListNamesATermTwice) {
     }
 }
 
-TEST_F(CustomIndexBuild, UnknownFlagLabelIsLoggedAndGivesAnEmptyIndex) {
-    Build(IndexItem("nothing", "0",
-                    "<contents>Nobody.</contents><flag-label>No Such Flag</flag-label>"
-                    "<flag-include>1</flag-include><flag-values>Y</flag-values>"));
+TEST_F(CustomIndexSite, UnknownFlagLabelIsLoggedAndGivesAnEmptyIndex) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_TRUE(Contains(log, "<strong>Warning</strong> Custom Index &quot;Index nothing&quot;"))
         << log;
@@ -239,23 +263,17 @@ TEST_F(CustomIndexBuild, LastEditedNewestFirstUnderDateHeadings) {
     EXPECT_FALSE(Contains(page, "Anna")) << "before the threshold";
 }
 
-TEST_F(CustomIndexBuild, PersonsEventsAsSentences) {
-    Build(IndexItem("karl", "2", "<subjectid>3</subjectid><namelinks>1</namelinks>") +
-          IndexItem("ghost", "2", "<subjectid>999</subjectid>"));
+TEST_F(CustomIndexSite, PersonsEventsAsSentences) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     ExpectGolden(Page("karl.htm"), "custom-index-person.htm");
     EXPECT_TRUE(Contains(log, "Indexes_MakeCustomPerson: Person 999 not found")) << log;
-    EXPECT_TRUE(fs::exists(site->Output() / "ghost.htm")) << "the page is still written";
+    EXPECT_TRUE(fs::exists(site.Output() / "ghost.htm")) << "the page is still written";
 }
 
-TEST_F(CustomIndexBuild, EventsByDateInTheSitesDateFormat) {
+TEST_F(CustomIndexSite, EventsByDateInTheSitesDateFormat) {
     // Marriages and divorces by date; those with a living principal are left out.
-    Build(IndexItem("weddings", "3",
-                    "<event-filter>selected</event-filter><event-types><v>Marriage</v>"
-                    "<v>Divorce</v></event-types>") +
-          IndexItem("everything", "3", "<event-filter>all</event-filter>"));
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    ASSERT_TRUE(fs::exists(site->Output() / "weddings.htm")) << log;
+    ASSERT_TRUE(fs::exists(site.Output() / "weddings.htm")) << log;
     const std::string page = Page("weddings.htm");
     ExpectGolden(page, "custom-index-events-by-date.htm");
     EXPECT_TRUE(Contains(page, "Date=1 June 1877, Type=Marriage")) << page;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -56,30 +57,42 @@ void WriteExhibitFiles(BuildSite& site) {
     site.Drives = {{'c', site.Folder() / "drive-c"}};
 }
 
-class ExhibitsSite : public ::testing::Test {
+// The exhibits project with its files, its exhibit folder beside the output folder, embedded
+// sounds and an alternate image folder, ready to open.
+std::unique_ptr<BuildSite> ExhibitsSiteReady() {
+    auto site = std::make_unique<BuildSite>(ExhibitsProject());
+    WriteExhibitFiles(*site);
+    site->EditSdf({{Setting("Exhibit Folder", "Sub-folder exhibits"),
+                    Setting("Exhibit Folder", "Folder beside the Output Folder")},
+                   {Setting("Person Audio", "Link"), Setting("Person Audio", "Embedded")},
+                   {"<p><n>Alternate Image Folder</n><v/></p>",
+                    Setting("Alternate Image Folder", "alternates")}});
+    return site;
+}
+
+// The exhibits site built once for the tests that read what the build wrote.
+class ExhibitsSite : public SharedBuiltSite<ExhibitsSite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() { return ExhibitsSiteReady(); }
+
 protected:
-    void SetUp() override {
-        WriteExhibitFiles(site);
-        site.EditSdf({{Setting("Exhibit Folder", "Sub-folder exhibits"),
-                       Setting("Exhibit Folder", "Folder beside the Output Folder")},
-                      {Setting("Person Audio", "Link"), Setting("Person Audio", "Embedded")},
-                      {"<p><n>Alternate Image Folder</n><v/></p>",
-                       Setting("Alternate Image Folder", "alternates")}});
-    }
+    fs::path Exhibits() const { return site.Folder() / "site-x"; }
+};
+
+// An exhibits site of its own, for a test that changes it or builds it again.
+struct OwnExhibitsSite {
     CQVBuild::Outcome Build() {
-        EXPECT_TRUE(site.Open()) << site.Out();
-        CQVBuild::Outcome outcome = site.Build().MakeSite(true, true);
-        log = site.Log();
+        EXPECT_TRUE(site->Open()) << site->Out();
+        const CQVBuild::Outcome outcome = site->Build().MakeSite(true, true);
+        log = site->Log();
         return outcome;
     }
-    fs::path Exhibits() const { return site.Folder() / "site-x"; }
-
-    BuildSite site{ExhibitsProject()};
+    std::unique_ptr<BuildSite> site = ExhibitsSiteReady();
     std::string log;
 };
 
 TEST_F(ExhibitsSite, PersonEntriesShowThumbnailsLinksAndSoundsOfTheirExhibits) {
-    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string johan = Content(site.Output() / "g0/p1.htm");
     // Maria's portrait is larger than the embedding box: a thumbnail in the image box; her
     // small picture is shown at its own size.
@@ -100,7 +113,7 @@ TEST_F(ExhibitsSite, PersonEntriesShowThumbnailsLinksAndSoundsOfTheirExhibits) {
 }
 
 TEST_F(ExhibitsSite, FilesOfTheSameNameGetNamesOfTheirOwnAndAMissingFileIsReportedOnce) {
-    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     EXPECT_TRUE(fs::exists(Exhibits() / "maria.png"));
     EXPECT_TRUE(fs::exists(Exhibits() / "ef15.png"));
     EXPECT_EQ(fs::file_size(Exhibits() / "ef15.png"),
@@ -111,7 +124,7 @@ TEST_F(ExhibitsSite, FilesOfTheSameNameGetNamesOfTheirOwnAndAMissingFileIsReport
 }
 
 TEST_F(ExhibitsSite, ExhibitPagesAreWrittenOnceEach) {
-    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     // The map of Lund's page: Johan's hot spot links his entry, the outside one keeps its
     // address, and texts from the project are written as text.
     ExpectGolden(Content(site.Output() / "e8.htm"), "exhibit-image-page.htm");
@@ -129,7 +142,7 @@ TEST_F(ExhibitsSite, ExhibitPagesAreWrittenOnceEach) {
 // line end before the footnote's text, and that was the text the format took. And the
 // exhibit's own page linked back to nothing.
 TEST_F(ExhibitsSite, ACitationsFootnoteShowsItsTextThenItsExhibits) {
-    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Content(site.Output() / "g0/p1.htm");
     const std::size_t at = page.find("<li id=\"c2.2\">");
     ASSERT_NE(at, std::string::npos) << page;
@@ -145,24 +158,26 @@ TEST_F(ExhibitsSite, ACitationsFootnoteShowsItsTextThenItsExhibits) {
 }
 
 TEST_F(ExhibitsSite, ASecondBuildFindsTheCopiesOfTheFirst) {
-    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
-    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
-    EXPECT_TRUE(Contains(log, "wedding.jpg already copied")) << log;
-    EXPECT_TRUE(Contains(log, "Exhibit files copied=0")) << log;
+    OwnExhibitsSite own;
+    ASSERT_EQ(own.Build(), CQVBuild::Outcome::Completed) << own.log;
+    ASSERT_EQ(own.Build(), CQVBuild::Outcome::Completed) << own.log;
+    EXPECT_TRUE(Contains(own.log, "wedding.jpg already copied")) << own.log;
+    EXPECT_TRUE(Contains(own.log, "Exhibit files copied=0")) << own.log;
 }
 
 TEST_F(ExhibitsSite, AMobileSitesThumbnailsLieBesideItsPages) {
-    site.EditSdf({{Setting("Mobile Media", "0"), Setting("Mobile Media", "1")}});
-    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
-    const std::string maria = Content(site.Output() / "site/g0/p1.htm");
+    OwnExhibitsSite own;
+    own.site->EditSdf({{Setting("Mobile Media", "0"), Setting("Mobile Media", "1")}});
+    ASSERT_EQ(own.Build(), CQVBuild::Outcome::Completed) << own.log;
+    const std::string maria = Content(own.site->Output() / "site/g0/p1.htm");
     const std::size_t src = maria.find("src=\"../gthumbs/e12-");
     ASSERT_NE(src, std::string::npos) << maria;
     const std::size_t end = maria.find('"', src + 5);
-    EXPECT_TRUE(fs::exists(site.Output() / "site/g0" / maria.substr(src + 5, end - src - 5)));
+    EXPECT_TRUE(fs::exists(own.site->Output() / "site/g0" / maria.substr(src + 5, end - src - 5)));
 }
 
 TEST_F(ExhibitsSite, APlacesExhibitsShowOnItsInformationPage) {
-    ASSERT_EQ(Build(), CQVBuild::Outcome::Completed) << log;
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     std::string pages;
     for (const auto& entry : fs::directory_iterator(site.Output()))
         if (entry.path().filename().string().rfind("pi", 0) == 0)

@@ -36,6 +36,10 @@ CASES = [
     ("a header of the tests",
      {"low/CMakeLists.txt": LOW, "low/Low.cpp": '#include "tests/Fake.h"\n', "tests/Fake.h": ""},
      1, 'includes "tests/Fake.h", which no library owns'),
+    ("a library's file in a folder below its own is checked too",
+     {"low/CMakeLists.txt": "quorvel_library(qv_low SOURCES part/Part.h)\n",
+      "low/part/Part.h": "#include <QString>\n"},
+     1, "low/part/Part.h: qv_low includes <QString>"),
 ]
 
 

@@ -1,4 +1,5 @@
 #include "ui/window/CTextEditors.h"
+#include "ui/window/CWindowItemDialogs.h"
 #include "ui/window/frmBrowser.h"
 #include "ui/window/frmEditMemo.h"
 #include "ui/window/frmMain.h"
@@ -312,7 +313,7 @@ TEST_F(HtmlEditorMainWindowTest, TheSettingAndTheAlternateKeyChooseTheEditor) {
 TEST_F(HtmlEditorMainWindowTest, ItemDialogFieldsOpenTheHtmlEditor) {
     auto window = OpenWindow("html-editor-dialog-test.sdf");
     window->Program().Preference_Store("HTML Editor", CQVMemoOpener::SettingHtmlEditor);
-    const ItemDialogContext& context = window->UserItems_Dialogs().Context();
+    const ItemDialogContext& context = window->WindowItemDialogs().Dialogs().Context();
     ItemDialogContext::EditorField field;
     field.ToolTip = "Text";
     field.MacroTypes = "TS";

@@ -2,6 +2,7 @@
 #include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
+#include "ui/window/CWindowItemDialogs.h"
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitebuild/CQVBuild.h"
@@ -9,8 +10,8 @@
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/XmlDoc.h"
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUIExhibitGallery.h"
-#include "ui/dialogs/frmUILoPEvents.h"
+#include "ui/dialogs/exhibits/frmUIExhibitGallery.h"
+#include "ui/dialogs/lists/frmUILoPEvents.h"
 #include "ui/window/frmMain.h"
 
 #include <QComboBox>
@@ -44,7 +45,7 @@ protected:
             QTest::qWaitFor([this] { return m_window->Program().Document().IsLoaded(); }, 10000))
             << m_out.str();
     }
-    const ItemDialogContext& Context() { return m_window->UserItems_Dialogs().Context(); }
+    const ItemDialogContext& Context() { return m_window->WindowItemDialogs().Dialogs().Context(); }
     fs::path InputFolder() { return m_window->Program().Document().InputFolder(); }
 
     ScratchFolder m_scratch;

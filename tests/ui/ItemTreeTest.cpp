@@ -5,6 +5,8 @@
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/CWindowItemDialogs.h"
+#include "ui/window/CWindowUserItems.h"
 #include "ui/window/frmMain.h"
 
 #include "foundation/CUnattendedMessageSink.h"
@@ -49,7 +51,7 @@ protected:
                                              SampleSiteCopy("item-tree-test.sdf").string(), m_out);
         EXPECT_TRUE(m_window->Load()) << m_out.str();
         // The test's items answer their dialogs themselves; no item dialog opens.
-        m_window->UserItems_ShowDialog = [](IUserItem& object, XmlNode item) {
+        m_window->UserItems().ShowDialog = [](IUserItem& object, XmlNode item) {
             return object.ShowDialog(item);
         };
         m_window->resize(1100, 760);
@@ -58,7 +60,7 @@ protected:
             QTest::qWaitFor([this] { return m_window->Program().Document().IsLoaded(); }, 10000))
             << m_out.str();
         m_window->Properties_ShowSection("User Items");
-        m_frame = m_window->ItemTree();
+        m_frame = m_window->UserItems().Tree();
     }
 
     CQVDFile& Site() { return m_window->Program().Document(); }
@@ -160,7 +162,7 @@ TEST_F(ItemTreeWindowTest, TheSampleListShowsAsATreeUnderItsRoot) {
 TEST_F(ItemTreeWindowTest, MoveDuplicateAndDeleteChangeDocumentAndTreeTogether) {
     ASSERT_TRUE(m_frame);
     const std::string start = DocumentTitles();
-    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Master Index")));
+    ASSERT_TRUE(m_window->UserItems().Tree_Select(TopItem("Master Index")));
     Button("moveup")->trigger();
     EXPECT_NE(DocumentTitles(), start);
     EXPECT_EQ(DocumentTitles().find("Master Index|Surname Index|"),
@@ -190,7 +192,7 @@ TEST_F(ItemTreeWindowTest, DeleteAsksNamingTheItemAndWhatGoesWithIt) {
     XmlNode home = TopItem("Home");
     const int inside = CQVItemTree::Items_CountNested(home);
     ASSERT_GT(inside, 0);
-    ASSERT_TRUE(m_window->ItemTree_Select(home));
+    ASSERT_TRUE(m_window->UserItems().Tree_Select(home));
     m_frame->Tree()->setFocus();
     QTest::keyClick(m_frame->Tree(), Qt::Key_Delete);
     const std::string question =
@@ -209,10 +211,10 @@ TEST_F(ItemTreeWindowTest, DeleteAsksNamingTheItemAndWhatGoesWithIt) {
 TEST_F(ItemTreeWindowTest, EnterEditsAndTheRightClickMenuOffersTheButtonsCommands) {
     ASSERT_TRUE(m_frame);
     std::string rootItem;
-    m_window->UserItems_New = [&rootItem](const std::string&, const std::string&) {
+    m_window->UserItems().New = [&rootItem](const std::string&, const std::string&) {
         return std::make_unique<RenamingItem>(&rootItem);
     };
-    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Surname Index")));
+    ASSERT_TRUE(m_window->UserItems().Tree_Select(TopItem("Surname Index")));
     const std::unique_ptr<QMenu> menu = m_frame->Items_ContextMenu();
     std::vector<QAction*> entries;
     for (QAction* action : menu->actions())
@@ -262,7 +264,7 @@ TEST_F(ItemTreeWindowTest, ADropIntoItsOwnChildIsRefusedAndOthersMoveTheItem) {
 
 TEST_F(ItemTreeWindowTest, CopyAndPasteThroughTheEditMenuWithTheTreeFocused) {
     ASSERT_TRUE(m_frame);
-    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Surname Index")));
+    ASSERT_TRUE(m_window->UserItems().Tree_Select(TopItem("Surname Index")));
     m_frame->Tree()->setFocus();
     QApplication::processEvents();
     m_window->Commands_Refresh();
@@ -284,11 +286,11 @@ TEST_F(ItemTreeWindowTest, CopyAndPasteThroughTheEditMenuWithTheTreeFocused) {
 TEST_F(ItemTreeWindowTest, EditGoesThroughTheItemsDialogAndUpdatesTheNode) {
     ASSERT_TRUE(m_frame);
     std::string rootItem;
-    m_window->UserItems_New = [&rootItem](const std::string&, const std::string&) {
+    m_window->UserItems().New = [&rootItem](const std::string&, const std::string&) {
         return std::make_unique<RenamingItem>(&rootItem);
     };
     XmlNode nested = TopItem("Charts").SelectSingleNode("item");
-    ASSERT_TRUE(m_window->ItemTree_Select(nested));
+    ASSERT_TRUE(m_window->UserItems().Tree_Select(nested));
     QTreeWidgetItem* node = m_frame->Tree()->currentItem();
     ASSERT_TRUE(Button("edit")->isEnabled());
     // The tree's double-click on the node.
@@ -303,10 +305,10 @@ TEST_F(ItemTreeWindowTest, SelectingAnItemShowsItsSectionFirst) {
     ASSERT_TRUE(m_frame);
     XmlNode charts = TopItem("Charts");
     m_window->Properties_ShowSection("Site");
-    EXPECT_FALSE(m_window->ItemTree());
-    EXPECT_TRUE(m_window->ItemTree_Select(charts));
-    ASSERT_TRUE(m_window->ItemTree());
-    EXPECT_EQ(XmlDoc::ChildText(m_window->ItemTree()->SelectedItem(), "title"), "Charts");
+    EXPECT_FALSE(m_window->UserItems().Tree());
+    EXPECT_TRUE(m_window->UserItems().Tree_Select(charts));
+    ASSERT_TRUE(m_window->UserItems().Tree());
+    EXPECT_EQ(XmlDoc::ChildText(m_window->UserItems().Tree()->SelectedItem(), "title"), "Charts");
 }
 
 TEST_F(ItemTreeWindowTest, APasswordBoxOffersNoCopy) {
@@ -342,16 +344,16 @@ TEST_F(ItemTreeWindowTest, CopyInTheSectionTreeGivesTheSectionsPath) {
 TEST_F(ItemTreeWindowTest, AddPutsTheNewItemIntoTheSelectedCustomPage) {
     ASSERT_TRUE(m_frame);
     std::string rootItem;
-    m_window->UserItems_New = [&rootItem](const std::string&, const std::string&) {
+    m_window->UserItems().New = [&rootItem](const std::string&, const std::string&) {
         return std::make_unique<RenamingItem>(&rootItem);
     };
-    m_window->UserItems_ChooseType = [](const std::string& listKey) {
+    m_window->UserItems().ChooseType = [](const std::string& listKey) {
         CQVUserItemTypeInfo info;
         if (listKey == "User Items.Items")
             info = {"Link", "", "New link", "https://example.org/", "", 1};
         return info;
     };
-    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Home")));
+    ASSERT_TRUE(m_window->UserItems().Tree_Select(TopItem("Home")));
     const std::size_t count = XmlDoc::Children(TopItem("Home"), "item").size();
     Button("add")->trigger();
     const std::vector<XmlNode> inside = XmlDoc::Children(TopItem("Home"), "item");
@@ -370,10 +372,10 @@ TEST_F(ItemTreeWindowTest, AddPutsTheNewItemIntoTheSelectedCustomPage) {
 TEST_F(ItemTreeWindowTest, TheAddMenuPutsTheNewItemNextToTheSelectedItem) {
     ASSERT_TRUE(m_frame);
     std::string rootItem;
-    m_window->UserItems_New = [&rootItem](const std::string&, const std::string&) {
+    m_window->UserItems().New = [&rootItem](const std::string&, const std::string&) {
         return std::make_unique<RenamingItem>(&rootItem);
     };
-    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Surname Index")));
+    ASSERT_TRUE(m_window->UserItems().Tree_Select(TopItem("Surname Index")));
     m_window->Command("mnuAddText")->trigger();
     XmlNode next = TopItem("Surname Index").NextSiblingElement();
     EXPECT_EQ(XmlDoc::Attr(next, "t"), "Text");
@@ -399,11 +401,11 @@ TEST_F(ItemTreeWindowTest, RestoreDefaultValueAndOpenEditorActOnTheFocusedContro
 
     // With the item tree focused, Open Editor edits the selected item.
     std::string rootItem;
-    m_window->UserItems_New = [&rootItem](const std::string&, const std::string&) {
+    m_window->UserItems().New = [&rootItem](const std::string&, const std::string&) {
         return std::make_unique<RenamingItem>(&rootItem);
     };
     m_window->Properties_ShowSection("User Items");
-    ASSERT_TRUE(m_window->ItemTree_Select(TopItem("Charts")));
+    ASSERT_TRUE(m_window->UserItems().Tree_Select(TopItem("Charts")));
     QApplication::processEvents();
     m_window->Commands_Refresh();
     ASSERT_TRUE(m_window->Command("mnuEditMemo")->isEnabled());
@@ -427,7 +429,7 @@ TEST_F(ItemTreeWindowTest, AddOnTheItemListAsksForTheTypeFirst) {
 }
 
 TEST_F(ItemTreeWindowTest, TagGroupDialogsAreOfferedTheProjectsTagTypesButNotParents) {
-    const ItemDialogContext& context = m_window->UserItems_Dialogs().Context();
+    const ItemDialogContext& context = m_window->WindowItemDialogs().Dialogs().Context();
     ASSERT_TRUE(context.UserTagTypes);
     const std::vector<std::string> offered = context.UserTagTypes();
     EXPECT_FALSE(offered.empty());
@@ -444,7 +446,7 @@ TEST_F(ItemTreeWindowTest, TagGroupDialogsAreOfferedTheProjectsTagTypesButNotPar
 
 // Events lists (calendar, map and list-of-people events) leave out names, parents and history.
 TEST_F(ItemTreeWindowTest, EventsListsAreOfferedTheProjectsEventTagTypesSorted) {
-    const ItemDialogContext& context = m_window->UserItems_Dialogs().Context();
+    const ItemDialogContext& context = m_window->WindowItemDialogs().Dialogs().Context();
     ASSERT_TRUE(context.EventTagTypes);
     const std::vector<std::string> offered = context.EventTagTypes();
     EXPECT_FALSE(offered.empty());
@@ -464,7 +466,7 @@ TEST_F(ItemTreeWindowTest, EventsListsAreOfferedTheProjectsEventTagTypesSorted) 
 }
 
 TEST_F(ItemTreeWindowTest, MapDialogsReadSiteValuesAndOpenPagesThroughTheWindow) {
-    const ItemDialogContext& context = m_window->UserItems_Dialogs().Context();
+    const ItemDialogContext& context = m_window->WindowItemDialogs().Dialogs().Context();
     ASSERT_TRUE(context.SiteValue);
     EXPECT_EQ(context.SiteValue("Site.Title"), Site().GetValue("Site.Title"));
     std::string opened;

@@ -1,4 +1,6 @@
 #include "ui/window/CTextEditors.h"
+#include "ui/window/CWindowItemDialogs.h"
+#include "ui/window/CWindowUserItems.h"
 #include "ui/window/frmEditMemo.h"
 #include "ui/window/frmItemFind.h"
 #include "ui/window/frmMain.h"
@@ -85,14 +87,14 @@ protected:
         return window;
     }
     void AnswerDialogs(frmMain& window, int32_t answer) {
-        window.UserItems_New = [this, answer](const std::string& t, const std::string& st) {
+        window.UserItems().New = [this, answer](const std::string& t, const std::string& st) {
             std::unique_ptr<IUserItem> item;
             if (t != "Chart" || st != "Fan")
                 item = std::make_unique<ScriptedItem>(answer, m_edited);
             return item;
         };
         // The scripted items answer for themselves; no item dialog opens.
-        window.UserItems_ShowDialog = [](IUserItem& object, XmlNode item) {
+        window.UserItems().ShowDialog = [](IUserItem& object, XmlNode item) {
             return object.ShowDialog(item);
         };
     }
@@ -157,7 +159,7 @@ TEST_F(UserItemWindowsTest, AddMenuAddsAnItemToTheSiteItems) {
     AnswerDialogs(*window, IUserItem::DialogOK);
     XmlDoc::SetAttr(added, "t", "Chart");
     XmlDoc::SetAttr(added, "st", "Fan");
-    window->Item_Edit(XmlDoc::Attr(added, "id"));
+    window->UserItems().Edit(XmlDoc::Attr(added, "id"));
     EXPECT_TRUE(Reported("Unrecognized type: Chart.Fan"));
     EXPECT_FALSE(site.Changed());
 }
@@ -168,7 +170,7 @@ TEST_F(UserItemWindowsTest, FindItemsFindsAndOpensTheItemItFound) {
     AnswerDialogs(*window, IUserItem::DialogCancel);
     window->Command("mnuEditItemEdit(8)")->setEnabled(true);
     window->Command("mnuEditItemEdit(8)")->trigger();
-    frmItemFind* find = window->FindWindow();
+    frmItemFind* find = window->UserItems().FindWindow();
     ASSERT_TRUE(find);
     ASSERT_TRUE(find->isVisible());
     auto* findButton = find->findChild<QPushButton*>("cmdFind");
@@ -278,7 +280,7 @@ TEST_F(UserItemWindowsTest, AddingAVcfChartImportsTheChosenChart) {
     const fs::path chart =
         fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "vcf" / "Berg Family.vc2";
     std::vector<std::string> dialogTitles;
-    window->UserItems_ShowDialog = [&dialogTitles](IUserItem&, XmlNode item) {
+    window->UserItems().ShowDialog = [&dialogTitles](IUserItem&, XmlNode item) {
         dialogTitles.push_back(XmlDoc::ChildText(item, "title"));
         return IUserItem::DialogOK;
     };
@@ -374,7 +376,7 @@ TEST_F(UserItemWindowsTest, MemoEditorAsksBeforeDroppingAnEdit) {
 
 TEST_F(UserItemWindowsTest, ItemDialogPlacementIsKeptUnderTheWindowsKey) {
     auto window = OpenWindow("placement.sdf");
-    const ItemDialogContext& context = window->UserItems_Dialogs().Context();
+    const ItemDialogContext& context = window->WindowItemDialogs().Dialogs().Context();
     ASSERT_TRUE(context.KeepPlacement);
     const QRect moved(40, 50, 420, 330);
     {

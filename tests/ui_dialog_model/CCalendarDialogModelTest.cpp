@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CCalendarDialogModel.h"
+#include "ui/dialogs/calendar/CCalendarDialogModel.h"
 
 #include <gtest/gtest.h>
 

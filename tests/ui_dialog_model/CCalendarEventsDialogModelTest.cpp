@@ -1,4 +1,4 @@
-#include "ui/dialogs/model/CCalendarEventsDialogModel.h"
+#include "ui/dialogs/calendar/CCalendarEventsDialogModel.h"
 
 #include "sitedef/XmlDoc.h"
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CChartDialogModel.h"
+#include "ui/dialogs/charts/CChartDialogModel.h"
 
 #include <gtest/gtest.h>
 

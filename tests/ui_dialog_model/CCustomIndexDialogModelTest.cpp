@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CCustomIndexDialogModel.h"
+#include "ui/dialogs/lists/CCustomIndexDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CDnaDialogModel.h"
+#include "ui/dialogs/dna/CDnaDialogModel.h"
 
 #include <gtest/gtest.h>
 

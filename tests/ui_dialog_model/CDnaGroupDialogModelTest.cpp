@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CDnaGroupDialogModel.h"
+#include "ui/dialogs/dna/CDnaGroupDialogModel.h"
 
 #include <gtest/gtest.h>
 

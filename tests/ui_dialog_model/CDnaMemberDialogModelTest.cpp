@@ -1,7 +1,7 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CChartDialogModel.h"
-#include "ui/dialogs/model/CDnaMemberDialogModel.h"
+#include "ui/dialogs/charts/CChartDialogModel.h"
+#include "ui/dialogs/dna/CDnaMemberDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CExhibitGalleryDialogModel.h"
+#include "ui/dialogs/exhibits/CExhibitGalleryDialogModel.h"
 
 #include <gtest/gtest.h>
 
@@ -134,10 +134,10 @@ TEST_F(ExhibitGalleryDialogModel, OkWritesEditedValuesAndKeepsOthers) {
     gallery.Frame().Image = "photos";
     gallery.Frame().Enabled = true;
     gallery.Gallery().PerPage = "24";
-    gallery.Gallery().BoxWidth = "";
-    gallery.Gallery().BoxHeight = "150";
-    gallery.Gallery().ThumbWidth = "80";
-    gallery.Gallery().ThumbHeight = "90";
+    gallery.Gallery().Box.Width = "";
+    gallery.Gallery().Box.Height = "150";
+    gallery.Gallery().Thumb.Width = "80";
+    gallery.Gallery().Thumb.Height = "90";
     gallery.Gallery().ShowFilename = true;
     gallery.Gallery().Lightbox = false;
     gallery.Gallery().RecordType = "Event";

@@ -1,7 +1,7 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "tmg/CTMGDate.h"
-#include "ui/dialogs/model/CFlagEventDialogModel.h"
+#include "ui/dialogs/flags/CFlagEventDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CFlagIconDialogModel.h"
+#include "ui/dialogs/flags/CFlagIconDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CHeadingDialogModel.h"
-#include "ui/dialogs/model/CTextDialogModel.h"
+#include "ui/dialogs/pages/CHeadingDialogModel.h"
+#include "ui/dialogs/pages/CTextDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CIconDescriptionDialogModel.h"
+#include "ui/dialogs/pages/CIconDescriptionDialogModel.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <gtest/gtest.h>

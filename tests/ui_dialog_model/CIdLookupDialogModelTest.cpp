@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CIdLookupDialogModel.h"
+#include "ui/dialogs/search/CIdLookupDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CImageGalleryDialogModel.h"
+#include "ui/dialogs/exhibits/CImageGalleryDialogModel.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST_F(ImageGalleryDialogModel, SettingsAStoredGalleryLacksShowWhatTheWriterAssu
     EXPECT_EQ(loaded.Clear, "Top"); // not offered: kept
     EXPECT_EQ(loaded.ThumbOption, "Thumbnail link to page");
     EXPECT_FALSE(loaded.ShowCaption);
-    EXPECT_EQ(loaded.ThumbWidth, "");
+    EXPECT_EQ(loaded.Thumb.Width, "");
     EXPECT_EQ(Load("<item t='Image Gallery'><title>T</title></item>").Gallery().Clear, "None");
 }
 

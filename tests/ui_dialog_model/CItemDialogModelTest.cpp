@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CItemDialogModel.h"
+#include "ui/dialogs/frame/CItemDialogModel.h"
 
 #include "sitedef/XmlDoc.h"
 

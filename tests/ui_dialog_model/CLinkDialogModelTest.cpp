@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CLinkDialogModel.h"
+#include "ui/dialogs/pages/CLinkDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CListTypeDialogModel.h"
+#include "ui/dialogs/pages/CListTypeDialogModel.h"
 
 #include <gtest/gtest.h>
 

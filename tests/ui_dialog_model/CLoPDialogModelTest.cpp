@@ -1,8 +1,8 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CLoPDialogModel.h"
-#include "ui/dialogs/model/CLoPPersonFieldDialogModel.h"
-#include "ui/dialogs/model/CQVULopSpacer.h"
+#include "ui/dialogs/lists/CLoPDialogModel.h"
+#include "ui/dialogs/lists/CLoPPersonFieldDialogModel.h"
+#include "ui/dialogs/lists/CQVULopSpacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/model/CLoPEventsDialogModel.h"
+#include "ui/dialogs/lists/CLoPEventsDialogModel.h"
 
 #include "sitedef/XmlDoc.h"
 

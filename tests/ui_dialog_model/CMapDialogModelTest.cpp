@@ -1,4 +1,4 @@
-#include "ui/dialogs/model/CMapDialogModel.h"
+#include "ui/dialogs/maps/CMapDialogModel.h"
 
 #include "platform/base/QVError.h"
 #include "sitedef/XmlDoc.h"

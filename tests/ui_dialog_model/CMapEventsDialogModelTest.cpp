@@ -1,4 +1,4 @@
-#include "ui/dialogs/model/CMapEventsDialogModel.h"
+#include "ui/dialogs/maps/CMapEventsDialogModel.h"
 
 #include "sitedef/XmlDoc.h"
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/model/CMapIconPicker.h"
+#include "ui/dialogs/maps/CMapIconPicker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CPersonSectionDialogModel.h"
+#include "ui/dialogs/settings/CPersonSectionDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CPictureDialogModel.h"
+#include "ui/dialogs/exhibits/CPictureDialogModel.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ TEST_F(PictureDialogModel, LoadsEveryValueAndOkWithoutAChangeKeepsThem) {
     EXPECT_FALSE(model->Frame().Enabled);
     EXPECT_FALSE(bare.UseSiteThumbnailSize);
     EXPECT_EQ(bare.Alignment, "");
-    EXPECT_EQ(bare.ThumbWidth, "");
+    EXPECT_EQ(bare.Thumb.Width, "");
 }
 
 // A graphic the folders do not hold now keeps its name.

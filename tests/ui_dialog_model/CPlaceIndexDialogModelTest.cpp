@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CPlaceIndexDialogModel.h"
+#include "ui/dialogs/lists/CPlaceIndexDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/model/CQVPageProperties.h"
+#include "ui/dialogs/frame/CQVPageProperties.h"
 
 #include "sitedef/XmlDoc.h"
 

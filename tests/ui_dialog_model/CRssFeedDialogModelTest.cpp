@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CRssFeedDialogModel.h"
+#include "ui/dialogs/pages/CRssFeedDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/model/CSearchFormDialogModel.h"
+#include "ui/dialogs/search/CSearchFormDialogModel.h"
 
 #include <gtest/gtest.h>
 

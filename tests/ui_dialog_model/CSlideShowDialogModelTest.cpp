@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CSlideShowDialogModel.h"
+#include "ui/dialogs/exhibits/CSlideShowDialogModel.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <gtest/gtest.h>

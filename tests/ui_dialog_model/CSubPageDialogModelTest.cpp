@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CSubPageDialogModel.h"
+#include "ui/dialogs/pages/CSubPageDialogModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CTableRowDialogModel.h"
+#include "ui/dialogs/pages/CTableRowDialogModel.h"
 
 #include <gtest/gtest.h>
 

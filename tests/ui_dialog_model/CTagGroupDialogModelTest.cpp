@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CTagGroupDialogModel.h"
+#include "ui/dialogs/settings/CTagGroupDialogModel.h"
 
 #include <gtest/gtest.h>
 

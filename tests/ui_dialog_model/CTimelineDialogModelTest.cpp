@@ -1,7 +1,7 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CTimelineDialogModel.h"
-#include "ui/dialogs/model/CTimelineEntryDialogModel.h"
+#include "ui/dialogs/charts/CTimelineDialogModel.h"
+#include "ui/dialogs/charts/CTimelineEntryDialogModel.h"
 
 #include <gtest/gtest.h>
 

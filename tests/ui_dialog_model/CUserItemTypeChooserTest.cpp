@@ -1,4 +1,4 @@
-#include "ui/dialogs/model/CUserItemTypeChooser.h"
+#include "ui/dialogs/CUserItemTypeChooser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CVcfChartDialogModel.h"
+#include "ui/dialogs/charts/CVcfChartDialogModel.h"
 
 #include <gtest/gtest.h>
 

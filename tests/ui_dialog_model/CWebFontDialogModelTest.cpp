@@ -1,6 +1,6 @@
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CWebFontDialogModel.h"
+#include "ui/dialogs/settings/CWebFontDialogModel.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <gtest/gtest.h>

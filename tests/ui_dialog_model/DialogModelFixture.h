@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/ui_dialog_model/LinkItemFixture.h"
-#include "ui/dialogs/model/ItemDialogContext.h"
+#include "ui/dialogs/frame/ItemDialogContext.h"
 
 #include <gtest/gtest.h>
 

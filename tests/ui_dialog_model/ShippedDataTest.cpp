@@ -2,10 +2,10 @@
 // fixed name is there, and the dialogs that read such files get what they need from them.
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
-#include "ui/dialogs/model/CIconDescriptionDialogModel.h"
-#include "ui/dialogs/model/CMapDialogModel.h"
-#include "ui/dialogs/model/CSlideShowDialogModel.h"
-#include "ui/dialogs/model/CWebFontDialogModel.h"
+#include "ui/dialogs/exhibits/CSlideShowDialogModel.h"
+#include "ui/dialogs/maps/CMapDialogModel.h"
+#include "ui/dialogs/pages/CIconDescriptionDialogModel.h"
+#include "ui/dialogs/settings/CWebFontDialogModel.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <gtest/gtest.h>

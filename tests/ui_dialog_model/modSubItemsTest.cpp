@@ -1,4 +1,4 @@
-#include "ui/dialogs/model/modSubItems.h"
+#include "ui/dialogs/frame/modSubItems.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/CSubItemListBox.h"
+#include "ui/dialogs/frame/CSubItemListBox.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/DistinctAccessKeys.h"
+#include "ui/dialogs/frame/DistinctAccessKeys.h"
 
 #include <QCheckBox>
 #include <QDialog>

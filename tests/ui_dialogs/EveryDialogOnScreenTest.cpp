@@ -3,10 +3,10 @@
 #include "tests/ui_dialogs/EveryItemDialog.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/frmUIFlagIconAdd.h"
-#include "ui/dialogs/frmUIMapIconPicker.h"
-#include "ui/dialogs/frmUITimelineEntry.h"
+#include "ui/dialogs/charts/frmUITimelineEntry.h"
+#include "ui/dialogs/flags/frmUIFlagIconAdd.h"
 #include "ui/dialogs/frmUserItemType.h"
+#include "ui/dialogs/maps/frmUIMapIconPicker.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

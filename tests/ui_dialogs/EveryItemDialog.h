@@ -7,12 +7,12 @@
 #include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUICalendarEvents.h"
-#include "ui/dialogs/frmUIDnaGroup.h"
-#include "ui/dialogs/frmUIDnaMember.h"
-#include "ui/dialogs/frmUILoPEvents.h"
-#include "ui/dialogs/frmUILoPPersonField.h"
-#include "ui/dialogs/frmUIMapEvents.h"
+#include "ui/dialogs/calendar/frmUICalendarEvents.h"
+#include "ui/dialogs/dna/frmUIDnaGroup.h"
+#include "ui/dialogs/dna/frmUIDnaMember.h"
+#include "ui/dialogs/lists/frmUILoPEvents.h"
+#include "ui/dialogs/lists/frmUILoPPersonField.h"
+#include "ui/dialogs/maps/frmUIMapEvents.h"
 #include "ui/model/CQVUserItemCommands.h"
 
 #include <QApplication>

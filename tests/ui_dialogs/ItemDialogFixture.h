@@ -2,7 +2,7 @@
 
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
-#include "ui/dialogs/CItemDialogFrame.h"
+#include "ui/dialogs/frame/CItemDialogFrame.h"
 
 #include <QApplication>
 #include <QComboBox>

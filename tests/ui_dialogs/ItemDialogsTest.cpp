@@ -3,7 +3,7 @@
 
 #include "items/CQVUItemBase.h"
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/pages/frmUILink.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/frmUIHeading.h"
-#include "ui/dialogs/frmUIText.h"
+#include "ui/dialogs/pages/frmUIHeading.h"
+#include "ui/dialogs/pages/frmUIText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUICalendar.h"
-#include "ui/dialogs/frmUICalendarEvents.h"
+#include "ui/dialogs/calendar/frmUICalendar.h"
+#include "ui/dialogs/calendar/frmUICalendarEvents.h"
 
 #include <QCheckBox>
 #include <QComboBox>

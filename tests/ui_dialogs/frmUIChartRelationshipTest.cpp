@@ -3,7 +3,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUIChartRelationship.h"
+#include "ui/dialogs/charts/frmUIChartRelationship.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
-#include "ui/dialogs/frmUIChartVCF.h"
+#include "ui/dialogs/charts/frmUIChartVCF.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUICharts.h"
+#include "ui/dialogs/charts/frmUICharts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

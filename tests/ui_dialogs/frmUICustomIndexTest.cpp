@@ -3,7 +3,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUICustomIndex.h"
+#include "ui/dialogs/lists/frmUICustomIndex.h"
 
 #include <QCheckBox>
 #include <QComboBox>

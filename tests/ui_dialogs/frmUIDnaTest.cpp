@@ -3,12 +3,12 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/CSubItemListBox.h"
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUICharts.h"
-#include "ui/dialogs/frmUIDna.h"
-#include "ui/dialogs/frmUIDnaGroup.h"
-#include "ui/dialogs/frmUIDnaMember.h"
+#include "ui/dialogs/charts/frmUICharts.h"
+#include "ui/dialogs/dna/frmUIDna.h"
+#include "ui/dialogs/dna/frmUIDnaGroup.h"
+#include "ui/dialogs/dna/frmUIDnaMember.h"
+#include "ui/dialogs/frame/CSubItemListBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

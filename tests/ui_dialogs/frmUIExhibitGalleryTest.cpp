@@ -2,7 +2,7 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
-#include "ui/dialogs/frmUIExhibitGallery.h"
+#include "ui/dialogs/exhibits/frmUIExhibitGallery.h"
 
 #include <QCheckBox>
 #include <QComboBox>

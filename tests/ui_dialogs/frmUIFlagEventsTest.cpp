@@ -3,7 +3,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/frmUIFlagEvents.h"
+#include "ui/dialogs/flags/frmUIFlagEvents.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
-#include "ui/dialogs/frmUIFlagIcon.h"
-#include "ui/dialogs/frmUIFlagIconAdd.h"
+#include "ui/dialogs/flags/frmUIFlagIcon.h"
+#include "ui/dialogs/flags/frmUIFlagIconAdd.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/frmUIIdLookup.h"
+#include "ui/dialogs/search/frmUIIdLookup.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/frmUILink.h"
+#include "ui/dialogs/pages/frmUILink.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUILoP.h"
-#include "ui/dialogs/frmUILoPEvents.h"
-#include "ui/dialogs/frmUILoPPersonField.h"
+#include "ui/dialogs/lists/frmUILoP.h"
+#include "ui/dialogs/lists/frmUILoPEvents.h"
+#include "ui/dialogs/lists/frmUILoPPersonField.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUIMap.h"
-#include "ui/dialogs/frmUIMapEvents.h"
-#include "ui/dialogs/frmUIMapIconPicker.h"
+#include "ui/dialogs/maps/frmUIMap.h"
+#include "ui/dialogs/maps/frmUIMapEvents.h"
+#include "ui/dialogs/maps/frmUIMapIconPicker.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <QApplication>

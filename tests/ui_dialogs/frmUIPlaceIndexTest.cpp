@@ -2,7 +2,7 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
-#include "ui/dialogs/frmUIPlaceIndex.h"
+#include "ui/dialogs/lists/frmUIPlaceIndex.h"
 
 #include <QCheckBox>
 #include <QComboBox>

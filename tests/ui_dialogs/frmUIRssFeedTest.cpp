@@ -2,7 +2,7 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
-#include "ui/dialogs/frmUIRssFeed.h"
+#include "ui/dialogs/pages/frmUIRssFeed.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/frmUISearchForm.h"
+#include "ui/dialogs/search/frmUISearchForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
-#include "ui/dialogs/frmUISlideShow.h"
+#include "ui/dialogs/exhibits/frmUISlideShow.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/frmUISubPage.h"
+#include "ui/dialogs/pages/frmUISubPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/dialogs/frmUITableRow.h"
+#include "ui/dialogs/pages/frmUITableRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
-#include "ui/dialogs/frmUITimeline.h"
-#include "ui/dialogs/frmUITimelineEntry.h"
+#include "ui/dialogs/charts/frmUITimeline.h"
+#include "ui/dialogs/charts/frmUITimelineEntry.h"
 
 #include <QApplication>
 #include <QComboBox>

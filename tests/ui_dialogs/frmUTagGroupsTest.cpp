@@ -3,7 +3,7 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
 
-#include "ui/dialogs/frmUTagGroups.h"
+#include "ui/dialogs/settings/frmUTagGroups.h"
 
 #include <QCheckBox>
 #include <QComboBox>

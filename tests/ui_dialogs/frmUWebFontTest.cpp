@@ -2,7 +2,7 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 
-#include "ui/dialogs/frmUWebFont.h"
+#include "ui/dialogs/settings/frmUWebFont.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "items/CQVUserItemEditor.h"
-#include "ui/dialogs/model/ItemDialogContext.h"
+#include "ui/dialogs/frame/ItemDialogContext.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/dialogs/model/CUserItemTypeChooser.h"
-#include "ui/dialogs/model/ItemDialogContext.h"
+#include "ui/dialogs/CUserItemTypeChooser.h"
+#include "ui/dialogs/frame/ItemDialogContext.h"
 
 #include <QDialog>
 

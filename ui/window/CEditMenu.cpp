@@ -10,6 +10,7 @@
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CTextEditors.h"
+#include "ui/window/CWindowUserItems.h"
 #include "ui/window/frmMain.h"
 
 #include <QAction>
@@ -124,7 +125,7 @@ void CEditMenu::Copy() {
     QWidget* focus = QApplication::focusWidget();
     m_window.Status_Show("", false);
     Clipboard_Clear();
-    CItemTreeFrame* itemTree = m_window.ItemTree();
+    CItemTreeFrame* itemTree = m_window.UserItems().Tree();
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         if (!IsSecret(line))
             line->copy();
@@ -165,7 +166,7 @@ void CEditMenu::SectionTree_Copy() {
 
 void CEditMenu::Paste() {
     QWidget* focus = QApplication::focusWidget();
-    CItemTreeFrame* itemTree = m_window.ItemTree();
+    CItemTreeFrame* itemTree = m_window.UserItems().Tree();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         line->paste();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
@@ -228,7 +229,7 @@ void CEditMenu::Restore() {
 }
 
 void CEditMenu::ItemCommand(int index) {
-    if (CItemTreeFrame* itemTree = m_window.ItemTree())
+    if (CItemTreeFrame* itemTree = m_window.UserItems().Tree())
         itemTree->Items_MenuCommand(index);
     m_window.Commands_Refresh();
 }

@@ -12,6 +12,7 @@
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/CWindowUserItems.h"
 #include "ui/window/WaitCursor.h"
 #include "ui/window/frmBrowser.h"
 #include "ui/window/frmEditMemo.h"
@@ -68,10 +69,10 @@ void CTextEditors::OpenEditor(bool alternate) {
     if (!focus || !m_window.isAncestorOf(focus))
         return;
     // On the item tree the editor is the selected item's dialog.
-    CItemTreeFrame* itemTree = m_window.ItemTree();
+    CItemTreeFrame* itemTree = m_window.UserItems().Tree();
     if (itemTree && focus == static_cast<QWidget*>(itemTree->Tree())) {
         if (itemTree->SelectedItem())
-            m_window.UserItems_Command(CQVItemTree::Edit);
+            m_window.UserItems().Tree_Command(CQVItemTree::Edit);
         m_window.Commands_Refresh();
         return;
     }

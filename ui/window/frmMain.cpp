@@ -1,7 +1,9 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/model/CQVItemTree.h"
+#include "ui/window/CAddMenu.h"
 #include "ui/window/CColorFields.h"
+#include "ui/window/CDiagnosticKeys.h"
 #include "ui/window/CEditMenu.h"
 #include "ui/window/CFileMenu.h"
 #include "ui/window/CHelpMenu.h"
@@ -11,6 +13,8 @@
 #include "ui/window/CPublishMenu.h"
 #include "ui/window/CTextEditors.h"
 #include "ui/window/CUtilitiesMenu.h"
+#include "ui/window/CWindowItemDialogs.h"
+#include "ui/window/CWindowUserItems.h"
 
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
@@ -19,6 +23,7 @@
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
 #include "ui/controls/GCommonDialog.h"
+#include "ui/controls/modBrowseForFolder.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
@@ -30,6 +35,7 @@
 #include "ui/window/CWindowPropertyHost.h"
 #include "ui/window/WindowSizeAndPosition.h"
 #include "ui/window/frmItemFind.h"
+#include "ui/window/frmTMGDataSetID.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -126,7 +132,12 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     Toolbar_Create();
     Panels_Create();
     FileCommands_Create(m_messages);
-    Folders_Create();
+    FolderBrowser = [](const std::string& title, const std::string& start) {
+        return modBrowseForFolder::BrowseForFolder(nullptr, title, start);
+    };
+    m_diagnostics = std::make_unique<CDiagnosticKeys>(
+        *this, *m_program, m_messages,
+        [this](const std::string& text) { Status_Show(text, false); });
     m_timer = new QTimer(this);
     m_timer->setObjectName("Timer1");
     m_timer->setSingleShot(true);
@@ -142,8 +153,7 @@ frmMain::~frmMain() {
     disconnect(qApp, nullptr, this, nullptr);
     // The tip window, the panel and the program's objects refer to the hosts; they go first.
     m_helpMenu.reset();
-    delete m_find;
-    m_find = nullptr;
+    m_userItems.reset();
     delete m_props;
     m_props = nullptr;
     m_change.reset();
@@ -236,7 +246,12 @@ void frmMain::Menus_Create() {
         *this, *m_program, Help_Open, [this] { return m_tv ? m_tv->currentItem() : nullptr; },
         [this](const std::string& text) { Status_Show(text, false); });
     m_helpMenu->Create(*m_mnuHelp, Adder());
-    Add_Create();
+    m_itemDialogs = std::make_unique<CWindowItemDialogs>(*this, *m_program, m_messages);
+    m_userItems = std::make_unique<CWindowUserItems>(*this, *m_program, m_messages, *m_itemDialogs);
+    m_addMenu = std::make_unique<CAddMenu>(*m_program, *m_userItems);
+    m_addMenu->Create(*m_mnuAdd, Adder());
+    connect(Command("mnuEditItemEdit(8)"), &QAction::triggered, this,
+            [this] { m_userItems->Find_Show(); });
 }
 
 void frmMain::FileCommands_Create(IMessageSink& messages) {
@@ -404,6 +419,13 @@ void frmMain::CommandLine_Run() {
         close();
 }
 
+void frmMain::DataSets_Install() {
+    // A project with several data sets asks which one, when opened for the panel or a build.
+    m_program->Build().DataSetChooser = [this](const frmTMGDataSetID::DataSets& sets) {
+        return frmTMGDataSetID::Choose(this, sets);
+    };
+}
+
 void frmMain::MakeSite(bool commandLineMode, bool keepPeople) {
     m_progress.Start();
     m_buildProgress->setRange(0, 0);
@@ -467,7 +489,7 @@ void frmMain::Title_Update() {
 }
 
 void frmMain::Window_Clear() {
-    Items_ForgetFind();
+    m_userItems->Find_Forget();
     m_personSearch->Renew();
     m_tv->clear();
     m_currentSection.clear();
@@ -501,10 +523,11 @@ WindowState frmMain::State() const {
         return state;
     }
     state.ActiveToolTip = focus->toolTip().toStdString();
-    if (m_itemTree) {
-        const ItemCommandStates items = m_itemTree->CommandStates();
+    CItemTreeFrame* itemTree = m_userItems->Tree();
+    if (itemTree) {
+        const ItemCommandStates items = itemTree->CommandStates();
         state.ItemTreeVisible = true;
-        state.ItemSelected = static_cast<bool>(m_itemTree->SelectedItem());
+        state.ItemSelected = static_cast<bool>(itemTree->SelectedItem());
         state.ItemEditable = items[CQVItemTree::Edit];
     }
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
@@ -526,7 +549,7 @@ WindowState frmMain::State() const {
         state.Active = ActiveControl::CheckBox;
     } else if (focus == m_tv) {
         state.Active = ActiveControl::SectionTree;
-    } else if (m_itemTree && focus == m_itemTree->Tree()) {
+    } else if (itemTree && focus == itemTree->Tree()) {
         state.Active = ActiveControl::ItemTree;
     } else {
         state.Active = ActiveControl::Other;
@@ -586,9 +609,10 @@ void frmMain::Commands_Apply(const CommandStates& commands) {
     if (commands.FindItem)
         Command("mnuEditItemEdit(8)")->setEnabled(*commands.FindItem);
     // The shown item tree sets the item entries itself, from its selected node.
-    if (!commands.ItemCommands && m_itemTree) {
-        const ItemCommandStates items = m_itemTree->CommandStates();
-        m_itemTree->Items_SetCommandState(items);
+    CItemTreeFrame* itemTree = m_userItems->Tree();
+    if (!commands.ItemCommands && itemTree) {
+        const ItemCommandStates items = itemTree->CommandStates();
+        itemTree->Items_SetCommandState(items);
         for (int index = 0; index < 9; ++index)
             Command("mnuEditItemEdit(" + std::to_string(index) + ")")->setEnabled(items[index]);
     }
@@ -616,33 +640,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmMain::KeyDown(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers mods = key.modifiers();
-    if ((mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier)) {
-        switch (key.key()) {
-        case Qt::Key_I:
-            m_showIDs = !m_showIDs;
-            Status_Show(std::string("ID message=") + (m_showIDs ? "True" : "False"), false);
-            return true;
-        case Qt::Key_H:
-            HtmlEditorFolder_Delete();
-            return true;
-        case Qt::Key_T:
-            PersonPageLimit_Ask();
-            return true;
-        case Qt::Key_N:
-            Properties_Search(true);
-            return true;
-        case Qt::Key_V:
-            Properties_Search(false);
-            return true;
-        case Qt::Key_W:
-            setWindowState(Qt::WindowNoState);
-            setGeometry(20, 20, 800, 600);
-            return true;
-        default:
-            break;
-        }
-    }
+    if (m_diagnostics->KeyDown(key))
+        return true;
     if (key.key() == Qt::Key_Escape && Building()) {
         Build_Stop();
         return true;

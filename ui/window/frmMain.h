@@ -1,14 +1,8 @@
 #pragma once
 
 #include "foundation/UserSettings.h"
-#include "items/CQVUserItemEditor.h"
-#include "platform/base/QVError.h"
-#include "platform/xml/XmlNode.h"
-#include "sitedef/IUserItem.h"
 #include "ui/model/CBuildProgress.h"
-#include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
-#include "ui/model/CQVUserItemTypeInfo.h"
 #include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
@@ -17,35 +11,34 @@
 #include "ui/window/MenuCommandAdder.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 class CColorFields;
+class CAddMenu;
+class CDiagnosticKeys;
 class CEditMenu;
 class CFileMenu;
 class CHelpMenu;
 class CPersonSearch;
 class CPublishMenu;
 class CTextEditors;
-class CItemTreeFrame;
 class CPropertyPanel;
 class CQVPropertyChange;
 class CQVPeoplePanel;
 class CQVPropertyPanel;
 class CQVSections;
 class CUtilitiesMenu;
+class CWindowItemDialogs;
 class CWindowPropertyHost;
+class CWindowUserItems;
 class cScrollBars;
-class ItemDialogs;
 class IMessageSink;
 class QAction;
 class QKeyEvent;
@@ -59,9 +52,6 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class frmItemFind;
-class CQVUserItemCommands;
-struct AddItemRequest;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
 // section tree at the left and the property panel at the right, the status line, the window's
@@ -130,68 +120,21 @@ public:
     // The colour fields and their picker.
     CColorFields& ColorFields() { return *m_colors; }
 
-    // User items (frmMainAdd.cpp): the Add menu's add routine, the item commands of Find
-    // Items (select or edit the item of an id; an id no longer in the file does nothing), a
-    // free page name for a new page item, and the Find Items window.
-    void UserItems_Add(const AddItemRequest& request);
-    // The item object of a type and subtype for the add and edit commands (the item
-    // factory with the open file); tests replace it to answer the item dialogs.
-    std::function<std::unique_ptr<IUserItem>(const std::string& t, const std::string& st)>
-        UserItems_New;
-    // Shows an item's dialog on its working copy (the item dialogs by type); tests replace it
-    // to answer without a modal window.
-    CQVUserItemEditor::DialogRunner UserItems_ShowDialog;
-    void Item_Select(const std::string& itemId);
-    void Item_Edit(const std::string& itemId);
-    std::string Items_ProposeName();
-    void Items_ShowFind();
-    frmItemFind* FindWindow() const { return m_find; }
-    CQVUserItemCommands& ItemCommands();
     // The Edit menu, and the memo, HTML and colour editors of the focused box.
     CEditMenu& EditMenu() { return *m_editMenu; }
     CTextEditors& TextEditors() { return *m_editors; }
-    // The item dialogs by item type, made on first use; the window's CQVUserItemEditor takes
-    // their Runner so that adding and editing an item shows its dialog.
-    ItemDialogs& UserItems_Dialogs();
-    // Imports a Visual Chartform chart into a chart item (a new one, or again by "Reload VCF
-    // Chart"), asking for the chart file and the JPEG quality; true when it was imported.
-    bool Chart_ImportVCF(XmlNode item);
-
-    // The user-item tree of the item list the panel shows (nullptr when none is shown):
-    // refilled from the document after a change made elsewhere, and a node selected (the
-    // panel first shows the item's section). False when the item is in no list.
-    void ItemTree_Refresh();
-    bool ItemTree_Select(XmlNode item);
-    CItemTreeFrame* ItemTree() const;
-    // The one place where an item is added (mode 0, to the list key's list) or the selected
-    // item is edited (mode 1) through the item's own dialogs.
-    void UserItems_AddOrEdit(const std::string& listKey, int mode, const std::string& itemType,
-                             const std::string& itemSubType, const std::string& title,
-                             const std::string& url, const std::string& image);
-    // The item-type chooser of the add command for lists of several item types; the
-    // "Choose Item Type" window unless a test replaces it.
-    std::function<CQVUserItemTypeInfo(const std::string& listKey)> UserItems_ChooseType;
-    // The item tree's command of that index, on the list the tree shows.
-    void UserItems_Command(int index);
+    // The user items: the item tree the panel shows, the add and edit through the item
+    // dialogs, Find Items.
+    CWindowUserItems& UserItems() { return *m_userItems; }
+    CWindowItemDialogs& WindowItemDialogs() { return *m_itemDialogs; }
     // The section tree, and the section the panel shows.
     QTreeWidget* SectionTree() const { return m_tv; }
     const std::string& CurrentSection() const { return m_currentSection; }
 
-    // The Ctrl+Shift diagnostics: the HTML editor's work folder (H), the person-page limit of
-    // test builds (T), the property search by name (N) or value (V).
-    void HtmlEditorFolder_Delete();
-    void PersonPageLimit_Ask();
-    void Properties_Search(bool byName);
-    // The input box of the diagnostics (title, prompt, default text); nothing when cancelled.
-    // Tests replace it, as they replace FolderBrowser.
-    std::function<std::optional<std::string>(const std::string&, const std::string&,
-                                             const std::string&)>
-        InputBox;
+    // The Ctrl+Shift diagnostics.
+    CDiagnosticKeys& Diagnostics() { return *m_diagnostics; }
     // The folder chooser of the panel's folder rows (title, start folder); "" when cancelled.
     std::function<std::string(const std::string&, const std::string&)> FolderBrowser;
-    // Where the HTML editor keeps its work folder.
-    std::filesystem::path TempFolder;
-    bool ShowIDs() const { return m_showIDs; }
     // The Database property's "Set" button: the new box text, or nothing when nothing changed.
     std::optional<std::string> Database_Set(const std::string& key);
     // Search by Name, over the site's TMG project.
@@ -224,25 +167,12 @@ private:
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
     void PanelScroll_Create();
-    // The theme folder's Explore and the user data folder's Set.
-    void Folders_Create();
     // The data-set question of the program's build connection.
     void DataSets_Install();
     void PropertyPanel_Create();
     // The people filter frames or the tag list of a panel row; nullptr for other kinds.
     QWidget* Frames_Make(RowKind kind, QWidget* parent);
     void Sections_NodeChosen(QTreeWidgetItem* node);
-    void Add_Create();
-    // Forgets the Find Items results of the file that closed.
-    void Items_ForgetFind();
-    // After an add or edit: a stored item shows in the tree and calls for Make Site; an error
-    // is reported and the window stays usable.
-    void UserItems_Finish(bool storedOK, const std::optional<QVError>& error);
-    QWidget* ItemTree_Make(const PropertyRow& row, QWidget* parent);
-    void UserItems_Add(const std::string& listKey);
-    // Adds an item to the shown tree's list: inside a selected custom page, just after any
-    // other selected item, else last.
-    void UserItems_AddAtSelection(const AddItemRequest& request);
 
     // Declared first: every other member reports through it.
     std::unique_ptr<CWindowMessages> m_windowMessages;
@@ -251,6 +181,7 @@ private:
     std::unique_ptr<CQVProgram> m_program;
     std::unique_ptr<CHelpMenu> m_helpMenu;
     std::unique_ptr<CFileMenu> m_fileMenu;
+    std::unique_ptr<CDiagnosticKeys> m_diagnostics;
     std::unique_ptr<CColorFields> m_colors;
     std::unique_ptr<CTextEditors> m_editors;
     std::unique_ptr<CEditMenu> m_editMenu;
@@ -263,10 +194,9 @@ private:
     std::unique_ptr<CWindowFileCommands> m_files;
     // The property panel's scroll bars (the arrows' steps and the position announcements).
     cScrollBars* m_panelScroll = nullptr;
-    std::unique_ptr<CQVUserItemCommands> m_itemCommands;
-    frmItemFind* m_find = nullptr;
-    std::unique_ptr<ItemDialogs> m_itemDialogs;
-    QPointer<CItemTreeFrame> m_itemTree;
+    std::unique_ptr<CWindowItemDialogs> m_itemDialogs;
+    std::unique_ptr<CWindowUserItems> m_userItems;
+    std::unique_ptr<CAddMenu> m_addMenu;
     // Its search window saves its placement into the program's settings, so it is declared
     // after m_program.
     std::unique_ptr<CPersonSearch> m_personSearch;
@@ -276,7 +206,6 @@ private:
     std::string m_commandLine;
     bool m_commandLinePending = false;
     bool m_stopBuild = false;
-    bool m_showIDs = false;
     bool m_statusTimed = false;
     bool m_loaded = false;
     std::string m_currentSection;

@@ -1,8 +1,0 @@
-#include "ui/dialogs/model/CWorkingSubItems.h"
-
-void CWorkingSubItems::Load(XmlNode item) {
-    m_copy = XmlDoc::WithRoot(Element);
-    if (XmlNode stored = item.FirstChildElement(Element))
-        for (XmlNode child : XmlDoc::Children(stored))
-            XmlDoc::AppendCopy(m_copy.Root(), child);
-}

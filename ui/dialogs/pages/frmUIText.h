@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/dialogs/pages/CFreeHtmlForm.h"
+#include "ui/dialogs/pages/CTextDialogModel.h"
+
+// "Edit Text": the dialog of text items over CTextDialogModel.
+class frmUIText : public CFreeHtmlForm {
+    Q_OBJECT
+
+public:
+    frmUIText(const ItemDialogContext& context, QWidget* owner);
+
+    const CTextDialogModel& Model() const { return m_model; }
+
+private:
+    CTextDialogModel m_model;
+};
