@@ -1,14 +1,8 @@
 #pragma once
 
 #include "foundation/UserSettings.h"
-#include "items/CQVUserItemEditor.h"
-#include "platform/base/QVError.h"
-#include "platform/xml/XmlNode.h"
-#include "sitedef/IUserItem.h"
 #include "ui/model/CBuildProgress.h"
-#include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
-#include "ui/model/CQVUserItemTypeInfo.h"
 #include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
@@ -17,16 +11,13 @@
 #include "ui/window/MenuCommandAdder.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 class CColorFields;
@@ -38,7 +29,6 @@ class CHelpMenu;
 class CPersonSearch;
 class CPublishMenu;
 class CTextEditors;
-class CItemTreeFrame;
 class CPropertyPanel;
 class CQVPropertyChange;
 class CQVPeoplePanel;
@@ -62,9 +52,6 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class frmItemFind;
-class CQVUserItemCommands;
-struct AddItemRequest;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
 // section tree at the left and the property panel at the right, the status line, the window's
