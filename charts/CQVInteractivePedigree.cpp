@@ -29,8 +29,9 @@ std::string ScriptLabel(const CStrings& strings, const std::string& text) {
 
 } // namespace
 
-CQVInteractivePedigree::CQVInteractivePedigree(IBuildContext& build, Services services)
-    : m_build(build), m_services(std::move(services)) {}
+CQVInteractivePedigree::CQVInteractivePedigree(IBuildContext& build, PageWriterContext page,
+                                               Services services)
+    : m_build(build), m_page(std::move(page)), m_services(std::move(services)) {}
 
 std::string CQVInteractivePedigree::PageData(const CQVDFile& site, const std::string& ext) {
     const CStrings strings;
@@ -66,8 +67,8 @@ std::string CQVInteractivePedigree::PageData(const CQVDFile& site, const std::st
 }
 
 void CQVInteractivePedigree::Chart_MakeDynPed() {
-    CitationContext citations(m_services.Citations);
-    CScriptPage& page = *m_services.Page;
+    CitationContext citations(m_page.Citations);
+    CScriptPage& page = *m_page.Page;
     page.Reset();
     page.SetPageSetNumber(ChartPagesSet);
     page.SetPageSet("Chart Pages");
@@ -85,7 +86,7 @@ void CQVInteractivePedigree::Chart_MakeDynPed() {
         ext.erase(0, 1);
     // The layout's scripts run before the page data goes in, so site text in the data is never
     // run as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, ChartPagesSet, m_services.Page);
+    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, ChartPagesSet, m_page.Page);
     const std::string text = layout.Around(PageData(m_build.Site(), ext));
     if (m_services.PageFile) {
         m_services.PageFile->FileOut(page.FileSpec(), text);

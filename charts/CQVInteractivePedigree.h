@@ -1,12 +1,12 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
+
 #include <memory>
 #include <string>
 
 class CGroupFile;
-class CQVCitationStack;
 class CQVDFile;
-class CScriptPage;
 class IBuildContext;
 
 // The interactive pedigree page "i-p" (page set "Chart Pages"): a generations selector, an
@@ -15,16 +15,13 @@ class IBuildContext;
 // the "Pedigree Link" items open it with the person in the query string.
 class CQVInteractivePedigree {
 public:
+    // What the page takes besides the build's page context (its page object and footnotes).
     struct Services {
-        // The build's page context and the writer of its pages (UTF-8 into the output folder
-        // when none).
-        std::shared_ptr<CScriptPage> Page;
+        // The writer of the build's pages (UTF-8 into the output folder when none).
         std::shared_ptr<CGroupFile> PageFile;
-        // Gives the page its own footnotes; none without sources.
-        CQVCitationStack* Citations = nullptr;
     };
 
-    CQVInteractivePedigree(IBuildContext& build, Services services);
+    CQVInteractivePedigree(IBuildContext& build, PageWriterContext page, Services services);
 
     // Writes "i-p" with the page suffix into the output folder. Errors reach the caller
     // unchanged; the page's citation context is given back however it ends.
@@ -36,5 +33,6 @@ public:
 
 private:
     IBuildContext& m_build;
+    PageWriterContext m_page;
     Services m_services;
 };

@@ -57,8 +57,8 @@ std::string Quoted(const CStrings& strings, const std::string& text) {
 } // namespace
 
 CQVUCalendar::CQVUCalendar(UserItemServices services) : m_services(std::move(services)) {
-    if (m_services.PeopleList && m_services.PeopleList->DB)
-        m_flags = std::make_unique<CQVFlagFilterFromXML>(*m_services.PeopleList->DB);
+    if (m_services.PeopleList && m_services.PeopleList->Context.DB)
+        m_flags = std::make_unique<CQVFlagFilterFromXML>(*m_services.PeopleList->Context.DB);
 }
 
 CQVUCalendar::~CQVUCalendar() = default;
@@ -99,7 +99,7 @@ CTMGDate& CQVUCalendar::ItemDate() {
 std::string CQVUCalendar::DataObject(XmlNode item) {
     const PeopleListServices* people = m_services.PeopleList.get();
     const bool fullNames = Ascii::Lower(XmlDoc::ChildText(item, "name-option")) == "full name";
-    InitialsOnlyWhile initials(people ? people->Names.get() : nullptr, !fullNames);
+    InitialsOnlyWhile initials(people ? people->Context.Names : nullptr, !fullNames);
 
     const std::string dateFormat = XmlDoc::ChildText(item, "date-format", DefaultDateFormat);
     CTMGDate& date = ItemDate();
@@ -134,22 +134,22 @@ std::string CQVUCalendar::DataObject(XmlNode item) {
 
 bool CQVUCalendar::CanSelect() const {
     const PeopleListServices* s = m_services.PeopleList.get();
-    return s && s->DB && s->Persons && s->Names && s->Events && s->TagTypes && s->IncludeEvent &&
-           m_flags;
+    return s && s->Context.DB && s->Context.Persons && s->Context.Names && s->Context.Events &&
+           s->Context.TagTypes && s->IncludeEvent && m_flags;
 }
 
 // One pass over the event table in date order; the copy of the table is closed however the
 // pass ends.
 void CQVUCalendar::CollectEvents(XmlNode subItem, std::vector<CQVUCalendarEvent>& events) {
     const PeopleListServices& s = *m_services.PeopleList;
-    const CSetLong types = Utility::GetEventTypeFilter(subItem, *s.TagTypes);
+    const CSetLong types = Utility::GetEventTypeFilter(subItem, *s.Context.TagTypes);
     RowTest test;
     test.Types = &types;
     test.PrimaryOnly = PrimaryTagsOnly || XmlDoc::ChildText(subItem, "primary-only", "0") == "1";
-    test.FlagFilter = m_flags->GetFlagFilter(subItem, *s.Persons);
+    test.FlagFilter = m_flags->GetFlagFilter(subItem, *s.Context.Persons);
     const bool showLabel = XmlDoc::ChildText(subItem, "show-label", "1") == "1";
 
-    CTMGTempTable::ForEachEventByDate(*s.DB, [&](int32_t recNo) {
+    CTMGTempTable::ForEachEventByDate(*s.Context.DB, [&](int32_t recNo) {
         std::optional<CQVUCalendarEvent> event = SelectRow(recNo, test);
         if (!event)
             return;
@@ -163,7 +163,7 @@ void CQVUCalendar::CollectEvents(XmlNode subItem, std::vector<CQVUCalendarEvent>
 // the flag and primary tests the sub item asks for.
 std::optional<CQVUCalendarEvent> CQVUCalendar::SelectRow(int32_t recNo, const RowTest& test) {
     const PeopleListServices& s = *m_services.PeopleList;
-    CTMGEventLoader& loader = *s.Events;
+    CTMGEventLoader& loader = *s.Context.Events;
     if (!loader.LoadEvent(recNo))
         return std::nullopt;
     CQVUCalendarEvent event;
@@ -173,7 +173,8 @@ std::optional<CQVUCalendarEvent> CQVUCalendar::SelectRow(int32_t recNo, const Ro
     if (!CTMGDate::IsRegular(event.EDate) || CTMGDate::GetMonth(event.EDate) <= 0)
         return std::nullopt;
     const int32_t type = loader.EType;
-    if (test.Types->Count() == 0 ? s.TagTypes->IsExcluded(type) : !test.Types->Contains(type))
+    if (test.Types->Count() == 0 ? s.Context.TagTypes->IsExcluded(type)
+                                 : !test.Types->Contains(type))
         return std::nullopt;
     if (!s.IncludeEvent(0))
         return std::nullopt;
@@ -190,7 +191,7 @@ std::optional<CQVUCalendarEvent> CQVUCalendar::SelectRow(int32_t recNo, const Ro
 
 // A principal that is missing or whose person record cannot be read has no flag to pass.
 bool CQVUCalendar::PrincipalPassesFlag(int32_t person) {
-    CTMGPersonLoader& persons = *m_services.PeopleList->Persons;
+    CTMGPersonLoader& persons = *m_services.PeopleList->Context.Persons;
     return person > 0 && persons.LoadPerson(person) && m_flags->TestCurrentPerson();
 }
 
@@ -200,7 +201,7 @@ std::string CQVUCalendar::EventsArray(std::vector<CQVUCalendarEvent>& events,
     std::string out;
     for (CQVUCalendarEvent& event : events) {
         // An event gone since it was selected is left out.
-        if (!m_services.PeopleList->Events->LoadEvent(event.RecNo))
+        if (!m_services.PeopleList->Context.Events->LoadEvent(event.RecNo))
             continue;
         Fill(event, date);
         if (!out.empty())
@@ -215,17 +216,17 @@ std::string CQVUCalendar::EventsArray(std::vector<CQVUCalendarEvent>& events,
 // The people and the note of the event loader's current event.
 void CQVUCalendar::Fill(CQVUCalendarEvent& event, const CTMGDate& date) {
     const PeopleListServices& s = *m_services.PeopleList;
-    const CTMGEventLoader& loader = *s.Events;
+    const CTMGEventLoader& loader = *s.Context.Events;
     const CStrings strings;
     const int32_t type = loader.EType;
     const int32_t eventRecNo = loader.GRecNo;
     std::string people;
     for (int32_t person : {loader.Per1, loader.Per2})
-        if (person > 0 && s.Persons->LoadPerson(person))
+        if (person > 0 && s.Context.Persons->LoadPerson(person))
             strings.AppendWithSeparator(people, PersonEntry(person, eventRecNo), ",");
     event.PRef = "[" + people + "]";
 
-    event.Note = event.ShowLabel ? s.TagTypes->GetPastTense(type) : std::string();
+    event.Note = event.ShowLabel ? s.Context.TagTypes->GetPastTense(type) : std::string();
     std::string when;
     if (CTMGDate::IsExactDate(event.EDate)) {
         if (const int year = CTMGDate::GetYear(event.EDate); year > 0)
@@ -242,14 +243,14 @@ void CQVUCalendar::Fill(CQVUCalendarEvent& event, const CTMGDate& date) {
 std::string CQVUCalendar::PersonEntry(int32_t person, int32_t eventRecNo) {
     const PeopleListServices& s = *m_services.PeopleList;
     const IdLookupPeople* pages = m_services.LookupPeople.get();
-    const int32_t refId = pages && pages->RefID ? pages->RefID(person) : s.Persons->Ref_ID;
+    const int32_t refId = pages && pages->RefID ? pages->RefID(person) : s.Context.Persons->Ref_ID;
     std::string parameters =
         pages && pages->PageParameters ? pages->PageParameters(person) : std::string();
     parameters = parameters.empty() ? ",," : parameters + "," + std::to_string(refId);
 
     std::string name;
-    if (s.Names->LoadNameForEvent(person, eventRecNo))
-        name = s.Names->FormatName(0);
+    if (s.Context.Names->LoadNameForEvent(person, eventRecNo))
+        name = s.Context.Names->FormatName(0);
     if (m_services.FormatMemo)
         name = m_services.FormatMemo(name);
     return "[" + parameters + "," + Quoted(CStrings(), name) + "]";

@@ -127,7 +127,7 @@ void CQVUCustomIndex::Warn(XmlNode item, const std::string& text) const {
 
 std::string CQVUCustomIndex::GetCustomFlag(XmlNode item) {
     CQVCustomIndexes& indexes = *m_services.CustomIndexes;
-    const CQVCustomIndexes::Services& s = indexes.Objects();
+    const PageWriterContext& s = indexes.Context();
     if (!s.DB || !s.Persons || !s.Names || !s.Filter)
         return {};
     CTMGDB& db = *s.DB;
@@ -198,7 +198,7 @@ std::string CQVUCustomIndex::GetThresholdDate(XmlNode item, year_month_day today
 
 std::string CQVUCustomIndex::GetLastEdited(XmlNode item) {
     CQVCustomIndexes& indexes = *m_services.CustomIndexes;
-    const CQVCustomIndexes::Services& s = indexes.Objects();
+    const PageWriterContext& s = indexes.Context();
     if (!s.DB || !s.Names || !s.Filter || !s.NameIndex)
         return {};
     CTMGDB& db = *s.DB;
@@ -234,7 +234,7 @@ std::string CQVUCustomIndex::GetLastEdited(XmlNode item) {
 
 std::string CQVUCustomIndex::GetEventsByDate(XmlNode item) {
     CQVCustomIndexes& indexes = *m_services.CustomIndexes;
-    const CQVCustomIndexes::Services& s = indexes.Objects();
+    const PageWriterContext& s = indexes.Context();
     if (!s.DB || !s.Events || !s.Names || !s.Filter || !s.TagTypes || !s.EventList)
         return {};
     CTMGDB& db = *s.DB;
@@ -272,9 +272,9 @@ std::string CQVUCustomIndex::GetEventsByDate(XmlNode item) {
             return;
         const std::string name = CStrings().HTMLText(s.Names->FormatName(0));
         out.Append("<div>Date=");
-        out.Append(s.Dates ? s.Dates->FormatTemplate(events.EDate) : events.EDate);
+        out.Append(s.PersonDates ? s.PersonDates->FormatTemplate(events.EDate) : events.EDate);
         out.Append(", Type=" + CStrings().HTMLText(s.TagTypes->GetDisplayLabel(type)));
-        out.Append(", P1=" + (s.PersonLink ? s.PersonLink(per1, name) : name));
+        out.Append(", P1=" + indexes.PersonLink(per1, name));
         out.Append("</div>");
     });
     return out.Text();

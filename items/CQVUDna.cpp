@@ -95,8 +95,8 @@ std::string CQVUDna::WriteTable() {
     m_itemTable.reset();
     m_loader = std::make_unique<CTMGDNALoader>();
     const PeopleListServices* people = m_services.PeopleList.get();
-    if (people && people->DB)
-        m_loader->OpenTable(*people->DB);
+    if (people && people->Context.DB)
+        m_loader->OpenTable(*people->Context.DB);
     m_tests = std::make_unique<CDNATests>();
     m_tests->Load(m_dnaFolder / "dna-tests.xml");
 
@@ -307,11 +307,11 @@ std::unique_ptr<CQVMarkerValues> CQVUDna::LoadMarkerValues(XmlNode element) {
 // does not cost the page its table.
 void CQVUDna::AddMember(XmlNode node, CQVMarkerValues& table) {
     const PeopleListServices* people = m_services.PeopleList.get();
-    if (!people || !people->Persons || !m_loader->IsOpen())
+    if (!people || !people->Context.Persons || !m_loader->IsOpen())
         return;
     const std::string text = node.Text();
     const std::optional<int32_t> id = WholeNumber(text);
-    if (!id || !people->Persons->LoadPersonByID(*id)) {
+    if (!id || !people->Context.Persons->LoadPersonByID(*id)) {
         if (m_itemTable)
             return; // reported once, while the whole item's table was loaded
         const std::string message =
@@ -321,7 +321,7 @@ void CQVUDna::AddMember(XmlNode node, CQVMarkerValues& table) {
             m_services.ReportError(1, message);
         return;
     }
-    const int32_t personNo = people->Persons->Per_No;
+    const int32_t personNo = people->Context.Persons->Per_No;
     const bool descendant = XML_Utilities::XML_GetAttribute(node, "desc", "") == "1";
     const CSetString tests = m_loader->GetTestNames(*m_tests, personNo);
     if (tests.Count() == 0)
@@ -362,7 +362,7 @@ std::string CQVUDna::NameCell(const CQVMarkerValues& table, int32_t row) {
         return CStrings().HTMLText(table.KitNumber(row));
     const PeopleListServices* people = m_services.PeopleList.get();
     const int32_t personNo = table.PersonID(row);
-    if (!people || !people->Persons || !people->Persons->LoadPerson(personNo))
+    if (!people || !people->Context.Persons || !people->Context.Persons->LoadPerson(personNo))
         return "";
     const std::string caption = MemberName(personNo, table.NameRec(row));
     return people->PersonPageLink ? people->PersonPageLink(personNo, caption) : caption;
@@ -371,7 +371,7 @@ std::string CQVUDna::NameCell(const CQVMarkerValues& table, int32_t row) {
 // The name record chosen for the result, else the primary name, in the item's name form, as
 // page text.
 std::string CQVUDna::MemberName(int32_t personNo, int32_t nameRec) {
-    CTMGNameLoader* names = m_services.PeopleList->Names.get();
+    CTMGNameLoader* names = m_services.PeopleList->Context.Names;
     if (!names)
         return "";
     const bool loaded =

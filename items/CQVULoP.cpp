@@ -27,20 +27,20 @@ namespace {
 class ListSettings {
 public:
     ListSettings(const PeopleListServices& s, const CQVDFile& site)
-        : m_s(s), m_site(site), m_middleInitials(s.Names->MiddleInitialsOnly),
-          m_flagField(s.Persons->CustomFlagField()) {}
+        : m_s(s), m_site(site), m_middleInitials(s.Context.Names->MiddleInitialsOnly),
+          m_flagField(s.Context.Persons->CustomFlagField()) {}
     // Sets the list's own; what was set before a failure here is put back as well.
     void Apply(XmlNode item) {
         const std::string option = XML_Utilities::XML_GetText(item, "name-option", "");
-        m_s.Names->MiddleInitialsOnly = CStrings().LowerCase(option) != "full name";
+        m_s.Context.Names->MiddleInitialsOnly = CStrings().LowerCase(option) != "full name";
         if (m_s.SetNameLinkRule)
             m_s.SetNameLinkRule(1);
         if (m_s.PreparePersonDate)
             m_s.PreparePersonDate(XML_Utilities::XML_GetText(item, "date-format", ""));
     }
     ~ListSettings() {
-        m_s.Names->MiddleInitialsOnly = m_middleInitials;
-        m_s.Persons->SetCustomFlagField(m_flagField);
+        m_s.Context.Names->MiddleInitialsOnly = m_middleInitials;
+        m_s.Context.Persons->SetCustomFlagField(m_flagField);
         try {
             if (m_s.SetNameLinkRule)
                 m_s.SetNameLinkRule(-1);
@@ -75,8 +75,8 @@ CQVULoP::~CQVULoP() = default;
 
 std::string CQVULoP::GetSubPageContent(XmlNode item, CScriptPage&, const std::string&) {
     // Outside a build there are no people to list.
-    if (!m_people || !m_people->Persons || !m_people->Names || !m_people->People ||
-        !m_services.Site)
+    if (!m_people || !m_people->Context.Persons || !m_people->Context.Names ||
+        !m_people->Context.Filter || !m_services.Site)
         return {};
     try {
         ListSettings settings(*m_people, *m_services.Site);
@@ -133,16 +133,16 @@ void CQVULoP::AddColumn(std::unique_ptr<IListOfPeopleItem> column) {
 }
 
 void CQVULoP::SelectPeople(XmlNode item) {
-    const CQVPeopleFilter& filter = *m_people->People;
-    CTMGPersonLoader& persons = *m_people->Persons;
+    const CQVPeopleFilter& filter = *m_people->Context.Filter;
+    CTMGPersonLoader& persons = *m_people->Context.Persons;
     m_selected.clear();
     m_order.clear();
     m_selected.reserve(static_cast<size_t>(std::max(filter.HighValue, 0)) + 1);
     m_order.reserve(m_selected.capacity());
 
     std::optional<CQVFlagFilterFromXML> flag;
-    if (m_people->DB) {
-        flag.emplace(*m_people->DB);
+    if (m_people->Context.DB) {
+        flag.emplace(*m_people->Context.DB);
         if (flag->GetFlagFilter(item, persons))
             persons.SetCustomFlagField(flag->FlagField());
         else
@@ -162,8 +162,8 @@ void CQVULoP::SelectPeople(XmlNode item) {
 }
 
 void CQVULoP::SortByName() {
-    CTMGPersonLoader& persons = *m_people->Persons;
-    CTMGNameLoader& names = *m_people->Names;
+    CTMGPersonLoader& persons = *m_people->Context.Persons;
+    CTMGNameLoader& names = *m_people->Context.Names;
     std::vector<std::u16string> keys(m_selected.size());
     for (size_t i = 0; i < m_selected.size(); ++i) {
         const int32_t person = m_selected[i];
@@ -183,7 +183,7 @@ void CQVULoP::SortByName() {
 }
 
 void CQVULoP::WriteTable(std::string& out, const std::string& classes) {
-    CTMGPersonLoader& persons = *m_people->Persons;
+    CTMGPersonLoader& persons = *m_people->Context.Persons;
     out += "<table class=\"" + classes + "\"><thead><tr>" + m_heading + "</tr></thead><tbody>";
     for (const int32_t position : m_order) {
         if (!persons.LoadPerson(m_selected[static_cast<size_t>(position)]))

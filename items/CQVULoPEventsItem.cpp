@@ -70,8 +70,8 @@ std::string CQVULoPEventsItem::Cell(size_t index, const std::string& text) const
 
 void CQVULoPEventsItem::Init(XmlNode userItem, int32_t firstColumn) {
     m_firstColumn = firstColumn;
-    if (m_s.TagTypes)
-        m_types = Utility::GetEventTypeFilter(userItem, *m_s.TagTypes);
+    if (m_s.Context.TagTypes)
+        m_types = Utility::GetEventTypeFilter(userItem, *m_s.Context.TagTypes);
 
     const std::string primary = XML_Utilities::XML_GetText(userItem, "primary", "Both");
     const std::string witnessed = XML_Utilities::XML_GetText(userItem, "witnessed", "Both");
@@ -99,8 +99,8 @@ void CQVULoPEventsItem::Init(XmlNode userItem, int32_t firstColumn) {
     m_emptyCells.clear();
     for (size_t i = 0; i < m_cellCount; ++i) {
         heading.Sentence = m_headings[i];
-        const std::string text = m_s.FormatSentence && m_s.Persons
-                                     ? m_s.FormatSentence(heading, *m_s.Persons)
+        const std::string text = m_s.FormatSentence && m_s.Context.Persons
+                                     ? m_s.FormatSentence(heading, *m_s.Context.Persons)
                                      : std::string();
         m_heading += "<th class=\"lop-c" + std::to_string(firstColumn + static_cast<int32_t>(i)) +
                      "\">" + text + "</th>";
@@ -121,9 +121,10 @@ bool CQVULoPEventsItem::SetPerson(CTMGPersonLoader& persons) {
 }
 
 bool CQVULoPEventsItem::Accepts(int32_t person) const {
-    const CTMGEventLoader& events = *m_s.Events;
-    if (m_types.Count() > 0 ? !m_types.Contains(events.EType)
-                            : m_s.TagTypes && m_s.TagTypes->IsExcluded(events.EType))
+    const CTMGEventLoader& events = *m_s.Context.Events;
+    if (m_types.Count() > 0
+            ? !m_types.Contains(events.EType)
+            : m_s.Context.TagTypes && m_s.Context.TagTypes->IsExcluded(events.EType))
         return false;
     if (m_s.IncludeEvent && !m_s.IncludeEvent(person))
         return false;
@@ -136,9 +137,9 @@ bool CQVULoPEventsItem::Accepts(int32_t person) const {
 }
 
 void CQVULoPEventsItem::CollectEvents(CTMGPersonLoader& persons) {
-    if (!m_s.Events)
+    if (!m_s.Context.Events)
         return;
-    CTMGEventLoader& events = *m_s.Events;
+    CTMGEventLoader& events = *m_s.Context.Events;
     events.SeekWitnesses("EvByPer", persons.Per_No);
     while (events.NextWitness())
         if (Accepts(persons.Per_No))
@@ -154,8 +155,9 @@ void CQVULoPEventsItem::AddEvent(CTMGPersonLoader& persons) {
     if (slot == m_tags.size())
         m_tags.push_back(std::make_unique<CTMGTag>());
     CTMGTag& tag = *m_tags[slot];
-    if (m_s.TagTypes)
-        tag.FieldsFromEventXML(*m_s.Events, *m_s.TagTypes, m_s.PrincipalWord, m_s.WitnessWord);
+    if (m_s.Context.TagTypes)
+        tag.FieldsFromEventXML(*m_s.Context.Events, *m_s.Context.TagTypes, m_s.PrincipalWord,
+                               m_s.WitnessWord);
     tag.Sentence = m_s.SentenceForEvent ? m_s.SentenceForEvent(persons) : std::string();
     m_order.push_back(m_count);
     ++m_count;

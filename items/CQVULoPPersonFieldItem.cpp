@@ -75,9 +75,10 @@ std::string CQVULoPPersonFieldItem::DataCells(int32_t currentRow, int32_t rowCou
 
 bool CQVULoPPersonFieldItem::MayShowName(int32_t person, int32_t context) const {
     // Person 0 (no parent) has no name; the filter answers for the numbers of its table.
-    if (person <= 0 || !m_s.People || person > m_s.People->HighValue)
+    if (person <= 0 || !m_s.Context.Filter || person > m_s.Context.Filter->HighValue)
         return false;
-    return m_s.People->ShowName(person, context) && m_s.Names->LoadPrimaryName(person);
+    return m_s.Context.Filter->ShowName(person, context) &&
+           m_s.Context.Names->LoadPrimaryName(person);
 }
 
 std::string CQVULoPPersonFieldItem::Link(int32_t person, const std::string& caption) const {
@@ -87,11 +88,11 @@ std::string CQVULoPPersonFieldItem::Link(int32_t person, const std::string& capt
 std::string CQVULoPPersonFieldItem::NameLink(int32_t person, int32_t context) {
     if (!MayShowName(person, context))
         return {};
-    return Link(person, CStrings().HTMLText(m_s.Names->FormatName(m_subStyle)));
+    return Link(person, CStrings().HTMLText(m_s.Context.Names->FormatName(m_subStyle)));
 }
 
 std::string CQVULoPPersonFieldItem::NamePartLink(int32_t person, int32_t context, int part) {
     if (!MayShowName(person, context))
         return {};
-    return Link(person, CStrings().HTMLText(m_s.Names->PartValue(part)));
+    return Link(person, CStrings().HTMLText(m_s.Context.Names->PartValue(part)));
 }

@@ -149,10 +149,10 @@ void CQVUMap::AddMapScript(XmlNode item, CScriptPage& page, IMapService& service
 void CQVUMap::AddEventMarkers(XmlNode item, CStringBuilder& sb) {
     const PeopleListServices* people = m_services.PeopleList.get();
     const CQVUMapServices* maps = m_services.Maps.get();
-    if (!people || !maps || !maps->Places || !people->Events || !people->TagTypes ||
-        !people->Persons || !people->Names)
+    if (!people || !maps || !people->Context.Places || !people->Context.Events ||
+        !people->Context.TagTypes || !people->Context.Persons || !people->Context.Names)
         return; // outside a build: the frame alone
-    PlaceFormatScope format(*maps->Places, XmlDoc::ChildText(item, "place-format"));
+    PlaceFormatScope format(*people->Context.Places, XmlDoc::ChildText(item, "place-format"));
     for (XmlNode entry : XmlDoc::Children(XmlDoc::FirstChild(item, "subitems"), "map-item"))
         if (CQVUMapEvents::IsEventsEntry(entry))
             AddEventsEntry(item, CQVUMapEvents(entry), sb);
@@ -167,15 +167,15 @@ std::optional<CQVFlagFilterFromXML> FlagFilter(XmlNode item, const CQVUMapEvents
     std::optional<CQVFlagFilterFromXML> flag;
     if (entry.FlagLabel.empty())
         return flag;
-    if (!people.DB ||
-        FlagLabels::Flag_ConvertLabelToField(*people.DB, entry.FlagLabel, false).empty())
+    if (!people.Context.DB ||
+        FlagLabels::Flag_ConvertLabelToField(*people.Context.DB, entry.FlagLabel, false).empty())
         throw QVError(-1,
                       "Flag Label '" + entry.FlagLabel + "' not found for Map '" +
                           XmlDoc::ChildText(item, "title") + "' and Events entry '" + entry.Title +
                           "'",
                       "CQVUMap.GetFlagFilter");
-    flag.emplace(*people.DB);
-    if (!flag->GetFlagFilter(entry.Entry(), *people.Persons))
+    flag.emplace(*people.Context.DB);
+    if (!flag->GetFlagFilter(entry.Entry(), *people.Context.Persons))
         flag.reset();
     return flag;
 }
@@ -184,11 +184,10 @@ std::optional<CQVFlagFilterFromXML> FlagFilter(XmlNode item, const CQVUMapEvents
 
 void CQVUMap::AddEventsEntry(XmlNode item, const CQVUMapEvents& entry, CStringBuilder& sb) {
     const PeopleListServices& people = *m_services.PeopleList;
-    const CQVUMapServices& maps = *m_services.Maps;
-    CTMGPlaceLoader& places = *maps.Places;
-    CTMGEventLoader& events = *people.Events;
-    CTMGPersonLoader& persons = *people.Persons;
-    const CTMGTagTypes& tagTypes = *people.TagTypes;
+    CTMGPlaceLoader& places = *people.Context.Places;
+    CTMGEventLoader& events = *people.Context.Events;
+    CTMGPersonLoader& persons = *people.Context.Persons;
+    const CTMGTagTypes& tagTypes = *people.Context.TagTypes;
     if (!entry.PlaceFilter.Empty() && m_services.LogLine)
         m_services.LogLine("... PlaceFilter=" + entry.PlaceFilter.Describe());
     const CSetLong types = Utility::GetEventTypeFilter(entry.Entry(), tagTypes);
@@ -217,9 +216,9 @@ void CQVUMap::AddEventsEntry(XmlNode item, const CQVUMapEvents& entry, CStringBu
     const auto principalLink = [&](int32_t person, int32_t eventNo) -> std::string {
         if (!persons.LoadPerson(person))
             return {};
-        if (!people.Names->LoadNameForEvent(person, eventNo))
-            people.Names->LoadPrimaryName(person);
-        const std::string name = strings.HTMLText(people.Names->FormatName(0));
+        if (!people.Context.Names->LoadNameForEvent(person, eventNo))
+            people.Context.Names->LoadPrimaryName(person);
+        const std::string name = strings.HTMLText(people.Context.Names->FormatName(0));
         return people.PersonPageLink ? people.PersonPageLink(person, name) : name;
     };
 

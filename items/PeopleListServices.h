@@ -1,32 +1,24 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-class CQVPeopleFilter;
-class CTMGDB;
 class CTMGDate;
-class CTMGEventLoader;
-class CTMGNameLoader;
 class CTMGPersonLoader;
 class CTMGTag;
-class CTMGTagTypes;
 
-// What a list of people takes from the build: the build's shared loaders, people filter and
-// person date formatter, which the list moves from person to person and whose settings it
-// changes for the length of one list, and the writers of links, sentences and sort keys. A
-// member that is not given leaves its part out (a link is then its caption alone).
+// What a list of people takes from the build: the build's page context, whose project,
+// loaders (moved from person to person, their settings changed for the length of one list)
+// and people filter it reads; the person date formatter; and the writers of links, sentences
+// and sort keys. A member that is not given leaves its part out (a link is then its caption
+// alone).
 struct PeopleListServices {
-    std::shared_ptr<CTMGDB> DB;
-    std::shared_ptr<CTMGPersonLoader> Persons;
-    std::shared_ptr<CTMGNameLoader> Names;
-    std::shared_ptr<CTMGEventLoader> Events;
-    // The tag types with their sentences and the site's exclusions.
-    std::shared_ptr<CTMGTagTypes> TagTypes;
-    std::shared_ptr<CQVPeopleFilter> People;
+    PageWriterContext Context;
     // The program-wide person date formatter, which sentences and person fields write with.
     std::shared_ptr<CTMGDate> PersonDate;
     // The site's words for TMG's principal and witness roles.

@@ -13,6 +13,7 @@
 #include "pages/CQVEventList.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVNameLifespan.h"
+#include "pages/CQVPersonPageLinks.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
 #include "pages/IExhibitEntries.h"
@@ -130,9 +131,13 @@ std::optional<CalendarDate> PrefixDate(const std::string& key) {
 
 } // namespace
 
-CQVCustomIndexes::CQVCustomIndexes(IBuildContext& build, Services services)
-    : m_build(build), m_s(std::move(services)) {
+CQVCustomIndexes::CQVCustomIndexes(IBuildContext& build, PageWriterContext page, Services services)
+    : m_build(build), m_page(std::move(page)), m_s(std::move(services)) {
     m_iconTag = Preferences::ImgTag("picidx.gif", "class=\"icon\"", m_build.Settings().Links());
+}
+
+std::string CQVCustomIndexes::PersonLink(int32_t person, const std::string& caption) const {
+    return m_page.PersonLinks ? m_page.PersonLinks->PersonPage_Link(person, caption) : caption;
 }
 
 std::string CQVCustomIndexes::ItemName(XmlNode item) {
@@ -146,8 +151,8 @@ std::string CQVCustomIndexes::ItemName(XmlNode item) {
 void CQVCustomIndexes::CustomIndexes_Make(const NewItemFunction& newItem) {
     SwitchScope indexMode(m_s.IndexPageMode);
     SwitchScope sentenceLinks(m_s.SentenceLinks);
-    if (m_s.NameLifespan)
-        m_s.NameLifespan->IconLocation = IndexNameIcons;
+    if (m_page.NameLifespan)
+        m_page.NameLifespan->IconLocation = IndexNameIcons;
     for (XmlNode item : m_build.Site().SelectUserItems("Custom Index", true, false, "")) {
         // Other items are placed inside the custom pages that hold them.
         if (XmlDoc::ChildText(item, "item-class", "Page Item") != "Page Item" ||
@@ -170,7 +175,7 @@ void CQVCustomIndexes::WriteIndexPage(XmlNode item, const NewItemFunction& newIt
     // Addressed as the links to it are: the page suffix unless the url has a link extension.
     const std::string fileSpec = settings.URLPrefix + CQVCustomPages::PageURL(url, settings);
     CGroupFile file(m_build.OutputFolder());
-    file.CopyEncodingOrUTF8(m_s.Encoding);
+    file.CopyEncodingOrUTF8(m_page.Encoding);
     try {
         // A name that would leave the output folder is refused before any work is done.
         fs::create_directories(file.ConfinedPath(fileSpec).parent_path());
@@ -181,8 +186,8 @@ void CQVCustomIndexes::WriteIndexPage(XmlNode item, const NewItemFunction& newIt
     m_build.Status_Show("Making custom index " + title, true);
     if (m_s.ResetSentenceVariables)
         m_s.ResetSentenceVariables();
-    CitationContext citations(m_s.Citations);
-    CScriptPage& page = *m_s.Page;
+    CitationContext citations(m_page.Citations);
+    CScriptPage& page = *m_page.Page;
     page.Reset();
     page.SetPageSetNumber(PersonIndexesSet);
     page.SetPageSet(CQVScriptHost::PageSets_GetName(PersonIndexesSet));
@@ -209,28 +214,28 @@ void CQVCustomIndexes::WriteIndexPage(XmlNode item, const NewItemFunction& newIt
         content;
     // The layout's scripts run before the data goes in: names from the project are never run
     // as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, PersonIndexesSet, m_s.Page);
+    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, PersonIndexesSet, m_page.Page);
     file.FileOut(fileSpec, layout.Around(data));
     m_build.CountPages(IBuildContext::CustomIndexPages);
 }
 
 void CQVCustomIndexes::Indexes_AddNames(CTMGSiteIndex& index, CTMGPersonLoader& persons) {
-    if (!m_s.Names || !m_s.NameIndex)
+    if (!m_page.Names || !m_page.NameIndex)
         return;
-    CTMGNameLoader& names = *m_s.Names;
+    CTMGNameLoader& names = *m_page.Names;
     const int32_t person = persons.Per_No;
     const std::string birth(Utf8::Substr(persons.PBirth, 0, 14));
     names.SeekPerson(person);
     while (names.NextForPerson()) {
         if (!names.Primary) {
-            if (index.PrimaryOnly || (m_s.Filter && m_s.Filter->IsLimited(person)) ||
+            if (index.PrimaryOnly || (m_page.Filter && m_page.Filter->IsLimited(person)) ||
                 m_build.Settings().PrimaryTagsOnly ||
-                (m_s.UserTagTypes && m_s.UserTagTypes->IsExcluded(names.ALType)))
+                (m_page.UserTagTypes && m_page.UserTagTypes->IsExcluded(names.ALType)))
                 continue;
             if (m_s.NameSentence && CStrings::Trim(m_s.NameSentence(persons)).starts_with("--"))
                 continue;
         }
-        m_s.NameIndex->NameIndex_AddName(index, person, names, "", birth);
+        m_page.NameIndex->NameIndex_AddName(index, person, names, "", birth);
     }
 }
 
@@ -246,11 +251,12 @@ std::string CQVCustomIndexes::Indexes_GetKeyForDate(const std::string& lastEdite
 
 std::string CQVCustomIndexes::EntryMarkup(const std::string& text, int32_t person, bool icon) {
     std::string markup = "<div>";
-    if (icon && m_s.Filter && m_s.Exhibits && m_s.Filter->ShowName(person, ImageContext) &&
-        m_s.Exhibits->FindPrimaryImage(person))
+    if (icon && m_page.Filter && m_page.Exhibits && m_page.Filter->ShowName(person, ImageContext) &&
+        m_page.Exhibits->FindPrimaryImage(person))
         markup += m_iconTag + " ";
     int32_t context = 0;
-    markup += m_s.NameLifespan ? m_s.NameLifespan->GetNameHtml(text, "", person, context) : text;
+    markup +=
+        m_page.NameLifespan ? m_page.NameLifespan->GetNameHtml(text, "", person, context) : text;
     return markup + "</div>";
 }
 
@@ -264,7 +270,7 @@ std::string CQVCustomIndexes::Indexes_ShowEntries(CTMGSiteIndex& index, int32_t 
     const int32_t repeat = m_build.Settings().NameIndexSurnameRepeat;
     auto format = [this](const std::string& text) {
         const std::string html = CStrings().HTMLText(text);
-        return m_s.Formatter ? m_s.Formatter->FormatText(html) : html;
+        return m_page.Formatter ? m_page.Formatter->FormatText(html) : html;
     };
 
     CStringBuilder out;
@@ -279,8 +285,8 @@ std::string CQVCustomIndexes::Indexes_ShowEntries(CTMGSiteIndex& index, int32_t 
     bool found = false;
     index.MoveFirst(found);
     for (index.MoveNext(found); found && !stop; index.MoveNext(found)) {
-        if (m_s.Persons)
-            m_s.Persons->LoadPerson(index.PersonID);
+        if (m_page.Persons)
+            m_page.Persons->LoadPerson(index.PersonID);
         std::string name = index.GetName();
         if (name.empty())
             continue;
@@ -315,8 +321,9 @@ std::string CQVCustomIndexes::Indexes_ShowEntries(CTMGSiteIndex& index, int32_t 
             const std::optional<CalendarDate> date = PrefixDate(index.SortKey1);
             if (written == 0 || date != lastDate) {
                 std::string dateText;
-                if (date && m_s.Dates)
-                    dateText = m_s.Dates->FormatTemplate(CTMGDate::TMGValue("3", *date, *date));
+                if (date && m_page.PersonDates)
+                    dateText =
+                        m_page.PersonDates->FormatTemplate(CTMGDate::TMGValue("3", *date, *date));
                 out.Append(std::string(written > 0 ? "</dd>" : "") + "\r\n<dt>" + dateText +
                            "</dt><dd>");
                 lastDate = date;
@@ -357,20 +364,20 @@ std::string CQVCustomIndexes::Indexes_MakeCustomPerson(XmlNode item) {
     } catch (const std::exception&) {
         subjectID = 0;
     }
-    CTMGPersonLoader* subject = m_s.Subject ? m_s.Subject : m_s.Persons;
+    CTMGPersonLoader* subject = m_page.EntryPerson ? m_page.EntryPerson : m_page.Persons;
     if (!subject || !subject->LoadPersonByID(subjectID)) {
         m_build.SubComponent_Error(2, "Indexes_MakeCustomPerson: Person " +
                                           std::to_string(subjectID) + " not found");
         return {};
     }
-    IncludedForScope included(m_s.Filter, subject->Per_No);
+    IncludedForScope included(m_page.Filter, subject->Per_No);
     return "<div class=\"st\">\r\n" + EventLines(item, *subject) + "</div>\r\n";
 }
 
 std::string CQVCustomIndexes::EventLines(XmlNode item, CTMGPersonLoader& subject) {
-    if (!m_s.EventList)
+    if (!m_page.EventList)
         return {};
-    CQVEventList& events = *m_s.EventList;
+    CQVEventList& events = *m_page.EventList;
     events.Events_Clear();
     events.Events_LoadForPerson(subject, CQVEventList::AllEvents, subject.Per_No, 0);
     if (events.Count() == 0) {
@@ -380,17 +387,18 @@ std::string CQVCustomIndexes::EventLines(XmlNode item, CTMGPersonLoader& subject
         return {};
     }
     events.Events_Sort();
-    const bool exhibits = m_s.ExhibitEntries && XmlDoc::ChildText(item, "exhibits", "0") == "1";
+    const bool exhibits = m_page.ExhibitEntries && XmlDoc::ChildText(item, "exhibits", "0") == "1";
     CStringBuilder out;
     out.ChunkSize(ChunkSize);
     for (int32_t slot : events.Order()) {
         const CTMGTag& event = events.Tag(slot);
         std::string sentence = m_s.EventSentence ? m_s.EventSentence(event, subject)
-                               : m_s.Formatter   ? m_s.Formatter->FormatTag(event, &subject, false)
-                                                 : std::string();
+                               : m_page.Formatter
+                                   ? m_page.Formatter->FormatTag(event, &subject, false)
+                                   : std::string();
         std::erase(sentence, '\x02');
         if (exhibits && event.RecNo > 0)
-            sentence += " " + m_s.ExhibitEntries->Exhibits_GetForEntry(
+            sentence += " " + m_page.ExhibitEntries->Exhibits_GetForEntry(
                                   IExhibitEntries::OwnerEvent, event.RecNo, event.Witness, false);
         out.Append(sentence);
         out.Append("\r\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
 #include "platform/xml/XmlNode.h"
 
 #include <cstdint>
@@ -7,24 +8,9 @@
 #include <memory>
 #include <string>
 
-class CGroupFile;
-class CQVCitationStack;
-class CQVEventList;
-class CQVNameIndex;
-class CQVNameLifespan;
-class CQVPeopleFilter;
-class CScriptPage;
-class CTMGDate;
-class CTMGDB;
-class CTMGEventLoader;
-class CTMGExtExhibitLoader;
-class IExhibitEntries;
-class CTMGNameLoader;
 class CTMGPersonLoader;
-class CTMGSentenceFormat;
 class CTMGSiteIndex;
 class CTMGTag;
-class CTMGTagTypes;
 class IBuildContext;
 class IUserItem;
 
@@ -33,36 +19,13 @@ class IUserItem;
 // person's events. The item class chooses the people; this class writes them.
 class CQVCustomIndexes {
 public:
+    // What the indexes take besides the build's page context (its page object, encoding,
+    // footnotes, project, loaders, people filter, name index, sentence formatter, names with
+    // lifespans, event list, exhibits, person dates and person links).
     struct Services {
-        std::shared_ptr<CScriptPage> Page;
-        // The writer whose encoding the pages take (UTF-8 when none).
-        const CGroupFile* Encoding = nullptr;
-        CQVCitationStack* Citations = nullptr;
-        CTMGDB* DB = nullptr;
-        // The build's shared loaders: the index rows are loaded through them.
-        CTMGPersonLoader* Persons = nullptr;
-        CTMGNameLoader* Names = nullptr;
-        CTMGEventLoader* Events = nullptr;
-        // The person whose events an entry lists (the loader of the person being written).
-        CTMGPersonLoader* Subject = nullptr;
-        const CTMGTagTypes* TagTypes = nullptr;     // display labels
-        const CTMGTagTypes* UserTagTypes = nullptr; // the site's excluded tag types
-        CQVPeopleFilter* Filter = nullptr;
-        const CQVNameIndex* NameIndex = nullptr;
-        CTMGSentenceFormat* Formatter = nullptr;
-        CQVNameLifespan* NameLifespan = nullptr;
-        CTMGExtExhibitLoader* Exhibits = nullptr;
-        // The exhibits of events for the "exhibits" option of a person's entry; none: no
-        // exhibits.
-        IExhibitEntries* ExhibitEntries = nullptr;
-        CQVEventList* EventList = nullptr;
-        // The site's person date format.
-        const CTMGDate* Dates = nullptr;
         // The template of the name loader's current name for the person (a name whose
         // sentence begins with "--" is not indexed); none: every name is taken.
         std::function<std::string(CTMGPersonLoader&)> NameSentence;
-        // The caption linked to the person's page (the caption alone without a page).
-        std::function<std::string(int32_t person, const std::string& caption)> PersonLink;
         // The sentence of one event of a person's entry; the formatter's when not given.
         std::function<std::string(const CTMGTag& event, CTMGPersonLoader& person)> EventSentence;
         // Names in sentences link to the people's pages while this is on.
@@ -76,10 +39,13 @@ public:
     };
     using NewItemFunction = std::function<std::unique_ptr<IUserItem>(XmlNode item)>;
 
-    CQVCustomIndexes(IBuildContext& build, Services services);
+    CQVCustomIndexes(IBuildContext& build, PageWriterContext page, Services services);
 
     IBuildContext& Build() { return m_build; }
-    const Services& Objects() const { return m_s; }
+    const PageWriterContext& Context() const { return m_page; }
+
+    // The caption linked to the person's page; the caption alone without a page.
+    std::string PersonLink(int32_t person, const std::string& caption) const;
 
     // "Custom indexes": one page per enabled "Custom Index" item whose "item-class" is
     // "Page Item", in the person indexes' page set; newItem gives the object of an item.
@@ -109,6 +75,7 @@ private:
     std::string EventLines(XmlNode item, CTMGPersonLoader& subject);
 
     IBuildContext& m_build;
+    PageWriterContext m_page;
     Services m_s;
     std::string m_iconTag;
 };

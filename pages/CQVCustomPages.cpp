@@ -65,8 +65,8 @@ void CopySupportFolder(IBuildContext& build, const std::string& from, const std:
 
 } // namespace
 
-CQVCustomPages::CQVCustomPages(IBuildContext& build, Services services)
-    : m_build(build), m_services(std::move(services)) {}
+CQVCustomPages::CQVCustomPages(IBuildContext& build, PageWriterContext page, Services services)
+    : m_build(build), m_page(std::move(page)), m_services(std::move(services)) {}
 
 void CQVCustomPages::CustomPages_Make() {
     for (XmlNode subPage : m_build.Site().SelectUserItems("SubPage", true, false, "")) {
@@ -126,14 +126,14 @@ std::string CQVCustomPages::Page_RunScriptText(const std::string& text) {
     if (text.empty())
         return {};
     CQVScriptHost& host = m_build.PageScriptHost();
-    host.Script_RunPage(m_services.Page, text);
+    host.Script_RunPage(m_page.Page, text);
     std::string expanded = host.ScriptOutput();
     host.ClearScriptOutput();
     return expanded;
 }
 
 void CQVCustomPages::Write(XmlNode subPage) {
-    CScriptPage& page = *m_services.Page;
+    CScriptPage& page = *m_page.Page;
     const BuildSettings& settings = m_build.Settings();
     const std::string url = XmlDoc::ChildText(subPage, "url");
     std::string title = XmlDoc::ChildText(subPage, "title");
@@ -158,7 +158,7 @@ void CQVCustomPages::Write(XmlNode subPage) {
         m_services.ResetSentenceVariables();
     if (m_services.StartChartAnchors)
         m_services.StartChartAnchors();
-    CitationContext citations(m_services.Citations);
+    CitationContext citations(m_page.Citations);
     page.Reset();
     page.InitPageItems(m_build.Site().GetValue("Styles.Button Images") != "Ignore");
     page.SetFileName(url);
@@ -183,7 +183,7 @@ void CQVCustomPages::Write(XmlNode subPage) {
 }
 
 std::string CQVCustomPages::PageText(XmlNode subPage, const std::string&) {
-    CScriptPage& page = *m_services.Page;
+    CScriptPage& page = *m_page.Page;
     std::string content;
     if (std::unique_ptr<IUserItem> item = m_services.NewItem(subPage))
         content = item->GetContent(subPage, page);
@@ -200,13 +200,13 @@ std::string CQVCustomPages::PageText(XmlNode subPage, const std::string&) {
     // The layout is run before the page data goes in, so the expanded content is not run
     // again; without a mark the data goes after the layout.
     const PageLayoutParts layout =
-        PageLayoutParts::Expand(m_build, page.PageSetNumber(), m_services.Page);
+        PageLayoutParts::Expand(m_build, page.PageSetNumber(), m_page.Page);
     return layout.Around(pageData);
 }
 
 void CQVCustomPages::WritePage(const std::string& fileSpec, const std::string& text) {
     CGroupFile file(m_build.OutputFolder());
-    file.CopyEncodingOrUTF8(m_services.Encoding);
+    file.CopyEncodingOrUTF8(m_page.Encoding);
     // A page in a sub-folder gets its folder, inside the output folder only.
     fs::create_directories(file.ConfinedPath(fileSpec).parent_path());
     file.FileOut(fileSpec, text);
@@ -216,7 +216,7 @@ void CQVCustomPages::FramesPage_Make() {
     const std::string frames = m_build.Site().GetValue("Default Layout.Frames");
     if (Ascii::Lower(frames) == "none")
         return;
-    CScriptPage& page = *m_services.Page;
+    CScriptPage& page = *m_page.Page;
     page.Reset();
     page.SetFileName("index");
     // The frameset file is named by the setting: a name with a folder part is refused, so the
@@ -231,7 +231,7 @@ void CQVCustomPages::FramesPage_Make() {
     std::string expanded;
     try {
         CQVScriptHost& host = m_build.PageScriptHost();
-        host.Script_RunPage(m_services.Page, text);
+        host.Script_RunPage(m_page.Page, text);
         expanded = host.ScriptOutput();
         host.ClearScriptOutput();
     } catch (const QVError& error) {
@@ -239,7 +239,7 @@ void CQVCustomPages::FramesPage_Make() {
         return;
     }
     CGroupFile file(m_build.OutputFolder());
-    file.CopyEncodingOrUTF8(m_services.Encoding);
+    file.CopyEncodingOrUTF8(m_page.Encoding);
     file.FileOut("index" + m_build.Settings().PageSuffix, expanded);
 }
 

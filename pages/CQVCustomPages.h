@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
 #include "platform/xml/XmlNode.h"
 
 #include <functional>
@@ -8,10 +9,7 @@
 #include <string>
 
 struct BuildSettings;
-class CGroupFile;
-class CQVCitationStack;
 class CQVStyles;
-class CScriptPage;
 class IBuildContext;
 class IUserItem;
 
@@ -24,11 +22,9 @@ class IUserItem;
 // script fails is logged with its name and left out; the build goes on.
 class CQVCustomPages {
 public:
+    // What the pages take besides the build's page context (its page object, encoding and
+    // footnotes).
     struct Services {
-        // The build's page context, and the writer whose encoding the pages take (UTF-8 when
-        // none).
-        std::shared_ptr<CScriptPage> Page;
-        const CGroupFile* Encoding = nullptr;
         // The object of an item by its "t" and "st"; may raise the factory's error.
         std::function<std::unique_ptr<IUserItem>(XmlNode item)> NewItem;
         // The page's address from the item's "url" (the window's Item_GetURL); PageURL when
@@ -37,8 +33,6 @@ public:
         // The title with "[P]" replaced by the name of the person the item names; the title
         // as written when not given.
         std::function<std::string(XmlNode item, const std::string& title)> FixSubjectReference;
-        // The stack that gives each page its own footnotes; none without sources.
-        CQVCitationStack* Citations = nullptr;
         // Forgets the sentence state of the page before, so that a name on this page is
         // written as on a fresh page; nothing to forget when not given.
         std::function<void()> ResetSentenceVariables;
@@ -46,7 +40,7 @@ public:
         std::function<void()> StartChartAnchors;
     };
 
-    CQVCustomPages(IBuildContext& build, Services services);
+    CQVCustomPages(IBuildContext& build, PageWriterContext page, Services services);
 
     // "Custom pages".
     void CustomPages_Make();
@@ -77,6 +71,7 @@ private:
     void WritePage(const std::string& fileSpec, const std::string& text);
 
     IBuildContext& m_build;
+    PageWriterContext m_page;
     Services m_services;
     std::map<std::string, std::string> m_templateTexts;
 };

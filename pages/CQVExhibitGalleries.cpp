@@ -41,8 +41,9 @@ private:
 
 } // namespace
 
-CQVExhibitGalleries::CQVExhibitGalleries(IBuildContext& build, Services services)
-    : m_build(build), m_services(std::move(services)) {}
+CQVExhibitGalleries::CQVExhibitGalleries(IBuildContext& build, PageWriterContext page,
+                                         Services services)
+    : m_build(build), m_page(std::move(page)), m_services(std::move(services)) {}
 
 int32_t CQVExhibitGalleries::PerPage(XmlNode item) {
     const int32_t perPage = CQVExhibitList::WholeNumber(item, "per-page", std::to_string(NoLimit));
@@ -77,9 +78,9 @@ void CQVExhibitGalleries::ExhibitGallery_Make(XmlNode item) {
 
 void CQVExhibitGalleries::ExhibitGallery_MakePage(XmlNode item, int32_t pageNo, int32_t perPage,
                                                   bool isLast) {
-    CitationContext citations(m_services.CitationStack);
+    CitationContext citations(m_page.Citations);
     FootnoteScope footnotes(m_services.FootnoteTable, citations.Table());
-    CScriptPage& page = *m_services.Page;
+    CScriptPage& page = *m_page.Page;
     const BuildSettings& settings = m_build.Settings();
     page.Reset();
     const CQVDFile& site = m_build.Site();
@@ -113,9 +114,9 @@ void CQVExhibitGalleries::ExhibitGallery_MakePage(XmlNode item, int32_t pageNo, 
     const std::string data = PageData(item, pageNo, perPage);
     // The layout's scripts run before the boxes go in: captions and names from the project
     // are never run as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, ListPagesSet, m_services.Page);
+    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, ListPagesSet, m_page.Page);
     CGroupFile file(m_build.OutputFolder());
-    file.CopyEncodingOrUTF8(m_services.Encoding);
+    file.CopyEncodingOrUTF8(m_page.Encoding);
     file.FileOut(page.FileSpec(), layout.Marked ? layout.Around(data) : layout.Before);
 }
 
@@ -124,6 +125,6 @@ std::string CQVExhibitGalleries::PageData(XmlNode item, int32_t pageNo, int32_t 
         XML_Utilities::XML_GetMultilineText(item, "contents", ""), m_build.Settings().TagClose);
     // The text before the gallery is the site author's own and may hold page script.
     if (contents.find("<%") != std::string::npos)
-        contents = m_build.PageScriptHost().Script_RunPageFully(m_services.Page, contents);
+        contents = m_build.PageScriptHost().Script_RunPageFully(m_page.Page, contents);
     return contents + m_services.List->GetPageHtml(pageNo, perPage);
 }

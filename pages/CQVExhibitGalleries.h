@@ -1,16 +1,14 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
 #include "platform/xml/XmlNode.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class CGroupFile;
-class CQVCitationStack;
 class CQVCitations;
 class CQVExhibitList;
-class CScriptPage;
 class IBuildContext;
 
 // The pages of the "Exhibit Gallery" items: for each enabled item, the thumbnail boxes of the
@@ -22,17 +20,15 @@ public:
     static constexpr int32_t NoLimit = 999999;
     static constexpr int32_t ListPagesSet = 7;
 
+    // What the galleries take besides the build's page context (its page object, encoding and
+    // footnotes).
     struct Services {
-        std::shared_ptr<CScriptPage> Page;
         CQVExhibitList* List = nullptr;
-        CQVCitationStack* CitationStack = nullptr;
         // The footnote table page scripts cite into.
         CQVCitations** FootnoteTable = nullptr;
-        // The page file whose encoding the pages take; UTF-8 without one.
-        const CGroupFile* Encoding = nullptr;
     };
 
-    CQVExhibitGalleries(IBuildContext& build, Services services);
+    CQVExhibitGalleries(IBuildContext& build, PageWriterContext page, Services services);
 
     // Every enabled gallery item of the site, at any depth, in document order.
     void ExhibitGalleries_Make();
@@ -46,5 +42,6 @@ private:
     std::string PageData(XmlNode item, int32_t pageNo, int32_t perPage);
 
     IBuildContext& m_build;
+    PageWriterContext m_page;
     Services m_services;
 };

@@ -4,6 +4,7 @@
 #include "foundation/CStrings.h"
 #include "foundation/ProgramInfo.h"
 #include "narrative/CQVPeopleFilter.h"
+#include "pages/CQVPersonPageLinks.h"
 #include "pages/IBuildContext.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
@@ -90,7 +91,6 @@ void CQVGendex::Gendex_Make() {
 }
 
 bool CQVGendex::RowLine(std::string& line) {
-    const Services& s = m_services;
     const PageWriterContext& p = m_page;
     if (!p.Names->LoadNameByRecNo(p.SiteIndex->RecNo))
         return false;
@@ -100,8 +100,8 @@ bool CQVGendex::RowLine(std::string& line) {
     const std::string surname = p.Names->Surname();
     p.Names->SetSurname("/" + surname + "/");
     const std::string name = CStrings().Replace(p.Names->FormatName(0), "/ ", "/");
-    line = CleanField(s.PersonHREF ? s.PersonHREF(person) : std::string()) + "|" +
-           CleanField(TMG_Utilities::StripMemoCodes(surname)) + "|" +
+    line = CleanField(p.PersonLinks ? p.PersonLinks->PersonPage_HREF(person) : std::string()) +
+           "|" + CleanField(TMG_Utilities::StripMemoCodes(surname)) + "|" +
            CleanField(TMG_Utilities::StripMemoCodes(name)) + "|";
     if (p.Filter && p.Filter->ShowName(person, CQVPeopleFilter::PrincipalBdb)) {
         line += EventFields(person, CTMGTagTypes::GroupBirth);
@@ -113,11 +113,11 @@ bool CQVGendex::RowLine(std::string& line) {
 }
 
 std::string CQVGendex::EventFields(int32_t person, int32_t group) {
-    const Services& s = m_services;
     const PageWriterContext& p = m_page;
     if (!p.Events || !p.TagTypes || !p.Events->FindEventByGroup(person, *p.TagTypes, group))
         return "||";
-    std::string fields = CleanField(s.Dates ? s.Dates->FormatDateAbbrev(p.Events->EDate) : "");
+    std::string fields =
+        CleanField(p.PersonDates ? p.PersonDates->FormatDateAbbrev(p.Events->EDate) : "");
     fields += "|";
     // Place number 0 is "no place"; a cleared loader would take it for the place it holds.
     if (p.Places && CTMGPlaceLoader::IsPlaceNumber(p.Events->PlaceNum) &&

@@ -10,7 +10,6 @@
 
 class CGroupFile;
 class CQVPeopleFilter;
-class CTMGDate;
 class CTMGEventLoader;
 class CTMGNameLoader;
 class CTMGPlaceLoader;
@@ -25,12 +24,9 @@ class CQVGendex {
 public:
     // What the file takes besides the build's page context: from that its site index, the
     // name, event and place loaders the lines are read with (the surname of the current name is
-    // changed), the tag types, the encoding and the people filter (whose birth and death may be
-    // shown; without it nobody's are).
+    // changed), the tag types, the encoding, the person date format, the person pages' links
+    // and the people filter (whose birth and death may be shown; without it nobody's are).
     struct Services {
-        const CTMGDate* Dates = nullptr;
-        // The address of a person's entry ("" for people without a page).
-        std::function<std::string(int32_t)> PersonHREF;
         // The local time the header gives; the system clock's when empty.
         std::function<std::tm()> LocalTime;
     };

@@ -64,8 +64,8 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
 
 } // namespace
 
-CQVInputFolderCopy::CQVInputFolderCopy(IBuildContext& build, Services services)
-    : m_build(build), m_services(std::move(services)) {}
+CQVInputFolderCopy::CQVInputFolderCopy(IBuildContext& build, PageWriterContext page)
+    : m_build(build), m_page(std::move(page)) {}
 
 void CQVInputFolderCopy::InputFolder_Copy() {
     std::error_code ec;
@@ -180,8 +180,8 @@ void CQVInputFolderCopy::CopyFile(const fs::path& source, const std::string& nam
 
 void CQVInputFolderCopy::InputFile_RunScripts(const fs::path& source, const std::string& target,
                                               bool siteEncoding) {
-    CitationContext citations(m_services.Citations);
-    CScriptPage& page = *m_services.Page;
+    CitationContext citations(m_page.Citations);
+    CScriptPage& page = *m_page.Page;
     page.Reset();
     page.SetPageSetNumber(UserPages);
     page.SetPageSet(CQVScriptHost::PageSets_GetName(UserPages));
@@ -192,7 +192,7 @@ void CQVInputFolderCopy::InputFile_RunScripts(const fs::path& source, const std:
         m_build.SubComponent_Error(0, "Input file " + target + " read as UTF-8.");
     try {
         // Bounded: a file whose scripts keep writing "<%" stops after a fixed number of passes.
-        text = m_build.PageScriptHost().Script_RunPageFully(m_services.Page, std::move(text));
+        text = m_build.PageScriptHost().Script_RunPageFully(m_page.Page, std::move(text));
     } catch (const QVError& error) {
         m_build.SubComponent_Error(2, "Input file " + target +
                                           " was not copied: " + error.Description());
@@ -200,7 +200,7 @@ void CQVInputFolderCopy::InputFile_RunScripts(const fs::path& source, const std:
     }
     CGroupFile file(m_build.OutputFolder());
     if (siteEncoding)
-        file.CopyEncodingOrUTF8(m_services.Encoding);
+        file.CopyEncodingOrUTF8(m_page.Encoding);
     file.FileOut(target, text);
     m_build.CountPages(IBuildContext::HtmlCssFilesCopied);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
-class CGroupFile;
-class CQVCitationStack;
-class CScriptPage;
 class IBuildContext;
 
 // The copy of the site's input folder into the output folder: the site author's own pages,
@@ -24,14 +23,9 @@ class IBuildContext;
 // with its name and left out; the copy goes on.
 class CQVInputFolderCopy {
 public:
-    struct Services {
-        std::shared_ptr<CScriptPage> Page;
-        // The writer whose encoding HTML files take (UTF-8 when none).
-        const CGroupFile* Encoding = nullptr;
-        CQVCitationStack* Citations = nullptr;
-    };
-
-    CQVInputFolderCopy(IBuildContext& build, Services services);
+    // The page object, encoding and footnotes of the build's page context run the scripts of
+    // the input HTML files.
+    CQVInputFolderCopy(IBuildContext& build, PageWriterContext page);
 
     // Copies the build's input folder into its output folder.
     void InputFolder_Copy();
@@ -55,7 +49,7 @@ private:
     bool MayWrite(const std::filesystem::path& source, const std::string& target);
 
     IBuildContext& m_build;
-    Services m_services;
+    PageWriterContext m_page;
     std::filesystem::path m_realInput;
     std::set<std::filesystem::path> m_foldersDone;
 };

@@ -47,13 +47,14 @@ CQVPlaceIndexData::MemoScope::~MemoScope() {
         m_db->Text.MemoMode = m_saved;
 }
 
-CQVPlaceIndexData::CQVPlaceIndexData(IBuildContext& build, Services services,
-                                     PlaceIndexSettings settings, Links links)
-    : m_build(build), m_s(std::move(services)), m_settings(std::move(settings)),
-      m_links(std::move(links)), m_index(std::make_unique<CTMGPlaceIndex>()),
+CQVPlaceIndexData::CQVPlaceIndexData(IBuildContext& build, PageWriterContext page,
+                                     Services services, PlaceIndexSettings settings, Links links)
+    : m_build(build), m_page(std::move(page)), m_s(std::move(services)),
+      m_settings(std::move(settings)), m_links(std::move(links)),
+      m_index(std::make_unique<CTMGPlaceIndex>()),
       m_references(std::make_unique<CTMGPlaceReference>()) {
-    if (m_s.DB)
-        m_buildMemoMode = m_s.DB->Text.MemoMode;
+    if (m_page.DB)
+        m_buildMemoMode = m_page.DB->Text.MemoMode;
 }
 
 CQVPlaceIndexData::~CQVPlaceIndexData() = default;
@@ -70,7 +71,7 @@ int32_t CQVPlaceIndexData::ReadPageSize() {
 }
 
 void CQVPlaceIndexData::Make() {
-    if (!m_s.DB || !m_s.Places)
+    if (!m_page.DB || !m_page.Places)
         throw QVError(-1, "The place index has no project to read", "CQVPlaceIndexData.Make");
     CQVDFile& site = m_build.Site();
     m_ignoreSortNames = site.GetValue("Names.Ignore SortSurname and SortGiven") == "1";
@@ -80,7 +81,7 @@ void CQVPlaceIndexData::Make() {
     m_infoLinkText = site.GetValue("Place Strings.Place Information Link");
 
     m_indexPlaces = std::make_unique<CTMGPlaceLoader>(m_s.StyleFormatter);
-    m_indexPlaces->OpenTable(*m_s.DB);
+    m_indexPlaces->OpenTable(*m_page.DB);
     m_index->SetPageSize(ReadPageSize());
     m_index->SetPageBreakMargin(
         CStrings::LeadingNumber(site.GetValue("Page Sizes.Place Index Reserve")));
@@ -120,21 +121,21 @@ std::string CQVPlaceIndexData::PlaceComment(const CTMGPlaceLoader& places) const
     comment = TMG_Utilities::CleanMemoText(comment, m_buildMemoMode);
     // Project text is page text: escaped before the printer codes become markup.
     comment = NarrativeText::EscapeText(comment);
-    return m_s.Formatter ? m_s.Formatter->FormatText(comment) : comment;
+    return m_page.Formatter ? m_page.Formatter->FormatText(comment) : comment;
 }
 
 bool CQVPlaceIndexData::PlaceHasInfo() {
     if (!PlaceComment(*m_indexPlaces).empty())
         return true;
-    return m_s.Exhibits && m_s.Exhibits->SeekOwner(PlaceOwner, m_indexPlaces->RecNo);
+    return m_page.Exhibits && m_page.Exhibits->SeekOwner(PlaceOwner, m_indexPlaces->RecNo);
 }
 
 void CQVPlaceIndexData::ReadPlaces() {
-    MemoScope memo(m_s.DB, IndexMemoMode());
+    MemoScope memo(m_page.DB, IndexMemoMode());
     for (int part = 0; part < CTMGPlaceLoader::PartCount; ++part)
         m_indexPlaces->SetPartWanted(part, m_settings.Levels[static_cast<std::size_t>(part)]);
     m_index->SelectedSubFields = m_settings.WantedParts();
-    m_index->Create(*m_s.DB, "placeindex");
+    m_index->Create(*m_page.DB, "placeindex");
     const bool infoOnly = m_settings.OnlyPlacesWithInfo();
     for (bool more = m_indexPlaces->MoveFirst() && m_indexPlaces->MoveNext(); more;
          more = m_indexPlaces->MoveNext()) {
@@ -162,16 +163,16 @@ void CQVPlaceIndexData::ReadPlaces() {
 
 void CQVPlaceIndexData::FindReferences() {
     m_build.Status_Show("Finding referenced places", true);
-    MemoScope memo(m_s.DB, m_buildMemoMode);
-    m_references->Create(*m_s.DB);
-    if (!m_s.Filter || !m_s.Persons || !m_s.Events || !m_s.Names)
+    MemoScope memo(m_page.DB, m_buildMemoMode);
+    m_references->Create(*m_page.DB);
+    if (!m_page.Filter || !m_page.EntryPerson || !m_page.EventList || !m_page.Names)
         return;
-    const std::vector<int32_t>& people = m_s.Filter->PersonNumbers();
-    const double records = m_s.Filter->Records > 0 ? m_s.Filter->Records : 1;
+    const std::vector<int32_t>& people = m_page.Filter->PersonNumbers();
+    const double records = m_page.Filter->Records > 0 ? m_page.Filter->Records : 1;
     int32_t counted = 0;
     std::unordered_set<int32_t> entries;
     for (int32_t person : people) {
-        if (m_s.Filter->PersonPage(person) <= 0)
+        if (m_page.Filter->PersonPage(person) <= 0)
             continue;
         if (++counted % ProgressEvery == 0) {
             char share[32];
@@ -179,23 +180,24 @@ void CQVPlaceIndexData::FindReferences() {
             m_build.Status_Show(std::string("Finding referenced places") + share, false);
         }
         try {
-            if (!m_s.Persons->LoadPerson(person))
+            if (!m_page.EntryPerson->LoadPerson(person))
                 continue;
-            m_s.Events->Events_Clear();
-            m_s.Events->Events_LoadForPerson(*m_s.Persons, CQVEventList::AllEvents, person, 0);
+            m_page.EventList->Events_Clear();
+            m_page.EventList->Events_LoadForPerson(*m_page.EntryPerson, CQVEventList::AllEvents,
+                                                   person, 0);
             entries.clear();
             bool nameLoaded = false, nameTried = false;
-            for (const CTMGTag& event : m_s.Events->Tags()) {
+            for (const CTMGTag& event : m_page.EventList->Tags()) {
                 if (!CTMGPlaceLoader::IsPlaceNumber(event.PlaceNum) ||
-                    !m_s.Places->LoadPlace(event.PlaceNum) || m_s.Places->FormatPlace().empty() ||
-                    !m_index->FindPlaceID(event.PlaceNum))
+                    !m_page.Places->LoadPlace(event.PlaceNum) ||
+                    m_page.Places->FormatPlace().empty() || !m_index->FindPlaceID(event.PlaceNum))
                     continue;
                 m_index->SetSelected(true);
                 if (!entries.insert(m_index->IndexID).second)
                     continue;
                 if (!nameTried) {
                     nameTried = true;
-                    nameLoaded = m_s.Names->LoadPrimaryName(person);
+                    nameLoaded = m_page.Names->LoadPrimaryName(person);
                 }
                 if (nameLoaded)
                     AddReferences(m_index->IndexID);
@@ -203,7 +205,7 @@ void CQVPlaceIndexData::FindReferences() {
         } catch (QVError& error) {
             throw QVError(error.Number(),
                           "Error passing events for place index: " + error.Description() +
-                              "\r\nID#" + std::to_string(m_s.Persons->Ref_ID),
+                              "\r\nID#" + std::to_string(m_page.EntryPerson->Ref_ID),
                           error.Source());
         }
         m_build.CheckStop();
@@ -211,13 +213,14 @@ void CQVPlaceIndexData::FindReferences() {
 }
 
 void CQVPlaceIndexData::AddReferences(int32_t indexId) {
-    CTMGNameLoader& names = *m_s.Names;
-    CTMGPersonLoader& person = *m_s.Persons;
+    CTMGNameLoader& names = *m_page.Names;
+    CTMGPersonLoader& person = *m_page.EntryPerson;
     const std::string birth(Utf8::Substr(person.PBirth, 0, 14));
     auto append = [&](int16_t subStyle) {
         const std::u16string key =
-            m_s.NameIndex ? m_s.NameIndex->GetNameSortKey(names.FormatName(subStyle), "", birth)
-                          : std::u16string();
+            m_page.NameIndex
+                ? m_page.NameIndex->GetNameSortKey(names.FormatName(subStyle), "", birth)
+                : std::u16string();
         m_references->Append(indexId, person.Per_No, person.Ref_ID, names.RecNo, key);
     };
     append(SurnameFirst);

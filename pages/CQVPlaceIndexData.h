@@ -1,22 +1,16 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
 #include "pages/PlaceIndexSettings.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class CQVEventList;
-class CQVNameIndex;
-class CQVPeopleFilter;
 class CTMGDB;
-class CTMGExtExhibitLoader;
-class CTMGNameLoader;
-class CTMGPersonLoader;
 class CTMGPlaceIndex;
 class CTMGPlaceLoader;
 class CTMGPlaceReference;
-class CTMGSentenceFormat;
 class CTMGStyleFormatter;
 class IBuildContext;
 
@@ -27,21 +21,12 @@ class IBuildContext;
 // later link into the place pages. The work tables stay in memory.
 class CQVPlaceIndexData {
 public:
+    // What the data takes besides the build's page context (its project, place, name and
+    // entry person loaders, event list, people filter, name index, sentence formatter and
+    // exhibit loader).
     struct Services {
-        CTMGDB* DB = nullptr;
-        // The build's place loader (formatting, its own part choice) and the style formatter a
-        // second loader for the index texts is made with.
-        CTMGPlaceLoader* Places = nullptr;
+        // The style formatter a second place loader for the index texts is made with.
         std::shared_ptr<CTMGStyleFormatter> StyleFormatter;
-        CTMGPersonLoader* Persons = nullptr;
-        CTMGNameLoader* Names = nullptr;
-        // Loads a person's events as his entry does.
-        CQVEventList* Events = nullptr;
-        const CQVPeopleFilter* Filter = nullptr;
-        // Keys names as the name index does; without it references get no sort key.
-        const CQVNameIndex* NameIndex = nullptr;
-        CTMGSentenceFormat* Formatter = nullptr;
-        CTMGExtExhibitLoader* Exhibits = nullptr;
     };
     struct Links {
         std::string URLPrefix;
@@ -62,8 +47,8 @@ public:
         int16_t m_saved = 0;
     };
 
-    CQVPlaceIndexData(IBuildContext& build, Services services, PlaceIndexSettings settings,
-                      Links links);
+    CQVPlaceIndexData(IBuildContext& build, PageWriterContext page, Services services,
+                      PlaceIndexSettings settings, Links links);
     ~CQVPlaceIndexData();
     CQVPlaceIndexData(const CQVPlaceIndexData&) = delete;
     CQVPlaceIndexData& operator=(const CQVPlaceIndexData&) = delete;
@@ -87,7 +72,7 @@ public:
     // The loader of the index texts (the index's own part choice and memo mode).
     CTMGPlaceLoader& IndexPlaces() { return *m_indexPlaces; }
     IBuildContext& Build() { return m_build; }
-    const Services& Objects() const { return m_s; }
+    const PageWriterContext& Context() const { return m_page; }
     // "Place Strings.Place Continuation" (with a blank after it) and the information link text.
     const std::string& Continuation() const { return m_continuation; }
     const std::string& InfoLinkText() const { return m_infoLinkText; }
@@ -105,6 +90,7 @@ private:
     int32_t ReadPageSize();
 
     IBuildContext& m_build;
+    PageWriterContext m_page;
     Services m_s;
     PlaceIndexSettings m_settings;
     Links m_links;

@@ -160,7 +160,7 @@ std::string CQVPlaceIndexPages::InfoLink(int32_t indexId, bool master) const {
 }
 
 std::string CQVPlaceIndexPages::EntryMapLinks(CQVPlaceMapLinks& links, int32_t indexId) {
-    CTMGPlaceLoader* places = m_data.Objects().Places;
+    CTMGPlaceLoader* places = m_data.Context().Places;
     if (!places)
         return {};
     std::string text;
@@ -173,14 +173,14 @@ std::string CQVPlaceIndexPages::EntryMapLinks(CQVPlaceMapLinks& links, int32_t i
 
 void CQVPlaceIndexPages::PlaceIndex_MakePages() {
     CitationContext citations(m_page.Citations);
-    CQVPlaceIndexData::MemoScope memo(m_data.Objects().DB, m_data.BuildMemoMode());
+    CQVPlaceIndexData::MemoScope memo(m_data.Context().DB, m_data.BuildMemoMode());
     IBuildContext& build = m_data.Build();
     const BuildSettings& settings = build.Settings();
     const PlaceIndexSettings& item = m_data.Settings();
     CTMGPlaceIndex& index = m_data.Index();
     CTMGPlaceReference& refs = m_data.References();
-    CTMGNameLoader* names = m_data.Objects().Names;
-    CTMGPersonLoader* persons = m_data.Objects().Persons;
+    CTMGNameLoader* names = m_data.Context().Names;
+    CTMGPersonLoader* persons = m_data.Context().EntryPerson;
     const std::string noName = build.Site().GetValue("Index Strings.No Name");
     std::unique_ptr<CQVPlaceMapLinks> mapLinks;
     if (item.IndexPageMapLinks)
@@ -312,7 +312,7 @@ void CQVPlaceIndexPages::PlaceIndex_MakeMaster() {
     }
     build.Status_Show("Making master place index", true);
     CitationContext citations(m_page.Citations);
-    CQVPlaceIndexData::MemoScope memo(m_data.Objects().DB, m_data.IndexMemoMode());
+    CQVPlaceIndexData::MemoScope memo(m_data.Context().DB, m_data.IndexMemoMode());
     CStringBuilder out;
     StartIndex(out);
     std::string title = item.Title;
@@ -365,7 +365,7 @@ void CQVPlaceIndexPages::MasterByNames(CStringBuilder& out) {
     const BuildSettings& settings = m_data.Build().Settings();
     const bool infoPages = m_data.Settings().InfoPages();
     CTMGStringIDIndex pieces;
-    pieces.Create(*m_data.Objects().DB, "masterplace");
+    pieces.Create(*m_data.Context().DB, "masterplace");
     for (int32_t entry = 1; entry <= index.EntryCount(); ++entry) {
         for (bool more = index.SeekIndexID(entry); more;) {
             more = index.NextMatch();

@@ -52,7 +52,7 @@ void CQVPlaceInfoPages::PlaceInfo_MakePages() {
 }
 
 std::string CQVPlaceInfoPages::Title(bool indexLoader) {
-    CTMGPlaceLoader& places = indexLoader ? m_data.IndexPlaces() : *m_data.Objects().Places;
+    CTMGPlaceLoader& places = indexLoader ? m_data.IndexPlaces() : *m_data.Context().Places;
     return m_data.Settings().UsePlaceStyle ? places.FormatPlace() : places.JoinParts();
 }
 
@@ -66,8 +66,8 @@ void CQVPlaceInfoPages::Collect(int32_t indexId, std::vector<Shown>& shown, std:
             placeIds.push_back(index.PlaceID);
     }
     CTMGPlaceLoader& indexPlaces = m_data.IndexPlaces();
-    CTMGPlaceLoader& places = *m_data.Objects().Places;
-    CTMGDB* db = m_data.Objects().DB;
+    CTMGPlaceLoader& places = *m_data.Context().Places;
+    CTMGDB* db = m_data.Context().DB;
     for (int32_t placeId : placeIds) {
         bool loaded = false;
         {

@@ -15,6 +15,7 @@
 #include "sitedef/CQVDFile.h"
 #include "templating/CScriptPage.h"
 #include "tmg/CTMGCitationLoader.h"
+#include "tmg/CTMGDB.h"
 #include "tmg/CTMGPlaceLoader.h"
 
 namespace {
@@ -32,8 +33,8 @@ struct SourceContextReset {
 
 } // namespace
 
-CQVSourcePages::CQVSourcePages(IBuildContext& build, Services services)
-    : m_build(build), m_services(std::move(services)) {}
+CQVSourcePages::CQVSourcePages(IBuildContext& build, PageWriterContext page, Services services)
+    : m_build(build), m_page(std::move(page)), m_services(std::move(services)) {}
 
 CQVSourcePages::~CQVSourcePages() = default;
 
@@ -48,10 +49,10 @@ void CQVSourcePages::SourcePages_Make() {
     const std::string title = m_build.Site().GetValue("Page Strings.Source Page Name");
     m_prevNextLinks = m_build.Site().GetValue("Source Pages.Include Prev/Next Links") == "1";
     m_file = std::make_unique<CGroupFile>(m_build.OutputFolder());
-    m_file->CopyEncodingOrUTF8(m_services.Encoding);
-    if (m_services.Places)
-        m_services.Places->Clear();
-    CitationContext citations(m_services.CitationStack);
+    m_file->CopyEncodingOrUTF8(m_page.Encoding);
+    if (m_page.Places)
+        m_page.Places->Clear();
+    CitationContext citations(m_page.Citations);
 
     const std::vector<std::vector<int32_t>> pages = links->SourcesByPage();
     const int32_t pageCount = static_cast<int32_t>(pages.size());
@@ -84,35 +85,37 @@ void CQVSourcePages::SourcePage_Begin(int32_t page, int32_t pages) {
 
 std::string CQVSourcePages::SourceEntry(int32_t sourceID) {
     const Services& s = m_services;
-    if (!s.Citations || !s.Citations->LoadSourceByRefID(sourceID))
+    const PageWriterContext& p = m_page;
+    if (!s.CitationLoader || !s.CitationLoader->LoadSourceByRefID(sourceID))
         return {};
+    const int16_t memoMode = p.DB ? p.DB->Text.MemoMode : 0;
     const CitationEntry record =
-        CQVCitations::SourceRecord(*s.Citations, m_build.Settings().SourceSentence, s.MemoMode);
-    const int32_t sourceNumber = s.Citations->MajNum;
+        CQVCitations::SourceRecord(*s.CitationLoader, m_build.Settings().SourceSentence, memoMode);
+    const int32_t sourceNumber = s.CitationLoader->MajNum;
     if (s.SourceContext)
         s.SourceContext(sourceID);
     if (s.SourceHandler)
         s.SourceHandler->SetSource(record);
     std::string text = record.Template;
-    if (s.Formatter) {
+    if (p.Formatter) {
         if (s.SourceDispatcher)
-            text = s.Formatter->FormatSourceTemplate(*s.SourceDispatcher, text);
-        text = s.Formatter->FormatText(text);
+            text = p.Formatter->FormatSourceTemplate(*s.SourceDispatcher, text);
+        text = p.Formatter->FormatText(text);
     }
     text = s.Links->Source_FixURL(text);
     if (m_build.Settings().ScriptEMail)
         text = s.Links->Source_SuppressEMail(text);
     const std::string exhibits =
-        s.Exhibits ? s.Exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerSource, sourceNumber,
-                                                      false, false)
-                   : std::string();
+        p.ExhibitEntries ? p.ExhibitEntries->Exhibits_GetForEntry(IExhibitEntries::OwnerSource,
+                                                                  sourceNumber, false, false)
+                         : std::string();
     const std::string number = std::to_string(sourceID);
     return "<li id=\"s" + number + "\">[S" + number + "] " + text + exhibits + "</li>";
 }
 
 void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::string& title,
                                       int32_t page, int32_t pages) {
-    CScriptPage& context = *m_services.Page;
+    CScriptPage& context = *m_page.Page;
     context.Reset();
     context.SetPageSetNumber(SourcePagesSet);
     context.SetPageSet("Source Pages");
@@ -127,8 +130,7 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
 
     // The page data goes in after the layout's scripts ran, so source text is never run as
     // page script.
-    const PageLayoutParts layout =
-        PageLayoutParts::Expand(m_build, SourcePagesSet, m_services.Page);
+    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, SourcePagesSet, m_page.Page);
     m_file->FileOut(name + m_build.Settings().PageSuffix, layout.Around(builder.Text()));
     m_build.CountPages(IBuildContext::SourcePages);
 }

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "pages/PageWriterContext.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CGroupFile;
-class CQVCitationStack;
 class CQVSourceLinks;
-class CScriptPage;
 class CStringBuilder;
 class CTMGCitationLoader;
-class CTMGPlaceLoader;
 class CTMGSVSource;
-class CTMGSentenceFormat;
 class IBuildContext;
-class IExhibitEntries;
 class ITMGSV;
 
 // The source pages "s1", "s2", ... (page set "Source Pages"): every source the person pages
@@ -24,25 +20,18 @@ class ITMGSV;
 // to. Written after the person pages, which hand out the pages.
 class CQVSourcePages {
 public:
+    // What the pages take besides the build's page context (its page object, encoding,
+    // footnotes, project, sentence formatter, place loader and exhibits).
     struct Services {
         CQVSourceLinks* Links = nullptr;
-        std::shared_ptr<CScriptPage> Page;
-        // The writer whose encoding the pages take (UTF-8 when none).
-        const CGroupFile* Encoding = nullptr;
-        CTMGCitationLoader* Citations = nullptr;
-        CTMGSentenceFormat* Formatter = nullptr;
+        CTMGCitationLoader* CitationLoader = nullptr;
         ITMGSV* SourceDispatcher = nullptr;
         CTMGSVSource* SourceHandler = nullptr;
-        CTMGPlaceLoader* Places = nullptr;
-        CQVCitationStack* CitationStack = nullptr;
-        int16_t MemoMode = 0;
         // The source being formatted, for the build's formatting errors; 0 when done.
         std::function<void(int32_t)> SourceContext;
-        // The exhibits listed with each source; none: sources have no exhibits.
-        IExhibitEntries* Exhibits = nullptr;
     };
 
-    CQVSourcePages(IBuildContext& build, Services services);
+    CQVSourcePages(IBuildContext& build, PageWriterContext page, Services services);
     ~CQVSourcePages();
 
     // Writes every source page; a stop request ends the build after the page in progress.
@@ -56,6 +45,7 @@ private:
                           int32_t pages);
 
     IBuildContext& m_build;
+    PageWriterContext m_page;
     Services m_services;
     // Made once per run of the source pages: the writer and the site's prev/next choice.
     std::unique_ptr<CGroupFile> m_file;

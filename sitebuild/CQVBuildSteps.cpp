@@ -43,6 +43,7 @@
 #include "pages/CQVSourcePages.h"
 #include "pages/IExhibitEntries.h"
 #include "platform/base/Ascii.h"
+#include "sitebuild/BuildPageContext.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
@@ -116,7 +117,8 @@ CQVUIdLookup::People LookupPeople(CQVBuild& build) {
     return people;
 }
 
-// The page context that the page writers of the build share, made from its per-build objects.
+} // namespace
+
 PageWriterContext PageContextOf(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     PageWriterContext page;
@@ -126,27 +128,25 @@ PageWriterContext PageContextOf(CQVBuild& build) {
     page.Formatter = helpers.SentenceFormat.get();
     page.NameLifespan = helpers.NameLifespan.get();
     page.Filter = helpers.PeopleFilter.get();
+    page.DB = helpers.Ctx().DB.get();
     page.SiteIndex = helpers.SiteIndex.get();
+    page.NameIndex = helpers.NameIndex.get();
     page.Persons = helpers.PersonLoader.get();
+    page.EntryPerson = helpers.EntryPersonLoader.get();
     page.Names = helpers.NameLoader.get();
     page.Events = helpers.EventLoader.get();
     page.Places = helpers.PlaceLoader.get();
     page.Exhibits = helpers.ExhibitLoader.get();
     page.TagTypes = helpers.TagTypes.get();
+    page.UserTagTypes = helpers.UserTagTypes.get();
+    page.EventList = helpers.EventList.get();
+    page.ExhibitEntries = helpers.ExhibitEntries.get();
+    page.PersonDates = build.PersonDate().get();
+    page.PersonLinks = build.Outputs().PersonLinks;
     return page;
 }
 
-// The page context, page writer's encoding and footnote stack of the writers that do not take
-// the whole page context yet.
-template <class Services>
-Services PageWriterServices(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    Services services;
-    services.Page = helpers.PageContext();
-    services.Encoding = helpers.PageFile.get();
-    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
-    return services;
-}
+namespace {
 
 // Forgets the sentence state of the page before.
 std::function<void()> ResetSentenceVariables(CQVHelperObjects& helpers) {
@@ -166,9 +166,9 @@ std::function<void(bool)> IndexPageMode(CQVBuild& build) {
     };
 }
 
-// The page context, encoding and footnotes of the custom pages and the frames page.
+// What the custom pages and the frames page take besides the page context.
 CQVCustomPages::Services PageServices(CQVBuild& build) {
-    auto services = PageWriterServices<CQVCustomPages::Services>(build);
+    CQVCustomPages::Services services;
     services.ResetSentenceVariables = ResetSentenceVariables(build.HelperObjects());
     // The box anchors of the charts a custom page places start at 1 on each page.
     if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
@@ -176,24 +176,19 @@ CQVCustomPages::Services PageServices(CQVBuild& build) {
     return services;
 }
 
-// The build's shared loaders and writers for the lists of people; none before the helper
-// objects exist.
+// The page context and the writers of the lists of people; none before the helper objects
+// exist.
 std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     if (!helpers.PersonLoader || !helpers.NameLoader || !helpers.PeopleFilter)
         return nullptr;
     auto s = std::make_shared<PeopleListServices>();
-    s->DB = helpers.Ctx().DB;
-    s->Persons = helpers.PersonLoader;
-    s->Names = helpers.NameLoader;
-    s->Events = helpers.EventLoader;
-    s->TagTypes = helpers.TagTypes;
-    s->People = helpers.PeopleFilter;
+    s->Context = PageContextOf(build);
     s->PersonDate =
         helpers.Handlers.Dates.Person ? helpers.Handlers.Dates.Person : build.PersonDate();
-    if (s->DB) {
-        s->PrincipalWord = s->DB->Text.RoleWordPrincipal;
-        s->WitnessWord = s->DB->Text.RoleWordWitness;
+    if (const CTMGDB* db = s->Context.DB) {
+        s->PrincipalWord = db->Text.RoleWordPrincipal;
+        s->WitnessWord = db->Text.RoleWordWitness;
     }
     s->PreparePersonDate = [&build, date = s->PersonDate](const std::string& dateTemplate) {
         if (date)
@@ -208,13 +203,13 @@ std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
         CQVPersonPagesBuild* pages = build.PersonPages();
         return pages ? pages->Links().PersonPage_Link(person, caption) : caption;
     };
-    if (std::shared_ptr<CQVNameIndex> index = helpers.NameIndex)
+    if (CQVNameIndex* index = helpers.NameIndex.get())
         s->NameSortKey = [index](std::string_view name, std::string_view suffix) {
             return index->GetNameSortKey(name, "", suffix);
         };
-    if (std::shared_ptr<CQVEventList> events = helpers.EventList)
+    if (CQVEventList* events = helpers.EventList.get())
         s->IncludeEvent = [events](int32_t person) { return events->IncludeEvent(person); };
-    if (std::shared_ptr<CQVEventSentences> sentences = helpers.EventSentences) {
+    if (CQVEventSentences* sentences = helpers.EventSentences.get()) {
         s->SentenceForEvent = [sentences](CTMGPersonLoader& person) {
             return sentences->GetSentenceForEvent(person);
         };
@@ -226,14 +221,13 @@ std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
     return s;
 }
 
-// What the map items ask of the build besides the people loaders: its place loader, the site
-// language's culture code, "Primary Tags Only" and the memo formatter of place comments.
+// What the map items ask of the build besides the people list and its place loader: the site
+// language's culture code; none before the helper objects exist.
 std::shared_ptr<const CQVUMapServices> MapServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     if (!helpers.PlaceLoader)
         return nullptr;
     auto s = std::make_shared<CQVUMapServices>();
-    s->Places = helpers.PlaceLoader;
     s->CultureCode = build.Settings().SiteCultureCode;
     return s;
 }
@@ -303,7 +297,8 @@ UserItemServices ItemServices(CQVBuild& build) {
         services.MakeChart = [charts](XmlNode item, CScriptPage&) {
             return CQVCharts(*charts).Chart_MakeContent(item);
         };
-    services.CustomIndexes = std::make_shared<CQVCustomIndexes>(build, CustomIndexServices(build));
+    services.CustomIndexes =
+        std::make_shared<CQVCustomIndexes>(build, PageContextOf(build), CustomIndexServices(build));
     const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();
     if (std::shared_ptr<const CQVItemLinks> links = site ? site->ItemLinks() : nullptr) {
         services.ItemGetLink = [links](XmlNode item, const std::string& listTag,
@@ -356,7 +351,7 @@ void CustomPages_Make(CQVBuild& build) {
         services.FixSubjectReference = [links](XmlNode item, const std::string& title) {
             return links->FixSubjectReference(title, XmlDoc::ChildText(item, "subjectid"));
         };
-    CQVCustomPages pages(build, std::move(services));
+    CQVCustomPages pages(build, PageContextOf(build), std::move(services));
     itemServices.ExpandTemplate = [&pages](const std::string& path) {
         return pages.ExpandTemplate(path);
     };
@@ -365,13 +360,12 @@ void CustomPages_Make(CQVBuild& build) {
 
 // "Frames page": the frameset "index" of a framed site.
 void FramesPage_Make(CQVBuild& build) {
-    CQVCustomPages(build, PageServices(build)).FramesPage_Make();
+    CQVCustomPages(build, PageContextOf(build), PageServices(build)).FramesPage_Make();
 }
 
 // "Input folder copy": the site author's own files.
 void InputFolder_Copy(CQVBuild& build) {
-    CQVInputFolderCopy(build, PageWriterServices<CQVInputFolderCopy::Services>(build))
-        .InputFolder_Copy();
+    CQVInputFolderCopy(build, PageContextOf(build)).InputFolder_Copy();
 }
 
 // "Source pages": the sources the person pages cited, on the pages their citations link to.
@@ -379,32 +373,22 @@ void SourcePages_Make(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     CQVSourcePages::Services services;
     services.Links = helpers.SourceLinks.get();
-    services.Page = helpers.PageContext();
-    services.Encoding = helpers.PageFile.get();
-    services.Citations = helpers.CitationLoader.get();
-    services.Formatter = helpers.SentenceFormat.get();
+    services.CitationLoader = helpers.CitationLoader.get();
     services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
     services.SourceHandler = dynamic_cast<CTMGSVSource*>(helpers.Handlers.SourceHandler.get());
-    services.Places = helpers.PlaceLoader.get();
-    services.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
-    services.Exhibits = helpers.ExhibitEntries.get();
-    if (helpers.Ctx().DB)
-        services.MemoMode = helpers.Ctx().DB->Text.MemoMode;
     services.SourceContext = [&build](int32_t sourceID) {
         build.FormatContext = sourceID > 0 ? CQVBuild::SourceFormatContext : 0;
         build.FormatSourceNumber = sourceID;
     };
-    CQVSourcePages(build, std::move(services)).SourcePages_Make();
+    CQVSourcePages(build, PageContextOf(build), std::move(services)).SourcePages_Make();
 }
 
 // "Interactive pedigree page": the page "i-p" that the Pedigree buttons and links open.
 void InteractivePedigree_Make(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     CQVInteractivePedigree::Services services;
-    services.Page = helpers.PageContext();
     services.PageFile = helpers.PageFile;
-    services.Citations = build.Factory().Peek<CQVCitationStack>().get();
-    CQVInteractivePedigree(build, std::move(services)).Chart_MakeDynPed();
+    CQVInteractivePedigree(build, PageContextOf(build), std::move(services)).Chart_MakeDynPed();
 }
 
 // "Exhibit galleries": the pages of the enabled gallery items, from the exhibits the person
@@ -414,12 +398,9 @@ void ExhibitGalleries_Make(CQVBuild& build) {
     if (!helpers.ExhibitList)
         return;
     CQVExhibitGalleries::Services services;
-    services.Page = helpers.PageContext();
     services.List = helpers.ExhibitList.get();
-    services.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
     services.FootnoteTable = &helpers.Citations;
-    services.Encoding = helpers.PageFile.get();
-    CQVExhibitGalleries(build, std::move(services)).ExhibitGalleries_Make();
+    CQVExhibitGalleries(build, PageContextOf(build), std::move(services)).ExhibitGalleries_Make();
 }
 
 // The name-and-lifespan writer as the place pages show names, back as it was afterwards.
@@ -453,18 +434,9 @@ std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode 
     CQVHelperObjects& helpers = build.HelperObjects();
     const BuildSettings& settings = build.Settings();
     CQVPlaceIndexData::Services services;
-    services.DB = helpers.Ctx().DB.get();
-    services.Places = helpers.PlaceLoader.get();
     services.StyleFormatter = helpers.StyleFormatter;
-    services.Persons = helpers.EntryPersonLoader.get();
-    services.Names = helpers.NameLoader.get();
-    services.Events = helpers.EventList.get();
-    services.Filter = helpers.PeopleFilter.get();
-    services.NameIndex = helpers.NameIndex.get();
-    services.Formatter = helpers.SentenceFormat.get();
-    services.Exhibits = helpers.ExhibitLoader.get();
     auto data = std::make_shared<CQVPlaceIndexData>(
-        build, std::move(services), PlaceIndexSettings::Read(item),
+        build, PageContextOf(build), std::move(services), PlaceIndexSettings::Read(item),
         CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});
     ResetSentenceVariables(helpers)();
     data->Make();
@@ -525,11 +497,6 @@ void NameIndexes_Make(CQVBuild& build) {
 // "GENDEX file": the names of the site index with their person pages, births and deaths.
 void Gendex_Make(CQVBuild& build) {
     CQVGendex::Services services;
-    services.Dates = build.PersonDate().get();
-    if (CQVPersonPagesBuild* pages = build.PersonPages())
-        services.PersonHREF = [&links = pages->Links()](int32_t person) {
-            return links.PersonPage_HREF(person);
-        };
     services.LocalTime = build.GetLocalClock();
     CQVGendex(build, PageContextOf(build), std::move(services)).Gendex_Make();
 }
@@ -563,30 +530,10 @@ void AutoRun_CopyFiles(CQVBuild& build) {
 
 CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    auto services = PageWriterServices<CQVCustomIndexes::Services>(build);
-    services.DB = helpers.Ctx().DB.get();
-    services.Persons = helpers.PersonLoader.get();
-    services.Names = helpers.NameLoader.get();
-    services.Events = helpers.EventLoader.get();
-    services.Subject = helpers.EntryPersonLoader.get();
-    services.TagTypes = helpers.TagTypes.get();
-    services.UserTagTypes = helpers.UserTagTypes.get();
-    services.Filter = helpers.PeopleFilter.get();
-    services.NameIndex = helpers.NameIndex.get();
-    services.Formatter = helpers.SentenceFormat.get();
-    services.NameLifespan = helpers.NameLifespan.get();
-    services.Exhibits = helpers.ExhibitLoader.get();
-    services.ExhibitEntries = helpers.ExhibitEntries.get();
-    services.EventList = helpers.EventList.get();
-    services.Dates = build.PersonDate().get();
-    if (std::shared_ptr<CQVEventSentences> sentences = helpers.EventSentences)
+    CQVCustomIndexes::Services services;
+    if (CQVEventSentences* sentences = helpers.EventSentences.get())
         services.NameSentence = [sentences](CTMGPersonLoader& person) {
             return sentences->GetSentenceForName(person);
-        };
-    if (CQVPersonPagesBuild* pages = build.PersonPages())
-        services.PersonLink = [&links = pages->Links()](int32_t person,
-                                                        const std::string& caption) {
-            return links.PersonPage_Link(person, caption);
         };
     services.IndexPageMode = IndexPageMode(build);
     services.SetNameLinkRule = [&helpers](int32_t rule) { helpers.Handlers.SetNameLinkRule(rule); };

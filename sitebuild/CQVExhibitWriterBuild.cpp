@@ -20,7 +20,6 @@
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageObjects.h"
 #include "templating/CScriptExhibit.h"
-#include "templating/PageServices.h"
 #include "tmg/CTMGCitationLoader.h"
 #include "tmg/CTMGCrossIndex.h"
 #include "tmg/CTMGEventLoader.h"
@@ -187,19 +186,6 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
         std::make_shared<CQVExhibits>(CQVExhibits::Settings::From(s, site), std::move(entries));
 
     h.ExhibitEntries = m_exhibits;
-    if (h.Services)
-        h.Services->ExhibitHRef = [exhibits = m_exhibits.get()](const std::string& name) {
-            return exhibits->Exh_HRef(name);
-        };
-    if (h.PageObjects && h.PageObjects->ScriptExhibit) {
-        CScriptExhibit& exhibit = *h.PageObjects->ScriptExhibit;
-        exhibit.ImageMap = [map = m_imageMap.get()](const CTMGExtExhibitLoader& loader) {
-            return map->Exh_ImageMap(loader.MapHTML, loader.MapName, nullptr);
-        };
-        exhibit.BackLinks = [exhibits = m_exhibits.get()](const CTMGExtExhibitLoader& loader) {
-            return exhibits->Exh_GetBackLinks(loader);
-        };
-    }
 }
 
 std::string CQVExhibitWriterBuild::ImageMap(const std::string& mapHTML,
@@ -213,10 +199,4 @@ CQVExhibitWriterBuild::~CQVExhibitWriterBuild() {
         h.ExhibitList->SetImageMap(nullptr);
     if (h.ExhibitEntries == m_exhibits)
         h.ExhibitEntries.reset();
-    if (h.Services)
-        h.Services->ExhibitHRef = nullptr;
-    if (h.PageObjects && h.PageObjects->ScriptExhibit) {
-        h.PageObjects->ScriptExhibit->ImageMap = nullptr;
-        h.PageObjects->ScriptExhibit->BackLinks = nullptr;
-    }
 }

@@ -9,7 +9,6 @@
 #include "foundation/CStrings.h"
 #include "foundation/Capitalize.h"
 #include "foundation/CaseMap.h"
-#include "foundation/FindAndReplace.h"
 #include "foundation/IGraphicSource.h"
 #include "foundation/ProgramFolders.h"
 #include "items/CQVURssFeed.h"
@@ -27,6 +26,7 @@
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVExhibitFiles.h"
 #include "pages/CQVExhibitList.h"
+#include "pages/CQVExhibits.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVPlaceIndexData.h"
@@ -35,6 +35,7 @@
 #include "pages/CustomIndexGroups.h"
 #include "pages/IExhibitEntries.h"
 #include "platform/files/PathResolver.h"
+#include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
@@ -45,6 +46,7 @@
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVStyles.h"
 #include "templating/CScriptDatabase.h"
+#include "templating/CScriptExhibit.h"
 #include "templating/PageServices.h"
 #include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGCitationLoader.h"
@@ -182,10 +184,10 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     OpenLoaders();
     RunSlot(Slot::CitationStack);
     SetUpExhibitLoader();
-    SiteIndex = std::make_shared<CTMGSiteIndex>();
+    SiteIndex = std::make_unique<CTMGSiteIndex>();
     SiteIndex->Create(db, *NameLoader);
     if (m_context.Collation)
-        NameIndex = std::make_shared<CQVNameIndex>(*m_context.Collation, settings.IgnoreSortNames);
+        NameIndex = std::make_unique<CQVNameIndex>(*m_context.Collation, settings.IgnoreSortNames);
 
     Status("Setting people groups...");
     PeopleFilter = factory.Get<CQVPeopleFilter>();
@@ -194,17 +196,6 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     PeopleFilter->LoadPeople(site, db);
     PeopleFilter->NumberPages(site, db);
     PeopleRecords = PeopleFilter->Records;
-
-    URLFinder = std::make_shared<FindAndReplace>();
-    URLFinder->SetPattern(
-        "((?:http|https):\\/\\/[-/()~._&?!#=%:+a-zA-Z0-9]+[-/~_&?=%:+a-zA-Z0-9])");
-    URLFinder->SetUsePatternMatching(true);
-    URLFinder->SetWholeWord(false);
-    EMailFinder = std::make_shared<FindAndReplace>();
-    EMailFinder->SetPattern("([a-zA-Z0-9\\xc0-\\xff][-_.a-zA-Z0-9\\xc0-\\xff]+)@"
-                            "([a-zA-Z0-9][-_.a-zA-Z0-9]+[a-zA-Z0-9])");
-    EMailFinder->SetUsePatternMatching(true);
-    EMailFinder->SetWholeWord(false);
 
     Status("Initializing sentence formatter...");
     SentenceFormat = factory.Get<CTMGSentenceFormat>();
@@ -216,7 +207,7 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     CQVPlaceLinks::Settings placeSettings;
     placeSettings.URLPrefix = settings.URLPrefix;
     placeSettings.PageSuffix = settings.PageSuffix;
-    PlaceLinks = std::make_shared<CQVPlaceLinks>(placeSettings);
+    PlaceLinks = std::make_unique<CQVPlaceLinks>(placeSettings);
     PlaceLinks->Formatter = SentenceFormat.get();
     // Places link into the place index once the step that makes it has run.
     PlaceLinks->PlaceIndex = [outputs = m_context.Outputs]() -> CTMGPlaceIndex* {
@@ -239,7 +230,7 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     DNALoader = factory.Get<CTMGDNALoader>();
     DNALoader->OpenTable(db);
     PageFile = std::make_shared<CGroupFile>(m_context.OutputFolder);
-    SecondPageFile = std::make_shared<CGroupFile>(m_context.OutputFolder);
+    SecondPageFile = std::make_unique<CGroupFile>(m_context.OutputFolder);
     const bool utf8 = site.GetValue("Language.HTML Character Set") == "utf-8";
     const bool bom = utf8 && site.GetValue("Language.Write Byte Order Mark") == "1";
     for (CGroupFile* file : {PageFile.get(), SecondPageFile.get()}) {
@@ -264,7 +255,7 @@ void CQVHelperObjects::OpenLoaders() {
     PersonNumbers->OpenTable(db);
     PersonLoader = factory.Get<CTMGPersonLoader>();
     PersonLoader->OpenTable(db);
-    EntryPersonLoader = std::make_shared<CTMGPersonLoader>();
+    EntryPersonLoader = std::make_unique<CTMGPersonLoader>();
     EntryPersonLoader->OpenTable(db);
     int flags = 0;
     EntryPersonLoader->FlagCount(flags);
@@ -291,7 +282,7 @@ void CQVHelperObjects::OpenLoaders() {
     PlaceLoader->OpenTable(db);
     PlaceLoader->UsePlaceStyles = CStrings::Trim(site.GetValue("Places.Use Place Style")) == "1";
     PlaceLoader->SetDecodeCharRefs(true);
-    PlacesShown = std::make_shared<CSetLong>();
+    PlacesShown = std::make_unique<CSetLong>();
     NameLoader = factory.Peek<CTMGNameLoader>();
     if (!NameLoader) {
         NameLoader = std::make_shared<CTMGNameLoader>(StyleFormatter);
@@ -304,7 +295,7 @@ void CQVHelperObjects::OpenLoaders() {
     CitationLoader->OpenTable(db);
     CitationLoader->SkipExcluded = true;
     CitationLoader->ReportMissingSourceTypes = m_context.Settings->ShowSourceErrors;
-    SourceRefIndex = std::make_shared<CTMGCrossIndex>();
+    SourceRefIndex = std::make_unique<CTMGCrossIndex>();
     SourceRefIndex->BuildSourceRefIDs(db);
     RepositoryLoader = factory.Get<CTMGRepositoryLoader>();
     RepositoryLoader->OpenTable(db);
@@ -405,9 +396,28 @@ void CQVHelperObjects::SetUpPages() {
     PageObjects = std::make_shared<CQVPageObjects>(
         m_context.Site, Services, ExhibitLoader, settings.SiteIsFramed, m_context.DB->FilePrefix(),
         SentenceFormat->FormatText(m_context.DB->GetDatasetMemo()), settings.ExhibitFolderURL);
+    ExhibitLinks_Wire();
     if (m_context.ScriptHost) {
         PageObjects->Attach(*m_context.ScriptHost);
     }
+}
+
+void CQVHelperObjects::ExhibitLinks_Wire() {
+    const StepOutputs* outputs = m_context.Outputs;
+    Services->ExhibitHRef = [outputs](const std::string& name) {
+        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+        return writer ? writer->Exhibits().Exh_HRef(name) : std::string();
+    };
+    if (!PageObjects->ScriptExhibit)
+        return;
+    PageObjects->ScriptExhibit->ImageMap = [outputs](const CTMGExtExhibitLoader& loader) {
+        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+        return writer ? writer->ImageMap(loader.MapHTML, loader.MapName) : std::string();
+    };
+    PageObjects->ScriptExhibit->BackLinks = [outputs](const CTMGExtExhibitLoader& loader) {
+        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+        return writer ? writer->Exhibits().Exh_GetBackLinks(loader) : std::string();
+    };
 }
 
 std::shared_ptr<CScriptPage> CQVHelperObjects::PageContext() const {
@@ -442,11 +452,11 @@ void CQVHelperObjects::MakeExhibitFiles() {
 void CQVHelperObjects::SetUpPersonEntry() {
     CQVDFile& site = *m_context.Site;
     const BuildSettings& settings = *m_context.Settings;
-    PageText = std::make_shared<CStringBuilder>();
+    PageText = std::make_unique<CStringBuilder>();
     PageText->Indent(true);
     MakeExhibitFiles();
     RunSlot(Slot::ExhibitList);
-    SharedEvent = std::make_shared<CQVSharedEvent>();
+    SharedEvent = std::make_unique<CQVSharedEvent>();
     SharedEvent->EventType = CQVPersonSectionSettings::NoteEventType(site, *UserTagTypes);
     ::FlagEvents::Flags_AddVirtualTagTypes(site, *UserTagTypes);
     FlagEvents =
@@ -455,7 +465,7 @@ void CQVHelperObjects::SetUpPersonEntry() {
     RunSlot(Slot::TagGroups);
     RunSlot(Slot::MapLinks);
     if (!site.SelectUserItems("Search", true, false, "").empty() || settings.PedigreePageNeeded) {
-        SearchText = std::make_shared<CStringBuilder>();
+        SearchText = std::make_unique<CStringBuilder>();
         SearchText->ChunkSize(20480);
     }
     RunSlot(Slot::SiteSearch);
@@ -477,7 +487,7 @@ void CQVHelperObjects::SetUpEventList() {
     sentenceSettings.OutputFormat = settings.OutputFormat;
     sentenceSettings.RemovePrefix = settings.RemovePrefix;
     sentenceSettings.PrincipalRole = db.Text.RoleWordPrincipal;
-    EventSentences = std::make_shared<CQVEventSentences>(sentenceSources, sentenceSettings);
+    EventSentences = std::make_unique<CQVEventSentences>(sentenceSources, sentenceSettings);
     EventSentences->LogError = [log = m_context.Log](const std::string& text) {
         if (log)
             log(2, text);
@@ -508,7 +518,7 @@ void CQVHelperObjects::SetUpEventList() {
     listSettings.PrincipalWord = db.Text.RoleWordPrincipal;
     listSettings.WitnessWord = db.Text.RoleWordWitness;
     listSettings.MemoMode = db.Text.MemoMode;
-    EventList = std::make_shared<CQVEventList>(sources, listSettings);
+    EventList = std::make_unique<CQVEventList>(sources, listSettings);
     if (MemoFormatter)
         MemoFormatter->SetEventList(EventList.get());
     VirtualWitnesses = m_context.Factory->Get<CQVVirtualWitnesses>();
@@ -523,7 +533,7 @@ void CQVHelperObjects::SetUpEventList() {
 }
 
 void CQVHelperObjects::HelperObjects_IndexGroups() {
-    IndexGroups = std::make_shared<CSetString>();
+    IndexGroups = std::make_unique<CSetString>();
     if (!m_context.Settings || !m_context.Settings->ImSectionOn || !m_context.Site) {
         return;
     }
@@ -583,8 +593,6 @@ void CQVHelperObjects::HelperObjects_Release() {
         SentenceFormat.reset();
     });
     Quietly([&] {
-        URLFinder.reset();
-        EMailFinder.reset();
         PlacesShown.reset();
         PlaceLoader.reset();
         CitationLoader.reset();

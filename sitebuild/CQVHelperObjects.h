@@ -61,7 +61,6 @@ class CQVNameIndex;
 class CTMGStyleFormatter;
 class CTMGTag;
 class CTMGTagTypes;
-class FindAndReplace;
 class XmlDoc;
 class XmlNode;
 struct PageServices;
@@ -150,26 +149,24 @@ public:
     std::shared_ptr<CTMGTagTypes> UserTagTypes;
     std::shared_ptr<CTMGPersonNumbers> PersonNumbers;
     std::shared_ptr<CTMGPersonLoader> PersonLoader;
-    std::shared_ptr<CTMGPersonLoader> EntryPersonLoader;
+    std::unique_ptr<CTMGPersonLoader> EntryPersonLoader;
     std::shared_ptr<CTMGParentChildLoader> ParentChildLoader;
     std::shared_ptr<CTMGEventLoader> EventLoader;
     std::shared_ptr<CTMGStyleFormatter> StyleFormatter;
     std::shared_ptr<CTMGPlaceLoader> PlaceLoader;
-    std::shared_ptr<CSetLong> PlacesShown;
+    std::unique_ptr<CSetLong> PlacesShown;
     std::shared_ptr<CTMGNameLoader> NameLoader;
     std::shared_ptr<CTMGCitationLoader> CitationLoader;
-    std::shared_ptr<CTMGCrossIndex> SourceRefIndex;
+    std::unique_ptr<CTMGCrossIndex> SourceRefIndex;
     std::shared_ptr<CTMGRepositoryLoader> RepositoryLoader;
     std::shared_ptr<CTMGExtExhibitLoader> ExhibitLoader;
-    std::shared_ptr<CTMGSiteIndex> SiteIndex;
+    std::unique_ptr<CTMGSiteIndex> SiteIndex;
     // Enters the names of the person entries into SiteIndex.
-    std::shared_ptr<CQVNameIndex> NameIndex;
+    std::unique_ptr<CQVNameIndex> NameIndex;
     std::shared_ptr<CQVPeopleFilter> PeopleFilter;
     int32_t PeopleRecords = 0;
-    std::shared_ptr<FindAndReplace> URLFinder;
-    std::shared_ptr<FindAndReplace> EMailFinder;
     // Place links of sentences and entries (made before the sentence handlers, which use it).
-    std::shared_ptr<CQVPlaceLinks> PlaceLinks;
+    std::unique_ptr<CQVPlaceLinks> PlaceLinks;
     std::shared_ptr<CTMGSentenceFormat> SentenceFormat;
     CQVSentenceHandlers Handlers;
     std::shared_ptr<CQVMemoFormatter> MemoFormatter;
@@ -187,25 +184,25 @@ public:
     std::shared_ptr<CScriptPage> PageContext() const;
     std::shared_ptr<CTMGDNALoader> DNALoader;
     std::shared_ptr<CGroupFile> PageFile;
-    std::shared_ptr<CGroupFile> SecondPageFile;
+    std::unique_ptr<CGroupFile> SecondPageFile;
     // The chart state of the build with its work table of chart boxes (made by the ChartTable
     // slot); person entries read the table for their chart membership.
     std::shared_ptr<CQVChartBuild> Charts;
     // Names with their life dates on the index pages (made by the NameLifespan slot).
     std::shared_ptr<CQVNameLifespan> NameLifespan;
-    std::shared_ptr<CStringBuilder> PageText;
+    std::unique_ptr<CStringBuilder> PageText;
     // Copies the exhibit files of this build into the exhibit folder, each once.
     std::shared_ptr<CQVExhibitFiles> ExhibitFiles;
-    std::shared_ptr<CQVSharedEvent> SharedEvent;
+    std::unique_ptr<CQVSharedEvent> SharedEvent;
     std::vector<std::unique_ptr<CQVFlagEvent>> FlagEvents;
     // The sentences of events and names, and the event list of the person being written.
-    std::shared_ptr<CQVEventSentences> EventSentences;
-    std::shared_ptr<CQVEventList> EventList;
+    std::unique_ptr<CQVEventSentences> EventSentences;
+    std::unique_ptr<CQVEventList> EventList;
     std::shared_ptr<CQVVirtualWitnesses> VirtualWitnesses;
     // The tag groups of person entries (made by the TagGroups slot).
     std::shared_ptr<CQVTagGroups> TagGroups;
-    std::shared_ptr<CStringBuilder> SearchText;
-    std::shared_ptr<CSetString> IndexGroups;
+    std::unique_ptr<CStringBuilder> SearchText;
+    std::unique_ptr<CSetString> IndexGroups;
     // The exhibits of people, events, sources, citations and places as page markup or person
     // entry elements; none until the exhibit writer is made.
     std::shared_ptr<IExhibitEntries> ExhibitEntries;
@@ -221,6 +218,8 @@ private:
     void OpenLoaders();
     void SetUpExhibitLoader();
     void SetUpPages();
+    // Page scripts link exhibit pages through the exhibit writer the build's steps hand on.
+    void ExhibitLinks_Wire();
     void SetUpPersonEntry();
     void MakeExhibitFiles();
     void SetUpEventList();

@@ -172,6 +172,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
         if (o.Pages)
             o.Pages->ImageBoxNeeded = true;
     });
+    build.Outputs().ExhibitWriter = o.Exhibits.get();
 
     // The site search data, when a search form uses it.
     if (!site.SelectUserItems("Search", true, false, "").empty() || s.PedigreePageNeeded) {
@@ -187,6 +188,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
 
 CQVPersonPagesBuild::~CQVPersonPagesBuild() {
     m_o->Build.Outputs().PersonLinks = nullptr;
+    m_o->Build.Outputs().ExhibitWriter = nullptr;
 }
 
 void CQVPersonPagesBuild::SentenceLinks(bool on) {

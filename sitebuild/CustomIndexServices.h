@@ -4,5 +4,6 @@
 
 class CQVBuild;
 
-// The build's objects the custom indexes write with (the build's helper objects must exist).
+// What the custom indexes take from the build besides its page context (the build's helper
+// objects must exist).
 CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class CQVExhibitWriterBuild;
 class CQVPersonPageLinks;
 class CQVPlaceIndexData;
 
@@ -15,4 +16,7 @@ struct StepOutputs {
     // The person pages' links, made with them when the project opens: page scripts link people
     // through them in every step.
     CQVPersonPageLinks* PersonLinks = nullptr;
+    // The exhibit writer, made with the person pages: page scripts link exhibit pages, their
+    // back-links and image maps through it in every step.
+    CQVExhibitWriterBuild* ExhibitWriter = nullptr;
 };

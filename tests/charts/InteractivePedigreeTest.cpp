@@ -107,11 +107,12 @@ TEST(InteractivePedigreeLayout, DataAtTheMarkAndFootnotesGivenBackOnFailure) {
     std::filesystem::create_directories(site.Output());
     LayoutContext build(site.Site(), site.Output());
     CQVCitationStack citations(0, [] { return CQVCitations::Services{}; });
+    PageWriterContext context;
+    context.Page = std::make_shared<CScriptPage>(std::make_shared<PageServices>());
+    context.Citations = &citations;
     CQVInteractivePedigree::Services services;
-    services.Page = std::make_shared<CScriptPage>(std::make_shared<PageServices>());
     services.PageFile = std::make_shared<CGroupFile>(site.Output());
-    services.Citations = &citations;
-    CQVInteractivePedigree page(build, services);
+    CQVInteractivePedigree page(build, context, services);
     const std::filesystem::path file = site.Output() / "i-p.htm";
 
     build.Layouts.SetText(6, "<body>%%PAGE-DATA%%</body>");

@@ -322,12 +322,13 @@ TEST(CustomPageScripts, AFailingPageIsLoggedAndTheNextIsWritten) {
     fs::create_directories(site.Output());
     PagesContext build(site.Site(), site.Output());
     build.Host.PageSetScripts[11] = "Sub Broken(\n";
+    PageWriterContext page;
+    page.Page = std::make_shared<CScriptPage>(std::make_shared<PageServices>());
     CQVCustomPages::Services services;
-    services.Page = std::make_shared<CScriptPage>(std::make_shared<PageServices>());
     services.NewItem = [](XmlNode) -> std::unique_ptr<IUserItem> {
         return std::make_unique<CQVUSubPage>([](XmlNode) { return nullptr; }, nullptr);
     };
-    CQVCustomPages(build, std::move(services)).CustomPages_Make();
+    CQVCustomPages(build, std::move(page), std::move(services)).CustomPages_Make();
     EXPECT_TRUE(Contains(build.Log, "2 Custom page Broken (broken.htm) was not written: "))
         << build.Log;
     EXPECT_FALSE(fs::exists(site.Output() / "broken.htm"));

@@ -1,4 +1,5 @@
 #include "tests/support/SampleSiteCopy.h"
+#include "ui/window/CDiagnosticKeys.h"
 #include "ui/window/CFileMenu.h"
 #include "ui/window/frmChooseDefault.h"
 #include "ui/window/frmMain.h"
@@ -51,8 +52,8 @@ protected:
         auto window = std::make_unique<frmMain>(
             fs::path(QV_SOURCE_DIR) / "data", m_scratch.Path() / "settings", m_messages, "", m_out);
         EXPECT_TRUE(window->Load()) << m_out.str();
-        window->InputBox = [this](const std::string& title, const std::string& prompt,
-                                  const std::string&) -> std::optional<std::string> {
+        window->Diagnostics().InputBox = [this](const std::string& title, const std::string& prompt,
+                                                const std::string&) -> std::optional<std::string> {
             m_prompts.push_back(title + "|" + prompt);
             if (m_inputs.empty())
                 return std::nullopt;
@@ -128,7 +129,7 @@ TEST_F(MainWindowToolsTest, PlacementIsCentredFirstAndKeptOnTheScreenAfter) {
 TEST_F(MainWindowToolsTest, CtrlShiftDiagnostics) {
     auto window = OpenSample("tools-keys.sdf");
     ScratchFolder temp;
-    window->TempFolder = temp.Path();
+    window->Diagnostics().TempFolder = temp.Path();
     temp.Write("qvHtmlEditor/edit.htm", "<p>");
     Keys(*window, Qt::Key_H);
     EXPECT_EQ(window->StatusText(), "qvHtmlEditor folder deleted");

@@ -128,7 +128,7 @@ TEST_F(RelationshipDialogModel, SettingsAStoredItemLacksShowWhatTheChartMakerAss
     EXPECT_EQ(c.NameOption, "Full Name");
     EXPECT_EQ(c.LifespanOption, "No lifespan in box");
     EXPECT_EQ(c.DateFormat, "");
-    EXPECT_EQ(c.BoxWidth, "0");
+    EXPECT_EQ(c.Box.Width, "0");
     EXPECT_EQ(c.LegendPosition, "None");
 }
 

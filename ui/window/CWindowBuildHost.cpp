@@ -2,6 +2,7 @@
 
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CDiagnosticKeys.h"
 #include "ui/window/CFileMenu.h"
 #include "ui/window/CHelpMenu.h"
 
@@ -25,7 +26,7 @@ void CWindowBuildHost::HelpPage_Open(const std::string& page) {
 }
 
 bool CWindowBuildHost::ShowIDs() const {
-    return m_window.ShowIDs();
+    return m_window.Diagnostics().ShowIDs();
 }
 
 void CWindowBuildHost::Commands_Refresh() {

@@ -3,6 +3,7 @@
 #include "ui/model/CQVItemTree.h"
 #include "ui/window/CAddMenu.h"
 #include "ui/window/CColorFields.h"
+#include "ui/window/CDiagnosticKeys.h"
 #include "ui/window/CEditMenu.h"
 #include "ui/window/CFileMenu.h"
 #include "ui/window/CHelpMenu.h"
@@ -22,6 +23,7 @@
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSections.h"
 #include "ui/controls/GCommonDialog.h"
+#include "ui/controls/modBrowseForFolder.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
@@ -33,6 +35,7 @@
 #include "ui/window/CWindowPropertyHost.h"
 #include "ui/window/WindowSizeAndPosition.h"
 #include "ui/window/frmItemFind.h"
+#include "ui/window/frmTMGDataSetID.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,7 +132,12 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     Toolbar_Create();
     Panels_Create();
     FileCommands_Create(m_messages);
-    Folders_Create();
+    FolderBrowser = [](const std::string& title, const std::string& start) {
+        return modBrowseForFolder::BrowseForFolder(nullptr, title, start);
+    };
+    m_diagnostics = std::make_unique<CDiagnosticKeys>(
+        *this, *m_program, m_messages,
+        [this](const std::string& text) { Status_Show(text, false); });
     m_timer = new QTimer(this);
     m_timer->setObjectName("Timer1");
     m_timer->setSingleShot(true);
@@ -411,6 +419,13 @@ void frmMain::CommandLine_Run() {
         close();
 }
 
+void frmMain::DataSets_Install() {
+    // A project with several data sets asks which one, when opened for the panel or a build.
+    m_program->Build().DataSetChooser = [this](const frmTMGDataSetID::DataSets& sets) {
+        return frmTMGDataSetID::Choose(this, sets);
+    };
+}
+
 void frmMain::MakeSite(bool commandLineMode, bool keepPeople) {
     m_progress.Start();
     m_buildProgress->setRange(0, 0);
@@ -625,33 +640,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmMain::KeyDown(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers mods = key.modifiers();
-    if ((mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier)) {
-        switch (key.key()) {
-        case Qt::Key_I:
-            m_showIDs = !m_showIDs;
-            Status_Show(std::string("ID message=") + (m_showIDs ? "True" : "False"), false);
-            return true;
-        case Qt::Key_H:
-            HtmlEditorFolder_Delete();
-            return true;
-        case Qt::Key_T:
-            PersonPageLimit_Ask();
-            return true;
-        case Qt::Key_N:
-            Properties_Search(true);
-            return true;
-        case Qt::Key_V:
-            Properties_Search(false);
-            return true;
-        case Qt::Key_W:
-            setWindowState(Qt::WindowNoState);
-            setGeometry(20, 20, 800, 600);
-            return true;
-        default:
-            break;
-        }
-    }
+    if (m_diagnostics->KeyDown(key))
+        return true;
     if (key.key() == Qt::Key_Escape && Building()) {
         Build_Stop();
         return true;

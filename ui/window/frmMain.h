@@ -1,14 +1,8 @@
 #pragma once
 
 #include "foundation/UserSettings.h"
-#include "items/CQVUserItemEditor.h"
-#include "platform/base/QVError.h"
-#include "platform/xml/XmlNode.h"
-#include "sitedef/IUserItem.h"
 #include "ui/model/CBuildProgress.h"
-#include "ui/model/CQVMemoOpener.h"
 #include "ui/model/CQVProgram.h"
-#include "ui/model/CQVUserItemTypeInfo.h"
 #include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
@@ -17,27 +11,24 @@
 #include "ui/window/MenuCommandAdder.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 class CColorFields;
 class CAddMenu;
+class CDiagnosticKeys;
 class CEditMenu;
 class CFileMenu;
 class CHelpMenu;
 class CPersonSearch;
 class CPublishMenu;
 class CTextEditors;
-class CItemTreeFrame;
 class CPropertyPanel;
 class CQVPropertyChange;
 class CQVPeoplePanel;
@@ -61,9 +52,6 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class frmItemFind;
-class CQVUserItemCommands;
-struct AddItemRequest;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
 // section tree at the left and the property panel at the right, the status line, the window's
@@ -143,21 +131,10 @@ public:
     QTreeWidget* SectionTree() const { return m_tv; }
     const std::string& CurrentSection() const { return m_currentSection; }
 
-    // The Ctrl+Shift diagnostics: the HTML editor's work folder (H), the person-page limit of
-    // test builds (T), the property search by name (N) or value (V).
-    void HtmlEditorFolder_Delete();
-    void PersonPageLimit_Ask();
-    void Properties_Search(bool byName);
-    // The input box of the diagnostics (title, prompt, default text); nothing when cancelled.
-    // Tests replace it, as they replace FolderBrowser.
-    std::function<std::optional<std::string>(const std::string&, const std::string&,
-                                             const std::string&)>
-        InputBox;
+    // The Ctrl+Shift diagnostics.
+    CDiagnosticKeys& Diagnostics() { return *m_diagnostics; }
     // The folder chooser of the panel's folder rows (title, start folder); "" when cancelled.
     std::function<std::string(const std::string&, const std::string&)> FolderBrowser;
-    // Where the HTML editor keeps its work folder.
-    std::filesystem::path TempFolder;
-    bool ShowIDs() const { return m_showIDs; }
     // The Database property's "Set" button: the new box text, or nothing when nothing changed.
     std::optional<std::string> Database_Set(const std::string& key);
     // Search by Name, over the site's TMG project.
@@ -190,8 +167,6 @@ private:
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
     void PanelScroll_Create();
-    // The theme folder's Explore and the user data folder's Set.
-    void Folders_Create();
     // The data-set question of the program's build connection.
     void DataSets_Install();
     void PropertyPanel_Create();
@@ -206,6 +181,7 @@ private:
     std::unique_ptr<CQVProgram> m_program;
     std::unique_ptr<CHelpMenu> m_helpMenu;
     std::unique_ptr<CFileMenu> m_fileMenu;
+    std::unique_ptr<CDiagnosticKeys> m_diagnostics;
     std::unique_ptr<CColorFields> m_colors;
     std::unique_ptr<CTextEditors> m_editors;
     std::unique_ptr<CEditMenu> m_editMenu;
@@ -230,7 +206,6 @@ private:
     std::string m_commandLine;
     bool m_commandLinePending = false;
     bool m_stopBuild = false;
-    bool m_showIDs = false;
     bool m_statusTimed = false;
     bool m_loaded = false;
     std::string m_currentSection;

@@ -1,5 +1,7 @@
 // The main window's section tree and property panel: the widgets of CPropertyPanel over the
-// rows of CQVPropertyPanel, every edit through CQVPropertyChange.
+// rows of CQVPropertyPanel, every edit through CQVPropertyChange, the Database property's
+// button and the panel's scroll bars (one cScrollBars over the outer panel's scroll area, which
+// sets the range and page after each layout; the window gives the arrows their steps).
 #include "ui/window/frmMain.h"
 
 #include "sitebuild/CQVBuild.h"
@@ -8,6 +10,8 @@
 #include "sitedef/CQVSections.h"
 #include "templating/CQVStyleSheet.h"
 #include "templating/CQVStyles.h"
+#include "ui/controls/cScrollBars.h"
+#include "ui/model/CQVDatabaseButton.h"
 #include "ui/model/CQVPeoplePanel.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
@@ -16,6 +20,7 @@
 #include "ui/window/CPersonSearch.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CTagListFrame.h"
+#include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowPropertyHost.h"
 #include "ui/window/CWindowUserItems.h"
 #include "ui/window/ColorBox.h"
@@ -35,6 +40,12 @@ namespace {
 std::string NodeKey(const QTreeWidgetItem* node) {
     return node ? node->data(0, Qt::UserRole).toString().toStdString() : std::string();
 }
+
+// The property panel's scroll bars: 30 screen pixels across; down, one line of a property text
+// box and its 4-pixel gap.
+constexpr int HorizontalStep = 30;
+constexpr int TextBoxFrame = 12;
+constexpr int RowGap = 4;
 
 } // namespace
 
@@ -228,4 +239,33 @@ void frmMain::Sections_ShowDescription(const QTreeWidgetItem* node) {
     Status_Show(Sections_NodePath(node) + " - " + *description, false);
     m_statusTimed = true;
     m_timer->start(3000);
+}
+
+std::optional<std::string> frmMain::Database_Set(const std::string& key) {
+    CQVDatabaseButton button(*m_program);
+    if (!button.ActsFor(key))
+        return std::nullopt;
+    const std::string chosen = m_files->Database_Choose();
+    if (chosen.empty())
+        return std::nullopt;
+    std::optional<std::string> shown;
+    m_personSearch->Renew();
+    if (button.Apply(chosen)) {
+        m_panel->DataSetName = m_program->Document().GetValue("Database.Dataset");
+        shown = button.BoxText();
+    }
+    // A project that did not open still counts as an edit of the file.
+    if (!m_panel->ShowingSection()) {
+        m_program->Document().SetChanged(true);
+        Commands_Refresh();
+    }
+    return shown;
+}
+
+void frmMain::PanelScroll_Create() {
+    m_panelScroll = new cScrollBars(this);
+    m_panelScroll->Create(m_picOuter);
+    m_panelScroll->SetSmallChange(0, HorizontalStep);
+    m_panelScroll->SetSmallChange(1,
+                                  m_picProps->fontMetrics().lineSpacing() + TextBoxFrame + RowGap);
 }

@@ -11,18 +11,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+CChartForm::CChartForm(CItemDialogModel& model, const ItemDialogContext& context, QWidget* owner)
+    : CItemDialogFrame(model, context, owner), m_chartModel(model) {}
 
-void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
+void CChartForm::AddRow(QFormLayout* form, const char* caption, QWidget* field) {
     auto* label = new QLabel(caption, field->parentWidget());
     label->setBuddy(field);
     form->addRow(label, field);
 }
-
-} // namespace
-
-CChartForm::CChartForm(CItemDialogModel& model, const ItemDialogContext& context, QWidget* owner)
-    : CItemDialogFrame(model, context, owner), m_chartModel(model) {}
 
 QWidget* CChartForm::BuildLinkColumn(const char* alignObject,
                                      const CPagePartsBox::Look& partsLook) {

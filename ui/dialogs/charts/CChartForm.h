@@ -33,6 +33,8 @@ protected:
     void ShowChartLink(const std::vector<std::string>& itemClasses,
                        const std::vector<std::string>& alignments, bool showTitle,
                        const std::string& align, const std::string& clear, bool showInChartList);
+    // A row of a chart form: the caption's mnemonic focuses the field.
+    static void AddRow(QFormLayout* form, const char* caption, QWidget* field);
     // The page rows for a page item, the content rows for any other.
     void ShowItemClass();
     // A person ID box (digits only) with the find-person button beside it, in a row of its

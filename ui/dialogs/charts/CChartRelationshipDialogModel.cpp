@@ -41,7 +41,7 @@ std::string CChartRelationshipDialogModel::Missing() const {
         return missing;
     if (!NumberAbove(m_chart.Person1, 0) || !NumberAbove(m_chart.Person2, 0))
         return "Enter the TMG IDs of person 1 and person 2 (numbers above 0).";
-    if (!NumberAbove(m_chart.BoxWidth, 10) || !NumberAbove(m_chart.BoxHeight, 10))
+    if (!NumberAbove(m_chart.Box.Width, 10) || !NumberAbove(m_chart.Box.Height, 10))
         return "Enter a box width and height above 10.";
     return {};
 }
@@ -86,8 +86,7 @@ void CChartRelationshipDialogModel::LoadItem(XmlNode item) {
     c.LifespanFormat =
         ListValue(LifespanFormatChoices, Text(item, "box-lifespan-format", c.LifespanFormat));
     c.DateFormat = Text(item, "box-date-format", c.DateFormat);
-    c.BoxWidth = Text(item, "box-width", c.BoxWidth);
-    c.BoxHeight = Text(item, "box-height", c.BoxHeight);
+    c.Box.Load(item, "box");
     c.LegendPosition = ListValue(LegendChoices, Text(item, "legend-position", c.LegendPosition));
     check("include-spouses", c.IncludeSpouses);
 }
@@ -101,7 +100,7 @@ CChartRelationshipDialogModel::ChartState CChartRelationshipDialogModel::Assumed
     c.NameOption = "Full Name";
     c.LifespanOption = "No lifespan in box";
     c.DateFormat = "";
-    c.BoxWidth = c.BoxHeight = "0";
+    c.Box = {"0", "0"};
     c.LegendPosition = "None";
     return c;
 }
@@ -126,8 +125,7 @@ void CChartRelationshipDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "box-lifespan-option", c.LifespanOption);
     AddElement(item, "box-lifespan-format", c.LifespanFormat);
     AddElement(item, "box-date-format", c.DateFormat);
-    AddElement(item, "box-width", c.BoxWidth);
-    AddElement(item, "box-height", c.BoxHeight);
+    c.Box.Save(item, "box");
     AddElement(item, "legend-position", c.LegendPosition);
     AddElement(item, "include-spouses", check(c.IncludeSpouses));
     PageProperties().Save(item);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/dialogs/frame/CItemDialogModel.h"
+#include "ui/dialogs/frame/CPixelSize.h"
 
 #include <string>
 #include <vector>
@@ -31,8 +32,7 @@ public:
         std::string LifespanOption = "Lifespan on second line";
         std::string LifespanFormat = "bbb date, ddd date";
         std::string DateFormat;
-        std::string BoxWidth = "200";
-        std::string BoxHeight = "35";
+        CPixelSize Box{"200", "35"};
         std::string LegendPosition = "Bottom";
         bool IncludeSpouses = true;
     };

@@ -18,14 +18,6 @@ namespace {
 
 using Model = CChartRelationshipDialogModel;
 
-constexpr int MaxSizeDigits = 4;
-
-void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
-    auto* label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    form->addRow(label, field);
-}
-
 } // namespace
 
 frmUIChartRelationship::frmUIChartRelationship(const ItemDialogContext& context, QWidget* owner)
@@ -64,10 +56,7 @@ QWidget* frmUIChartRelationship::BuildOptions() {
     AddRow(form, "Lifespan &Format:", m_lifespanFormat);
     m_dateFormat = NamedCombo(options, "cmbBoxDateFormat");
     AddRow(form, "&Date Format:", m_dateFormat);
-    m_boxWidth = DigitsOnlyBox(options, "txtBoxWidth", "Box Width (# pixels)", MaxSizeDigits);
-    AddRow(form, "Box &Width:", m_boxWidth);
-    m_boxHeight = DigitsOnlyBox(options, "txtBoxHeight", "Box Height (# pixels)", MaxSizeDigits);
-    AddRow(form, "Box &Height:", m_boxHeight);
+    m_boxSize = AddSizeRows(form, options, BoxSizeTexts);
     m_legend = NamedCombo(options, "cmbLegend");
     AddRow(form, "&Legend Position:", m_legend);
     m_includeSpouses = new QCheckBox("Include &Spouses", options);
@@ -85,8 +74,7 @@ void frmUIChartRelationship::Bind() {
     BindCombo(m_lifespanOption, c.LifespanOption);
     BindCombo(m_lifespanFormat, c.LifespanFormat);
     BindCombo(m_dateFormat, c.DateFormat);
-    BindText(m_boxWidth, c.BoxWidth);
-    BindText(m_boxHeight, c.BoxHeight);
+    BindSizeRows(m_boxSize, c.Box);
     BindCombo(m_legend, c.LegendPosition);
     BindCheck(m_includeSpouses, c.IncludeSpouses);
 }
@@ -104,8 +92,7 @@ void frmUIChartRelationship::ShowItem() {
     ShowCombo(m_lifespanFormat, Model::SplitChoices(Model::LifespanFormatChoices),
               c.LifespanFormat);
     ShowCombo(m_dateFormat, m_model.DateFormats(), c.DateFormat);
-    ShowText(m_boxWidth, c.BoxWidth);
-    ShowText(m_boxHeight, c.BoxHeight);
+    ShowSizeRows(m_boxSize, c.Box);
     ShowCombo(m_legend, Model::SplitChoices(Model::LegendChoices), c.LegendPosition);
     ShowCheck(m_includeSpouses, c.IncludeSpouses);
     ShowItemClass();

@@ -33,8 +33,7 @@ private:
     QComboBox* m_lifespanOption = nullptr;
     QComboBox* m_lifespanFormat = nullptr;
     QComboBox* m_dateFormat = nullptr;
-    QLineEdit* m_boxWidth = nullptr;
-    QLineEdit* m_boxHeight = nullptr;
+    SizeRows m_boxSize;
     QComboBox* m_legend = nullptr;
     QCheckBox* m_includeSpouses = nullptr;
 };

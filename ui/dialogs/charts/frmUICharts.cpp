@@ -30,12 +30,6 @@ constexpr int MaxSizeDigits = 4;
 
 enum Tab { BoxContentTab, DnaContentTab, AppearanceTab, BoxesTab, AccentTab };
 
-void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
-    auto* label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    form->addRow(label, field);
-}
-
 // A text box greyed while disabled, as the flag and accent boxes are.
 void EnableBox(QLineEdit* box, bool enabled) {
     box->setEnabled(enabled);

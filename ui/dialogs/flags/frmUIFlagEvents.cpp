@@ -27,15 +27,9 @@ frmUIFlagEvents::frmUIFlagEvents(const ItemDialogContext& context, QWidget* owne
 
 void frmUIFlagEvents::Build() {
     auto* top = new QFormLayout;
-    m_enabled = new QCheckBox("&Enabled", this);
-    m_enabled->setObjectName("chkEnabled");
-    BindCheck(m_enabled, m_model.Frame().Enabled);
-    top->addRow(m_enabled);
-    m_title = new QLineEdit(this);
-    m_title->setObjectName("txtTitle");
-    m_title->setToolTip("Title");
-    BindText(m_title, m_model.Frame().Title);
-    top->addRow("&Title:", m_title);
+    const LinkRows rows = AddEnabledTitleRows(top, this, "&Title:", "Title");
+    m_enabled = rows.Enabled;
+    m_title = rows.Title;
 
     auto* layout = new QVBoxLayout;
     layout->addLayout(top);
@@ -126,8 +120,7 @@ QWidget* frmUIFlagEvents::BuildEventDetails() {
 
 void frmUIFlagEvents::ShowItem() {
     const CFlagEventDialogModel& model = m_model;
-    ShowCheck(m_enabled, model.Frame().Enabled);
-    ShowText(m_title, model.Frame().Title);
+    ShowEnabledTitleRows({m_enabled, m_title});
     ShowCombo(m_flags, model.FlagChoices(), model.FlagIndex());
     ShowCombo(m_include, model.IncludeList(), model.Event().FlagInclude);
     ShowText(m_flagValues, model.Event().FlagValues);

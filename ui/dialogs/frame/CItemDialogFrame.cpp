@@ -230,6 +230,24 @@ CItemDialogFrame::LinkRows CItemDialogFrame::AddLinkRows(QFormLayout* form, QWid
     return rows;
 }
 
+CItemDialogFrame::LinkRows CItemDialogFrame::AddEnabledTitleRows(QFormLayout* form, QWidget* parent,
+                                                                 const QString& titleCaption,
+                                                                 const QString& titleTip) {
+    LinkRows rows;
+    rows.Enabled = NamedCheck(parent, "&Enabled", "chkEnabled");
+    BindCheck(rows.Enabled, m_model.Frame().Enabled);
+    form->addRow(rows.Enabled);
+    rows.Title = NamedBox(parent, "txtTitle", titleTip);
+    BindText(rows.Title, m_model.Frame().Title);
+    form->addRow(titleCaption, rows.Title);
+    return rows;
+}
+
+void CItemDialogFrame::ShowEnabledTitleRows(const LinkRows& rows) const {
+    ShowCheck(rows.Enabled, m_model.Frame().Enabled);
+    ShowText(rows.Title, m_model.Frame().Title);
+}
+
 CItemDialogFrame::HeadingRows CItemDialogFrame::AddHeadingRows(QFormLayout* form, QWidget* parent) {
     HeadingRows rows;
     rows.Title = new QLineEdit(parent);

@@ -120,6 +120,11 @@ protected:
         QLineEdit* Title = nullptr;
     };
     static LinkRows AddLinkRows(QFormLayout* form, QWidget* parent, const QString& titleTip);
+    // "&Enabled" ("chkEnabled") across the form and the title box ("txtTitle") under its
+    // caption, bound to the item's enabled state and title; ShowEnabledTitleRows shows them.
+    LinkRows AddEnabledTitleRows(QFormLayout* form, QWidget* parent, const QString& titleCaption,
+                                 const QString& titleTip = {});
+    void ShowEnabledTitleRows(const LinkRows& rows) const;
     // The heading rows of a list item: "&Title:" ("txtProps0"), "&Enabled" ("chkEnabled") and
     // "&Show Title" ("chkShowTitle") side by side, and "&Page Section:" ("cmbPageSection").
     struct HeadingRows {

@@ -10,14 +10,9 @@ frmUIIdLookup::frmUIIdLookup(const ItemDialogContext& context, QWidget* owner)
     setObjectName("frmUIIdLookup");
     setWindowTitle("Edit ID Lookup");
     auto* form = new QFormLayout;
-    m_enabled = new QCheckBox("&Enabled", this);
-    m_enabled->setObjectName("chkEnabled");
-    BindCheck(m_enabled, m_model.Frame().Enabled);
-    form->addRow(m_enabled);
-    m_title = new QLineEdit(this);
-    m_title->setObjectName("txtTitle");
-    BindText(m_title, m_model.Frame().Title);
-    form->addRow("T&itle:", m_title);
+    const LinkRows rows = AddEnabledTitleRows(form, this, "T&itle:");
+    m_enabled = rows.Enabled;
+    m_title = rows.Title;
     m_pageSection = new QComboBox(this);
     m_pageSection->setObjectName("cmbPageSection");
     BindPageSection(m_pageSection, m_model.Lookup().PageSection);
@@ -30,8 +25,7 @@ frmUIIdLookup::frmUIIdLookup(const ItemDialogContext& context, QWidget* owner)
 }
 
 void frmUIIdLookup::ShowItem() {
-    ShowCheck(m_enabled, m_model.Frame().Enabled);
-    ShowText(m_title, m_model.Frame().Title);
+    ShowEnabledTitleRows({m_enabled, m_title});
     ShowPageSection(m_pageSection, m_model.Lookup().PageSection);
     ShowCombo(m_clear, m_model.ClearList(), m_model.Lookup().Clear);
     UpdateOK();

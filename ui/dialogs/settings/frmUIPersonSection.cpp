@@ -35,14 +35,9 @@ frmUIPersonSection::frmUIPersonSection(const ItemDialogContext& context, QWidget
 
 void frmUIPersonSection::Build() {
     auto* top = new QFormLayout;
-    m_enabled = new QCheckBox("&Enabled", this);
-    m_enabled->setObjectName("chkEnabled");
-    BindCheck(m_enabled, m_model.Frame().Enabled);
-    top->addRow(m_enabled);
-    m_title = new QLineEdit(this);
-    m_title->setObjectName("txtTitle");
-    BindText(m_title, m_model.Frame().Title);
-    top->addRow("&Title:", m_title);
+    const LinkRows rows = AddEnabledTitleRows(top, this, "&Title:");
+    m_enabled = rows.Enabled;
+    m_title = rows.Title;
     m_code = new QLineEdit(this);
     m_code->setObjectName("txtCode");
     Lock(m_code, true);
@@ -125,8 +120,7 @@ void frmUIPersonSection::ShowItem() {
     }
     m_headingSentence = nullptr;
     m_subjectIds = nullptr;
-    ShowCheck(m_enabled, m_model.Frame().Enabled);
-    ShowText(m_title, m_model.Frame().Title);
+    ShowEnabledTitleRows({m_enabled, m_title});
     ShowText(m_code, m_model.CodeText());
     Lock(m_title, !m_model.TitleEditable());
     setWindowTitle(Q(m_model.Caption()));
