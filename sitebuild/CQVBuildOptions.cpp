@@ -24,13 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Trim(std::string_view text) {
-    return std::string(Text::TrimSpaceTabAndLineEnds(text));
-}
-
 // A property text read as a number; text that is not one is a type mismatch.
 double ToNumber(const std::string& text, const std::string& name) {
-    std::string trimmed = Trim(text);
+    std::string trimmed(Text::TrimSpaceTabAndLineEnds(text));
     char* end = nullptr;
     double value = trimmed.empty() ? 0 : std::strtod(trimmed.c_str(), &end);
     if (trimmed.empty() || *end != '\0')
@@ -81,7 +77,7 @@ bool CQVBuild::TextIsOne(const std::string& name) const {
 }
 
 std::string CQVBuild::MobileSiteFolder() const {
-    std::string text = Trim(m_sdf->GetValue("Media.Mobile Media"));
+    std::string text(Text::TrimSpaceTabAndLineEnds(m_sdf->GetValue("Media.Mobile Media")));
     char* end = nullptr;
     double value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
     return !text.empty() && *end == '\0' && value == 1 ? "site/" : "";
@@ -321,7 +317,7 @@ void Exhibits_Load(BuildSettings& s, const SiteValues& site) {
 
 // The site's canonical address with forward slashes and a trailing one; none on mobile media.
 std::string CanonicalBase(const SiteValues& site, bool mobile) {
-    std::string base = Trim(site.Text("Site.Canonical Base URL"));
+    std::string base(Text::TrimSpaceTabAndLineEnds(site.Text("Site.Canonical Base URL")));
     if (mobile || base.empty())
         return {};
     for (char& c : base)

@@ -16,8 +16,7 @@ using namespace ChartsSiteFixture;
 // The pedigree project with its parent-child rows (each recorded father and mother, primary),
 // a fifth generation (Lars the father of Adam) and Ida, Olof's aunt, as his foster mother.
 TMGFixture::Project PedigreeWithFamilies() {
-    TMGFixture::Project project = TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
-                                                              "/tests/fixtures/pedigree.tmgdesc");
+    TMGFixture::Project project = PedigreeProject();
     TMGFixture::Table& people = project.Tables.at("$");
     const auto column = [&people](const std::string& name) {
         std::size_t i = 0;

@@ -31,19 +31,26 @@ inline std::string ChartItem(const std::string& id, const std::string& subtype,
            "<box-date-format>yyyy</box-date-format>" + children + "</item>";
 }
 
-// A site over the pedigree project (cousins who married, a parent loop) or the family
-// project, with items put first in the user items.
+// The pedigree project as its description gives it.
+inline TMGFixture::Project PedigreeProject() {
+    return TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
+                                       "/tests/fixtures/pedigree.tmgdesc");
+}
+
+// A site, not yet opened, over the pedigree project (cousins who married, a parent loop) or the
+// family project, with items put first in the user items.
+inline std::unique_ptr<BuildSite> SiteWithItems(const std::string& items, bool pedigree = true) {
+    auto site = pedigree ? std::make_unique<BuildSite>(PedigreeProject(), "proj\\pedigree__.pjc")
+                         : std::make_unique<BuildSite>();
+    site->EditSdf({{ItemsMarker, ItemsMarker + items}});
+    return site;
+}
+
+// A test that builds its own site with SiteWithItems.
 class ChartsSite : public ::testing::Test {
 protected:
     void Build(const std::string& items, bool pedigree = true) {
-        if (pedigree)
-            site = std::make_unique<BuildSite>(
-                TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
-                                            "/tests/fixtures/pedigree.tmgdesc"),
-                "proj\\pedigree__.pjc");
-        else
-            site = std::make_unique<BuildSite>();
-        site->EditSdf({{ItemsMarker, ItemsMarker + items}});
+        site = SiteWithItems(items, pedigree);
         ASSERT_TRUE(site->Open()) << site->Out();
         outcome = site->Build().MakeSite(true, true);
         log = site->Log();
@@ -66,14 +73,7 @@ template <typename Suite, bool OverPedigree = true>
 class SharedChartsSite : public SharedBuiltSite<Suite> {
 public:
     static std::unique_ptr<BuildSite> Prepare() {
-        auto site = OverPedigree
-                        ? std::make_unique<BuildSite>(
-                              TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
-                                                          "/tests/fixtures/pedigree.tmgdesc"),
-                              "proj\\pedigree__.pjc")
-                        : std::make_unique<BuildSite>();
-        site->EditSdf({{ItemsMarker, ItemsMarker + Suite::Items()}});
-        return site;
+        return SiteWithItems(Suite::Items(), OverPedigree);
     }
 
 protected:

@@ -27,18 +27,13 @@ std::string VcfItem(const std::string& id, const std::string& url, const std::st
 // it, and the site is built.
 TEST_F(ChartsSite, ImportedChartPageAndContent) {
     site =
-        std::make_unique<BuildSite>(TMGFixture::ReadDescription(std::string(QV_SOURCE_DIR) +
-                                                                "/tests/fixtures/pedigree.tmgdesc"),
-                                    "proj\\pedigree__.pjc");
-    site->EditSdf(
-        {{ItemsMarker,
-          ItemsMarker + VcfItem("berg", "berg", "<contents>Drawn in Visual Chartform.</contents>") +
-              "<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu>"
-              "<url>mycharts</url><enabled>1</enabled>" +
-              VcfItem("placed", "",
-                      "<title>Placed chart</title><item-class>Content Item</item-class>"
-                      "<description>From the export</description>") +
-              "</item>"}});
+        SiteWithItems(VcfItem("berg", "berg", "<contents>Drawn in Visual Chartform.</contents>") +
+                      "<item t=\"SubPage\" id=\"cp\"><title>Charts</title><menu>None</menu>"
+                      "<url>mycharts</url><enabled>1</enabled>" +
+                      VcfItem("placed", "",
+                              "<title>Placed chart</title><item-class>Content Item</item-class>"
+                              "<description>From the export</description>") +
+                      "</item>");
     ASSERT_TRUE(site->Open()) << site->Out();
     for (XmlNode item : site->Site().SelectUserItems("Chart", true, false, "")) {
         VcfChartImport::Request request;
