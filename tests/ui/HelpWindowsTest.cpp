@@ -9,6 +9,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "sitedef/CQVDFile.h"
 
+#include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_model/ProgramFolderCopy.h"
@@ -173,11 +174,7 @@ TEST_F(HelpMenuTest, CurrentSectionClimbsToTheNearestSectionWithAPage) {
     const fs::path folder = ProgramFolderCopy(m_scratch, {"Help"});
     m_scratch.Write("program/help/secsitesettings.htm", "<html></html>");
     m_scratch.Write("program/help/index.htm", "<html></html>");
-    const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
-    ASSERT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
-    const fs::path sdf = examples / "help-test.sdf";
-    fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
-                  fs::copy_options::overwrite_existing);
+    const fs::path sdf = SampleSiteCopy("help-test.sdf");
     auto window = Window(folder, sdf.string());
     ASSERT_TRUE(window->Load()) << m_out.str();
     ASSERT_TRUE(

@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, CommandLineOpensTheSiteFileInTheWindow) {
     // Closing with unsaved changes asks; the unattended answer saves.
     window->Program().Document().SetChanged(true);
     EXPECT_TRUE(window->close());
-    EXPECT_TRUE(Asked("Save changes to window-test.sdf?"));
+    EXPECT_TRUE(Asked("Save changes to " + sdf.filename().string() + "?"));
     EXPECT_FALSE(window->Program().Document().Changed());
 }
 

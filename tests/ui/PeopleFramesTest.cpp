@@ -6,6 +6,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 
+#include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QCheckBox>
@@ -28,11 +29,7 @@ namespace {
 class PeopleFramesTest : public testing::Test {
 protected:
     PeopleFramesTest() : m_messages(m_out) {
-        const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
-        EXPECT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
-        m_sdf = examples / "people-test.sdf";
-        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", m_sdf,
-                      fs::copy_options::overwrite_existing);
+        m_sdf = SampleSiteCopy("people-test.sdf");
         m_window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
                                              m_scratch.Path() / "settings", m_messages,
                                              m_sdf.string(), m_out);

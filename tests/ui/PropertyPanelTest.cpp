@@ -8,6 +8,7 @@
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
 
+#include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui_model/PanelDefinitions.h"
 
@@ -227,11 +228,7 @@ protected:
     SampleSitePanelTest() : m_messages(m_out) {}
 
     fs::path SampleSite() {
-        const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
-        EXPECT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
-        const fs::path sdf = examples / "panel-test.sdf";
-        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
-                      fs::copy_options::overwrite_existing);
+        const fs::path sdf = SampleSiteCopy("panel-test.sdf");
         return sdf;
     }
     std::unique_ptr<frmMain> OpenWindow(const fs::path& sdf) {
@@ -291,7 +288,8 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
 
     ClickSection(*window, "Site");
     // One title form, with Qt's unsaved mark in it.
-    EXPECT_EQ(window->windowTitle(), "panel-test[*] - Site Settings.Site - Quorvel");
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              sdf.stem().string() + "[*] - Site Settings.Site - Quorvel");
     EXPECT_FALSE(window->isWindowModified());
     auto* title = qobject_cast<QPlainTextEdit*>(window->PropertyPanel()->Control("Site.Title"));
     ASSERT_TRUE(title);

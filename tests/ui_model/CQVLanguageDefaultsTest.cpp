@@ -6,6 +6,7 @@
 #include "sitedef/CQVDFile.h"
 #include "ui/model/CQVProgram.h"
 
+#include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,7 @@ protected:
     CQVLanguageDefaultsTest() : m_messages(m_out), m_buildHost(m_out), m_sdfHost(m_messages) {}
 
     void SetUp() override {
-        const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
-        ASSERT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
-        const fs::path sdf = examples / "language-defaults-test.sdf";
-        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
-                      fs::copy_options::overwrite_existing);
+        const fs::path sdf = SampleSiteCopy("language-defaults-test.sdf");
         m_program = std::make_unique<CQVProgram>(fs::path(QV_SOURCE_DIR) / "data",
                                                  m_scratch.Path() / "settings", m_messages,
                                                  m_buildHost, m_sdfHost, m_out);

@@ -8,6 +8,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
 
+#include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui_model/ProgramFolderCopy.h"
 
@@ -136,11 +137,7 @@ TEST_F(CQVProgramTest, FontFallsBackToTheEarlierVersionAndPlacementRoundTrips) {
 }
 
 TEST_F(CQVProgramTest, OpeningTheSampleSiteEnablesMakeSite) {
-    const fs::path examples = fs::path(QV_BINARY_DIR) / "examples";
-    ASSERT_TRUE(fs::exists(examples / "sample" / "sample__.pjc")) << "sample project not built";
-    const fs::path sdf = examples / "program-test.sdf";
-    fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", sdf,
-                  fs::copy_options::overwrite_existing);
+    const fs::path sdf = SampleSiteCopy("program-test.sdf");
     auto program = Make(DataFolder());
     ASSERT_TRUE(program->Load());
     ASSERT_TRUE(program->SDF_File_Open(sdf.string())) << m_out.str();
