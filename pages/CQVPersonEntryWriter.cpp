@@ -28,26 +28,26 @@
 
 CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options options)
     : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {
-    m_events =
-        std::make_unique<CQVPersonEntryEvents>(*m_s.EventList, *m_s.Sentences, *m_s.TagGroups);
+    m_events = std::make_unique<CQVPersonEntryEvents>(*m_s.Context.EventList, *m_s.Sentences,
+                                                      *m_s.TagGroups);
     m_events->WriteLifespan = [this](CTMGPersonLoader& person, const CTMGDate& date,
                                      int32_t context) { XML_WriteLifespan(person, date, context); };
 
     CQVNamesAndParents::Services names;
     names.Page = m_s.Page;
-    names.Subject = m_s.Subject;
-    names.Relatives = m_s.Others;
-    names.Names = m_s.Names;
-    names.Sentences = m_s.Format;
+    names.Subject = m_s.Context.EntryPerson;
+    names.Relatives = m_s.Context.Persons;
+    names.Names = m_s.Context.Names;
+    names.Sentences = m_s.Context.Formatter;
     names.PersonNumbers = m_s.PersonNumbers;
-    names.TagTypes = m_s.TagTypes;
+    names.TagTypes = m_s.Context.TagTypes;
     names.ParentChild = m_s.ParentChild;
     names.Filter = m_s.Filter;
     names.Events = m_events.get();
     names.Citations = m_s.Citations;
     names.FlagIcons = m_s.FlagIcons;
     names.ParentDate = m_s.ParentDate;
-    names.PersonHref = [links = m_s.Links](int32_t perNo) {
+    names.PersonHref = [links = m_s.Context.PersonLinks](int32_t perNo) {
         return links ? links->PersonPage_HREF(perNo) : std::string();
     };
     m_names = std::make_unique<CQVNamesAndParents>(names, m_options.Names);
@@ -60,23 +60,25 @@ CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options
     if (m_s.FamilyExplorer) {
         CQVFamilyExplorerData::Services famExp;
         famExp.Writer = m_s.FamilyExplorer;
-        famExp.Relatives = m_s.Others;
-        famExp.Names = m_s.Names;
-        famExp.Events = m_s.EventLoader;
-        famExp.TagTypes = m_s.TagTypes;
+        famExp.Relatives = m_s.Context.Persons;
+        famExp.Names = m_s.Context.Names;
+        famExp.Events = m_s.Context.Events;
+        famExp.TagTypes = m_s.Context.TagTypes;
         famExp.PersonNumbers = m_s.PersonNumbers;
         famExp.Filter = m_s.Filter;
-        famExp.PageBeingWritten = m_s.PageBeingWritten;
+        famExp.PageBeingWritten = [links = m_s.Context.PersonLinks] {
+            return links->PageBeingWritten;
+        };
         m_famExp = std::make_unique<CQVFamilyExplorerData>(famExp);
     }
 
     CQVFamilyGroups::Services families;
     families.Page = m_s.Page;
-    families.Subject = m_s.Subject;
-    families.Relatives = m_s.Others;
-    families.EventLoader = m_s.EventLoader;
+    families.Subject = m_s.Context.EntryPerson;
+    families.Relatives = m_s.Context.Persons;
+    families.EventLoader = m_s.Context.Events;
     families.PersonNumbers = m_s.PersonNumbers;
-    families.Sentences = m_s.Format;
+    families.Sentences = m_s.Context.Formatter;
     families.Filter = m_s.Filter;
     families.Events = m_events.get();
     families.Names = m_names.get();
@@ -99,17 +101,17 @@ std::string CQVPersonEntryWriter::Attribute(const std::string& name, const std::
 }
 
 void CQVPersonEntryWriter::XML_WritePersonEntry() {
-    const int32_t refId = m_s.Subject->Ref_ID;
+    const int32_t refId = m_s.Context.EntryPerson->Ref_ID;
     try {
         // Footnotes number from 1 in each entry and link to anchors of this person.
         if (m_s.Citations)
             m_s.Citations->ResetForID(refId);
-        if (m_s.EventList)
-            m_s.EventList->Events_Clear();
+        if (m_s.Context.EventList)
+            m_s.Context.EventList->Events_Clear();
         if (m_s.PlacesShown)
             *m_s.PlacesShown = CSetLong();
         if (m_s.Sentences) {
-            m_s.Sentences->CurrentPerson = m_s.Subject->Per_No;
+            m_s.Sentences->CurrentPerson = m_s.Context.EntryPerson->Per_No;
             m_s.Sentences->CurrentRefID = refId;
         }
         XML_WritePersonElement();
@@ -126,7 +128,7 @@ void CQVPersonEntryWriter::XML_WritePersonEntry() {
 
 void CQVPersonEntryWriter::XML_WritePersonElement() {
     CStringBuilder& page = *m_s.Page;
-    CTMGPersonLoader& subject = *m_s.Subject;
+    CTMGPersonLoader& subject = *m_s.Context.EntryPerson;
     const bool searching = m_s.Search && m_s.Search->Enabled();
     if (searching)
         m_s.Search->StartPerson(subject.Ref_ID);
@@ -188,13 +190,13 @@ void CQVPersonEntryWriter::XML_WriteLifespan(CTMGPersonLoader& person, const CTM
 }
 
 void CQVPersonEntryWriter::PersonPage_WritePersonExhibits() {
-    if (m_s.Exhibits)
-        m_s.Exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerPerson, m_s.Subject->Per_No, false,
-                                           true);
+    if (m_s.Context.ExhibitEntries)
+        m_s.Context.ExhibitEntries->Exhibits_GetForEntry(
+            IExhibitEntries::OwnerPerson, m_s.Context.EntryPerson->Per_No, false, true);
 }
 
 void CQVPersonEntryWriter::WriteParents() {
-    m_names->XML_WriteParents(m_s.Subject->Per_No, m_options.ParentDepth, 1);
+    m_names->XML_WriteParents(m_s.Context.EntryPerson->Per_No, m_options.ParentDepth, 1);
 }
 
 void CQVPersonEntryWriter::WriteFamilies() {
@@ -204,10 +206,10 @@ void CQVPersonEntryWriter::WriteFamilies() {
         m_famExp->StartSubject();
     if (!m_options.FsSectionOn)
         return;
-    CTMGPersonLoader& subject = *m_s.Subject;
+    CTMGPersonLoader& subject = *m_s.Context.EntryPerson;
     m_events->Events_Clear();
     const CSetLong coParents = subject.GetCoParents(
-        *m_s.EventLoader, *m_s.TagTypes, true,
+        *m_s.Context.Events, *m_s.Context.TagTypes, true,
         static_cast<int16_t>(m_s.SharedEvent ? m_s.SharedEvent->EventType : -1));
     m_families->XML_WriteFamilies(coParents);
 }
@@ -215,11 +217,12 @@ void CQVPersonEntryWriter::WriteFamilies() {
 void CQVPersonEntryWriter::WriteFamilyExplorerButton() {
     if (!m_famExp)
         return;
-    const int32_t count = m_famExp->FamExp_CountPeople(0, m_s.Subject->Per_No);
+    const int32_t count = m_famExp->FamExp_CountPeople(0, m_s.Context.EntryPerson->Per_No);
     if (count <= 1)
         return;
     CStringBuilder& page = *m_s.Page;
-    XmlElementGuard fex(page, "fex", Attribute("id", "fex" + std::to_string(m_s.Subject->Ref_ID)));
+    XmlElementGuard fex(page, "fex",
+                        Attribute("id", "fex" + std::to_string(m_s.Context.EntryPerson->Ref_ID)));
     if (m_options.FamExpShowIcon)
         page.Element("fex-icon", "");
     if (m_options.FamExpShowText)
@@ -231,10 +234,10 @@ void CQVPersonEntryWriter::XML_WriteCitations() {
         return;
     CQVCitations& citations = *m_s.Citations;
     CStringBuilder& page = *m_s.Page;
-    const int32_t refId = m_s.Subject->Ref_ID;
+    const int32_t refId = m_s.Context.EntryPerson->Ref_ID;
     const std::string person = refId >= 1 ? " " + Attribute("p", std::to_string(refId)) : "";
     // Places inside footnotes are written in full.
-    const bool savedOmitted = m_s.Places && m_s.Places->PartsOmitted();
+    const bool savedOmitted = m_s.Context.Places && m_s.Context.Places->PartsOmitted();
     struct Restore {
         CTMGPlaceLoader* places;
         bool omitted;
@@ -242,16 +245,17 @@ void CQVPersonEntryWriter::XML_WriteCitations() {
             if (places)
                 places->SetPartsOmitted(omitted);
         }
-    } restore{m_s.Places, savedOmitted};
-    if (m_s.Places)
-        m_s.Places->SetPartsOmitted(false);
+    } restore{m_s.Context.Places, savedOmitted};
+    if (m_s.Context.Places)
+        m_s.Context.Places->SetPartsOmitted(false);
     for (int32_t k = 0; k < citations.Count(); ++k) {
         const std::string number = Attribute("n", std::to_string(k + 1));
         if (m_options.OutputFormat == 1) {
             page.Element("cit", citations.CitationText(k), number);
             continue;
         }
-        const CSetLongSequence* exhibits = m_s.Exhibits ? citations.Exhibits(k) : nullptr;
+        const CSetLongSequence* exhibits =
+            m_s.Context.ExhibitEntries ? citations.Exhibits(k) : nullptr;
         if (!exhibits || exhibits->Count() == 0) {
             // The footnote text is the element's whole content.
             page.Element("cit", citations.CitationText(k), number + person);
@@ -267,7 +271,8 @@ void CQVPersonEntryWriter::XML_WriteCitations() {
             CStringBuilder& page;
             ~CloseCit() { page.Append("</cit>\r\n"); }
         } close{page};
-        m_s.Exhibits->Exhibits_Markup(IExhibitEntries::OwnerCitation, *exhibits, false, true);
+        m_s.Context.ExhibitEntries->Exhibits_Markup(IExhibitEntries::OwnerCitation, *exhibits,
+                                                    false, true);
     }
 }
 
@@ -282,7 +287,8 @@ CQVPersonEntryWriter::Words CQVPersonEntryWriter::Words::From(const BuildSetting
 }
 
 CQVPersonEntryWriter::Options CQVPersonEntryWriter::Options::From(const BuildSettings& build,
-                                                                  const CQVDFile& site) {
+                                                                  const CQVDFile& site,
+                                                                  int16_t memoMode) {
     Options options;
     options.PsSectionOn = build.PsSectionOn;
     options.OutputFormat = build.OutputFormat;
@@ -295,6 +301,7 @@ CQVPersonEntryWriter::Options CQVPersonEntryWriter::Options::From(const BuildSet
     options.FamExpShowIcon = build.FamExpShowIcon;
     options.FamExpShowText = build.FamExpShowText;
     options.Names = CQVNamesAndParents::Settings::From(build, site);
+    options.Names.MemoMode = memoMode;
     options.Families = CQVFamilyGroups::Settings::From(build, site);
     return options;
 }

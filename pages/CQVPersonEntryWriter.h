@@ -3,6 +3,7 @@
 #include "foundation/CStringBuilder.h"
 #include "pages/CQVFamilyGroups.h"
 #include "pages/CQVNamesAndParents.h"
+#include "pages/PageWriterContext.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,6 @@ struct BuildSettings;
 class CQVDFile;
 
 class CQVCitations;
-class CQVEventList;
 class CQVEventSentences;
 class CQVFamilyExplorerData;
 class CQVFlagIcons;
@@ -21,19 +21,12 @@ class CQVPersonEntryEvents;
 class CQVSharedEvent;
 class CQVTagGroupWriter;
 class CSetLong;
-class CQVPersonPageLinks;
 class CQVSiteSearch;
 class CTMGDate;
-class CTMGEventLoader;
-class CTMGNameLoader;
 class CTMGParentChildLoader;
 class CTMGPersonLoader;
 class CTMGPersonNumbers;
-class CTMGPlaceLoader;
-class CTMGSentenceFormat;
 class CTMGSVHPrincipal;
-class CTMGTagTypes;
-class IExhibitEntries;
 class IPersonPageFilter;
 
 // Writes the person entry of the current person into the person-entry XML of the open page:
@@ -65,31 +58,27 @@ public:
         CQVNamesAndParents::Settings Names;
         CQVFamilyGroups::Settings Families;
 
-        static Options From(const BuildSettings& build, const CQVDFile& site);
+        // The build's settings with the project's memo mode.
+        static Options From(const BuildSettings& build, const CQVDFile& site, int16_t memoMode);
     };
-    // The objects an entry is made from; all borrowed.
+    // The objects an entry is made from; all borrowed. From the page context it reads the
+    // subject (the entry's person), the other people named, the loaders of names, places and
+    // events, the event list, the tag types, the sentence formatter, the person pages' links
+    // and the exhibit entries (none: no exhibits).
     struct Sources {
-        CStringBuilder* Page = nullptr;      // the page's person-entry XML
-        CTMGPersonLoader* Subject = nullptr; // the person being written
-        CTMGPersonLoader* Others = nullptr;  // parents and other people named
-        CTMGNameLoader* Names = nullptr;
-        CTMGPlaceLoader* Places = nullptr;
-        CQVEventList* EventList = nullptr;
+        PageWriterContext Context;
+        CStringBuilder* Page = nullptr; // the page's person-entry XML
         CQVEventSentences* Sentences = nullptr;
         CQVTagGroupWriter* TagGroups = nullptr;
         CSetLong* PlacesShown = nullptr;
         // The page's footnote table; reset for each person.
         CQVCitations* Citations = nullptr;
-        CQVPersonPageLinks* Links = nullptr;
         const IPersonPageFilter* Filter = nullptr;
         CQVSiteSearch* Search = nullptr; // the site search writer (may be disabled)
         const CTMGDate* SubjectDate = nullptr;
         const CTMGDate* ParentDate = nullptr;
         const CTMGDate* SpouseDate = nullptr;
         const CTMGDate* ChildDate = nullptr;
-        CTMGEventLoader* EventLoader = nullptr;
-        const CTMGTagTypes* TagTypes = nullptr; // the build's
-        CTMGSentenceFormat* Format = nullptr;
         CTMGPersonNumbers* PersonNumbers = nullptr;
         CTMGParentChildLoader* ParentChild = nullptr;
         CTMGSVHPrincipal* Principal = nullptr;       // the person-variable handler
@@ -97,9 +86,6 @@ public:
         const CQVSharedEvent* SharedEvent = nullptr; // the family-note event type
         // The page's family-explorer records; none: the family explorer is off.
         CQVSiteSearch* FamilyExplorer = nullptr;
-        std::function<int32_t()> PageBeingWritten; // the person page being written
-        // Writes the exhibits of the subject and of the footnotes; none: no exhibits.
-        IExhibitEntries* Exhibits = nullptr;
     };
 
     CQVPersonEntryWriter(Sources sources, Words words, Options options);

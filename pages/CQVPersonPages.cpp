@@ -50,8 +50,8 @@ void CQVPersonPages::AbandonPage() {
 std::string CQVPersonPages::PageFileName(int32_t page) const {
     if (m_settings.OutputFormat != 0)
         return CQVPersonPageLinks::PersonPage_FileBase(page) + ".txt";
-    return m_p.Links->PersonPage_GroupFolder(page) + CQVPersonPageLinks::PersonPage_FileBase(page) +
-           m_settings.PageSuffix;
+    return m_p.Context.PersonLinks->PersonPage_GroupFolder(page) +
+           CQVPersonPageLinks::PersonPage_FileBase(page) + m_settings.PageSuffix;
 }
 
 void CQVPersonPages::WriteSearchText(const std::string& text) {
@@ -91,7 +91,7 @@ void CQVPersonPages::PersonPage_CreateGroupFolder(const fs::path& path) {
 }
 
 void CQVPersonPages::PersonPages_Make() {
-    CQVPersonPageLinks& links = *m_p.Links;
+    CQVPersonPageLinks& links = *m_p.Context.PersonLinks;
     m_build.Status_Show("Making person pages...", true);
     m_writing = true;
     m_pagesWritten = 0;
@@ -103,7 +103,7 @@ void CQVPersonPages::PersonPages_Make() {
             m_searchFile->FileOpen("qvsearch_data.js");
             search->BeginData();
         }
-        m_p.EntryPerson->Per_No = 0;
+        m_p.Context.EntryPerson->Per_No = 0;
         m_headText.clear();
         // The first page's XML is indented for reading (it is dumped as p1.xml).
         m_p.PageText->BuildTree(false);
@@ -112,7 +112,7 @@ void CQVPersonPages::PersonPages_Make() {
         bool stopped = false;
         std::vector<Row> rows;
         {
-            CQVPersonWalk walk(*m_p.Db, m_settings.Sequence);
+            CQVPersonWalk walk(*m_p.Context.DB, m_settings.Sequence);
             if (!walk.Known())
                 m_build.SubComponent_Error(
                     1, "Page Sizes.Person Page Sequence \"" + m_settings.Sequence +
@@ -174,7 +174,7 @@ void CQVPersonPages::PersonPages_Make() {
 }
 
 CQVPersonPages::RowsEnd CQVPersonPages::WriteRow(const Row& row) {
-    CQVPersonPageLinks& links = *m_p.Links;
+    CQVPersonPageLinks& links = *m_p.Context.PersonLinks;
     links.CurrentPerson = row.PerNo;
     links.CurrentRefID = 0;
     bool stopped = false;
@@ -189,8 +189,8 @@ CQVPersonPages::RowsEnd CQVPersonPages::WriteRow(const Row& row) {
         if (m_build.PumpEvents())
             stopped = true;
         ++m_peopleOnPage;
-        if (m_p.EntryPerson->LoadPerson(row.PerNo)) {
-            links.CurrentRefID = m_p.EntryPerson->Ref_ID;
+        if (m_p.Context.EntryPerson->LoadPerson(row.PerNo)) {
+            links.CurrentRefID = m_p.Context.EntryPerson->Ref_ID;
             if (m_build.ShowIDsInStatus())
                 m_build.Status_Show("ID #" + std::to_string(links.CurrentRefID), false);
             m_p.Writer->XML_WritePersonEntry();
@@ -215,12 +215,12 @@ void CQVPersonPages::Run_StartChunk(int32_t previousPage, bool firstOfWalk) {
     m_p.PageFile->FileAbandon();
     if (FamExpPageAbandoned)
         FamExpPageAbandoned();
-    m_p.Links->PageBeingWritten = previousPage;
+    m_p.Context.PersonLinks->PageBeingWritten = previousPage;
     m_openPage = m_openPrevious = m_openNext = 0;
     m_peopleOnPage = 0;
     m_readyScript.clear();
     ImageBoxNeeded = false;
-    m_p.EntryPerson->Per_No = 0;
+    m_p.Context.EntryPerson->Per_No = 0;
     CStringBuilder& text = *m_p.PageText;
     if (firstOfWalk) {
         text.BuildTree(false);
@@ -252,7 +252,8 @@ void CQVPersonPages::MakeGroupFolder(int32_t page) {
     if (m_settings.OutputFormat != 0 || !m_settings.UsePersonPageGroups)
         return;
     const fs::path folder =
-        m_outputFolder / ("g" + std::to_string(m_p.Links->PersonPage_GroupIndex(page)));
+        m_outputFolder /
+        ("g" + std::to_string(m_p.Context.PersonLinks->PersonPage_GroupIndex(page)));
     std::error_code error;
     if (!fs::is_directory(folder, error))
         PersonPage_CreateGroupFolder(folder);
@@ -267,7 +268,7 @@ void CQVPersonPages::PersonPage_Open(int32_t page, int32_t previous, int32_t nex
     if (m_p.PageFile->FileIsOpen())
         PersonPage_Close(m_openPage, m_openPrevious, m_openNext);
     m_peopleOnPage = 0;
-    m_p.Links->PageBeingWritten = page;
+    m_p.Context.PersonLinks->PageBeingWritten = page;
     m_openPage = page;
     m_openPrevious = previous;
     m_openNext = next;
@@ -289,8 +290,8 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
     if (!file.FileIsOpen())
         return;
     CStringBuilder& text = *m_p.PageText;
-    CScriptPage& context = *m_p.PageContext;
-    CQVPersonPageLinks& links = *m_p.Links;
+    CScriptPage& context = *m_p.Context.Page;
+    CQVPersonPageLinks& links = *m_p.Context.PersonLinks;
     const bool html = m_settings.OutputFormat == 0;
     std::string tail;
     // What the layout's scripts cite goes to an empty table with anchors of the page.
@@ -328,8 +329,8 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
         context.ScriptTagsField += PersonPage_GetReadyScript();
         context.HeadTags = m_headText;
         if (m_settings.PeoplePerPage == 1 && m_settings.TitleIsPersonName &&
-            m_p.Names->LoadPrimaryName(m_p.EntryPerson->Per_No)) {
-            context.Title = CStrings().HTMLText(m_p.Names->FormatName(0));
+            m_p.Context.Names->LoadPrimaryName(m_p.Context.EntryPerson->Per_No)) {
+            context.Title = CStrings().HTMLText(m_p.Context.Names->FormatName(0));
             context.PageNumber = 0;
         }
         if (context.Title.empty())
@@ -339,7 +340,7 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
         constexpr int32_t PersonPagesSet = 4;
         context.SetPageSetNumber(PersonPagesSet);
         context.SetPageSet("Person Pages");
-        PageLayoutParts layout = PageLayoutParts::Expand(m_build, PersonPagesSet, m_p.PageContext);
+        PageLayoutParts layout = PageLayoutParts::Expand(m_build, PersonPagesSet, m_p.Context.Page);
         if (m_settings.UsePersonPageGroups) {
             layout.Before = CQVConvertRelativeURLs::Convert(layout.Before);
             layout.After = CQVConvertRelativeURLs::Convert(layout.After);

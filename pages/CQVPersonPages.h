@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CStringBuilder.h"
+#include "pages/PageWriterContext.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,15 +17,10 @@ class CQVDFile;
 class CGroupFile;
 class CQVPersonEntryFormat;
 class CQVPersonEntryWriter;
-class CQVPersonPageLinks;
 class CQVCitations;
 class CQVSiteSearch;
 class CQVTagGroups;
-class CScriptPage;
 class IBuildContext;
-class CTMGDB;
-class CTMGNameLoader;
-class CTMGPersonLoader;
 class IPersonPageFilter;
 class XsltExtensionObject;
 
@@ -54,20 +50,19 @@ public:
 
         static Settings From(const BuildSettings& build, const CQVDFile& site);
     };
-    // The objects a run uses; all borrowed.
+    // The objects a run uses; all borrowed. From the page context it reads the project, the
+    // person pages' links, the entry's person, the name loader and the page object the layout
+    // runs with.
     struct Parts {
-        CTMGDB* Db = nullptr;
+        PageWriterContext Context;
         const IPersonPageFilter* Filter = nullptr;
-        CQVPersonPageLinks* Links = nullptr;
         CQVPersonEntryWriter* Writer = nullptr;
-        CTMGPersonLoader* EntryPerson = nullptr; // the loader the entry writer reads
-        CTMGNameLoader* Names = nullptr;
         CStringBuilder* PageText = nullptr; // the page's person-entry XML
+        // The pages' own file writer.
         CGroupFile* PageFile = nullptr;
         CQVPersonEntryFormat* Format = nullptr;
         const XsltExtensionObject* Site = nullptr;
         CQVSiteSearch* Search = nullptr;
-        std::shared_ptr<CScriptPage> PageContext;
         const CQVTagGroups* TagGroups = nullptr; // none: the pages carry no group styles
         // The footnote table of the pages, which the layout's scripts cite into; none: no table.
         CQVCitations* Citations = nullptr;

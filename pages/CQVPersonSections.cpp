@@ -30,8 +30,8 @@ const char* const PersonSection = "Person Section";
 CQVPersonSections::CQVPersonSections(Sources sources, Options options)
     : m_s(std::move(sources)), m_options(std::move(options)) {
     m_groups.SetGroupByKind(m_options.GroupByKind);
-    if (m_s.Person)
-        m_scriptPerson = std::make_shared<CScriptPerson>(*m_s.Person);
+    if (m_s.Context.EntryPerson)
+        m_scriptPerson = std::make_shared<CScriptPerson>(*m_s.Context.EntryPerson);
     if (!m_s.Site)
         return;
     const XmlDoc& values = m_s.Site->Documents().Values();
@@ -93,12 +93,13 @@ void CQVPersonSections::WriteDirect(const Section& section) {
 }
 
 void CQVPersonSections::WriteFieldOrList(const Section& section, CStringBuilder& scratch) {
-    CTMGPersonLoader& person = *m_s.Person;
+    CTMGPersonLoader& person = *m_s.Context.EntryPerson;
     const std::string& kind = section.Kind;
     if (kind == "rl") {
         if (m_s.Relationships && m_s.Relationships->RelationshipSubjects().Count() > 0 &&
-            m_s.Sentences)
-            m_s.Relationships->PersonSection_WriteRelationships(scratch, person, *m_s.Sentences);
+            m_s.Context.Formatter)
+            m_s.Relationships->PersonSection_WriteRelationships(scratch, person,
+                                                                *m_s.Context.Formatter);
     } else if (kind == "im") {
         if (m_s.IndexGroups && m_s.IndexGroups->Count() > 0)
             PersonSection_WriteCustomIndexes(scratch);
@@ -121,7 +122,7 @@ void CQVPersonSections::WriteFieldOrList(const Section& section, CStringBuilder&
 }
 
 void CQVPersonSections::WriteFlags(CStringBuilder& scratch) {
-    CTMGPersonLoader& person = *m_s.Person;
+    CTMGPersonLoader& person = *m_s.Context.EntryPerson;
     int count = 0;
     person.FlagCount(count);
     for (int i = FirstUserFlag(count); i < count; ++i)
@@ -136,7 +137,7 @@ int CQVPersonSections::FirstUserFlag(int count) {
     if (!m_firstUserFlag) {
         m_firstUserFlag = count;
         for (int i = 0; i < count; ++i) {
-            if (Ascii::EqualsNoCase(m_s.Person->FlagFieldName(i), "DESC_INT")) {
+            if (Ascii::EqualsNoCase(m_s.Context.EntryPerson->FlagFieldName(i), "DESC_INT")) {
                 m_firstUserFlag = i + 1;
                 break;
             }
@@ -147,9 +148,9 @@ int CQVPersonSections::FirstUserFlag(int count) {
 
 std::string CQVPersonSections::PersonSection_RunText(XmlNode item) {
     std::string text = XmlDoc::ChildText(item, "text");
-    if (text.find("<%") == std::string::npos || !m_s.ScriptHost || !m_s.PageContext)
+    if (text.find("<%") == std::string::npos || !m_s.ScriptHost || !m_s.Context.Page)
         return text;
-    return m_s.ScriptHost->Script_RunPageFully(m_s.PageContext, std::move(text), m_scriptPerson,
+    return m_s.ScriptHost->Script_RunPageFully(m_s.Context.Page, std::move(text), m_scriptPerson,
                                                "Person");
 }
 
@@ -180,7 +181,7 @@ void CQVPersonSections::PersonSection_WriteCustomIndexes(CStringBuilder& builder
         bool listed = false;
         for (const CustomIndex& index : m_customIndexes) {
             if (index.Group != group ||
-                !m_s.Membership->CustomIndex_PassesFlagFilter(index.Item, *m_s.Person))
+                !m_s.Membership->CustomIndex_PassesFlagFilter(index.Item, *m_s.Context.EntryPerson))
                 continue;
             if (!listed) {
                 builder.OpenElement("list", CQVPersonEntryWriter::Attribute("t", "im"));
@@ -224,7 +225,8 @@ CQVPersonSections::CustomIndex CQVPersonSections::ReadCustomIndex(XmlNode item) 
 }
 
 std::string CQVPersonSections::CustomIndexHRef(const std::string& link) const {
-    const std::string formatted = m_s.Sentences ? m_s.Sentences->FormatText(link) : link;
+    const std::string formatted =
+        m_s.Context.Formatter ? m_s.Context.Formatter->FormatText(link) : link;
     return CStrings().XMLEncode(modQuorvel::SiteHRef(formatted, m_options.Links), true);
 }
 

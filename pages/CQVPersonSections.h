@@ -3,6 +3,7 @@
 #include "foundation/CStringBuilder.h"
 #include "foundation/HtmlLinks.h"
 #include "narrative/CQVFieldListGroups.h"
+#include "pages/PageWriterContext.h"
 #include "platform/xml/XmlNode.h"
 
 #include <cstdint>
@@ -17,12 +18,9 @@ struct BuildSettings;
 class CQVDFile;
 class CQVRelationshipSubjects;
 class CQVScriptHost;
-class CScriptPage;
 class CScriptPerson;
 class CSetString;
 class CTMGDate;
-class CTMGPersonLoader;
-class CTMGSentenceFormat;
 class IPersonPageFilter;
 class IPersonSectionMembership;
 
@@ -34,16 +32,15 @@ class IPersonSectionMembership;
 // is a marker telling the format where the part written elsewhere in the entry goes.
 class CQVPersonSections {
 public:
-    // The objects the sections are made from; all borrowed, optional ones may be null.
+    // The objects the sections are made from; all borrowed, optional ones may be null. From
+    // the page context they read the entry's person, the sentence formatter and the page
+    // context text sections are expanded in as page scripts.
     struct Sources {
+        PageWriterContext Context;
         CQVDFile* Site = nullptr;
-        CStringBuilder* Page = nullptr;     // the page's person-entry XML
-        CTMGPersonLoader* Person = nullptr; // the entry's person
+        CStringBuilder* Page = nullptr; // the page's person-entry XML
         const IPersonPageFilter* Filter = nullptr;
-        CTMGSentenceFormat* Sentences = nullptr;
-        // Text sections are expanded as page scripts in the main page context.
         CQVScriptHost* ScriptHost = nullptr;
-        std::shared_ptr<CScriptPage> PageContext;
         CQVRelationshipSubjects* Relationships = nullptr; // optional
         const CSetString* IndexGroups = nullptr;          // optional
         IPersonSectionMembership* Membership = nullptr;   // optional: in no index, no chart

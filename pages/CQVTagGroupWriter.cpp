@@ -149,8 +149,8 @@ private:
 } // namespace
 
 void CQVTagGroupWriter::XML_WriteTagGroups() {
-    CQVEventList& events = *m_s.Events;
-    CTMGPersonLoader& subject = *m_s.EntryPersonLoader;
+    CQVEventList& events = *m_s.Context.EventList;
+    CTMGPersonLoader& subject = *m_s.Context.EntryPerson;
     // The list is emptied however the groups end.
     struct ClearList {
         CQVEventList& list;
@@ -185,7 +185,7 @@ CQVTagGroupWalk& CQVTagGroupWriter::Walk() {
         sources.ResetSentenceVariables = [dispatcher] { dispatcher->Reset(); };
     sources.FormatIndent = FormatMemo;
     sources.PlaceHandler = m_s.PlaceHandler;
-    sources.PlaceLoader = m_s.PlaceLoader;
+    sources.PlaceLoader = m_s.Context.Places;
     sources.PlaceFormat = &m_placeFormat;
     CQVTagGroupWalk::Settings settings;
     settings.Narrative = m_settings.Narrative;
@@ -231,9 +231,9 @@ void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag
         WriteSentenceForm(tag, date, firstTag, continued);
     else
         WriteFieldForm(tag, date);
-    if (m_s.Exhibits && tag.TagType == CTMGTag::KindEvent && tag.RecNo > 0)
-        m_s.Exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerEvent, tag.RecNo, tag.Witness,
-                                           true);
+    if (m_s.Context.ExhibitEntries && tag.TagType == CTMGTag::KindEvent && tag.RecNo > 0)
+        m_s.Context.ExhibitEntries->Exhibits_GetForEntry(IExhibitEntries::OwnerEvent, tag.RecNo,
+                                                         tag.Witness, true);
 }
 
 void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date, bool firstTag,
@@ -241,7 +241,8 @@ void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date,
     CStringBuilder& page = *m_s.Page;
     if (!date.empty())
         page.Element("v", date, Attr("t", "date"));
-    std::string sentence = m_s.Format->FormatTag(tag, m_s.EntryPersonLoader, continued);
+    std::string sentence =
+        m_s.Context.Formatter->FormatTag(tag, m_s.Context.EntryPerson, continued);
     if (!sentence.empty() && m_settings.Narrative && !firstTag &&
         !CQVTagGroupWalk::Continues(tag.Sentence))
         sentence = " " + sentence;
@@ -258,13 +259,13 @@ void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date,
 
 void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
     CStringBuilder& page = *m_s.Page;
-    const int32_t subject = m_s.EntryPersonLoader->Per_No;
+    const int32_t subject = m_s.Context.EntryPerson->Per_No;
     if (tag.TagType == CTMGTag::KindName) {
         if (!date.empty())
             page.Element("v", date, Attr("t", "date"));
-        if (m_s.NameLoader->LoadNameByRecNo(tag.RecNo)) {
-            const std::string name = m_s.Format->FormatText(
-                CQVNamesAndParents::EscapedName(*m_s.NameLoader, m_nameWraps, true));
+        if (m_s.Context.Names->LoadNameByRecNo(tag.RecNo)) {
+            const std::string name = m_s.Context.Formatter->FormatText(
+                CQVNamesAndParents::EscapedName(*m_s.Context.Names, m_nameWraps, true));
             if (!name.empty())
                 page.Element("v", name, Attr("t", "name"));
         }
@@ -277,8 +278,8 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
         if (!tag.Witness)
             XML_WriteWitnesses(tag.RecNo);
     }
-    if (CTMGPlaceLoader::IsPlaceNumber(tag.PlaceNum) && m_s.PlaceLoader) {
-        CTMGPlaceLoader& places = *m_s.PlaceLoader;
+    if (CTMGPlaceLoader::IsPlaceNumber(tag.PlaceNum) && m_s.Context.Places) {
+        CTMGPlaceLoader& places = *m_s.Context.Places;
         const bool savedShort = places.UseShortPlace;
         places.UseShortPlace = m_placeFormat == 1 || (m_placeFormat >= 2 && m_s.PlacesShown &&
                                                       m_s.PlacesShown->Contains(tag.PlaceNum));
@@ -302,7 +303,8 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
     }
     if (!m_settings.HideMemos) {
         const std::string memo = TMG_Utilities::CleanMemoParts(tag.Memo, m_settings.MemoMode);
-        const std::string text = m_s.Format->FormatTextForTag(&tag, m_s.EntryPersonLoader, memo);
+        const std::string text =
+            m_s.Context.Formatter->FormatTextForTag(&tag, m_s.Context.EntryPerson, memo);
         if (!text.empty())
             page.Element("v", text, Attr("t", "memo"));
     }
@@ -316,7 +318,7 @@ void CQVTagGroupWriter::XML_WriteTagSentence(const CTMGTag& tag, const std::stri
 }
 
 void CQVTagGroupWriter::XML_WriteWitnesses(int32_t recNo) {
-    CTMGEventLoader& events = *m_s.EventLoader;
+    CTMGEventLoader& events = *m_s.Context.Events;
     if (!events.LoadEvent(recNo) || !XML_WritePersonRef)
         return;
     const int32_t eventType = events.EType;
@@ -325,7 +327,7 @@ void CQVTagGroupWriter::XML_WriteWitnesses(int32_t recNo) {
         if (!events.GoWitnessRecord(rows.Item(i)) || !events.Witness)
             continue;
         const int32_t witness = events.EPer;
-        if (m_s.PeopleFilter->ShowName(witness, CQVPeopleFilter::Witness))
+        if (m_s.Context.Filter->ShowName(witness, CQVPeopleFilter::Witness))
             XML_WritePersonRef(witness, recNo, eventType, false);
     }
 }
@@ -345,7 +347,8 @@ void CQVTagGroupWriter::XML_WriteCitationRefs() {
 }
 
 CQVTagGroupWriter::Settings CQVTagGroupWriter::Settings::From(const BuildSettings& build,
-                                                              const CQVDFile& site) {
+                                                              const CQVDFile& site,
+                                                              int16_t memoMode) {
     Settings settings;
     settings.Narrative = build.Narrative;
     settings.RemovePrefix = build.RemovePrefix;
@@ -360,5 +363,6 @@ CQVTagGroupWriter::Settings CQVTagGroupWriter::Settings::From(const BuildSetting
     settings.HideMemos = build.HideMemos;
     settings.NamePartTemplates = build.NamePartTemplates;
     settings.CoParentLabel = site.GetValue("Tag Strings.CoParent Tag");
+    settings.MemoMode = memoMode;
     return settings;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/CQVTagGroupWalk.h"
+#include "pages/PageWriterContext.h"
 #include "tmg/CTMGNameLoader.h"
 
 #include <cstdint>
@@ -12,20 +13,13 @@
 struct BuildSettings;
 class CQVDFile;
 
-class CQVEventList;
 class CQVEventSentences;
-class CQVPeopleFilter;
 class CQVTagGroups;
 class CSetLong;
 class CStringBuilder;
 class CTMGDate;
-class CTMGEventLoader;
-class CTMGPersonLoader;
-class CTMGPlaceLoader;
-class CTMGSentenceFormat;
 class CTMGSVPlace;
 class CTMGTag;
-class IExhibitEntries;
 class ITMGPlaceHost;
 class ITMGSV;
 
@@ -55,28 +49,23 @@ public:
         std::string CoParentLabel; // "Tag Strings.CoParent Tag"
         int16_t MemoMode = 0;      // the project's memo clean-up mode
 
-        // The build's settings; the memo mode is the project's, for the caller to set.
-        static Settings From(const BuildSettings& build, const CQVDFile& site);
+        // The build's settings with the project's memo mode.
+        static Settings From(const BuildSettings& build, const CQVDFile& site, int16_t memoMode);
     };
-    // The objects the writer works with; all borrowed. The hooks may be absent.
+    // The objects the writer works with; all borrowed. The hooks may be absent. From the page
+    // context it reads the entry's person, the loaders of events, names and places, the event
+    // list, the sentence formatter, the people filter and the exhibit entries (none: tags have
+    // no exhibits).
     struct Sources {
+        PageWriterContext Context;
         CStringBuilder* Page = nullptr; // the page's person-entry XML
-        CQVEventList* Events = nullptr;
         CQVEventSentences* Sentences = nullptr;
         CQVTagGroups* TagGroups = nullptr;
         ITMGSV* Dispatcher = nullptr; // reset before each run of sentences
-        CTMGSentenceFormat* Format = nullptr;
-        CTMGPersonLoader* EntryPersonLoader = nullptr;
-        CTMGEventLoader* EventLoader = nullptr;
-        CTMGNameLoader* NameLoader = nullptr;
-        CTMGPlaceLoader* PlaceLoader = nullptr;
         CTMGSVPlace* PlaceHandler = nullptr;
         ITMGPlaceHost* PlaceLinks = nullptr;
         CSetLong* PlacesShown = nullptr;
-        const CQVPeopleFilter* PeopleFilter = nullptr;
         const CTMGDate* PersonDate = nullptr; // formats tag dates
-        // Writes an event's exhibits into its tag; none: tags have no exhibits.
-        IExhibitEntries* Exhibits = nullptr;
     };
 
     CQVTagGroupWriter(Sources sources, Settings settings);

@@ -35,6 +35,7 @@
 #include "pages/CQVSiteSearch.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVTagGroupWriter.h"
+#include "sitebuild/BuildPageContext.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -91,8 +92,9 @@ struct CQVPersonPagesBuild::Objects {
     // The exhibit writer, which sets the lightbox flag of the person page being written.
     std::unique_ptr<CQVExhibitWriterBuild> Exhibits;
 
-    // The build's page context, which the person pages share with the other page writers.
-    std::shared_ptr<CScriptPage> PageContext;
+    // What the person pages share with the other page writers: the page object, loaders,
+    // sentence formatter, links and exhibit entries.
+    PageWriterContext Context;
 
     Objects(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
         : Build(build), Db(db), Format(format), Site(build.Factory().SDF()),
@@ -115,13 +117,11 @@ struct CQVPersonPagesBuild::Objects {
 std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o, CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     CQVPersonSections::Sources sources;
+    sources.Context = o.Context;
     sources.Site = o.Site.get();
     sources.Page = helpers.PageText.get();
-    sources.Person = helpers.EntryPersonLoader.get();
     sources.Filter = o.Filter;
-    sources.Sentences = helpers.SentenceFormat.get();
     sources.ScriptHost = &build.PageScriptHost();
-    sources.PageContext = o.PageContext;
     sources.Relationships = build.Factory().Peek<CQVRelationshipSubjects>().get();
     sources.IndexGroups = helpers.IndexGroups.get();
     // The entries list the custom indexes and the charts a person belongs to; the charts' work
@@ -229,16 +229,22 @@ const IPersonPageFilter& CQVPersonPagesBuild::Filter() const {
 
 namespace {
 
-// The page's footnote table, for the length of the person pages; page scripts cite into it
-// too. Afterwards the table of the level around them is current again.
+// The page's footnote table, for the length of the person pages; page scripts and the event
+// sentences cite into it too, and the event sentences show their exhibits meanwhile.
+// Afterwards the table of the level around them is current again, and the event sentences
+// cite into none and show no exhibits.
 class CitationScope {
 public:
     CitationScope(std::shared_ptr<CQVCitationStack> stack, CQVHelperObjects& helpers)
         : m_stack(std::move(stack)), m_helpers(helpers),
           m_citations(m_stack ? &m_stack->GetContext() : nullptr) {
         m_helpers.Citations = m_citations;
+        m_helpers.EventSentences->Citations = m_citations;
+        m_helpers.EventSentences->Exhibits = m_helpers.ExhibitEntries.get();
     }
     ~CitationScope() {
+        m_helpers.EventSentences->Citations = nullptr;
+        m_helpers.EventSentences->Exhibits = nullptr;
         if (m_stack)
             m_helpers.Citations = m_stack->ReleaseContext();
     }
@@ -256,7 +262,7 @@ private:
 
 // While the person pages are written, the build's sentence engine links names through them
 // and the place links and the event list feed the search data; afterwards none of them points
-// at the pages, and the event sentences no longer cite into the pages' footnotes.
+// at the pages.
 class CQVPersonPagesBuild::WritingPages {
 public:
     WritingPages(CQVPersonPagesBuild& pages, CQVHelperObjects& helpers)
@@ -272,8 +278,6 @@ public:
         m_h.PlaceLinks->Search = nullptr;
         m_h.PlaceLinks->SearchPlaceLoader = nullptr;
         m_h.EventList->SetSearch(nullptr);
-        m_h.EventSentences->Citations = nullptr;
-        m_h.EventSentences->Exhibits = nullptr;
     }
     WritingPages(const WritingPages&) = delete;
     WritingPages& operator=(const WritingPages&) = delete;
@@ -287,14 +291,12 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     Objects& o = *m_o;
     CQVBuild& build = o.Build;
     // The build's page context and its person-page layout, loaded once by the page-set step.
-    o.PageContext = o.Helpers.PageContext();
+    o.Context = PageContextOf(build);
     o.PageFile = std::make_unique<CGroupFile>(build.OutputFolder());
     o.PageFile->SetUTF8(true);
     o.Format.SetDumpFolder(build.InputFolder());
 
     CitationScope footnotes(build.Factory().Peek<CQVCitationStack>(), o.Helpers);
-    o.Helpers.EventSentences->Citations = footnotes.Citations();
-    o.Helpers.EventSentences->Exhibits = o.Helpers.ExhibitEntries.get();
     TagGroups_Make(o);
     EntryWriter_Make(o, footnotes.Citations());
     Pages_Make(o, footnotes.Citations());
@@ -311,26 +313,18 @@ void CQVPersonPagesBuild::PersonPages_Make() {
 void CQVPersonPagesBuild::TagGroups_Make(Objects& o) {
     CQVHelperObjects& h = o.Helpers;
     CQVTagGroupWriter::Sources groupSources;
+    groupSources.Context = o.Context;
     groupSources.Page = h.PageText.get();
-    groupSources.Events = h.EventList.get();
     groupSources.Sentences = h.EventSentences.get();
     groupSources.TagGroups = h.TagGroups.get();
     groupSources.Dispatcher = h.Handlers.Dispatcher.get();
-    groupSources.Format = h.SentenceFormat.get();
-    groupSources.EntryPersonLoader = h.EntryPersonLoader.get();
-    groupSources.EventLoader = h.EventLoader.get();
-    groupSources.NameLoader = h.NameLoader.get();
-    groupSources.PlaceLoader = h.PlaceLoader.get();
     groupSources.PlaceHandler = dynamic_cast<CTMGSVPlace*>(h.Handlers.PlaceHandler.get());
     groupSources.PlaceLinks = h.PlaceLinks.get();
     groupSources.PlacesShown = h.PlacesShown.get();
-    groupSources.PeopleFilter = h.PeopleFilter.get();
     groupSources.PersonDate = h.Handlers.Dates.Person.get();
-    groupSources.Exhibits = h.ExhibitEntries.get();
-    CQVTagGroupWriter::Settings groupSettings =
-        CQVTagGroupWriter::Settings::From(o.Build.Settings(), *o.Site);
-    groupSettings.MemoMode = o.Db.Text.MemoMode;
-    o.TagGroups = std::make_unique<CQVTagGroupWriter>(groupSources, groupSettings);
+    o.TagGroups = std::make_unique<CQVTagGroupWriter>(
+        groupSources,
+        CQVTagGroupWriter::Settings::From(o.Build.Settings(), *o.Site, o.Db.Text.MemoMode));
     o.TagGroups->VirtualWitnessesActive = h.VirtualWitnesses && h.VirtualWitnesses->Active();
     o.TagGroups->FlagEventCount = static_cast<int32_t>(h.FlagEvents.size());
     if (h.MemoFormatter)
@@ -345,43 +339,32 @@ void CQVPersonPagesBuild::EntryWriter_Make(Objects& o, CQVCitations* citations) 
     CQVHelperObjects& h = o.Helpers;
     const BuildSettings& s = o.Build.Settings();
     CQVPersonEntryWriter::Sources sources;
+    sources.Context = o.Context;
     sources.Page = h.PageText.get();
-    sources.Subject = h.EntryPersonLoader.get();
-    sources.Others = h.PersonLoader.get();
-    sources.Names = h.NameLoader.get();
-    sources.Places = h.PlaceLoader.get();
-    sources.EventList = h.EventList.get();
     sources.Sentences = h.EventSentences.get();
     sources.TagGroups = o.TagGroups.get();
     sources.PlacesShown = h.PlacesShown.get();
     sources.Citations = citations;
-    sources.Links = o.Links.get();
     sources.Filter = o.Filter;
     sources.Search = &o.Search;
     sources.SubjectDate = h.Handlers.Dates.Subject.get();
     sources.ParentDate = h.Handlers.Dates.Parent.get();
     sources.SpouseDate = h.Handlers.Dates.Spouse.get();
     sources.ChildDate = h.Handlers.Dates.Child.get();
-    sources.EventLoader = h.EventLoader.get();
-    sources.TagTypes = h.TagTypes.get();
-    sources.Format = h.SentenceFormat.get();
     sources.PersonNumbers = h.PersonNumbers.get();
     sources.ParentChild = h.ParentChildLoader.get();
     sources.Principal = dynamic_cast<CTMGSVHPrincipal*>(h.Handlers.PrincipalHandler.get());
     sources.FlagIcons = o.Build.Factory().Peek<CQVFlagIcons>().get();
     sources.SharedEvent = h.SharedEvent.get();
-    sources.Exhibits = h.ExhibitEntries.get();
     if (s.FamExpEnabled) {
         o.FamExpText.ChunkSize(20480);
         o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, o.SearchServices());
         o.FamExp.SetParents(true);
         sources.FamilyExplorer = &o.FamExp;
     }
-    sources.PageBeingWritten = [links = o.Links.get()] { return links->PageBeingWritten; };
-    CQVPersonEntryWriter::Options options = CQVPersonEntryWriter::Options::From(s, *o.Site);
-    options.Names.MemoMode = o.Db.Text.MemoMode;
     o.Writer = std::make_unique<CQVPersonEntryWriter>(
-        sources, CQVPersonEntryWriter::Words::From(s, *o.Site), options);
+        sources, CQVPersonEntryWriter::Words::From(s, *o.Site),
+        CQVPersonEntryWriter::Options::From(s, *o.Site, o.Db.Text.MemoMode));
     o.Writer->LogError = o.Links->LogError;
     o.Sections = MakeSections(o, o.Build);
     o.Writer->WriteSections = [sections = o.Sections.get()] {
@@ -394,18 +377,14 @@ void CQVPersonPagesBuild::Pages_Make(Objects& o, CQVCitations* citations) {
     CQVHelperObjects& h = o.Helpers;
     const CQVBuild::Environment& env = o.Build.Env();
     CQVPersonPages::Parts parts;
-    parts.Db = &o.Db;
+    parts.Context = o.Context;
     parts.Filter = o.Filter;
-    parts.Links = o.Links.get();
     parts.Writer = o.Writer.get();
-    parts.EntryPerson = h.EntryPersonLoader.get();
-    parts.Names = h.NameLoader.get();
     parts.PageText = h.PageText.get();
     parts.PageFile = o.PageFile.get();
     parts.Format = &o.Format;
     parts.Site = o.Site.get();
     parts.Search = &o.Search;
-    parts.PageContext = o.PageContext;
     parts.TagGroups = h.TagGroups.get();
     parts.Citations = citations;
 
@@ -438,20 +417,10 @@ void CQVPersonPagesBuild::Pages_Make(Objects& o, CQVCitations* citations) {
 
 // Hands the pages to worker processes in chunks.
 void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
-    CQVHelperObjects& h = o.Helpers;
-    CQVPersonPagesParallel::Parts p;
-    p.Build = &o.Build;
-    p.Pages = o.Pages.get();
-    p.PageFile = o.PageFile.get();
-    p.Search = o.Search.Enabled() ? &o.Search : nullptr;
-    p.SiteIndex = h.SiteIndex.get();
-    p.SourceLinks = h.SourceLinks.get();
-    p.Exhibits = &o.Exhibits->Exhibits();
-    p.ExhibitMarkup = &o.Exhibits->Markup();
-    p.ExhibitFiles = h.ExhibitFiles.get();
-    p.Thumbnail = h.Thumbnail.get();
-    p.ExhibitList = h.ExhibitList.get();
-    p.MakeGroupFolder = [pages = o.Pages.get()](int32_t page) { pages->MakeGroupFolder(page); };
+    CQVPersonPagesParallel::Parts p{.Build = &o.Build,
+                                    .Pages = o.Pages.get(),
+                                    .PageFile = o.PageFile.get(),
+                                    .Search = o.Search.Enabled() ? &o.Search : nullptr};
     auto parallel =
         std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, o.Build.PagesPerChunk());
     o.Pages->WriteRows = [parallel](const std::vector<CQVPersonPages::Row>& rows) {

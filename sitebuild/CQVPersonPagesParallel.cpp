@@ -15,6 +15,8 @@
 #include "platform/base/WireReader.h"
 #include "platform/base/WireWriter.h"
 #include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVExhibitWriterBuild.h"
+#include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPageWorkers.h"
 #include "templating/CQVScriptHost.h"
 #include "tmg/CTMGSiteIndex.h"
@@ -197,9 +199,21 @@ struct CQVPersonPagesParallel::ReplayState {
     int32_t Announcements = 0;
 };
 
+CQVPersonPagesParallel::Shared CQVPersonPagesParallel::Shared::Of(CQVBuild& build) {
+    CQVHelperObjects& h = build.HelperObjects();
+    CQVExhibitWriterBuild* exhibits = build.Outputs().ExhibitWriter;
+    return {.SiteIndex = h.SiteIndex.get(),
+            .SourceLinks = h.SourceLinks.get(),
+            .ExhibitFiles = h.ExhibitFiles.get(),
+            .Thumbnail = h.Thumbnail.get(),
+            .ExhibitMarkup = exhibits ? &exhibits->Markup() : nullptr,
+            .Exhibits = exhibits ? &exhibits->Exhibits() : nullptr,
+            .ExhibitList = h.ExhibitList.get()};
+}
+
 CQVPersonPagesParallel::CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_t pagesPerChunk)
-    : m_p(std::move(parts)), m_jobs(jobs), m_pagesPerChunk(std::max(pagesPerChunk, 1)),
-      m_token(NewToken()) {}
+    : m_p(parts), m_shared(Shared::Of(*m_p.Build)), m_jobs(jobs),
+      m_pagesPerChunk(std::max(pagesPerChunk, 1)), m_token(NewToken()) {}
 
 CQVPersonPagesParallel::~CQVPersonPagesParallel() = default;
 
@@ -253,11 +267,10 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
     if (m_chunks.size() == 1)
         return CQVPersonPages::RowsEnd::Done;
     // Workers find every group folder there, so none of them makes one.
-    if (m_p.MakeGroupFolder)
-        for (const Chunk& chunk : m_chunks)
-            for (std::size_t row = chunk.FirstRow; row < chunk.EndRow; ++row)
-                if (rows[row].Page > 0)
-                    m_p.MakeGroupFolder(rows[row].Page);
+    for (const Chunk& chunk : m_chunks)
+        for (std::size_t row = chunk.FirstRow; row < chunk.EndRow; ++row)
+            if (rows[row].Page > 0)
+                pages.MakeGroupFolder(rows[row].Page);
     std::fflush(nullptr);
 
     // The workers' chunks are the chunks after the first.
@@ -313,8 +326,8 @@ void CQVPersonPagesParallel::StartWorker() {
         if (m_work->Open())
             m_work->Refuse();
     };
-    if (m_p.SiteIndex)
-        m_p.SiteIndex->SetRecorder(
+    if (m_shared.SiteIndex)
+        m_shared.SiteIndex->SetRecorder(
             [this, outsideWork](int16_t type, int32_t perNo, int32_t recNo, std::string_view key) {
                 outsideWork();
                 m_journal->Put(Record::IndexRow).Int(type).Int(perNo).Int(recNo).Text(key);
@@ -335,27 +348,27 @@ void CQVPersonPagesParallel::StartWorker() {
         };
         m_p.Search->SetRecorder(std::move(recorder));
     }
-    if (m_p.SourceLinks)
-        m_p.SourceLinks->SetDeferred(m_token, [this](int32_t sourceID) {
+    if (m_shared.SourceLinks)
+        m_shared.SourceLinks->SetDeferred(m_token, [this](int32_t sourceID) {
             if (m_citedInChunk.insert(sourceID).second)
                 m_journal->Put(Record::SourceCited).Int(sourceID);
         });
-    if (m_p.ExhibitFiles)
-        m_p.ExhibitFiles->Share = m_work.get();
-    if (m_p.Thumbnail)
-        m_p.Thumbnail->Share = m_work.get();
-    if (m_p.ExhibitMarkup) {
-        m_p.ExhibitMarkup->Share = m_work.get();
-        m_p.ExhibitMarkup->HoldPage = [this](const fs::path& target, std::string bytes) {
+    if (m_shared.ExhibitFiles)
+        m_shared.ExhibitFiles->Share = m_work.get();
+    if (m_shared.Thumbnail)
+        m_shared.Thumbnail->Share = m_work.get();
+    if (m_shared.ExhibitMarkup) {
+        m_shared.ExhibitMarkup->Share = m_work.get();
+        m_shared.ExhibitMarkup->HoldPage = [this](const fs::path& target, std::string bytes) {
             if (!m_work->Open())
                 m_work->Refuse();
             m_holdingWork->Files.push_back({target, std::move(bytes)});
         };
     }
-    if (m_p.Exhibits)
-        m_p.Exhibits->Share = m_work.get();
-    if (m_p.ExhibitList)
-        m_p.ExhibitList->Share = [this](const CQVExhibitListItem& item) {
+    if (m_shared.Exhibits)
+        m_shared.Exhibits->Share = m_work.get();
+    if (m_shared.ExhibitList)
+        m_shared.ExhibitList->Share = [this](const CQVExhibitListItem& item) {
             m_journal->Put(Record::Gallery)
                 .Int(item.ItemType)
                 .Int(item.RecNo)
@@ -497,13 +510,13 @@ bool CQVPersonPagesParallel::Agrees(char kind, const std::string& key, const std
     first = true;
     switch (kind) {
     case 'F':
-        return m_p.ExhibitFiles && m_p.ExhibitFiles->Agrees(key, result, first);
+        return m_shared.ExhibitFiles && m_shared.ExhibitFiles->Agrees(key, result, first);
     case 'T':
-        return m_p.Thumbnail && m_p.Thumbnail->Agrees(key, result, first);
+        return m_shared.Thumbnail && m_shared.Thumbnail->Agrees(key, result, first);
     case 'P':
-        return m_p.ExhibitMarkup && m_p.ExhibitMarkup->Agrees(key, first);
+        return m_shared.ExhibitMarkup && m_shared.ExhibitMarkup->Agrees(key, first);
     case 'M':
-        return m_p.Exhibits && m_p.Exhibits->Agrees(std::atoi(key.c_str()), first);
+        return m_shared.Exhibits && m_shared.Exhibits->Agrees(std::atoi(key.c_str()), first);
     default:
         return false;
     }
@@ -512,16 +525,16 @@ bool CQVPersonPagesParallel::Agrees(char kind, const std::string& key, const std
 void CQVPersonPagesParallel::Adopt(char kind, const std::string& key, const std::string& result) {
     switch (kind) {
     case 'F':
-        m_p.ExhibitFiles->Adopt(key, result);
+        m_shared.ExhibitFiles->Adopt(key, result);
         break;
     case 'T':
-        m_p.Thumbnail->Adopt(key, result);
+        m_shared.Thumbnail->Adopt(key, result);
         break;
     case 'P':
-        m_p.ExhibitMarkup->Adopt(key);
+        m_shared.ExhibitMarkup->Adopt(key);
         break;
     case 'M':
-        m_p.Exhibits->Adopt(std::atoi(key.c_str()));
+        m_shared.Exhibits->Adopt(std::atoi(key.c_str()));
         break;
     default:
         break;
@@ -622,7 +635,7 @@ void CQVPersonPagesParallel::ReplayRecords(std::string_view records, ReplayState
             const auto type = static_cast<int16_t>(in.Int());
             const int32_t perNo = in.Int32();
             const int32_t recNo = in.Int32();
-            m_p.SiteIndex->AppendEncoded(type, perNo, recNo, in.Text());
+            m_shared.SiteIndex->AppendEncoded(type, perNo, recNo, in.Text());
             break;
         }
         case Record::SearchKey: {
@@ -645,7 +658,7 @@ void CQVPersonPagesParallel::ReplayRecords(std::string_view records, ReplayState
         }
         case Record::SourceCited: {
             const int32_t source = in.Int32();
-            const int32_t page = m_p.SourceLinks->SourcePage_Assign(source);
+            const int32_t page = m_shared.SourceLinks->SourcePage_Assign(source);
             if (state.SourcePages.emplace(source, page).second)
                 state.Sources.Int(source).Int(page);
             break;
@@ -664,8 +677,8 @@ void CQVPersonPagesParallel::ReplayRecords(std::string_view records, ReplayState
             item.FileName = in.Text();
             item.Link = in.Text();
             item.Topic = in.Text();
-            if (m_p.ExhibitList)
-                m_p.ExhibitList->AddItem(std::move(item));
+            if (m_shared.ExhibitList)
+                m_shared.ExhibitList->AddItem(std::move(item));
             break;
         }
         case Record::Work: {

@@ -47,24 +47,12 @@ class CTMGSiteIndex;
 // writes a chunk's files only once the parent has taken its journal.
 class CQVPersonPagesParallel {
 public:
-    // The shared objects of the build the person pages change.
+    // The person pages being written, with their file writer and search data.
     struct Parts {
         CQVBuild* Build = nullptr;
         CQVPersonPages* Pages = nullptr;
         CGroupFile* PageFile = nullptr;
         CQVSiteSearch* Search = nullptr; // none when the site has no search data
-        CTMGSiteIndex* SiteIndex = nullptr;
-        CQVSourceLinks* SourceLinks = nullptr;
-        // The exhibit writer's objects, whose work for the whole build (files copied,
-        // thumbnails, exhibit pages, missing files reported, gallery entries) a worker
-        // announces and the parent takes in page order. Any may be missing.
-        CQVExhibitFiles* ExhibitFiles = nullptr;
-        CQVThumbnail* Thumbnail = nullptr;
-        CQVExhibitMarkup* ExhibitMarkup = nullptr;
-        CQVExhibits* Exhibits = nullptr;
-        CQVExhibitList* ExhibitList = nullptr;
-        // The group folders of the pages, made before the workers start.
-        std::function<void(int32_t page)> MakeGroupFolder;
     };
 
     CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_t pagesPerChunk);
@@ -99,6 +87,21 @@ private:
         std::vector<HeldWork> Work; // by announcement
         int32_t PersonPages = 0;
     };
+    // The shared objects of the build the person pages change, as the build's helper objects
+    // and its exhibit writer hold them. The exhibit writer's objects do work for the whole
+    // build (files copied, thumbnails, exhibit pages, missing files reported, gallery entries)
+    // that a worker announces and the parent takes in page order. Any may be missing.
+    struct Shared {
+        CTMGSiteIndex* SiteIndex = nullptr;
+        CQVSourceLinks* SourceLinks = nullptr;
+        CQVExhibitFiles* ExhibitFiles = nullptr;
+        CQVThumbnail* Thumbnail = nullptr;
+        CQVExhibitMarkup* ExhibitMarkup = nullptr;
+        CQVExhibits* Exhibits = nullptr;
+        CQVExhibitList* ExhibitList = nullptr;
+
+        static Shared Of(CQVBuild& build);
+    };
     class Journal;
     class SharedWork;
     struct ReplayState;
@@ -120,6 +123,7 @@ private:
     std::optional<int32_t> RunHere(int32_t chunk);
 
     Parts m_p;
+    Shared m_shared;
     int32_t m_jobs;
     int32_t m_pagesPerChunk;
     const std::vector<CQVPersonPages::Row>* m_rows = nullptr;

@@ -90,11 +90,11 @@ public:
         CQVPersonSections::Sources sources;
         sources.Site = &site.sdf;
         sources.Page = &text;
-        sources.Person = &project.person;
+        sources.Context.EntryPerson = &project.person;
         sources.Filter = &filter;
-        sources.Sentences = &format;
+        sources.Context.Formatter = &format;
         sources.ScriptHost = &host;
-        sources.PageContext = page;
+        sources.Context.Page = page;
         sources.Relationships = &relationships;
         sources.IndexGroups = &groups;
         sources.Membership = &membership;
