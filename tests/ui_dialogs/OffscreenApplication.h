@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tests/support/ScratchFolder.h"
+
 #include <QApplication>
+#include <QSettings>
 #include <QStyleHints>
 
 #include <gtest/gtest.h>
@@ -27,16 +30,27 @@ public:
                                   R"("logicalBaseDpi": 96}]})";
         const std::string platform = "offscreen:configfile=" + screens.string();
         qputenv("QT_QPA_PLATFORM", platform.c_str());
+        // What Qt's own dialogs remember (the file dialog's last folder and history) goes to a
+        // settings file of this process, in a folder unique to it, not the user's one
+        // QtProject.conf that every test program running beside it would write and read.
+        m_qtSettings = std::make_unique<ScratchFolder>();
+        const QString settings = QString::fromStdString(m_qtSettings->Path().string());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings);
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
         // A text caret that does not blink: a screenshot shows it however long a run takes.
         QGuiApplication::styleHints()->setCursorFlashTime(0);
         std::filesystem::remove(screens);
     }
-    void TearDown() override { m_application.reset(); }
+    void TearDown() override {
+        m_application.reset();
+        m_qtSettings.reset();
+    }
 
 private:
     int m_argc = 1;
     char m_name[16] = "test_ui_dialogs";
     char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<ScratchFolder> m_qtSettings;
     std::unique_ptr<QApplication> m_application;
 };
