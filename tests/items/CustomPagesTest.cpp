@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -25,8 +26,8 @@ const std::string FramesNone = Setting("Frames", "None");
 
 // A custom page item below the Home page.
 std::string PageItem(const std::string& url, const std::string& title,
-                     const std::string& values = "") {
-    return "<item t=\"SubPage\" id=\"ui90\"><title>" + title + "</title><url>" + url +
+                     const std::string& values = "", const std::string& id = "ui90") {
+    return "<item t=\"SubPage\" id=\"" + id + "\"><title>" + title + "</title><url>" + url +
            "</url><enabled>1</enabled>" + values + "</item>";
 }
 
@@ -78,12 +79,39 @@ TEST_F(CustomPages, HomePageOfHeadingTextListAndTableRows) {
     ExpectGolden(home, "custom-home-items.htm");
 }
 
-TEST_F(CustomPages, AScriptInATitleIsShownAsText) {
-    Build({{HomeEnd,
-            "<page-set>Main Page</page-set>" +
-                PageItem("evil", "&lt;script&gt;alert(1)&lt;/script&gt;", "<menu>MenuBar</menu>") +
-                "</item>"}});
-    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+// The tests above and below change what every page of the site shows (the Home page's own
+// content under a golden, the layout, the frameset) and build sites of their own.
+// The sample site with custom pages below the Home page, a Home page whose script asks for
+// the site graphics, and frames turned off in capitals; built once for the tests that only read
+// it. Person 1 of the family is Johan Öberg; no person has ID 999.
+class CustomPagesSite : public SharedBuiltSite<CustomPagesSite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        auto site = std::make_unique<BuildSite>();
+        site->Write("site-i/home.gif", "GIF89a");
+        site->EditSdf(
+            {{FramesNone, Setting("Frames", "NONE")},
+             {HomeEnd, "<page-set>Main Page</page-set>"
+                       "<contents>[&lt;%= Site.GetImageFile(\"home\") %&gt;|&lt;%= "
+                       "Site.GetImageFile(\"none\") %&gt;]</contents>" +
+                           PageItem("evil", "&lt;script&gt;alert(1)&lt;/script&gt;",
+                                    "<menu>MenuBar</menu>", "ui90") +
+                           PageItem("johan", "The life of [P]",
+                                    "<menu>MenuBar</menu><subjectid>1</subjectid>", "ui91") +
+                           PageItem("nobody", "About [p]", "<subjectid>999</subjectid>", "ui92") +
+                           PageItem("family/smith", "Smith Family",
+                                    "<page-set>User Pages</page-set>"
+                                    "<contents>The Smiths of &lt;%= Site.Title %&gt;</contents>",
+                                    "ui93") +
+                           "</item>"}});
+        return site;
+    }
+
+protected:
+    void SetUp() override { ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log; }
+};
+
+TEST_F(CustomPagesSite, AScriptInATitleIsShownAsText) {
     for (const char* page : {"evil.htm", "index.htm"}) {
         const std::string text = ReadText(site.Output() / page);
         EXPECT_FALSE(Contains(text, "<script>alert")) << page << text;
@@ -91,42 +119,30 @@ TEST_F(CustomPages, AScriptInATitleIsShownAsText) {
     }
 }
 
-TEST_F(CustomPages, ASubjectInATitleIsNamed) {
-    // Person 1 of the family is Johan Öberg; no person has ID 999.
-    Build(
-        {{HomeEnd,
-          "<page-set>Main Page</page-set>" +
-              PageItem("johan", "The life of [P]", "<menu>MenuBar</menu><subjectid>1</subjectid>") +
-              PageItem("nobody", "About [p]", "<subjectid>999</subjectid>") + "</item>"}});
-    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+TEST_F(CustomPagesSite, ASubjectInATitleIsNamed) {
     const std::string johan = ReadText(site.Output() / "johan.htm");
     EXPECT_TRUE(Contains(johan, "<h2 class=\"page-title\">The life of Johan Öberg</h2>")) << johan;
     EXPECT_TRUE(Contains(ReadText(site.Output() / "index.htm"), ">The life of Johan Öberg</a>"));
     EXPECT_TRUE(Contains(ReadText(site.Output() / "nobody.htm"), "About unknown person"));
 }
 
-TEST_F(CustomPages, PageScriptsFindTheSiteGraphics) {
-    site.Write("site-i/home.gif", "GIF89a");
-    Build({{HomeEnd, "<page-set>Main Page</page-set><contents>[&lt;%= Site.GetImageFile(\"home\") "
-                     "%&gt;|&lt;%= Site.GetImageFile(\"none\") %&gt;]</contents></item>"}});
-    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+TEST_F(CustomPagesSite, PageScriptsFindTheSiteGraphics) {
     EXPECT_TRUE(Contains(ReadText(site.Output() / "index.htm"), "[home.gif|]"))
         << ReadText(site.Output() / "index.htm");
 }
 
-TEST_F(CustomPages, APageInASubFolderGetsItsFolder) {
-    Build({{HomeEnd, "<page-set>Main Page</page-set>" +
-                         PageItem("family/smith", "Smith Family",
-                                  "<page-set>User Pages</page-set>"
-                                  "<contents>The Smiths of &lt;%= Site.Title %&gt;</contents>") +
-                         "</item>"}});
-    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+TEST_F(CustomPagesSite, APageInASubFolderGetsItsFolder) {
     EXPECT_EQ(site.Build().LogErrors(), 0) << log;
     const std::string page = ReadText(site.Output() / "family" / "smith.htm");
     EXPECT_TRUE(Contains(page, "The Smiths of My Family History")) << page;
     EXPECT_TRUE(Contains(log, "Making custom page Smith Family (family/smith.htm)")) << log;
     EXPECT_TRUE(Contains(page, "<body class=\"userpages\">")) << page;
     ExpectGolden(Content(site.Output() / "family" / "smith.htm"), "custom-subfolder.htm");
+}
+
+TEST_F(CustomPagesSite, FramesNoneInAnyCaseWritesNoFrameset) {
+    EXPECT_FALSE(fs::exists(site.Output() / "main.htm"));
+    EXPECT_TRUE(Contains(ReadText(site.Output() / "index.htm"), "<main id=\"content\">"));
 }
 
 // The side bar and extra sections of a page reach the layout, expanded once like the content.
@@ -159,13 +175,6 @@ TEST_F(CustomPages, AFramedSiteGetsItsFramesetAsIndex) {
     EXPECT_TRUE(Contains(log, "Making custom page Home (main.htm)")) << log;
     EXPECT_TRUE(fs::exists(site.Output() / "main.htm"));
     ExpectGolden(ReadText(site.Output() / "index.htm"), "frames-index.htm");
-}
-
-TEST_F(CustomPages, FramesNoneInAnyCaseWritesNoFrameset) {
-    Build({{FramesNone, Setting("Frames", "NONE")}});
-    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
-    EXPECT_FALSE(fs::exists(site.Output() / "main.htm"));
-    EXPECT_TRUE(Contains(ReadText(site.Output() / "index.htm"), "<main id=\"content\">"));
 }
 
 // Names from the site file that would leave the output folder are refused with an error each;

@@ -107,28 +107,59 @@ std::vector<std::string> Select(const std::string& xml, const std::string& expre
     return found;
 }
 
-class ExhibitHooks : public ::testing::Test {
-protected:
-    // Builds the family site with the edits; the markers left by the build.
-    std::shared_ptr<MarkerExhibits> Build(const std::map<std::string, std::string>& edits = {},
-                                          const std::string& project = "") {
-        site = std::make_unique<BuildSite>("proj\\family__.pjc", "1", project);
-        site->EditSdf(edits);
-        EXPECT_TRUE(site->Open()) << site->Out();
-        auto markers = UseMarkers(site->Build());
-        EXPECT_EQ(site->Build().MakeSite(true, true), CQVBuild::Outcome::Completed)
-            << site->Out() << site->Log();
-        return markers;
-    }
-    std::string EntryXml() const { return ReadText(site->Input() / "p1.xml"); }
+// The Home page's last item, which the shared site replaces by two custom person indexes.
+const std::string HomeText =
+    "<page-set>Main Page</page-set><item t=\"Text\" "
+    "id=\"ui17\"><title>Welcome</title><enabled>1</enabled><text>"
+    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or "
+    "by name, or search for a person.&lt;/p&gt;</text></item></item>";
 
-    std::unique_ptr<BuildSite> site;
+// A custom person index of Johan Öberg's events.
+std::string PersonIndex(const std::string& id, const std::string& values) {
+    return "<item t=\"Custom Index\" st=\"2\" id=\"" + id + "\"><title>Index " + id +
+           "</title><url>" + id + "</url><enabled>1</enabled><subjectid>1</subjectid>" + values +
+           "</item>";
+}
+
+// The family site with the markers as its exhibit writer: Malmö has a comment, so the place
+// index gives it an information page, and the Home page holds a custom person index with event
+// exhibits and one without. Built once for the tests that only read it; the markers keep every
+// call of the build.
+class ExhibitHooksSite : public SharedBuiltSite<ExhibitHooksSite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        std::string project = FamilyDescriptionText();
+        const std::string row = "1 | 2 | Malmö | | 1";
+        project.replace(project.find(row), row.size(), "1 | 2 | Malmö | Port town | 1");
+        auto site = std::make_unique<BuildSite>("proj\\family__.pjc", "1", project);
+        site->EditSdf(
+            {{"<n>Items</n><v/>",
+              "<n>Items</n><v/><item t=\"Place Index\" id=\"ui90\"><title>Places</title>"
+              "<enabled>1</enabled><url>places</url><menu>MenuBar</menu><image>places</image>"
+              "<l2>1</l2><l4>1</l4><l5>1</l5><master-format>By Places</master-format>"
+              "<show-info>1</show-info></item>"},
+             {HomeText, "<page-set>Main Page</page-set>" +
+                            PersonIndex("with", "<exhibits>1</exhibits>") +
+                            PersonIndex("without", "") + "</item>"}});
+        return site;
+    }
+    static void BeforeBuild(BuildSite& opened) { s_markers = UseMarkers(opened.Build()); }
+    static void TearDownTestSuite() {
+        SharedBuiltSite<ExhibitHooksSite>::TearDownTestSuite();
+        s_markers.reset();
+    }
+
+protected:
+    void SetUp() override { ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log; }
+    std::string EntryXml() const { return ReadText(site.Input() / "p1.xml"); }
+
+    static inline std::shared_ptr<MarkerExhibits> s_markers;
+    std::shared_ptr<MarkerExhibits> markers = s_markers;
 };
 
 } // namespace
 
-TEST_F(ExhibitHooks, PersonEntriesHoldTheirOwnAndTheirFootnotesExhibits) {
-    auto markers = Build();
+TEST_F(ExhibitHooksSite, PersonEntriesHoldTheirOwnAndTheirFootnotesExhibits) {
     const std::string xml = EntryXml();
     // Each subject's exhibits follow the name and lifespan and come before parents and events.
     const auto entries = Select(xml, "/page/ppe");
@@ -151,8 +182,7 @@ TEST_F(ExhibitHooks, PersonEntriesHoldTheirOwnAndTheirFootnotesExhibits) {
         EXPECT_TRUE(call.AsXML && !call.ForWitness);
 }
 
-TEST_F(ExhibitHooks, EventExhibitsFollowNarrativeSentences) {
-    auto markers = Build();
+TEST_F(ExhibitHooksSite, EventExhibitsFollowNarrativeSentences) {
     const std::string xml = EntryXml();
     // Johan's marriage (event 45) has its exhibits right after its sentence.
     const auto sentences = Select(xml, "/page/ppe[1]//tag/v[@t='sentence']");
@@ -167,11 +197,16 @@ TEST_F(ExhibitHooks, EventExhibitsFollowNarrativeSentences) {
     EXPECT_TRUE(Select(xml, "//tag/xm").empty());
 }
 
-TEST_F(ExhibitHooks, EventExhibitsCloseTheirTagInTheFieldForm) {
-    auto markers =
-        Build({{Setting("Detail Format", "Narrative"), Setting("Detail Format", "Field List")},
-               {Setting("Format", "Standard"), Setting("Format", "Compact")}});
-    const std::string xml = EntryXml();
+// The field form changes every person entry, so it has a site of its own.
+TEST(ExhibitHooks, EventExhibitsCloseTheirTagInTheFieldForm) {
+    BuildSite site;
+    site.EditSdf({{Setting("Detail Format", "Narrative"), Setting("Detail Format", "Field List")},
+                  {Setting("Format", "Standard"), Setting("Format", "Compact")}});
+    ASSERT_TRUE(site.Open()) << site.Out();
+    auto markers = UseMarkers(site.Build());
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed)
+        << site.Out() << site.Log();
+    const std::string xml = ReadText(site.Input() / "p1.xml");
     EXPECT_EQ(Select(xml, "/page/ppe[1]//tag[xm/@n='45']/*[last()]", true),
               std::vector<std::string>{"xm"})
         << xml;
@@ -182,44 +217,21 @@ TEST_F(ExhibitHooks, EventExhibitsCloseTheirTagInTheFieldForm) {
         EXPECT_TRUE(call.AsXML);
 }
 
-TEST_F(ExhibitHooks, SourcePagesListEachSourcesExhibits) {
-    auto markers = Build();
-    const std::string page = Content(site->Output() / "s1.htm");
+TEST_F(ExhibitHooksSite, SourcePagesListEachSourcesExhibits) {
+    const std::string page = Content(site.Output() / "s1.htm");
     EXPECT_TRUE(Contains(page, "[xm k=3 n=1 w=0]</li>")) << page;
     for (const auto& call : markers->CallsOf(IExhibitEntries::OwnerSource))
         EXPECT_FALSE(call.AsXML || call.ForWitness);
 }
 
-TEST_F(ExhibitHooks, PlaceInformationPagesShowThePlacesExhibits) {
-    std::string project = FamilyDescriptionText();
-    const std::string row = "1 | 2 | Malmö | | 1";
-    project.replace(project.find(row), row.size(), "1 | 2 | Malmö | Port town | 1");
-    auto markers =
-        Build({{"<n>Items</n><v/>",
-                "<n>Items</n><v/><item t=\"Place Index\" id=\"ui90\"><title>Places</title>"
-                "<enabled>1</enabled><url>places</url><menu>MenuBar</menu><image>places</image>"
-                "<l2>1</l2><l4>1</l4><l5>1</l5><master-format>By Places</master-format>"
-                "<show-info>1</show-info></item>"}},
-              project);
-    const std::string page = Content(site->Output() / "pi2.htm");
+TEST_F(ExhibitHooksSite, PlaceInformationPagesShowThePlacesExhibits) {
+    const std::string page = Content(site.Output() / "pi2.htm");
     EXPECT_TRUE(Contains(page, "Port town</p>[xm k=6 n=1 w=0]")) << page;
 }
 
-TEST_F(ExhibitHooks, CustomPersonIndexShowsEventExhibitsOnlyWhenAsked) {
-    const std::string home =
-        "<page-set>Main Page</page-set><item t=\"Text\" "
-        "id=\"ui17\"><title>Welcome</title><enabled>1</enabled><text>"
-        "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or "
-        "by name, or search for a person.&lt;/p&gt;</text></item></item>";
-    auto item = [](const std::string& id, const std::string& values) {
-        return "<item t=\"Custom Index\" st=\"2\" id=\"" + id + "\"><title>Index " + id +
-               "</title><url>" + id + "</url><enabled>1</enabled><subjectid>1</subjectid>" +
-               values + "</item>";
-    };
-    Build({{home, "<page-set>Main Page</page-set>" + item("with", "<exhibits>1</exhibits>") +
-                      item("without", "") + "</item>"}});
-    const std::string with = Content(site->Output() / "with.htm");
-    const std::string without = Content(site->Output() / "without.htm");
+TEST_F(ExhibitHooksSite, CustomPersonIndexShowsEventExhibitsOnlyWhenAsked) {
+    const std::string with = Content(site.Output() / "with.htm");
+    const std::string without = Content(site.Output() / "without.htm");
     EXPECT_TRUE(Contains(with, " [xm k=2 n=45 w=0]\r\n")) << with;
     EXPECT_FALSE(Contains(without, "[xm")) << without;
 }

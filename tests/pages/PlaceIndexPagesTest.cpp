@@ -44,12 +44,9 @@ struct Built {
     fs::path Out() const { return Site->Output(); }
 };
 
-Built BuildPlaces(const std::string& project, std::map<std::string, std::string> edits,
-                  const std::map<std::string, std::string>& files = {}) {
+Built BuildPlaces(const std::string& project, std::map<std::string, std::string> edits) {
     Built built;
     built.Site = std::make_unique<BuildSite>("proj\\family__.pjc", "1", project);
-    for (const auto& [name, text] : files)
-        built.Site->Write(name, text);
     built.Site->EditSdf(edits);
     EXPECT_TRUE(built.Site->Open()) << built.Site->Out();
     built.Outcome = built.Site->Build().MakeSite(true, true);
@@ -64,12 +61,55 @@ std::map<std::string, std::string> With(std::map<std::string, std::string> edits
     return edits;
 }
 
-TEST(PlaceIndexPages, PagesMatchTheGoldenFiles) {
+// The links page of the shared site: each case's call between brackets, one to a paragraph.
+struct ScriptLink {
+    std::string Call, Link;
+};
+const std::vector<ScriptLink> ScriptLinks = {
+    {"PlaceIndexHREF(\"Sweden;Skåne;Malmö\")", "pd1.htm#i2"},
+    {"PlaceIndexHREF(\"SWEDEN;skåne;MALMÖ\")", "pd1.htm#i2"},
+    {"PlaceIndexHREF(\"USA;Minnesota;Minneapolis\")", "pd1.htm#i3"},
+    // Only whole entries: larger units alone, parts out of order or one part more are not.
+    {"PlaceIndexHREF(\"Sweden;Skåne\")", ""},
+    {"PlaceIndexHREF(\"Malmö\")", ""},
+    {"PlaceIndexHREF(\"Malmö;Skåne;Sweden\")", ""},
+    {"PlaceIndexHREF(\"Sweden;Skåne;Malmö;Hamn\")", ""},
+    {"PlaceInfoHREF(\"Sweden;Skåne;Malmö\")", "pi2.htm"},
+    {"PlaceInfoHREF(\"Sweden;Skåne;Lund\")", ""},
+    {"PlaceInfoHREF(\"Nowhere\")", ""},
+};
+
+// The family project with Malmö's comment and a place index by places with information pages,
+// and a page in the input folder whose script asks for place links; built once for the tests
+// that only read it.
+class PlaceIndexSite : public SharedBuiltSite<PlaceIndexSite> {
+public:
+    static std::unique_ptr<BuildSite> Prepare() {
+        auto site = std::make_unique<BuildSite>("proj\\family__.pjc", "1", FamilyWithComment());
+        std::string page;
+        for (const ScriptLink& c : ScriptLinks)
+            page += "<p>[<%= Page." + c.Call + " %>]</p>\r\n";
+        site->Write("site-i/links.htm", "\xEF\xBB\xBF" + page);
+        site->EditSdf(PlaceItem(Levels + ByPlaces + WithInfo));
+        return site;
+    }
+
+protected:
+    fs::path Out() const { return site.Output(); }
+};
+
+TEST_F(PlaceIndexSite, PagesByPlacesMatchTheGoldenFiles) {
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    EXPECT_FALSE(fs::exists(Out() / "pd2.htm"));
+    ExpectGolden(Content(Out() / "pd1.htm"), "places/by-places-pd1.htm");
+    ExpectGolden(Content(Out() / "places.htm"), "places/by-places-master.htm");
+}
+
+TEST(PlaceIndexPages, OtherFormatsMatchTheGoldenFiles) {
     struct Case {
         std::string Children, Golden;
     };
     const std::vector<Case> cases = {
-        {Levels + ByPlaces + WithInfo, "by-places"},
         {Levels + "<master-format>By Subfields</master-format>", "by-names"},
         {Levels + ByPlaces + "<static-indent>1</static-indent><l1>1</l1>", "static"},
     };
@@ -83,15 +123,15 @@ TEST(PlaceIndexPages, PagesMatchTheGoldenFiles) {
     }
 }
 
-TEST(PlaceIndexPages, InformationPagesShowThePlacesThatHaveInformation) {
-    const Built built = BuildPlaces(FamilyWithComment(), PlaceItem(Levels + ByPlaces + WithInfo));
-    ASSERT_EQ(built.Outcome, CQVBuild::Outcome::Completed) << built.Log;
+TEST_F(PlaceIndexSite, InformationPagesShowThePlacesThatHaveInformation) {
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     // Malmö's comment makes its page; Lund and Minneapolis have none.
-    ExpectGolden(Content(built.Out() / "pi2.htm"), "places/pi2.htm");
-    EXPECT_FALSE(fs::exists(built.Out() / "pi1.htm"));
-    EXPECT_FALSE(fs::exists(built.Out() / "pi3.htm"));
+    ExpectGolden(Content(Out() / "pi2.htm"), "places/pi2.htm");
+    EXPECT_FALSE(fs::exists(Out() / "pi1.htm"));
+    EXPECT_FALSE(fs::exists(Out() / "pi3.htm"));
+}
 
-    // Only places with information enter the index when the item asks for that.
+TEST(PlaceIndexPages, OnlyPlacesWithInformationEnterTheIndexWhenTheItemAsks) {
     const Built only = BuildPlaces(
         FamilyWithComment(), PlaceItem(Levels + ByPlaces + WithInfo + "<info-only>1</info-only>"));
     ASSERT_EQ(only.Outcome, CQVBuild::Outcome::Completed) << only.Log;
@@ -129,32 +169,11 @@ TEST(PlaceIndexPages, PlacesWithAPositionLinkToTheChosenMapSites) {
     EXPECT_TRUE(Contains(Content(off.Out() / "pi2.htm"), link));
 }
 
-TEST(PlaceIndexPages, PageScriptsLinkToEntriesAndInformationPages) {
-    struct Case {
-        std::string Call, Link;
-    };
-    const std::vector<Case> cases = {
-        {"PlaceIndexHREF(\"Sweden;Skåne;Malmö\")", "pd1.htm#i2"},
-        {"PlaceIndexHREF(\"SWEDEN;skåne;MALMÖ\")", "pd1.htm#i2"},
-        {"PlaceIndexHREF(\"USA;Minnesota;Minneapolis\")", "pd1.htm#i3"},
-        // Only whole entries: larger units alone, parts out of order or one part more are not.
-        {"PlaceIndexHREF(\"Sweden;Skåne\")", ""},
-        {"PlaceIndexHREF(\"Malmö\")", ""},
-        {"PlaceIndexHREF(\"Malmö;Skåne;Sweden\")", ""},
-        {"PlaceIndexHREF(\"Sweden;Skåne;Malmö;Hamn\")", ""},
-        {"PlaceInfoHREF(\"Sweden;Skåne;Malmö\")", "pi2.htm"},
-        {"PlaceInfoHREF(\"Sweden;Skåne;Lund\")", ""},
-        {"PlaceInfoHREF(\"Nowhere\")", ""},
-    };
-    std::string page;
-    for (const Case& c : cases)
-        page += "<p>[<%= Page." + c.Call + " %>]</p>\r\n";
-    const Built built = BuildPlaces(FamilyWithComment(), PlaceItem(Levels + ByPlaces + WithInfo),
-                                    {{"site-i/links.htm", "\xEF\xBB\xBF" + page}});
-    ASSERT_EQ(built.Outcome, CQVBuild::Outcome::Completed) << built.Log;
-    const std::string out = ReadText(built.Out() / "links.htm");
+TEST_F(PlaceIndexSite, PageScriptsLinkToEntriesAndInformationPages) {
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const std::string out = ReadText(Out() / "links.htm");
     std::size_t at = 0;
-    for (const Case& c : cases) {
+    for (const ScriptLink& c : ScriptLinks) {
         SCOPED_TRACE(c.Call);
         at = out.find("<p>[", at);
         ASSERT_NE(at, std::string::npos) << out;
@@ -171,18 +190,17 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
     return names;
 }
 
-TEST(PlaceIndexPages, PersonEntriesLinkTheirPlacesToTheirEntries) {
-    const Built built = BuildPlaces(FamilyDescriptionText(), PlaceItem(Levels + ByPlaces));
-    ASSERT_EQ(built.Outcome, CQVBuild::Outcome::Completed) << built.Log;
+TEST_F(PlaceIndexSite, PersonEntriesLinkTheirPlacesToTheirEntries) {
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     // The work tables stay in memory: the project folder holds the project's files only.
-    const std::vector<std::string> project = FilesIn(built.Site->Folder() / "proj");
+    const std::vector<std::string> project = FilesIn(site.Folder() / "proj");
     EXPECT_TRUE(std::none_of(project.begin(), project.end(), [](const std::string& name) {
         return name.find("place") != std::string::npos;
     })) << ::testing::PrintToString(project);
-    const std::string person = ReadText(built.Out() / "g0" / "p1.htm");
+    const std::string person = ReadText(Out() / "g0" / "p1.htm");
     EXPECT_TRUE(Contains(person, "<a href=\"../pd1.htm#i2\">Malm&#246;</a>")) << person;
     EXPECT_TRUE(Contains(person, "<a href=\"../pd1.htm#i1\">")) << person;
-    EXPECT_FALSE(Contains(built.Log, "Place index pages (not available")) << built.Log;
+    EXPECT_FALSE(Contains(log, "Place index pages (not available")) << log;
 }
 
 TEST(PlaceIndexPages, PlacesThatDifferOnlyInLetterCaseShareOneEntry) {

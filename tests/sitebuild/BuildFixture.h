@@ -131,19 +131,23 @@ protected:
 };
 
 // One site built for all the tests of a suite, which only read what the build wrote: Suite
-// provides `static std::unique_ptr<BuildSite> Prepare()`, the site ready to open. Name the suite
-// in SHARED_SUITES of its test program, so that its tests run in one process and the build is
-// made once.
+// provides `static std::unique_ptr<BuildSite> Prepare()`, the site ready to open, and may
+// provide `static void BeforeBuild(BuildSite&)`, called on the opened site just before the
+// build (to replace a step). Name the suite in SHARED_SUITES of its test program, so that its
+// tests run in one process and the build is made once.
 template <typename Suite>
 class SharedBuiltSite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_site = Suite::Prepare();
-        s_outcome =
-            s_site->Open() ? s_site->Build().MakeSite(true, true) : CQVBuild::Outcome::NotStarted;
+        if (s_site->Open()) {
+            Suite::BeforeBuild(*s_site);
+            s_outcome = s_site->Build().MakeSite(true, true);
+        }
         s_log = s_site->Log();
     }
     static void TearDownTestSuite() { s_site.reset(); }
+    static void BeforeBuild(BuildSite&) {}
 
     BuildSite& site = *s_site;
     const CQVBuild::Outcome& outcome = s_outcome;

@@ -1,3 +1,4 @@
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/CTextEditors.h"
 #include "ui/window/CWindowItemDialogs.h"
 #include "ui/window/frmBrowser.h"
@@ -181,8 +182,8 @@ protected:
     // Focuses the property's box in the panel.
     static QWidget* FocusProperty(frmMain& window, const std::string& section,
                                   const std::string& fullName) {
-        window.Properties_ShowSection(section);
-        QWidget* box = window.PropertyPanel()->Control(fullName);
+        window.Sections().Properties_ShowSection(section);
+        QWidget* box = window.Sections().PropertyPanel()->Control(fullName);
         // The window is active again once an editor has closed.
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -202,7 +203,7 @@ TEST_F(HtmlEditorMainWindowTest, OpenEditorEditsAnHtmlPropertyInTheHtmlEditor) {
     auto window = OpenWindow("html-editor-test.sdf");
     CQVDFile& site = window->Program().Document();
     site.SetValue("Default Layout.Extra Header", "<p>old</p>");
-    window->Properties_ShowSection("Site");
+    window->Sections().Properties_ShowSection("Site");
     QWidget* box = FocusProperty(*window, "Default Layout", "Default Layout.Extra Header");
     ASSERT_TRUE(box);
 

@@ -5,6 +5,7 @@
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/CWindowItemDialogs.h"
 #include "ui/window/CWindowUserItems.h"
 #include "ui/window/frmMain.h"
@@ -59,7 +60,7 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([this] { return m_window->Program().Document().IsLoaded(); }, 10000))
             << m_out.str();
-        m_window->Properties_ShowSection("User Items");
+        m_window->Sections().Properties_ShowSection("User Items");
         m_frame = m_window->UserItems().Tree();
     }
 
@@ -298,13 +299,13 @@ TEST_F(ItemTreeWindowTest, EditGoesThroughTheItemsDialogAndUpdatesTheNode) {
     EXPECT_EQ(rootItem, "0") << "an item inside a custom page";
     EXPECT_EQ(XmlDoc::ChildText(TopItem("Charts").SelectSingleNode("item"), "title"), "Renamed");
     EXPECT_EQ(m_frame->Tree()->currentItem()->text(0), "Renamed");
-    EXPECT_TRUE(m_window->PropertyChanges()->NeedsMakeSite());
+    EXPECT_TRUE(m_window->Sections().PropertyChanges()->NeedsMakeSite());
 }
 
 TEST_F(ItemTreeWindowTest, SelectingAnItemShowsItsSectionFirst) {
     ASSERT_TRUE(m_frame);
     XmlNode charts = TopItem("Charts");
-    m_window->Properties_ShowSection("Site");
+    m_window->Sections().Properties_ShowSection("Site");
     EXPECT_FALSE(m_window->UserItems().Tree());
     EXPECT_TRUE(m_window->UserItems().Tree_Select(charts));
     ASSERT_TRUE(m_window->UserItems().Tree());
@@ -312,8 +313,9 @@ TEST_F(ItemTreeWindowTest, SelectingAnItemShowsItsSectionFirst) {
 }
 
 TEST_F(ItemTreeWindowTest, APasswordBoxOffersNoCopy) {
-    m_window->Properties_ShowSection("Publish");
-    auto* box = qobject_cast<QLineEdit*>(m_window->PropertyPanel()->Control("Publish.Password"));
+    m_window->Sections().Properties_ShowSection("Publish");
+    auto* box =
+        qobject_cast<QLineEdit*>(m_window->Sections().PropertyPanel()->Control("Publish.Password"));
     ASSERT_TRUE(box);
     box->setText("secret");
     box->setFocus();
@@ -328,7 +330,7 @@ TEST_F(ItemTreeWindowTest, APasswordBoxOffersNoCopy) {
 }
 
 TEST_F(ItemTreeWindowTest, CopyInTheSectionTreeGivesTheSectionsPath) {
-    m_window->Properties_ShowSection("Site");
+    m_window->Sections().Properties_ShowSection("Site");
     auto* sections = m_window->findChild<QTreeWidget*>("tv");
     ASSERT_TRUE(sections);
     sections->setFocus();
@@ -384,8 +386,9 @@ TEST_F(ItemTreeWindowTest, TheAddMenuPutsTheNewItemNextToTheSelectedItem) {
 }
 
 TEST_F(ItemTreeWindowTest, RestoreDefaultValueAndOpenEditorActOnTheFocusedControl) {
-    m_window->Properties_ShowSection("Site");
-    auto* title = qobject_cast<QPlainTextEdit*>(m_window->PropertyPanel()->Control("Site.Title"));
+    m_window->Sections().Properties_ShowSection("Site");
+    auto* title =
+        qobject_cast<QPlainTextEdit*>(m_window->Sections().PropertyPanel()->Control("Site.Title"));
     ASSERT_TRUE(title);
     title->setPlainText("Another title");
     ASSERT_EQ(Site().GetValue("Site.Title"), "Another title");
@@ -404,7 +407,7 @@ TEST_F(ItemTreeWindowTest, RestoreDefaultValueAndOpenEditorActOnTheFocusedContro
     m_window->UserItems().New = [&rootItem](const std::string&, const std::string&) {
         return std::make_unique<RenamingItem>(&rootItem);
     };
-    m_window->Properties_ShowSection("User Items");
+    m_window->Sections().Properties_ShowSection("User Items");
     ASSERT_TRUE(m_window->UserItems().Tree_Select(TopItem("Charts")));
     QApplication::processEvents();
     m_window->Commands_Refresh();

@@ -1,6 +1,7 @@
 #include "tests/support/SampleSiteCopy.h"
 #include "ui/window/CDiagnosticKeys.h"
 #include "ui/window/CFileMenu.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/frmChooseDefault.h"
 #include "ui/window/frmMain.h"
 #include "ui/window/frmSetFolder.h"
@@ -241,7 +242,7 @@ TEST_F(MainWindowToolsTest, DatabaseButtonOpensTheChosenProject) {
 
 TEST_F(MainWindowToolsTest, FolderRowAndFolderCommands) {
     auto window = OpenSample("tools-folders.sdf");
-    window->Properties_ShowSection("Exhibits");
+    window->Sections().Properties_ShowSection("Exhibits");
     QPushButton* button = nullptr;
     for (auto* candidate : window->findChildren<QPushButton*>("cmdFolders"))
         if (candidate->property(CPropertyPanel::TagProperty).toString() ==
@@ -337,8 +338,8 @@ TEST_F(MainWindowToolsTest, ColourSampleFollowsTheColourBoxBeingEdited) {
     const std::string section = XmlDoc::ChildText(XmlDoc::Parent(found[0]), "n");
     const std::string key = section + "." + XmlDoc::ChildText(found[0], "n");
     window->show();
-    window->Properties_ShowSection(section);
-    auto* box = qobject_cast<QPlainTextEdit*>(window->PropertyPanel()->Control(key));
+    window->Sections().Properties_ShowSection(section);
+    auto* box = qobject_cast<QPlainTextEdit*>(window->Sections().PropertyPanel()->Control(key));
     ASSERT_TRUE(box) << key;
     auto* sample = window->findChild<QLineEdit*>("txtColor");
     ASSERT_TRUE(sample);

@@ -1,5 +1,6 @@
 #include "ui/window/CPeopleFrames.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/frmMain.h"
 
 #include "foundation/CUnattendedMessageSink.h"
@@ -64,13 +65,13 @@ protected:
 
 TEST_F(PeopleFramesTest, GridBoxAndFlagChoiceReachTheDocument) {
     ClickSection("People");
-    auto* frames = m_window->PropertyPanel()->findChild<CPeopleFrames*>();
+    auto* frames = m_window->Sections().PropertyPanel()->findChild<CPeopleFrames*>();
     ASSERT_TRUE(frames);
     EXPECT_FALSE(Site().Changed());
 
     // Witness to an event, included limited people: row 3, column 1.
     auto* witness =
-        qobject_cast<QCheckBox*>(m_window->PropertyPanel()->Control("People.WitnessIL"));
+        qobject_cast<QCheckBox*>(m_window->Sections().PropertyPanel()->Control("People.WitnessIL"));
     ASSERT_TRUE(witness);
     const bool was = witness->isChecked();
     QTest::mouseClick(witness, Qt::LeftButton, {}, QPoint(4, witness->height() / 2));
@@ -92,14 +93,15 @@ TEST_F(PeopleFramesTest, TagButtonsMarkTheFilesTagList) {
     auto& tags = m_window->Program().Commands().Tags();
     tags = {{"Birth", true}, {"Census", false}, {"Death", true}};
     ClickSection("Database");
-    auto* list = m_window->PropertyPanel()->findChild<QListWidget*>("lstTags");
+    auto* list = m_window->Sections().PropertyPanel()->findChild<QListWidget*>("lstTags");
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
     EXPECT_FALSE(Site().Changed());
 
-    for (auto* button : m_window->PropertyPanel()->findChildren<QPushButton*>("cmdCheckTags"))
+    for (auto* button :
+         m_window->Sections().PropertyPanel()->findChildren<QPushButton*>("cmdCheckTags"))
         if (button->text() == "Check All")
             button->click();
     EXPECT_TRUE(Site().Changed());

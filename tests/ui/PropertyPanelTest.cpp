@@ -1,9 +1,11 @@
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/frmMain.h"
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
+#include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVPropertyPanel.h"
@@ -284,14 +286,15 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
     const fs::path sdf = SampleSite();
     auto window = OpenWindow(sdf);
     // Opening shows the Database section.
-    ASSERT_TRUE(window->PropertyPanel()->Control("Database.Database"));
+    ASSERT_TRUE(window->Sections().PropertyPanel()->Control("Database.Database"));
 
     ClickSection(*window, "Site");
     // One title form, with Qt's unsaved mark in it.
     EXPECT_EQ(window->windowTitle().toStdString(),
               sdf.stem().string() + "[*] - Site Settings.Site - Quorvel");
     EXPECT_FALSE(window->isWindowModified());
-    auto* title = qobject_cast<QPlainTextEdit*>(window->PropertyPanel()->Control("Site.Title"));
+    auto* title =
+        qobject_cast<QPlainTextEdit*>(window->Sections().PropertyPanel()->Control("Site.Title"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->toPlainText(), "My Family History");
     EXPECT_FALSE(window->Program().Document().Changed());
@@ -307,14 +310,14 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
     QTest::keyClicks(title, "The Ashworths");
     EXPECT_EQ(window->Program().Document().GetValue("Site.Title"), "The Ashworths");
     EXPECT_TRUE(window->Program().Document().Changed());
-    EXPECT_TRUE(window->PropertyChanges()->NeedsMakeSite());
+    EXPECT_TRUE(window->Sections().PropertyChanges()->NeedsMakeSite());
     // No unsaved mark showed while the file had unsaved changes.
     EXPECT_TRUE(window->isWindowModified());
 
     // A date format shows today's date in the new format as the box's tool tip.
     ClickSection(*window, "Dates");
-    auto* format =
-        qobject_cast<QComboBox*>(window->PropertyPanel()->Control("Dates.Index Date Format"));
+    auto* format = qobject_cast<QComboBox*>(
+        window->Sections().PropertyPanel()->Control("Dates.Index Date Format"));
     ASSERT_TRUE(format);
     format->setFocus();
     format->setEditText("d Mmmm yyyy");
@@ -324,10 +327,11 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
     format->setEditText("Aaaa yyyy");
 
     ClickSection(*window, "People");
-    EXPECT_EQ(window->PropertyPanel()->Control("Site.Title"), nullptr);
+    EXPECT_EQ(window->Sections().PropertyPanel()->Control("Site.Title"), nullptr);
     Screenshot(*window, "main-window-people.png");
     ClickSection(*window, "Styles");
-    auto* theme = qobject_cast<QComboBox*>(window->PropertyPanel()->Control("Styles.Theme"));
+    auto* theme =
+        qobject_cast<QComboBox*>(window->Sections().PropertyPanel()->Control("Styles.Theme"));
     ASSERT_TRUE(theme);
     EXPECT_EQ(theme->currentText().toStdString(),
               window->Program().Document().GetValue("Styles.Theme"));
@@ -348,4 +352,31 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
     }
     auto reopened = OpenWindow(sdf);
     EXPECT_EQ(reopened->Program().Document().GetValue("Site.Title"), "The Ashworths");
+}
+
+// The mouse over a section's node shows the section's description in the status line, which
+// empties itself a while later; a section without one leaves the line alone.
+TEST_F(SampleSitePanelTest, AHoveredSectionShowsItsDescriptionForAWhile) {
+    auto window = OpenWindow(SampleSite());
+    XmlNode site = CQVSiteDocuments::FindSection(
+        window->Program().Document().Documents().Values().Root(), "Site");
+    ASSERT_TRUE(site);
+    XmlNode description = XmlDoc::AppendElement(site, "p");
+    XmlDoc::AppendElement(description, "n", "Description");
+    XmlDoc::AppendElement(description, "v", "What the site is called");
+    auto* tree = window->Sections().SectionTree();
+    auto node = [tree](const std::string& key) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString().toStdString() == key)
+                return *it;
+        return nullptr;
+    };
+    ASSERT_TRUE(node("Site") && node("People"));
+    window->Status_Show("Ready", false);
+    emit tree->itemEntered(node("People"), 0);
+    EXPECT_EQ(window->StatusText(), "Ready");
+    emit tree->itemEntered(node("Site"), 0);
+    EXPECT_EQ(window->StatusText().toStdString(),
+              CSectionPanel::Sections_NodePath(node("Site")) + " - What the site is called");
+    QTRY_VERIFY_WITH_TIMEOUT(window->StatusText().isEmpty(), 6000);
 }

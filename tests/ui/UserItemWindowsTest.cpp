@@ -1,3 +1,4 @@
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/CTextEditors.h"
 #include "ui/window/CWindowItemDialogs.h"
 #include "ui/window/CWindowUserItems.h"
@@ -144,7 +145,7 @@ TEST_F(UserItemWindowsTest, AddMenuAddsAnItemToTheSiteItems) {
     EXPECT_EQ(XmlDoc::ChildText(added, "url"), "master_index");
     EXPECT_EQ(XmlDoc::ChildText(added, "enabled"), "1");
     EXPECT_TRUE(site.Changed());
-    EXPECT_TRUE(window->PropertyChanges()->NeedsMakeSite());
+    EXPECT_TRUE(window->Sections().PropertyChanges()->NeedsMakeSite());
     // The command shows the user items.
     EXPECT_NE(window->windowTitle().toStdString().find("User Items"), std::string::npos);
 
@@ -219,8 +220,8 @@ TEST_F(UserItemWindowsTest, MemoEditorEditsAPropertyAndNeverShowsAPassword) {
     // The memo editor is the user's editor for HTML properties too.
     window->Program().Preference_Store("HTML Editor", CQVMemoOpener::SettingMemoEditor);
     CQVDFile& site = window->Program().Document();
-    window->Properties_ShowSection("Default Layout");
-    QWidget* box = window->PropertyPanel()->Control("Default Layout.Extra Header");
+    window->Sections().Properties_ShowSection("Default Layout");
+    QWidget* box = window->Sections().PropertyPanel()->Control("Default Layout.Extra Header");
     ASSERT_TRUE(box);
     box->setFocus();
     QApplication::processEvents();
@@ -251,8 +252,8 @@ TEST_F(UserItemWindowsTest, MemoEditorEditsAPropertyAndNeverShowsAPassword) {
     EXPECT_EQ(site.GetValue("Default Layout.Extra Header"), "Our <b>word</b> ");
 
     // A password box opens nothing.
-    window->Properties_ShowSection("Publish");
-    QWidget* password = window->PropertyPanel()->Control("Publish.Password");
+    window->Sections().Properties_ShowSection("Publish");
+    QWidget* password = window->Sections().PropertyPanel()->Control("Publish.Password");
     ASSERT_TRUE(password);
     password->setFocus();
     QApplication::processEvents();

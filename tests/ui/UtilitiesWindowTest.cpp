@@ -1,3 +1,4 @@
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/frmGetChoice.h"
 #include "ui/window/frmMain.h"
 #include "ui/window/frmPassword.h"
@@ -219,12 +220,12 @@ TEST_F(UtilitiesMenuTest, MakeStylesKeepsTheBuildLogAndWarnsOnceAboutAPendingBui
     fs::create_directories(output);
     const fs::path buildLog = fs::path(site.Folder()) / (site.FileTitle() + "-log.htm");
     std::ofstream(buildLog) << "the last build";
-    window->PropertyChanges()->SetNeedsMakeSite(true);
+    window->Sections().PropertyChanges()->SetNeedsMakeSite(true);
 
     ASSERT_TRUE(window->Command("mnuFileMakeStyles")->isEnabled());
     window->Command("mnuFileMakeStyles")->trigger();
     EXPECT_TRUE(m_messages.Shown(CQVMakeStyles::NeedsMakeSiteText));
-    EXPECT_FALSE(window->PropertyChanges()->NeedsMakeSite());
+    EXPECT_FALSE(window->Sections().PropertyChanges()->NeedsMakeSite());
     EXPECT_EQ(window->StatusText().toStdString(), CQVMakeStyles::DoneText) << m_out.str();
     EXPECT_TRUE(fs::exists(output / "site.css"));
     EXPECT_TRUE(fs::exists(output / "layout1.css"));

@@ -1,6 +1,7 @@
 #include "ui/controls/frmColorPicker.h"
 #include "ui/window/CColorFields.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/frmMain.h"
 
 #include "foundation/CUnattendedMessageSink.h"
@@ -53,8 +54,8 @@ protected:
             const std::string key = (*it)->data(0, Qt::UserRole).toString().toStdString();
             if (!key.starts_with(prefix))
                 continue;
-            window.Properties_ShowSection(key);
-            for (auto* box : window.PropertyPanel()->findChildren<QPlainTextEdit*>())
+            window.Sections().Properties_ShowSection(key);
+            for (auto* box : window.Sections().PropertyPanel()->findChildren<QPlainTextEdit*>())
                 if (box->toolTip().endsWith("-color") && box->isEnabled())
                     return box;
         }
@@ -99,8 +100,9 @@ TEST_F(MainWindowControlsTest, F7OnAColourFieldPicksAColourForIt) {
     EXPECT_FALSE(picker->isVisible());
 
     // Any other field opens no picker.
-    window->Properties_ShowSection("Site");
-    auto* title = qobject_cast<QPlainTextEdit*>(window->PropertyPanel()->Control("Site.Title"));
+    window->Sections().Properties_ShowSection("Site");
+    auto* title =
+        qobject_cast<QPlainTextEdit*>(window->Sections().PropertyPanel()->Control("Site.Title"));
     ASSERT_TRUE(title);
     EXPECT_FALSE(window->ColorFields().OpenEditor(title));
 }

@@ -9,9 +9,11 @@
 #include "ui/controls/frmColorPicker.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/model/ColorFieldEditing.h"
+#include "ui/window/ColorBox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolBar>
 
 CColorFields::CColorFields(QWidget& window, CQVProgram& program, const Opener& open)
     : m_window(window), m_program(program), m_open(open) {}
@@ -20,6 +22,29 @@ void CColorFields::Create(const std::string& helpPage) {
     m_picker = new frmColorPicker(&m_window);
     m_picker->setWindowIcon(m_window.windowIcon());
     m_picker->HelpRequested = [this, helpPage] { m_open(helpPage); };
+}
+
+void CColorFields::Sample_Create(QToolBar& toolbar) {
+    m_sample = new QLineEdit(&toolbar);
+    m_sample->setObjectName("txtColor");
+    m_sample->setReadOnly(true);
+    m_sample->setFocusPolicy(Qt::NoFocus);
+    m_sample->setAlignment(Qt::AlignCenter);
+    QFont font("Courier New");
+    font.setPointSizeF(8.25);
+    m_sample->setFont(font);
+    m_sample->setFixedWidth(m_sample->fontMetrics().horizontalAdvance("#WWWWWWW") + 12);
+    m_sampleAction = toolbar.addWidget(m_sample);
+    m_sampleAction->setVisible(false);
+}
+
+void CColorFields::Sample_Show(const modQuorvel::ShownColor& shown) {
+    ColorBox::Paint(m_sample, shown);
+    m_sample->setText(QString::fromStdString(shown.text));
+}
+
+void CColorFields::Sample_SetVisible(bool visible) {
+    m_sampleAction->setVisible(visible);
 }
 
 std::string CColorFields::Color(const std::string& value) {

@@ -5,12 +5,19 @@
 
 class CQVProgram;
 class frmColorPicker;
+class QAction;
+class QLineEdit;
+class QToolBar;
 class QWidget;
+
+namespace modQuorvel {
+struct ShownColor;
+}
 
 // The main window's colour fields: the colour a value stands for ("theme:" references followed
 // through the current theme; the value itself without a style sheet), the current theme's
 // colours offered in the picker, and the colour picker that Open Editor shows on a colour
-// field.
+// field, and the toolbar's colour sample of the colour field being edited.
 class CColorFields {
 public:
     using Opener = std::function<void(const std::string& target)>;
@@ -28,10 +35,19 @@ public:
     bool OpenEditor(QWidget* box);
     frmColorPicker* Picker() const { return m_picker; }
 
+    // The colour sample ("txtColor"), added to the end of the toolbar, hidden until a colour
+    // field has the focus.
+    void Sample_Create(QToolBar& toolbar);
+    void Sample_Show(const modQuorvel::ShownColor& shown);
+    void Sample_SetVisible(bool visible);
+
 private:
     QWidget& m_window;
     CQVProgram& m_program;
     const Opener& m_open;
     // Owned by the window, as its child.
     frmColorPicker* m_picker = nullptr;
+    // Owned by the toolbar.
+    QLineEdit* m_sample = nullptr;
+    QAction* m_sampleAction = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/CTextEditors.h"
 #include "ui/window/CWindowUserItems.h"
 #include "ui/window/frmMain.h"
@@ -139,7 +140,7 @@ void CEditMenu::Copy() {
             combo->lineEdit()->copy();
         else if (QClipboard* clipboard = Clipboard())
             clipboard->setText(combo->currentText());
-    } else if (focus == m_window.SectionTree()) {
+    } else if (focus == m_window.Sections().SectionTree()) {
         SectionTree_Copy();
     } else if (itemTree && focus == itemTree->Tree()) {
         itemTree->Items_Copy();
@@ -148,8 +149,8 @@ void CEditMenu::Copy() {
 }
 
 void CEditMenu::SectionTree_Copy() {
-    QTreeWidgetItem* node = m_window.SectionTree()->currentItem();
-    std::string copied = frmMain::Sections_NodePath(node);
+    QTreeWidgetItem* node = m_window.Sections().SectionTree()->currentItem();
+    std::string copied = CSectionPanel::Sections_NodePath(node);
     const std::string section = SectionOf(node);
     if (IsUserStyleSection(section)) {
         copied = CQVUserStylesParser(m_program.Document()).Copy(section);
@@ -177,13 +178,13 @@ void CEditMenu::Paste() {
         combo->lineEdit()->paste();
     else if (itemTree && focus == itemTree->Tree())
         itemTree->Items_Paste();
-    else if (focus == m_window.SectionTree())
+    else if (focus == m_window.Sections().SectionTree())
         UserStyles_Paste();
     m_window.Commands_Refresh();
 }
 
 int CEditMenu::UserStyles_Paste() {
-    const std::string section = SectionOf(m_window.SectionTree()->currentItem());
+    const std::string section = SectionOf(m_window.Sections().SectionTree()->currentItem());
     if (!IsUserStyleSection(section))
         return 0;
     const QClipboard* clipboard = Clipboard();
@@ -191,13 +192,13 @@ int CEditMenu::UserStyles_Paste() {
     const CQVUserStylesParser::PasteResult result =
         CQVUserStylesParser(m_program.Document())
             .Paste(section, text, [this](const std::string& name, const std::string& value) {
-                m_window.Property_Change(name, value);
+                m_window.Sections().Property_Change(name, value);
             });
     if (!result.Message.empty())
         Preferences::ShowMessage(m_messages, result.Message);
     // The panel shows the new values.
     if (result.Pasted > 0)
-        m_window.Properties_ShowSection(m_window.CurrentSection());
+        m_window.Sections().Properties_ShowSection(m_window.Sections().CurrentSection());
     return result.Pasted;
 }
 

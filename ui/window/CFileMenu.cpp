@@ -15,6 +15,7 @@
 #include "ui/model/CQVUtilityCommands.h"
 #include "ui/model/UserDataFolderChoice.h"
 #include "ui/window/CHelpMenu.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/CWindowFileCommands.h"
 #include "ui/window/frmGetChoice.h"
 #include "ui/window/frmMain.h"
@@ -126,7 +127,7 @@ void CFileMenu::Font_Choose() {
 }
 
 void CFileMenu::MakeStyles() {
-    CQVPropertyChange* change = m_window.PropertyChanges();
+    CQVPropertyChange* change = m_window.Sections().PropertyChanges();
     bool needsMakeSite = change && change->NeedsMakeSite();
     CQVMakeStyles make(m_program.Build(), m_program.Styles(), m_messages,
                        [this](const std::string& text) { m_window.Status_Show(text, false); });

@@ -6,6 +6,7 @@
 #include "templating/CQVStyles.h"
 #include "tmg/CTMGDate.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/frmMain.h"
 
 #include <chrono>
@@ -32,7 +33,7 @@ void CWindowPropertyHost::ReloadStyles(const std::string& key) {
         styles.Styles_LoadMenu();
     else
         styles.Styles_LoadAll();
-    m_window.Sections_Refill("Styles");
+    m_window.Sections().Sections_Refill("Styles");
 }
 
 fs::path CWindowPropertyHost::LayoutFolder(const std::string& layout) {

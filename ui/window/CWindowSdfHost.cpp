@@ -2,6 +2,7 @@
 
 #include "foundation/Preferences.h"
 #include "platform/base/QVError.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/frmChooseDefault.h"
 #include "ui/window/frmMain.h"
 
@@ -39,11 +40,11 @@ void CWindowSdfHost::SetCaption(const std::string&) {
 }
 
 void CWindowSdfHost::FillSectionTree(const CQVSections& sections) {
-    m_window.SectionTree_Fill(sections);
+    m_window.Sections().SectionTree_Fill(sections);
 }
 
 void CWindowSdfHost::ShowSection(const std::string& sectionName) {
-    m_window.Properties_ShowSection(sectionName);
+    m_window.Sections().Properties_ShowSection(sectionName);
 }
 
 void CWindowSdfHost::CommandsRefresh() {

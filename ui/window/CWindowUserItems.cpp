@@ -14,6 +14,7 @@
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/CWindowItemDialogs.h"
 #include "ui/window/frmItemFind.h"
 #include "ui/window/frmMain.h"
@@ -79,7 +80,9 @@ QWidget* CWindowUserItems::Tree_Make(const PropertyRow& row, QWidget* parent) {
     callbacks.Status = [this](const std::string& text) { m_window.Status_Show(text, false); };
     callbacks.Refresh = [this] { m_window.Commands_Refresh(); };
     callbacks.ProjectKnown = [this] { return !m_program.State().ProjectPath.empty(); };
-    callbacks.UserItemsShown = [this] { return m_window.CurrentSection() == UserItemsSection; };
+    callbacks.UserItemsShown = [this] {
+        return m_window.Sections().CurrentSection() == UserItemsSection;
+    };
     auto* frame = new CItemTreeFrame(m_program.Document(), std::move(callbacks), parent);
     m_tree = frame;
     // The definitions give no subtypes for the item lists: the root then shows the list's
@@ -101,8 +104,8 @@ bool CWindowUserItems::Tree_Select(XmlNode item) {
         return false;
     const std::string section = SectionOf(listKey);
     if (!m_tree || m_tree->ListKey() != listKey) {
-        if (section != m_window.CurrentSection())
-            m_window.Properties_ShowSection(section);
+        if (section != m_window.Sections().CurrentSection())
+            m_window.Sections().Properties_ShowSection(section);
     }
     if (!m_tree || m_tree->ListKey() != listKey)
         return false;
@@ -160,8 +163,8 @@ void CWindowUserItems::AddOrEdit(const std::string& listKey, int mode, const std
                                  const std::string& itemSubType, const std::string& title,
                                  const std::string& url, const std::string& image) {
     const std::string section = SectionOf(listKey);
-    if (section != m_window.CurrentSection())
-        m_window.Properties_ShowSection(section);
+    if (section != m_window.Sections().CurrentSection())
+        m_window.Sections().Properties_ShowSection(section);
     if (!m_tree || m_tree->ListKey() != listKey)
         return;
     if (mode != 1) {
@@ -178,8 +181,8 @@ void CWindowUserItems::AddOrEdit(const std::string& listKey, int mode, const std
 
 void CWindowUserItems::Add(const AddItemRequest& request) {
     const std::string section = SectionOf(request.ListKey);
-    if (m_window.CurrentSection() != section)
-        m_window.Properties_ShowSection(section);
+    if (m_window.Sections().CurrentSection() != section)
+        m_window.Sections().Properties_ShowSection(section);
     if (!m_tree || m_tree->ListKey() != request.ListKey)
         return;
     AddAtSelection(request);
@@ -198,8 +201,8 @@ void CWindowUserItems::AddAtSelection(const AddItemRequest& request) {
 }
 
 void CWindowUserItems::Select(const std::string& itemId) {
-    if (m_window.CurrentSection() != UserItemsSection)
-        m_window.Properties_ShowSection(UserItemsSection);
+    if (m_window.Sections().CurrentSection() != UserItemsSection)
+        m_window.Sections().Properties_ShowSection(UserItemsSection);
     if (XmlNode item = Commands().Items_Find(CQVAddMenu::ListKey, itemId))
         Tree_Select(item);
 }
@@ -219,7 +222,7 @@ void CWindowUserItems::Finish(bool storedOK, const std::optional<QVError>& error
     if (error)
         Preferences::ReportError(m_messages, *error, "");
     if (storedOK) {
-        if (CQVPropertyChange* change = m_window.PropertyChanges())
+        if (CQVPropertyChange* change = m_window.Sections().PropertyChanges())
             change->SetNeedsMakeSite(true);
         Tree_Refresh();
     }

@@ -11,28 +11,22 @@
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPersonSearch.h"
 #include "ui/window/CPublishMenu.h"
+#include "ui/window/CSectionPanel.h"
 #include "ui/window/CTextEditors.h"
 #include "ui/window/CUtilitiesMenu.h"
 #include "ui/window/CWindowItemDialogs.h"
 #include "ui/window/CWindowUserItems.h"
 
-#include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CommandLineSwitches.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
-#include "sitedef/CQVSections.h"
 #include "ui/controls/GCommonDialog.h"
 #include "ui/controls/modBrowseForFolder.h"
 #include "ui/dialogs/ItemDialogs.h"
-#include "ui/model/CQVPeoplePanel.h"
-#include "ui/model/CQVPropertyChange.h"
-#include "ui/model/CQVPropertyPanel.h"
 #include "ui/model/CQVUserItemCommands.h"
 #include "ui/model/WindowPlacementRules.h"
 #include "ui/model/WindowTitle.h"
-#include "ui/window/CPropertyPanel.h"
-#include "ui/window/CWindowPropertyHost.h"
 #include "ui/window/WindowSizeAndPosition.h"
 #include "ui/window/frmItemFind.h"
 #include "ui/window/frmTMGDataSetID.h"
@@ -43,7 +37,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,17 +46,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -78,38 +68,6 @@ void DesktopOpen(const std::string& target) {
                          : QUrl::fromLocalFile(text);
     QDesktopServices::openUrl(url);
 }
-
-// The section tree as the document's section model fills it.
-class SectionTreeWidget : public ISectionTree {
-public:
-    explicit SectionTreeWidget(QTreeWidget& tree) : m_tree(tree) {}
-
-    void Clear() override {
-        m_tree.clear();
-        m_items.clear();
-    }
-
-    void AddNode(const std::string& parentKey, const std::string& key, const std::string& text,
-                 bool expanded) override {
-        if (m_items.count(key))
-            throw QVError(35602, "Key is not unique in collection", "SectionTree.AddNode");
-        auto parent = m_items.find(parentKey);
-        QTreeWidgetItem* item = parent == m_items.end() || parentKey.empty()
-                                    ? new QTreeWidgetItem(&m_tree)
-                                    : new QTreeWidgetItem(parent->second);
-        item->setText(0, QString::fromStdString(text));
-        item->setData(0, Qt::UserRole, QString::fromStdString(key));
-        item->setExpanded(expanded);
-        m_items[key] = item;
-    }
-
-private:
-    QTreeWidget& m_tree;
-    std::map<std::string, QTreeWidgetItem*> m_items;
-};
-
-// The width of the section tree: 3600 twips at 15 twips a pixel.
-constexpr int TreeWidth = 240;
 
 } // namespace
 
@@ -154,10 +112,7 @@ frmMain::~frmMain() {
     // The tip window, the panel and the program's objects refer to the hosts; they go first.
     m_helpMenu.reset();
     m_userItems.reset();
-    delete m_props;
-    m_props = nullptr;
-    m_change.reset();
-    m_changeHost.reset();
+    m_sections->Properties_Release();
     // The recent-file list saves itself into the program's settings before they go.
     m_files.reset();
     // So does the person search window, which goes with its pick list.
@@ -170,14 +125,11 @@ bool frmMain::Load() {
         return false;
     DataSets_Install();
     m_files->RecentFiles_Prune();
-    m_lblMessage->setText(QString::fromStdString(m_program->WelcomeText()));
     Title_Update();
-    PropertyPanel_Create();
     m_colors->Create((m_helpMenu->HelpFolder() / "colorpicker.htm").string());
     Placement_Restore();
     m_font = m_program->MainFont_Load();
-    MainFont_Apply();
-    PanelScroll_Create();
+    m_sections->Create(m_program->WelcomeText(), MainQFont());
     m_helpMenu->Resources_Fill();
     m_utilitiesMenu->ExternalCommands_Fill();
     m_commandLinePending = !m_commandLine.empty();
@@ -243,7 +195,8 @@ void frmMain::Menus_Create() {
     m_mnuHelp->setObjectName("mnuHelp");
     Help_Open = DesktopOpen;
     m_helpMenu = std::make_unique<CHelpMenu>(
-        *this, *m_program, Help_Open, [this] { return m_tv ? m_tv->currentItem() : nullptr; },
+        *this, *m_program, Help_Open,
+        [this] { return m_sections ? m_sections->SectionTree()->currentItem() : nullptr; },
         [this](const std::string& text) { Status_Show(text, false); });
     m_helpMenu->Create(*m_mnuHelp, Adder());
     m_itemDialogs = std::make_unique<CWindowItemDialogs>(*this, *m_program, m_messages);
@@ -277,53 +230,15 @@ void frmMain::Toolbar_Create() {
     print->setEnabled(false);
     for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditMemo"})
         m_tbMain->addAction(Command(name));
-    m_txtColor = new QLineEdit(m_tbMain);
-    m_txtColor->setObjectName("txtColor");
-    m_txtColor->setReadOnly(true);
-    m_txtColor->setFocusPolicy(Qt::NoFocus);
-    m_txtColor->setAlignment(Qt::AlignCenter);
-    QFont sample("Courier New");
-    sample.setPointSizeF(8.25);
-    m_txtColor->setFont(sample);
-    m_txtColor->setFixedWidth(m_txtColor->fontMetrics().horizontalAdvance("#WWWWWWW") + 12);
-    m_txtColorAction = m_tbMain->addWidget(m_txtColor);
-    m_txtColorAction->setVisible(false);
+    m_colors->Sample_Create(*m_tbMain);
     QAction* help = m_tbMain->addAction("Help");
     help->setObjectName("tbHelp");
     connect(help, &QAction::triggered, m_helpMenu.get(), &CHelpMenu::CurrentSection);
 }
 
 void frmMain::Panels_Create() {
-    auto* central = new QWidget(this);
-    auto* layout = new QHBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    m_tv = new QTreeWidget(central);
-    m_tv->setObjectName("tv");
-    m_tv->setHeaderHidden(true);
-    m_tv->setFixedWidth(TreeWidth);
-    connect(m_tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        m_currentSection = item ? item->data(0, Qt::UserRole).toString().toStdString() : "";
-        Commands_Refresh();
-    });
-    layout->addWidget(m_tv);
-
-    m_picOuter = new QScrollArea(central);
-    m_picOuter->setObjectName("picOuter");
-    m_picOuter->setWidgetResizable(true);
-    m_picProps = new QWidget;
-    m_picProps->setObjectName("picProps");
-    auto* props = new QVBoxLayout(m_picProps);
-    // The welcome frame fills the property area until a file is opened.
-    m_lblMessage = new QLabel(m_picProps);
-    m_lblMessage->setObjectName("lblMessage");
-    m_lblMessage->setWordWrap(true);
-    m_lblMessage->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    props->addWidget(m_lblMessage);
-    props->addStretch();
-    m_picOuter->setWidget(m_picProps);
-    layout->addWidget(m_picOuter, 1);
-    setCentralWidget(central);
+    m_sections = new CSectionPanel(*this, *m_program, m_messages, this);
+    setCentralWidget(m_sections);
 
     m_status = new QLabel(this);
     m_status->setObjectName("sbPanel1");
@@ -384,14 +299,17 @@ void frmMain::Placement_Store() {
     m_program->Placement_Store(placement);
 }
 
-void frmMain::MainFont_Apply() {
+QFont frmMain::MainQFont() const {
     QFont font(QString::fromStdString(m_font.Name));
     font.setPointSizeF(m_font.Size > 0 ? m_font.Size : CQVProgram::DefaultFontSize);
     font.setBold(m_font.Bold);
     font.setItalic(m_font.Italic);
     font.setUnderline(m_font.Underline);
-    m_tv->setFont(font);
-    m_picProps->setFont(font);
+    return font;
+}
+
+void frmMain::MainFont_Apply() {
+    m_sections->SetFont(MainQFont());
 }
 
 void frmMain::Timer_Tick() {
@@ -399,9 +317,6 @@ void frmMain::Timer_Tick() {
     if (m_commandLinePending) {
         m_commandLinePending = false;
         CommandLine_Run();
-    } else if (m_statusTimed) {
-        m_statusTimed = false;
-        Status_Show("", false);
     }
 }
 
@@ -484,37 +399,19 @@ QString frmMain::StatusText() const {
 void frmMain::Title_Update() {
     const CQVDFile& site = m_program->Document();
     setWindowTitle(QString::fromStdString(
-        WindowTitle::Text(site.IsLoaded() ? site.FileTitle() : "", m_titleSection)));
+        WindowTitle::Text(site.IsLoaded() ? site.FileTitle() : "", m_sections->TitleSection())));
     setWindowModified(site.IsLoaded() && site.Changed());
 }
 
 void frmMain::Window_Clear() {
     m_userItems->Find_Forget();
     m_personSearch->Renew();
-    m_tv->clear();
-    m_currentSection.clear();
-    m_titleSection.clear();
-    m_lblMessage->show();
-}
-
-void frmMain::SectionTree_Fill(const CQVSections& sections) {
-    SectionTreeWidget tree(*m_tv);
-    sections.FillTreeView(tree);
-    m_lblMessage->hide();
+    m_sections->Clear();
 }
 
 WindowState frmMain::State() const {
     WindowState state = m_program->State();
-    state.CurrentSection = m_currentSection;
-    state.ShowingSection = m_panel && m_panel->ShowingSection();
-    state.SectionTreeHasNodes = m_tv->topLevelItemCount() > 0;
-    const CQVSections* sections = m_program->Commands().Sections();
-    std::string lower = m_currentSection;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    state.StringsSection = sections && !m_currentSection.empty() &&
-                           sections->SectionExists(m_currentSection) &&
-                           lower.find(" strings") != std::string::npos;
+    m_sections->State_Fill(state);
     const QClipboard* clipboard = QGuiApplication::clipboard();
     state.ClipboardHasText = clipboard && !clipboard->text().isEmpty();
     QWidget* focus = QApplication::focusWidget();
@@ -547,7 +444,7 @@ WindowState frmMain::State() const {
         state.Active = ActiveControl::ComboBox;
     } else if (qobject_cast<QCheckBox*>(focus)) {
         state.Active = ActiveControl::CheckBox;
-    } else if (focus == m_tv) {
+    } else if (focus == m_sections->SectionTree()) {
         state.Active = ActiveControl::SectionTree;
     } else if (itemTree && focus == itemTree->Tree()) {
         state.Active = ActiveControl::ItemTree;
@@ -605,7 +502,7 @@ void frmMain::Commands_Apply(const CommandStates& commands) {
         for (int index = 0; index < 8; ++index)
             Command("mnuEditItemEdit(" + std::to_string(index) + ")")
                 ->setEnabled(*commands.ItemCommands);
-    m_txtColorAction->setVisible(commands.ColorSample);
+    m_colors->Sample_SetVisible(commands.ColorSample);
     if (commands.FindItem)
         Command("mnuEditItemEdit(8)")->setEnabled(*commands.FindItem);
     // The shown item tree sets the item entries itself, from its selected node.
@@ -619,8 +516,7 @@ void frmMain::Commands_Apply(const CommandStates& commands) {
 }
 
 void frmMain::Commands_EnableAll(bool enabled) {
-    m_picProps->setEnabled(enabled);
-    m_tv->setEnabled(enabled);
+    m_sections->Controls_Enable(enabled);
     m_tbMain->setEnabled(enabled);
     for (QMenu* menu : {m_mnuFile, m_mnuEdit, m_mnuUtilities, m_mnuPmw, m_mnuHelp})
         menu->menuAction()->setEnabled(enabled);

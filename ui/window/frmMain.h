@@ -3,7 +3,6 @@
 #include "foundation/UserSettings.h"
 #include "ui/model/CBuildProgress.h"
 #include "ui/model/CQVProgram.h"
-#include "ui/model/PropertyRow.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowMessages.h"
@@ -17,7 +16,6 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 class CColorFields;
@@ -28,34 +26,24 @@ class CFileMenu;
 class CHelpMenu;
 class CPersonSearch;
 class CPublishMenu;
+class CSectionPanel;
 class CTextEditors;
-class CPropertyPanel;
-class CQVPropertyChange;
-class CQVPeoplePanel;
-class CQVPropertyPanel;
-class CQVSections;
 class CUtilitiesMenu;
 class CWindowItemDialogs;
-class CWindowPropertyHost;
 class CWindowUserItems;
-class cScrollBars;
 class IMessageSink;
 class QAction;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 class QTimer;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // The main window: the menus and toolbar whose enabled states come from CommandState, the
-// section tree at the left and the property panel at the right, the status line, the window's
-// placement and font kept in the user's settings, the one-shot timer that runs the command
+// section tree and property panel of CSectionPanel as its central area, the status line, the
+// window's placement and font kept in the user's settings, the one-shot timer that runs the command
 // line, and the close that asks about unsaved changes. The program-wide objects live in the
 // CQVProgram it owns.
 class frmMain : public QMainWindow {
@@ -82,7 +70,6 @@ public:
     void Window_Clear();
     // The title in its one form, with the unsaved mark while the file has unsaved changes.
     void Title_Update();
-    void SectionTree_Fill(const CQVSections& sections);
     // The Escape key's or the Stop button's stop request, taken by the running build.
     bool TakeStopRequest();
     // Asks the running build to stop at its next page (Escape, the Stop button).
@@ -100,19 +87,8 @@ public:
     // The Help menu's pages and windows.
     CHelpMenu& HelpMenu() { return *m_helpMenu; }
 
-    // The property panel: shows a section ("" or an unknown name empties it), stores an
-    // edited value with its side effects, and enables the rows by their dependencies.
-    void Properties_ShowSection(const std::string& name);
-    void Property_Change(const std::string& name, const std::string& value);
-    void Properties_ApplyDependencies();
-    CPropertyPanel* PropertyPanel() const { return m_props; }
-    CQVPropertyChange* PropertyChanges() const { return m_change.get(); }
-    // The section tree: refilled from the definitions with one section selected, the node
-    // of a section, a node's path of texts, and a section's description in the status line.
-    void Sections_Refill(const std::string& selectKey);
-    bool Sections_SelectNode(const std::string& name);
-    static std::string Sections_NodePath(const QTreeWidgetItem* node);
-    void Sections_ShowDescription(const QTreeWidgetItem* node);
+    // The section tree and the property panel.
+    CSectionPanel& Sections() { return *m_sections; }
     // The file and folder commands with the recent-file list.
     CWindowFileCommands& Files() { return *m_files; }
     // The file commands' window side, which tells their errors in the user's words.
@@ -127,16 +103,11 @@ public:
     // dialogs, Find Items.
     CWindowUserItems& UserItems() { return *m_userItems; }
     CWindowItemDialogs& WindowItemDialogs() { return *m_itemDialogs; }
-    // The section tree, and the section the panel shows.
-    QTreeWidget* SectionTree() const { return m_tv; }
-    const std::string& CurrentSection() const { return m_currentSection; }
 
     // The Ctrl+Shift diagnostics.
     CDiagnosticKeys& Diagnostics() { return *m_diagnostics; }
     // The folder chooser of the panel's folder rows (title, start folder); "" when cancelled.
     std::function<std::string(const std::string&, const std::string&)> FolderBrowser;
-    // The Database property's "Set" button: the new box text, or nothing when nothing changed.
-    std::optional<std::string> Database_Set(const std::string& key);
     // Search by Name, over the site's TMG project.
     CPersonSearch& PersonSearch() { return *m_personSearch; }
     // The File menu; the font of the section tree and the property panel that its
@@ -159,6 +130,8 @@ private:
     void Panels_Create();
     void Placement_Restore();
     void Placement_Store();
+    // The font of the tree and the panel, from the user's settings.
+    QFont MainQFont() const;
     void Timer_Tick();
     void CommandLine_Run();
     void Commands_Apply(const CommandStates& commands);
@@ -166,13 +139,8 @@ private:
     // Ctrl+Shift diagnostics. True when the key was used.
     bool KeyDown(const QKeyEvent& key);
     WindowState State() const;
-    void PanelScroll_Create();
     // The data-set question of the program's build connection.
     void DataSets_Install();
-    void PropertyPanel_Create();
-    // The people filter frames or the tag list of a panel row; nullptr for other kinds.
-    QWidget* Frames_Make(RowKind kind, QWidget* parent);
-    void Sections_NodeChosen(QTreeWidgetItem* node);
 
     // Declared first: every other member reports through it.
     std::unique_ptr<CWindowMessages> m_windowMessages;
@@ -186,14 +154,7 @@ private:
     std::unique_ptr<CTextEditors> m_editors;
     std::unique_ptr<CEditMenu> m_editMenu;
     IMessageSink& m_messages;
-    std::unique_ptr<CQVPropertyPanel> m_panel;
-    std::unique_ptr<CQVPeoplePanel> m_people;
-    std::unique_ptr<CWindowPropertyHost> m_changeHost;
-    std::unique_ptr<CQVPropertyChange> m_change;
-    CPropertyPanel* m_props = nullptr;
     std::unique_ptr<CWindowFileCommands> m_files;
-    // The property panel's scroll bars (the arrows' steps and the position announcements).
-    cScrollBars* m_panelScroll = nullptr;
     std::unique_ptr<CWindowItemDialogs> m_itemDialogs;
     std::unique_ptr<CWindowUserItems> m_userItems;
     std::unique_ptr<CAddMenu> m_addMenu;
@@ -206,11 +167,7 @@ private:
     std::string m_commandLine;
     bool m_commandLinePending = false;
     bool m_stopBuild = false;
-    bool m_statusTimed = false;
     bool m_loaded = false;
-    std::string m_currentSection;
-    // The path of the section the panel shows, as the title names it; "" when none.
-    std::string m_titleSection;
     SettingsFont m_font;
 
     std::map<std::string, QAction*> m_commands;
@@ -221,17 +178,12 @@ private:
     QMenu* m_mnuPmw = nullptr;
     QMenu* m_mnuHelp = nullptr;
     QToolBar* m_tbMain = nullptr;
-    // The colour sample: the colour of the colour property being edited.
-    QLineEdit* m_txtColor = nullptr;
-    QAction* m_txtColorAction = nullptr;
-    QTreeWidget* m_tv = nullptr;
-    QScrollArea* m_picOuter = nullptr;
-    QWidget* m_picProps = nullptr;
-    QLabel* m_lblMessage = nullptr;
     QLabel* m_status = nullptr;
     // Shown while a build runs: how far it has come, and the button that stops it.
     QProgressBar* m_buildProgress = nullptr;
     QPushButton* m_cmdStopBuild = nullptr;
     CBuildProgress m_progress;
     QTimer* m_timer = nullptr;
+    // The central area; its property widgets and models go before the program objects.
+    CSectionPanel* m_sections = nullptr;
 };
