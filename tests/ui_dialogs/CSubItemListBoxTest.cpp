@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/frame/CSubItemListBox.h"
 
@@ -62,7 +62,7 @@ TEST_F(SubItemListBox, ButtonsFollowTheSelection) {
     EXPECT_TRUE(Get<QPushButton>("cmdEdit")->isEnabled());
     EXPECT_FALSE(Get<QToolButton>("cmdMoveUp")->isEnabled());
     EXPECT_TRUE(Get<QToolButton>("cmdMoveDown")->isEnabled());
-    SaveScreenshot(*box, "CSubItemListBox.png");
+    SaveSettledScreenshot(*box, "CSubItemListBox.png");
 
     Get<QToolButton>("cmdMoveDown")->click();
     EXPECT_EQ(box->List()->item(0)->text(), "B");

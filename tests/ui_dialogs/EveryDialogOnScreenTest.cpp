@@ -1,7 +1,7 @@
 #include "tests/support/AccessKeyWalker.h"
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialogs/EveryItemDialog.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/charts/frmUITimelineEntry.h"
 #include "ui/dialogs/flags/frmUIFlagIconAdd.h"
@@ -30,8 +30,8 @@ namespace {
 class EveryDialogOnScreen : public EveryItemDialog {
 protected:
     void Check(QDialog& dialog, QPushButton* ok, QPushButton* cancel) {
-        // As the user sees it: after the events its showing posted (layouts that settle).
-        QTest::qWait(20);
+        // As the user sees it: once the layouts its showing set off have settled.
+        WaitUntilLaidOut(dialog);
         const std::string caption = dialog.windowTitle().toStdString();
         for (std::string& fault : AccessKeyWalker::WindowFaults(dialog))
             faults.push_back(std::move(fault));

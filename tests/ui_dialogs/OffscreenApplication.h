@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QStyleHints>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ public:
         const std::string platform = "offscreen:configfile=" + screens.string();
         qputenv("QT_QPA_PLATFORM", platform.c_str());
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
+        // A text caret that does not blink: a screenshot shows it however long a run takes.
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
         std::filesystem::remove(screens);
     }
     void TearDown() override { m_application.reset(); }

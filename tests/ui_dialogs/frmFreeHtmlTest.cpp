@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/pages/frmUIHeading.h"
 #include "ui/dialogs/pages/frmUIText.h"
@@ -50,7 +50,7 @@ TEST_F(FreeHtmlDialog, HeadingEditEveryFieldThenOk) {
     Type("txtContent", "line 1");
     QTest::keyClick(Get<QPlainTextEdit>("txtContent"), Qt::Key_Return);
     QTest::keyClicks(Get<QPlainTextEdit>("txtContent"), "line 2");
-    SaveScreenshot(dialog, "frmUIHeading.png");
+    SaveSettledScreenshot(dialog, "frmUIHeading.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
     // A stored heading without "enabled" is off: the click ticks it.
@@ -83,7 +83,7 @@ TEST_F(FreeHtmlDialog, NewHeadingAndText) {
     EXPECT_FALSE(text.OKButton()->isEnabled());
     Type("txtContent", "<p>Welcome</p>");
     EXPECT_TRUE(text.OKButton()->isEnabled());
-    SaveScreenshot(text, "frmUIText.png");
+    SaveSettledScreenshot(text, "frmUIText.png");
     QTest::mouseClick(text.OKButton(), Qt::LeftButton);
     EXPECT_EQ(Saved(), "<item t=\"Text\" id=\"ui6\"><title>Intro</title><enabled>1</enabled>"
                        "<ps>0</ps><clear>None</clear><text>&lt;p&gt;Welcome&lt;/p&gt;</text>"

@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/calendar/frmUICalendar.h"
@@ -71,7 +71,7 @@ TEST_F(CalendarDialog, EditFieldsAndEntriesThenOk) {
     EXPECT_EQ(Get<QListWidget>("lstEntries")->count(), 2);
     Get<QListWidget>("lstEntries")->setCurrentRow(0);
     EXPECT_TRUE(Get<QPushButton>("cmdEdit")->isEnabled());
-    SaveScreenshot(calendar, "calendar.png");
+    SaveSettledScreenshot(calendar, "calendar.png");
     Get<QPushButton>("cmdDelete")->click();
 
     QTest::mouseClick(calendar.OKButton(), Qt::LeftButton);
@@ -136,7 +136,7 @@ TEST_F(CalendarDialog, EventsEntry) {
     Choose("cmbInclude", "Exclude");
     Type("txtFlagValues", " y");
     EXPECT_EQ(Get<QLineEdit>("txtFlagValues")->text(), "Y");
-    SaveScreenshot(events, "calendar-events.png");
+    SaveSettledScreenshot(events, "calendar-events.png");
 
     QTest::mouseClick(events.OKButton(), Qt::LeftButton);
     EXPECT_EQ(events.ReturnCode(), 1);

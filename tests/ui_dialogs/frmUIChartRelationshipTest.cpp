@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/charts/frmUIChartRelationship.h"
@@ -53,7 +53,7 @@ TEST_F(RelationshipDialog, NewChartEditedThenOk) {
     EXPECT_TRUE(Get<QCheckBox>("chkShowTitle")->isVisible());
     Choose("cmbLegend", "Top");
     Get<QCheckBox>("chkIncludeSpouses")->click();
-    SaveScreenshot(dialog, "frmUIChartRelationship.png");
+    SaveSettledScreenshot(dialog, "frmUIChartRelationship.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
     const std::string saved = SavedInner();

@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/charts/frmUIChartVCF.h"
 
@@ -35,7 +35,7 @@ TEST_F(VcfChartDialog, ContentItemWithTypedAlignment) {
     EXPECT_EQ(Get<QLineEdit>("txtChartImage")->text(), "smiths.jpg");
     EXPECT_TRUE(Get<QLineEdit>("txtFilename")->isVisible());
     EXPECT_FALSE(Get<QComboBox>("cmbClear")->isVisible());
-    SaveScreenshot(dialog, "frmUIChartVCF-page.png");
+    SaveSettledScreenshot(dialog, "frmUIChartVCF-page.png");
     Get<QLineEdit>("txtFilename")->clear();
     emit Get<QLineEdit>("txtFilename")->textEdited("");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
@@ -45,7 +45,7 @@ TEST_F(VcfChartDialog, ContentItemWithTypedAlignment) {
     Get<QComboBox>("cmcAlignment")->setEditText("Justify");
     Choose("cmbClear", "None");
     Get<QCheckBox>("chkShowTitle")->click();
-    SaveScreenshot(dialog, "frmUIChartVCF-content.png");
+    SaveSettledScreenshot(dialog, "frmUIChartVCF-content.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
     EXPECT_EQ(Saved(),

@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/charts/frmUICharts.h"
@@ -74,9 +74,9 @@ TEST_F(ChartDialog, NewDescendantChartEditedThenOk) {
     Type("txtBoxWidth", "0");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     Type("txtBoxWidth", "200");
-    SaveScreenshot(dialog, "frmUICharts-descendant.png");
+    SaveSettledScreenshot(dialog, "frmUICharts-descendant.png");
     ShowTab(0);
-    SaveScreenshot(dialog, "frmUICharts-descendant-content.png");
+    SaveSettledScreenshot(dialog, "frmUICharts-descendant-content.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
@@ -120,7 +120,7 @@ TEST_F(ChartDialog, TabsFollowTheSubtype) {
         EXPECT_EQ(!Get<QWidget>("dnaOptions")->isHidden(), c.DnaOptions);
         EXPECT_TRUE(Dialog().OKButton()->isEnabled());
         if (c.Screenshot)
-            SaveScreenshot(Dialog(), c.Screenshot);
+            SaveSettledScreenshot(Dialog(), c.Screenshot);
     }
     // The member list of the last (MultRel) item: move Bob up, delete Ann, then OK.
     auto* members = Get<QListWidget>("lstMembers");

@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/lists/frmUICustomIndex.h"
@@ -72,7 +72,7 @@ TEST_F(CustomIndexDialog, NewFlagIndex) {
     Get<QCheckBox>("chkTargetTop")->click();
     Get<QListWidget>("lstPageItems")->setCurrentRow(0);
     QTest::keyClicks(Get<QPlainTextEdit>("txtPageProps"), "About");
-    SaveScreenshot(dialog, "frmUICustomIndex-flag.png");
+    SaveSettledScreenshot(dialog, "frmUICustomIndex-flag.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
@@ -99,7 +99,7 @@ TEST_F(CustomIndexDialog, LastEditedAndPersonsEvents) {
     EXPECT_EQ(Get<QComboBox>("cmbMonth")->currentText(), "January");
     Choose("cmbMonth", "February");
     EXPECT_EQ(Get<QComboBox>("cmbDay")->currentText(), "29");
-    SaveScreenshot(dialog, "frmUICustomIndex-last-edited.png");
+    SaveSettledScreenshot(dialog, "frmUICustomIndex-last-edited.png");
     Choose("cmbSinceType", "Number of Months");
     EXPECT_TRUE(Get<QLineEdit>("txtPeriods")->isVisible());
     EXPECT_FALSE(Get<QComboBox>("cmbDay")->isVisible());
@@ -113,7 +113,7 @@ TEST_F(CustomIndexDialog, LastEditedAndPersonsEvents) {
     context.SearchByName = [] { return 5; };
     QTest::mouseClick(Get<QToolButton>("picFindPerson"), Qt::LeftButton);
     EXPECT_TRUE(dialog.OKButton()->isEnabled());
-    SaveScreenshot(dialog, "frmUICustomIndex-events.png");
+    SaveSettledScreenshot(dialog, "frmUICustomIndex-events.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(Saved(), "<item t=\"Custom Index\" st=\"2\"><title>Recent</title><url>recent</url>"
                        "<subjectid>5</subjectid><namelinks>1</namelinks><exhibits>0</exhibits>"

@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/charts/frmUICharts.h"
@@ -58,7 +58,7 @@ TEST_F(DnaDialog, MemberTakesTypedDigitsOrTheSearchedPerson) {
     EXPECT_EQ(Get<QLineEdit>("txtProps0")->text(), "77");
     EXPECT_EQ(Get<QLineEdit>("txtProps1")->text(), "Smith, John");
     Get<QCheckBox>("chkIsDescendant")->click();
-    SaveScreenshot(member, "frmUIDnaMember.png");
+    SaveSettledScreenshot(member, "frmUIDnaMember.png");
     QTest::mouseClick(member.OKButton(), Qt::LeftButton);
     EXPECT_EQ(member.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<dna-member><title>77 - Smith, John</title><subjectid desc=\"0\">77"
@@ -145,7 +145,7 @@ TEST_F(DnaDialog, GroupEditsItsPropertiesAndMembers) {
     });
     Get<QPushButton>("cmdAdd")->click();
     EXPECT_EQ(Get<QListWidget>("lstEntries")->count(), 1);
-    SaveScreenshot(group, "frmUIDnaGroup.png");
+    SaveSettledScreenshot(group, "frmUIDnaGroup.png");
     QTest::mouseClick(group.OKButton(), Qt::LeftButton);
     EXPECT_EQ(group.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<dna-group><title>Line B</title><show-title>1</show-title>"
@@ -217,7 +217,7 @@ TEST_F(DnaDialog, GridEditsEveryFieldAndItsGroups) {
     Choose("cmbComment", "Right");
     Get<QCheckBox>("chkShowGroupNumber")->click();
     Get<QCheckBox>("chkEnabled")->click();
-    SaveScreenshot(grid, "frmUIDna.png");
+    SaveSettledScreenshot(grid, "frmUIDna.png");
     QTest::mouseClick(grid.OKButton(), Qt::LeftButton);
     EXPECT_EQ(grid.ReturnCode(), 1);
     EXPECT_EQ(Saved(),

@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/exhibits/frmUIExhibitGallery.h"
 
@@ -68,7 +68,7 @@ TEST_F(ExhibitGalleryDialog, NewPersonGalleryThenOk) {
 
     Get<QListWidget>("lstPageItems")->setCurrentRow(2);
     QTest::keyClicks(Get<QPlainTextEdit>("txtPageProps"), "Family faces");
-    SaveScreenshot(dialog, "frmUIExhibitGallery.png");
+    SaveSettledScreenshot(dialog, "frmUIExhibitGallery.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);

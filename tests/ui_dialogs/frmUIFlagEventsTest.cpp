@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/flags/frmUIFlagEvents.h"
 
@@ -47,7 +47,7 @@ TEST_F(FlagEventDialog, EditThenOk) {
     EXPECT_TRUE(Get<QLineEdit>("txtDate0")->font().bold());
     Type("txtDate0", "1900");
     EXPECT_FALSE(Get<QLineEdit>("txtDate0")->font().bold());
-    SaveScreenshot(dialog, "frmUIFlagEvents.png");
+    SaveSettledScreenshot(dialog, "frmUIFlagEvents.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
     const std::string saved = Saved();

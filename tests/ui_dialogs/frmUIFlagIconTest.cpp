@@ -1,7 +1,7 @@
 #include "tests/support/ScratchFolder.h"
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/flags/frmUIFlagIcon.h"
 #include "ui/dialogs/flags/frmUIFlagIconAdd.h"
@@ -61,7 +61,7 @@ TEST_F(FlagIconDialog, EveryFieldReachesTheItemOnOK) {
     dialog.IconList()->setCurrentRow(1);
     QTest::keyClicks(dialog.IconTitle(), "Yes & <b>");
     QTest::keyClicks(dialog.IconHRef(), "adopted.htm");
-    EXPECT_TRUE(SaveScreenshot(dialog, "frmUIFlagIcon.png"));
+    EXPECT_TRUE(SaveSettledScreenshot(dialog, "frmUIFlagIcon.png"));
     dialog.OKButton()->click();
     EXPECT_EQ(dialog.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<item t=\"Icon Flag\" id=\"f1\"><extra/>"

@@ -1,13 +1,13 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/PlainPicture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/pages/frmUIIconDescription.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,8 +28,8 @@ protected:
         context.GraphicChoices = [] { return std::string("none||big||home"); };
         context.ProgramFolder = program.Path();
         std::ofstream(program.File("button-preview.htm")) << "<p><%=ButtonHtml%></p>";
-        QImage(16, 16, QImage::Format_RGB32).save(QString::fromStdString(Graphic("home")));
-        QImage(200, 100, QImage::Format_RGB32).save(QString::fromStdString(Graphic("big")));
+        WritePlainPicture(Graphic("home"), 16, 16);
+        WritePlainPicture(Graphic("big"), 200, 100);
         context.GraphicPath = [this](const std::string& name) {
             return name == "none" ? std::string() : Graphic(name);
         };
@@ -51,7 +51,7 @@ TEST_F(IconDescriptionDialog, EditEveryFieldThenOk) {
     EXPECT_EQ(Get<QLabel>("lblPreview")->text(), "Actual Size: 16x16 (as shown)");
     Choose("cmbImage", "big");
     EXPECT_EQ(Get<QLabel>("lblPreview")->text(), "Actual Size: 200x100");
-    SaveScreenshot(dialog, "frmUIIconDescription-image.png");
+    SaveSettledScreenshot(dialog, "frmUIIconDescription-image.png");
 
     Choose("cmbType", "Button Image");
     EXPECT_FALSE(Get<QComboBox>("cmbImage")->isVisible());
@@ -68,7 +68,7 @@ TEST_F(IconDescriptionDialog, EditEveryFieldThenOk) {
     auto* description = Get<QPlainTextEdit>("txtDescription");
     description->setFocus();
     QTest::keyClicks(description, "Next page");
-    SaveScreenshot(dialog, "frmUIIconDescription-button.png");
+    SaveSettledScreenshot(dialog, "frmUIIconDescription-button.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);

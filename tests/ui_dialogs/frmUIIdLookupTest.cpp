@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/search/frmUIIdLookup.h"
 
@@ -29,7 +29,7 @@ TEST_F(IdLookupDialog, EditThenOk) {
     EXPECT_TRUE(dialog.OKButton()->isEnabled());
     Choose("cmbPageSection", "SideBar");
     Choose("cmbClear", "Left");
-    SaveScreenshot(dialog, "frmUIIdLookup.png");
+    SaveSettledScreenshot(dialog, "frmUIIdLookup.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
     EXPECT_EQ(Saved(), "<item t=\"ID Lookup\" id=\"ui12\"><title>  ID</title><enabled>1</enabled>"

@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/exhibits/frmUIImageGallery.h"
 
@@ -45,7 +45,7 @@ TEST_F(ImageGalleryDialog, NewGalleryThenOk) {
     Type("txtBoxWidth", "12a345");
     EXPECT_EQ(Get<QLineEdit>("txtBoxWidth")->text(), "1234");
     Type("txtThumbHeight", "");
-    SaveScreenshot(dialog, "frmUIImageGallery.png");
+    SaveSettledScreenshot(dialog, "frmUIImageGallery.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);

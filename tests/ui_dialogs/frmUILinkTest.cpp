@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/pages/frmUILink.h"
 
@@ -57,7 +57,7 @@ TEST_F(LinkDialog, EditEveryFieldThenOk) {
     QTest::keyClicks(description, "first");
     QTest::keyClick(description, Qt::Key_Return);
     QTest::keyClicks(description, "second");
-    SaveScreenshot(dialog, "frmUILink-link.png");
+    SaveSettledScreenshot(dialog, "frmUILink-link.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
@@ -126,7 +126,7 @@ TEST_F(LinkDialog, LockedAndPedigreeModes) {
     EXPECT_EQ(Get<QLineEdit>("txtUrl")->text(), "master_index");
     Type("txtTitle", "Index");
     EXPECT_TRUE(locked.OKButton()->isEnabled());
-    SaveScreenshot(locked, "frmUILink-locked.png");
+    SaveSettledScreenshot(locked, "frmUILink-locked.png");
 
     frmUILink& pedigree = Open("<item t='Pedigree Link'><title>P</title><url>3</url>"
                                "<generations>4</generations><root-item>1</root-item></item>");
@@ -135,7 +135,7 @@ TEST_F(LinkDialog, LockedAndPedigreeModes) {
     EXPECT_FALSE(Get<QComboBox>("cboPageSection")->isVisible());
     EXPECT_EQ(Get<QComboBox>("cboGenerations")->currentText(), "4");
     Choose("cboGenerations", "5 ");
-    SaveScreenshot(pedigree, "frmUILink-pedigree.png");
+    SaveSettledScreenshot(pedigree, "frmUILink-pedigree.png");
     QTest::mouseClick(pedigree.OKButton(), Qt::LeftButton);
     EXPECT_NE(Saved().find("<generations>5 </generations>"), std::string::npos);
 }

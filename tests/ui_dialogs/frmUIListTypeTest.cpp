@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/pages/frmUIListType.h"
@@ -37,7 +37,7 @@ TEST_F(ListTypeDialog, NewItemEditEveryFieldThenOk) {
     Get<QCheckBox>("chkEnabled")->click();
     auto* style = Get<QPlainTextEdit>("txtProps0");
     QTest::keyClicks(style, "margin-left:2em;");
-    SaveScreenshot(dialog, "frmUIListType.png");
+    SaveSettledScreenshot(dialog, "frmUIListType.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);

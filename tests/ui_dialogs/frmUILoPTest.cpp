@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/lists/frmUILoP.h"
@@ -63,7 +63,7 @@ TEST_F(LoPDialog, EditFieldsAndColumnsThenOk) {
     Choose("cmbDateFormat", "dd.mm.yyyy");
     Get<QListWidget>("lstEntries")->setCurrentRow(1);
     Get<QToolButton>("cmdMoveUp")->click();
-    SaveScreenshot(lop, "frmUILoP.png");
+    SaveSettledScreenshot(lop, "frmUILoP.png");
 
     QTest::mouseClick(lop.OKButton(), Qt::LeftButton);
     EXPECT_EQ(lop.ReturnCode(), 1);
@@ -100,7 +100,7 @@ TEST_F(LoPDialog, PersonFieldColumn) {
     EXPECT_FALSE(field.OKButton()->isEnabled());
     Type("txtProps0", "Born");
     Choose("cmbField", "Birth Date");
-    SaveScreenshot(field, "frmUILoPPersonField.png");
+    SaveSettledScreenshot(field, "frmUILoPPersonField.png");
     QTest::mouseClick(field.OKButton(), Qt::LeftButton);
     EXPECT_EQ(field.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<lop-item t=\"person-field\"><title>Born</title>"
@@ -128,7 +128,7 @@ TEST_F(LoPDialog, EventsColumn) {
     auto* types = Get<QListWidget>("lstEventTypes");
     types->item(1)->setCheckState(Qt::Checked);
     EXPECT_EQ(types->toolTip(), "Census");
-    SaveScreenshot(events, "frmUILoPEvents.png");
+    SaveSettledScreenshot(events, "frmUILoPEvents.png");
     QTest::mouseClick(events.OKButton(), Qt::LeftButton);
     EXPECT_EQ(events.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<lop-item t=\"events\"><z/><title>Census</title>"

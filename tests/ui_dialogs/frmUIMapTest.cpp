@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/maps/frmUIMap.h"
@@ -94,7 +94,7 @@ TEST_F(MapDialogs, EventsEntryEditEveryControlThenOk) {
     Type("txtValue4", "kept");
     Choose("cmbOperator4", "Is Empty");
     EXPECT_FALSE(Get<QLineEdit>("txtValue4")->isEnabled());
-    SaveScreenshot(events, "frmUIMapEvents.png");
+    SaveSettledScreenshot(events, "frmUIMapEvents.png");
 
     QTest::mouseClick(events.OKButton(), Qt::LeftButton);
     EXPECT_EQ(events.ReturnCode(), 1);
@@ -197,7 +197,7 @@ TEST_F(MapItemDialog, NewMapEditEveryControlThenOk) {
     Get<QSlider>("sldZoom")->setValue(11);
     Choose("cmbListPosition", "Left");
     Choose("cmbPlaceFormat", "Use Short Place");
-    SaveScreenshot(map, "frmUIMap.png");
+    SaveSettledScreenshot(map, "frmUIMap.png");
     QTest::mouseClick(map.OKButton(), Qt::LeftButton);
     EXPECT_EQ(map.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<item t=\"Map\"><title>Journeys</title><show-title>0</show-title>"
@@ -331,7 +331,7 @@ TEST_F(MapItemDialog, IconPickerChoosesByClickOrButton) {
             EXPECT_TRUE(picker.isVisible());
             QTest::mouseMove(grid, c.At);
             if (c.At.x() < 320)
-                SaveScreenshot(picker, "frmUIMapIconPicker.png");
+                SaveSettledScreenshot(picker, "frmUIMapIconPicker.png");
             QTest::mouseClick(grid, Qt::LeftButton, {}, c.At);
         }
         EXPECT_FALSE(picker.isVisible());

@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/settings/frmUIPersonSection.h"
 
@@ -33,7 +33,7 @@ TEST_F(PersonSectionDialog, FamilySectionsEditThenOk) {
     EXPECT_FALSE(sentence->isReadOnly());
     QTest::keyClicks(sentence, "[M]");
     Choose("cmbSpouses", "Spouses with Children");
-    SaveScreenshot(dialog, "frmUIPersonSection-fs.png");
+    SaveSettledScreenshot(dialog, "frmUIPersonSection-fs.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
     EXPECT_EQ(Saved(), "<item t=\"Person Section\" st=\"fs\"><title>Family Sections</title>"
@@ -48,7 +48,7 @@ TEST_F(PersonSectionDialog, RelationshipsFindPerson) {
                                       "</title><subject-ids>5</subject-ids></item>");
     QTest::mouseClick(Get<QToolButton>("picFindPerson"), Qt::LeftButton);
     EXPECT_EQ(Get<QLineEdit>("txtSubjectIds")->text(), "5; 12");
-    SaveScreenshot(dialog, "frmUIPersonSection-rl.png");
+    SaveSettledScreenshot(dialog, "frmUIPersonSection-rl.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_NE(Saved().find("<subject-ids>5; 12</subject-ids>"), std::string::npos);
 }

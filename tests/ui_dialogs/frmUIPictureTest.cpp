@@ -1,13 +1,13 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/PlainPicture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/exhibits/frmUIPicture.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +26,7 @@ protected:
     PictureDialog() {
         context.GraphicChoices = [] { return std::string("none||tree"); };
         context.InputFolder = [this] { return input.Path(); };
-        QImage(300, 200, QImage::Format_RGB32).save(QString::fromStdString(Picture("tree")));
+        WritePlainPicture(Picture("tree"), 300, 200);
         context.GraphicPath = [this](const std::string& name) {
             return std::filesystem::exists(Picture(name)) ? Picture(name) : std::string();
         };
@@ -62,7 +62,7 @@ TEST_F(PictureDialog, EditThenOk) {
     Type("txtThumbWidth", "150");
     Get<QCheckBox>("chkLightbox")->click();
     Choose("cmbClear", "Both");
-    SaveScreenshot(dialog, "frmUIPicture.png");
+    SaveSettledScreenshot(dialog, "frmUIPicture.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
@@ -77,8 +77,7 @@ TEST_F(PictureDialog, EditThenOk) {
 }
 
 TEST_F(PictureDialog, CancelRemovesAnImportedPicture) {
-    QImage(10, 10, QImage::Format_RGB32)
-        .save(QString::fromStdString(elsewhere.File("ann.png").string()));
+    WritePlainPicture(elsewhere.File("ann.png").string(), 10, 10);
     frmUIPicture& dialog = Open("<item t='Picture'><title>tree</title></item>");
     const std::string before = Saved();
     dialog.ChooseImageFile = [this] { return elsewhere.File("ann.png"); };

@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/lists/frmUIPlaceIndex.h"
 
@@ -49,7 +49,7 @@ TEST_F(PlaceIndexDialog, EditThenOk) {
     EXPECT_TRUE(Get<QListWidget>("lstSites")->isEnabled());
     Get<QCheckBox>("chkPlaceLevels0")->click();
     Get<QListWidget>("lstSites")->item(1)->setCheckState(Qt::Checked);
-    SaveScreenshot(dialog, "frmUIPlaceIndex.png");
+    SaveSettledScreenshot(dialog, "frmUIPlaceIndex.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);

@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/pages/frmUIRssFeed.h"
 
@@ -37,7 +37,7 @@ TEST_F(RssFeedDialog, NewItemThenEveryField) {
     EXPECT_EQ(Get<QLineEdit>("txtMaxEntries")->text(), "1234");
     Choose("cmbFormat", "Links");
     Type("txtUserClass", "wide");
-    SaveScreenshot(dialog, "frmUIRssFeed.png");
+    SaveSettledScreenshot(dialog, "frmUIRssFeed.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);

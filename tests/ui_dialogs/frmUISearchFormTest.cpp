@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/search/frmUISearchForm.h"
 
@@ -42,7 +42,7 @@ TEST_F(SearchFormDialog, EditThenOk) {
     EXPECT_FALSE(Get<QCheckBox>("chkShowPlaces")->isEnabled());
     EXPECT_FALSE(Get<QCheckBox>("chkShowExcluded")->isEnabled());
     QTest::keyClicks(Get<QPlainTextEdit>("txtHelpText"), "Hi");
-    SaveScreenshot(dialog, "frmUISearchForm.png");
+    SaveSettledScreenshot(dialog, "frmUISearchForm.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnOK);
     EXPECT_EQ(Saved(), "<item t=\"Search\"><enabled>1</enabled><title>Find</title>"

@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/exhibits/frmUISlideShow.h"
 #include "ui/model/CPrivateTempFolder.h"
@@ -50,7 +50,7 @@ TEST_F(SlideShowDialog, NewShowThenOk) {
     Get<QCheckBox>("chkShowImageCaption")->click();
     EXPECT_FALSE(Get<QLineEdit>("txtCaptionHeight")->isEnabled());
     Choose("cmbTimeout", "5000");
-    SaveScreenshot(dialog, "frmUISlideShow.png");
+    SaveSettledScreenshot(dialog, "frmUISlideShow.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);

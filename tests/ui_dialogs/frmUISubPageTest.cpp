@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/pages/frmUISubPage.h"
 
@@ -67,7 +67,7 @@ TEST_F(SubPageDialog, EditEveryFieldThenOk) {
     Get<QListWidget>("lstPageItems")->setCurrentRow(1);
     EXPECT_EQ(Get<QPlainTextEdit>("txtPageProps")->toolTip(), "Head Tags");
     TypeArea("txtPageProps", "<meta name=\"x\">");
-    SaveScreenshot(dialog, "frmUISubPage.png");
+    SaveSettledScreenshot(dialog, "frmUISubPage.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
@@ -97,7 +97,7 @@ TEST_F(SubPageDialog, NewPageNeedsATitle) {
     Type("txtFilename", "");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     Type("txtFilename", "news");
-    SaveScreenshot(dialog, "frmUISubPage-new.png");
+    SaveSettledScreenshot(dialog, "frmUISubPage-new.png");
     QTest::keyClick(Get<QLineEdit>("txtFilename"), Qt::Key_Return);
     EXPECT_EQ(dialog.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<item t=\"SubPage\" id=\"ui9\"><title>News</title><url>news</url>"

@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/dialogs/pages/frmUITableRow.h"
@@ -51,7 +51,7 @@ TEST_F(TableRowDialog, NewRowEditEveryFieldThenOk) {
     Choose("cmbRowType", "Heading");
     Choose("cmbPageSection", "Extra");
     Get<QCheckBox>("chkEnabled")->click();
-    SaveScreenshot(dialog, "frmUITableRow.png");
+    SaveSettledScreenshot(dialog, "frmUITableRow.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);

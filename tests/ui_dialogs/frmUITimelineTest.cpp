@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/charts/frmUITimeline.h"
 #include "ui/dialogs/charts/frmUITimelineEntry.h"
@@ -83,7 +83,7 @@ TEST_F(TimelineDialog, NewChartNeedsTitleAndEntry) {
     Choose("cmbLegend", "Top");
     Choose("cmbBoxDateFormat", "yyyy");
     Type("txtStartYear", "1066x");
-    SaveScreenshot(dialog, "frmUITimeline.png");
+    SaveSettledScreenshot(dialog, "frmUITimeline.png");
     Click("cmdOK");
     EXPECT_EQ(dialog.ReturnCode(), 1);
     EXPECT_EQ(Saved(), "<item t=\"Chart\" st=\"Timeline\" id=\"ui12\"><title>Kings</title>"
@@ -184,7 +184,7 @@ TEST(TimelineEntryWindow, TypeBoxesFileChooserAndOk) {
     QTest::mouseClick(static_cast<QPushButton*>(get("cmdChooseTimeline")), Qt::LeftButton);
     EXPECT_EQ(static_cast<QLineEdit*>(get("txtTimelineFile"))->text(), "wars.dbf");
     QTest::keyClicks(static_cast<QLineEdit*>(get("txtStartYear")), "1800");
-    SaveScreenshot(dialog, "frmUITimelineEntry.png");
+    SaveSettledScreenshot(dialog, "frmUITimelineEntry.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
     EXPECT_EQ(dialog.GetEntry(), (TimelineEntry{"Kings", "nocolour", "Timeline File",

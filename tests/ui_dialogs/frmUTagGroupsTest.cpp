@@ -1,7 +1,7 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/settings/frmUTagGroups.h"
 
@@ -40,7 +40,7 @@ TEST_F(TagGroupDialog, NewItemOpensOnTagFilterWithOkDisabled) {
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     Type("txtTitle", "Events");
     EXPECT_TRUE(dialog.OKButton()->isEnabled());
-    SaveScreenshot(dialog, "frmUTagGroups.png");
+    SaveSettledScreenshot(dialog, "frmUTagGroups.png");
 }
 
 TEST_F(TagGroupDialog, EditThenOk) {

@@ -1,6 +1,6 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/settings/frmUWebFont.h"
 #include "ui/model/CPrivateTempFolder.h"
@@ -51,7 +51,7 @@ TEST_F(WebFontDialog, ChooseAFamilyThenOk) {
     EXPECT_TRUE(page.endsWith("/qv-font-preview.htm"));
     EXPECT_NE(page.toStdString(),
               (std::filesystem::temp_directory_path() / "qv-font-preview.htm").string());
-    SaveScreenshot(dialog, "frmUWebFont.png");
+    SaveSettledScreenshot(dialog, "frmUWebFont.png");
 
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);

@@ -1,5 +1,5 @@
-#include "tests/ui/Screenshot.h"
 #include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/frmUserItemType.h"
 
@@ -38,7 +38,7 @@ TEST(UserItemTypeWindow, EnterDoubleClickEscapeAndHelp) {
     };
 
     CQVUserItemTypeInfo info = Choose("User Items.Items", context, [](frmUserItemType& form) {
-        SaveScreenshot(form, "frmUserItemType.png");
+        SaveSettledScreenshot(form, "frmUserItemType.png");
         QTest::keyClick(form.findChild<QListWidget*>("lstType"), Qt::Key_Return);
     });
     EXPECT_EQ(info.ItemType, "Link");
