@@ -28,13 +28,13 @@
 
 CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options options)
     : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {
-    m_events = std::make_unique<CQVPersonEntryEvents>(*m_s.Context.EventList, *m_s.Sentences,
+    m_events = std::make_unique<CQVPersonEntryEvents>(*m_s.Context.EventList, *m_s.Entry.Sentences,
                                                       *m_s.TagGroups);
     m_events->WriteLifespan = [this](CTMGPersonLoader& person, const CTMGDate& date,
                                      int32_t context) { XML_WriteLifespan(person, date, context); };
 
     CQVNamesAndParents::Services names;
-    names.Page = m_s.Page;
+    names.Page = m_s.Entry.Page;
     names.Subject = m_s.Context.EntryPerson;
     names.Relatives = m_s.Context.Persons;
     names.Names = m_s.Context.Names;
@@ -42,9 +42,9 @@ CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options
     names.PersonNumbers = m_s.PersonNumbers;
     names.TagTypes = m_s.Context.TagTypes;
     names.ParentChild = m_s.ParentChild;
-    names.Filter = m_s.Filter;
+    names.Filter = m_s.Entry.Filter;
     names.Events = m_events.get();
-    names.Citations = m_s.Citations;
+    names.Citations = m_s.Entry.Citations;
     names.FlagIcons = m_s.FlagIcons;
     names.ParentDate = m_s.ParentDate;
     names.PersonHref = [links = m_s.Context.PersonLinks](int32_t perNo) {
@@ -65,7 +65,7 @@ CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options
         famExp.Events = m_s.Context.Events;
         famExp.TagTypes = m_s.Context.TagTypes;
         famExp.PersonNumbers = m_s.PersonNumbers;
-        famExp.Filter = m_s.Filter;
+        famExp.Filter = m_s.Entry.Filter;
         famExp.PageBeingWritten = [links = m_s.Context.PersonLinks] {
             return links->PageBeingWritten;
         };
@@ -73,19 +73,19 @@ CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options
     }
 
     CQVFamilyGroups::Services families;
-    families.Page = m_s.Page;
+    families.Page = m_s.Entry.Page;
     families.Subject = m_s.Context.EntryPerson;
     families.Relatives = m_s.Context.Persons;
     families.EventLoader = m_s.Context.Events;
     families.PersonNumbers = m_s.PersonNumbers;
     families.Sentences = m_s.Context.Formatter;
-    families.Filter = m_s.Filter;
+    families.Filter = m_s.Entry.Filter;
     families.Events = m_events.get();
     families.Names = m_names.get();
     families.SharedEvent = m_s.SharedEvent;
-    families.Search = m_s.Search;
+    families.Search = m_s.Entry.Search;
     families.FamilyExplorer = m_famExp.get();
-    families.Citations = m_s.Citations;
+    families.Citations = m_s.Entry.Citations;
     families.Principal = m_s.Principal;
     families.SpouseDate = m_s.SpouseDate;
     families.ChildDate = m_s.ChildDate;
@@ -104,15 +104,15 @@ void CQVPersonEntryWriter::XML_WritePersonEntry() {
     const int32_t refId = m_s.Context.EntryPerson->Ref_ID;
     try {
         // Footnotes number from 1 in each entry and link to anchors of this person.
-        if (m_s.Citations)
-            m_s.Citations->ResetForID(refId);
+        if (m_s.Entry.Citations)
+            m_s.Entry.Citations->ResetForID(refId);
         if (m_s.Context.EventList)
             m_s.Context.EventList->Events_Clear();
-        if (m_s.PlacesShown)
-            *m_s.PlacesShown = CSetLong();
-        if (m_s.Sentences) {
-            m_s.Sentences->CurrentPerson = m_s.Context.EntryPerson->Per_No;
-            m_s.Sentences->CurrentRefID = refId;
+        if (m_s.Entry.PlacesShown)
+            *m_s.Entry.PlacesShown = CSetLong();
+        if (m_s.Entry.Sentences) {
+            m_s.Entry.Sentences->CurrentPerson = m_s.Context.EntryPerson->Per_No;
+            m_s.Entry.Sentences->CurrentRefID = refId;
         }
         XML_WritePersonElement();
     } catch (const QVError& error) {
@@ -127,11 +127,11 @@ void CQVPersonEntryWriter::XML_WritePersonEntry() {
 }
 
 void CQVPersonEntryWriter::XML_WritePersonElement() {
-    CStringBuilder& page = *m_s.Page;
+    CStringBuilder& page = *m_s.Entry.Page;
     CTMGPersonLoader& subject = *m_s.Context.EntryPerson;
-    const bool searching = m_s.Search && m_s.Search->Enabled();
+    const bool searching = m_s.Entry.Search && m_s.Entry.Search->Enabled();
     if (searching)
-        m_s.Search->StartPerson(subject.Ref_ID);
+        m_s.Entry.Search->StartPerson(subject.Ref_ID);
     page.Append("\r\n");
     {
         XmlElementGuard ppe(page, "ppe");
@@ -141,7 +141,7 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
         if (m_s.SubjectDate && m_s.SubjectDate->LifespanOption() != 0)
             XML_WriteLifespan(subject, *m_s.SubjectDate, IPersonPageFilter::PrincipalBdb);
         PersonPage_WritePersonExhibits();
-        if (m_s.Filter->ShowName(subject.Per_No, IPersonPageFilter::ChildName) &&
+        if (m_s.Entry.Filter->ShowName(subject.Per_No, IPersonPageFilter::ChildName) &&
             m_options.PsSectionOn)
             WriteParents();
         if (m_s.TagGroups)
@@ -159,19 +159,19 @@ void CQVPersonEntryWriter::XML_WritePersonElement() {
     }
     if (!searching)
         return;
-    if (m_s.Search->Parents() &&
-        m_s.Filter->ShowName(subject.Per_No, IPersonPageFilter::ChildName)) {
+    if (m_s.Entry.Search->Parents() &&
+        m_s.Entry.Filter->ShowName(subject.Per_No, IPersonPageFilter::ChildName)) {
         if (subject.Father > 0 &&
-            m_s.Filter->ShowName(subject.Father, IPersonPageFilter::ParentName))
-            m_s.Search->AddParent(false, subject.Father);
+            m_s.Entry.Filter->ShowName(subject.Father, IPersonPageFilter::ParentName))
+            m_s.Entry.Search->AddParent(false, subject.Father);
         if (subject.Mother > 0 &&
-            m_s.Filter->ShowName(subject.Mother, IPersonPageFilter::ParentName))
-            m_s.Search->AddParent(true, subject.Mother);
+            m_s.Entry.Filter->ShowName(subject.Mother, IPersonPageFilter::ParentName))
+            m_s.Entry.Search->AddParent(true, subject.Mother);
     }
-    m_s.Search->WriteRecord(subject, IPersonPageFilter::PrincipalBdb);
+    m_s.Entry.Search->WriteRecord(subject, IPersonPageFilter::PrincipalBdb);
     if (WriteSearchText)
-        WriteSearchText(m_s.Search->Output().Text());
-    m_s.Search->Output().Clear();
+        WriteSearchText(m_s.Entry.Search->Output().Text());
+    m_s.Entry.Search->Output().Clear();
 }
 
 void CQVPersonEntryWriter::WriteSubjectName() {
@@ -180,13 +180,13 @@ void CQVPersonEntryWriter::WriteSubjectName() {
 
 void CQVPersonEntryWriter::XML_WriteLifespan(CTMGPersonLoader& person, const CTMGDate& date,
                                              int32_t nameContext) {
-    if (date.LifespanOption() == 0 || !m_s.Filter->ShowName(person.Per_No, nameContext))
+    if (date.LifespanOption() == 0 || !m_s.Entry.Filter->ShowName(person.Per_No, nameContext))
         return;
     // An irregular date is free text from the project.
     const std::string text = CStrings().HTMLText(
         date.FormatLifespan(m_words.Born, person.PBirth, m_words.Died, person.PDeath));
     if (!text.empty())
-        m_s.Page->Element("lifespan", text);
+        m_s.Entry.Page->Element("lifespan", text);
 }
 
 void CQVPersonEntryWriter::PersonPage_WritePersonExhibits() {
@@ -220,7 +220,7 @@ void CQVPersonEntryWriter::WriteFamilyExplorerButton() {
     const int32_t count = m_famExp->FamExp_CountPeople(0, m_s.Context.EntryPerson->Per_No);
     if (count <= 1)
         return;
-    CStringBuilder& page = *m_s.Page;
+    CStringBuilder& page = *m_s.Entry.Page;
     XmlElementGuard fex(page, "fex",
                         Attribute("id", "fex" + std::to_string(m_s.Context.EntryPerson->Ref_ID)));
     if (m_options.FamExpShowIcon)
@@ -230,10 +230,10 @@ void CQVPersonEntryWriter::WriteFamilyExplorerButton() {
 }
 
 void CQVPersonEntryWriter::XML_WriteCitations() {
-    if (!m_s.Citations)
+    if (!m_s.Entry.Citations)
         return;
-    CQVCitations& citations = *m_s.Citations;
-    CStringBuilder& page = *m_s.Page;
+    CQVCitations& citations = *m_s.Entry.Citations;
+    CStringBuilder& page = *m_s.Entry.Page;
     const int32_t refId = m_s.Context.EntryPerson->Ref_ID;
     const std::string person = refId >= 1 ? " " + Attribute("p", std::to_string(refId)) : "";
     // Places inside footnotes are written in full.

@@ -4,6 +4,7 @@
 #include "pages/CQVFamilyGroups.h"
 #include "pages/CQVNamesAndParents.h"
 #include "pages/PageWriterContext.h"
+#include "pages/PersonEntryParts.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,21 +14,17 @@
 struct BuildSettings;
 class CQVDFile;
 
-class CQVCitations;
-class CQVEventSentences;
 class CQVFamilyExplorerData;
 class CQVFlagIcons;
 class CQVPersonEntryEvents;
 class CQVSharedEvent;
 class CQVTagGroupWriter;
-class CSetLong;
 class CQVSiteSearch;
 class CTMGDate;
 class CTMGParentChildLoader;
 class CTMGPersonLoader;
 class CTMGPersonNumbers;
 class CTMGSVHPrincipal;
-class IPersonPageFilter;
 
 // Writes the person entry of the current person into the person-entry XML of the open page:
 // the "ppe" element with the subject's name, lifespan, parents, the events in the site's tag
@@ -64,17 +61,13 @@ public:
     // The objects an entry is made from; all borrowed. From the page context it reads the
     // subject (the entry's person), the other people named, the loaders of names, places and
     // events, the event list, the tag types, the sentence formatter, the person pages' links
-    // and the exhibit entries (none: no exhibits).
+    // and the exhibit entries (none: no exhibits); from the entry's parts the entry XML, the
+    // event sentences, the footnote table, the places shown, the people given pages and the
+    // site search writer.
     struct Sources {
         PageWriterContext Context;
-        CStringBuilder* Page = nullptr; // the page's person-entry XML
-        CQVEventSentences* Sentences = nullptr;
+        PersonEntryParts Entry;
         CQVTagGroupWriter* TagGroups = nullptr;
-        CSetLong* PlacesShown = nullptr;
-        // The page's footnote table; reset for each person.
-        CQVCitations* Citations = nullptr;
-        const IPersonPageFilter* Filter = nullptr;
-        CQVSiteSearch* Search = nullptr; // the site search writer (may be disabled)
         const CTMGDate* SubjectDate = nullptr;
         const CTMGDate* ParentDate = nullptr;
         const CTMGDate* SpouseDate = nullptr;

@@ -68,7 +68,7 @@ std::string CQVPersonPages::PersonPage_GetReadyScript() {
 }
 
 std::string CQVPersonPages::PersonPage_TagGroupStyles() const {
-    const std::string rules = m_p.TagGroups ? m_p.TagGroups->GetStyles() : std::string();
+    const std::string rules = m_p.Entry.Groups ? m_p.Entry.Groups->GetStyles() : std::string();
     return rules.empty() ? std::string() : "<style>" + rules + "</style>";
 }
 
@@ -96,7 +96,8 @@ void CQVPersonPages::PersonPages_Make() {
     m_writing = true;
     m_pagesWritten = 0;
     try {
-        CQVSiteSearch* search = m_p.Search && m_p.Search->Enabled() ? m_p.Search : nullptr;
+        CQVSiteSearch* search =
+            m_p.Entry.Search && m_p.Entry.Search->Enabled() ? m_p.Entry.Search : nullptr;
         if (search) {
             m_searchFile = std::make_unique<CGroupFile>(m_outputFolder);
             m_searchFile->SetUTF8(true);
@@ -106,8 +107,8 @@ void CQVPersonPages::PersonPages_Make() {
         m_p.Context.EntryPerson->Per_No = 0;
         m_headText.clear();
         // The first page's XML is indented for reading (it is dumped as p1.xml).
-        m_p.PageText->BuildTree(false);
-        m_p.PageText->Indent(true);
+        m_p.Entry.Page->BuildTree(false);
+        m_p.Entry.Page->Indent(true);
         links.PageBeingWritten = 0;
         bool stopped = false;
         std::vector<Row> rows;
@@ -121,7 +122,7 @@ void CQVPersonPages::PersonPages_Make() {
                            CQVPeopleFilter::PageSequence(m_settings.Sequence) + "\".");
             while (walk.Next()) {
                 const int32_t person = walk.PerNo();
-                const Row row{person, walk.Counts() ? m_p.Filter->PersonPage(person) : 0};
+                const Row row{person, walk.Counts() ? m_p.Entry.Filter->PersonPage(person) : 0};
                 if (WriteRows) {
                     if (row.Page == m_settings.PersonPageLimit + 1)
                         break;
@@ -164,11 +165,11 @@ void CQVPersonPages::PersonPages_Make() {
         links.PageBeingWritten = -1;
         links.CurrentPerson = -1;
         links.CurrentRefID = -1;
-        m_p.PageText->BuildTree(false);
+        m_p.Entry.Page->BuildTree(false);
         AbandonPage();
         throw;
     }
-    m_p.PageText->BuildTree(false);
+    m_p.Entry.Page->BuildTree(false);
     m_writing = false;
     m_build.Status_Show("Done making person pages.", true);
 }
@@ -182,7 +183,7 @@ CQVPersonPages::RowsEnd CQVPersonPages::WriteRow(const Row& row) {
         if (row.Page != links.PageBeingWritten) {
             if (row.Page == m_settings.PersonPageLimit + 1)
                 return RowsEnd::PageLimit;
-            const int32_t next = m_p.Filter->NextPage(row.Page);
+            const int32_t next = m_p.Entry.Filter->NextPage(row.Page);
             const int32_t previous = links.PageBeingWritten > 0 ? links.PageBeingWritten : 0;
             PersonPage_Open(row.Page, previous, next);
         }
@@ -221,7 +222,7 @@ void CQVPersonPages::Run_StartChunk(int32_t previousPage, bool firstOfWalk) {
     m_readyScript.clear();
     ImageBoxNeeded = false;
     m_p.Context.EntryPerson->Per_No = 0;
-    CStringBuilder& text = *m_p.PageText;
+    CStringBuilder& text = *m_p.Entry.Page;
     if (firstOfWalk) {
         text.BuildTree(false);
         text.Indent(true);
@@ -231,13 +232,13 @@ void CQVPersonPages::Run_StartChunk(int32_t previousPage, bool firstOfWalk) {
 }
 
 int32_t CQVPersonPages::PageCount() const {
-    return m_p.Filter->Pages();
+    return m_p.Entry.Filter->Pages();
 }
 
 void CQVPersonPages::MakeHeadText() {
     if (!m_headText.empty())
         return;
-    CStringBuilder& text = *m_p.PageText;
+    CStringBuilder& text = *m_p.Entry.Page;
     text.Clear();
     text.OpenElement("page");
     text.Element("styles", "", "t=\"ppe\"");
@@ -272,10 +273,10 @@ void CQVPersonPages::PersonPage_Open(int32_t page, int32_t previous, int32_t nex
     m_openPage = page;
     m_openPrevious = previous;
     m_openNext = next;
-    CStringBuilder& text = *m_p.PageText;
+    CStringBuilder& text = *m_p.Entry.Page;
     MakeHeadText();
     m_build.Status_Show("Person page " + std::to_string(page) + " of " +
-                            std::to_string(m_p.Filter->Pages()),
+                            std::to_string(m_p.Entry.Filter->Pages()),
                         false);
     MakeGroupFolder(page);
     if (m_settings.OutputFormat == 0 && FamExpPageOpened)
@@ -289,14 +290,14 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
     CGroupFile& file = *m_p.PageFile;
     if (!file.FileIsOpen())
         return;
-    CStringBuilder& text = *m_p.PageText;
+    CStringBuilder& text = *m_p.Entry.Page;
     CScriptPage& context = *m_p.Context.Page;
     CQVPersonPageLinks& links = *m_p.Context.PersonLinks;
     const bool html = m_settings.OutputFormat == 0;
     std::string tail;
     // What the layout's scripts cite goes to an empty table with anchors of the page.
-    if (m_p.Citations)
-        m_p.Citations->ResetForID(0);
+    if (m_p.Entry.Citations)
+        m_p.Entry.Citations->ResetForID(0);
     if (html) {
         context.Reset();
         context.PreviousTitle = m_settings.PreviousTitle;

@@ -2,6 +2,7 @@
 
 #include "foundation/CStringBuilder.h"
 #include "pages/PageWriterContext.h"
+#include "pages/PersonEntryParts.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,11 +18,8 @@ class CQVDFile;
 class CGroupFile;
 class CQVPersonEntryFormat;
 class CQVPersonEntryWriter;
-class CQVCitations;
 class CQVSiteSearch;
-class CQVTagGroups;
 class IBuildContext;
-class IPersonPageFilter;
 class XsltExtensionObject;
 
 // Writes every person page of a build: walks the people in the page sequence, opens one file
@@ -52,20 +50,17 @@ public:
     };
     // The objects a run uses; all borrowed. From the page context it reads the project, the
     // person pages' links, the entry's person, the name loader and the page object the layout
-    // runs with.
+    // runs with; from the entry's parts the entry XML, the people given pages, the search data,
+    // the tag groups (none: the pages carry no group styles) and the footnote table, which the
+    // layout's scripts cite into (none: no table).
     struct Parts {
         PageWriterContext Context;
-        const IPersonPageFilter* Filter = nullptr;
+        PersonEntryParts Entry;
         CQVPersonEntryWriter* Writer = nullptr;
-        CStringBuilder* PageText = nullptr; // the page's person-entry XML
         // The pages' own file writer.
         CGroupFile* PageFile = nullptr;
         CQVPersonEntryFormat* Format = nullptr;
         const XsltExtensionObject* Site = nullptr;
-        CQVSiteSearch* Search = nullptr;
-        const CQVTagGroups* TagGroups = nullptr; // none: the pages carry no group styles
-        // The footnote table of the pages, which the layout's scripts cite into; none: no table.
-        CQVCitations* Citations = nullptr;
     };
 
     // The pages go into the build's output folder; the build's status line, stop test and

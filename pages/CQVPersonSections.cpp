@@ -47,7 +47,7 @@ CQVPersonSections::CQVPersonSections(Sources sources, Options options)
 CQVPersonSections::~CQVPersonSections() = default;
 
 void CQVPersonSections::PersonEntry_WriteSections() {
-    CStringBuilder& page = *m_s.Page;
+    CStringBuilder& page = *m_s.Entry.Page;
     CStringBuilder scratch;
     try {
         for (const Section& section : m_sections) {
@@ -77,7 +77,7 @@ void CQVPersonSections::PersonEntry_WriteSections() {
 }
 
 void CQVPersonSections::WriteDirect(const Section& section) {
-    CStringBuilder& page = *m_s.Page;
+    CStringBuilder& page = *m_s.Entry.Page;
     if (section.Type != PersonSection)
         page.Element("s", "",
                      CQVPersonEntryWriter::Attribute("t", "tg") + " " +
@@ -116,7 +116,7 @@ void CQVPersonSections::WriteFieldOrList(const Section& section, CStringBuilder&
         if (!person.Reference.empty())
             PersonSection_WriteField(scratch, "rf", m_options.ReferenceLabel, "", person.Reference);
     } else if (kind == "fl") {
-        if (m_s.Filter && m_s.Filter->HasFullDetails(person.Per_No))
+        if (m_s.Entry.Filter && m_s.Entry.Filter->HasFullDetails(person.Per_No))
             WriteFlags(scratch);
     }
 }

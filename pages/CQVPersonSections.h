@@ -4,6 +4,7 @@
 #include "foundation/HtmlLinks.h"
 #include "narrative/CQVFieldListGroups.h"
 #include "pages/PageWriterContext.h"
+#include "pages/PersonEntryParts.h"
 #include "platform/xml/XmlNode.h"
 
 #include <cstdint>
@@ -21,7 +22,6 @@ class CQVScriptHost;
 class CScriptPerson;
 class CSetString;
 class CTMGDate;
-class IPersonPageFilter;
 class IPersonSectionMembership;
 
 // Writes the sections of a person entry, right after its "ppe" element opens: one "s" element
@@ -34,12 +34,12 @@ class CQVPersonSections {
 public:
     // The objects the sections are made from; all borrowed, optional ones may be null. From
     // the page context they read the entry's person, the sentence formatter and the page
-    // context text sections are expanded in as page scripts.
+    // context text sections are expanded in as page scripts; from the entry's parts the entry
+    // XML and the people given pages.
     struct Sources {
         PageWriterContext Context;
+        PersonEntryParts Entry;
         CQVDFile* Site = nullptr;
-        CStringBuilder* Page = nullptr; // the page's person-entry XML
-        const IPersonPageFilter* Filter = nullptr;
         CQVScriptHost* ScriptHost = nullptr;
         CQVRelationshipSubjects* Relationships = nullptr; // optional
         const CSetString* IndexGroups = nullptr;          // optional

@@ -169,18 +169,18 @@ void CQVTagGroupWriter::XML_WriteTagGroups() {
         events.Events_AddFlagEvents();
     SubjectEventCount += events.Count();
     events.Events_Sort();
-    if (!m_s.TagGroups)
+    if (!m_s.Entry.Groups)
         return;
-    m_s.TagGroups->SelectEvents(events.Tags(), events.Order(), events.Count(), subject);
-    XmlTagGroupOutput output(*this, *m_s.Page);
-    Walk().Walk(*m_s.TagGroups, events.Tags(), subject.Per_No, output);
+    m_s.Entry.Groups->SelectEvents(events.Tags(), events.Order(), events.Count(), subject);
+    XmlTagGroupOutput output(*this, *m_s.Entry.Page);
+    Walk().Walk(*m_s.Entry.Groups, events.Tags(), subject.Per_No, output);
 }
 
 CQVTagGroupWalk& CQVTagGroupWriter::Walk() {
     if (m_walk)
         return *m_walk;
     CQVTagGroupWalk::Sources sources;
-    sources.Sentences = m_s.Sentences;
+    sources.Sentences = m_s.Entry.Sentences;
     if (ITMGSV* dispatcher = m_s.Dispatcher)
         sources.ResetSentenceVariables = [dispatcher] { dispatcher->Reset(); };
     sources.FormatIndent = FormatMemo;
@@ -212,9 +212,9 @@ std::string CQVTagGroupWriter::LabelOf(const CTMGTag& tag) const {
 }
 
 void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag) {
-    CStringBuilder& page = *m_s.Page;
+    CStringBuilder& page = *m_s.Entry.Page;
     XmlElementGuard element(page, "tag", TagAttributes(tag));
-    if (CQVCitations* citations = m_s.Sentences->Citations)
+    if (CQVCitations* citations = m_s.Entry.Sentences->Citations)
         citations->ClearMarkers();
     if (!tag.IsFSN) {
         if (!tag.RoleLabel.empty() && RoleShown(tag) && tag.Label != tag.RoleLabel)
@@ -238,7 +238,7 @@ void CQVTagGroupWriter::XML_WriteTag(CTMGTag& tag, bool continued, bool firstTag
 
 void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date, bool firstTag,
                                           bool continued) {
-    CStringBuilder& page = *m_s.Page;
+    CStringBuilder& page = *m_s.Entry.Page;
     if (!date.empty())
         page.Element("v", date, Attr("t", "date"));
     std::string sentence =
@@ -246,19 +246,19 @@ void CQVTagGroupWriter::WriteSentenceForm(CTMGTag& tag, const std::string& date,
     if (!sentence.empty() && m_settings.Narrative && !firstTag &&
         !CQVTagGroupWalk::Continues(tag.Sentence))
         sentence = " " + sentence;
-    m_s.Sentences->Citations_AddForTag(tag);
+    m_s.Entry.Sentences->Citations_AddForTag(tag);
     if (sentence.empty()) {
         XML_WriteCitationRefs();
         return;
     }
-    sentence = CStrings().RemoveCodesUpTo(m_s.Sentences->PlaceCitationMarks(sentence), 6);
+    sentence = CStrings().RemoveCodesUpTo(m_s.Entry.Sentences->PlaceCitationMarks(sentence), 6);
     if (m_settings.RemovePrefix)
         sentence = Preferences::TrimLeadingSpace(sentence);
     page.Element("v", sentence, Attr("t", "sentence"));
 }
 
 void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
-    CStringBuilder& page = *m_s.Page;
+    CStringBuilder& page = *m_s.Entry.Page;
     const int32_t subject = m_s.Context.EntryPerson->Per_No;
     if (tag.TagType == CTMGTag::KindName) {
         if (!date.empty())
@@ -281,8 +281,9 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
     if (CTMGPlaceLoader::IsPlaceNumber(tag.PlaceNum) && m_s.Context.Places) {
         CTMGPlaceLoader& places = *m_s.Context.Places;
         const bool savedShort = places.UseShortPlace;
-        places.UseShortPlace = m_placeFormat == 1 || (m_placeFormat >= 2 && m_s.PlacesShown &&
-                                                      m_s.PlacesShown->Contains(tag.PlaceNum));
+        places.UseShortPlace =
+            m_placeFormat == 1 || (m_placeFormat >= 2 && m_s.Entry.PlacesShown &&
+                                   m_s.Entry.PlacesShown->Contains(tag.PlaceNum));
         std::string text;
         try {
             if (places.LoadPlace(tag.PlaceNum))
@@ -296,8 +297,8 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
         if (!text.empty())
             page.Element("v", text,
                          Attr("t", "place") + " " + Attr("id", std::to_string(tag.PlaceNum)));
-        if (m_s.PlacesShown)
-            m_s.PlacesShown->AddUnique(tag.PlaceNum);
+        if (m_s.Entry.PlacesShown)
+            m_s.Entry.PlacesShown->AddUnique(tag.PlaceNum);
         if (m_s.PlaceLinks)
             m_s.PlaceLinks->PlaceReference(tag.PlaceNum);
     }
@@ -308,13 +309,13 @@ void CQVTagGroupWriter::WriteFieldForm(CTMGTag& tag, const std::string& date) {
         if (!text.empty())
             page.Element("v", text, Attr("t", "memo"));
     }
-    m_s.Sentences->Citations_AddForTag(tag);
+    m_s.Entry.Sentences->Citations_AddForTag(tag);
     XML_WriteCitationRefs();
 }
 
 void CQVTagGroupWriter::XML_WriteTagSentence(const CTMGTag& tag, const std::string& text) {
-    XmlElementGuard element(*m_s.Page, "tag", TagAttributes(tag));
-    m_s.Page->Element("v", text, Attr("t", "sentence"));
+    XmlElementGuard element(*m_s.Entry.Page, "tag", TagAttributes(tag));
+    m_s.Entry.Page->Element("v", text, Attr("t", "sentence"));
 }
 
 void CQVTagGroupWriter::XML_WriteWitnesses(int32_t recNo) {
@@ -333,16 +334,16 @@ void CQVTagGroupWriter::XML_WriteWitnesses(int32_t recNo) {
 }
 
 void CQVTagGroupWriter::XML_WriteCitationRefs() {
-    const CQVCitations* citations = m_s.Sentences->Citations;
+    const CQVCitations* citations = m_s.Entry.Sentences->Citations;
     if (!citations)
         return;
-    const int32_t refId = m_s.Sentences->CurrentRefID;
+    const int32_t refId = m_s.Entry.Sentences->CurrentRefID;
     const CSetLong& marked = citations->MarkerNumbers();
     for (int32_t i = 0; i < marked.Count(); ++i) {
         std::string attributes = Attr("n", std::to_string(marked.Item(i) + 1));
         if (refId >= 1)
             attributes += " " + Attr("p", std::to_string(refId));
-        m_s.Page->Element("cref", "", attributes);
+        m_s.Entry.Page->Element("cref", "", attributes);
     }
 }
 

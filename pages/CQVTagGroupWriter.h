@@ -2,6 +2,7 @@
 
 #include "pages/CQVTagGroupWalk.h"
 #include "pages/PageWriterContext.h"
+#include "pages/PersonEntryParts.h"
 #include "tmg/CTMGNameLoader.h"
 
 #include <cstdint>
@@ -13,10 +14,6 @@
 struct BuildSettings;
 class CQVDFile;
 
-class CQVEventSentences;
-class CQVTagGroups;
-class CSetLong;
-class CStringBuilder;
 class CTMGDate;
 class CTMGSVPlace;
 class CTMGTag;
@@ -55,16 +52,14 @@ public:
     // The objects the writer works with; all borrowed. The hooks may be absent. From the page
     // context it reads the entry's person, the loaders of events, names and places, the event
     // list, the sentence formatter, the people filter and the exhibit entries (none: tags have
-    // no exhibits).
+    // no exhibits); from the entry's parts the entry XML, the event sentences, the places shown
+    // and the tag groups (none: the entry has no tag groups).
     struct Sources {
         PageWriterContext Context;
-        CStringBuilder* Page = nullptr; // the page's person-entry XML
-        CQVEventSentences* Sentences = nullptr;
-        CQVTagGroups* TagGroups = nullptr;
+        PersonEntryParts Entry;
         ITMGSV* Dispatcher = nullptr; // reset before each run of sentences
         CTMGSVPlace* PlaceHandler = nullptr;
         ITMGPlaceHost* PlaceLinks = nullptr;
-        CSetLong* PlacesShown = nullptr;
         const CTMGDate* PersonDate = nullptr; // formats tag dates
     };
 

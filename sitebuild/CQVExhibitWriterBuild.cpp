@@ -71,7 +71,6 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
     : m_build(build) {
     CQVHelperObjects& h = build.HelperObjects();
     const BuildSettings& s = build.Settings();
-    CQVDFile& site = *build.Factory().SDF();
 
     m_events = std::make_shared<CTMGEventLoader>();
     m_events->OpenTable(db);
@@ -85,6 +84,19 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
     m_files = h.ExhibitFiles;
     m_thumbnail = h.Thumbnail;
 
+    m_markup = MakeMarkup(links, std::move(needLightbox));
+    m_exhibits = MakeEntries(links);
+
+    h.ExhibitEntries = m_exhibits;
+}
+
+// The markup of one exhibit in each form a page shows it, with the exhibit pages it writes.
+std::unique_ptr<CQVExhibitMarkup>
+CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void()> needLightbox) {
+    CQVBuild& build = m_build;
+    CQVHelperObjects& h = build.HelperObjects();
+    const BuildSettings& s = build.Settings();
+    CQVDFile& site = *build.Factory().SDF();
     CQVExhibitMarkup::Services markup;
     markup.Loader = h.ExhibitLoader;
     if (h.PageObjects) {
@@ -130,9 +142,17 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
                 return map->Exh_ImageMap(html, name, nullptr);
             });
     }
-    m_markup = std::make_unique<CQVExhibitMarkup>(build, CQVExhibitMarkup::Settings::From(s, site),
-                                                  std::move(markup));
+    return std::make_unique<CQVExhibitMarkup>(build, CQVExhibitMarkup::Settings::From(s, site),
+                                              std::move(markup));
+}
 
+// Which exhibits of a person, event, source, citation or place a page shows, with their
+// back-links and image maps.
+std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(CQVPersonPageLinks& links) {
+    CQVBuild& build = m_build;
+    CQVHelperObjects& h = build.HelperObjects();
+    const BuildSettings& s = build.Settings();
+    CQVDFile& site = *build.Factory().SDF();
     CQVExhibits::Services entries;
     entries.Loader = h.ExhibitLoader;
     entries.Markup = m_markup.get();
@@ -182,10 +202,7 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
     entries.Log = [&build](int32_t level, const std::string& text) {
         build.SubComponent_Error(level, text);
     };
-    m_exhibits =
-        std::make_shared<CQVExhibits>(CQVExhibits::Settings::From(s, site), std::move(entries));
-
-    h.ExhibitEntries = m_exhibits;
+    return std::make_shared<CQVExhibits>(CQVExhibits::Settings::From(s, site), std::move(entries));
 }
 
 std::string CQVExhibitWriterBuild::ImageMap(const std::string& mapHTML,

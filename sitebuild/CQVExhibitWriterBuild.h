@@ -35,6 +35,10 @@ public:
     std::string ImageMap(const std::string& mapHTML, const std::string& mapName) const;
 
 private:
+    std::unique_ptr<CQVExhibitMarkup> MakeMarkup(CQVPersonPageLinks& links,
+                                                 std::function<void()> needLightbox);
+    std::shared_ptr<CQVExhibits> MakeEntries(CQVPersonPageLinks& links);
+
     CQVBuild& m_build;
     // The back-links and image maps read events and names in the middle of other writers'
     // work, so they have loaders of their own.

@@ -393,7 +393,7 @@ void CQVHelperObjects::SetUpPages() {
                              log = m_context.Log](const std::string& url, int32_t maximum) {
         return CQVURssFeed::ReadEntries(fetch, log, url, maximum);
     };
-    PageObjects = std::make_shared<CQVPageObjects>(
+    PageObjects = std::make_unique<CQVPageObjects>(
         m_context.Site, Services, ExhibitLoader, settings.SiteIsFramed, m_context.DB->FilePrefix(),
         SentenceFormat->FormatText(m_context.DB->GetDatasetMemo()), settings.ExhibitFolderURL);
     ExhibitLinks_Wire();

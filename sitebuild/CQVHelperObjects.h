@@ -178,8 +178,9 @@ public:
     // slot), and the link and address filters of footnote texts.
     std::shared_ptr<CQVSourceLinks> SourceLinks;
     // PageContext, ExhibitPageContext, ScriptDatabase and ScriptExhibit; made and attached to
-    // the build's script host with the other helper objects.
-    std::shared_ptr<CQVPageObjects> PageObjects;
+    // the build's script host with the other helper objects. Only the set holds it; the script
+    // host and the writers hold the page objects inside.
+    std::unique_ptr<CQVPageObjects> PageObjects;
     // The page context of the build's pages; raises error -1 before the helper objects exist.
     std::shared_ptr<CScriptPage> PageContext() const;
     std::shared_ptr<CTMGDNALoader> DNALoader;

@@ -95,6 +95,9 @@ struct CQVPersonPagesBuild::Objects {
     // What the person pages share with the other page writers: the page object, loaders,
     // sentence formatter, links and exhibit entries.
     PageWriterContext Context;
+    // What the person pages' writers share besides: the entry XML, the event sentences, the
+    // pages' footnote table, the places shown, the people given pages, the search data.
+    PersonEntryParts Entry;
 
     Objects(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
         : Build(build), Db(db), Format(format), Site(build.Factory().SDF()),
@@ -118,9 +121,8 @@ std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o,
     CQVHelperObjects& helpers = build.HelperObjects();
     CQVPersonSections::Sources sources;
     sources.Context = o.Context;
+    sources.Entry = o.Entry;
     sources.Site = o.Site.get();
-    sources.Page = helpers.PageText.get();
-    sources.Filter = o.Filter;
     sources.ScriptHost = &build.PageScriptHost();
     sources.Relationships = build.Factory().Peek<CQVRelationshipSubjects>().get();
     sources.IndexGroups = helpers.IndexGroups.get();
@@ -297,9 +299,10 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     o.Format.SetDumpFolder(build.InputFolder());
 
     CitationScope footnotes(build.Factory().Peek<CQVCitationStack>(), o.Helpers);
+    o.Entry = EntryParts(o, footnotes.Citations());
     TagGroups_Make(o);
-    EntryWriter_Make(o, footnotes.Citations());
-    Pages_Make(o, footnotes.Citations());
+    EntryWriter_Make(o);
+    Pages_Make(o);
     WritingPages writing(*this, o.Helpers);
     build.WorkerPages = 0;
     build.WorkerExhibitPages = 0;
@@ -309,18 +312,28 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     build.PeoplePages = o.Pages->PagesWritten();
 }
 
+PersonEntryParts CQVPersonPagesBuild::EntryParts(Objects& o, CQVCitations* citations) {
+    CQVHelperObjects& h = o.Helpers;
+    PersonEntryParts entry;
+    entry.Page = h.PageText.get();
+    entry.Sentences = h.EventSentences.get();
+    entry.Citations = citations;
+    entry.PlacesShown = h.PlacesShown.get();
+    entry.Filter = o.Filter;
+    entry.Search = &o.Search;
+    entry.Groups = h.TagGroups.get();
+    return entry;
+}
+
 // The writer of an entry's tag groups: events, their sentences, places and exhibits.
 void CQVPersonPagesBuild::TagGroups_Make(Objects& o) {
     CQVHelperObjects& h = o.Helpers;
     CQVTagGroupWriter::Sources groupSources;
     groupSources.Context = o.Context;
-    groupSources.Page = h.PageText.get();
-    groupSources.Sentences = h.EventSentences.get();
-    groupSources.TagGroups = h.TagGroups.get();
+    groupSources.Entry = o.Entry;
     groupSources.Dispatcher = h.Handlers.Dispatcher.get();
     groupSources.PlaceHandler = dynamic_cast<CTMGSVPlace*>(h.Handlers.PlaceHandler.get());
     groupSources.PlaceLinks = h.PlaceLinks.get();
-    groupSources.PlacesShown = h.PlacesShown.get();
     groupSources.PersonDate = h.Handlers.Dates.Person.get();
     o.TagGroups = std::make_unique<CQVTagGroupWriter>(
         groupSources,
@@ -335,18 +348,13 @@ void CQVPersonPagesBuild::TagGroups_Make(Objects& o) {
 
 // The writer of one person's entry, with its sections and, when the site has one, the family
 // explorer's records.
-void CQVPersonPagesBuild::EntryWriter_Make(Objects& o, CQVCitations* citations) {
+void CQVPersonPagesBuild::EntryWriter_Make(Objects& o) {
     CQVHelperObjects& h = o.Helpers;
     const BuildSettings& s = o.Build.Settings();
     CQVPersonEntryWriter::Sources sources;
     sources.Context = o.Context;
-    sources.Page = h.PageText.get();
-    sources.Sentences = h.EventSentences.get();
+    sources.Entry = o.Entry;
     sources.TagGroups = o.TagGroups.get();
-    sources.PlacesShown = h.PlacesShown.get();
-    sources.Citations = citations;
-    sources.Filter = o.Filter;
-    sources.Search = &o.Search;
     sources.SubjectDate = h.Handlers.Dates.Subject.get();
     sources.ParentDate = h.Handlers.Dates.Parent.get();
     sources.SpouseDate = h.Handlers.Dates.Spouse.get();
@@ -373,20 +381,15 @@ void CQVPersonPagesBuild::EntryWriter_Make(Objects& o, CQVCitations* citations) 
 }
 
 // The pages writer over the entry writer; a page with family explorer records ends with them.
-void CQVPersonPagesBuild::Pages_Make(Objects& o, CQVCitations* citations) {
-    CQVHelperObjects& h = o.Helpers;
+void CQVPersonPagesBuild::Pages_Make(Objects& o) {
     const CQVBuild::Environment& env = o.Build.Env();
     CQVPersonPages::Parts parts;
     parts.Context = o.Context;
-    parts.Filter = o.Filter;
+    parts.Entry = o.Entry;
     parts.Writer = o.Writer.get();
-    parts.PageText = h.PageText.get();
     parts.PageFile = o.PageFile.get();
     parts.Format = &o.Format;
     parts.Site = o.Site.get();
-    parts.Search = &o.Search;
-    parts.TagGroups = h.TagGroups.get();
-    parts.Citations = citations;
 
     const fs::path groupIndex = ProgramFolders::FindProgramFile(
                                     env.ProgramFolder, env.UserDataFolder, "groupfolderindex.htm")

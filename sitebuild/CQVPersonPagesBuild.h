@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/PersonEntryParts.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -42,9 +44,10 @@ private:
     struct Objects;
     class WritingPages;
     static std::unique_ptr<CQVPersonSections> MakeSections(Objects& o, CQVBuild& build);
+    static PersonEntryParts EntryParts(Objects& o, CQVCitations* citations);
     static void TagGroups_Make(Objects& o);
-    static void EntryWriter_Make(Objects& o, CQVCitations* citations);
-    static void Pages_Make(Objects& o, CQVCitations* citations);
+    static void EntryWriter_Make(Objects& o);
+    static void Pages_Make(Objects& o);
     static void Workers_Use(Objects& o, int32_t jobs);
     std::unique_ptr<Objects> m_o;
 };

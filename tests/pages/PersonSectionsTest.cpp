@@ -89,9 +89,9 @@ public:
 
         CQVPersonSections::Sources sources;
         sources.Site = &site.sdf;
-        sources.Page = &text;
+        sources.Entry.Page = &text;
         sources.Context.EntryPerson = &project.person;
-        sources.Filter = &filter;
+        sources.Entry.Filter = &filter;
         sources.Context.Formatter = &format;
         sources.ScriptHost = &host;
         sources.Context.Page = page;
