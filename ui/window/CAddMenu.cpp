@@ -18,6 +18,14 @@ void CAddMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
     charts->setObjectName("mnuAddChart");
     QMenu* links = nullptr;
     QMenu* contentItems = nullptr;
+    // These submenus stand where their first entry comes.
+    auto subMenu = [&menu](QMenu*& sub, const char* caption, const char* name) {
+        if (!sub) {
+            sub = menu.addMenu(caption);
+            sub->setObjectName(name);
+        }
+        return sub;
+    };
     for (const AddMenuEntry& entry : CQVAddMenu::Entries()) {
         QMenu* into = &menu;
         switch (entry.Menu) {
@@ -25,18 +33,10 @@ void CAddMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
             into = charts;
             break;
         case AddMenuEntry::Group::Link:
-            if (!links) {
-                links = menu.addMenu(CQVAddMenu::LinkCaption);
-                links->setObjectName("mnuAddLink");
-            }
-            into = links;
+            into = subMenu(links, CQVAddMenu::LinkCaption, "mnuAddLink");
             break;
         case AddMenuEntry::Group::ContentItem:
-            if (!contentItems) {
-                contentItems = menu.addMenu(CQVAddMenu::ContentItemCaption);
-                contentItems->setObjectName("mnuAddSubPageItem");
-            }
-            into = contentItems;
+            into = subMenu(contentItems, CQVAddMenu::ContentItemCaption, "mnuAddSubPageItem");
             break;
         case AddMenuEntry::Group::Top:
             // A rule parts the index and gallery entries from the custom page.

@@ -39,13 +39,23 @@ void Clipboard_Clear() {
 }
 
 // A password box never gives its text away.
-bool IsSecret(const QLineEdit* box) {
-    return box->echoMode() != QLineEdit::Normal;
+bool IsSecret(const QWidget* box) {
+    const auto* line = qobject_cast<const QLineEdit*>(box);
+    return line && line->echoMode() != QLineEdit::Normal;
 }
 
-// The section a node of the section tree stands for.
-std::string SectionOf(const QTreeWidgetItem* node) {
-    return node ? node->data(0, Qt::UserRole).toString().toStdString() : std::string();
+// Runs edit on the focused text box: a line, a plain or rich text box, or the edit line of an
+// editable combo box; nothing when the focus is on none of them.
+template <typename Edit>
+void OnTextBox(QWidget* focus, Edit edit) {
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        edit(line);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        edit(plain);
+    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        edit(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
+        edit(combo->lineEdit());
 }
 
 bool IsUserStyleSection(const std::string& section) {
@@ -95,30 +105,15 @@ void CEditMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
 }
 
 void CEditMenu::Undo() {
-    QWidget* focus = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focus))
-        line->undo();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        plain->undo();
-    else if (auto* text = qobject_cast<QTextEdit*>(focus))
-        text->undo();
-    else if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
-        combo->lineEdit()->undo();
+    OnTextBox(QApplication::focusWidget(), [](auto* box) { box->undo(); });
 }
 
 void CEditMenu::Cut() {
-    QWidget* focus = QApplication::focusWidget();
     Clipboard_Clear();
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (!IsSecret(line))
-            line->cut();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        plain->cut();
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        text->cut();
-    } else if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit()) {
-        combo->lineEdit()->cut();
-    }
+    OnTextBox(QApplication::focusWidget(), [](auto* box) {
+        if (!IsSecret(box))
+            box->cut();
+    });
     m_window.Commands_Refresh();
 }
 
@@ -127,23 +122,19 @@ void CEditMenu::Copy() {
     m_window.Status_Show("", false);
     Clipboard_Clear();
     CItemTreeFrame* itemTree = m_window.UserItems().Tree();
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (!IsSecret(line))
-            line->copy();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        plain->copy();
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        text->copy();
-    } else if (auto* combo = qobject_cast<QComboBox*>(focus)) {
+    if (auto* combo = qobject_cast<QComboBox*>(focus); combo && !combo->lineEdit()) {
         // A drop-down list has no selection of its own: its whole text is copied.
-        if (combo->lineEdit())
-            combo->lineEdit()->copy();
-        else if (QClipboard* clipboard = Clipboard())
+        if (QClipboard* clipboard = Clipboard())
             clipboard->setText(combo->currentText());
     } else if (focus == m_window.Sections().SectionTree()) {
         SectionTree_Copy();
     } else if (itemTree && focus == itemTree->Tree()) {
         itemTree->Items_Copy();
+    } else {
+        OnTextBox(focus, [](auto* box) {
+            if (!IsSecret(box))
+                box->copy();
+        });
     }
     m_window.Commands_Refresh();
 }
@@ -151,7 +142,7 @@ void CEditMenu::Copy() {
 void CEditMenu::SectionTree_Copy() {
     QTreeWidgetItem* node = m_window.Sections().SectionTree()->currentItem();
     std::string copied = CSectionPanel::Sections_NodePath(node);
-    const std::string section = SectionOf(node);
+    const std::string section = CSectionPanel::Sections_NodeKey(node);
     if (IsUserStyleSection(section)) {
         copied = CQVUserStylesParser(m_program.Document()).Copy(section);
         if (!copied.empty())
@@ -168,23 +159,18 @@ void CEditMenu::SectionTree_Copy() {
 void CEditMenu::Paste() {
     QWidget* focus = QApplication::focusWidget();
     CItemTreeFrame* itemTree = m_window.UserItems().Tree();
-    if (auto* line = qobject_cast<QLineEdit*>(focus))
-        line->paste();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        plain->paste();
-    else if (auto* text = qobject_cast<QTextEdit*>(focus))
-        text->paste();
-    else if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
-        combo->lineEdit()->paste();
-    else if (itemTree && focus == itemTree->Tree())
+    if (itemTree && focus == itemTree->Tree())
         itemTree->Items_Paste();
     else if (focus == m_window.Sections().SectionTree())
         UserStyles_Paste();
+    else
+        OnTextBox(focus, [](auto* box) { box->paste(); });
     m_window.Commands_Refresh();
 }
 
 int CEditMenu::UserStyles_Paste() {
-    const std::string section = SectionOf(m_window.Sections().SectionTree()->currentItem());
+    const std::string section =
+        CSectionPanel::Sections_NodeKey(m_window.Sections().SectionTree()->currentItem());
     if (!IsUserStyleSection(section))
         return 0;
     const QClipboard* clipboard = Clipboard();

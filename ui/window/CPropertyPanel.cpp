@@ -229,9 +229,7 @@ QWidget* CPropertyPanel::MakeControl(const PropertyRow& row) {
     case RowKind::Password: {
         auto* box = new QLineEdit(BoxText(row.Value), this);
         box->setEchoMode(QLineEdit::Password);
-        Tagged(box, row.Key, "txtPropsPass");
-        connect(box, &QLineEdit::textChanged, this,
-                [this, key = row.Key](const QString& text) { Store(key, text.toStdString()); });
+        TaggedLine(box, row.Key, "txtPropsPass");
         return box;
     }
     case RowKind::Number: {
@@ -240,9 +238,7 @@ QWidget* CPropertyPanel::MakeControl(const PropertyRow& row) {
         box->setMaxLength(row.MaxLength);
         box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance('0') * 9 + 16);
-        Tagged(box, row.Key, "numProps");
-        connect(box, &QLineEdit::textChanged, this,
-                [this, key = row.Key](const QString& text) { Store(key, text.toStdString()); });
+        TaggedLine(box, row.Key, "numProps");
         return box;
     }
     case RowKind::Checkbox: {
@@ -265,9 +261,7 @@ QWidget* CPropertyPanel::MakeControl(const PropertyRow& row) {
         Tagged(button, row.Key, "cmdFolders");
         layout->addWidget(button);
         auto* box = new QLineEdit(BoxText(row.Value), line);
-        Tagged(box, row.Key, "txtFolders");
-        connect(box, &QLineEdit::textChanged, this,
-                [this, key = row.Key](const QString& text) { Store(key, text.toStdString()); });
+        TaggedLine(box, row.Key, "txtFolders");
         layout->addWidget(box, 1);
         connect(button, &QPushButton::clicked, this, [this, row, box] { ChooseFolder(row, box); });
         return line;
@@ -395,6 +389,12 @@ void CPropertyPanel::Tagged(QWidget* control, const std::string& key, const char
     control->setProperty(TagProperty, Q(key));
     control->setToolTip(Q(key));
     control->installEventFilter(this);
+}
+
+void CPropertyPanel::TaggedLine(QLineEdit* box, const std::string& key, const char* name) {
+    Tagged(box, key, name);
+    connect(box, &QLineEdit::textChanged, this,
+            [this, key](const QString& text) { Store(key, text.toStdString()); });
 }
 
 bool CPropertyPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -80,6 +80,8 @@ private:
     QWidget* ChoiceBox(const PropertyRow& row, bool editable);
     QWidget* Frame(const PropertyRow& row);
     void Tagged(QWidget* control, const std::string& key, const char* name);
+    // Tagged, with every edit of the line stored.
+    void TaggedLine(QLineEdit* box, const std::string& key, const char* name);
     void Store(const std::string& key, const std::string& value);
     void PaintColor(QWidget* box, const std::string& text);
     void ChooseFolder(const PropertyRow& row, QLineEdit* box);

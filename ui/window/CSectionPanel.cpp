@@ -41,10 +41,6 @@
 
 namespace {
 
-std::string NodeKey(const QTreeWidgetItem* node) {
-    return node ? node->data(0, Qt::UserRole).toString().toStdString() : std::string();
-}
-
 // The section tree as the document's section model fills it.
 class SectionTreeWidget : public ISectionTree {
 public:
@@ -121,7 +117,7 @@ void CSectionPanel::Tree_Create() {
     m_tv->setHeaderHidden(true);
     m_tv->setFixedWidth(TreeWidth);
     connect(m_tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        m_currentSection = NodeKey(item);
+        m_currentSection = Sections_NodeKey(item);
         m_window.Commands_Refresh();
     });
 }
@@ -186,7 +182,7 @@ void CSectionPanel::Create(const std::string& welcomeText, const QFont& font) {
     // The keyboard moves the selection without a click.
     connect(m_tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
         if (node && m_panel && QApplication::mouseButtons() == Qt::NoButton &&
-            NodeKey(node) != m_panel->CurrentSection())
+            Sections_NodeKey(node) != m_panel->CurrentSection())
             Sections_NodeChosen(node);
     });
     m_tv->setMouseTracking(true);
@@ -274,7 +270,7 @@ QWidget* CSectionPanel::Frames_Make(RowKind kind, QWidget* parent) {
 }
 
 void CSectionPanel::Sections_NodeChosen(QTreeWidgetItem* node) {
-    const std::string key = NodeKey(node);
+    const std::string key = Sections_NodeKey(node);
     if (key.empty())
         return;
     // An event handler cannot pass a failure on: the status line shows it.
@@ -360,11 +356,15 @@ bool CSectionPanel::Sections_SelectNode(const std::string& name) {
     // Selecting is no choice of the user: the panel is not rebuilt for it.
     const QSignalBlocker blocker(m_tv);
     for (QTreeWidgetItemIterator node(m_tv); *node; ++node)
-        if (NodeKey(*node) == name) {
+        if (Sections_NodeKey(*node) == name) {
             m_tv->setCurrentItem(*node);
             return true;
         }
     return false;
+}
+
+std::string CSectionPanel::Sections_NodeKey(const QTreeWidgetItem* node) {
+    return node ? node->data(0, Qt::UserRole).toString().toStdString() : std::string();
 }
 
 std::string CSectionPanel::Sections_NodePath(const QTreeWidgetItem* node) {
@@ -377,7 +377,8 @@ std::string CSectionPanel::Sections_NodePath(const QTreeWidgetItem* node) {
 void CSectionPanel::Sections_ShowDescription(const QTreeWidgetItem* node) {
     if (!node || !m_panel)
         return;
-    const std::optional<std::string> description = m_panel->SectionDescription(NodeKey(node));
+    const std::optional<std::string> description =
+        m_panel->SectionDescription(Sections_NodeKey(node));
     if (!description)
         return;
     m_descriptionTimer->stop();

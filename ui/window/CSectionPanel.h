@@ -64,7 +64,8 @@ public:
     // The tree from the definitions' sections; refilled with one section selected.
     void SectionTree_Fill(const CQVSections& sections);
     void Sections_Refill(const std::string& selectKey);
-    // A node's path of texts ("Styles.Menu").
+    // The section a node stands for ("" for none), and its path of texts ("Styles.Menu").
+    static std::string Sections_NodeKey(const QTreeWidgetItem* node);
     static std::string Sections_NodePath(const QTreeWidgetItem* node);
     QTreeWidget* SectionTree() const { return m_tv; }
     // The section of the selected node, and the path of the section the panel shows as the
