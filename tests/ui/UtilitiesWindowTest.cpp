@@ -265,7 +265,10 @@ TEST_F(UtilitiesMenuTest, BrowseSiteLogsAndRemoveUnusedWorkOnTheOpenSite) {
     const fs::path output = OutputFolder(*window);
     fs::create_directories(output);
     std::ofstream(output / "index.htm") << "<p>home</p>";
-    std::ofstream(fs::path(window->Program().Document().Folder()) / "qv-ftp.log") << "log";
+    // The log sits beside every copy of the sample site; it goes when the test ends, so no
+    // later test of the sample site sees a publish log it did not write.
+    const fs::path publishLog = fs::path(window->Program().Document().Folder()) / "qv-ftp.log";
+    std::ofstream(publishLog) << "log";
     window->Commands_Refresh();
     ASSERT_TRUE(window->Command("mnuFileBrowseSite")->isEnabled());
     window->Command("mnuFileBrowseSite")->trigger();
@@ -276,6 +279,7 @@ TEST_F(UtilitiesMenuTest, BrowseSiteLogsAndRemoveUnusedWorkOnTheOpenSite) {
 
     window->Command("mnuFileOptimize")->trigger();
     EXPECT_EQ(window->StatusText().toStdString().rfind("Removed ", 0), 0u);
+    fs::remove(publishLog);
 }
 
 TEST_F(UtilitiesMenuTest, CtrlShiftNSearchesThePropertyNames) {

@@ -1,3 +1,5 @@
+#include "tests/support/PrivateQtSettings.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,14 +14,19 @@ class OffscreenApplication : public testing::Environment {
 public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_qtSettings = std::make_unique<PrivateQtSettings>();
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
     }
-    void TearDown() override { m_application.reset(); }
+    void TearDown() override {
+        m_application.reset();
+        m_qtSettings.reset();
+    }
 
 private:
     int m_argc = 1;
     char m_name[17] = "test_ui_controls";
     char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<PrivateQtSettings> m_qtSettings;
     std::unique_ptr<QApplication> m_application;
 };
 

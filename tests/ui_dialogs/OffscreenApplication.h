@@ -1,9 +1,8 @@
 #pragma once
 
-#include "tests/support/ScratchFolder.h"
+#include "tests/support/PrivateQtSettings.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QStyleHints>
 
 #include <gtest/gtest.h>
@@ -30,13 +29,7 @@ public:
                                   R"("logicalBaseDpi": 96}]})";
         const std::string platform = "offscreen:configfile=" + screens.string();
         qputenv("QT_QPA_PLATFORM", platform.c_str());
-        // What Qt's own dialogs remember (the file dialog's last folder and history) goes to a
-        // settings file of this process, in a folder unique to it, not the user's one
-        // QtProject.conf that every test program running beside it would write and read.
-        m_qtSettings = std::make_unique<ScratchFolder>();
-        const QString settings = QString::fromStdString(m_qtSettings->Path().string());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings);
+        m_qtSettings = std::make_unique<PrivateQtSettings>();
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
         // A text caret that does not blink: a screenshot shows it however long a run takes.
         QGuiApplication::styleHints()->setCursorFlashTime(0);
@@ -51,6 +44,6 @@ private:
     int m_argc = 1;
     char m_name[16] = "test_ui_dialogs";
     char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<ScratchFolder> m_qtSettings;
+    std::unique_ptr<PrivateQtSettings> m_qtSettings;
     std::unique_ptr<QApplication> m_application;
 };
