@@ -1,19 +1,17 @@
 #include "ui/window/frmMain.h"
 
-#include "ui/model/CQVItemTree.h"
 #include "ui/window/CAddMenu.h"
 #include "ui/window/CColorFields.h"
 #include "ui/window/CDiagnosticKeys.h"
 #include "ui/window/CEditMenu.h"
 #include "ui/window/CFileMenu.h"
 #include "ui/window/CHelpMenu.h"
-#include "ui/window/CItemTreeFrame.h"
-#include "ui/window/CItemTreeView.h"
 #include "ui/window/CPersonSearch.h"
 #include "ui/window/CPublishMenu.h"
 #include "ui/window/CSectionPanel.h"
 #include "ui/window/CTextEditors.h"
 #include "ui/window/CUtilitiesMenu.h"
+#include "ui/window/CWindowCommandStates.h"
 #include "ui/window/CWindowItemDialogs.h"
 #include "ui/window/CWindowUserItems.h"
 
@@ -32,22 +30,16 @@
 #include "ui/window/frmTMGDataSetID.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -88,6 +80,10 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     setObjectName("frmMain");
     Menus_Create();
     Toolbar_Create();
+    m_commandStates = std::make_unique<CWindowCommandStates>(
+        *this,
+        std::initializer_list<QMenu*>{m_mnuFile, m_mnuEdit, m_mnuUtilities, m_mnuPmw, m_mnuHelp},
+        *m_mnuAdd, *m_tbMain);
     Panels_Create();
     FileCommands_Create(m_messages);
     FolderBrowser = [](const std::string& title, const std::string& start) {
@@ -409,120 +405,13 @@ void frmMain::Window_Clear() {
     m_sections->Clear();
 }
 
-WindowState frmMain::State() const {
-    WindowState state = m_program->State();
-    m_sections->State_Fill(state);
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    state.ClipboardHasText = clipboard && !clipboard->text().isEmpty();
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus)) {
-        state.Active = ActiveControl::None;
-        return state;
-    }
-    state.ActiveToolTip = focus->toolTip().toStdString();
-    CItemTreeFrame* itemTree = m_userItems->Tree();
-    if (itemTree) {
-        const ItemCommandStates items = itemTree->CommandStates();
-        state.ItemTreeVisible = true;
-        state.ItemSelected = static_cast<bool>(itemTree->SelectedItem());
-        state.ItemEditable = items[CQVItemTree::Edit];
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        state.Active = ActiveControl::TextBox;
-        state.ActiveLocked = line->isReadOnly();
-        state.ActiveHasSelection = line->hasSelectedText();
-        state.ActiveSecret = line->echoMode() != QLineEdit::Normal;
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        state.Active = ActiveControl::TextBox;
-        state.ActiveLocked = text->isReadOnly();
-        state.ActiveHasSelection = text->textCursor().hasSelection();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        state.Active = ActiveControl::TextBox;
-        state.ActiveLocked = plain->isReadOnly();
-        state.ActiveHasSelection = plain->textCursor().hasSelection();
-    } else if (qobject_cast<QComboBox*>(focus)) {
-        state.Active = ActiveControl::ComboBox;
-    } else if (qobject_cast<QCheckBox*>(focus)) {
-        state.Active = ActiveControl::CheckBox;
-    } else if (focus == m_sections->SectionTree()) {
-        state.Active = ActiveControl::SectionTree;
-    } else if (itemTree && focus == itemTree->Tree()) {
-        state.Active = ActiveControl::ItemTree;
-    } else {
-        state.Active = ActiveControl::Other;
-    }
-    return state;
-}
-
 void frmMain::Commands_Refresh() {
-    if (!m_loaded)
-        return;
-    // Every change of the file ends in a refresh, so the unsaved mark follows it here.
-    setWindowModified(m_program->Document().IsLoaded() && m_program->Document().Changed());
-    // A failing state read ends the refresh; the commands keep their states.
-    try {
-        if (std::optional<CommandStates> commands = CommandState(State()))
-            Commands_Apply(*commands);
-    } catch (const std::exception&) {
-    }
-}
-
-void frmMain::Commands_Apply(const CommandStates& commands) {
-    const std::pair<const char*, bool> states[] = {
-        {"mnuFileClose", commands.Close},
-        {"mnuFileSave", commands.Save},
-        {"mnuFileSaveAs", commands.SaveAs},
-        {"mnuFilePrint", commands.Print},
-        {"mnuFileMakeSite", commands.MakeSite},
-        {"mnuFileMakeStyles", commands.MakeStyles},
-        {"mnuFileBrowseSite", commands.BrowseSite},
-        {"mnuFileOptimize", commands.RemoveUnused},
-        {"mnuLogMakeSite", commands.LogMakeSite},
-        {"mnuLogUpload", commands.LogPublish},
-        {"mnuOutputFolder", commands.OutputFolder},
-        {"mnuInputFolder", commands.InputFolder},
-        {"mnuThemeFolder", commands.ThemeFolder},
-        {"mnuUserDataFolderExplore", commands.UserDataFolderExplore},
-        {"mnuSearchByName", commands.SearchByName},
-        {"mnuUserData", commands.SetUserDataFolder},
-        {"mnuPublishToPmw", commands.Publish},
-        {"mnuEditUndo", commands.Undo},
-        {"mnuEditCut", commands.Cut},
-        {"mnuEditCopy", commands.Copy},
-        {"mnuEditPaste", commands.Paste},
-        {"mnuEditRestore", commands.Restore},
-        {"mnuEditMemo", commands.OpenEditor},
-        {"mnuEditMemoShift", commands.OpenEditor},
-    };
-    for (const auto& [name, enabled] : states)
-        Command(name)->setEnabled(enabled);
-    if (commands.Add)
-        m_mnuAdd->menuAction()->setEnabled(*commands.Add);
-    if (commands.ItemCommands)
-        for (int index = 0; index < 8; ++index)
-            Command("mnuEditItemEdit(" + std::to_string(index) + ")")
-                ->setEnabled(*commands.ItemCommands);
-    m_colors->Sample_SetVisible(commands.ColorSample);
-    if (commands.FindItem)
-        Command("mnuEditItemEdit(8)")->setEnabled(*commands.FindItem);
-    // The shown item tree sets the item entries itself, from its selected node.
-    CItemTreeFrame* itemTree = m_userItems->Tree();
-    if (!commands.ItemCommands && itemTree) {
-        const ItemCommandStates items = itemTree->CommandStates();
-        itemTree->Items_SetCommandState(items);
-        for (int index = 0; index < 9; ++index)
-            Command("mnuEditItemEdit(" + std::to_string(index) + ")")->setEnabled(items[index]);
-    }
+    if (m_loaded)
+        m_commandStates->Refresh();
 }
 
 void frmMain::Commands_EnableAll(bool enabled) {
-    m_sections->Controls_Enable(enabled);
-    m_tbMain->setEnabled(enabled);
-    for (QMenu* menu : {m_mnuFile, m_mnuEdit, m_mnuUtilities, m_mnuPmw, m_mnuHelp})
-        menu->menuAction()->setEnabled(enabled);
-    // The next refresh decides the Add menu again.
-    if (!enabled)
-        m_mnuAdd->menuAction()->setEnabled(false);
+    m_commandStates->EnableAll(enabled);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -29,6 +29,7 @@ class CPublishMenu;
 class CSectionPanel;
 class CTextEditors;
 class CUtilitiesMenu;
+class CWindowCommandStates;
 class CWindowItemDialogs;
 class CWindowUserItems;
 class IMessageSink;
@@ -62,7 +63,9 @@ public:
     const std::string& FatalText() const { return m_program->FatalText(); }
     CQVProgram& Program() { return *m_program; }
 
+    // The commands' enabled states from the window as it is now (once loaded).
     void Commands_Refresh();
+    // Switches the menus, toolbar and panel off while a build runs, and on again.
     void Commands_EnableAll(bool enabled);
     void Status_Show(const std::string& text, bool logIt);
     QString StatusText() const;
@@ -134,11 +137,9 @@ private:
     QFont MainQFont() const;
     void Timer_Tick();
     void CommandLine_Run();
-    void Commands_Apply(const CommandStates& commands);
     // The window's keys before any control sees them: Escape during a build and the
     // Ctrl+Shift diagnostics. True when the key was used.
     bool KeyDown(const QKeyEvent& key);
-    WindowState State() const;
     // The data-set question of the program's build connection.
     void DataSets_Install();
 
@@ -163,6 +164,7 @@ private:
     std::unique_ptr<CPersonSearch> m_personSearch;
     std::unique_ptr<CUtilitiesMenu> m_utilitiesMenu;
     std::unique_ptr<CPublishMenu> m_publishMenu;
+    std::unique_ptr<CWindowCommandStates> m_commandStates;
 
     std::string m_commandLine;
     bool m_commandLinePending = false;
