@@ -2,6 +2,7 @@
 
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CBuildStatusLine.h"
 #include "ui/window/CDiagnosticKeys.h"
 #include "ui/window/CFileMenu.h"
 #include "ui/window/CHelpMenu.h"
@@ -9,12 +10,12 @@
 #include <QCoreApplication>
 
 void CWindowBuildHost::Status_Show(const std::string& text) {
-    m_window.Build_Status(text);
+    m_window.StatusLine().Build_Status(text);
 }
 
 bool CWindowBuildHost::PumpEvents() {
     QCoreApplication::processEvents();
-    return m_window.TakeStopRequest();
+    return m_window.StatusLine().TakeStopRequest();
 }
 
 void CWindowBuildHost::Commands_EnableAll(bool enabled) {

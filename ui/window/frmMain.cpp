@@ -1,6 +1,7 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/window/CAddMenu.h"
+#include "ui/window/CBuildStatusLine.h"
 #include "ui/window/CColorFields.h"
 #include "ui/window/CDiagnosticKeys.h"
 #include "ui/window/CEditMenu.h"
@@ -34,12 +35,8 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenuBar>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -47,7 +44,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -235,22 +231,7 @@ void frmMain::Toolbar_Create() {
 void frmMain::Panels_Create() {
     m_sections = new CSectionPanel(*this, *m_program, m_messages, this);
     setCentralWidget(m_sections);
-
-    m_status = new QLabel(this);
-    m_status->setObjectName("sbPanel1");
-    statusBar()->setObjectName("sb");
-    statusBar()->addWidget(m_status, 1);
-    m_buildProgress = new QProgressBar(this);
-    m_buildProgress->setObjectName("prgBuild");
-    m_buildProgress->setMaximumWidth(280);
-    m_buildProgress->hide();
-    statusBar()->addPermanentWidget(m_buildProgress);
-    m_cmdStopBuild = new QPushButton("&Stop", this);
-    m_cmdStopBuild->setObjectName("cmdStopBuild");
-    m_cmdStopBuild->setToolTip("Stop the build (Escape)");
-    m_cmdStopBuild->hide();
-    connect(m_cmdStopBuild, &QPushButton::clicked, this, &frmMain::Build_Stop);
-    statusBar()->addPermanentWidget(m_cmdStopBuild);
+    m_statusLine = new CBuildStatusLine(*this, [this] { return Building(); });
 }
 
 void frmMain::Placement_Restore() {
@@ -338,58 +319,24 @@ void frmMain::DataSets_Install() {
 }
 
 void frmMain::MakeSite(bool commandLineMode, bool keepPeople) {
-    m_progress.Start();
-    m_buildProgress->setRange(0, 0);
-    m_buildProgress->setFormat("");
-    m_buildProgress->show();
-    m_cmdStopBuild->show();
+    m_statusLine->Build_Start();
     m_program->Build().MakeSite(commandLineMode, keepPeople);
-    m_buildProgress->hide();
-    m_cmdStopBuild->hide();
+    m_statusLine->Build_End();
     Commands_Refresh();
-}
-
-void frmMain::Build_Status(const std::string& text) {
-    Status_Show(text, false);
-    m_progress.Take(text);
-    if (m_progress.Step().empty())
-        return;
-    const QString step = QString::fromStdString(m_progress.Step());
-    if (m_progress.Total() > 0 && m_progress.Total() <= std::numeric_limits<int>::max()) {
-        m_buildProgress->setRange(0, static_cast<int>(m_progress.Total()));
-        m_buildProgress->setValue(static_cast<int>(m_progress.Count()));
-        m_buildProgress->setFormat(step + ": %v of %m");
-    } else {
-        // A step without a count shows its place among the build's steps.
-        m_buildProgress->setRange(0, CBuildProgress::StepCount());
-        m_buildProgress->setValue(m_progress.StepNumber() - 1);
-        m_buildProgress->setFormat(step);
-    }
-}
-
-void frmMain::Build_Stop() {
-    if (!Building())
-        return;
-    Status_Show("Make Site interrupted.", false);
-    m_stopBuild = true;
 }
 
 bool frmMain::Building() const {
     return m_program->Build().BuildInProgress();
 }
 
-bool frmMain::TakeStopRequest() {
-    return std::exchange(m_stopBuild, false);
-}
-
 void frmMain::Status_Show(const std::string& text, bool logIt) {
-    m_status->setText(QString::fromStdString(text));
+    m_statusLine->Show(text);
     if (logIt && m_loaded && m_program->Build().Log_Get())
         m_program->Build().LogLine(text);
 }
 
 QString frmMain::StatusText() const {
-    return m_status->text();
+    return m_statusLine->Text();
 }
 
 void frmMain::Title_Update() {
@@ -428,7 +375,7 @@ bool frmMain::KeyDown(const QKeyEvent& key) {
     if (m_diagnostics->KeyDown(key))
         return true;
     if (key.key() == Qt::Key_Escape && Building()) {
-        Build_Stop();
+        m_statusLine->Stop();
         return true;
     }
     return false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/UserSettings.h"
-#include "ui/model/CBuildProgress.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
@@ -20,6 +19,7 @@
 
 class CColorFields;
 class CAddMenu;
+class CBuildStatusLine;
 class CDiagnosticKeys;
 class CEditMenu;
 class CFileMenu;
@@ -35,10 +35,7 @@ class CWindowUserItems;
 class IMessageSink;
 class QAction;
 class QKeyEvent;
-class QLabel;
 class QMenu;
-class QProgressBar;
-class QPushButton;
 class QTimer;
 class QToolBar;
 
@@ -73,12 +70,8 @@ public:
     void Window_Clear();
     // The title in its one form, with the unsaved mark while the file has unsaved changes.
     void Title_Update();
-    // The Escape key's or the Stop button's stop request, taken by the running build.
-    bool TakeStopRequest();
-    // Asks the running build to stop at its next page (Escape, the Stop button).
-    void Build_Stop();
-    // A status text of the running build: the status line and the progress bar.
-    void Build_Status(const std::string& text);
+    // The status line, and the build's progress and stop request.
+    CBuildStatusLine& StatusLine() { return *m_statusLine; }
     bool Building() const;
     // The menu command by its name ("mnuFileMakeSite"); nullptr when there is none.
     QAction* Command(const std::string& name) const;
@@ -168,7 +161,6 @@ private:
 
     std::string m_commandLine;
     bool m_commandLinePending = false;
-    bool m_stopBuild = false;
     bool m_loaded = false;
     SettingsFont m_font;
 
@@ -180,11 +172,8 @@ private:
     QMenu* m_mnuPmw = nullptr;
     QMenu* m_mnuHelp = nullptr;
     QToolBar* m_tbMain = nullptr;
-    QLabel* m_status = nullptr;
-    // Shown while a build runs: how far it has come, and the button that stops it.
-    QProgressBar* m_buildProgress = nullptr;
-    QPushButton* m_cmdStopBuild = nullptr;
-    CBuildProgress m_progress;
+    // The status line; a child of the window, made after the central area.
+    CBuildStatusLine* m_statusLine = nullptr;
     QTimer* m_timer = nullptr;
     // The central area; its property widgets and models go before the program objects.
     CSectionPanel* m_sections = nullptr;
