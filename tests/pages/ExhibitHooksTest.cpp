@@ -107,13 +107,6 @@ std::vector<std::string> Select(const std::string& xml, const std::string& expre
     return found;
 }
 
-// The Home page's last item, which the shared site replaces by two custom person indexes.
-const std::string HomeText =
-    "<page-set>Main Page</page-set><item t=\"Text\" "
-    "id=\"ui17\"><title>Welcome</title><enabled>1</enabled><text>"
-    "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or "
-    "by name, or search for a person.&lt;/p&gt;</text></item></item>";
-
 // A custom person index of Johan Öberg's events.
 std::string PersonIndex(const std::string& id, const std::string& values) {
     return "<item t=\"Custom Index\" st=\"2\" id=\"" + id + "\"><title>Index " + id +
@@ -138,9 +131,9 @@ public:
               "<enabled>1</enabled><url>places</url><menu>MenuBar</menu><image>places</image>"
               "<l2>1</l2><l4>1</l4><l5>1</l5><master-format>By Places</master-format>"
               "<show-info>1</show-info></item>"},
-             {HomeText, "<page-set>Main Page</page-set>" +
-                            PersonIndex("with", "<exhibits>1</exhibits>") +
-                            PersonIndex("without", "") + "</item>"}});
+             {HomeEnd, "<page-set>Main Page</page-set>" +
+                           PersonIndex("with", "<exhibits>1</exhibits>") +
+                           PersonIndex("without", "") + "</item>"}});
         return site;
     }
     static void BeforeBuild(BuildSite& opened) { s_markers = UseMarkers(opened.Build()); }
