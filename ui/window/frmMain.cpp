@@ -91,7 +91,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
     m_timer = new QTimer(this);
     m_timer->setObjectName("Timer1");
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &frmMain::Timer_Tick);
+    connect(m_timer, &QTimer::timeout, this, &frmMain::CommandLine_Run);
 }
 
 frmMain::~frmMain() {
@@ -124,13 +124,14 @@ bool frmMain::Load() {
     m_sections->Create(m_program->WelcomeText(), MainQFont());
     m_helpMenu->Resources_Fill();
     m_utilitiesMenu->ExternalCommands_Fill();
-    m_commandLinePending = !m_commandLine.empty();
     connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });
     // Every key passes the window first, so Escape reaches a running build.
     qApp->installEventFilter(this);
     m_loaded = true;
     Commands_Refresh();
-    m_timer->start(100);
+    // The site named on the command line opens once the window is up.
+    if (!m_commandLine.empty())
+        m_timer->start(100);
     return true;
 }
 
@@ -287,14 +288,6 @@ QFont frmMain::MainQFont() const {
 
 void frmMain::MainFont_Apply() {
     m_sections->SetFont(MainQFont());
-}
-
-void frmMain::Timer_Tick() {
-    m_timer->stop();
-    if (m_commandLinePending) {
-        m_commandLinePending = false;
-        CommandLine_Run();
-    }
 }
 
 void frmMain::CommandLine_Run() {

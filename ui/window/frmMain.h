@@ -128,7 +128,7 @@ private:
     void Placement_Store();
     // The font of the tree and the panel, from the user's settings.
     QFont MainQFont() const;
-    void Timer_Tick();
+    // Opens the site named on the command line and builds it as its switches ask.
     void CommandLine_Run();
     // The window's keys before any control sees them: Escape during a build and the
     // Ctrl+Shift diagnostics. True when the key was used.
@@ -160,7 +160,6 @@ private:
     std::unique_ptr<CWindowCommandStates> m_commandStates;
 
     std::string m_commandLine;
-    bool m_commandLinePending = false;
     bool m_loaded = false;
     SettingsFont m_font;
 
