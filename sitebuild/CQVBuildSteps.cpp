@@ -140,7 +140,7 @@ PageWriterContext PageContextOf(CQVBuild& build) {
     page.TagTypes = helpers.TagTypes.get();
     page.UserTagTypes = helpers.UserTagTypes.get();
     page.EventList = helpers.EventList.get();
-    page.ExhibitEntries = helpers.ExhibitEntries.get();
+    page.ExhibitEntries = build.Outputs().ExhibitEntries.get();
     page.PersonDates = build.PersonDate().get();
     page.PersonLinks = build.Outputs().PersonLinks;
     return page;
@@ -447,7 +447,7 @@ std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode 
 void PlaceInfoPages_Make(CQVBuild& build, CQVPlaceIndexData& data) {
     PageWriterContext context = PageContextOf(build);
     CQVPlaceInfoPages::PlaceExhibits placeExhibits;
-    if (std::shared_ptr<IExhibitEntries> exhibits = build.HelperObjects().ExhibitEntries)
+    if (std::shared_ptr<IExhibitEntries> exhibits = build.Outputs().ExhibitEntries)
         placeExhibits = [exhibits, &build, page = context.Page](int32_t placeNo) {
             // The galleries link the exhibits a place page shows first to that page.
             struct PageScope {

@@ -87,7 +87,7 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
     m_markup = MakeMarkup(links, std::move(needLightbox));
     m_exhibits = MakeEntries(links);
 
-    h.ExhibitEntries = m_exhibits;
+    build.Outputs().ExhibitEntries = m_exhibits;
 }
 
 // The markup of one exhibit in each form a page shows it, with the exhibit pages it writes.
@@ -214,6 +214,7 @@ CQVExhibitWriterBuild::~CQVExhibitWriterBuild() {
     CQVHelperObjects& h = m_build.HelperObjects();
     if (h.ExhibitList)
         h.ExhibitList->SetImageMap(nullptr);
-    if (h.ExhibitEntries == m_exhibits)
-        h.ExhibitEntries.reset();
+    std::shared_ptr<IExhibitEntries>& entries = m_build.Outputs().ExhibitEntries;
+    if (entries == m_exhibits)
+        entries.reset();
 }

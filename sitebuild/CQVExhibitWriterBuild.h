@@ -17,7 +17,7 @@ class CTMGNameLoader;
 class CTMGWitnessList;
 
 // The build's exhibit writer made with the helper objects: what person entries, source pages,
-// place pages and custom indexes call for exhibits (the helper objects' ExhibitEntries), the
+// place pages and custom indexes call for exhibits (the build's output ExhibitEntries), the
 // page scripts' exhibit page links and back-links, and the exhibit pages themselves. Made with
 // the person pages, whose links it uses; let go of with them.
 class CQVExhibitWriterBuild {

@@ -33,7 +33,6 @@
 #include "pages/CQVPlaceLinks.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
-#include "pages/IExhibitEntries.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitedef/CQVDFile.h"

@@ -46,7 +46,6 @@ class CTMGDate;
 class CTMGDNALoader;
 class CTMGEventLoader;
 class CTMGExtExhibitLoader;
-class IExhibitEntries;
 class IGraphicSource;
 class CTMGNameLoader;
 class CTMGParentChildLoader;
@@ -204,9 +203,6 @@ public:
     std::shared_ptr<CQVTagGroups> TagGroups;
     std::unique_ptr<CStringBuilder> SearchText;
     std::unique_ptr<CSetString> IndexGroups;
-    // The exhibits of people, events, sources, citations and places as page markup or person
-    // entry elements; none until the exhibit writer is made.
-    std::shared_ptr<IExhibitEntries> ExhibitEntries;
     // The build's thumbnail maker (made by the Thumbnail slot): its key counter and folder
     // check start afresh with every build.
     std::shared_ptr<CQVThumbnail> Thumbnail;

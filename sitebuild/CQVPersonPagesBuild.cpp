@@ -237,12 +237,13 @@ namespace {
 // cite into none and show no exhibits.
 class CitationScope {
 public:
-    CitationScope(std::shared_ptr<CQVCitationStack> stack, CQVHelperObjects& helpers)
+    CitationScope(std::shared_ptr<CQVCitationStack> stack, CQVHelperObjects& helpers,
+                  IExhibitEntries* exhibits)
         : m_stack(std::move(stack)), m_helpers(helpers),
           m_citations(m_stack ? &m_stack->GetContext() : nullptr) {
         m_helpers.Citations = m_citations;
         m_helpers.EventSentences->Citations = m_citations;
-        m_helpers.EventSentences->Exhibits = m_helpers.ExhibitEntries.get();
+        m_helpers.EventSentences->Exhibits = exhibits;
     }
     ~CitationScope() {
         m_helpers.EventSentences->Citations = nullptr;
@@ -298,7 +299,8 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     o.PageFile->SetUTF8(true);
     o.Format.SetDumpFolder(build.InputFolder());
 
-    CitationScope footnotes(build.Factory().Peek<CQVCitationStack>(), o.Helpers);
+    CitationScope footnotes(build.Factory().Peek<CQVCitationStack>(), o.Helpers,
+                            build.Outputs().ExhibitEntries.get());
     o.Entry = EntryParts(o, footnotes.Citations());
     TagGroups_Make(o);
     EntryWriter_Make(o);

@@ -4,6 +4,7 @@
 
 class CQVExhibitWriterBuild;
 class CQVPersonPageLinks;
+class IExhibitEntries;
 class CQVPlaceIndexData;
 
 // What a step of the build hands the steps after it. The step that makes a part sets it here;
@@ -19,4 +20,7 @@ struct StepOutputs {
     // The exhibit writer, made with the person pages: page scripts link exhibit pages, their
     // back-links and image maps through it in every step.
     CQVExhibitWriterBuild* ExhibitWriter = nullptr;
+    // The exhibits of people, events, sources, citations and places as page markup or person
+    // entry elements, from the exhibit writer; empty until it is made.
+    std::shared_ptr<IExhibitEntries> ExhibitEntries;
 };

@@ -69,7 +69,7 @@ std::shared_ptr<MarkerExhibits> UseMarkers(CQVBuild& build) {
     // The style sheets are the first step of every web site.
     const BuildStep first = BuildStep::StyleSheets;
     build.SetStep(first, [markers, step = build.GetStep(first)](CQVBuild& b) {
-        b.HelperObjects().ExhibitEntries = markers;
+        b.Outputs().ExhibitEntries = markers;
         markers->Entry = b.HelperObjects().PageText.get();
         if (step)
             step(b);
