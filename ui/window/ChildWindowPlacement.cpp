@@ -23,6 +23,10 @@ void Restore(QWidget& window, CQVProgram& program, const char* key) {
 }
 
 void Store(const QWidget& window, CQVProgram& program, const char* key) {
+    program.Placement_Store(NormalPlacement(window), key);
+}
+
+WindowPlacement NormalPlacement(const QWidget& window) {
     const QRect normal =
         window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
     WindowPlacement placement;
@@ -30,7 +34,7 @@ void Store(const QWidget& window, CQVProgram& program, const char* key) {
     placement.Top = normal.top();
     placement.Width = normal.width();
     placement.Height = normal.height();
-    program.Placement_Store(placement, key);
+    return placement;
 }
 
 } // namespace ChildWindowPlacement

@@ -1,6 +1,7 @@
 #pragma once
 
 class CQVProgram;
+struct WindowPlacement;
 class QWidget;
 
 // The placement of a window beside the main window (the memo editor, Find Items), kept under
@@ -10,5 +11,7 @@ namespace ChildWindowPlacement {
 
 void Restore(QWidget& window, CQVProgram& program, const char* key);
 void Store(const QWidget& window, CQVProgram& program, const char* key);
+// The window's place and size when neither maximised nor minimised.
+WindowPlacement NormalPlacement(const QWidget& window);
 
 } // namespace ChildWindowPlacement

@@ -24,9 +24,8 @@
 #include "ui/controls/modBrowseForFolder.h"
 #include "ui/dialogs/ItemDialogs.h"
 #include "ui/model/CQVUserItemCommands.h"
-#include "ui/model/WindowPlacementRules.h"
 #include "ui/model/WindowTitle.h"
-#include "ui/window/WindowSizeAndPosition.h"
+#include "ui/window/MainWindowPlacement.h"
 #include "ui/window/frmItemFind.h"
 #include "ui/window/frmTMGDataSetID.h"
 
@@ -36,14 +35,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -119,7 +115,7 @@ bool frmMain::Load() {
     m_files->RecentFiles_Prune();
     Title_Update();
     m_colors->Create((m_helpMenu->HelpFolder() / "colorpicker.htm").string());
-    Placement_Restore();
+    MainWindowPlacement::Restore(*this, *m_program);
     m_font = m_program->MainFont_Load();
     m_sections->Create(m_program->WelcomeText(), MainQFont());
     m_helpMenu->Resources_Fill();
@@ -235,48 +231,6 @@ void frmMain::Panels_Create() {
     m_statusLine = new CBuildStatusLine(*this, [this] { return Building(); });
 }
 
-void frmMain::Placement_Restore() {
-    const WindowPlacement stored = m_program->Placement_Load();
-    const QSize screenSize = WindowSizeAndPosition::AvailableSize(*this);
-    const QSize room = WindowSizeAndPosition::RoomOnScreen(*this);
-    // The window's design size, where nothing else is known, as far as the screen has room.
-    resize(std::min(960, room.width()), std::min(680, room.height()));
-    WindowPlacement current;
-    current.Left = x();
-    current.Top = y();
-    current.Width = width();
-    current.Height = height();
-    if (!WindowPlacementRules::HasStored(stored)) {
-        const WindowPlacement centred =
-            WindowPlacementRules::CenterOnScreen(current, screenSize.width(), screenSize.height());
-        move(centred.Left, centred.Top);
-        return;
-    }
-    WindowPlacement placement = WindowPlacementRules::Restore(stored, current, screenSize.width(),
-                                                              screenSize.height(), true, true);
-    // A size stored on a larger screen never comes back larger than this one.
-    placement.Width = std::min(placement.Width, room.width());
-    placement.Height = std::min(placement.Height, room.height());
-    setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
-    if (placement.WindowState == WindowPlacement::Maximised)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else if (placement.WindowState == WindowPlacement::Normal)
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-}
-
-void frmMain::Placement_Store() {
-    const QRect normal = normalGeometry();
-    WindowPlacement placement;
-    placement.Left = normal.left();
-    placement.Top = normal.top();
-    placement.Width = normal.width();
-    placement.Height = normal.height();
-    placement.WindowState = isMinimized()   ? WindowPlacement::Minimised
-                            : isMaximized() ? WindowPlacement::Maximised
-                                            : WindowPlacement::Normal;
-    m_program->Placement_Store(placement);
-}
-
 QFont frmMain::MainQFont() const {
     QFont font(QString::fromStdString(m_font.Name));
     font.setPointSizeF(m_font.Size > 0 ? m_font.Size : CQVProgram::DefaultFontSize);
@@ -385,7 +339,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     if (m_loaded) {
-        Placement_Store();
+        MainWindowPlacement::Store(*this, *m_program);
         m_program->MainFont_Store(m_font);
     }
     event->accept();

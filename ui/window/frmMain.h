@@ -124,8 +124,6 @@ private:
     MenuCommandAdder Adder();
     void Toolbar_Create();
     void Panels_Create();
-    void Placement_Restore();
-    void Placement_Store();
     // The font of the tree and the panel, from the user's settings.
     QFont MainQFont() const;
     // Opens the site named on the command line and builds it as its switches ask.
