@@ -131,12 +131,12 @@ PageWriterContext PageContextOf(CQVBuild& build) {
     page.DB = helpers.Ctx().DB.get();
     page.SiteIndex = helpers.SiteIndex.get();
     page.NameIndex = helpers.NameIndex.get();
-    page.Persons = helpers.PersonLoader.get();
-    page.EntryPerson = helpers.EntryPersonLoader.get();
-    page.Names = helpers.NameLoader.get();
-    page.Events = helpers.EventLoader.get();
-    page.Places = helpers.PlaceLoader.get();
-    page.Exhibits = helpers.ExhibitLoader.get();
+    page.Persons = helpers.Loaders.PersonLoader.get();
+    page.EntryPerson = helpers.Loaders.EntryPersonLoader.get();
+    page.Names = helpers.Loaders.NameLoader.get();
+    page.Events = helpers.Loaders.EventLoader.get();
+    page.Places = helpers.Loaders.PlaceLoader.get();
+    page.Exhibits = helpers.Loaders.ExhibitLoader.get();
     page.TagTypes = helpers.TagTypes.get();
     page.UserTagTypes = helpers.UserTagTypes.get();
     page.EventList = helpers.EventList.get();
@@ -180,7 +180,7 @@ CQVCustomPages::Services PageServices(CQVBuild& build) {
 // exist.
 std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    if (!helpers.PersonLoader || !helpers.NameLoader || !helpers.PeopleFilter)
+    if (!helpers.Loaders.PersonLoader || !helpers.Loaders.NameLoader || !helpers.PeopleFilter)
         return nullptr;
     auto s = std::make_shared<PeopleListServices>();
     s->Context = PageContextOf(build);
@@ -225,7 +225,7 @@ std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
 // language's culture code; none before the helper objects exist.
 std::shared_ptr<const CQVUMapServices> MapServices(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
-    if (!helpers.PlaceLoader)
+    if (!helpers.Loaders.PlaceLoader)
         return nullptr;
     auto s = std::make_shared<CQVUMapServices>();
     s->CultureCode = build.Settings().SiteCultureCode;
@@ -373,7 +373,7 @@ void SourcePages_Make(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     CQVSourcePages::Services services;
     services.Links = helpers.SourceLinks.get();
-    services.CitationLoader = helpers.CitationLoader.get();
+    services.CitationLoader = helpers.Loaders.CitationLoader.get();
     services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
     services.SourceHandler = dynamic_cast<CTMGSVSource*>(helpers.Handlers.SourceHandler.get());
     services.SourceContext = [&build](int32_t sourceID) {
@@ -434,7 +434,7 @@ std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode 
     CQVHelperObjects& helpers = build.HelperObjects();
     const BuildSettings& settings = build.Settings();
     CQVPlaceIndexData::Services services;
-    services.StyleFormatter = helpers.StyleFormatter;
+    services.StyleFormatter = helpers.Loaders.StyleFormatter;
     auto data = std::make_shared<CQVPlaceIndexData>(
         build, PageContextOf(build), std::move(services), PlaceIndexSettings::Read(item),
         CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});
@@ -739,8 +739,8 @@ void CQVBuild::UserItems_Load(CQVSiteObject& siteObject) {
     links->SetGraphics(SiteGraphics());
     // "[P]" in an item's title names the person of the item's TMG ID.
     links->SetPersonName([this](int32_t refId) -> std::optional<std::string> {
-        CTMGPersonLoader* persons = m_helpers ? m_helpers->PersonLoader.get() : nullptr;
-        CTMGNameLoader* names = m_helpers ? m_helpers->NameLoader.get() : nullptr;
+        CTMGPersonLoader* persons = m_helpers ? m_helpers->Loaders.PersonLoader.get() : nullptr;
+        CTMGNameLoader* names = m_helpers ? m_helpers->Loaders.NameLoader.get() : nullptr;
         if (!persons || !names || !persons->LoadPersonByID(refId) ||
             !names->LoadPrimaryName(persons->Per_No))
             return std::nullopt;

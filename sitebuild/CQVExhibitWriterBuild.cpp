@@ -33,7 +33,7 @@ namespace {
 std::unique_ptr<CQVImageMap> MakeImageMap(CQVHelperObjects& h, CQVPersonPageLinks& links,
                                           const BuildSettings& settings) {
     CQVImageMap::Services services;
-    services.PerNoFromRefID = [numbers = h.PersonNumbers](int32_t refId) {
+    services.PerNoFromRefID = [numbers = h.Loaders.PersonNumbers](int32_t refId) {
         return numbers ? numbers->PerNoFromRefID(refId) : 0;
     };
     services.IsExcluded = [filter = h.PeopleFilter](int32_t person) {
@@ -74,7 +74,7 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
 
     m_events = std::make_shared<CTMGEventLoader>();
     m_events->OpenTable(db);
-    m_names = std::make_unique<CTMGNameLoader>(h.StyleFormatter);
+    m_names = std::make_unique<CTMGNameLoader>(h.Loaders.StyleFormatter);
     m_names->OpenTable(db);
     m_witnesses =
         std::make_unique<CTMGWitnessList>(h.PeopleFilter, m_events, h.TagTypes, h.VirtualWitnesses);
@@ -98,7 +98,7 @@ CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void(
     const BuildSettings& s = build.Settings();
     CQVDFile& site = *build.Factory().SDF();
     CQVExhibitMarkup::Services markup;
-    markup.Loader = h.ExhibitLoader;
+    markup.Loader = h.Loaders.ExhibitLoader;
     if (h.PageObjects) {
         markup.ScriptExhibit = h.PageObjects->ScriptExhibit;
         markup.PageContext = h.PageObjects->ExhibitPageContext;
@@ -154,7 +154,7 @@ std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(CQVPersonPageLin
     const BuildSettings& s = build.Settings();
     CQVDFile& site = *build.Factory().SDF();
     CQVExhibits::Services entries;
-    entries.Loader = h.ExhibitLoader;
+    entries.Loader = h.Loaders.ExhibitLoader;
     entries.Markup = m_markup.get();
     entries.CopyFile = [files = m_files.get()](CTMGExtExhibitLoader& loader) {
         files->Exh_CopyFile(loader);
@@ -179,13 +179,13 @@ std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(CQVPersonPageLin
     };
     entries.SourceLink = [&h](int32_t sourceNumber) {
         int32_t refId = 0;
-        if (h.SourceRefIndex)
-            h.SourceRefIndex->Lookup(sourceNumber, refId);
+        if (h.Loaders.SourceRefIndex)
+            h.Loaders.SourceRefIndex->Lookup(sourceNumber, refId);
         return h.SourceLinks ? h.SourceLinks->Source_Link(refId) : std::string();
     };
     // The build's loader: its readers take what they need right after each load, and an
     // exhibit page is never written between a load and its reading.
-    entries.CitationSource = [citations = h.CitationLoader](int32_t recNo) {
+    entries.CitationSource = [citations = h.Loaders.CitationLoader](int32_t recNo) {
         return citations && citations->LoadCitation(recNo) ? citations->MajSource : 0;
     };
     entries.FormatMemo = [memo = h.MemoFormatter](const std::string& text) {

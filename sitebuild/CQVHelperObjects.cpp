@@ -7,7 +7,6 @@
 #include "foundation/CSetString.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
-#include "foundation/Capitalize.h"
 #include "foundation/CaseMap.h"
 #include "foundation/IGraphicSource.h"
 #include "foundation/ProgramFolders.h"
@@ -48,21 +47,15 @@
 #include "templating/CScriptExhibit.h"
 #include "templating/PageServices.h"
 #include "tmg/CQVSharedEvent.h"
-#include "tmg/CTMGCitationLoader.h"
-#include "tmg/CTMGCrossIndex.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDNALoader.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 #include "tmg/CTMGNameLoader.h"
-#include "tmg/CTMGParentChildLoader.h"
 #include "tmg/CTMGPersonLoader.h"
-#include "tmg/CTMGPersonNumbers.h"
 #include "tmg/CTMGPlaceLoader.h"
-#include "tmg/CTMGRepositoryLoader.h"
 #include "tmg/CTMGSiteIndex.h"
-#include "tmg/CTMGStyleFormatter.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
@@ -180,11 +173,12 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     UserTagTypes->LoadTags(db, nullptr, "");
     RunSlot(Slot::Thumbnail);
 
-    OpenLoaders();
+    Loaders.Open(factory, db, site, {m_context.PeopleFlagField, settings.ShowSourceErrors});
+    PlacesShown = std::make_unique<CSetLong>();
     RunSlot(Slot::CitationStack);
     SetUpExhibitLoader();
     SiteIndex = std::make_unique<CTMGSiteIndex>();
-    SiteIndex->Create(db, *NameLoader);
+    SiteIndex->Create(db, *Loaders.NameLoader);
     if (m_context.Collation)
         NameIndex = std::make_unique<CQVNameIndex>(*m_context.Collation, settings.IgnoreSortNames);
 
@@ -213,12 +207,12 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
         return outputs && outputs->PlaceIndex ? &outputs->PlaceIndex->Index() : nullptr;
     };
     Handlers.HelperObjects_SentenceHandlers(site, settings, factory, *SentenceFormat,
-                                            m_context.PersonDate, PlaceLoader.get(),
+                                            m_context.PersonDate, Loaders.PlaceLoader.get(),
                                             PlaceLinks.get());
     MemoFormatter = std::make_shared<CQVMemoFormatter>();
     MemoFormatter->SetSentenceFormat(SentenceFormat.get());
     MemoFormatter->SetDispatcher(Handlers.Dispatcher.get());
-    MemoFormatter->SetPersonLoader(PersonLoader.get());
+    MemoFormatter->SetPersonLoader(Loaders.PersonLoader.get());
     MemoFormatter->SetPronounSwitch(Handlers.SetPronouns);
     MemoFormatter->SetPronounSubstitution(settings.PronounSubstitution);
     MemoFormatter->SetTagClose(settings.TagClose);
@@ -226,8 +220,8 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     settings.ParagraphTwoIndent = ReplaceNoCase(settings.ParagraphTwoIndent, "&nbsp;", "[:NB:]");
 
     SetUpPages();
-    DNALoader = factory.Get<CTMGDNALoader>();
-    DNALoader->OpenTable(db);
+    Loaders.DNALoader = factory.Get<CTMGDNALoader>();
+    Loaders.DNALoader->OpenTable(db);
     PageFile = std::make_shared<CGroupFile>(m_context.OutputFolder);
     SecondPageFile = std::make_unique<CGroupFile>(m_context.OutputFolder);
     const bool utf8 = site.GetValue("Language.HTML Character Set") == "utf-8";
@@ -246,66 +240,12 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
     Status("Helper objects initialization complete.");
 }
 
-void CQVHelperObjects::OpenLoaders() {
-    CQVFactory& factory = *m_context.Factory;
-    CQVDFile& site = *m_context.Site;
-    CTMGDB& db = *m_context.DB;
-    PersonNumbers = factory.Get<CTMGPersonNumbers>();
-    PersonNumbers->OpenTable(db);
-    PersonLoader = factory.Get<CTMGPersonLoader>();
-    PersonLoader->OpenTable(db);
-    EntryPersonLoader = std::make_unique<CTMGPersonLoader>();
-    EntryPersonLoader->OpenTable(db);
-    int flags = 0;
-    EntryPersonLoader->FlagCount(flags);
-    for (int i = 0; i < flags; ++i) {
-        EntryPersonLoader->SetFlagLabel(i, Capitalize::ProperCase(EntryPersonLoader->FlagLabel(i)));
-    }
-    if (!m_context.PeopleFlagField.empty()) {
-        EntryPersonLoader->SetCustomFlagField(m_context.PeopleFlagField);
-    }
-    ParentChildLoader = factory.Get<CTMGParentChildLoader>();
-    ParentChildLoader->OpenTable(db);
-    EventLoader = factory.Get<CTMGEventLoader>();
-    EventLoader->OpenTable(db);
-    EventLoader->SetSkipExcludedWitnesses(true);
-    StyleFormatter = factory.Get<CTMGStyleFormatter>();
-    StyleFormatter->LoadStyles(db);
-
-    // The place and name loaders format through the build's style formatter.
-    PlaceLoader = factory.Peek<CTMGPlaceLoader>();
-    if (!PlaceLoader) {
-        PlaceLoader = std::make_shared<CTMGPlaceLoader>(StyleFormatter);
-        factory.Set(PlaceLoader);
-    }
-    PlaceLoader->OpenTable(db);
-    PlaceLoader->UsePlaceStyles = CStrings::Trim(site.GetValue("Places.Use Place Style")) == "1";
-    PlaceLoader->SetDecodeCharRefs(true);
-    PlacesShown = std::make_unique<CSetLong>();
-    NameLoader = factory.Peek<CTMGNameLoader>();
-    if (!NameLoader) {
-        NameLoader = std::make_shared<CTMGNameLoader>(StyleFormatter);
-        factory.Set(NameLoader);
-    }
-    NameLoader->OpenTable(db, false);
-    NameLoader->SetDecodeCharRefs(true);
-    NameLoader->MissingName = site.GetValue("Name Strings.Missing");
-    CitationLoader = factory.Get<CTMGCitationLoader>();
-    CitationLoader->OpenTable(db);
-    CitationLoader->SkipExcluded = true;
-    CitationLoader->ReportMissingSourceTypes = m_context.Settings->ShowSourceErrors;
-    SourceRefIndex = std::make_unique<CTMGCrossIndex>();
-    SourceRefIndex->BuildSourceRefIDs(db);
-    RepositoryLoader = factory.Get<CTMGRepositoryLoader>();
-    RepositoryLoader->OpenTable(db);
-}
-
 void CQVHelperObjects::SetUpExhibitLoader() {
     CQVDFile& site = *m_context.Site;
     CTMGDB& db = *m_context.DB;
-    ExhibitLoader = m_context.Factory->Get<CTMGExtExhibitLoader>();
-    ExhibitLoader->OpenTable(db);
-    ExhibitLoader->SetPathResolver(PathResolver(m_context.Drives));
+    Loaders.ExhibitLoader = m_context.Factory->Get<CTMGExtExhibitLoader>();
+    Loaders.ExhibitLoader->OpenTable(db);
+    Loaders.ExhibitLoader->SetPathResolver(PathResolver(m_context.Drives));
     CFileChoice ini;
     ini.SetProgramFolder(m_context.ProgramFolder);
     if (!m_context.UserDataFolder.empty()) {
@@ -326,30 +266,30 @@ void CQVHelperObjects::SetUpExhibitLoader() {
         }
         return joined + "|";
     };
-    ExhibitLoader->DocumentExtensions = extensions("BrowserTextType");
-    ExhibitLoader->ImageExtensions = extensions("BrowserImageType");
+    Loaders.ExhibitLoader->DocumentExtensions = extensions("BrowserTextType");
+    Loaders.ExhibitLoader->ImageExtensions = extensions("BrowserImageType");
     // A project image folder that is not here is no error: exhibits are then looked for only
     // where they were recorded.
     std::string imageFolder =
         ExistingFolder(db.GetProjectPath("Advanced", "ImageDirectory", ""), db.DataFolder());
     if (!imageFolder.empty()) {
-        ExhibitLoader->SetSearchFolder(imageFolder);
+        Loaders.ExhibitLoader->SetSearchFolder(imageFolder);
     }
-    ExhibitLoader->AlternatesOnly = false;
+    Loaders.ExhibitLoader->AlternatesOnly = false;
     const std::string alternates(CStrings::Trim(site.GetValue("Exhibits.Alternate Image Folder")));
     if (!alternates.empty()) {
         std::string folder = ExistingFolder(alternates, site.Folder());
         if (!folder.empty()) {
-            ExhibitLoader->SetAlternatesFolder(folder);
-            ExhibitLoader->AlternatesOnly =
+            Loaders.ExhibitLoader->SetAlternatesFolder(folder);
+            Loaders.ExhibitLoader->AlternatesOnly =
                 site.GetValue("Exhibits.Images from Alternate Folder Only") == "1";
         } else if (m_context.Log) {
             m_context.Log(2, "Alternate Image Folder '" + alternates + "' does not exist.");
         }
     }
-    ExhibitLoader->UseSpecialInstructionsAsAlt =
+    Loaders.ExhibitLoader->UseSpecialInstructionsAsAlt =
         CStrings::Trim(site.GetValue("Exhibits.Use Special Instructions as Alt Text")) == "1";
-    ExhibitLoader->QVIgnore = site.GetValue("Exhibits.Enable QV-IGNORE") == "1";
+    Loaders.ExhibitLoader->QVIgnore = site.GetValue("Exhibits.Enable QV-IGNORE") == "1";
 }
 
 void CQVHelperObjects::SetUpPages() {
@@ -393,8 +333,9 @@ void CQVHelperObjects::SetUpPages() {
         return CQVURssFeed::ReadEntries(fetch, log, url, maximum);
     };
     PageObjects = std::make_unique<CQVPageObjects>(
-        m_context.Site, Services, ExhibitLoader, settings.SiteIsFramed, m_context.DB->FilePrefix(),
-        SentenceFormat->FormatText(m_context.DB->GetDatasetMemo()), settings.ExhibitFolderURL);
+        m_context.Site, Services, Loaders.ExhibitLoader, settings.SiteIsFramed,
+        m_context.DB->FilePrefix(), SentenceFormat->FormatText(m_context.DB->GetDatasetMemo()),
+        settings.ExhibitFolderURL);
     ExhibitLinks_Wire();
     if (m_context.ScriptHost) {
         PageObjects->Attach(*m_context.ScriptHost);
@@ -442,7 +383,7 @@ void CQVHelperObjects::MakeExhibitFiles() {
     };
     // Exhibit files are copied only from the folders the exhibit loader finds files in.
     services.MayRead = [this](const std::filesystem::path& path) {
-        return ExhibitLoader && ExhibitLoader->LiesInsideSiteFolders(path);
+        return Loaders.ExhibitLoader && Loaders.ExhibitLoader->LiesInsideSiteFolders(path);
     };
     ExhibitFiles = std::make_shared<CQVExhibitFiles>(m_context.Settings->ExhibitFolderPath,
                                                      std::move(services));
@@ -458,8 +399,8 @@ void CQVHelperObjects::SetUpPersonEntry() {
     SharedEvent = std::make_unique<CQVSharedEvent>();
     SharedEvent->EventType = CQVPersonSectionSettings::NoteEventType(site, *UserTagTypes);
     ::FlagEvents::Flags_AddVirtualTagTypes(site, *UserTagTypes);
-    FlagEvents =
-        ::FlagEvents::Flags_LoadEvents(site, *m_context.DB, *EntryPersonLoader, *UserTagTypes);
+    FlagEvents = ::FlagEvents::Flags_LoadEvents(site, *m_context.DB, *Loaders.EntryPersonLoader,
+                                                *UserTagTypes);
     SetUpEventList();
     RunSlot(Slot::TagGroups);
     RunSlot(Slot::MapLinks);
@@ -475,11 +416,11 @@ void CQVHelperObjects::SetUpEventList() {
     const CTMGDB& db = *m_context.DB;
     CQVEventSentences::Sources sentenceSources;
     sentenceSources.TagTypes = TagTypes.get();
-    sentenceSources.EventLoader = EventLoader.get();
-    sentenceSources.NameLoader = NameLoader.get();
-    sentenceSources.ParentChildLoader = ParentChildLoader.get();
+    sentenceSources.EventLoader = Loaders.EventLoader.get();
+    sentenceSources.NameLoader = Loaders.NameLoader.get();
+    sentenceSources.ParentChildLoader = Loaders.ParentChildLoader.get();
     sentenceSources.Format = SentenceFormat.get();
-    sentenceSources.EntryPersonLoader = EntryPersonLoader.get();
+    sentenceSources.EntryPersonLoader = Loaders.EntryPersonLoader.get();
     CQVEventSentences::Settings sentenceSettings;
     sentenceSettings.SentenceLanguage = settings.SentenceLanguage;
     sentenceSettings.MemoMode = db.Text.MemoMode;
@@ -493,12 +434,12 @@ void CQVHelperObjects::SetUpEventList() {
     };
 
     CQVEventList::Sources sources;
-    sources.EventLoader = EventLoader.get();
-    sources.EntryPersonLoader = EntryPersonLoader.get();
-    sources.PersonLoader = PersonLoader.get();
-    sources.NameLoader = NameLoader.get();
-    sources.ParentChildLoader = ParentChildLoader.get();
-    sources.PlaceLoader = PlaceLoader.get();
+    sources.EventLoader = Loaders.EventLoader.get();
+    sources.EntryPersonLoader = Loaders.EntryPersonLoader.get();
+    sources.PersonLoader = Loaders.PersonLoader.get();
+    sources.NameLoader = Loaders.NameLoader.get();
+    sources.ParentChildLoader = Loaders.ParentChildLoader.get();
+    sources.PlaceLoader = Loaders.PlaceLoader.get();
     sources.PeopleFilter = PeopleFilter.get();
     sources.TagTypes = TagTypes.get();
     sources.UserTagTypes = UserTagTypes.get();
@@ -593,21 +534,9 @@ void CQVHelperObjects::HelperObjects_Release() {
     });
     Quietly([&] {
         PlacesShown.reset();
-        PlaceLoader.reset();
-        CitationLoader.reset();
-        SourceRefIndex.reset();
-        RepositoryLoader.reset();
-        NameLoader.reset();
-        StyleFormatter.reset();
-        EventLoader.reset();
-        ParentChildLoader.reset();
-        EntryPersonLoader.reset();
-        PersonLoader.reset();
-        PersonNumbers.reset();
         PageObjects.reset();
         Services.reset();
-        ExhibitLoader.reset();
-        DNALoader.reset();
+        Loaders.Release();
         NameIndex.reset();
         SiteIndex.reset();
         FlagEvents.clear();

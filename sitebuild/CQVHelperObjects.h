@@ -2,6 +2,7 @@
 
 #include "pages/BuildSettings.h"
 #include "platform/files/PathResolver.h"
+#include "sitebuild/CQVProjectLoaders.h"
 #include "sitebuild/CQVSentenceHandlers.h"
 
 #include <cstdint>
@@ -39,25 +40,13 @@ class CQVSharedEvent;
 class CSetLong;
 class CSetString;
 class CStringBuilder;
-class CTMGCitationLoader;
-class CTMGCrossIndex;
 class CTMGDB;
 class CTMGDate;
-class CTMGDNALoader;
-class CTMGEventLoader;
-class CTMGExtExhibitLoader;
 class IGraphicSource;
-class CTMGNameLoader;
-class CTMGParentChildLoader;
-class CTMGPersonLoader;
-class CTMGPersonNumbers;
-class CTMGPlaceLoader;
-class CTMGRepositoryLoader;
 class CTMGSentenceFormat;
 class CTMGSiteIndex;
 class CTranslateAscii;
 class CQVNameIndex;
-class CTMGStyleFormatter;
 class CTMGTag;
 class CTMGTagTypes;
 class XmlDoc;
@@ -146,19 +135,10 @@ public:
     // ---- the set, in the order it is made
     std::shared_ptr<CTMGTagTypes> TagTypes;
     std::shared_ptr<CTMGTagTypes> UserTagTypes;
-    std::shared_ptr<CTMGPersonNumbers> PersonNumbers;
-    std::shared_ptr<CTMGPersonLoader> PersonLoader;
-    std::unique_ptr<CTMGPersonLoader> EntryPersonLoader;
-    std::shared_ptr<CTMGParentChildLoader> ParentChildLoader;
-    std::shared_ptr<CTMGEventLoader> EventLoader;
-    std::shared_ptr<CTMGStyleFormatter> StyleFormatter;
-    std::shared_ptr<CTMGPlaceLoader> PlaceLoader;
+    // The project's loaders; the exhibit loader joins them after the citation stack, the DNA
+    // loader after the page objects.
+    CQVProjectLoaders Loaders;
     std::unique_ptr<CSetLong> PlacesShown;
-    std::shared_ptr<CTMGNameLoader> NameLoader;
-    std::shared_ptr<CTMGCitationLoader> CitationLoader;
-    std::unique_ptr<CTMGCrossIndex> SourceRefIndex;
-    std::shared_ptr<CTMGRepositoryLoader> RepositoryLoader;
-    std::shared_ptr<CTMGExtExhibitLoader> ExhibitLoader;
     std::unique_ptr<CTMGSiteIndex> SiteIndex;
     // Enters the names of the person entries into SiteIndex.
     std::unique_ptr<CQVNameIndex> NameIndex;
@@ -182,7 +162,6 @@ public:
     std::unique_ptr<CQVPageObjects> PageObjects;
     // The page context of the build's pages; raises error -1 before the helper objects exist.
     std::shared_ptr<CScriptPage> PageContext() const;
-    std::shared_ptr<CTMGDNALoader> DNALoader;
     std::shared_ptr<CGroupFile> PageFile;
     std::unique_ptr<CGroupFile> SecondPageFile;
     // The chart state of the build with its work table of chart boxes (made by the ChartTable
@@ -212,7 +191,6 @@ public:
 private:
     void RunSlot(Slot slot);
     void Status(const std::string& text);
-    void OpenLoaders();
     void SetUpExhibitLoader();
     void SetUpPages();
     // Page scripts link exhibit pages through the exhibit writer the build's steps hand on.

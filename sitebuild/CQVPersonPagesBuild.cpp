@@ -75,8 +75,9 @@ struct CQVPersonPagesBuild::Objects {
     // Links and the search data read people and names in the middle of other work, so they
     // have loaders of their own.
     CTMGPersonLoader LinkPersons, SearchPersons;
-    CTMGNameLoader LinkNames{Helpers.StyleFormatter}, SearchNames{Helpers.StyleFormatter};
-    CTMGPlaceLoader SearchPlaces{Helpers.StyleFormatter};
+    CTMGNameLoader LinkNames{Helpers.Loaders.StyleFormatter},
+        SearchNames{Helpers.Loaders.StyleFormatter};
+    CTMGPlaceLoader SearchPlaces{Helpers.Loaders.StyleFormatter};
     std::unique_ptr<CQVPersonPageLinks> Links;
     CQVSiteSearch Search;
     // The family explorer records of the open page.
@@ -107,7 +108,7 @@ struct CQVPersonPagesBuild::Objects {
     CQVSiteSearch::Services SearchServices() {
         CQVSiteSearch::Services services;
         services.Filter = Filter;
-        services.PersonNumbers = Helpers.PersonNumbers.get();
+        services.PersonNumbers = Helpers.Loaders.PersonNumbers.get();
         services.PersonLoader = &SearchPersons;
         services.NameLoader = &SearchNames;
         services.UrlParameters = [links = Links.get()](int32_t refId) {
@@ -164,8 +165,9 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     o.SearchPlaces.SetDecodeCharRefs(true);
     CQVSentenceHandlers::HelperObjects_PlaceParts(site, o.SearchPlaces);
 
-    o.Links = std::make_unique<CQVPersonPageLinks>(CQVPersonPageLinks::Settings::From(s), *o.Filter,
-                                                   *h.PersonNumbers, o.LinkPersons, o.LinkNames);
+    o.Links =
+        std::make_unique<CQVPersonPageLinks>(CQVPersonPageLinks::Settings::From(s), *o.Filter,
+                                             *h.Loaders.PersonNumbers, o.LinkPersons, o.LinkNames);
     o.Links->LogError = [&build](const std::string& text) { build.SubComponent_Error(2, text); };
     o.Links->SentenceFormat = h.SentenceFormat.get();
     build.Outputs().PersonLinks = o.Links.get();
@@ -361,8 +363,8 @@ void CQVPersonPagesBuild::EntryWriter_Make(Objects& o) {
     sources.ParentDate = h.Handlers.Dates.Parent.get();
     sources.SpouseDate = h.Handlers.Dates.Spouse.get();
     sources.ChildDate = h.Handlers.Dates.Child.get();
-    sources.PersonNumbers = h.PersonNumbers.get();
-    sources.ParentChild = h.ParentChildLoader.get();
+    sources.PersonNumbers = h.Loaders.PersonNumbers.get();
+    sources.ParentChild = h.Loaders.ParentChildLoader.get();
     sources.Principal = dynamic_cast<CTMGSVHPrincipal*>(h.Handlers.PrincipalHandler.get());
     sources.FlagIcons = o.Build.Factory().Peek<CQVFlagIcons>().get();
     sources.SharedEvent = h.SharedEvent.get();

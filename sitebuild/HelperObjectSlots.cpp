@@ -96,7 +96,7 @@ void TagGroups(CQVHelperObjects& helpers) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
     auto groups = std::make_shared<CQVTagGroups>();
     if (XmlNode sections = context.Site->Documents().FindValueNode("Person Entry.Sections"))
-        LoadTagGroups(*groups, sections, helpers, helpers.EntryPersonLoader.get(),
+        LoadTagGroups(*groups, sections, helpers, helpers.Loaders.EntryPersonLoader.get(),
                       helpers.EventSentences.get(),
                       [log = context.Log](int32_t level, const std::string& text) {
                           if (log)
@@ -113,7 +113,8 @@ CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
     groupSettings.OutputFormat = settings.OutputFormat;
     groupSettings.NarrativeFormat = settings.Narrative;
     groupSettings.SitePlaceFormat = settings.PlaceFormat;
-    groupSettings.SitePlaceStyle = helpers.PlaceLoader && helpers.PlaceLoader->UsePlaceStyles;
+    groupSettings.SitePlaceStyle =
+        helpers.Loaders.PlaceLoader && helpers.Loaders.PlaceLoader->UsePlaceStyles;
     groupSettings.ParagraphIndent = settings.ParagraphIndent;
     groupSettings.ParagraphTwoIndent = settings.ParagraphTwoIndent;
     return groupSettings;
@@ -121,8 +122,8 @@ CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
 
 CQVCitations::Services CitationServices(const CQVHelperObjects& helpers) {
     CQVCitations::Services services;
-    services.Citations = helpers.CitationLoader;
-    services.Exhibits = helpers.ExhibitLoader;
+    services.Citations = helpers.Loaders.CitationLoader;
+    services.Exhibits = helpers.Loaders.ExhibitLoader;
     services.Host = helpers.SourceLinks.get();
     services.Formatter = helpers.SentenceFormat.get();
     services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
@@ -162,8 +163,8 @@ void FlagIcons(CQVHelperObjects& helpers, CLogHTML* log, IMessageSink* messages,
     CQVFlagIcons::Services services;
     services.Site = context.Site.get();
     services.DB = context.DB.get();
-    services.EntryPersonLoader = helpers.EntryPersonLoader.get();
-    services.PersonLoader = helpers.PersonLoader.get();
+    services.EntryPersonLoader = helpers.Loaders.EntryPersonLoader.get();
+    services.PersonLoader = helpers.Loaders.PersonLoader.get();
     services.InputFolder = inputFolder;
     if (context.Settings) {
         services.OutputFormat = context.Settings->OutputFormat;
@@ -198,7 +199,7 @@ std::unique_ptr<CQVNameLifespan> NewNameLifespan(CQVHelperObjects& helpers, CQVB
                                                  const CQVChartBuild* charts = nullptr) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
     CQVNameLifespan::Services services;
-    services.Persons = helpers.PersonLoader.get();
+    services.Persons = helpers.Loaders.PersonLoader.get();
     services.Filter = helpers.PeopleFilter.get();
     // The build outlives its helper objects; the person pages and the flag icons may not
     // exist yet, or any more.
@@ -212,7 +213,7 @@ std::unique_ptr<CQVNameLifespan> NewNameLifespan(CQVHelperObjects& helpers, CQVB
     };
     services.LineBreak = context.Settings->LineBreak;
     // For chart boxes.
-    services.Names = helpers.NameLoader.get();
+    services.Names = helpers.Loaders.NameLoader.get();
     services.FormatMemo = [&helpers](const std::string& text) {
         return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
     };
@@ -245,8 +246,9 @@ namespace {
 // comes back however the list ends.
 std::optional<std::vector<CQVChartBuild::PersonEvent>> TimelineEvents(CQVHelperObjects& helpers,
                                                                       int32_t refId) {
-    CTMGPersonLoader* person =
-        helpers.EntryPersonLoader ? helpers.EntryPersonLoader.get() : helpers.PersonLoader.get();
+    CTMGPersonLoader* person = helpers.Loaders.EntryPersonLoader
+                                   ? helpers.Loaders.EntryPersonLoader.get()
+                                   : helpers.Loaders.PersonLoader.get();
     if (!person || !person->LoadPersonByID(refId))
         return std::nullopt;
     std::vector<CQVChartBuild::PersonEvent> events;
@@ -288,11 +290,11 @@ void Charts(CQVHelperObjects& helpers, CQVBuild& build) {
     const CQVHelperObjects::Context& context = helpers.Ctx();
     CQVChartBuild::Services services;
     services.DB = context.DB.get();
-    services.Persons = helpers.PersonLoader.get();
-    services.Names = helpers.NameLoader.get();
-    services.PersonNumbers = helpers.PersonNumbers.get();
+    services.Persons = helpers.Loaders.PersonLoader.get();
+    services.Names = helpers.Loaders.NameLoader.get();
+    services.PersonNumbers = helpers.Loaders.PersonNumbers.get();
     services.Filter = helpers.PeopleFilter.get();
-    services.Events = helpers.EventLoader.get();
+    services.Events = helpers.Loaders.EventLoader.get();
     services.TagTypes = helpers.TagTypes.get();
     services.Page = helpers.PageContext();
     services.PageFile = helpers.PageFile;
@@ -341,8 +343,8 @@ void Relationships(CQVHelperObjects& helpers) {
     CQVRelationshipSubjects::Services services;
     services.Site = context.Site.get();
     services.DB = context.DB.get();
-    services.PersonNumbers = helpers.PersonNumbers.get();
-    services.Names = helpers.NameLoader.get();
+    services.PersonNumbers = helpers.Loaders.PersonNumbers.get();
+    services.Names = helpers.Loaders.NameLoader.get();
     services.Format = helpers.SentenceFormat.get();
     services.ProgramFolder = context.ProgramFolder;
     services.UserDataFolder = context.UserDataFolder;
@@ -383,9 +385,9 @@ void ExhibitList(CQVHelperObjects& helpers) {
         return;
     CQVExhibitList::Services services;
     services.DB = context.DB.get();
-    services.Exhibits = helpers.ExhibitLoader;
-    services.Persons = helpers.PersonLoader;
-    services.Events = helpers.EventLoader;
+    services.Exhibits = helpers.Loaders.ExhibitLoader;
+    services.Persons = helpers.Loaders.PersonLoader;
+    services.Events = helpers.Loaders.EventLoader;
     services.Thumbnail = helpers.Thumbnail;
     services.OutputFolder = context.OutputFolder;
     services.TagClose = context.Settings->TagClose;

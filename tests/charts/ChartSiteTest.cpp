@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(site.Build().Project_Open(true)) << site.Out();
         CQVChartBuild::Services services;
         services.DB = Helpers().Ctx().DB.get();
-        services.Persons = Helpers().PersonLoader.get();
+        services.Persons = Helpers().Loaders.PersonLoader.get();
         services.FormatUserText = [](const std::string& text) { return "[" + text + "]"; };
         services.Links.pageSuffix = ".html";
         charts = std::make_unique<CQVChartBuild>(site.Build(), std::move(services));
@@ -231,12 +231,12 @@ protected:
             return;
         Helpers().PeopleFilter->SetState(Johan, CQVPeopleFilter::IS);
         CQVNameLifespan::Services services;
-        services.Persons = Helpers().PersonLoader.get();
+        services.Persons = Helpers().Loaders.PersonLoader.get();
         services.Filter = Helpers().PeopleFilter.get();
         services.PersonPageLink = [](int32_t person, const std::string& caption) {
             return "<a href=\"p" + std::to_string(person) + "\">" + caption + "</a>";
         };
-        services.Names = Helpers().NameLoader.get();
+        services.Names = Helpers().Loaders.NameLoader.get();
         services.FormatMemo = [this](const std::string& text) {
             return Helpers().MemoFormatter->FormatMemo(text);
         };
@@ -291,10 +291,10 @@ TEST_F(BoxNames, NameAndLifespanOptions) {
     // The middle-initials form is left on for the chart's maker to restore.
     Configure("<name-option>Name (Middle Initials)</name-option>");
     Box();
-    EXPECT_TRUE(Helpers().NameLoader->MiddleInitialsOnly);
+    EXPECT_TRUE(Helpers().Loaders.NameLoader->MiddleInitialsOnly);
     Configure("<name-option>Surname Only</name-option>");
     Box();
-    EXPECT_FALSE(Helpers().NameLoader->MiddleInitialsOnly);
+    EXPECT_FALSE(Helpers().Loaders.NameLoader->MiddleInitialsOnly);
     int32_t context = 0;
     EXPECT_EQ(writer->GetBoxHtml(9999, context), "");
 }

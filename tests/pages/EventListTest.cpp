@@ -52,12 +52,12 @@ protected:
     CQVEventList List(const CQVEventList::Settings& settings) {
         CQVHelperObjects& h = Helpers();
         CQVEventList::Sources sources;
-        sources.EventLoader = h.EventLoader.get();
-        sources.EntryPersonLoader = h.EntryPersonLoader.get();
-        sources.PersonLoader = h.PersonLoader.get();
-        sources.NameLoader = h.NameLoader.get();
-        sources.ParentChildLoader = h.ParentChildLoader.get();
-        sources.PlaceLoader = h.PlaceLoader.get();
+        sources.EventLoader = h.Loaders.EventLoader.get();
+        sources.EntryPersonLoader = h.Loaders.EntryPersonLoader.get();
+        sources.PersonLoader = h.Loaders.PersonLoader.get();
+        sources.NameLoader = h.Loaders.NameLoader.get();
+        sources.ParentChildLoader = h.Loaders.ParentChildLoader.get();
+        sources.PlaceLoader = h.Loaders.PlaceLoader.get();
         sources.PeopleFilter = h.PeopleFilter.get();
         sources.TagTypes = h.TagTypes.get();
         sources.UserTagTypes = h.UserTagTypes.get();
@@ -76,7 +76,7 @@ protected:
 
     std::vector<int32_t> Load(CQVEventList& list, int32_t person, int32_t mode = 1,
                               int32_t subject = 0) {
-        CTMGPersonLoader& entry = *Helpers().EntryPersonLoader;
+        CTMGPersonLoader& entry = *Helpers().Loaders.EntryPersonLoader;
         EXPECT_TRUE(entry.LoadPerson(person));
         list.Events_Clear();
         list.Events_LoadForPerson(entry, mode, person, subject);
@@ -147,7 +147,7 @@ TEST_F(EventListSite, AcceptanceRules) {
 
 TEST_F(EventListSite, IncludeEventForNobodyAsksForAnIncludedPrincipal) {
     CQVEventList list = List({});
-    CTMGEventLoader& events = *Helpers().EventLoader;
+    CTMGEventLoader& events = *Helpers().Loaders.EventLoader;
     CQVPeopleFilter& filter = *Helpers().PeopleFilter;
     ASSERT_TRUE(events.LoadEvent(46)); // the marriage of 3 and 6
     EXPECT_TRUE(list.IncludeEvent(0));
@@ -164,7 +164,7 @@ TEST_F(EventListSite, SortPutsParentsFirstAndTheParentSentenceAfterTheBirth) {
     CQVEventList::Settings settings;
     settings.ParentSentence = "[P] was the child of his parents.";
     CQVEventList list = List(settings);
-    CTMGPersonLoader& entry = *Helpers().EntryPersonLoader;
+    CTMGPersonLoader& entry = *Helpers().Loaders.EntryPersonLoader;
     ASSERT_TRUE(entry.LoadPerson(10));
     list.Events_Clear();
     list.Events_LoadForPerson(entry, 1, 10, 0);    // birth 18, death 19, marriage 50
@@ -216,7 +216,7 @@ TEST_F(EventListSite, VirtualWitnessEventsOfRelatives) {
         list.Virtual.RoleLabel = [](int32_t, const std::string&, const std::string&) {
             return std::string("00002");
         };
-        EXPECT_TRUE(Helpers().EntryPersonLoader->LoadPerson(person));
+        EXPECT_TRUE(Helpers().Loaders.EntryPersonLoader->LoadPerson(person));
         list.Events_Clear();
         list.Events_AddVirtualWitnesses(person);
         std::vector<std::pair<int32_t, int32_t>> added; // event, first principal
@@ -256,7 +256,7 @@ TEST_F(EventListSite, VirtualWitnessEventsOfRelatives) {
 TEST_F(EventListSite, PlacesWithLinksMarkersAndCommas) {
     CQVPlaceLinks links({"", ".htm"});
     links.Formatter = Helpers().SentenceFormat.get();
-    CTMGPlaceLoader& places = *Helpers().PlaceLoader;
+    CTMGPlaceLoader& places = *Helpers().Loaders.PlaceLoader;
     ASSERT_TRUE(places.LoadPlace(2)); // Lund, in several parts
     const std::string plain = links.PlaceFormatWithLink(places, false, false);
     EXPECT_NE(plain.find("Lund"), std::string::npos) << plain;
@@ -289,7 +289,7 @@ TEST_F(EventListSite, PlacesWithLinksMarkersAndCommas) {
 // identity order) and ended by the first 14 characters of the birth sort date.
 TEST_F(EventListSite, PersonEntryNamesGoIntoTheSiteIndex) {
     EXPECT_EQ(site.Build().Collation().SortKey(u"Ab"), u"Ab");
-    CTMGPersonLoader& entry = *Helpers().EntryPersonLoader;
+    CTMGPersonLoader& entry = *Helpers().Loaders.EntryPersonLoader;
     ASSERT_TRUE(entry.LoadPerson(1));
     Helpers().EventList->Names_AddForPerson(entry);
     Helpers().EventList->Events_Clear();

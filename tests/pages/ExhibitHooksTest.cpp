@@ -252,7 +252,7 @@ TEST(ExhibitDrives, TheBuildsExhibitLoaderFindsFilesOnMappedDrives) {
         bool found = !mapped;
         std::string path;
         site.Build().SetStep(BuildStep::StyleSheets, [&](CQVBuild& b) {
-            CTMGExtExhibitLoader& exhibits = *b.HelperObjects().ExhibitLoader;
+            CTMGExtExhibitLoader& exhibits = *b.HelperObjects().Loaders.ExhibitLoader;
             exhibits.LoadExhibit(1, found);
             path = exhibits.FilePath;
         });

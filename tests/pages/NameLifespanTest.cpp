@@ -36,7 +36,7 @@ protected:
     // when asked, one icon before the name (itself a link) and one after it.
     std::unique_ptr<CQVNameLifespan> Writer() {
         CQVNameLifespan::Services services;
-        services.Persons = Helpers().PersonLoader.get();
+        services.Persons = Helpers().Loaders.PersonLoader.get();
         services.Filter = Helpers().PeopleFilter.get();
         services.PersonPageLink = [](int32_t person, const std::string& caption) {
             return "<a href=\"p" + std::to_string(person) + "\">" + caption + "</a>";

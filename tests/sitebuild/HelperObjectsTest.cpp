@@ -233,19 +233,20 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
     build.SetStep(BuildStep::ChartPages, [&](CQVBuild& b) {
         CQVHelperObjects& h = b.HelperObjects();
         checked = true;
-        ASSERT_TRUE(h.PersonLoader && h.EntryPersonLoader && h.NameLoader && h.PlaceLoader);
+        ASSERT_TRUE(h.Loaders.PersonLoader && h.Loaders.EntryPersonLoader && h.Loaders.NameLoader &&
+                    h.Loaders.PlaceLoader);
         ASSERT_TRUE(h.EventList && h.EventSentences && h.PlaceLinks);
         EXPECT_EQ(h.EventList->Count(), 0);
         ASSERT_TRUE(h.PeopleFilter);
         EXPECT_GT(h.PeopleRecords, 0);
         EXPECT_EQ(b.PeopleRecords, h.PeopleRecords);
-        EXPECT_TRUE(h.PersonLoader->LoadPerson(3));
+        EXPECT_TRUE(h.Loaders.PersonLoader->LoadPerson(3));
         // Flag labels of person entries are proper-cased.
         int flags = 0;
-        h.EntryPersonLoader->FlagCount(flags);
+        h.Loaders.EntryPersonLoader->FlagCount(flags);
         std::vector<std::string> labels;
         for (int i = 0; i < flags; ++i)
-            labels.push_back(h.EntryPersonLoader->FlagLabel(i));
+            labels.push_back(h.Loaders.EntryPersonLoader->FlagLabel(i));
         EXPECT_NE(std::find(labels.begin(), labels.end(), "Research Status"), labels.end());
         // Page contexts carry their link items; the Database object names the data set.
         ASSERT_TRUE(h.PageObjects);
@@ -254,19 +255,20 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
         EXPECT_EQ(h.PageObjects->ScriptDatabase->Name(), "family");
         EXPECT_EQ(h.PageObjects->ScriptDatabase->Memo(), "The main data set.<br>Second line.");
         // The project's image folder is not on this machine: no search folder.
-        EXPECT_EQ(h.ExhibitLoader->SearchFolder(), "");
-        EXPECT_TRUE(Contains(h.ExhibitLoader->ImageExtensions, "|jpg|"));
-        EXPECT_EQ(h.ExhibitLoader->ImageExtensions.front(), '|');
+        EXPECT_EQ(h.Loaders.ExhibitLoader->SearchFolder(), "");
+        EXPECT_TRUE(Contains(h.Loaders.ExhibitLoader->ImageExtensions, "|jpg|"));
+        EXPECT_EQ(h.Loaders.ExhibitLoader->ImageExtensions.front(), '|');
         EXPECT_TRUE(h.PageFile->FixNB() && h.SecondPageFile->FixNB());
         // Event memos: pronouns off while formatting, back afterwards; the list as before.
         FakeEventList events;
         h.MemoFormatter->SetEventList(&events);
-        EXPECT_EQ(h.MemoFormatter->FormatEventMemo(3, *h.EventLoader, "[P] [BOLD:]x[:BOLD]"),
-                  "Anna <b>x</b>");
+        EXPECT_EQ(
+            h.MemoFormatter->FormatEventMemo(3, *h.Loaders.EventLoader, "[P] [BOLD:]x[:BOLD]"),
+            "Anna <b>x</b>");
         EXPECT_TRUE(events.Tags.empty());
-        EXPECT_EQ(h.MemoFormatter->FormatEventMemo(999, *h.EventLoader, "[P]"), "");
+        EXPECT_EQ(h.MemoFormatter->FormatEventMemo(999, *h.Loaders.EventLoader, "[P]"), "");
         events.HasSentence = false;
-        EXPECT_EQ(h.MemoFormatter->FormatEventMemo(3, *h.EventLoader, "[P]"), "");
+        EXPECT_EQ(h.MemoFormatter->FormatEventMemo(3, *h.Loaders.EventLoader, "[P]"), "");
         const int16_t setting = b.Settings().PronounSubstitution;
         EXPECT_EQ(pronouns, (std::vector<int16_t>{0, setting, 0, setting, 0, setting}));
         h.MemoFormatter->SetEventList(nullptr);
@@ -282,7 +284,7 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
         EXPECT_TRUE(Contains(log, status)) << status;
     EXPECT_FALSE(Contains(log, "Alternate Image Folder"));
     // Released with the project; the tag types stay for the next build to replace.
-    EXPECT_FALSE(helpers.PersonLoader);
+    EXPECT_FALSE(helpers.Loaders.PersonLoader);
     EXPECT_FALSE(helpers.Handlers.Dispatcher);
     EXPECT_FALSE(helpers.PageObjects);
     EXPECT_TRUE(helpers.TagTypes);
@@ -295,7 +297,7 @@ TEST_F(SiteTest, ClosingTheProjectReleasesItsExhibitLoader) {
     CQVBuild& build = site.Build();
     ASSERT_TRUE(build.Options_Load());
     ASSERT_TRUE(build.Project_Open(true)) << site.Out();
-    std::weak_ptr<CTMGExtExhibitLoader> loader = build.HelperObjects().ExhibitLoader;
+    std::weak_ptr<CTMGExtExhibitLoader> loader = build.HelperObjects().Loaders.ExhibitLoader;
     ASSERT_FALSE(loader.expired());
     build.Project_Close();
     EXPECT_TRUE(loader.expired());

@@ -256,11 +256,11 @@ void CQVNarrator::Impl::SetUpTagGroups() {
         return;
     }
     CQVHelperObjects& helpers = Helpers();
-    HelperObjectSlots::LoadTagGroups(tagGroups, sections, helpers, helpers.PersonLoader.get(), this,
-                                     [this](int32_t level, const std::string& text) {
-                                         messages << (level == 2 ? "Error: " : "Warning: ") << text
-                                                  << "\n";
-                                     });
+    HelperObjectSlots::LoadTagGroups(
+        tagGroups, sections, helpers, helpers.Loaders.PersonLoader.get(), this,
+        [this](int32_t level, const std::string& text) {
+            messages << (level == 2 ? "Error: " : "Warning: ") << text << "\n";
+        });
     if (tagGroups.Count() == 0)
         messages << "Person Entry.Sections holds no enabled tag group; entries show no events.\n";
 }
@@ -269,8 +269,8 @@ void CQVNarrator::Impl::SetUpTagGroups() {
 // row of it), with the row's sentence, parents first and then by sort date.
 std::vector<CTMGTag> CQVNarrator::Impl::PersonTags(int32_t person) {
     CQVHelperObjects& helpers = Helpers();
-    CTMGEventLoader& events = *helpers.EventLoader;
-    CTMGPersonLoader& people = *helpers.PersonLoader;
+    CTMGEventLoader& events = *helpers.Loaders.EventLoader;
+    CTMGPersonLoader& people = *helpers.Loaders.PersonLoader;
     const CTMGDB& db = DB();
     std::vector<CTMGTag> tags;
     std::set<int32_t> seen;
@@ -310,7 +310,7 @@ std::vector<CTMGTag> CQVNarrator::Impl::PersonTags(int32_t person) {
 std::string CQVNarrator::Impl::FormatSentence(CTMGTag& tag, bool, bool isNarrative, bool isFirstTag,
                                               int32_t addCitations, int32_t) {
     const BuildSettings& settings = build->Settings();
-    CTMGPersonLoader& person = *Helpers().PersonLoader;
+    CTMGPersonLoader& person = *Helpers().Loaders.PersonLoader;
     person.LoadPerson(subject);
     if (citations)
         citations->ClearMarkers();
@@ -352,7 +352,7 @@ void CQVNarrator::Impl::WriteGroups(std::ostream& out, std::vector<CTMGTag>& tag
         return helpers.SentenceFormat->FormatText(indent);
     };
     sources.PlaceHandler = dynamic_cast<CTMGSVPlace*>(helpers.Handlers.PlaceHandler.get());
-    sources.PlaceLoader = helpers.PlaceLoader.get();
+    sources.PlaceLoader = helpers.Loaders.PlaceLoader.get();
     CQVTagGroupWalk::Settings settings;
     settings.Narrative = true;
     settings.RemovePrefix = build->Settings().RemovePrefix;
@@ -444,7 +444,7 @@ std::string CQVNarrator::PersonNarrative(int32_t person) {
     if (!d.projectOpen)
         return {};
     CQVHelperObjects& helpers = d.Helpers();
-    CTMGPersonLoader& people = *helpers.PersonLoader;
+    CTMGPersonLoader& people = *helpers.Loaders.PersonLoader;
     if (person < 1 || person > d.Filter().HighValue || !people.LoadPerson(person))
         return {};
     const int32_t pageID = people.Ref_ID;
