@@ -33,8 +33,12 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
+// A description of tests/fixtures by its name, or one elsewhere by its path in the sources.
 fs::path Fixture(const std::string& name) {
-    return fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / (name + ".tmgdesc");
+    const fs::path folder = name.find('/') == std::string::npos
+                                ? fs::path(QV_SOURCE_DIR) / "tests" / "fixtures"
+                                : fs::path(QV_SOURCE_DIR);
+    return folder / (name + ".tmgdesc");
 }
 
 // The sample site file pointing at the project in the folder "proj" beside it.
@@ -198,6 +202,19 @@ TEST(Narrator, FootnotesFillSourceTemplates) {
           "Elsa Lind, Sven Berg and Ingrid Dahl, Diary of the Lind family, n.p."})
         EXPECT_NE(johan.find(filled), std::string::npos) << filled << "\n" << johan;
     EXPECT_EQ(johan.find("(source unknown)"), std::string::npos) << johan;
+}
+
+// The shipped sample project cites parish registers; they once made no footnote at all: its
+// source type belonged to no data set and its source elements sat in groups TMG does not use.
+TEST(Narrator, SampleProjectCitationsBecomeFootnotes) {
+    NarratedSite site({"examples/sample"}, SampleSite());
+    ASSERT_TRUE(site.Opened) << site.Messages.str();
+    std::string narratives;
+    for (int32_t person = 1; person <= 20; ++person)
+        narratives += site.Narrator.PersonNarrative(person);
+    EXPECT_NE(narratives.find("Parish register "), std::string::npos) << narratives;
+    EXPECT_NE(narratives.find(", page "), std::string::npos) << narratives;
+    EXPECT_EQ(narratives.find("(source unknown)"), std::string::npos) << narratives;
 }
 
 TEST(Narrator, PrivacyProjectReadsAsTheFilterAllows) {

@@ -166,15 +166,17 @@ private:
                 AddCoordinates(p, country == "USA");
         }
         m_project.Tables["M"].Columns = {"MAJNUM", "REF_ID", "ABBREV", "TITLE", "TYPE", "DSID"};
-        m_project.Tables["A"].Columns = {"SOURTYPE", "RULESET", "NAME", "PRIMARY", "DSID", "FOOT"};
-        Row("A", {"1", "3", "Parish register", "T", "0", "[TITLE], [CD]"});
+        m_project.Tables["A"].Columns = {"SOURTYPE", "RULESET", "NAME",  "PRIMARY",
+                                         "DSID",     "FOOT",    "SHORT", "BIB"};
+        Row("A", {"1", "3", "Parish register", "T", "1", "[TITLE], [CD]", "[SHORT TITLE], [CD]",
+                  "[TITLE]."});
         // Every TMG data set defines its source elements; the footnotes are made from them.
         m_project.Tables["U"].Columns = {"ELEMENT", "GROUPNUM", "DSID"};
-        Row("U", {"[TITLE]", "0", "0"});
-        Row("U", {"[SHORT TITLE]", "1", "0"});
-        Row("U", {"[CITATION DETAIL]", "2", "0"});
-        Row("U", {"[CD]", "3", "0"});
-        Row("U", {"[AUTHOR]", "4", "0"});
+        Row("U", {"[TITLE]", "1", "0"});
+        Row("U", {"[SHORT TITLE]", "2", "0"});
+        Row("U", {"[AUTHOR]", "6", "0"});
+        Row("U", {"[CITATION DETAIL]", "29", "0"});
+        Row("U", {"[CD]", "29", "0"});
         m_project.Tables["R"].Columns = {"RECNO", "NAME", "DSID"};
         m_project.Tables["W"].Columns = {"MNUMBER", "RNUMBER", "REFERENCE", "PRIMARY", "DSID"};
         Row("R", {"1", "Regional archive", "1"});
