@@ -87,6 +87,8 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
     m_markup = MakeMarkup(links, std::move(needLightbox));
     m_exhibits = MakeEntries(links);
 
+    // From here on page scripts and page writers reach exhibits through the build's outputs.
+    build.Outputs().ExhibitWriter = this;
     build.Outputs().ExhibitEntries = m_exhibits;
 }
 
@@ -214,7 +216,9 @@ CQVExhibitWriterBuild::~CQVExhibitWriterBuild() {
     CQVHelperObjects& h = m_build.HelperObjects();
     if (h.ExhibitList)
         h.ExhibitList->SetImageMap(nullptr);
-    std::shared_ptr<IExhibitEntries>& entries = m_build.Outputs().ExhibitEntries;
-    if (entries == m_exhibits)
-        entries.reset();
+    StepOutputs& outputs = m_build.Outputs();
+    if (outputs.ExhibitWriter == this)
+        outputs.ExhibitWriter = nullptr;
+    if (outputs.ExhibitEntries == m_exhibits)
+        outputs.ExhibitEntries.reset();
 }

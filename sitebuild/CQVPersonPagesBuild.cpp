@@ -176,7 +176,6 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
         if (o.Pages)
             o.Pages->ImageBoxNeeded = true;
     });
-    build.Outputs().ExhibitWriter = o.Exhibits.get();
 
     // The site search data, when a search form uses it.
     if (!site.SelectUserItems("Search", true, false, "").empty() || s.PedigreePageNeeded) {
@@ -192,7 +191,6 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
 
 CQVPersonPagesBuild::~CQVPersonPagesBuild() {
     m_o->Build.Outputs().PersonLinks = nullptr;
-    m_o->Build.Outputs().ExhibitWriter = nullptr;
 }
 
 void CQVPersonPagesBuild::SentenceLinks(bool on) {
@@ -302,7 +300,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     o.Format.SetDumpFolder(build.InputFolder());
 
     CitationScope footnotes(build.Factory().Peek<CQVCitationStack>(), o.Helpers,
-                            build.Outputs().ExhibitEntries.get());
+                            o.Context.ExhibitEntries);
     o.Entry = EntryParts(o, footnotes.Citations());
     TagGroups_Make(o);
     EntryWriter_Make(o);
