@@ -367,7 +367,7 @@ TEST_F(SampleSitePanelTest, AHoveredSectionShowsItsDescriptionForAWhile) {
     auto* tree = window->Sections().SectionTree();
     auto node = [tree](const std::string& key) -> QTreeWidgetItem* {
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString().toStdString() == key)
+            if (CSectionPanel::Sections_NodeKey(*it) == key)
                 return *it;
         return nullptr;
     };

@@ -1,7 +1,6 @@
-// The panel's scroll bars are one cScrollBars over the outer scroll area, which sets the range
-// and page after each layout; the panel gives the arrows their steps.
 #include "ui/window/CSectionPanel.h"
 
+#include "foundation/TextToolkit.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
@@ -35,8 +34,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace {
@@ -205,6 +202,8 @@ void CSectionPanel::Models_Create() {
         [this](const std::string& key, const std::string& value) { Property_Change(key, value); });
 }
 
+// The panel's scroll bars are one cScrollBars over the outer scroll area, which sets the range
+// and page after each layout; the panel gives the arrows their steps.
 void CSectionPanel::Scroll_Create() {
     m_panelScroll = new cScrollBars(this);
     m_panelScroll->Create(m_picOuter);
@@ -235,12 +234,9 @@ void CSectionPanel::State_Fill(WindowState& state) const {
     state.ShowingSection = m_panel && m_panel->ShowingSection();
     state.SectionTreeHasNodes = m_tv->topLevelItemCount() > 0;
     const CQVSections* sections = m_program.Commands().Sections();
-    std::string lower = m_currentSection;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     state.StringsSection = sections && !m_currentSection.empty() &&
                            sections->SectionExists(m_currentSection) &&
-                           lower.find(" strings") != std::string::npos;
+                           Ascii::Lower(m_currentSection).find(" strings") != std::string::npos;
 }
 
 QWidget* CSectionPanel::Frames_Make(RowKind kind, QWidget* parent) {

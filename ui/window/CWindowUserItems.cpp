@@ -103,10 +103,8 @@ bool CWindowUserItems::Tree_Select(XmlNode item) {
     if (listKey.empty() || !item || XmlDoc::Name(item) != "item")
         return false;
     const std::string section = SectionOf(listKey);
-    if (!m_tree || m_tree->ListKey() != listKey) {
-        if (section != m_window.Sections().CurrentSection())
-            m_window.Sections().Properties_ShowSection(section);
-    }
+    if (!m_tree || m_tree->ListKey() != listKey)
+        Section_Show(section);
     if (!m_tree || m_tree->ListKey() != listKey)
         return false;
     // The item may be new: the tree is refilled before its node is looked for.
@@ -163,8 +161,7 @@ void CWindowUserItems::AddOrEdit(const std::string& listKey, int mode, const std
                                  const std::string& itemSubType, const std::string& title,
                                  const std::string& url, const std::string& image) {
     const std::string section = SectionOf(listKey);
-    if (section != m_window.Sections().CurrentSection())
-        m_window.Sections().Properties_ShowSection(section);
+    Section_Show(section);
     if (!m_tree || m_tree->ListKey() != listKey)
         return;
     if (mode != 1) {
@@ -181,8 +178,7 @@ void CWindowUserItems::AddOrEdit(const std::string& listKey, int mode, const std
 
 void CWindowUserItems::Add(const AddItemRequest& request) {
     const std::string section = SectionOf(request.ListKey);
-    if (m_window.Sections().CurrentSection() != section)
-        m_window.Sections().Properties_ShowSection(section);
+    Section_Show(section);
     if (!m_tree || m_tree->ListKey() != request.ListKey)
         return;
     AddAtSelection(request);
@@ -200,9 +196,14 @@ void CWindowUserItems::AddAtSelection(const AddItemRequest& request) {
     Finish(outcome.StoredOK(), outcome.Error);
 }
 
+void CWindowUserItems::Section_Show(const std::string& section) {
+    CSectionPanel& sections = m_window.Sections();
+    if (sections.CurrentSection() != section)
+        sections.Properties_ShowSection(section);
+}
+
 void CWindowUserItems::Select(const std::string& itemId) {
-    if (m_window.Sections().CurrentSection() != UserItemsSection)
-        m_window.Sections().Properties_ShowSection(UserItemsSection);
+    Section_Show(UserItemsSection);
     if (XmlNode item = Commands().Items_Find(CQVAddMenu::ListKey, itemId))
         Tree_Select(item);
 }

@@ -81,6 +81,8 @@ private:
     // The tree's add: the item type asked for where the list holds several.
     void AddToList(const std::string& listKey);
     void AddAtSelection(const AddItemRequest& request);
+    // The panel shows the section, rebuilt only when it shows another one.
+    void Section_Show(const std::string& section);
     // After an add or edit: a stored item shows in the tree and calls for Make Site; an error
     // is reported and the window stays usable.
     void Finish(bool storedOK, const std::optional<QVError>& error);

@@ -16,6 +16,7 @@
 #include "ui/window/CWindowItemDialogs.h"
 #include "ui/window/CWindowUserItems.h"
 
+#include "foundation/TextToolkit.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CommandLineSwitches.h"
 #include "sitedef/CQVDFile.h"
@@ -62,13 +63,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
       m_sdfHost(std::make_unique<CWindowSdfHost>(*m_windowMessages, *this, out)),
       m_program(std::make_unique<CQVProgram>(std::move(programFolder), std::move(settingsFolder),
                                              *m_windowMessages, *m_buildHost, *m_sdfHost, out)),
-      m_messages(*m_windowMessages), m_commandLine(std::move(commandLine)) {
-    // The command line without blanks at either end.
-    const auto first = m_commandLine.find_first_not_of(' ');
-    m_commandLine =
-        first == std::string::npos
-            ? std::string()
-            : m_commandLine.substr(first, m_commandLine.find_last_not_of(' ') + 1 - first);
+      m_messages(*m_windowMessages), m_commandLine(Text::TrimBlanks(commandLine)) {
     setObjectName("frmMain");
     Menus_Create();
     Toolbar_Create();
