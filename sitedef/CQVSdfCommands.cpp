@@ -181,6 +181,11 @@ bool CQVSdfCommands::SDF_File_New(const std::string& path) {
         m_host->RecentFileSelect(path);
         CQVDefaultContent content(*m_sdf, m_settings.ProgramFolder / "person-entry.xml");
         content.AddDefaultContent();
+        // Opening gives every item its id anew, in document order: the new file is opened
+        // once and saved again, so that it holds what Open and Save give and they change
+        // nothing later.
+        if (!SDF_File_Save(path, true) || !SDF_File_Open(path))
+            return false;
         return SDF_File_Save(path, true);
     } catch (const QVError& e) {
         m_host->ReportError(e);
