@@ -110,9 +110,6 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     });
     m_helpers->SetSlot(CQVHelperObjects::Slot::Thumbnail,
                        [this](CQVHelperObjects& helpers) { PrepareImages(helpers); });
-    m_helpers->SetSlot(CQVHelperObjects::Slot::ChartTable, [this](CQVHelperObjects& helpers) {
-        HelperObjectSlots::Charts(helpers, *this);
-    });
     m_helpers->SetSlot(CQVHelperObjects::Slot::NameLifespan, [this](CQVHelperObjects& helpers) {
         HelperObjectSlots::NameLifespan(helpers, *this);
     });

@@ -3,6 +3,7 @@
 #include "foundation/CLogHTML.h"
 #include "pages/BuildSettings.h"
 #include "pages/IBuildContext.h"
+#include "pages/PageWriterContext.h"
 #include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/BuildStep.h"
@@ -216,6 +217,10 @@ public:
     CQVHelperObjects& HelperObjects() { return *m_helpers; }
     // What the steps of the build under way have handed on (see StepOutputs).
     StepOutputs& Outputs() { return m_outputs; }
+    // What every page writer of the build shares, made once when the project opens for a
+    // build, after the per-build objects and the person pages; empty outside a build. Tests
+    // put parts of their own in.
+    PageWriterContext& PageContext() { return m_pageContext; }
     // The collation table by which names and places sort, loaded by Options_Load.
     const CTranslateAscii& Collation() const { return *m_env.Collation; }
     // The program-wide date formatter of persons, prepared anew by each build.
@@ -321,6 +326,8 @@ private:
                              const std::string& op, const std::string& values) const;
     std::string ProjectFilePath() const;
     void HelperObjects_Create();
+    // The page context of the per-build objects and of what the person pages made.
+    PageWriterContext PageContext_Make();
     // Sets the image helper up for a build and makes the build's thumbnail maker.
     void PrepareImages(CQVHelperObjects& helpers);
 
@@ -353,6 +360,7 @@ private:
     std::unique_ptr<CQVScriptHost> m_ownScriptHost;
     std::unique_ptr<CQVHelperObjects> m_helpers;
     StepOutputs m_outputs;
+    PageWriterContext m_pageContext;
     std::shared_ptr<CTMGDate> m_personDate;
     std::unique_ptr<CLogHTML> m_log;
     int32_t m_lastLogErrors = 0;

@@ -2,6 +2,7 @@
 #include "sitebuild/CQVHelperObjects.h"
 
 #include "sitebuild/CQVPersonPagesBuild.h"
+#include "sitebuild/HelperObjectSlots.h"
 
 #include "foundation/CStrings.h"
 #include "foundation/Preferences.h"
@@ -9,6 +10,15 @@
 #include "platform/net/HttpGet.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
+#include "narrative/CQVCitationStack.h"
+#include "pages/CQVEventList.h"
+#include "pages/CQVNameIndex.h"
+#include "pages/CQVNameLifespan.h"
+#include "foundation/CGroupFile.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSentenceFormat.h"
+#include "templating/CScriptPage.h"
+#include "tmg/CTMGSiteIndex.h"
 #include "templating/CQVGraphicFileChoice.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
@@ -124,6 +134,8 @@ bool CQVBuild::Project_Open(bool buildMode) {
         HelperObjects_Create();
         // The people who get a page decide whether the person pages are written at all.
         m_personPages = std::make_unique<CQVPersonPagesBuild>(*this, *m_db, *m_format);
+        m_pageContext = PageContext_Make();
+        HelperObjectSlots::Charts(*m_helpers, *this);
     }
     return true;
 }
@@ -163,7 +175,35 @@ void CQVBuild::HelperObjects_Create() {
     PeopleRecords = m_helpers->PeopleRecords;
 }
 
+PageWriterContext CQVBuild::PageContext_Make() {
+    CQVHelperObjects& helpers = *m_helpers;
+    PageWriterContext page;
+    page.Page = helpers.PageContext();
+    page.Encoding = helpers.PageFile.get();
+    page.Citations = m_factory->Peek<CQVCitationStack>().get();
+    page.Formatter = helpers.SentenceFormat.get();
+    page.NameLifespan = helpers.NameLifespan.get();
+    page.Filter = helpers.PeopleFilter.get();
+    page.DB = m_db.get();
+    page.SiteIndex = helpers.SiteIndex.get();
+    page.NameIndex = helpers.NameIndex.get();
+    page.Persons = helpers.Loaders.PersonLoader.get();
+    page.EntryPerson = helpers.Loaders.EntryPersonLoader.get();
+    page.Names = helpers.Loaders.NameLoader.get();
+    page.Events = helpers.Loaders.EventLoader.get();
+    page.Places = helpers.Loaders.PlaceLoader.get();
+    page.Exhibits = helpers.Loaders.ExhibitLoader.get();
+    page.TagTypes = helpers.TagTypes.get();
+    page.UserTagTypes = helpers.UserTagTypes.get();
+    page.EventList = helpers.EventList.get();
+    page.ExhibitEntries = m_outputs.ExhibitEntries.get();
+    page.PersonDates = m_personDate.get();
+    page.PersonLinks = m_outputs.PersonLinks;
+    return page;
+}
+
 void CQVBuild::Project_Close() {
+    m_pageContext = {};
     m_personPages.reset();
     m_outputs = {};
     // Loaders close their tables on the database when they go, so it outlives them all.

@@ -231,7 +231,6 @@ void CQVHelperObjects::HelperObjects_Create(const Context& context) {
         file->SetUTF8(utf8);
         file->SetBOM(bom);
     }
-    RunSlot(Slot::ChartTable);
     RunSlot(Slot::NameLifespan);
     RunSlot(Slot::FlagIcons);
     HelperObjects_IndexGroups();

@@ -67,7 +67,6 @@ public:
         TagSentences,  // the tag types' sentences of the site language
         Thumbnail,     // the thumbnail maker and the image helper's settings
         CitationStack, // the citation stack
-        ChartTable,    // the chart work table
         NameLifespan,  // the chart name and lifespan helper
         FlagIcons,     // the flag icons of person names
         Relationships, // the relationship subjects and sentences
@@ -164,8 +163,8 @@ public:
     std::shared_ptr<CScriptPage> PageContext() const;
     std::shared_ptr<CGroupFile> PageFile;
     std::unique_ptr<CGroupFile> SecondPageFile;
-    // The chart state of the build with its work table of chart boxes (made by the ChartTable
-    // slot); person entries read the table for their chart membership.
+    // The chart state of the build with its work table of chart boxes (made once the page
+    // context is whole); person entries read the table for their chart membership.
     std::shared_ptr<CQVChartBuild> Charts;
     // Names with their life dates on the index pages (made by the NameLifespan slot).
     std::shared_ptr<CQVNameLifespan> NameLifespan;

@@ -218,8 +218,8 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
     std::vector<std::string> slots;
     using Slot = CQVHelperObjects::Slot;
     for (auto [slot, name] :
-         {std::pair{Slot::TagSentences, "sentences"}, std::pair{Slot::ChartTable, "charts"},
-          std::pair{Slot::TagGroups, "groups"}, std::pair{Slot::SiteSearch, "search"}})
+         {std::pair{Slot::TagSentences, "sentences"}, std::pair{Slot::TagGroups, "groups"},
+          std::pair{Slot::SiteSearch, "search"}})
         helpers.SetSlot(
             slot, [&slots, name = std::string(name)](CQVHelperObjects&) { slots.push_back(name); });
     std::vector<int16_t> pronouns;
@@ -275,7 +275,7 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
     });
     build.MakeSite(true, true);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(slots, (std::vector<std::string>{"sentences", "charts", "groups", "search"}));
+    EXPECT_EQ(slots, (std::vector<std::string>{"sentences", "groups", "search"}));
 
     const std::string log = site.Log();
     for (const char* status :
