@@ -16,7 +16,6 @@
 #include "platform/process/FolderRemoval.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
-#include "sitebuild/HelperObjectSlots.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitebuild/SentenceHandlerFactories.h"
 #include "sitedef/CQVDFile.h"
@@ -104,15 +103,6 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     m_factory =
         CQVFactory::Factory_Create(std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, &sdf));
     SentenceHandlerFactories::Install(m_helpers->Handlers);
-    HelperObjectSlots::Install(*m_helpers);
-    m_helpers->SetSlot(CQVHelperObjects::Slot::FlagIcons, [this](CQVHelperObjects& helpers) {
-        HelperObjectSlots::FlagIcons(helpers, Log_Get(), m_messages, InputFolder().string());
-    });
-    m_helpers->SetSlot(CQVHelperObjects::Slot::Thumbnail,
-                       [this](CQVHelperObjects& helpers) { PrepareImages(helpers); });
-    m_helpers->SetSlot(CQVHelperObjects::Slot::NameLifespan, [this](CQVHelperObjects& helpers) {
-        HelperObjectSlots::NameLifespan(helpers, *this);
-    });
     // Variables the dispatchers cannot format go to the build log.
     auto logVariableError = [this](const CTMGTag*, int32_t level, const std::string& text) {
         if (FormatContext == IndexEntryFormatContext) {

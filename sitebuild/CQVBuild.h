@@ -212,8 +212,8 @@ public:
     };
     std::vector<TagListEntry> TagList_Fill(CTMGDB& db, const std::string& filter);
     CQVFactory& Factory() { return *m_factory; }
-    // The per-build objects, made when the project opens for a build and released when it
-    // closes; page writers read them. Their slots for other parts are filled before a build.
+    // The per-build objects, made when the project opens for a build (BuildAssembly) and
+    // released when it closes; page writers read them.
     CQVHelperObjects& HelperObjects() { return *m_helpers; }
     // What the steps of the build under way have handed on (see StepOutputs).
     StepOutputs& Outputs() { return m_outputs; }
@@ -285,6 +285,9 @@ public:
     const LocalClock& GetLocalClock() const { return m_localClock; }
 
 private:
+    // Makes the build's objects when its project opens, into the holders below.
+    friend class BuildAssembly;
+
     // Refuses (error -1) an output folder that is, holds or lies inside the TMG project folder
     // or the input folder.
     void CheckOutputFolder() const;
@@ -325,7 +328,6 @@ private:
     std::string FlagRuleText(const std::string& title, const std::string& label,
                              const std::string& op, const std::string& values) const;
     std::string ProjectFilePath() const;
-    void HelperObjects_Create();
     // The page context of the per-build objects and of what the person pages made.
     PageWriterContext PageContext_Make();
     // Sets the image helper up for a build and makes the build's thumbnail maker.

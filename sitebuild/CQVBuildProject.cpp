@@ -1,27 +1,26 @@
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 
+#include "sitebuild/BuildAssembly.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
-#include "sitebuild/HelperObjectSlots.h"
 
+#include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/Preferences.h"
-#include "platform/files/PathResolver.h"
-#include "platform/net/HttpGet.h"
-#include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "narrative/CQVCitationStack.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSentenceFormat.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVNameLifespan.h"
-#include "foundation/CGroupFile.h"
-#include "narrative/CQVPeopleFilter.h"
-#include "narrative/CTMGSentenceFormat.h"
-#include "templating/CScriptPage.h"
-#include "tmg/CTMGSiteIndex.h"
+#include "platform/files/PathResolver.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVFactory.h"
 #include "templating/CQVGraphicFileChoice.h"
+#include "templating/CScriptPage.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
+#include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
 
@@ -131,48 +130,9 @@ bool CQVBuild::Project_Open(bool buildMode) {
         auto db = m_db;
         m_factory = CQVFactory::Factory_Create(m_factory->SDF());
         m_factory->Set<CTMGDB>(db);
-        HelperObjects_Create();
-        // The people who get a page decide whether the person pages are written at all.
-        m_personPages = std::make_unique<CQVPersonPagesBuild>(*this, *m_db, *m_format);
-        m_pageContext = PageContext_Make();
-        HelperObjectSlots::Charts(*m_helpers, *this);
+        BuildAssembly::Assemble(*this);
     }
     return true;
-}
-
-void CQVBuild::HelperObjects_Create() {
-    CQVHelperObjects::Context context;
-    context.Site = m_factory->SDF();
-    context.Factory = m_factory;
-    context.DB = m_db;
-    context.Settings = &m_settings;
-    context.OutputFolder = m_outputFolder;
-    context.ProgramFolder = (m_env.ProgramFolder / "").string();
-    context.UserDataFolder = m_env.UserDataFolder;
-    context.PersonDate = m_personDate;
-    context.ScriptHost = &PageScriptHost();
-    context.Collation = m_env.Collation.get();
-    context.Graphics = SiteGraphics();
-    context.StartupStage = &StartupStage;
-    context.PersonPageLimit = PersonPageLimit;
-    context.Status = [this](const std::string& text, bool logIt) { Status_Show(text, logIt); };
-    context.Log = [this](int32_t level, const std::string& text) {
-        SubComponent_Error(level, text);
-    };
-    context.LogLine = [this](const std::string& text) { LogLine(text); };
-    context.CountExhibitFile = [this] { CountPages(ExhibitFilesCopied, 1); };
-    context.Drives = m_env.Drives;
-    context.Outputs = &m_outputs;
-    context.FetchFeed = [timeout = m_env.FeedTimeoutSeconds](const std::string& url,
-                                                             std::string& error) {
-        HttpGet get;
-        get.TimeoutSeconds = timeout;
-        HttpGet::Result result = get.Fetch(url);
-        error = result.Error;
-        return result.Ok ? std::optional<std::string>(std::move(result.Body)) : std::nullopt;
-    };
-    m_helpers->HelperObjects_Create(context);
-    PeopleRecords = m_helpers->PeopleRecords;
 }
 
 PageWriterContext CQVBuild::PageContext_Make() {
