@@ -230,15 +230,6 @@ public:
     bool BuildInProgress() const { return m_buildInProgress; }
     bool StopRequested() const { return m_stopRequested; }
     int32_t ScriptErrorCount = 0;
-    int16_t FormatContext = 0;
-    // While source pages are written, formatting errors name the source being formatted.
-    static constexpr int16_t SourceFormatContext = 3;
-    // While the name indexes are written, formatting errors name the index entry; notes are
-    // left out.
-    static constexpr int16_t IndexEntryFormatContext = 4;
-    int32_t FormatSourceNumber = 0;
-    // While a place information page shows its exhibits: the page's file name with its suffix.
-    std::string PlaceInfoPage;
     int32_t PeopleRecords = 0;
     int32_t PeoplePages = 0;
     // Of those, the pages that worker processes wrote.

@@ -344,9 +344,10 @@ void SourcePages_Make(CQVBuild& build) {
     services.CitationLoader = helpers.Loaders.CitationLoader.get();
     services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
     services.SourceHandler = dynamic_cast<CTMGSVSource*>(helpers.Handlers.SourceHandler.get());
-    services.SourceContext = [&build](int32_t sourceID) {
-        build.FormatContext = sourceID > 0 ? CQVBuild::SourceFormatContext : 0;
-        build.FormatSourceNumber = sourceID;
+    services.SourceContext = [&writing = helpers.Writing](int32_t sourceID) {
+        writing.What =
+            sourceID > 0 ? PageBeingWritten::Kind::Source : PageBeingWritten::Kind::Other;
+        writing.SourceNumber = sourceID;
     };
     CQVSourcePages(build, build.PageContext(), std::move(services)).SourcePages_Make();
 }
@@ -416,14 +417,16 @@ void PlaceInfoPages_Make(CQVBuild& build, CQVPlaceIndexData& data) {
     PageWriterContext context = build.PageContext();
     CQVPlaceInfoPages::PlaceExhibits placeExhibits;
     if (IExhibitEntries* exhibits = context.ExhibitEntries)
-        placeExhibits = [exhibits, &build, page = context.Page](int32_t placeNo) {
+        placeExhibits = [exhibits, &writing = build.HelperObjects().Writing,
+                         suffix = build.Settings().PageSuffix,
+                         page = context.Page](int32_t placeNo) {
             // The galleries link the exhibits a place page shows first to that page.
             struct PageScope {
-                CQVBuild& build;
-                ~PageScope() { build.PlaceInfoPage.clear(); }
-            } scope{build};
+                PageBeingWritten& writing;
+                ~PageScope() { writing.PlaceInfoPage.clear(); }
+            } scope{writing};
             if (page)
-                build.PlaceInfoPage = page->FileName() + build.Settings().PageSuffix;
+                writing.PlaceInfoPage = page->FileName() + suffix;
             return exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerPlace, placeNo, false,
                                                   false);
         };
@@ -456,8 +459,8 @@ void NameIndexes_Make(CQVBuild& build) {
     CQVNameIndexPages::Services services;
     services.Collation = &build.Collation();
     services.IndexPageMode = IndexPageMode(build);
-    services.IndexEntryContext = [&build](bool on) {
-        build.FormatContext = on ? CQVBuild::IndexEntryFormatContext : 0;
+    services.IndexEntryContext = [&writing = build.HelperObjects().Writing](bool on) {
+        writing.What = on ? PageBeingWritten::Kind::IndexEntry : PageBeingWritten::Kind::Other;
     };
     CQVNameIndexPages(build, build.PageContext(), std::move(services)).NameIndexes_Make();
 }

@@ -4,6 +4,7 @@
 #include "platform/files/PathResolver.h"
 #include "sitebuild/CQVProjectLoaders.h"
 #include "sitebuild/CQVSentenceHandlers.h"
+#include "sitebuild/PageBeingWritten.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -129,6 +130,9 @@ public:
     CQVSentenceHandlers Handlers;
     std::shared_ptr<CQVMemoFormatter> MemoFormatter;
     std::shared_ptr<PageServices> Services;
+    // What the step under way is writing, for the exhibit galleries' links and the sentence
+    // errors.
+    PageBeingWritten Writing;
     // The footnote table of the page being written: the citation context a page writer took
     // from the citation stack, while it holds it; page scripts cite into it.
     CQVCitations* Citations = nullptr;
