@@ -338,10 +338,11 @@ MAP_WITHOUT_SCRIPT = """(() => {
 })()"""
 
 # The slide show's buttons are at least 44 by 44 px on a phone.
-SLIDE_BUTTONS = """(() => %(phone)s ? Array.from(document.querySelectorAll('.slscontrols button')).filter(
-    b => b.offsetWidth < 44 || b.offsetHeight < 44).map(b => 'the slide show button ' +
-    (b.getAttribute('aria-label') || b.textContent) + ' is ' + b.offsetWidth + 'x' +
-    b.offsetHeight + ' px') : [])()"""
+SLIDE_BUTTONS = """(() => !%(phone)s ? [] : Array.from(
+    document.querySelectorAll('.slscontrols button')).filter(
+    b => b.offsetWidth < 44 || b.offsetHeight < 44).map(
+    b => 'the slide show button ' + (b.getAttribute('aria-label') || b.textContent) + ' is ' +
+         b.offsetWidth + 'x' + b.offsetHeight + ' px'))()"""
 
 PAGE_CHECKS = {"map.htm": MAP_WITHOUT_SCRIPT, "slides.htm": SLIDE_BUTTONS}
 
@@ -393,7 +394,8 @@ class Checks:
                 self.fault(what, fault)
             check = PAGE_CHECKS.get(page.split("?")[0])
             if check:
-                for fault in self.browser.evaluate(check % {"phone": size[0] < 600}):
+                phone = json.dumps(size[0] < 600)
+                for fault in self.browser.evaluate(check % {"phone": phone}):
                     self.fault(what, fault)
         violations = self.axe(what)
         use = USES.get(page.split("?")[0])
@@ -480,6 +482,9 @@ def click_through_frames(browser, checks, base, style):
     if len(pages) != 1:
         checks.fault(what, "a link of the index frame opened another window")
     # The site's banner and menu show once, in the main frame.
+    browser.wait_until("%s.contentDocument.readyState === 'complete' && "
+                       "%s.contentDocument.location.pathname.endsWith('/g0/p1.htm')"
+                       % (main, main), "the person page loaded in the main frame")
     count = "%s.contentDocument.querySelectorAll('#header, #menu').length"
     shown = browser.evaluate("[%s, %s]" % (count % index, count % main))
     if shown != [0, 2]:

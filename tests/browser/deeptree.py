@@ -69,7 +69,8 @@ def describe(generations=64):
     out = ["# A deep family, written by tests/browser/deeptree.py.", "project deeptree",
            "version 9.05", "format vfp", "names lower", "",
            "table D", "columns DSID | DSNAME", "1 | Deep family", "",
-           "table T", "columns ETYPENUM | ADMIN | ETYPENAME | ABBREV | PASTTENSE | DSID | TSENTENCE"]
+           "table T",
+           "columns ETYPENUM | ADMIN | ETYPENAME | ABBREV | PASTTENSE | DSID | TSENTENCE"]
     for number, (name, abbrev, past, sentence) in TEMPLATES.items():
         admin = {1: 4, 2: 5, 3: 6, 6: 2, 7: 3}[number]
         out.append("%d | %d | %s | %s | %s | 0 | [L=ENGLISH][R=00001]%s" % (
