@@ -301,6 +301,7 @@ CHART_BOXES = """(() => {
 
 # The box legends explain the colours the boxes have: each entry of a kind of box shows a
 # colour that some box of its chart shows (an accent's colour covers the colour of a box's kind).
+# Dashed entries explain a border, not a colour.
 LEGEND_COLOURS = """(() => {
     const faults = [];
     for (const legend of document.querySelectorAll('.legend')) {
@@ -314,7 +315,9 @@ LEGEND_COLOURS = """(() => {
         const colours = new Set(Array.from(chart.querySelectorAll('.cbp, .icbase')).filter(
             b => !b.classList.contains('legendbox')).map(
             b => getComputedStyle(b).backgroundColor));
-        for (const entry of legend.querySelectorAll('.legendbox')) {
+        // The accent legend names every accent of the chart item, drawn or not.
+        for (const entry of Array.from(legend.querySelectorAll('.legendbox')).filter(
+                e => !/\\baccent\\d/.test(e.className))) {
             const colour = getComputedStyle(entry).backgroundColor;
             if (!colours.has(colour) && getComputedStyle(entry).borderStyle.indexOf('dashed') < 0)
                 faults.push('the legend entry ' + JSON.stringify(entry.textContent) +
