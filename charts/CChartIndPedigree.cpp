@@ -7,6 +7,7 @@
 #include "charts/ChartRepeatLimit.h"
 #include "charts/DescendView.h"
 #include "charts/DuplicateUpButton.h"
+#include "charts/UnknownPersonEntry.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
@@ -70,6 +71,7 @@ std::string CChartIndPedigree::GetHtml(XmlNode userItem, int32_t subject) {
     if (m_names)
         m_names->SetChartOptions(userItem);
     m_accents.Load(userItem);
+    m_colours = ChartBoxColours();
     m_subject = subject;
     LoadSettings();
     m_colored = XML_Utilities::XML_GetText(userItem, "use-chart-colors", "0") == "1";
@@ -133,14 +135,14 @@ void CChartIndPedigree::WriteParents(int32_t level, int32_t person) {
 
 std::vector<int32_t> CChartIndPedigree::GetParents(int32_t person) {
     const CQVChartBuild::Services& svc = m_charts.Svc();
-    if (!svc.DB || !svc.Persons || !svc.Filter)
+    if (!svc.Context.DB || !svc.Context.Persons || !svc.Context.Filter)
         return {};
     if (!m_links) {
         m_links = std::make_unique<CTMGParentChildLoader>();
-        m_links->OpenTable(*svc.DB);
+        m_links->OpenTable(*svc.Context.DB);
     }
-    const CQVPeopleFilter& filter = *svc.Filter;
-    CTMGPersonLoader& persons = *svc.Persons;
+    const CQVPeopleFilter& filter = *svc.Context.Filter;
+    CTMGPersonLoader& persons = *svc.Context.Persons;
     const bool childIncluded = person == m_subject || filter.IsIncluded(person);
 
     std::vector<int32_t> parents;
@@ -183,12 +185,12 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
                                     int32_t person) {
     CStringBuilder& html = *m_html;
     if (person == 0) {
-        html.Append("<li>?");
+        html.Append(UnknownPersonEntry(m_charts.Build().Site()));
         ++m_peopleCount;
         return true;
     }
     const CQVChartBuild::Services& svc = m_charts.Svc();
-    CTMGPersonLoader& persons = *svc.Persons;
+    CTMGPersonLoader& persons = *svc.Context.Persons;
     persons.LoadPerson(person);
     const std::string sex = persons.Sex;
 
@@ -215,17 +217,15 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
     if (!duplicate && m_chartItem && m_chartItem->AccentFlagF4.IsValid())
         accent = m_chartItem->AccentFlagF4.TrimmedText();
 
-    html.Append("<li id=\"a" + std::to_string(m_anchorCounter) + "\"><span class=\"icbase ");
-    if (!isParent) {
-        html.Append("icsubject");
-    } else if (sex == "F") {
-        html.Append("icmother");
-    } else if (sex == "M") {
-        html.Append("icfather");
-    } else {
-        html.Append("icunknown");
-        m_unknownSeen = true;
-    }
+    const std::string kind = !isParent    ? "icsubject"
+                             : sex == "F" ? "icmother"
+                             : sex == "M" ? "icfather"
+                                          : "icunknown";
+    m_unknownSeen = m_unknownSeen || kind == "icunknown";
+    const std::string accentClass =
+        accent.empty() ? std::string() : m_accents.GetClass(" accent", accent);
+    m_colours.Drew(kind, accentClass);
+    html.Append("<li id=\"a" + std::to_string(m_anchorCounter) + "\"><span class=\"icbase " + kind);
     if (duplicate)
         html.Append(" icduplicate");
     if (isParent && !m_primaryOnly && persons.LoadPerson(child) && person != persons.Father &&
@@ -233,7 +233,8 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
         html.Append(" icnonprimary");
         int32_t pType = -1;
         m_links->GetRelationshipType(person, child, pType);
-        const std::string label = svc.TagTypes && pType >= 0 ? svc.TagTypes->GetLabel(pType) : "";
+        const std::string label =
+            svc.Context.TagTypes && pType >= 0 ? svc.Context.TagTypes->GetLabel(pType) : "";
         if (m_names)
             m_names->TextAfterName +=
                 "<span class=\"iclabel\"> (" + CStrings().HTMLText(label) + ")</span>";
@@ -243,9 +244,7 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
     if (m_names && item)
         m_names->GenerationNumber(item->GenerationPosition, item->GenerationOffset + generation,
                                   false);
-    html.Append(" icg" + std::to_string(generation));
-    if (!accent.empty())
-        html.Append(m_accents.GetClass(" accent", accent));
+    html.Append(" icg" + std::to_string(generation) + accentClass);
     html.Append("\"");
 
     int32_t context = isParent ? ParentLifeContext : ChildLifeContext;
@@ -291,7 +290,7 @@ std::string CChartIndPedigree::Legend(std::string_view position, std::string_vie
         entries.emplace_back(item.DescDuplicate, "icduplicate");
     return ChartLegends::Legends(item, position,
                                  std::string(legendClass) + (m_colored ? " iccolored" : ""),
-                                 entries, "icbase ");
+                                 m_colours.Shown(entries), "icbase ");
 }
 
 void CChartIndPedigree::AddScripts(XmlNode userItem, CScriptPage& page) const {

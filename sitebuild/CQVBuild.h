@@ -3,6 +3,7 @@
 #include "foundation/CLogHTML.h"
 #include "pages/BuildSettings.h"
 #include "pages/IBuildContext.h"
+#include "pages/PageWriterContext.h"
 #include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/BuildStep.h"
@@ -163,9 +164,11 @@ public:
     void CheckStop() override;
     // A pass of the event pump; true when a stop was requested (now or before).
     bool PumpEvents() override;
-    // Waits for the previous site, moved aside when the output folder was prepared, to be
-    // deleted, showing how far the deletion has come (the "Previous site removal" step).
-    void OldSite_Wait();
+    // Lets the previous site, moved aside when the output folder was prepared, be deleted
+    // on its own (the "Previous site removal" step): the build never waits for it. A deletion
+    // already ended with files left is reported; one still running finishes after the build,
+    // and what it leaves goes with the next build.
+    void OldSite_Leave();
     // The stop request of the Escape key (or of Ctrl-C in a terminal build).
     void RequestStop() { m_stopRequested = true; }
     // True (and "Error limit exceeded." logged once) when the log holds too many errors.
@@ -211,11 +214,15 @@ public:
     };
     std::vector<TagListEntry> TagList_Fill(CTMGDB& db, const std::string& filter);
     CQVFactory& Factory() { return *m_factory; }
-    // The per-build objects, made when the project opens for a build and released when it
-    // closes; page writers read them. Their slots for other parts are filled before a build.
+    // The per-build objects, made when the project opens for a build (BuildAssembly) and
+    // released when it closes; page writers read them.
     CQVHelperObjects& HelperObjects() { return *m_helpers; }
     // What the steps of the build under way have handed on (see StepOutputs).
     StepOutputs& Outputs() { return m_outputs; }
+    // What every page writer of the build shares, made once when the project opens for a
+    // build, after the per-build objects and the person pages; empty outside a build. Tests
+    // put parts of their own in.
+    PageWriterContext& PageContext() { return m_pageContext; }
     // The collation table by which names and places sort, loaded by Options_Load.
     const CTranslateAscii& Collation() const { return *m_env.Collation; }
     // The program-wide date formatter of persons, prepared anew by each build.
@@ -225,15 +232,6 @@ public:
     bool BuildInProgress() const { return m_buildInProgress; }
     bool StopRequested() const { return m_stopRequested; }
     int32_t ScriptErrorCount = 0;
-    int16_t FormatContext = 0;
-    // While source pages are written, formatting errors name the source being formatted.
-    static constexpr int16_t SourceFormatContext = 3;
-    // While the name indexes are written, formatting errors name the index entry; notes are
-    // left out.
-    static constexpr int16_t IndexEntryFormatContext = 4;
-    int32_t FormatSourceNumber = 0;
-    // While a place information page shows its exhibits: the page's file name with its suffix.
-    std::string PlaceInfoPage;
     int32_t PeopleRecords = 0;
     int32_t PeoplePages = 0;
     // Of those, the pages that worker processes wrote.
@@ -264,6 +262,9 @@ public:
         m_pagesPerChunk = pagesPerChunk;
     }
     int32_t Jobs() const;
+    // Whether the number of processes was set (here or by QUORVEL_JOBS) rather than left to
+    // the work.
+    bool JobsChosen() const;
     int32_t PagesPerChunk() const { return m_pagesPerChunk; }
     // In a process that writes pages for the build: nothing is shown and no stop is asked
     // for here, and counted pages go to counted (the build's own process counts them).
@@ -280,6 +281,9 @@ public:
     const LocalClock& GetLocalClock() const { return m_localClock; }
 
 private:
+    // Makes the build's objects when its project opens, into the holders below.
+    friend class BuildAssembly;
+
     // Refuses (error -1) an output folder that is, holds or lies inside the TMG project folder
     // or the input folder.
     void CheckOutputFolder() const;
@@ -320,7 +324,8 @@ private:
     std::string FlagRuleText(const std::string& title, const std::string& label,
                              const std::string& op, const std::string& values) const;
     std::string ProjectFilePath() const;
-    void HelperObjects_Create();
+    // The page context of the per-build objects and of what the person pages made.
+    PageWriterContext PageContext_Make();
     // Sets the image helper up for a build and makes the build's thumbnail maker.
     void PrepareImages(CQVHelperObjects& helpers);
 
@@ -353,6 +358,7 @@ private:
     std::unique_ptr<CQVScriptHost> m_ownScriptHost;
     std::unique_ptr<CQVHelperObjects> m_helpers;
     StepOutputs m_outputs;
+    PageWriterContext m_pageContext;
     std::shared_ptr<CTMGDate> m_personDate;
     std::unique_ptr<CLogHTML> m_log;
     int32_t m_lastLogErrors = 0;

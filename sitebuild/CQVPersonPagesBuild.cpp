@@ -35,7 +35,7 @@
 #include "pages/CQVSiteSearch.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVTagGroupWriter.h"
-#include "sitebuild/BuildPageContext.h"
+#include "pages/CTMGRelationship.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -294,7 +294,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     Objects& o = *m_o;
     CQVBuild& build = o.Build;
     // The build's page context and its person-page layout, loaded once by the page-set step.
-    o.Context = PageContextOf(build);
+    o.Context = build.PageContext();
     o.PageFile = std::make_unique<CGroupFile>(build.OutputFolder());
     o.PageFile->SetUTF8(true);
     o.Format.SetDumpFolder(build.InputFolder());
@@ -425,7 +425,18 @@ void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
     CQVPersonPagesParallel::Parts p{.Build = &o.Build,
                                     .Pages = o.Pages.get(),
                                     .PageFile = o.PageFile.get(),
-                                    .Search = o.Search.Enabled() ? &o.Search : nullptr};
+                                    .Search = o.Search.Enabled() ? &o.Search : nullptr,
+                                    .JobsChosen = o.Build.JobsChosen(),
+                                    .Warm = {}};
+    CQVRelationshipSubjects* subjects = o.Build.Factory().Peek<CQVRelationshipSubjects>().get();
+    p.Warm = [famExp = o.Writer->FamilyExplorerData(),
+              relationships = subjects ? subjects->RelationshipCalc()
+                                       : nullptr](const std::vector<int32_t>& people) {
+        if (famExp)
+            famExp->WarmNames(people);
+        if (relationships)
+            relationships->WarmParents(people);
+    };
     auto parallel =
         std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, o.Build.PagesPerChunk());
     o.Pages->WriteRows = [parallel](const std::vector<CQVPersonPages::Row>& rows) {
