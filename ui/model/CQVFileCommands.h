@@ -60,7 +60,6 @@ public:
 
     bool File_New();
     bool File_Open(CRecentFiles& recent);
-    bool File_Save() { return m_document.Save(); }
     bool File_SaveAs(const CRecentFiles& recent);
     // Opens the recent file at index; a file that does not open leaves the list. Returns
     // true when it opened. reload: makes a fresh list from the settings (so the shortened
