@@ -52,10 +52,6 @@ void CPropertyPanel::Properties_Clear() {
         delete row;
     m_rows.clear();
     m_preview = nullptr;
-    delete m_findPersonHolder;
-    m_findPersonHolder = nullptr;
-    m_findPerson = nullptr;
-    m_findPersonFocus = nullptr;
     // The stretch below the last row of the previous section would split the next one.
     for (int row = 0; row < m_grid->rowCount(); ++row)
         m_grid->setRowStretch(row, 0);
@@ -232,7 +228,7 @@ QWidget* CPropertyPanel::MakeControl(const PropertyRow& row) {
 QWidget* CPropertyPanel::TextBox(const PropertyRow& row, const char* name) {
     auto* box = new QPlainTextEdit(BoxText(row.Value), this);
     box->setTabChangesFocus(true);
-    box->setFixedHeight(LinesHeight(*box, row.IdNumber ? 2 : 1));
+    box->setFixedHeight(LinesHeight(*box, 1));
     Tagged(box, row.Key, name);
     if (row.ColorSwatch)
         PaintColor(box, row.Value);
