@@ -33,6 +33,7 @@
 #include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/XdgFolders.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
@@ -270,10 +271,13 @@ void CQVHelperObjects::SetUpExhibitLoader() {
     Loaders.ExhibitLoader->ImageExtensions = extensions("BrowserImageType");
     // A project image folder that is not here is no error: exhibits are then looked for only
     // where they were recorded.
-    std::string imageFolder =
-        ExistingFolder(db.GetProjectPath("Advanced", "ImageDirectory", ""), db.DataFolder());
-    if (!imageFolder.empty()) {
-        Loaders.ExhibitLoader->SetSearchFolder(imageFolder);
+    const std::string imageFolder = db.GetProjectPath("Advanced", "ImageDirectory", "");
+    if (Loaders.ExhibitLoader->SetProjectImageFolder(imageFolder) ==
+            CTMGExtExhibitLoader::ImageFolder::LeadsOut &&
+        m_context.Log) {
+        m_context.Log(2, "The project's image folder '" + imageFolder +
+                             "' lies outside the project's folder and the mapped drives; it is "
+                             "not used.");
     }
     Loaders.ExhibitLoader->AlternatesOnly = false;
     const std::string alternates(CStrings::Trim(site.GetValue("Exhibits.Alternate Image Folder")));
@@ -287,6 +291,10 @@ void CQVHelperObjects::SetUpExhibitLoader() {
             m_context.Log(2, "Alternate Image Folder '" + alternates + "' does not exist.");
         }
     }
+    if (m_context.Log)
+        for (const std::string& warning :
+             Loaders.ExhibitLoader->WideFolderWarnings(XdgFolders::Home()))
+            m_context.Log(2, warning);
     Loaders.ExhibitLoader->UseSpecialInstructionsAsAlt =
         CStrings::Trim(site.GetValue("Exhibits.Use Special Instructions as Alt Text")) == "1";
     Loaders.ExhibitLoader->QVIgnore = site.GetValue("Exhibits.Enable QV-IGNORE") == "1";
