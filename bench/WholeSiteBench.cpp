@@ -5,15 +5,20 @@
 // chart for each generation count, the sample's timeline, indented and wide charts, a DNA
 // overlay, relationships, a paged pedigree, an imported chart), a list of people, a DNA table,
 // a map, the calendar, the
-// Home page and custom pages. Each build runs in a child process of its own, pinned to one core, or
-// with --jobs N to N cores with N processes for the person pages, and reports the wall and CPU
-// seconds of every build step (the CPU of the page workers included), the files, pages and bytes
-// written and the peak memory (the build's and its largest worker's). The figures go to
-// bench/whole-site.json (bench/whole-site-N-cores.json) in the build folder. CPU seconds are
-// the steadier figure on a shared machine.
+// Home page and custom pages. Each site is built twice, each build in a child process of its
+// own: pinned to one core with one process, and on N cores (--jobs N, default the cores this
+// program may use) with N processes for the person pages, or with --auto as many as the build
+// chooses for the work and the cores free. Each reports the wall and
+// CPU seconds of every build step (the CPU of the page workers included), the people, files,
+// pages and bytes written, the peak memory (the build's and its largest worker's) and a floor:
+// the CPU and wall seconds of writing the same files (names and sizes) with nothing to make,
+// measured right after the build, and the build's CPU as a multiple of it. The figures go to
+// bench/whole-site.json in the build folder. CPU seconds are the steadier figure on a shared
+// machine.
 //
-//   bench_whole_site [PEOPLE...] [--runs N] [--cpu C] [--jobs N] [--one-a-page]
-// Without PEOPLE: 10000 30000 100000; the largest size runs N times (default 3).
+//   bench_whole_site [PEOPLE...] [--runs N] [--cpu C] [--jobs N] [--auto] [--one-a-page]
+// Without PEOPLE: 10000 30000 100000; the largest size runs N times (default 3); --jobs 1
+// builds on one core only.
 #include "bench/BenchSite.h"
 #include "tools/tmgfixture/TMGGenerator.h"
 
@@ -50,6 +55,8 @@ struct StepFigure {
 
 struct Run {
     int People = 0;
+    int Jobs = 1;       // the cores the build may use
+    bool Auto = false;  // the build chooses its processes (else one a core)
     std::string Layout; // "ten a page" or "one a page"
     int Number = 0;
     bool Completed = false;
@@ -60,9 +67,11 @@ struct Run {
     long Pages = 0;
     long long Bytes = 0;
     long PeakKilobytes = 0;
+    Times Floor; // writing the same files with nothing to make
     // The person pages and exhibit pages the page workers wrote (the rest, the build itself).
     long WorkerPages = 0;
     long WorkerExhibitPages = 0;
+    fs::path OutputFolder;
 };
 
 double Seconds(const timeval& time) {
@@ -307,12 +316,53 @@ void CountOutput(const fs::path& folder, Run& run) {
     }
 }
 
+// The floor of a build: its files (names and sizes, not their bytes) written anew into a
+// sibling folder, which is deleted afterwards.
+Times WriteFloor(const fs::path& folder) {
+    struct File {
+        fs::path Name;
+        std::size_t Size;
+    };
+    std::vector<File> files;
+    std::vector<fs::path> folders;
+    std::size_t largest = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; it != end && !error;
+         it.increment(error)) {
+        const fs::path name = fs::relative(it->path(), folder, error);
+        if (it->is_directory(error))
+            folders.push_back(name);
+        else if (it->is_regular_file(error)) {
+            files.push_back({name, static_cast<std::size_t>(it->file_size(error))});
+            largest = std::max(largest, files.back().Size);
+        }
+    }
+    const std::string bytes(largest, 'x');
+    const fs::path floor = folder.string() + "-floor";
+    fs::remove_all(floor, error);
+    timespec cpuStart{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+    const Times start{Now().Wall, cpuStart.tv_sec + cpuStart.tv_nsec / 1e9};
+    fs::create_directories(floor);
+    for (const fs::path& name : folders)
+        fs::create_directories(floor / name, error);
+    for (const File& file : files)
+        std::ofstream(floor / file.Name, std::ios::binary)
+            .write(bytes.data(), static_cast<long>(file.Size));
+    timespec cpuEnd{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+    const Times spent{Now().Wall - start.Wall, cpuEnd.tv_sec + cpuEnd.tv_nsec / 1e9 - start.Cpu};
+    fs::remove_all(floor, error);
+    return spent;
+}
+
 // One build, in this (child) process.
 void BuildSite(const std::string& sdfPath, Run& run) {
     const Times start = Now();
     run.Error = BenchSite::Build(
         sdfPath, [&](CQVBuild& build) { Measure(build, run); },
         [&](const CQVBuild& build) {
+            run.OutputFolder = build.OutputFolder();
             CountOutput(build.OutputFolder(), run);
             run.WorkerPages = build.WorkerPages;
             run.WorkerExhibitPages = build.WorkerExhibitPages;
@@ -326,6 +376,8 @@ void BuildSite(const std::string& sdfPath, Run& run) {
     // The workers start as copies of the build and share its memory until they write it: the
     // figure is the build's peak and the largest worker's, an upper bound.
     run.PeakKilobytes = usage.ru_maxrss + workers.ru_maxrss;
+    if (run.Completed)
+        run.Floor = WriteFloor(run.OutputFolder);
 }
 
 // The figures of a run as lines of text, for the pipe from the child.
@@ -335,7 +387,7 @@ std::string Encode(const Run& run) {
     out << std::fixed << run.Completed << '\n'
         << run.Total.Wall << ' ' << run.Total.Cpu << ' ' << run.Files << ' ' << run.Pages << ' '
         << run.Bytes << ' ' << run.PeakKilobytes << ' ' << run.WorkerPages << ' '
-        << run.WorkerExhibitPages << '\n';
+        << run.WorkerExhibitPages << ' ' << run.Floor.Wall << ' ' << run.Floor.Cpu << '\n';
     for (const StepFigure& step : run.Steps)
         out << step.Spent.Wall << ' ' << step.Spent.Cpu << ' ' << step.Name << '\n';
     if (!run.Error.empty())
@@ -346,7 +398,8 @@ std::string Encode(const Run& run) {
 void Decode(const std::string& text, Run& run) {
     std::istringstream in(text);
     in >> run.Completed >> run.Total.Wall >> run.Total.Cpu >> run.Files >> run.Pages >> run.Bytes >>
-        run.PeakKilobytes >> run.WorkerPages >> run.WorkerExhibitPages;
+        run.PeakKilobytes >> run.WorkerPages >> run.WorkerExhibitPages >> run.Floor.Wall >>
+        run.Floor.Cpu;
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
@@ -364,7 +417,16 @@ void Decode(const std::string& text, Run& run) {
         run.Error = "the build process ended without its figures";
 }
 
-Run BuildInChild(const std::string& sdfPath, Run run) {
+void PinToCores(int cpu, int count) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c = cpu; c < cpu + count; ++c)
+        CPU_SET(c, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0)
+        std::perror("sched_setaffinity");
+}
+
+Run BuildInChild(const std::string& sdfPath, Run run, int cpu) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         run.Error = "no pipe";
@@ -373,6 +435,11 @@ Run BuildInChild(const std::string& sdfPath, Run run) {
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
+        PinToCores(cpu, run.Jobs);
+        if (run.Jobs > 1 && run.Auto)
+            unsetenv("QUORVEL_JOBS");
+        else
+            setenv("QUORVEL_JOBS", std::to_string(run.Jobs).c_str(), 1);
         Run measured = run;
         BuildSite(sdfPath, measured);
         const std::string text = Encode(measured);
@@ -397,15 +464,6 @@ Run BuildInChild(const std::string& sdfPath, Run run) {
     return run;
 }
 
-void PinToCores(int cpu, int count) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int c = cpu; c < cpu + count; ++c)
-        CPU_SET(c, &set);
-    if (sched_setaffinity(0, sizeof set, &set) != 0)
-        std::perror("sched_setaffinity");
-}
-
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
@@ -422,15 +480,18 @@ std::string Json(const std::vector<Run>& runs, int cpu) {
     out << std::fixed << "{\n  \"cpu\": " << cpu << ",\n  \"runs\": [\n";
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const Run& run = runs[r];
-        out << "    {\"people\": " << run.People << ", \"layout\": " << Quoted(run.Layout)
-            << ", \"run\": " << run.Number
+        const double ratio = run.Floor.Cpu > 0 ? run.Total.Cpu / run.Floor.Cpu : 0;
+        out << "    {\"people\": " << run.People << ", \"jobs\": " << run.Jobs
+            << ", \"layout\": " << Quoted(run.Layout) << ", \"run\": " << run.Number
             << ", \"completed\": " << (run.Completed ? "true" : "false")
             << ", \"error\": " << Quoted(run.Error) << ",\n     \"wall_s\": " << run.Total.Wall
             << ", \"cpu_s\": " << run.Total.Cpu
             << ", \"peak_rss_mb\": " << run.PeakKilobytes / 1024.0 << ", \"files\": " << run.Files
             << ", \"pages\": " << run.Pages << ", \"bytes\": " << run.Bytes
             << ", \"worker_person_pages\": " << run.WorkerPages
-            << ", \"worker_exhibit_pages\": " << run.WorkerExhibitPages << ",\n     \"steps\": [";
+            << ", \"worker_exhibit_pages\": " << run.WorkerExhibitPages
+            << ", \"floor_wall_s\": " << run.Floor.Wall << ", \"floor_cpu_s\": " << run.Floor.Cpu
+            << ", \"cpu_over_floor\": " << ratio << ",\n     \"steps\": [";
         for (std::size_t s = 0; s < run.Steps.size(); ++s)
             out << (s ? ", " : "") << "\n       {\"step\": " << Quoted(run.Steps[s].Name)
                 << ", \"wall_s\": " << run.Steps[s].Spent.Wall
@@ -450,13 +511,13 @@ void PrintTable(const std::vector<Run>& runs) {
                 names.push_back(step.Name);
     std::printf("\n%-34s", "CPU seconds (wall)");
     for (const Run& run : runs)
-        std::printf(" | %7d %s #%d", run.People, run.Layout == "one a page" ? "1pp" : "10pp",
-                    run.Number);
+        std::printf(" | %6d %s %dc #%d", run.People, run.Layout == "one a page" ? "1pp" : "10pp",
+                    run.Jobs, run.Number);
     std::printf("\n");
     auto row = [&](const std::string& label, auto figure) {
         std::printf("%-34s", label.c_str());
         for (const Run& run : runs)
-            std::printf(" | %17s", figure(run).c_str());
+            std::printf(" | %20s", figure(run).c_str());
         std::printf("\n");
     };
     auto seconds = [](const Times& t) {
@@ -480,6 +541,14 @@ void PrintTable(const std::vector<Run>& runs) {
         return seconds({run.Total.Wall - steps.Wall, run.Total.Cpu - steps.Cpu});
     });
     row("whole build", [&](const Run& run) { return seconds(run.Total); });
+    row("file-writing floor", [&](const Run& run) { return seconds(run.Floor); });
+    row("CPU over the floor", [](const Run& run) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f",
+                      run.Floor.Cpu > 0 ? run.Total.Cpu / run.Floor.Cpu : 0.0);
+        return std::string(text);
+    });
+    row("people", [](const Run& run) { return std::to_string(run.People); });
     row("peak RSS MB", [](const Run& run) { return std::to_string(run.PeakKilobytes / 1024); });
     row("files", [](const Run& run) { return std::to_string(run.Files); });
     row("pages", [](const Run& run) { return std::to_string(run.Pages); });
@@ -499,7 +568,8 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     int runsAtLargest = 3;
     int cpu = 0;
-    int jobs = 1;
+    int jobs = 0;
+    bool automatic = false;
     bool oneAPage = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -509,6 +579,8 @@ int main(int argc, char** argv) {
             cpu = std::stoi(argv[++i]);
         else if (arg == "--jobs" && i + 1 < argc)
             jobs = std::max(1, std::stoi(argv[++i]));
+        else if (arg == "--auto")
+            automatic = true;
         else if (arg == "--one-a-page")
             oneAPage = true;
         else
@@ -517,9 +589,13 @@ int main(int argc, char** argv) {
     if (sizes.empty())
         sizes = {10000, 30000, 100000};
     const int largest = *std::max_element(sizes.begin(), sizes.end());
-    // The person pages use as many processes as the cores the build may run on.
-    PinToCores(cpu, jobs);
-    setenv("QUORVEL_JOBS", std::to_string(jobs).c_str(), 1);
+    if (jobs == 0) {
+        cpu_set_t set;
+        jobs = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    }
+    std::vector<int> jobCounts{1};
+    if (jobs > 1)
+        jobCounts.push_back(jobs);
 
     std::vector<Run> runs;
     for (const std::string layout : {"ten a page", "one a page"}) {
@@ -537,24 +613,26 @@ int main(int argc, char** argv) {
                                     ExtraItems(people, FamilyOf(people)));
             WritePictures(BenchProject::WorkFolder() / (name + "-i"));
             const int count = people == largest ? runsAtLargest : 1;
-            for (int n = 1; n <= count; ++n) {
-                Run run;
-                run.People = people;
-                run.Layout = layout;
-                run.Number = n;
-                std::fprintf(stderr, "building %s (%d people, %s, run %d)...\n", sdfPath.c_str(),
-                             people, layout.c_str(), n);
-                runs.push_back(BuildInChild(sdfPath, run));
-                std::fprintf(stderr, "  %.1f s CPU, %.1f s wall, %ld MB peak\n",
-                             runs.back().Total.Cpu, runs.back().Total.Wall,
-                             runs.back().PeakKilobytes / 1024);
-            }
+            for (int n = 1; n <= count; ++n)
+                for (int cores : jobCounts) {
+                    Run run;
+                    run.People = people;
+                    run.Jobs = cores;
+                    run.Auto = automatic;
+                    run.Layout = layout;
+                    run.Number = n;
+                    std::fprintf(stderr, "building %s (%d people, %s, %d cores, run %d)...\n",
+                                 sdfPath.c_str(), people, layout.c_str(), cores, n);
+                    runs.push_back(BuildInChild(sdfPath, run, cpu));
+                    const Run& done = runs.back();
+                    std::fprintf(
+                        stderr, "  %.1f s CPU, %.1f s wall, %ld MB peak, floor %.2f s CPU\n",
+                        done.Total.Cpu, done.Total.Wall, done.PeakKilobytes / 1024, done.Floor.Cpu);
+                }
         }
     }
     PrintTable(runs);
-    const fs::path report = fs::path(QV_BINARY_DIR) / "bench" /
-                            (jobs == 1 ? std::string("whole-site.json")
-                                       : "whole-site-" + std::to_string(jobs) + "-cores.json");
+    const fs::path report = fs::path(QV_BINARY_DIR) / "bench" / "whole-site.json";
     fs::create_directories(report.parent_path());
     std::ofstream(report) << Json(runs, cpu);
     std::printf("\nFigures written to %s\n", report.string().c_str());

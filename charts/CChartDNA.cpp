@@ -89,6 +89,7 @@ std::string CChartDNA::MakeChart(XmlNode item) {
     m_itemId = item.Attribute("id").value_or("");
     m_maleCount = 0;
     m_femaleCount = 0;
+    m_colours = ChartBoxColours();
 
     const bool dna = item.Attribute("st").value_or("") == "DNA";
     m_followMother = !dna;
@@ -282,8 +283,11 @@ void CChartDNA::WriteBox(CStringBuilder& html, const CChartDNAGrid::Cell& cell,
             ++m_femaleCount;
         else if (cls == "cmb")
             ++m_maleCount;
-        if (m_chartItem && m_chartItem->AccentFlagF4.IsValid())
-            cls += accents.GetClass(" accent", flag);
+        const std::string accent = m_chartItem && m_chartItem->AccentFlagF4.IsValid()
+                                       ? accents.GetClass(" accent", flag)
+                                       : std::string();
+        m_colours.Drew(cls, accent);
+        cls += accent;
         html.Append("<div class=\"cbp " + cls + "\" style=\"" + place + "\"");
         if (cell.ShowName) {
             AddChartRow(cell.PersonNo, m_anchor);
@@ -347,7 +351,7 @@ std::string CChartDNA::Legend(const std::string& position) const {
     } else {
         entries = {{item.DescMale, "cmb"}, {item.DescFemale, "cfb"}};
     }
-    return ChartLegends::Legends(item, position, position, entries, "cbp ");
+    return ChartLegends::Legends(item, position, position, m_colours.Shown(entries), "cbp ");
 }
 
 void CChartDNA::AddPageScripts(CScriptPage& page) {

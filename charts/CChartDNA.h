@@ -2,6 +2,7 @@
 
 #include "charts/CChartDNAGrid.h"
 #include "charts/CChartDNAResults.h"
+#include "charts/ChartBoxColours.h"
 #include "charts/IChartRenderer.h"
 
 #include <cstdint>
@@ -108,5 +109,6 @@ private:
     std::unique_ptr<CChartDNAResults> m_results;
     int32_t m_maleCount = 0;
     int32_t m_femaleCount = 0;
+    ChartBoxColours m_colours;
     int32_t m_anchor = 0;
 };

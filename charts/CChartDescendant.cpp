@@ -58,6 +58,7 @@ std::string CChartDescendant::GetHtml(XmlNode userItem, int32_t subject) {
     m_names->SetChartOptions(userItem);
     m_accents = CQVAccentClass();
     m_accents.Load(userItem);
+    m_colours = ChartBoxColours();
     Layout(subject);
     CStringBuilder html;
     html.ChunkSize(16384);
@@ -352,12 +353,13 @@ void CChartDescendant::WriteBox(CStringBuilder& html, int32_t i) {
     const std::string up =
         firstAnchor >= 0 ? DuplicateUpButton("bciconup", firstAnchor, item.DescDuplicate, contents)
                          : std::string();
-    html.Append("<div id=\"a" + std::to_string(box.AnchorNumber) + "\" class=\"cbp " + cls +
-                " icg" + std::to_string(box.Generation) + m_accents.GetClass(" accent", accent) +
-                "\" style=\"left:" + Px(box.Left) + "top:" + Px(box.Top) +
-                "width:" + Px(m_s.BoxWidth) + "height:" + Px(m_s.BoxHeight) + "\"" +
-                CDescendantFamily::TitleAttribute(m_names->TipText) + ">" + contents + up +
-                "</div>");
+    const std::string accentClass = m_accents.GetClass(" accent", accent);
+    m_colours.Drew(cls, accentClass);
+    html.Append(
+        "<div id=\"a" + std::to_string(box.AnchorNumber) + "\" class=\"cbp " + cls + " icg" +
+        std::to_string(box.Generation) + accentClass + "\" style=\"left:" + Px(box.Left) +
+        "top:" + Px(box.Top) + "width:" + Px(m_s.BoxWidth) + "height:" + Px(m_s.BoxHeight) + "\"" +
+        CDescendantFamily::TitleAttribute(m_names->TipText) + ">" + contents + up + "</div>");
     m_names->ClearTexts();
 }
 
@@ -371,7 +373,7 @@ std::string CChartDescendant::Legend(const std::string& position) {
         entries.emplace_back(item.DescSpouse, "cspb");
     if (m_family.DuplicateSeen)
         entries.emplace_back(item.DescDuplicate, "cdb");
-    return m_family.Legend(position, entries, "cbp ");
+    return m_family.Legend(position, m_colours.Shown(entries), "cbp ");
 }
 
 std::string CChartDescendant::GetLegendTop() {

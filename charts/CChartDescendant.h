@@ -2,6 +2,7 @@
 
 #include "charts/CQVAccentClass.h"
 #include "charts/CQVSubTreeCells.h"
+#include "charts/ChartBoxColours.h"
 #include "charts/IChartRenderer.h"
 
 #include <cstdint>
@@ -105,6 +106,7 @@ private:
     std::shared_ptr<CQVChartItem> m_item;
     std::unique_ptr<CQVNameLifespan> m_names;
     CQVAccentClass m_accents;
+    ChartBoxColours m_colours;
     Sizes m_s;
     std::vector<DescendantBox> m_boxes;
     int32_t m_nextBoxNumber = 0;

@@ -5,6 +5,7 @@
 #include "charts/CQVChartItem.h"
 #include "charts/DescendView.h"
 #include "charts/DuplicateUpButton.h"
+#include "charts/UnknownPersonEntry.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/XML_Utilities.h"
@@ -48,6 +49,7 @@ std::string CChartIndDescendant::GetHtml(XmlNode userItem, int32_t subject) {
     m_names->SetChartOptions(userItem);
     m_accents = CQVAccentClass();
     m_accents.Load(userItem);
+    m_colours = ChartBoxColours();
     m_family.Start(m_item, subject);
     m_itemId = userItem.Attribute("id").value_or("");
     m_count = 0;
@@ -146,7 +148,7 @@ bool CChartIndDescendant::WriteNode(int32_t kind, int32_t generation, int32_t pa
     CStringBuilder& html = *m_html;
     ++m_count;
     if (person <= 0) {
-        html.Append("<li>?");
+        html.Append(UnknownPersonEntry(m_charts.Build().Site()));
         m_names->ClearTexts();
         return true;
     }
@@ -185,10 +187,12 @@ bool CChartIndDescendant::WriteNode(int32_t kind, int32_t generation, int32_t pa
                               kind == Spouse);
     m_names->TipText.clear();
     const std::string contents = m_names->GetBoxHtml(person, context);
+    const std::string accentClass = m_accents.GetClass(" accent", accent);
+    m_colours.Drew(cls, accentClass);
     html.Append("<li id=\"a" + std::to_string(boxNumber) + "\"><span class=\"icbase " + cls +
                 (duplicate ? " icduplicate" : "") + " icg" + std::to_string(generation) +
-                m_accents.GetClass(" accent", accent) + "\"" +
-                CDescendantFamily::TitleAttribute(m_names->TipText) + ">" + contents +
+                accentClass + "\"" + CDescendantFamily::TitleAttribute(m_names->TipText) + ">" +
+                contents +
                 (duplicate ? DuplicateUpButton("iciconup", up, m_item->DescDuplicate, contents)
                            : std::string()) +
                 "</span>");
@@ -210,7 +214,7 @@ std::string CChartIndDescendant::Legend(const std::string& position) {
     }
     if (m_family.DuplicateSeen)
         entries.emplace_back(item.DescDuplicate, "icduplicate");
-    return m_family.Legend(position, entries, "icbase ");
+    return m_family.Legend(position, m_colours.Shown(entries), "icbase ");
 }
 
 std::string CChartIndDescendant::GetLegendTop() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/CQVAccentClass.h"
+#include "charts/ChartBoxColours.h"
 #include "charts/IChartRenderer.h"
 
 #include <cstdint>
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<CQVNameLifespan> m_names;
     std::unique_ptr<CStringBuilder> m_html;
     CQVAccentClass m_accents;
+    ChartBoxColours m_colours;
     std::string m_itemId;
     int32_t m_nextBoxNumber = 0;
     int32_t m_count = 0;

@@ -7,6 +7,7 @@
 #include "charts/ChartRepeatLimit.h"
 #include "charts/DescendView.h"
 #include "charts/DuplicateUpButton.h"
+#include "charts/UnknownPersonEntry.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
 #include "foundation/HtmlLinks.h"
@@ -70,6 +71,7 @@ std::string CChartIndPedigree::GetHtml(XmlNode userItem, int32_t subject) {
     if (m_names)
         m_names->SetChartOptions(userItem);
     m_accents.Load(userItem);
+    m_colours = ChartBoxColours();
     m_subject = subject;
     LoadSettings();
     m_colored = XML_Utilities::XML_GetText(userItem, "use-chart-colors", "0") == "1";
@@ -183,7 +185,7 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
                                     int32_t person) {
     CStringBuilder& html = *m_html;
     if (person == 0) {
-        html.Append("<li>?");
+        html.Append(UnknownPersonEntry(m_charts.Build().Site()));
         ++m_peopleCount;
         return true;
     }
@@ -215,17 +217,15 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
     if (!duplicate && m_chartItem && m_chartItem->AccentFlagF4.IsValid())
         accent = m_chartItem->AccentFlagF4.TrimmedText();
 
-    html.Append("<li id=\"a" + std::to_string(m_anchorCounter) + "\"><span class=\"icbase ");
-    if (!isParent) {
-        html.Append("icsubject");
-    } else if (sex == "F") {
-        html.Append("icmother");
-    } else if (sex == "M") {
-        html.Append("icfather");
-    } else {
-        html.Append("icunknown");
-        m_unknownSeen = true;
-    }
+    const std::string kind = !isParent    ? "icsubject"
+                             : sex == "F" ? "icmother"
+                             : sex == "M" ? "icfather"
+                                          : "icunknown";
+    m_unknownSeen = m_unknownSeen || kind == "icunknown";
+    const std::string accentClass =
+        accent.empty() ? std::string() : m_accents.GetClass(" accent", accent);
+    m_colours.Drew(kind, accentClass);
+    html.Append("<li id=\"a" + std::to_string(m_anchorCounter) + "\"><span class=\"icbase " + kind);
     if (duplicate)
         html.Append(" icduplicate");
     if (isParent && !m_primaryOnly && persons.LoadPerson(child) && person != persons.Father &&
@@ -243,9 +243,7 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
     if (m_names && item)
         m_names->GenerationNumber(item->GenerationPosition, item->GenerationOffset + generation,
                                   false);
-    html.Append(" icg" + std::to_string(generation));
-    if (!accent.empty())
-        html.Append(m_accents.GetClass(" accent", accent));
+    html.Append(" icg" + std::to_string(generation) + accentClass);
     html.Append("\"");
 
     int32_t context = isParent ? ParentLifeContext : ChildLifeContext;
@@ -291,7 +289,7 @@ std::string CChartIndPedigree::Legend(std::string_view position, std::string_vie
         entries.emplace_back(item.DescDuplicate, "icduplicate");
     return ChartLegends::Legends(item, position,
                                  std::string(legendClass) + (m_colored ? " iccolored" : ""),
-                                 entries, "icbase ");
+                                 m_colours.Shown(entries), "icbase ");
 }
 
 void CChartIndPedigree::AddScripts(XmlNode userItem, CScriptPage& page) const {

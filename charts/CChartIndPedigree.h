@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/CQVAccentClass.h"
+#include "charts/ChartBoxColours.h"
 #include "charts/IChartRenderer.h"
 
 #include <cstdint>
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<CQVNameLifespan> m_names;
     std::unique_ptr<CTMGParentChildLoader> m_links;
     CQVAccentClass m_accents;
+    ChartBoxColours m_colours;
     XmlNode m_item;
     CStringBuilder* m_html = nullptr; // the markup while GetHtml runs
     std::string m_itemId;

@@ -113,6 +113,7 @@ std::string CChartPedigreeBoxes::ArrowLabel(const std::string& text,
 void CChartPedigreeBoxes::WriteBoxes(CStringBuilder& html, const CQVChartTable& chartTable) {
     m_drewUnknown = false;
     m_drewDuplicate = false;
+    m_colours = ChartBoxColours();
     CQVAccentClass accents;
     if (m_chartItem && m_chartItem->UserItem)
         accents.Load(m_chartItem->UserItem);
@@ -138,8 +139,12 @@ void CChartPedigreeBoxes::WriteBox(CStringBuilder& html, int32_t n, const CQVCha
         m_drewUnknown = m_drewUnknown || kind == "cub";
     }
     // A repeated box is marked as such only; the first box of the person keeps its accent.
-    if ((node.Duplicate == 0 || node.Duplicate == 1) && !row->AccentFlag.empty())
-        kind += accents.GetClass(" accent", row->AccentFlag);
+    const std::string accent =
+        (node.Duplicate == 0 || node.Duplicate == 1) && !row->AccentFlag.empty()
+            ? accents.GetClass(" accent", row->AccentFlag)
+            : std::string();
+    m_colours.Drew(kind, accent);
+    kind += accent;
     html.Append("<div ");
     html.Attribute("id", "a" + std::to_string(node.AnchorNumber));
     html.Append(" class=\"cbp " + kind + "\" style=\"left:" + Px(node.Left) + "top:" +
@@ -170,5 +175,6 @@ std::string CChartPedigreeBoxes::Legend(std::string_view position, std::string_v
     // duplicate box drawn.
     return ChartLegends::Legends(
         *m_chartItem, position, legendClass,
-        ChartLegends::BoxEntries(*m_chartItem, m_drewUnknown, m_drewDuplicate), "cbp ");
+        m_colours.Shown(ChartLegends::BoxEntries(*m_chartItem, m_drewUnknown, m_drewDuplicate)),
+        "cbp ");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/CChartPedigreeNodes.h"
+#include "charts/ChartBoxColours.h"
 #include "charts/IPedigreeChart.h"
 
 #include <cstdint>
@@ -78,6 +79,7 @@ protected:
     // What the box legend explains: boxes of neither sex and repeated boxes drawn.
     bool m_drewUnknown = false;
     bool m_drewDuplicate = false;
+    ChartBoxColours m_colours;
 
 private:
     void WriteBox(CStringBuilder& html, int32_t n, const CQVChartTable& chartTable,

@@ -140,8 +140,9 @@ void CChartPedigreePaged::WriteSlot(CStringBuilder& html, int32_t i,
     const CQVChartTable::Row* row =
         slot.Node >= 0 ? chartTable.FindRow(m_s.ChartNumber, m_nodes.Node(slot.Node).ID) : nullptr;
     if (!row) {
-        html.Append(std::string("<div class=\"cbp ") + (i % 2 == 0 ? "cmb" : "cfb") +
-                    "\" style=\"" + style + "\"></div>\r\n");
+        const std::string kind = i % 2 == 0 ? "cmb" : "cfb";
+        m_colours.Drew(kind, "");
+        html.Append("<div class=\"cbp " + kind + "\" style=\"" + style + "\"></div>\r\n");
         return;
     }
     const PedigreeNode& node = m_nodes.Node(slot.Node);
@@ -154,8 +155,10 @@ void CChartPedigreePaged::WriteSlot(CStringBuilder& html, int32_t i,
         // of that page and of every later page explains it.
         m_drewUnknown = m_drewUnknown || kind == "cub";
     }
-    if (!row->AccentFlag.empty())
-        kind += accents.GetClass(" accent", row->AccentFlag);
+    const std::string accent =
+        row->AccentFlag.empty() ? std::string() : accents.GetClass(" accent", row->AccentFlag);
+    m_colours.Drew(kind, accent);
+    kind += accent;
     html.Append("<div ");
     html.Attribute("id", "a" + std::to_string(row->AnchorNumber));
     html.Append(" class=\"cbp " + kind + "\" style=\"" + style + "\">");

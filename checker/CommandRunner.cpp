@@ -4,6 +4,7 @@
 
 #include "platform/base/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -44,6 +45,7 @@ bool CommandRunner::Start(const std::vector<std::string>& arguments,
                           std::chrono::milliseconds timeLimit) {
     Cancel();
     m_bytes.clear();
+    m_errorBytes.clear();
     m_exitCode = 0;
     m_state = State::FailedToStart;
     m_program = arguments.empty() ? std::string() : arguments[0];
@@ -52,14 +54,21 @@ bool CommandRunner::Start(const std::vector<std::string>& arguments,
         return false;
 
     std::array<int, 2> ends{};
+    std::array<int, 2> errorEnds{};
     if (pipe2(ends.data(), O_CLOEXEC) != 0) {
         m_startError = errno;
+        return false;
+    }
+    if (pipe2(errorEnds.data(), O_CLOEXEC) != 0) {
+        m_startError = errno;
+        close(ends[0]);
+        close(ends[1]);
         return false;
     }
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&setup.actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&setup.actions, errorEnds[1], STDERR_FILENO);
     // A group of its own, so that stopping the run reaches everything the program started.
     posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&setup.attributes, 0);
@@ -81,13 +90,16 @@ bool CommandRunner::Start(const std::vector<std::string>& arguments,
                             environ);
     }
     close(ends[1]);
+    close(errorEnds[1]);
     if (error != 0) {
         close(ends[0]);
+        close(errorEnds[0]);
         m_startError = error;
         return false;
     }
     m_pid = pid;
     m_pipe = ends[0];
+    m_errorPipe = errorEnds[0];
     m_timeLimit = timeLimit;
     m_deadline = std::chrono::steady_clock::now() + timeLimit;
     m_state = State::Running;
@@ -100,7 +112,7 @@ bool CommandRunner::Poll(std::chrono::milliseconds wait) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         m_deadline - std::chrono::steady_clock::now());
     ReadAvailable(std::max(std::chrono::milliseconds(0), std::min(wait, left)));
-    if (m_pipe < 0) {
+    if (m_pipe < 0 && m_errorPipe < 0) {
         // The output has ended; the program ends with it or soon after.
         int status = 0;
         const pid_t done = waitpid(m_pid, &status, WNOHANG);
@@ -119,7 +131,7 @@ bool CommandRunner::Poll(std::chrono::milliseconds wait) {
 }
 
 void CommandRunner::ReadAvailable(std::chrono::milliseconds wait) {
-    if (m_pipe < 0) {
+    if (m_pipe < 0 && m_errorPipe < 0) {
         if (wait.count() > 0)
             poll(nullptr, 0, static_cast<int>(std::min<long long>(wait.count(), 10)));
         return;
@@ -128,17 +140,26 @@ void CommandRunner::ReadAvailable(std::chrono::milliseconds wait) {
     // so that a program that writes without pause cannot hold the caller.
     constexpr int MostChunks = 64;
     int timeout = static_cast<int>(wait.count());
-    for (int chunk = 0; chunk < MostChunks && m_pipe >= 0; ++chunk, timeout = 0) {
-        pollfd watch{m_pipe, POLLIN, 0};
-        if (poll(&watch, 1, timeout) <= 0)
+    for (int chunk = 0; chunk < MostChunks && (m_pipe >= 0 || m_errorPipe >= 0);
+         ++chunk, timeout = 0) {
+        std::array<pollfd, 2> watch{pollfd{m_pipe, POLLIN, 0}, pollfd{m_errorPipe, POLLIN, 0}};
+        if (poll(watch.data(), watch.size(), timeout) <= 0)
             return;
-        std::array<char, 4096> buffer{};
-        const ssize_t count = read(m_pipe, buffer.data(), buffer.size());
-        if (count > 0)
-            m_bytes.append(buffer.data(), static_cast<std::size_t>(count));
-        else if (count == 0 || (errno != EINTR && errno != EAGAIN))
-            ClosePipe();
+        if (watch[0].revents != 0)
+            ReadPipe(m_pipe, m_bytes, std::string::npos);
+        if (watch[1].revents != 0)
+            ReadPipe(m_errorPipe, m_errorBytes, ErrorLimit);
     }
+}
+
+void CommandRunner::ReadPipe(int& pipe, std::string& into, std::size_t limit) {
+    std::array<char, 4096> buffer{};
+    const ssize_t count = read(pipe, buffer.data(), buffer.size());
+    if (count > 0)
+        into.append(buffer.data(), std::min(static_cast<std::size_t>(count),
+                                            limit - std::min(limit, into.size())));
+    else if (count == 0 || (errno != EINTR && errno != EAGAIN))
+        ClosePipe(pipe);
 }
 
 void CommandRunner::Cancel() {
@@ -162,7 +183,8 @@ void CommandRunner::Finish(State state) {
         m_exitCode = ChildProcess::ExitCodeOf(status);
         m_pid = -1;
     }
-    ClosePipe();
+    ClosePipe(m_pipe);
+    ClosePipe(m_errorPipe);
     m_state = state;
 }
 
@@ -170,14 +192,18 @@ void CommandRunner::KillGroup() {
     kill(-m_pid, SIGKILL);
 }
 
-void CommandRunner::ClosePipe() {
-    if (m_pipe >= 0)
-        close(m_pipe);
-    m_pipe = -1;
+void CommandRunner::ClosePipe(int& pipe) {
+    if (pipe >= 0)
+        close(pipe);
+    pipe = -1;
 }
 
 std::string CommandRunner::Output() const {
     return Utf8::Sanitize(m_bytes);
+}
+
+std::string CommandRunner::Errors() const {
+    return Utf8::Sanitize(m_errorBytes);
 }
 
 bool CommandRunner::ProgramMissing() const {

@@ -6,11 +6,11 @@
 #include <vector>
 
 // Runs one program from an argument vector (never through a shell) and collects what it
-// writes to standard output. The run has a time limit and can be cancelled, so a command
-// that hangs never holds its caller: Poll does a little work and returns at once, which lets
-// a window drive the run from a timer; Run drives it to the end for callers without one.
-// When the run is stopped (time limit, cancel, destruction) the whole process group of the
-// program is killed, so helpers it started stop too.
+// writes to standard output and, apart, to standard error. The run has a time limit and can be
+// cancelled, so a command that hangs never holds its caller: Poll does a little work and returns at
+// once, which lets a window drive the run from a timer; Run drives it to the end for callers
+// without one. When the run is stopped (time limit, cancel, destruction) the whole process group of
+// the program is killed, so helpers it started stop too.
 class CommandRunner {
 public:
     enum class State { Idle, Running, Exited, FailedToStart, TimedOut, Cancelled };
@@ -26,7 +26,7 @@ public:
     static constexpr const char* SystemFolders[] = {"/usr/sbin", "/sbin"};
 
     // Starts arguments[0], looked up in PATH and then in SystemFolders when it has no "/",
-    // with standard input from /dev/null and standard error discarded. False (state FailedToStart)
+    // with standard input from /dev/null. False (state FailedToStart)
     // when it cannot start; a run still going is cancelled first.
     bool Start(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit);
     // Reads what is ready, waiting at most wait for it; ends the run when the program has
@@ -43,6 +43,10 @@ public:
     int ExitCode() const { return m_exitCode; }
     // Everything read so far, as UTF-8 (bytes that are not UTF-8 become U+FFFD).
     std::string Output() const;
+    // What the program wrote to standard error (its own words when it fails), as UTF-8; only
+    // the first ErrorLimit bytes are kept.
+    std::string Errors() const;
+    static constexpr std::size_t ErrorLimit = 16384;
     // A line that says how the run ended ("" while running or after an exit with code 0); a
     // program that could not start is named with the reason.
     std::string EndText() const;
@@ -53,15 +57,18 @@ private:
     void ReadAvailable(std::chrono::milliseconds wait);
     void Finish(State state);
     void KillGroup();
-    void ClosePipe();
+    void ReadPipe(int& pipe, std::string& into, std::size_t limit);
+    static void ClosePipe(int& pipe);
 
     State m_state = State::Idle;
     pid_t m_pid = -1;
     int m_pipe = -1;
+    int m_errorPipe = -1;
     int m_exitCode = 0;
     std::string m_program;
     int m_startError = 0; // errno of a failed start
     std::chrono::steady_clock::time_point m_deadline;
     std::chrono::milliseconds m_timeLimit{0};
     std::string m_bytes;
+    std::string m_errorBytes;
 };

@@ -152,11 +152,8 @@ void Form1::CommandEnded() {
 }
 
 QString Form1::FailedCommandText() const {
-    std::string reason = m_runner.EndText();
-    if (m_runner.ProgramMissing() && !m_command.Package.empty())
-        reason += " Install the package " + m_command.Package + ".";
     CheckReport line;
-    line.Fail(m_command.Caption, reason);
+    line.Fail(m_command.Caption, MenuCommands::FailureReason(m_command, m_runner));
     QString text = m_report;
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';

@@ -32,6 +32,12 @@ const CQVSiteSearch::NameParts* CQVFamilyExplorerData::SearchName(int32_t perNo)
     return cached.HasName ? &cached.Parts : nullptr;
 }
 
+void CQVFamilyExplorerData::WarmNames(const std::vector<int32_t>& people) {
+    for (int32_t perNo : people)
+        if (perNo > 0 && perNo <= MaxCachedPerson && ShowName(perNo, IPersonPageFilter::ChildName))
+            SearchName(perNo);
+}
+
 bool CQVFamilyExplorerData::ShowName(int32_t perNo, int32_t context) const {
     return m_s.Filter->ShowName(perNo, context);
 }

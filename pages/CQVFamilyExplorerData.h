@@ -57,6 +57,10 @@ public:
     const CSetLong& Relatives() const { return m_relatives; }
     const std::string& FamiliesText() const { return m_families; }
 
+    // Formats the records' names of the people shown ahead of the pages, so that page workers
+    // forked afterwards share them instead of each formatting its own.
+    void WarmNames(const std::vector<int32_t>& people);
+
 private:
     // The person's primary name as the records carry it, formatted once a build: the same
     // grandparents and siblings turn up on the pages of many subjects. Nothing when he has none.

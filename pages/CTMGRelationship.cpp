@@ -35,6 +35,12 @@ void CTMGRelationship::Init(CTMGDB& db) {
     m_parents.clear();
 }
 
+void CTMGRelationship::WarmParents(const std::vector<int32_t>& people) {
+    m_parents.reserve(m_parents.size() + people.size());
+    for (int32_t perNo : people)
+        ParentsOf(perNo);
+}
+
 const CTMGRelationship::Parents& CTMGRelationship::ParentsOf(int32_t perNo) {
     auto found = m_parents.find(perNo);
     if (found != m_parents.end())

@@ -57,6 +57,9 @@ public:
 
     // Reads parents from the person table of the open data set, through a loader of its own.
     void Init(CTMGDB& db);
+    // Reads the people's parents ahead of the questions, so that page workers forked
+    // afterwards share them instead of each reading its own.
+    void WarmParents(const std::vector<int32_t>& people);
     // After error 28: the reference IDs of the people nearest the point of overflow (at most
     // 24, the deepest first) that the loader finds, joined by ", "; "" otherwise.
     std::string StackIDs(CTMGPersonLoader& loader) const;

@@ -542,15 +542,11 @@ void CQVBuild::RunStep(const BuildStepRow& row) {
     m_host->Step_End(name);
 }
 
-void CQVBuild::OldSite_Wait() {
+void CQVBuild::OldSite_Leave() {
     if (!m_oldSite)
         return;
     std::unique_ptr<FolderRemoval> removal = std::move(m_oldSite);
-    const bool removed = removal->Wait([this](int64_t done, int64_t total) {
-        m_host->Status_Show("Removing the previous site: " + std::to_string(done) + " of " +
-                            std::to_string(total));
-    });
-    if (!removed && m_log)
+    if (removal->Ended() && !removal->Succeeded() && m_log)
         m_log->LogWarning("Some files of the previous site could not be deleted from " +
                           removal->AsideFolder().string());
 }
@@ -569,6 +565,10 @@ public:
 
 int32_t CQVBuild::Jobs() const {
     return m_jobs > 0 ? m_jobs : CQVPersonPagesParallel::DefaultJobs();
+}
+
+bool CQVBuild::JobsChosen() const {
+    return m_jobs > 0 || CQVPersonPagesParallel::JobsFromEnvironment().has_value();
 }
 
 void CQVBuild::Worker_Begin(std::function<void(int32_t counter, int32_t pages)> counted) {
@@ -602,9 +602,8 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     // The page writers end a build the user stopped with error 1.
     const bool stopped = pending && pending->Number() == 1 && m_stopRequested;
     try {
-        // A build that failed still waits for the old site to go, so none of it is left
-        // behind; what the build ends with is the last thing shown.
-        OldSite_Wait();
+        // The old site is out of the new one's way already; its deletion goes on alone.
+        OldSite_Leave();
         if (stopped) {
             m_log->LogWarning(StoppedText);
             m_host->Status_Show(StoppedText);

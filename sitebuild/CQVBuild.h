@@ -163,9 +163,11 @@ public:
     void CheckStop() override;
     // A pass of the event pump; true when a stop was requested (now or before).
     bool PumpEvents() override;
-    // Waits for the previous site, moved aside when the output folder was prepared, to be
-    // deleted, showing how far the deletion has come (the "Previous site removal" step).
-    void OldSite_Wait();
+    // Lets the previous site, moved aside when the output folder was prepared, be deleted
+    // on its own (the "Previous site removal" step): the build never waits for it. A deletion
+    // already ended with files left is reported; one still running finishes after the build,
+    // and what it leaves goes with the next build.
+    void OldSite_Leave();
     // The stop request of the Escape key (or of Ctrl-C in a terminal build).
     void RequestStop() { m_stopRequested = true; }
     // True (and "Error limit exceeded." logged once) when the log holds too many errors.
@@ -264,6 +266,9 @@ public:
         m_pagesPerChunk = pagesPerChunk;
     }
     int32_t Jobs() const;
+    // Whether the number of processes was set (here or by QUORVEL_JOBS) rather than left to
+    // the work.
+    bool JobsChosen() const;
     int32_t PagesPerChunk() const { return m_pagesPerChunk; }
     // In a process that writes pages for the build: nothing is shown and no stop is asked
     // for here, and counted pages go to counted (the build's own process counts them).

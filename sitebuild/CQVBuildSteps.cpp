@@ -620,8 +620,8 @@ void PersonPages_Make(CQVBuild& build) {
     if (CQVPersonPagesBuild* pages = build.PersonPages())
         pages->PersonPages_Make();
 }
-void OldSite_Wait(CQVBuild& build) {
-    build.OldSite_Wait();
+void OldSite_Leave(CQVBuild& build) {
+    build.OldSite_Leave();
 }
 
 using B = BuildStep;
@@ -697,7 +697,7 @@ constexpr BuildStepRow Rows[] = {
      "Index pages skipped in this format",
      {{{"Index entries", Count<C::IndexEntries>}, {"Index pages", Count<C::IndexPages>}}}},
     {B::GendexFile, "GENDEX file", WithGendex, Gendex_Make},
-    {B::PreviousSiteRemoval, "Previous site removal", WhileOldSiteGoes, OldSite_Wait},
+    {B::PreviousSiteRemoval, "Previous site removal", WhileOldSiteGoes, OldSite_Leave},
 };
 
 constexpr bool InStepOrder() {

@@ -35,6 +35,7 @@
 #include "pages/CQVSiteSearch.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVTagGroupWriter.h"
+#include "pages/CTMGRelationship.h"
 #include "sitebuild/BuildPageContext.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
@@ -425,7 +426,18 @@ void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
     CQVPersonPagesParallel::Parts p{.Build = &o.Build,
                                     .Pages = o.Pages.get(),
                                     .PageFile = o.PageFile.get(),
-                                    .Search = o.Search.Enabled() ? &o.Search : nullptr};
+                                    .Search = o.Search.Enabled() ? &o.Search : nullptr,
+                                    .JobsChosen = o.Build.JobsChosen(),
+                                    .Warm = {}};
+    CQVRelationshipSubjects* subjects = o.Build.Factory().Peek<CQVRelationshipSubjects>().get();
+    p.Warm = [famExp = o.Writer->FamilyExplorerData(),
+              relationships = subjects ? subjects->RelationshipCalc()
+                                       : nullptr](const std::vector<int32_t>& people) {
+        if (famExp)
+            famExp->WarmNames(people);
+        if (relationships)
+            relationships->WarmParents(people);
+    };
     auto parallel =
         std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, o.Build.PagesPerChunk());
     o.Pages->WriteRows = [parallel](const std::vector<CQVPersonPages::Row>& rows) {

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <sched.h>
 #include <unistd.h>
@@ -217,9 +218,21 @@ CQVPersonPagesParallel::CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_
 
 CQVPersonPagesParallel::~CQVPersonPagesParallel() = default;
 
-int32_t CQVPersonPagesParallel::DefaultJobs() {
+std::optional<int32_t> CQVPersonPagesParallel::JobsFromEnvironment() {
     if (const char* jobs = std::getenv("QUORVEL_JOBS"); jobs && *jobs)
         return std::clamp(std::atoi(jobs), 1, 256);
+    return std::nullopt;
+}
+
+int32_t CQVPersonPagesParallel::JobsForWork(int64_t people, int32_t cores, double load) {
+    const double busy = std::max(0.0, load - 1.0);
+    const auto free = static_cast<int64_t>(std::max(1.0, cores - busy + 0.5));
+    return static_cast<int32_t>(std::clamp<int64_t>(people / PeoplePerWorker, 1, free));
+}
+
+int32_t CQVPersonPagesParallel::DefaultJobs() {
+    if (std::optional<int32_t> jobs = JobsFromEnvironment())
+        return *jobs;
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0)
         return std::max(1, CPU_COUNT(&set));
@@ -257,6 +270,19 @@ CQVPersonPagesParallel::Cut(const std::vector<CQVPersonPages::Row>& rows) const 
 CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonPages::Row>& rows) {
     CQVPersonPages& pages = *m_p.Pages;
     m_rows = &rows;
+    std::vector<int32_t> people;
+    for (const CQVPersonPages::Row& row : rows)
+        if (row.Page > 0)
+            people.push_back(row.PerNo);
+    if (!m_p.JobsChosen) {
+        double load = 0;
+        if (getloadavg(&load, 1) != 1)
+            load = 0;
+        m_jobs = JobsForWork(static_cast<int64_t>(people.size()), m_jobs, load);
+    }
+    // One process writes every page as one chunk.
+    if (m_jobs <= 1)
+        m_pagesPerChunk = std::numeric_limits<int32_t>::max();
     m_chunks = Cut(rows);
     if (m_chunks.empty())
         return pages.Run_Rows(rows, 0, rows.size());
@@ -271,6 +297,8 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
         for (std::size_t row = chunk.FirstRow; row < chunk.EndRow; ++row)
             if (rows[row].Page > 0)
                 pages.MakeGroupFolder(rows[row].Page);
+    if (m_p.Warm)
+        m_p.Warm(people);
     std::fflush(nullptr);
 
     // The workers' chunks are the chunks after the first.

@@ -53,6 +53,12 @@ public:
         CQVPersonPages* Pages = nullptr;
         CGroupFile* PageFile = nullptr;
         CQVSiteSearch* Search = nullptr; // none when the site has no search data
+        // The number of processes was set (by the caller or QUORVEL_JOBS): it is used as it
+        // is. Otherwise it is the most the work may take (see JobsForWork).
+        bool JobsChosen = false;
+        // Fills the lazy caches the pages read (names, parents) for the people given, once,
+        // before the workers are forked: each would otherwise fill its own.
+        std::function<void(const std::vector<int32_t>& people)> Warm;
     };
 
     CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_t pagesPerChunk);
@@ -65,6 +71,15 @@ public:
     // How many processes a build uses: QUORVEL_JOBS when set (1 writes in the build's own
     // process), else the cores this process may run on.
     static int32_t DefaultJobs();
+    // QUORVEL_JOBS when set.
+    static std::optional<int32_t> JobsFromEnvironment();
+    // How many worker processes pay for themselves: a worker costs the build CPU of its own
+    // (its start, the pages it copies, the journals replayed), so a small site is written by
+    // the build's own process alone and a middle one by a few workers; never more than the
+    // cores that are free (cores less the running load other than the build itself).
+    static int32_t JobsForWork(int64_t people, int32_t cores, double load);
+    // People a worker must have to write before one more is started.
+    static constexpr int64_t PeoplePerWorker = 5000;
 
 private:
     struct Chunk {

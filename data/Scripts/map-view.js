@@ -84,6 +84,12 @@ qv.MapItems.prototype.refreshList = function (selector) {
     var draw = this.draw;
     this.markers.forEach(function (marker) {
         var item = document.createElement('li');
+        if (draw === qv.noMapDraw) {
+            // Without a map the list is the map: each place with what happened there.
+            item.appendChild(qv.MapItems.prototype.popupContent(marker));
+            list.appendChild(item);
+            return;
+        }
         var link = document.createElement('a');
         link.href = '#';
         link.textContent = marker.name;
@@ -102,6 +108,7 @@ function qvGoogleMap(options) {
     var types = { Road: 'roadmap', Aerial: 'satellite', Hybrid: 'hybrid', Terrain: 'terrain' };
     var center = options.center || {};
     if (!element || !maps) {
+        qv.noMap(element);
         this.mapItems = new qv.MapItems(qv.noMapDraw);
         return;
     }
@@ -147,6 +154,7 @@ function qvBingMap(options) {
     var maps = window.Microsoft && window.Microsoft.Maps;
     var center = options.center || {};
     if (!element || !maps) {
+        qv.noMap(element);
         this.mapItems = new qv.MapItems(qv.noMapDraw);
         return;
     }
@@ -188,7 +196,28 @@ function qvBingMap(options) {
     });
 }
 
-// Without the library (offline, or no key) the page keeps its list and shows no map.
+// Without the library (offline, or no key) the map's box says so and the page keeps its list of
+// places. A map whose library never called it back (a Bing control that did not load) says so
+// once the page has loaded.
+qv.noMap = function (element) {
+    if (!element || element.querySelector('.smnomap')) {
+        return;
+    }
+    var note = document.createElement('p');
+    note.className = 'smnomap';
+    note.textContent = 'The map could not be loaded';
+    element.appendChild(note);
+};
+
+window.addEventListener('load', function () {
+    var boxes = document.querySelectorAll('.smmap');
+    for (var i = 0; i < boxes.length; i++) {
+        if (!boxes[i].firstChild) {
+            qv.noMap(boxes[i]);
+        }
+    }
+});
+
 qv.noMapDraw = {
     marker: function () { return null; },
     line: function () {},

@@ -242,20 +242,23 @@ qv.initUpLinks = function (selector) {
 // date longer than its box wraps inside it, and a box whose text then needs more height gets
 // it here: everything of the chart below the box's bottom edge moves down by the height the
 // box needs, and every line that crosses that edge grows by as much, so that no box covers its
-// text or another box. Lines keep joining the boxes they joined.
+// text or another box. Lines keep joining the boxes they joined. A timeline's labels grow the
+// same way (qv.timelineLabels).
 qv.fitChart = function (chart) {
     var parts = [];
-    var growing = [];
     for (var part = chart.firstElementChild; part; part = part.nextElementSibling) {
-        if (part.offsetParent !== chart) {
-            continue;
-        }
-        parts.push(part);
-        if (part.classList.contains('cbp') && part.scrollHeight > part.clientHeight) {
-            growing.push(part);
+        if (part.offsetParent === chart) {
+            parts.push(part);
         }
     }
-    if (!growing.length) {
+    var boxes = chart.classList.contains('tlcf') ? qv.timelineLabels(chart, parts) :
+        parts.filter(function (box) {
+            return box.classList.contains('cbp') && box.scrollHeight > box.clientHeight;
+        }).map(function (box) {
+            return { top: box.offsetTop, bottom: box.offsetTop + box.offsetHeight,
+                     need: box.scrollHeight - box.clientHeight };
+        });
+    if (!boxes.length) {
         return;
     }
     // The edges at which the chart grows, in ascending order, with the growth up to each.
@@ -274,10 +277,7 @@ qv.fitChart = function (chart) {
         }
         return low ? grown[low - 1] : 0;
     };
-    var boxes = growing.map(function (box) {
-        return { top: box.offsetTop, bottom: box.offsetTop + box.offsetHeight,
-                 need: box.scrollHeight - box.clientHeight };
-    }).sort(function (a, b) { return a.bottom - b.bottom; });
+    boxes.sort(function (a, b) { return a.bottom - b.bottom; });
     boxes.forEach(function (box) {
         // What the edges above the box's bottom and below its top already give it.
         var more = box.need - (growthUpTo(box.bottom) - growthUpTo(box.top));
@@ -313,6 +313,47 @@ qv.fitChart = function (chart) {
     chart.style.height = moved(chartHeight) + 'px';
 };
 
+// The labels of a timeline (the names under bars, the event sentences beside points and the
+// legend's titles) wrap inside the chart, never narrower than a line of readable width and
+// never past the chart's right edge; a label that then takes more than one line needs the rest
+// of its height below its first line. Returns those needs for qv.fitChart; the height each
+// label was given is kept on it, so that fitting again adds only what is still missing.
+qv.timelineLabels = function (chart, parts) {
+    var width = parseFloat(chart.style.width) || chart.scrollWidth;
+    var readable = Math.min(width, 16 * parseFloat(getComputedStyle(chart).fontSize));
+    var labels = parts.filter(function (part) {
+        return part.classList.contains('tlpt') || part.classList.contains('tlvt');
+    });
+    labels.forEach(function (label) {
+        var left = parseFloat(label.style.left) || 0;
+        label.style.width = 'max-content';
+        label.style.maxWidth = Math.max(width - left, readable) + 'px';
+    });
+    labels.forEach(function (label) {
+        if (label.offsetLeft + label.offsetWidth > width) {
+            label.style.left = Math.max(0, width - label.offsetWidth) + 'px';
+        }
+    });
+    var needs = [];
+    parts.forEach(function (part) {
+        var text = part.classList.contains('tlpt') || part.classList.contains('tlvt') ? part :
+            part.querySelector('.tlpt, .tlvt');
+        if (!text) {
+            return;
+        }
+        var line = parseFloat(getComputedStyle(text).lineHeight) || 16;
+        var given = Number(part.getAttribute('data-qv-grown')) || 0;
+        var need = part.offsetHeight - line - given;
+        if (need > 0) {
+            part.setAttribute('data-qv-grown', String(given + need));
+            // The edge lies just below the first line, past the marker under a point.
+            needs.push({ top: part.offsetTop, bottom: part.offsetTop + line + given + 1,
+                         need: need });
+        }
+    });
+    return needs;
+};
+
 // A chart wider than its frame scrolls sideways; its scroll bar takes room from the chart's
 // height, which the frame gets back so that it does not scroll up and down as well.
 qv.roomForScrollBar = function (chart) {
@@ -333,8 +374,40 @@ qv.fitChartBoxes = function () {
     }
 };
 
+// A chart page opens at its subject: when the page's address names no place of its own and
+// the subject's box lies outside the window, the page (and the chart's frame) scroll to show
+// it. From there every part of the chart is reached by scrolling.
+qv.showChartSubject = function () {
+    if (window.location.hash || !document.body ||
+            !document.body.classList.contains('chartpages')) {
+        return false;
+    }
+    var box = document.querySelector('.cf .cbp.csb');
+    if (!box || !box.scrollIntoView) {
+        return false;
+    }
+    var r = box.getBoundingClientRect();
+    if (r.top >= 0 && r.bottom <= window.innerHeight && r.left >= 0 &&
+            r.right <= window.innerWidth) {
+        return false;
+    }
+    box.scrollIntoView({ block: 'center', inline: 'center' });
+    return true;
+};
+
 (function () {
-    var fit = function () { qv.fitChartBoxes(); };
+    var shown = false;
+    var scrolled = null;
+    var fit = function () {
+        qv.fitChartBoxes();
+        // Boxes that grew move the subject: show it again unless the visitor has scrolled.
+        if (!shown || window.scrollY === scrolled) {
+            shown = true;
+            if (qv.showChartSubject()) {
+                scrolled = window.scrollY;
+            }
+        }
+    };
     var waiting = false;
     var fitSoon = function () {
         if (!waiting) {
@@ -350,3 +423,55 @@ qv.fitChartBoxes = function () {
         document.fonts.ready.then(fitSoon);
     }
 }());
+
+// The menu bar on a phone: when its entries would take more than two lines, they fold behind
+// the menu's button, which opens and closes them (Escape closes them too, back on the button).
+// On a wider screen, or when the entries fit in two lines, the button stays hidden.
+qv.initMenu = function () {
+    var nav = document.getElementById('menu');
+    var button = nav && nav.querySelector('.menu-toggle');
+    var list = nav && nav.querySelector('ul');
+    if (!button || !list) {
+        return;
+    }
+    var open = false;
+    var show = function () {
+        nav.classList.toggle('menu-open', open);
+        button.setAttribute('aria-expanded', open ? 'true' : 'false');
+    };
+    var lines = function () {
+        var tops = [];
+        for (var item = list.firstElementChild; item; item = item.nextElementSibling) {
+            if (tops.indexOf(item.offsetTop) < 0) {
+                tops.push(item.offsetTop);
+            }
+        }
+        return tops.length;
+    };
+    var arrange = function () {
+        nav.classList.remove('menu-folded', 'menu-open');
+        var fold = window.matchMedia('(max-width: 600px)').matches && lines() > 2;
+        button.hidden = !fold;
+        nav.classList.toggle('menu-folded', fold);
+        if (fold) {
+            show();
+        } else {
+            button.setAttribute('aria-expanded', 'true');
+        }
+    };
+    button.addEventListener('click', function () {
+        open = !open;
+        show();
+    });
+    nav.addEventListener('keydown', function (event) {
+        if (event.key === 'Escape' && open) {
+            open = false;
+            show();
+            button.focus();
+        }
+    });
+    arrange();
+    window.addEventListener('resize', arrange);
+};
+
+$(function () { qv.initMenu(); });

@@ -304,6 +304,11 @@ void DbfTable::ParseHeader(std::span<const uint8_t> bytes) {
                                    " bytes need " + std::to_string(needed) +
                                    " bytes but the file has " + std::to_string(size));
     CheckRecordLayout(bytes);
+    // The deletion marks, one bit a record, read in one pass: a walk in key order asks for
+    // them record by record, far apart in the file.
+    m_deletedMarks.assign(m_recordCount, false);
+    for (uint32_t i = 0; i < m_recordCount; ++i)
+        m_deletedMarks[i] = b[m_headerLength + uint64_t{i} * m_recordLength] == '*';
 }
 
 void DbfTable::CheckRecordLayout(std::span<const uint8_t> bytes) const {
@@ -383,7 +388,11 @@ const uint8_t* DbfTable::Record(uint32_t recno) const {
 }
 
 bool DbfTable::Deleted(uint32_t recno) const {
-    return Record(recno)[0] == '*';
+    if (m_work)
+        return Record(recno)[0] == '*';
+    if (recno == 0 || recno > m_recordCount)
+        Fail(XBaseError::Read, "record " + std::to_string(recno) + " does not exist");
+    return m_deletedMarks[recno - 1];
 }
 
 std::string_view DbfTable::Raw(uint32_t recno, int field) const {

@@ -122,6 +122,7 @@ private:
     std::vector<std::string> m_warnings;
     std::unique_ptr<LoadedFile> m_file;
     std::span<const uint8_t> m_bytes; // the table file (read-only tables)
+    std::vector<bool> m_deletedMarks; // by record (read-only tables)
     std::vector<uint8_t> m_workRecords;
     std::unique_ptr<MemoFile> m_memo;
     bool m_work = false;

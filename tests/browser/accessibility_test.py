@@ -20,7 +20,12 @@ calendar, a map, a DNA table, person pages, the search and ID lookup pages, and 
   skip link, a heading in its main content and buttons with distinct names;
 - on every box chart no box's text is cut off, no two boxes overlap, and the text and links of
   every box stand out from its colour by a contrast of at least 4.5:1;
-- the frames page opens the links of its index frame in its main frame.
+- every entry of a box legend shows a colour some box of its chart has;
+- the map, whose script cannot load (the browser loads nothing from outside the test's
+  server), says so in its box and keeps its list of places;
+- on a phone the slide show's buttons are at least 44 by 44 px;
+- the frames page opens the links of its index frame in its main frame, and shows the site's
+  banner and menu once, in the main frame.
 It prints, per page and style, the markup errors, the axe violations and the seconds the page
 took to load and be laid out (a page slower than 2 seconds is listed at the end).
 
@@ -294,6 +299,57 @@ CHART_BOXES = """(() => {
 })()"""
 
 
+# The box legends explain the colours the boxes have: each entry of a kind of box shows a
+# colour that some box of its chart shows (an accent's colour covers the colour of a box's kind).
+# Dashed entries explain a border, not a colour.
+LEGEND_COLOURS = """(() => {
+    const faults = [];
+    for (const legend of document.querySelectorAll('.legend')) {
+        let chart = legend.nextElementSibling;
+        while (chart && !chart.matches('.cf')) chart = chart.nextElementSibling;
+        if (!chart) {
+            chart = legend.previousElementSibling;
+            while (chart && !chart.matches('.cf')) chart = chart.previousElementSibling;
+        }
+        if (!chart) continue;
+        const colours = new Set(Array.from(chart.querySelectorAll('.cbp, .icbase')).filter(
+            b => !b.classList.contains('legendbox')).map(
+            b => getComputedStyle(b).backgroundColor));
+        // The accent legend names every accent of the chart item, drawn or not.
+        for (const entry of Array.from(legend.querySelectorAll('.legendbox')).filter(
+                e => !/\\baccent\\d/.test(e.className))) {
+            const colour = getComputedStyle(entry).backgroundColor;
+            if (!colours.has(colour) && getComputedStyle(entry).borderStyle.indexOf('dashed') < 0)
+                faults.push('the legend entry ' + JSON.stringify(entry.textContent) +
+                            ' explains the colour ' + colour + ', which no box has');
+        }
+    }
+    return faults;
+})()"""
+
+# The map without its script (the browser blocks every address outside the test's server):
+# the map's box says so, and the list of places beside it stays.
+MAP_WITHOUT_SCRIPT = """(() => {
+    const faults = [];
+    for (const map of document.querySelectorAll('.smmap')) {
+        if (map.textContent.trim() !== 'The map could not be loaded')
+            faults.push('the map without its script reads ' + JSON.stringify(map.textContent));
+    }
+    if (!document.querySelector('.smil li'))
+        faults.push('the list of places is empty');
+    return faults;
+})()"""
+
+# The slide show's buttons are at least 44 by 44 px on a phone.
+SLIDE_BUTTONS = """(() => !%(phone)s ? [] : Array.from(
+    document.querySelectorAll('.slscontrols button')).filter(
+    b => b.offsetWidth < 44 || b.offsetHeight < 44).map(
+    b => 'the slide show button ' + (b.getAttribute('aria-label') || b.textContent) + ' is ' +
+         b.offsetWidth + 'x' + b.offsetHeight + ' px'))()"""
+
+PAGE_CHECKS = {"map.htm": MAP_WITHOUT_SCRIPT, "slides.htm": SLIDE_BUTTONS}
+
+
 class Checks:
     """The checks of one site in a browser of its own: faults found and the figures of every
     page (axe violations and seconds to load and lay out)."""
@@ -337,6 +393,13 @@ class Checks:
                 self.fault(what, fault)
             for fault in self.browser.evaluate(CHART_BOXES)["faults"]:
                 self.fault(what, fault)
+            for fault in self.browser.evaluate(LEGEND_COLOURS):
+                self.fault(what, fault)
+            check = PAGE_CHECKS.get(page.split("?")[0])
+            if check:
+                phone = json.dumps(size[0] < 600)
+                for fault in self.browser.evaluate(check % {"phone": phone}):
+                    self.fault(what, fault)
         violations = self.axe(what)
         use = USES.get(page.split("?")[0])
         if use:
@@ -421,6 +484,15 @@ def click_through_frames(browser, checks, base, style):
     pages = [t for t in browser.call("Target.getTargets")["targetInfos"] if t["type"] == "page"]
     if len(pages) != 1:
         checks.fault(what, "a link of the index frame opened another window")
+    # The site's banner and menu show once, in the main frame.
+    browser.wait_until("%s.contentDocument.readyState === 'complete' && "
+                       "%s.contentDocument.location.pathname.endsWith('/g0/p1.htm')"
+                       % (main, main), "the person page loaded in the main frame")
+    count = "%s.contentDocument.querySelectorAll('#header, #menu').length"
+    shown = browser.evaluate("[%s, %s]" % (count % index, count % main))
+    if shown != [0, 2]:
+        checks.fault(what, "the index frame shows %d and the main frame %d of the banner and "
+                     "the menu" % tuple(shown))
 
 
 def check_accents(site):
@@ -465,6 +537,9 @@ def check_site(args, folder, axe_source, style, site, kind, pages):
         os.path.dirname(site))))
     checks = Checks(browser, axe_source, os.environ.get("QV_SCREENSHOTS"))
     try:
+        # Nothing outside the test's server loads (the map's script among them).
+        browser.call("Network.enable")
+        browser.call("Network.setBlockedURLs", urls=["https://*"])
         for size in SIZES:
             browser.set_viewport(*size)
             for what, page in pages:

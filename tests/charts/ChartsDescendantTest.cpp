@@ -100,7 +100,10 @@ TEST_F(DescendantChartsSite, SubjectWhoIsNobody) {
     EXPECT_TRUE(Contains(log, "Invalid subject ID, can't make chart; Subject ID=99")) << log;
     EXPECT_EQ(Occurrences(log, "Subject ID=99"), 1) << log;
     const std::string ind = Content(site.Output() / "noneind.htm");
-    EXPECT_TRUE(Contains(ind, "class=\"icroot\"><li>?</li></ul>")) << ind;
+    EXPECT_TRUE(Contains(ind,
+                         "class=\"icroot\"><li><span class=\"icbase icnoperson\">(unknown)</span>"
+                         "</li></ul>"))
+        << ind;
     EXPECT_TRUE(Contains(ind, "<!-- 1 people -->")) << ind;
 }
 

@@ -268,6 +268,20 @@ TEST(PedigreeComp, DuplicateBoxesAndTheirAccents) {
                                        "<div class=\"stretch\"></div></div>\r\n");
 }
 
+// Boxes an accent colours show the accent's colour, not their kind's: the box legend explains
+// only the colours of kinds that some box shows (here the mother's), not those accents cover.
+TEST(PedigreeComp, LegendLeavesOutColoursThatAccentsCover) {
+    ChartFixture f("<item><accent><v>B</v><n>Bold</n></accent></item>");
+    f.Item->LegendPosition = "Top";
+    f.Folks = {{1, {'M', 2, 3, "B"}}, {2, {'M', 0, 0, "B"}}, {3, {'F', 0, 0, ""}}};
+    CChartPedigreeComp chart;
+    const std::string html = f.Draw(chart);
+    EXPECT_NE(html.find("class=\"cbp csb accent1\""), std::string::npos) << html;
+    EXPECT_EQ(chart.GetLegendTop(), "<div class=\"legend legendtop\">"
+                                    "<div class=\"cbp cfb legendbox\">Female</div>"
+                                    "<div class=\"stretch\"></div></div>\r\n");
+}
+
 TEST(PedigreeComp, UnknownSexAndItsLegend) {
     ChartFixture f;
     f.Item->LegendPosition = "top and BOTTOM";

@@ -1,9 +1,12 @@
 #include "checker/CommandRunner.h"
+#include "checker/MenuCommands.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -81,6 +84,57 @@ TEST(CommandRunnerTest, ProgramsOfTheSystemFoldersAreFoundWithoutPath) {
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(state, State::Exited) << runner.EndText();
     EXPECT_FALSE(missing);
+}
+
+// Standard error was thrown away, so a failed ping said only its exit code; it is kept apart
+// from the output.
+TEST(CommandRunnerTest, StandardErrorIsKeptApartFromTheOutput) {
+    CommandRunner runner;
+    EXPECT_EQ(runner.Run({"sh", "-c", "echo out; echo err >&2; exit 2"}, 10s), State::Exited);
+    EXPECT_EQ(runner.Output(), "out\n");
+    EXPECT_EQ(runner.Errors(), "err\n");
+    // A program that writes without end to standard error leaves only the first part kept.
+    EXPECT_EQ(runner.Run({"sh", "-c", "yes error | head -c 100000 >&2"}, 10s), State::Exited);
+    EXPECT_EQ(runner.Errors().size(), CommandRunner::ErrorLimit);
+}
+
+// Ping and trace route that failed said "The command ended with exit code 2." without the host
+// or the program's own message.
+TEST(CommandRunnerTest, AFailedNetworkCommandNamesTheHostAndTheProgramsReason) {
+    ScratchFolder folder;
+    // A stand-in for the system's ping that prints what it is given and ends as told.
+    const std::filesystem::path ping =
+        folder.Write("ping", "#!/bin/sh\nprintf \"$1\" >&2\nexit $2\n");
+    std::filesystem::permissions(ping, std::filesystem::perms::owner_all);
+    const std::string host = "nosuch.invalid";
+    const struct {
+        std::string errors;
+        std::string exitCode;
+        std::string expected;
+    } cases[] = {
+        {"ping: nosuch.invalid: Name or service not known\\n", "2",
+         "Could not reach nosuch.invalid: Name or service not known."},
+        {"nosuch.invalid: Temporary failure in name resolution\\nCannot handle host\\n", "2",
+         "Could not reach nosuch.invalid: Temporary failure in name resolution."},
+        {"", "1", "Could not reach nosuch.invalid: the command ended with exit code 1."},
+    };
+    for (const auto& test : cases) {
+        MenuCommands::Command command = MenuCommands::Ping(host);
+        command.Arguments = {ping.string(), test.errors, test.exitCode};
+        CommandRunner runner;
+        runner.Run(command.Arguments, 10s);
+        EXPECT_EQ(MenuCommands::FailureReason(command, runner), test.expected) << test.errors;
+    }
+
+    // Commands that reach no host, and programs that are missing, say what happened as before.
+    CommandRunner runner;
+    runner.Run({"sh", "-c", "echo oops >&2; exit 3"}, 10s);
+    EXPECT_EQ(MenuCommands::FailureReason({"Fail", {"sh"}, 10s, ""}, runner),
+              "The command ended with exit code 3.");
+    runner.Run({"no-such-program-here"}, 10s);
+    EXPECT_EQ(MenuCommands::FailureReason(MenuCommands::Ping(host), runner),
+              "The program \"no-such-program-here\" was not found. Install the package "
+              "iputils-ping.");
 }
 
 } // namespace

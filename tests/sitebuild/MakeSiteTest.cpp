@@ -4,6 +4,7 @@
 #include "foundation/ProgramIniSettings.h"
 #include "foundation/SiteBuildRecord.h"
 #include "platform/base/QVError.h"
+#include "platform/process/FolderRemoval.h"
 #include "sitebuild/CQVTerminalBuildHost.h"
 #include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDB.h"
@@ -42,24 +43,36 @@ TEST(MakeSite, DeletesAndRecreatesTheOutputFolder) {
     EXPECT_FALSE(site.Build().BuildInProgress());
 }
 
-// The previous site is moved aside in one step and deleted by a child process while the new
-// one is written: nothing of it stays, neither in the new site nor beside it, and a folder that
-// an earlier build left half deleted goes as well. A build that fails after the move leaves no
-// old page in the new site either.
+// The previous site is moved aside in one step and deleted by a process of its own while the
+// new one is written: nothing of it stays, neither in the new site nor beside it, and a folder
+// that an earlier build left half deleted, marked as such, goes as well; the user's folders
+// of like names stay. A build that fails after the move leaves no old page in the new site
+// either.
 TEST(MakeSite, MovesThePreviousSiteAsideAndDeletesIt) {
     BuildSite site;
     ASSERT_TRUE(site.Open()) << site.Out();
-    for (const char* folder : {"site-o/old/deeper", "site-o.old3/left"})
+    const std::string leftover = std::string("site-o") + FolderRemoval::AsideMark + "3";
+    for (const std::string& folder :
+         {std::string("site-o/old/deeper"), leftover + "/left", std::string("site-o.old3/left")})
         fs::create_directories(site.Folder() / folder);
     std::ofstream(site.Output() / "old" / "deeper" / "stale.htm") << "x";
+    std::ofstream(site.Folder() / leftover / "left" / "a.htm") << "x";
+    std::ofstream(site.Folder() / leftover / FolderRemoval::AsideMark) << "x";
     std::ofstream(site.Folder() / "site-o.old3" / "left" / "a.htm") << "x";
-    // Not a name a removal gives: kept.
-    fs::create_directories(site.Folder() / "site-o.older");
+    // The build's own remover, with the deletion kept to wait for here.
+    std::unique_ptr<FolderRemoval> removal;
+    site.Build().SetFolderRemover([&removal](const fs::path& folder) {
+        std::error_code error;
+        removal = FolderRemoval::Start(folder, error);
+        return error;
+    });
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+    ASSERT_TRUE(removal);
+    EXPECT_TRUE(removal->Wait());
     EXPECT_FALSE(fs::exists(site.Output() / "old"));
-    EXPECT_FALSE(fs::exists(site.Folder() / "site-o.old"));
-    EXPECT_FALSE(fs::exists(site.Folder() / "site-o.old3"));
-    EXPECT_TRUE(fs::exists(site.Folder() / "site-o.older"));
+    EXPECT_FALSE(fs::exists(removal->AsideFolder()));
+    EXPECT_FALSE(fs::exists(site.Folder() / leftover));
+    EXPECT_TRUE(fs::exists(site.Folder() / "site-o.old3" / "left" / "a.htm"));
     EXPECT_TRUE(Contains(site.Log(), "Deleting output folder...<br>"));
 
     std::ofstream(site.Output() / "stale.htm") << "x";
@@ -67,7 +80,9 @@ TEST(MakeSite, MovesThePreviousSiteAsideAndDeletesIt) {
                          [](CQVBuild&) { throw QVError(-1, "no charts", "test"); });
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
     EXPECT_FALSE(fs::exists(site.Output() / "stale.htm"));
-    EXPECT_FALSE(fs::exists(site.Folder() / "site-o.old"));
+    ASSERT_TRUE(removal);
+    EXPECT_TRUE(removal->Wait());
+    EXPECT_FALSE(fs::exists(removal->AsideFolder()));
 }
 
 // An output folder that is a link is removed as a link: what it points to is left alone.

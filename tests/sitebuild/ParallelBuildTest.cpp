@@ -263,4 +263,40 @@ TEST(ParallelBuild, JobsComeFromTheEnvironmentOrTheCores) {
         setenv("QUORVEL_JOBS", kept.c_str(), 1);
 }
 
+// Left to the work, the number of processes follows the people to write and the cores free.
+TEST(ParallelBuild, TheWorkChoosesTheProcesses) {
+    struct Case {
+        int64_t people;
+        int32_t cores;
+        double load;
+        int32_t jobs;
+    };
+    const Case cases[] = {
+        {0, 8, 0, 1},        {3010, 8, 0.5, 1}, {9999, 8, 1, 1},    {10000, 8, 1, 2},
+        {30000, 8, 1, 6},    {102340, 8, 1, 8}, {102340, 8, 0, 8},  {102340, 8, 5, 4},
+        {102340, 8, 9.5, 1}, {102340, 1, 0, 1}, {30000, 4, 2.4, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CQVPersonPagesParallel::JobsForWork(c.people, c.cores, c.load), c.jobs)
+            << c.people << " people, " << c.cores << " cores, load " << c.load;
+}
+
+// A small site whose processes are left to the work is written by the build's own process
+// alone, whatever the cores: the workers would cost more than they save.
+TEST(ParallelBuild, ASmallSiteIsWrittenByOneProcess) {
+    const char* before = std::getenv("QUORVEL_JOBS");
+    const std::string kept = before ? before : "";
+    unsetenv("QUORVEL_JOBS");
+    const TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    BuildSite site(project, Database(project));
+    site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
+    const Built built = BuildWith(site, 0);
+    if (before)
+        setenv("QUORVEL_JOBS", kept.c_str(), 1);
+    EXPECT_EQ(built.outcome, CQVBuild::Outcome::Completed) << site.Out();
+    EXPECT_GT(built.pages, 2);
+    EXPECT_EQ(built.workerPages, 0);
+}
+
 } // namespace

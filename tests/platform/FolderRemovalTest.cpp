@@ -1,0 +1,109 @@
+#include "platform/process/FolderRemoval.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderRemovalTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "qv-removal-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    // A folder holding a page in a subfolder; with mark, marked as set aside by a removal.
+    fs::path Folder(const std::string& name, bool mark = false) {
+        const fs::path folder = m_folder / name;
+        fs::create_directories(folder / "g0");
+        std::ofstream(folder / "g0" / "p1.htm") << "x";
+        if (mark)
+            std::ofstream(folder / FolderRemoval::AsideMark) << "x";
+        return folder;
+    }
+
+    fs::path m_folder;
+};
+
+// The folder goes, and with it the marked folders an earlier removal of the same folder left;
+// the user's folders of like names, unmarked or falsely marked ones and what links point to
+// stay.
+TEST_F(FolderRemovalTest, DeletesTheFolderAndOnlyMarkedLeftovers) {
+    struct Sibling {
+        const char* name;
+        bool marked;
+        bool kept;
+    };
+    const Sibling siblings[] = {
+        {"site.old", false, true},          // the user's
+        {"site.old7", false, true},         // the user's
+        {"site.old2", true, true},          // not the aside name, whatever it holds
+        {"site.qv-removing3", true, false}, // an earlier run's leftover
+        {"site.qv-removing", true, false},   {"site.qv-removing4", false, true}, // unmarked
+        {"site.qv-removingx", true, true}, // not a name a removal gives
+        {"other.qv-removing", true, true}, // another folder's
+        {"site.qv-removing12", true, false},
+    };
+    const fs::path site = Folder("site");
+    for (const Sibling& sibling : siblings)
+        Folder(sibling.name, sibling.marked);
+    // A link of the aside name to a marked folder, and a mark that is a link.
+    const fs::path target = Folder("target", true);
+    fs::create_directory_symlink(target, m_folder / "site.qv-removing5");
+    const fs::path falseMark = Folder("site.qv-removing6");
+    fs::create_symlink(target / "g0" / "p1.htm", falseMark / FolderRemoval::AsideMark);
+
+    std::error_code error;
+    std::unique_ptr<FolderRemoval> removal = FolderRemoval::Start(site, error);
+    ASSERT_TRUE(removal) << error.message();
+    EXPECT_FALSE(fs::exists(site));
+    EXPECT_EQ(removal->AsideFolder().filename(), "site.qv-removing2");
+    EXPECT_TRUE(removal->Wait());
+    EXPECT_TRUE(removal->Ended());
+    EXPECT_FALSE(fs::exists(removal->AsideFolder()));
+    for (const Sibling& sibling : siblings)
+        EXPECT_EQ(fs::exists(m_folder / sibling.name / "g0" / "p1.htm"), sibling.kept)
+            << sibling.name;
+    EXPECT_TRUE(fs::is_symlink(m_folder / "site.qv-removing5"));
+    EXPECT_TRUE(fs::exists(target / "g0" / "p1.htm"));
+    EXPECT_TRUE(fs::exists(falseMark / "g0" / "p1.htm"));
+}
+
+// The deletion is a process of its own: it goes on when the removal object goes (the build
+// ends without waiting for it).
+TEST_F(FolderRemovalTest, TheDeletionOutlivesItsStarter) {
+    std::error_code error;
+    Folder("site");
+    std::unique_ptr<FolderRemoval> removal = FolderRemoval::Start(m_folder / "site", error);
+    ASSERT_TRUE(removal) << error.message();
+    const fs::path aside = removal->AsideFolder();
+    removal.reset();
+    // Long enough for the slowest machine; the test passes as soon as the folder is gone.
+    for (int i = 0; i < 600 && fs::exists(aside); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(aside));
+}
+
+// A link is not moved (its target would be deleted); a missing folder is an error.
+TEST_F(FolderRemovalTest, RefusesLinksAndMissingFolders) {
+    const fs::path target = Folder("target");
+    fs::create_directory_symlink(target, m_folder / "link");
+    std::error_code error;
+    EXPECT_FALSE(FolderRemoval::Start(m_folder / "link", error));
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(FolderRemoval::Start(m_folder / "missing", error));
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(fs::exists(target / "g0" / "p1.htm"));
+}
+
+} // namespace
