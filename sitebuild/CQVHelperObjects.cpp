@@ -275,7 +275,7 @@ void CQVHelperObjects::SetUpExhibitLoader() {
     if (Loaders.ExhibitLoader->SetProjectImageFolder(imageFolder) ==
             CTMGExtExhibitLoader::ImageFolder::LeadsOut &&
         m_context.Log) {
-        m_context.Log(2, "The project's image folder '" + imageFolder +
+        m_context.Log(1, "The project's image folder '" + imageFolder +
                              "' lies outside the project's folder and the mapped drives; it is "
                              "not used.");
     }
@@ -294,7 +294,7 @@ void CQVHelperObjects::SetUpExhibitLoader() {
     if (m_context.Log)
         for (const std::string& warning :
              Loaders.ExhibitLoader->WideFolderWarnings(XdgFolders::Home()))
-            m_context.Log(2, warning);
+            m_context.Log(1, warning);
     Loaders.ExhibitLoader->UseSpecialInstructionsAsAlt =
         CStrings::Trim(site.GetValue("Exhibits.Use Special Instructions as Alt Text")) == "1";
     Loaders.ExhibitLoader->QVIgnore = site.GetValue("Exhibits.Enable QV-IGNORE") == "1";
