@@ -116,8 +116,9 @@ TEST_P(ExhibitPaths, FilesOutsideTheSitesFoldersNeverReachTheSiteAndTheLogNamesT
     }
     EXPECT_TRUE(Contains(log, "good/leak.txt leads out of the project")) << log;
     const bool imageFolderLeadsOut = std::string(GetParam()) != "C:\\Family\\Pictures";
+    // The project records its folders with a closing backslash.
     EXPECT_EQ(Contains(log, "The project's image folder '" + std::string(GetParam()) +
-                                "' lies outside the project's folder and the mapped drives"),
+                                "\\' lies outside the project's folder and the mapped drives"),
               imageFolderLeadsOut)
         << log;
 }
