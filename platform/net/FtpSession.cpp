@@ -484,6 +484,9 @@ bool FtpSession::Store(std::FILE* file, const std::string& name, std::vector<std
 // refuses the second rename gets the live file back. A server that refuses even the first
 // rename does not rename at all; from then on files are stored under their names directly.
 bool FtpSession::ReplaceByRenames(const std::string& unfinished, const std::string& remoteName) {
+    // Only a file is set aside: a folder of that name stays where it is, and the upload fails.
+    if (GetSize(remoteName) < 0)
+        return false;
     const std::string aside = remoteName + ReplacedSuffix;
     if (!Rename(remoteName, aside)) {
         if (!LosesConnection(static_cast<CURLcode>(m_lastCode))) {

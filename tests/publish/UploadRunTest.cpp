@@ -43,6 +43,7 @@ TEST_F(UploadRunTest, SendsEverythingOnceThenOnlyWhatChangedAndDeletesOnlyItsOwn
                         fs::last_write_time(m_site / "style.css") + std::chrono::hours(1));
     fs::remove(m_site / "g1/p2.htm");
     m_scratch.Write("account/public_html/old.htm", "a page this site once had");
+    RecordBuild(true); // the site as built again
     ASSERT_EQ(Run(), 0);
     const Uploads third = m_view.Uploads(m_site);
     ASSERT_EQ(third.size(), 2u);
