@@ -322,7 +322,7 @@ void CChartDescendant::WriteBox(CStringBuilder& html, int32_t i) {
     const DescendantBox box = m_boxes[static_cast<std::size_t>(i)];
     const CQVChartItem& item = *m_item;
     int32_t context = box.Kind == Child ? CQVPeopleFilter::ChildLife : CQVPeopleFilter::ParentLife;
-    CTMGPersonLoader& persons = *m_charts->Svc().Persons;
+    CTMGPersonLoader& persons = *m_charts->Svc().Context.Persons;
     persons.LoadPerson(box.PersonNo);
     const std::string sex = persons.Sex;
     const CQVChartTable::Row* first = box.Duplicate ? m_family.FirstRow(box.PersonNo) : nullptr;

@@ -153,7 +153,7 @@ bool CChartIndDescendant::WriteNode(int32_t kind, int32_t generation, int32_t pa
         return true;
     }
     int32_t context = kind == Child ? CQVPeopleFilter::ChildLife : CQVPeopleFilter::ParentLife;
-    CTMGPersonLoader& persons = *m_charts.Svc().Persons;
+    CTMGPersonLoader& persons = *m_charts.Svc().Context.Persons;
     persons.LoadPerson(person);
     const std::string sex = persons.Sex;
     if (kind == Spouse)

@@ -135,14 +135,14 @@ void CChartIndPedigree::WriteParents(int32_t level, int32_t person) {
 
 std::vector<int32_t> CChartIndPedigree::GetParents(int32_t person) {
     const CQVChartBuild::Services& svc = m_charts.Svc();
-    if (!svc.DB || !svc.Persons || !svc.Filter)
+    if (!svc.Context.DB || !svc.Context.Persons || !svc.Context.Filter)
         return {};
     if (!m_links) {
         m_links = std::make_unique<CTMGParentChildLoader>();
-        m_links->OpenTable(*svc.DB);
+        m_links->OpenTable(*svc.Context.DB);
     }
-    const CQVPeopleFilter& filter = *svc.Filter;
-    CTMGPersonLoader& persons = *svc.Persons;
+    const CQVPeopleFilter& filter = *svc.Context.Filter;
+    CTMGPersonLoader& persons = *svc.Context.Persons;
     const bool childIncluded = person == m_subject || filter.IsIncluded(person);
 
     std::vector<int32_t> parents;
@@ -190,7 +190,7 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
         return true;
     }
     const CQVChartBuild::Services& svc = m_charts.Svc();
-    CTMGPersonLoader& persons = *svc.Persons;
+    CTMGPersonLoader& persons = *svc.Context.Persons;
     persons.LoadPerson(person);
     const std::string sex = persons.Sex;
 
@@ -233,7 +233,8 @@ bool CChartIndPedigree::WritePerson(bool isParent, int32_t generation, int32_t c
         html.Append(" icnonprimary");
         int32_t pType = -1;
         m_links->GetRelationshipType(person, child, pType);
-        const std::string label = svc.TagTypes && pType >= 0 ? svc.TagTypes->GetLabel(pType) : "";
+        const std::string label =
+            svc.Context.TagTypes && pType >= 0 ? svc.Context.TagTypes->GetLabel(pType) : "";
         if (m_names)
             m_names->TextAfterName +=
                 "<span class=\"iclabel\"> (" + CStrings().HTMLText(label) + ")</span>";

@@ -61,22 +61,23 @@ int32_t CDescendantFamily::Generations() const {
 
 bool CDescendantFamily::FlagShown(int32_t person) const {
     const CQVChartItem& item = *m_item;
-    if (!item.FlagFieldF4.IsValid() || !m_charts->Svc().Persons->LoadPerson(person))
+    if (!item.FlagFieldF4.IsValid() || !m_charts->Svc().Context.Persons->LoadPerson(person))
         return true;
     return m_charts->FlagFilter.Test(item.FlagFieldF4.TrimmedText());
 }
 
 std::vector<int32_t> CDescendantFamily::GetSpouses(int32_t person) {
     const CQVChartBuild::Services& svc = m_charts->Svc();
-    if (!svc.Events || !svc.TagTypes || !svc.Persons->LoadPerson(person))
+    if (!svc.Context.Events || !svc.Context.TagTypes || !svc.Context.Persons->LoadPerson(person))
         return {};
-    CSetLong co =
-        svc.Persons->GetCoParents(*svc.Events, *svc.TagTypes, m_item->ChildlessSpouses, -1);
+    CSetLong co = svc.Context.Persons->GetCoParents(*svc.Context.Events, *svc.Context.TagTypes,
+                                                    m_item->ChildlessSpouses, -1);
     co.MoveZerosToFront();
     std::vector<int32_t> spouses;
     for (int32_t i = 0; i < co.Count(); ++i) {
         const int32_t s = co.Item(i);
-        if (s == 0 || (svc.Filter->ShowName(s, CQVPeopleFilter::ParentName) && FlagShown(s)))
+        if (s == 0 ||
+            (svc.Context.Filter->ShowName(s, CQVPeopleFilter::ParentName) && FlagShown(s)))
             spouses.push_back(s);
     }
     return spouses;
@@ -84,19 +85,21 @@ std::vector<int32_t> CDescendantFamily::GetSpouses(int32_t person) {
 
 std::vector<int32_t> CDescendantFamily::GetChildren(int32_t person, int32_t otherParent) {
     const CQVChartBuild::Services& svc = m_charts->Svc();
-    const bool parentShown = person == m_subject || svc.Filter->IsIncluded(person);
-    if (!svc.TagTypes || !svc.Persons->LoadPerson(person))
+    const bool parentShown = person == m_subject || svc.Context.Filter->IsIncluded(person);
+    if (!svc.Context.TagTypes || !svc.Context.Persons->LoadPerson(person))
         return {};
-    const CSetLong all = svc.Persons->GetChildren(otherParent);
+    const CSetLong all = svc.Context.Persons->GetChildren(otherParent);
     CSetLong kept;
     std::vector<std::string> keys;
     for (int32_t i = 0; i < all.Count(); ++i) {
         const int32_t c = all.Item(i);
-        if (!svc.Filter->ShowName(c, CQVPeopleFilter::ChildName) ||
+        if (!svc.Context.Filter->ShowName(c, CQVPeopleFilter::ChildName) ||
             !(parentShown || m_item->ContinueExcludedLines) || !FlagShown(c))
             continue;
         kept.Add(c);
-        keys.push_back(svc.Events ? svc.Events->GetBirthSortDate(c, *svc.TagTypes) : "");
+        keys.push_back(svc.Context.Events
+                           ? svc.Context.Events->GetBirthSortDate(c, *svc.Context.TagTypes)
+                           : "");
     }
     kept.SortByKeys(keys);
     std::vector<int32_t> children;
@@ -152,13 +155,13 @@ bool CDescendantFamily::EnterLine(int32_t person) {
 void CDescendantFamily::SetMarriageDate(CQVNameLifespan& names, int32_t partner,
                                         int32_t spouse) const {
     const CQVChartBuild::Services& svc = m_charts->Svc();
-    if (!MarriageDateOn || !svc.Events || !svc.TagTypes)
+    if (!MarriageDateOn || !svc.Context.Events || !svc.Context.TagTypes)
         return;
-    if (svc.Filter->ShowName(partner, CQVPeopleFilter::PrincipalMarr) &&
-        svc.Filter->ShowName(spouse, CQVPeopleFilter::PrincipalMarr) &&
-        svc.Events->FindMarriage(partner, spouse, *svc.TagTypes)) {
-        names.EventLabel = svc.TagTypes->GetAbbrev(svc.Events->EType) + " ";
-        names.EventDate = svc.Events->EDate;
+    if (svc.Context.Filter->ShowName(partner, CQVPeopleFilter::PrincipalMarr) &&
+        svc.Context.Filter->ShowName(spouse, CQVPeopleFilter::PrincipalMarr) &&
+        svc.Context.Events->FindMarriage(partner, spouse, *svc.Context.TagTypes)) {
+        names.EventLabel = svc.Context.TagTypes->GetAbbrev(svc.Context.Events->EType) + " ";
+        names.EventDate = svc.Context.Events->EDate;
     }
 }
 

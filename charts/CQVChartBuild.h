@@ -3,6 +3,7 @@
 #include "charts/CQVChartTable.h"
 #include "foundation/HtmlLinks.h"
 #include "narrative/CTMGFlagFilter.h"
+#include "pages/PageWriterContext.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,17 +13,10 @@
 #include <vector>
 
 class CGroupFile;
-class CQVCitationStack;
 class CQVNameLifespan;
-class CQVPeopleFilter;
-class CScriptPage;
-class CTMGDB;
 class CTMGDate;
 class CTMGEventLoader;
-class CTMGNameLoader;
-class CTMGPersonLoader;
 class CTMGPersonNumbers;
-class CTMGTagTypes;
 class IBuildContext;
 
 // What the chart makers of one build share: the build's loaders and page objects, and the
@@ -37,20 +31,14 @@ public:
         std::string Sentence;
     };
     struct Services {
-        CTMGDB* DB = nullptr;
-        CTMGPersonLoader* Persons = nullptr;
-        CTMGNameLoader* Names = nullptr;
+        // The build's page context: the page object of chart pages, the footnotes (each chart
+        // page gets its own; none without sources), the people filter, the project and its
+        // loaders (events for the descendant charts; tag types, whose labels name a parent who
+        // is not the recorded father or mother).
+        PageWriterContext Context;
         CTMGPersonNumbers* PersonNumbers = nullptr;
-        CQVPeopleFilter* Filter = nullptr;
-        // Events (marriages, birth dates) for the descendant charts, and the tag types: their
-        // labels name a parent who is not the recorded father or mother.
-        CTMGEventLoader* Events = nullptr;
-        const CTMGTagTypes* TagTypes = nullptr;
-        // The build's page context and the writer of its pages.
-        std::shared_ptr<CScriptPage> Page;
+        // The writer of the build's pages.
         std::shared_ptr<CGroupFile> PageFile;
-        // Gives each chart page its own footnotes; none without sources.
-        CQVCitationStack* Citations = nullptr;
         // Text the user typed in the site file, as page text (a chart page's "contents").
         std::function<std::string(const std::string&)> FormatUserText;
         // A TMG memo (a name with its codes) as page text.

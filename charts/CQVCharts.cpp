@@ -189,13 +189,13 @@ std::string CQVCharts::FixSubjectReference(XmlNode item, const std::string& titl
         "");
     const std::optional<int32_t> id = SettingsNumber::ParseLong(subject);
     const CQVChartBuild::Services& services = m_charts.Svc();
-    if (!id || !services.PersonNumbers || !services.Names)
+    if (!id || !services.PersonNumbers || !services.Context.Names)
         return title;
     const int32_t perNo = services.PersonNumbers->PerNoFromRefID(*id);
     if (perNo == 0 || Ascii::Lower(title).find("[p]") == std::string::npos)
         return title;
     std::string name = "unknown person";
-    CTMGNameLoader& names = *services.Names;
+    CTMGNameLoader& names = *services.Context.Names;
     if (names.LoadPrimaryName(perNo)) {
         names.MiddleInitialsOnly = false;
         name = names.FormatName(0);
@@ -240,7 +240,7 @@ bool CQVCharts::OpenChartPage(const CQVChartItem& chart) {
                                         "\" was not made: " + error.Description());
         return false;
     }
-    CScriptPage& page = *m_charts.Svc().Page;
+    CScriptPage& page = *m_charts.Svc().Context.Page;
     page.Reset();
     page.SetPageSetNumber(ChartPagesSet);
     page.SetPageSet(CQVScriptHost::PageSets_GetName(ChartPagesSet));
@@ -259,7 +259,7 @@ void CQVCharts::WriteChartPage(const std::shared_ptr<CQVChartItem>& chart,
                                const std::string& pageData,
                                const std::function<void()>& addToPage) {
     IBuildContext& build = m_charts.Build();
-    const std::shared_ptr<CScriptPage>& page = m_charts.Svc().Page;
+    const std::shared_ptr<CScriptPage>& page = m_charts.Svc().Context.Page;
     const CStrings strings;
     // Titles and descriptions are page text: "[P]" brings a name from the project.
     page->Title = strings.HTMLText(chart->Title());
@@ -299,7 +299,7 @@ std::string CQVCharts::MakeInFrame(XmlNode item, const std::string& typeCode,
                                    IChartRenderer& renderer,
                                    const std::function<int32_t(XmlNode)>& subject,
                                    bool anySubject) {
-    const MiddleInitialsKeeper keeper(m_charts.Svc().Names);
+    const MiddleInitialsKeeper keeper(m_charts.Svc().Context.Names);
     auto chart = std::make_shared<CQVChartItem>();
     ChartOptions::Chart_SetOptions(m_charts, chart, typeCode, item);
     const bool pageItem = IsPageItem(item);
@@ -307,7 +307,7 @@ std::string CQVCharts::MakeInFrame(XmlNode item, const std::string& typeCode,
     if (pageItem) {
         if (!OpenChartPage(*chart))
             return {};
-        citations.emplace(m_charts.Svc().Citations);
+        citations.emplace(m_charts.Svc().Context.Citations);
     } else {
         renderer.SetFirstAnchor(m_charts.ChartAnchorNumber);
     }
@@ -324,11 +324,11 @@ std::string CQVCharts::MakeInFrame(XmlNode item, const std::string& typeCode,
     const std::string html = renderer.Render(item, person);
     const std::string pageData = renderer.GetLegendTop() + html + renderer.GetLegendBottom();
     if (!pageItem) {
-        renderer.AddToPage(*m_charts.Svc().Page);
+        renderer.AddToPage(*m_charts.Svc().Context.Page);
         m_charts.ChartAnchorNumber = renderer.NextAnchorNumber();
         return Chart_TitleBlock(item, renderer.Width(), renderer.Height(), pageData);
     }
     WriteChartPage(chart, pageData,
-                   [this, &renderer] { renderer.AddToPage(*m_charts.Svc().Page); });
+                   [this, &renderer] { renderer.AddToPage(*m_charts.Svc().Context.Page); });
     return {};
 }

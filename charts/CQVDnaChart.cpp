@@ -15,8 +15,8 @@ std::string CQVDnaChart::Chart_MakeDna(XmlNode item) {
     const CQVChartBuild::Services& svc = m_charts.Svc();
     IBuildContext& build = m_charts.Build();
     CChartDNA::Services services;
-    services.Persons = svc.Persons;
-    services.Events = svc.Events;
+    services.Persons = svc.Context.Persons;
+    services.Events = svc.Context.Events;
     services.Table = &m_charts.Table;
     services.NewNameLifespan = svc.NewNameLifespan;
     services.FormatUserText = svc.FormatUserText;
@@ -25,12 +25,12 @@ std::string CQVDnaChart::Chart_MakeDna(XmlNode item) {
     services.HaplogroupHeader = build.Site().Item("DNA Strings.Haplogroup Header");
     services.LineBreak = "<br" + build.Settings().TagClose;
     CChartDNA renderer(std::move(services));
-    renderer.Database = svc.DB;
+    renderer.Database = svc.Context.DB;
     // The catalogue's one folder: file names are case-sensitive here.
     renderer.DnaFolder = build.ProgramFolder() / "Scripts" / "DNA";
-    if (svc.TagTypes) {
-        renderer.SummaryTagType = svc.TagTypes->FindTypeByLabel("Y-DNA Summary");
-        renderer.DetailTagType = svc.TagTypes->FindTypeByLabel("Y-DNA Detail");
+    if (svc.Context.TagTypes) {
+        renderer.SummaryTagType = svc.Context.TagTypes->FindTypeByLabel("Y-DNA Summary");
+        renderer.DetailTagType = svc.Context.TagTypes->FindTypeByLabel("Y-DNA Detail");
     }
     const std::string type = item.Attribute("st").value_or("") == "DNA" ? "dna" : "mr";
     // The progenitor is read by the renderer, which names a missing one in its error.

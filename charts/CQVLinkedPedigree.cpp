@@ -35,7 +35,7 @@ CQVLinkedPedigree::~CQVLinkedPedigree() = default;
 std::string CQVLinkedPedigree::Chart_MakeLinkedPedigree(XmlNode item) {
     std::string result;
     {
-        MiddleInitialsKeeper keeper(m_charts.Svc().Names);
+        MiddleInitialsKeeper keeper(m_charts.Svc().Context.Names);
         if (const int32_t subject = m_frame.SubjectPerson(item); subject > 0)
             result = Render(item, subject, CQVCharts::IsPageItem(item));
     }
@@ -56,7 +56,7 @@ std::string CQVLinkedPedigree::Render(XmlNode item, int32_t subject, bool pageIt
     if (pageItem) {
         if (!m_frame.OpenChartPage(*chartItem))
             return {};
-        citations.emplace(m_charts.Svc().Citations);
+        citations.emplace(m_charts.Svc().Context.Citations);
     }
     PrepareWalk(item);
     chartItem->SubjectID = subject;
@@ -91,7 +91,7 @@ void CQVLinkedPedigree::PrepareWalk(XmlNode item) {
 int32_t CQVLinkedPedigree::FollowParent(int32_t parent, bool childShown) {
     if (parent <= 0)
         return 0;
-    const CQVPeopleFilter& filter = *m_charts.Svc().Filter;
+    const CQVPeopleFilter& filter = *m_charts.Svc().Context.Filter;
     const bool included = filter.IsIncluded(parent);
     const bool nameShown = filter.ShowName(parent, ParentNameContext);
     if (!((childShown && (included || nameShown)) || (nameShown && m_charts.ChartContinueExcluded)))
@@ -120,11 +120,11 @@ int32_t CQVLinkedPedigree::Pedigree_AddAncestors(IPedigreeChart& chart, int16_t 
                                                  int32_t relation, const std::string& parentKey) {
     if (generation >= m_charts.ChartGenerationLimit)
         return 0;
-    CTMGPersonLoader& persons = *m_charts.Svc().Persons;
+    CTMGPersonLoader& persons = *m_charts.Svc().Context.Persons;
     if (!persons.LoadPerson(personNo))
         return 0;
     const int32_t idx = chart.Add();
-    const bool shown = generation == 1 || m_charts.Svc().Filter->PersonPage(personNo) > 0;
+    const bool shown = generation == 1 || m_charts.Svc().Context.Filter->PersonPage(personNo) > 0;
     int32_t father = FollowParent(persons.Father, shown);
     int32_t mother = FollowParent(persons.Mother, shown);
     const CQVChartItem& chartItem = *chart.ChartItem();

@@ -23,7 +23,7 @@ CQVPagedPedigree::CQVPagedPedigree(CQVChartBuild& charts, CQVCharts& frame)
 
 void CQVPagedPedigree::Chart_MakePagedPedigree(XmlNode item) {
     {
-        MiddleInitialsKeeper keeper(m_charts.Svc().Names);
+        MiddleInitialsKeeper keeper(m_charts.Svc().Context.Names);
         if (const int32_t subject = m_frame.SubjectPerson(item); subject > 0)
             Make(item, subject);
     }
@@ -63,10 +63,11 @@ void CQVPagedPedigree::Make(XmlNode item, int32_t subject) {
         if (!chart.IsPageRoot(n))
             continue;
         chart.SetPage(n);
-        const CitationContext citations(m_charts.Svc().Citations);
+        const CitationContext citations(m_charts.Svc().Context.Citations);
         if (!m_frame.OpenChartPage(*chartItem))
             return;
-        m_charts.Svc().Page->SetFileSpec(chartItem->ChartFile + "-" + std::to_string(n) + suffix);
+        m_charts.Svc().Context.Page->SetFileSpec(chartItem->ChartFile + "-" + std::to_string(n) +
+                                                 suffix);
         const std::string html = chart.GetHtml(m_charts.Table);
         const std::string pageData = chart.GetLegendTop() + html + chart.GetLegendBottom();
         m_frame.WriteChartPage(chartItem, pageData);

@@ -18,10 +18,10 @@ CQVRelationshipChart::CQVRelationshipChart(CQVChartBuild& charts, CQVCharts& fra
 std::string CQVRelationshipChart::Chart_MakeRelChart(XmlNode item) {
     const CQVChartBuild::Services& services = m_charts.Svc();
     CChartRelationship renderer;
-    renderer.Init(*services.DB, [numbers = services.PersonNumbers](int32_t perNo) {
+    renderer.Init(*services.Context.DB, [numbers = services.PersonNumbers](int32_t perNo) {
         return numbers ? numbers->RefIDFromPerNo(perNo) : perNo;
     });
-    renderer.SetPersonLoader(services.Persons);
+    renderer.SetPersonLoader(services.Context.Persons);
     renderer.SetChartTable(&m_charts.Table);
     renderer.NewNameLifespan = services.NewNameLifespan;
     return m_frame.Chart_MakeWithFrame(item, "rc", renderer, [this, &renderer](XmlNode node) {

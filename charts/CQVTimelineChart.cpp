@@ -67,7 +67,7 @@ std::string CQVTimelineChart::Color(const std::string& text) const {
 }
 
 void CQVTimelineChart::Chart_MakeTimeline(XmlNode item) {
-    const MiddleInitialsKeeper keeper(m_charts.Svc().Names);
+    const MiddleInitialsKeeper keeper(m_charts.Svc().Context.Names);
     try {
         MakeChart(item);
     } catch (const QVError& error) {
@@ -85,8 +85,8 @@ void CQVTimelineChart::MakeChart(XmlNode item) {
     ChartOptions::Chart_SetOptions(m_charts, chart, "tl", item);
     if (!m_frame.OpenChartPage(*chart))
         return;
-    const CitationContext citations(m_charts.Svc().Citations);
-    CScriptPage& page = *m_charts.Svc().Page;
+    const CitationContext citations(m_charts.Svc().Context.Citations);
+    CScriptPage& page = *m_charts.Svc().Context.Page;
     // Before the item's own head tags, which WriteChartPage adds.
     page.HeadTags = Timeline_HeadTags();
 
@@ -198,7 +198,7 @@ void CQVTimelineChart::Timeline_ApplyYearRange(CTimeline& timeline, XmlNode elem
 }
 
 void CQVTimelineChart::Timeline_AddLifespan(CTimeline& timeline, int32_t legendRow, int32_t id) {
-    CTMGPersonLoader* persons = m_charts.Svc().Persons;
+    CTMGPersonLoader* persons = m_charts.Svc().Context.Persons;
     if (!persons || !persons->LoadPersonByID(id))
         return;
     const int32_t perNo = persons->Per_No;

@@ -35,7 +35,7 @@ std::string CQVVcfChart::Make(XmlNode item) {
     if (pageItem) {
         if (!m_frame.OpenChartPage(*chart))
             return {};
-        citations.emplace(m_charts.Svc().Citations);
+        citations.emplace(m_charts.Svc().Context.Citations);
     }
     chart->Number = m_charts.Table.RegisterChart(chart);
     m_charts.ChartNumber = chart->Number;

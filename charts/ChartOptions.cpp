@@ -51,9 +51,9 @@ int32_t StyleNumber(const CQVDFile& site, const std::string& key) {
 // The person-table field that a flag label names; error -1 when the table has none.
 DbfField FlagField(const CQVChartBuild& charts, const CQVChartItem& item, const std::string& label,
                    const std::string& purpose, std::string& fieldName) {
-    CTMGDB& db = *charts.Svc().DB;
+    CTMGDB& db = *charts.Svc().Context.DB;
     fieldName = FlagLabels::Flag_ConvertLabelToField(db, label, true);
-    DbfField field = db.GetFieldIfExists(charts.Svc().Persons->TableAlias() + fieldName);
+    DbfField field = db.GetFieldIfExists(charts.Svc().Context.Persons->TableAlias() + fieldName);
     if (!field.IsValid())
         throw QVError(-1,
                       "Flag '" + fieldName + "' not found for " + purpose + " in chart '" +

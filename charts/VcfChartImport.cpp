@@ -5,6 +5,7 @@
 #include "foundation/SettingsNumber.h"
 #include "foundation/XML_Utilities.h"
 #include "platform/base/QVError.h"
+#include "platform/files/PathResolver.h"
 
 #include <optional>
 
@@ -34,7 +35,11 @@ std::optional<std::string> ShortenedProject(const std::string& path) {
 
 // False when the user stops because the chart was built from another project.
 bool ProjectMatches(const VcfChartImport::Request& request, const std::string& chartProject) {
-    const std::optional<std::string> project = ShortenedProject(request.ProjectPath);
+    std::string path = request.ProjectPath;
+    if (!path.empty())
+        if (const auto found = PathResolver().Resolve(path, request.SiteFolder))
+            path = found->string();
+    const std::optional<std::string> project = ShortenedProject(path);
     if (!project)
         throw QVError(-1,
                       "No TMG project is open: the chart's project cannot be checked. Open the "

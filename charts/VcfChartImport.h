@@ -19,8 +19,11 @@ struct Request {
     std::string ChartPath;
     // The JPEG quality confirmed in the quality dialog.
     int32_t Quality = 80;
-    // The open TMG project's file path; "" when none is open.
+    // The open TMG project's file path as the site file keeps it; "" when none is open.
     std::string ProjectPath;
+    // The site file's folder: a project path relative to it, or written the Windows way, is
+    // named in the question as the file it stands for on this system.
+    std::filesystem::path SiteFolder;
     // The site's input folder, where the picture is copied.
     std::filesystem::path InputFolder;
     // An OK/Cancel question (text, title); true for OK. Without it the import goes on, as the

@@ -21,7 +21,7 @@ struct Command {
     std::vector<std::string> Arguments;
     std::chrono::milliseconds Limit{0};
     std::string Package; // "" when none is known
-    std::string Host{}; // the host a network command tries to reach; "" for other commands
+    std::string Host{};  // the host a network command tries to reach; "" for other commands
 };
 
 inline Command Ping(const std::string& host) {

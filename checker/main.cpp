@@ -4,6 +4,7 @@
 #include "platform/settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QtGlobal>
 
 #include <clocale>
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
+    // The desktop finds the window's menu entry and icon by these names (installed with it).
+    QGuiApplication::setDesktopFileName("vantorix");
+    QApplication::setWindowIcon(QIcon::fromTheme("vantorix"));
     Form1 window([] { return CheckSequence::Run(MachineSetup()).Text(); });
     // The checks run before the window is first shown.
     window.RunChecks();

@@ -121,8 +121,12 @@ std::string CQVUPicture::GetThumbnailLightboxHtml(const std::string& path, bool 
     return out;
 }
 
+// Only the thumbnails that link to the image or its page open in the lightbox; the dialog
+// keeps the setting of a picture shown otherwise, and it opens nothing there.
 void CQVUPicture::AddLightBoxScript(CScriptPage& page) {
-    if (Child(m_item, "enable-lightbox", "0") != "1")
+    const std::string option = Child(m_item, "thumb-option", "None");
+    if (Child(m_item, "enable-lightbox", "0") != "1" ||
+        (option != "Thumbnail link to image" && option != "Thumbnail link to page"))
         return;
     AddLightBoxes(page, XmlDoc::Attr(m_item, "id"), "spi");
 }

@@ -55,7 +55,8 @@ CQVUserItemEditor::Result CQVUserItemEditor::Edit(XmlNode stored) {
     Result result;
     result.Stored = stored;
     result.Code = ShowDialog(*object, copy);
-    if (result.Code != IUserItem::DialogOK)
+    // OK without a change leaves the site file as it is, not marked as changed.
+    if (result.Code != IUserItem::DialogOK || XmlDoc::OuterXml(copy) == XmlDoc::OuterXml(stored))
         return result;
     ReplaceContent(stored, copy);
     m_site.SetChanged(true);

@@ -65,12 +65,17 @@ void CQVExhibitGalleries::ExhibitGallery_Make(XmlNode item) {
     const int32_t count = list.Build(item);
     const int32_t perPage = PerPage(item);
     const int32_t pages = count == 0 ? 0 : (count - 1) / perPage + 1;
-    m_build.Status_Show(std::to_string(count) + " exhibit items, " + std::to_string(pages) +
-                            " pages, " + std::to_string(perPage) + " per page",
-                        true);
     // Menus and custom pages link the first page whatever the gallery holds, so a gallery
     // without boxes still writes it (with its contents and no boxes).
-    for (int32_t page = 1; page <= std::max(pages, 1); ++page) {
+    const int32_t written = std::max(pages, 1);
+    // The figures as written: a gallery without a page size has no "per page".
+    std::string figures = std::to_string(count) +
+                          (count == 1 ? " exhibit item, " : " exhibit items, ") +
+                          std::to_string(written) + (written == 1 ? " page" : " pages");
+    if (perPage != NoLimit)
+        figures += ", " + std::to_string(perPage) + " per page";
+    m_build.Status_Show(figures, true);
+    for (int32_t page = 1; page <= written; ++page) {
         ExhibitGallery_MakePage(item, page, perPage, page >= pages);
         m_build.CheckStop();
     }

@@ -45,7 +45,7 @@ public:
     // sent there, and each folder that is then empty.
     void RemoveStaleGroupFolders(CQVUploadStatusFile& status);
 
-    static constexpr const char* WebRoot = "/public_html";
+    static constexpr const char* WebRoot = CQVUploadSettings::WebRoot;
 
 private:
     void CollectFolderTree(const std::filesystem::path& folder, int depth);

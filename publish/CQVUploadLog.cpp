@@ -57,7 +57,7 @@ void CQVUploadLog::WriteHeader(const CQVUploadSettings& settings, const std::str
         {"FTP Server:", settings.FtpServer},
         {"User Name:", settings.UserName},
         {"Source Folder:", "'" + settings.OutputFolder + "'"},
-        {"Target Folder:", CQVUploadSettings::QuoteTarget(settings.SubFolder)},
+        {"Target Folder:", "'" + settings.RemoteFolder() + "'"},
     };
     for (const auto& [label, value] : settingLines)
         WriteRaw(HeaderLine(label, value));

@@ -7,6 +7,7 @@
 #include "publish/CQVChangedFileUpload.h"
 #include "publish/CQVUploadStatusFile.h"
 #include "publish/IPasswordStore.h"
+#include "publish/UploadErrorText.h"
 
 #include <filesystem>
 #include <optional>
@@ -34,8 +35,8 @@ void CQVUploadRun::Initialize(const CQVDFile& file) {
 
 void CQVUploadRun::Initialize(CQVUploadSettings settings) {
     m_context = std::make_unique<CQVUploadContext>(std::move(settings), m_view, m_passwords.get());
-    m_view.SetTopLabel("Upload '" + Settings().OutputFolder + "' to " +
-                       CQVUploadSettings::QuoteTarget(Settings().SubFolder) + "?");
+    m_view.SetTopLabel("Upload '" + Settings().OutputFolder + "' to " + Settings().TargetText() +
+                       "?");
 }
 
 const CQVUploadSettings& CQVUploadRun::Settings() const {
@@ -84,8 +85,8 @@ void CQVUploadRun::RunSteps() {
         throw QVError(-2, "Upload feature is not compatible with Media.Mobile Media.", RunSource);
     OpenLog();
     RefuseMissingSite();
-    m_view.SetTopLabel("Uploading '" + settings.OutputFolder + "' to " +
-                       CQVUploadSettings::QuoteTarget(settings.SubFolder) + ".");
+    m_view.SetTopLabel("Uploading '" + settings.OutputFolder + "' to " + settings.TargetText() +
+                       ".");
     ResetRun();
 
     CQVChangedFileUpload files(*m_context);
@@ -129,8 +130,7 @@ void CQVUploadRun::RunSteps() {
                       "frmUpload.CreateServerJobs");
     m_context->ShowAndLog("Done");
     if (settings.ArchiveMode)
-        m_view.SetTopLabel("Uploaded '" + settings.OutputFolder + "' to " +
-                           CQVUploadSettings::QuoteTarget(settings.SubFolder) +
+        m_view.SetTopLabel("Uploaded '" + settings.OutputFolder + "' to " + settings.TargetText() +
                            ".\r\nPlease allow a few minutes for the archives to be decompressed "
                            "on the server.");
 }
@@ -211,7 +211,7 @@ void CQVUploadRun::ReportFailure(const QVError& error) {
         return;
     }
     const std::string report = Preferences::ErrorReportText(error, false, "");
-    m_view.ShowError(report);
+    m_view.ShowError(UploadErrorText::Words(error, Settings()), report);
     m_context->ShowAndLog("Error");
     m_context->LogLine(report);
 }

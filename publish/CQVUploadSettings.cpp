@@ -92,8 +92,12 @@ std::string CQVUploadSettings::NormaliseSubFolder(const std::string& value) {
     return folder;
 }
 
-std::string CQVUploadSettings::QuoteTarget(const std::string& subFolder) {
-    return subFolder.empty() ? "<empty; main folder>" : "'" + subFolder + "'";
+std::string CQVUploadSettings::RemoteFolder() const {
+    return SubFolder.empty() ? std::string(WebRoot) : std::string(WebRoot) + "/" + SubFolder;
+}
+
+std::string CQVUploadSettings::TargetText() const {
+    return "'" + RemoteFolder() + "' on " + FtpServer;
 }
 
 std::pair<std::string, int> CQVUploadSettings::HostAndPort() const {

@@ -41,6 +41,10 @@ struct CQVUploadSettings {
     // "/www/family/" and "public_html\\family" become "family": the account's web root is
     // added by the upload itself.
     static std::string NormaliseSubFolder(const std::string& value);
-    // "'family'", or "<empty; main folder>" for the web root.
-    static std::string QuoteTarget(const std::string& subFolder);
+    // The hosting account's web folder on the server: every site goes into it or below it.
+    static constexpr const char* WebRoot = "/public_html";
+    // The folder on the server the site goes into: "/public_html", "/public_html/family".
+    std::string RemoteFolder() const;
+    // Where the site goes, as the window names it: "'/public_html/family' on ftp.example.org".
+    std::string TargetText() const;
 };

@@ -21,8 +21,10 @@ public:
     virtual std::string AskPassword(const std::string& caption, const std::string& prompt) = 0;
     // True for "Create New Folder", false for "Stop Upload" (the default).
     virtual bool AskCreateFolder(const std::string& question) = 0;
-    // The program's error window.
-    virtual void ShowError(const std::string& reportText) = 0;
+    // The program's error window with words, what went wrong in the user's words; report,
+    // the error's number, routines and description, goes only where the program reports
+    // such details (the upload log has it too).
+    virtual void ShowError(const std::string& words, const std::string& report) = 0;
     // The cancel button's caption ("Close" once a run has ended).
     virtual void SetCancelCaption(const std::string& /*caption*/) {}
 };

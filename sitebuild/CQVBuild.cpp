@@ -16,7 +16,6 @@
 #include "platform/process/FolderRemoval.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
-#include "sitebuild/HelperObjectSlots.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitebuild/SentenceHandlerFactories.h"
 #include "sitedef/CQVDFile.h"
@@ -104,28 +103,19 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     m_factory =
         CQVFactory::Factory_Create(std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, &sdf));
     SentenceHandlerFactories::Install(m_helpers->Handlers);
-    HelperObjectSlots::Install(*m_helpers);
-    m_helpers->SetSlot(CQVHelperObjects::Slot::FlagIcons, [this](CQVHelperObjects& helpers) {
-        HelperObjectSlots::FlagIcons(helpers, Log_Get(), m_messages, InputFolder().string());
-    });
-    m_helpers->SetSlot(CQVHelperObjects::Slot::Thumbnail,
-                       [this](CQVHelperObjects& helpers) { PrepareImages(helpers); });
-    m_helpers->SetSlot(CQVHelperObjects::Slot::ChartTable, [this](CQVHelperObjects& helpers) {
-        HelperObjectSlots::Charts(helpers, *this);
-    });
-    m_helpers->SetSlot(CQVHelperObjects::Slot::NameLifespan, [this](CQVHelperObjects& helpers) {
-        HelperObjectSlots::NameLifespan(helpers, *this);
-    });
-    // Variables the dispatchers cannot format go to the build log.
+    // Variables the dispatchers cannot format go to the build log: while source pages are
+    // written they name the source being formatted; while the name indexes are written, the
+    // index entry, and notes are left out.
     auto logVariableError = [this](const CTMGTag*, int32_t level, const std::string& text) {
-        if (FormatContext == IndexEntryFormatContext) {
+        const PageBeingWritten& writing = m_helpers->Writing;
+        if (writing.What == PageBeingWritten::Kind::IndexEntry) {
             if (level != 0)
                 SubComponent_Error(level, text + " formatting index entry");
             return;
         }
-        if (FormatContext == SourceFormatContext) {
-            SubComponent_Error(level,
-                               text + " formatting source #" + std::to_string(FormatSourceNumber));
+        if (writing.What == PageBeingWritten::Kind::Source) {
+            SubComponent_Error(level, text + " formatting source #" +
+                                          std::to_string(writing.SourceNumber));
             return;
         }
         SubComponent_Error(level, text);
@@ -346,7 +336,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
     // Preparation: a failure here leaves no project and no per-build objects behind.
     try {
         ScriptErrorCount = 0;
-        FormatContext = 0;
+        m_helpers->Writing = {};
         m_errorLimitLogged = false;
         if (MakeSite_PreCheck())
             return Outcome::Refused;

@@ -3,6 +3,7 @@
 #include "foundation/CLogHTML.h"
 #include "pages/BuildSettings.h"
 #include "pages/IBuildContext.h"
+#include "pages/PageWriterContext.h"
 #include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/BuildStep.h"
@@ -213,11 +214,15 @@ public:
     };
     std::vector<TagListEntry> TagList_Fill(CTMGDB& db, const std::string& filter);
     CQVFactory& Factory() { return *m_factory; }
-    // The per-build objects, made when the project opens for a build and released when it
-    // closes; page writers read them. Their slots for other parts are filled before a build.
+    // The per-build objects, made when the project opens for a build (BuildAssembly) and
+    // released when it closes; page writers read them.
     CQVHelperObjects& HelperObjects() { return *m_helpers; }
     // What the steps of the build under way have handed on (see StepOutputs).
     StepOutputs& Outputs() { return m_outputs; }
+    // What every page writer of the build shares, made once when the project opens for a
+    // build, after the per-build objects and the person pages; empty outside a build. Tests
+    // put parts of their own in.
+    PageWriterContext& PageContext() { return m_pageContext; }
     // The collation table by which names and places sort, loaded by Options_Load.
     const CTranslateAscii& Collation() const { return *m_env.Collation; }
     // The program-wide date formatter of persons, prepared anew by each build.
@@ -227,15 +232,6 @@ public:
     bool BuildInProgress() const { return m_buildInProgress; }
     bool StopRequested() const { return m_stopRequested; }
     int32_t ScriptErrorCount = 0;
-    int16_t FormatContext = 0;
-    // While source pages are written, formatting errors name the source being formatted.
-    static constexpr int16_t SourceFormatContext = 3;
-    // While the name indexes are written, formatting errors name the index entry; notes are
-    // left out.
-    static constexpr int16_t IndexEntryFormatContext = 4;
-    int32_t FormatSourceNumber = 0;
-    // While a place information page shows its exhibits: the page's file name with its suffix.
-    std::string PlaceInfoPage;
     int32_t PeopleRecords = 0;
     int32_t PeoplePages = 0;
     // Of those, the pages that worker processes wrote.
@@ -285,6 +281,9 @@ public:
     const LocalClock& GetLocalClock() const { return m_localClock; }
 
 private:
+    // Makes the build's objects when its project opens, into the holders below.
+    friend class BuildAssembly;
+
     // Refuses (error -1) an output folder that is, holds or lies inside the TMG project folder
     // or the input folder.
     void CheckOutputFolder() const;
@@ -325,7 +324,8 @@ private:
     std::string FlagRuleText(const std::string& title, const std::string& label,
                              const std::string& op, const std::string& values) const;
     std::string ProjectFilePath() const;
-    void HelperObjects_Create();
+    // The page context of the per-build objects and of what the person pages made.
+    PageWriterContext PageContext_Make();
     // Sets the image helper up for a build and makes the build's thumbnail maker.
     void PrepareImages(CQVHelperObjects& helpers);
 
@@ -358,6 +358,7 @@ private:
     std::unique_ptr<CQVScriptHost> m_ownScriptHost;
     std::unique_ptr<CQVHelperObjects> m_helpers;
     StepOutputs m_outputs;
+    PageWriterContext m_pageContext;
     std::shared_ptr<CTMGDate> m_personDate;
     std::unique_ptr<CLogHTML> m_log;
     int32_t m_lastLogErrors = 0;

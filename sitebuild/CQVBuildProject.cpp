@@ -1,17 +1,26 @@
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 
+#include "sitebuild/BuildAssembly.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 
+#include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/Preferences.h"
+#include "narrative/CQVCitationStack.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSentenceFormat.h"
+#include "pages/CQVEventList.h"
+#include "pages/CQVNameIndex.h"
+#include "pages/CQVNameLifespan.h"
 #include "platform/files/PathResolver.h"
-#include "platform/net/HttpGet.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
 #include "templating/CQVGraphicFileChoice.h"
+#include "templating/CScriptPage.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
+#include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
 
@@ -121,49 +130,40 @@ bool CQVBuild::Project_Open(bool buildMode) {
         auto db = m_db;
         m_factory = CQVFactory::Factory_Create(m_factory->SDF());
         m_factory->Set<CTMGDB>(db);
-        HelperObjects_Create();
-        // The people who get a page decide whether the person pages are written at all.
-        m_personPages = std::make_unique<CQVPersonPagesBuild>(*this, *m_db, *m_format);
+        BuildAssembly::Assemble(*this);
     }
     return true;
 }
 
-void CQVBuild::HelperObjects_Create() {
-    CQVHelperObjects::Context context;
-    context.Site = m_factory->SDF();
-    context.Factory = m_factory;
-    context.DB = m_db;
-    context.Settings = &m_settings;
-    context.OutputFolder = m_outputFolder;
-    context.ProgramFolder = (m_env.ProgramFolder / "").string();
-    context.UserDataFolder = m_env.UserDataFolder;
-    context.PersonDate = m_personDate;
-    context.ScriptHost = &PageScriptHost();
-    context.Collation = m_env.Collation.get();
-    context.Graphics = SiteGraphics();
-    context.StartupStage = &StartupStage;
-    context.PersonPageLimit = PersonPageLimit;
-    context.Status = [this](const std::string& text, bool logIt) { Status_Show(text, logIt); };
-    context.Log = [this](int32_t level, const std::string& text) {
-        SubComponent_Error(level, text);
-    };
-    context.LogLine = [this](const std::string& text) { LogLine(text); };
-    context.CountExhibitFile = [this] { CountPages(ExhibitFilesCopied, 1); };
-    context.Drives = m_env.Drives;
-    context.Outputs = &m_outputs;
-    context.FetchFeed = [timeout = m_env.FeedTimeoutSeconds](const std::string& url,
-                                                             std::string& error) {
-        HttpGet get;
-        get.TimeoutSeconds = timeout;
-        HttpGet::Result result = get.Fetch(url);
-        error = result.Error;
-        return result.Ok ? std::optional<std::string>(std::move(result.Body)) : std::nullopt;
-    };
-    m_helpers->HelperObjects_Create(context);
-    PeopleRecords = m_helpers->PeopleRecords;
+PageWriterContext CQVBuild::PageContext_Make() {
+    CQVHelperObjects& helpers = *m_helpers;
+    PageWriterContext page;
+    page.Page = helpers.PageContext();
+    page.Encoding = helpers.PageFile.get();
+    page.Citations = m_factory->Peek<CQVCitationStack>().get();
+    page.Formatter = helpers.SentenceFormat.get();
+    page.NameLifespan = helpers.NameLifespan.get();
+    page.Filter = helpers.PeopleFilter.get();
+    page.DB = m_db.get();
+    page.SiteIndex = helpers.SiteIndex.get();
+    page.NameIndex = helpers.NameIndex.get();
+    page.Persons = helpers.Loaders.PersonLoader.get();
+    page.EntryPerson = helpers.Loaders.EntryPersonLoader.get();
+    page.Names = helpers.Loaders.NameLoader.get();
+    page.Events = helpers.Loaders.EventLoader.get();
+    page.Places = helpers.Loaders.PlaceLoader.get();
+    page.Exhibits = helpers.Loaders.ExhibitLoader.get();
+    page.TagTypes = helpers.TagTypes.get();
+    page.UserTagTypes = helpers.UserTagTypes.get();
+    page.EventList = helpers.EventList.get();
+    page.ExhibitEntries = m_outputs.ExhibitEntries.get();
+    page.PersonDates = m_personDate.get();
+    page.PersonLinks = m_outputs.PersonLinks;
+    return page;
 }
 
 void CQVBuild::Project_Close() {
+    m_pageContext = {};
     m_personPages.reset();
     m_outputs = {};
     // Loaders close their tables on the database when they go, so it outlives them all.

@@ -43,7 +43,6 @@
 #include "pages/CQVSourcePages.h"
 #include "pages/IExhibitEntries.h"
 #include "platform/base/Ascii.h"
-#include "sitebuild/BuildPageContext.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
@@ -117,37 +116,6 @@ CQVUIdLookup::People LookupPeople(CQVBuild& build) {
     return people;
 }
 
-} // namespace
-
-PageWriterContext PageContextOf(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    PageWriterContext page;
-    page.Page = helpers.PageContext();
-    page.Encoding = helpers.PageFile.get();
-    page.Citations = build.Factory().Peek<CQVCitationStack>().get();
-    page.Formatter = helpers.SentenceFormat.get();
-    page.NameLifespan = helpers.NameLifespan.get();
-    page.Filter = helpers.PeopleFilter.get();
-    page.DB = helpers.Ctx().DB.get();
-    page.SiteIndex = helpers.SiteIndex.get();
-    page.NameIndex = helpers.NameIndex.get();
-    page.Persons = helpers.Loaders.PersonLoader.get();
-    page.EntryPerson = helpers.Loaders.EntryPersonLoader.get();
-    page.Names = helpers.Loaders.NameLoader.get();
-    page.Events = helpers.Loaders.EventLoader.get();
-    page.Places = helpers.Loaders.PlaceLoader.get();
-    page.Exhibits = helpers.Loaders.ExhibitLoader.get();
-    page.TagTypes = helpers.TagTypes.get();
-    page.UserTagTypes = helpers.UserTagTypes.get();
-    page.EventList = helpers.EventList.get();
-    page.ExhibitEntries = build.Outputs().ExhibitEntries.get();
-    page.PersonDates = build.PersonDate().get();
-    page.PersonLinks = build.Outputs().PersonLinks;
-    return page;
-}
-
-namespace {
-
 // Forgets the sentence state of the page before.
 std::function<void()> ResetSentenceVariables(CQVHelperObjects& helpers) {
     return [&helpers] {
@@ -183,7 +151,7 @@ std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
     if (!helpers.Loaders.PersonLoader || !helpers.Loaders.NameLoader || !helpers.PeopleFilter)
         return nullptr;
     auto s = std::make_shared<PeopleListServices>();
-    s->Context = PageContextOf(build);
+    s->Context = build.PageContext();
     s->PersonDate =
         helpers.Handlers.Dates.Person ? helpers.Handlers.Dates.Person : build.PersonDate();
     if (const CTMGDB* db = s->Context.DB) {
@@ -298,7 +266,7 @@ UserItemServices ItemServices(CQVBuild& build) {
             return CQVCharts(*charts).Chart_MakeContent(item);
         };
     services.CustomIndexes =
-        std::make_shared<CQVCustomIndexes>(build, PageContextOf(build), CustomIndexServices(build));
+        std::make_shared<CQVCustomIndexes>(build, build.PageContext(), CustomIndexServices(build));
     const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();
     if (std::shared_ptr<const CQVItemLinks> links = site ? site->ItemLinks() : nullptr) {
         services.ItemGetLink = [links](XmlNode item, const std::string& listTag,
@@ -351,7 +319,7 @@ void CustomPages_Make(CQVBuild& build) {
         services.FixSubjectReference = [links](XmlNode item, const std::string& title) {
             return links->FixSubjectReference(title, XmlDoc::ChildText(item, "subjectid"));
         };
-    CQVCustomPages pages(build, PageContextOf(build), std::move(services));
+    CQVCustomPages pages(build, build.PageContext(), std::move(services));
     itemServices.ExpandTemplate = [&pages](const std::string& path) {
         return pages.ExpandTemplate(path);
     };
@@ -360,12 +328,12 @@ void CustomPages_Make(CQVBuild& build) {
 
 // "Frames page": the frameset "index" of a framed site.
 void FramesPage_Make(CQVBuild& build) {
-    CQVCustomPages(build, PageContextOf(build), PageServices(build)).FramesPage_Make();
+    CQVCustomPages(build, build.PageContext(), PageServices(build)).FramesPage_Make();
 }
 
 // "Input folder copy": the site author's own files.
 void InputFolder_Copy(CQVBuild& build) {
-    CQVInputFolderCopy(build, PageContextOf(build)).InputFolder_Copy();
+    CQVInputFolderCopy(build, build.PageContext()).InputFolder_Copy();
 }
 
 // "Source pages": the sources the person pages cited, on the pages their citations link to.
@@ -376,11 +344,12 @@ void SourcePages_Make(CQVBuild& build) {
     services.CitationLoader = helpers.Loaders.CitationLoader.get();
     services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
     services.SourceHandler = dynamic_cast<CTMGSVSource*>(helpers.Handlers.SourceHandler.get());
-    services.SourceContext = [&build](int32_t sourceID) {
-        build.FormatContext = sourceID > 0 ? CQVBuild::SourceFormatContext : 0;
-        build.FormatSourceNumber = sourceID;
+    services.SourceContext = [&writing = helpers.Writing](int32_t sourceID) {
+        writing.What =
+            sourceID > 0 ? PageBeingWritten::Kind::Source : PageBeingWritten::Kind::Other;
+        writing.SourceNumber = sourceID;
     };
-    CQVSourcePages(build, PageContextOf(build), std::move(services)).SourcePages_Make();
+    CQVSourcePages(build, build.PageContext(), std::move(services)).SourcePages_Make();
 }
 
 // "Interactive pedigree page": the page "i-p" that the Pedigree buttons and links open.
@@ -388,7 +357,7 @@ void InteractivePedigree_Make(CQVBuild& build) {
     CQVHelperObjects& helpers = build.HelperObjects();
     CQVInteractivePedigree::Services services;
     services.PageFile = helpers.PageFile;
-    CQVInteractivePedigree(build, PageContextOf(build), std::move(services)).Chart_MakeDynPed();
+    CQVInteractivePedigree(build, build.PageContext(), std::move(services)).Chart_MakeDynPed();
 }
 
 // "Exhibit galleries": the pages of the enabled gallery items, from the exhibits the person
@@ -400,7 +369,7 @@ void ExhibitGalleries_Make(CQVBuild& build) {
     CQVExhibitGalleries::Services services;
     services.List = helpers.ExhibitList.get();
     services.FootnoteTable = &helpers.Citations;
-    CQVExhibitGalleries(build, PageContextOf(build), std::move(services)).ExhibitGalleries_Make();
+    CQVExhibitGalleries(build, build.PageContext(), std::move(services)).ExhibitGalleries_Make();
 }
 
 // The name-and-lifespan writer as the place pages show names, back as it was afterwards.
@@ -436,7 +405,7 @@ std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode 
     CQVPlaceIndexData::Services services;
     services.StyleFormatter = helpers.Loaders.StyleFormatter;
     auto data = std::make_shared<CQVPlaceIndexData>(
-        build, PageContextOf(build), std::move(services), PlaceIndexSettings::Read(item),
+        build, build.PageContext(), std::move(services), PlaceIndexSettings::Read(item),
         CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});
     ResetSentenceVariables(helpers)();
     data->Make();
@@ -445,17 +414,19 @@ std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode 
 
 // The place information pages, each with the exhibits of its place.
 void PlaceInfoPages_Make(CQVBuild& build, CQVPlaceIndexData& data) {
-    PageWriterContext context = PageContextOf(build);
+    PageWriterContext context = build.PageContext();
     CQVPlaceInfoPages::PlaceExhibits placeExhibits;
-    if (std::shared_ptr<IExhibitEntries> exhibits = build.Outputs().ExhibitEntries)
-        placeExhibits = [exhibits, &build, page = context.Page](int32_t placeNo) {
+    if (IExhibitEntries* exhibits = context.ExhibitEntries)
+        placeExhibits = [exhibits, &writing = build.HelperObjects().Writing,
+                         suffix = build.Settings().PageSuffix,
+                         page = context.Page](int32_t placeNo) {
             // The galleries link the exhibits a place page shows first to that page.
             struct PageScope {
-                CQVBuild& build;
-                ~PageScope() { build.PlaceInfoPage.clear(); }
-            } scope{build};
+                PageBeingWritten& writing;
+                ~PageScope() { writing.PlaceInfoPage.clear(); }
+            } scope{writing};
             if (page)
-                build.PlaceInfoPage = page->FileName() + build.Settings().PageSuffix;
+                writing.PlaceInfoPage = page->FileName() + suffix;
             return exhibits->Exhibits_GetForEntry(IExhibitEntries::OwnerPlace, placeNo, false,
                                                   false);
         };
@@ -477,7 +448,7 @@ void PlaceIndexes_Make(CQVBuild& build) {
     build.Outputs().PlaceIndex = data;
     if (data->Settings().InfoPages())
         PlaceInfoPages_Make(build, *data);
-    CQVPlaceIndexPages pages(*data, PageContextOf(build));
+    CQVPlaceIndexPages pages(*data, build.PageContext());
     build.Status_Show("Making place index pages", true);
     pages.PlaceIndex_MakePages();
     pages.PlaceIndex_MakeMaster();
@@ -488,17 +459,17 @@ void NameIndexes_Make(CQVBuild& build) {
     CQVNameIndexPages::Services services;
     services.Collation = &build.Collation();
     services.IndexPageMode = IndexPageMode(build);
-    services.IndexEntryContext = [&build](bool on) {
-        build.FormatContext = on ? CQVBuild::IndexEntryFormatContext : 0;
+    services.IndexEntryContext = [&writing = build.HelperObjects().Writing](bool on) {
+        writing.What = on ? PageBeingWritten::Kind::IndexEntry : PageBeingWritten::Kind::Other;
     };
-    CQVNameIndexPages(build, PageContextOf(build), std::move(services)).NameIndexes_Make();
+    CQVNameIndexPages(build, build.PageContext(), std::move(services)).NameIndexes_Make();
 }
 
 // "GENDEX file": the names of the site index with their person pages, births and deaths.
 void Gendex_Make(CQVBuild& build) {
     CQVGendex::Services services;
     services.LocalTime = build.GetLocalClock();
-    CQVGendex(build, PageContextOf(build), std::move(services)).Gendex_Make();
+    CQVGendex(build, build.PageContext(), std::move(services)).Gendex_Make();
 }
 
 // "AutoRun files": the files of the program's Autorun folder, or of the user data folder's

@@ -48,18 +48,17 @@ std::unique_ptr<CQVImageMap> MakeImageMap(CQVHelperObjects& h, CQVPersonPageLink
 
 // The address of the page being written, as a gallery page links it: the person's entry on a
 // person page, the source's entry on a source page, a place information page; "" elsewhere.
-std::string PageBeingWritten(CQVBuild& build, CQVPersonPageLinks& links, const BuildSettings& s) {
+std::string PageHRef(const PageBeingWritten& writing, CQVSourceLinks* sources,
+                     CQVPersonPageLinks& links, const BuildSettings& s) {
     if (links.PageBeingWritten >= 0 && links.CurrentPerson > 0)
         return links.PersonPage_HREF(links.CurrentPerson);
-    if (!build.PlaceInfoPage.empty())
-        return s.URLPrefix + build.PlaceInfoPage;
-    CQVHelperObjects& h = build.HelperObjects();
-    if (build.FormatContext == CQVBuild::SourceFormatContext && build.FormatSourceNumber > 0 &&
-        h.SourceLinks) {
-        const int32_t page = h.SourceLinks->SourcePage_Assign(build.FormatSourceNumber);
+    if (!writing.PlaceInfoPage.empty())
+        return s.URLPrefix + writing.PlaceInfoPage;
+    if (writing.What == PageBeingWritten::Kind::Source && writing.SourceNumber > 0 && sources) {
+        const int32_t page = sources->SourcePage_Assign(writing.SourceNumber);
         if (page > 0)
             return s.URLPrefix + "s" + std::to_string(page) + s.PageSuffix + "#s" +
-                   std::to_string(build.FormatSourceNumber);
+                   std::to_string(writing.SourceNumber);
     }
     return {};
 }
@@ -138,7 +137,9 @@ CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void(
                                         const std::string& folder, const std::string& link) {
             gallery->AddExhibit(loader, folder, link);
         };
-        markup.PageHRef = [&build, &links, &s] { return PageBeingWritten(build, links, s); };
+        markup.PageHRef = [&writing = h.Writing, sources = h.SourceLinks.get(), &links, &s] {
+            return PageHRef(writing, sources, links, s);
+        };
         gallery->SetImageMap(
             [map = m_imageMap.get()](const std::string& html, const std::string& name) {
                 return map->Exh_ImageMap(html, name, nullptr);

@@ -4,6 +4,7 @@
 #include "platform/files/PathResolver.h"
 #include "sitebuild/CQVProjectLoaders.h"
 #include "sitebuild/CQVSentenceHandlers.h"
+#include "sitebuild/PageBeingWritten.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -55,29 +56,11 @@ struct PageServices;
 struct StepOutputs;
 
 // The loaders, formatters, writers, page contexts and work tables that all page writers of one
-// build share. HelperObjects_Create makes them right after the build's TMG project was opened
-// (the caller has put a fresh service locator in place); HelperObjects_Release lets go of
-// them when the project closes, error or not. Objects whose classes belong to other parts of
-// the program join through slots (SetSlot), run at their place in the order; a slot nobody
-// fills is passed over.
+// build share, made by BuildAssembly right after the build's TMG project was opened (the caller
+// has put a fresh service locator in place); HelperObjects_Release lets go of them when the
+// project closes, error or not.
 class CQVHelperObjects {
 public:
-    // Places in the set-up where objects of other parts of the program are made.
-    enum class Slot {
-        TagSentences,  // the tag types' sentences of the site language
-        Thumbnail,     // the thumbnail maker and the image helper's settings
-        CitationStack, // the citation stack
-        ChartTable,    // the chart work table
-        NameLifespan,  // the chart name and lifespan helper
-        FlagIcons,     // the flag icons of person names
-        Relationships, // the relationship subjects and sentences
-        ExhibitList,   // the exhibit gallery builder
-        TagGroups,     // the tag groups of person entries
-        MapLinks,      // the map links after place names
-        SiteSearch,    // the search data writer
-    };
-    using SlotStep = std::function<void(CQVHelperObjects&)>;
-
     // What the build gives the set-up.
     struct Context {
         std::shared_ptr<CQVDFile> Site;
@@ -121,14 +104,11 @@ public:
     CQVHelperObjects(const CQVHelperObjects&) = delete;
     CQVHelperObjects& operator=(const CQVHelperObjects&) = delete;
 
-    void SetSlot(Slot slot, SlotStep step) { m_slots[slot] = std::move(step); }
-
-    // Makes the whole set in order; an error ends it and reaches the caller, and what was made
-    // so far stays until HelperObjects_Release.
-    void HelperObjects_Create(const Context& context);
+    // Takes what the build gives the set; raises error -1 without the site, the locator, the
+    // database or the settings.
+    void TakeContext(Context context);
     // Lets go of the set, each step on its own so that one failure does not keep the others.
     void HelperObjects_Release();
-    void HelperObjects_IndexGroups();
 
     const Context& Ctx() const { return m_context; }
 
@@ -150,11 +130,14 @@ public:
     CQVSentenceHandlers Handlers;
     std::shared_ptr<CQVMemoFormatter> MemoFormatter;
     std::shared_ptr<PageServices> Services;
+    // What the step under way is writing, for the exhibit galleries' links and the sentence
+    // errors.
+    PageBeingWritten Writing;
     // The footnote table of the page being written: the citation context a page writer took
     // from the citation stack, while it holds it; page scripts cite into it.
     CQVCitations* Citations = nullptr;
-    // The source numbers and source pages that footnotes link to (made by the CitationStack
-    // slot), and the link and address filters of footnote texts.
+    // The source numbers and source pages that footnotes link to , and the link and address filters
+    // of footnote texts.
     std::shared_ptr<CQVSourceLinks> SourceLinks;
     // PageContext, ExhibitPageContext, ScriptDatabase and ScriptExhibit; made and attached to
     // the build's script host with the other helper objects. Only the set holds it; the script
@@ -164,10 +147,10 @@ public:
     std::shared_ptr<CScriptPage> PageContext() const;
     std::shared_ptr<CGroupFile> PageFile;
     std::unique_ptr<CGroupFile> SecondPageFile;
-    // The chart state of the build with its work table of chart boxes (made by the ChartTable
-    // slot); person entries read the table for their chart membership.
+    // The chart state of the build with its work table of chart boxes (made once the page
+    // context is whole); person entries read the table for their chart membership.
     std::shared_ptr<CQVChartBuild> Charts;
-    // Names with their life dates on the index pages (made by the NameLifespan slot).
+    // Names with their life dates on the index pages.
     std::shared_ptr<CQVNameLifespan> NameLifespan;
     std::unique_ptr<CStringBuilder> PageText;
     // Copies the exhibit files of this build into the exhibit folder, each once.
@@ -178,27 +161,16 @@ public:
     std::unique_ptr<CQVEventSentences> EventSentences;
     std::unique_ptr<CQVEventList> EventList;
     std::shared_ptr<CQVVirtualWitnesses> VirtualWitnesses;
-    // The tag groups of person entries (made by the TagGroups slot).
+    // The tag groups of person entries.
     std::shared_ptr<CQVTagGroups> TagGroups;
     std::unique_ptr<CStringBuilder> SearchText;
     std::unique_ptr<CSetString> IndexGroups;
-    // The build's thumbnail maker (made by the Thumbnail slot): its key counter and folder
+    // The build's thumbnail maker: its key counter and folder
     // check start afresh with every build.
     std::shared_ptr<CQVThumbnail> Thumbnail;
-    // The exhibits the pages showed, for the exhibit galleries (made by the ExhibitList slot).
+    // The exhibits the pages showed, for the exhibit galleries.
     std::shared_ptr<CQVExhibitList> ExhibitList;
 
 private:
-    void RunSlot(Slot slot);
-    void Status(const std::string& text);
-    void SetUpExhibitLoader();
-    void SetUpPages();
-    // Page scripts link exhibit pages through the exhibit writer the build's steps hand on.
-    void ExhibitLinks_Wire();
-    void SetUpPersonEntry();
-    void MakeExhibitFiles();
-    void SetUpEventList();
-
     Context m_context;
-    std::map<Slot, SlotStep> m_slots;
 };

@@ -36,7 +36,6 @@
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVTagGroupWriter.h"
 #include "pages/CTMGRelationship.h"
-#include "sitebuild/BuildPageContext.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -295,7 +294,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     Objects& o = *m_o;
     CQVBuild& build = o.Build;
     // The build's page context and its person-page layout, loaded once by the page-set step.
-    o.Context = PageContextOf(build);
+    o.Context = build.PageContext();
     o.PageFile = std::make_unique<CGroupFile>(build.OutputFolder());
     o.PageFile->SetUTF8(true);
     o.Format.SetDumpFolder(build.InputFolder());

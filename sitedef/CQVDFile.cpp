@@ -202,6 +202,12 @@ bool CQVDFile::Save(const fs::path& path) {
     // The stamp and the emptied secrets go into a copy, so the document in memory never holds
     // the stamp and keeps its values whatever happens to the write.
     XmlDoc copy = CopyValuesWithoutSecrets();
+    // Opening puts "misc" after the file's sections (the theme's sections, added on opening,
+    // come later): it is written last, so that the file reads back as it was written.
+    if (XmlNode misc = XmlDoc::FirstChild(copy.Root(), "misc")) {
+        XmlDoc::AppendCopy(copy.Root(), misc);
+        XmlDoc::Remove(misc);
+    }
     XmlDoc::AppendElement(copy.Root(), "qvversion",
                           std::to_string(ProgramInfo::VersionMajor) + "." +
                               std::to_string(ProgramInfo::VersionMinor) + "." +

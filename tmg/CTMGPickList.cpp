@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace {
 
@@ -122,6 +123,39 @@ std::string CTMGPickList::SearchKey(std::string_view target) {
     const std::string_view text = upper;
     return std::string(CStrings::Trim(text.substr(0, comma))) + ", " +
            std::string(CStrings::Trim(text.substr(comma + 1)));
+}
+
+std::vector<const CTMGPickList::Row*> CTMGPickList::RowsOf(int32_t refId) const {
+    std::vector<const Row*> rows;
+    auto at = std::lower_bound(m_byRefID.begin(), m_byRefID.end(), refId,
+                               [this](size_t i, int32_t id) { return m_rows[i].RefID < id; });
+    for (; at != m_byRefID.end() && m_rows[*at].RefID == refId; ++at)
+        rows.insert(m_rows[*at].Primary ? rows.begin() : rows.end(), &m_rows[*at]);
+    return rows;
+}
+
+std::string CTMGPickList::NameOf(int32_t refId) const {
+    const std::vector<const Row*> rows = RowsOf(refId);
+    return rows.empty() ? std::string() : rows.front()->PickName;
+}
+
+bool CTMGPickList::DescendsFrom(int32_t ancestor, int32_t person) const {
+    std::vector<int32_t> waiting{person};
+    std::set<int32_t> seen{person};
+    while (!waiting.empty()) {
+        const int32_t next = waiting.back();
+        waiting.pop_back();
+        const std::vector<const Row*> rows = RowsOf(next);
+        if (rows.empty())
+            continue;
+        for (const int32_t parent : {rows.front()->Father, rows.front()->Mother}) {
+            if (parent == ancestor)
+                return true;
+            if (parent > 0 && seen.insert(parent).second)
+                waiting.push_back(parent);
+        }
+    }
+    return false;
 }
 
 CTMGPickList::SearchResult CTMGPickList::Search(std::string_view target, int32_t maxNames) const {

@@ -58,6 +58,13 @@ public:
     // The name of the person chosen by the last Show; "" when it was cancelled.
     const std::string& PickedName() const { return m_pickedName; }
 
+    // The person's primary name as the search window shows it; "" when the list has no such
+    // person.
+    std::string NameOf(int32_t refId) const;
+    // True when person descends from ancestor through the father and mother each person's
+    // record names (the primary parents).
+    bool DescendsFrom(int32_t ancestor, int32_t person) const;
+
     // "smith , john" -> "SMITH, JOHN": upper case, at most one comma-separated given part.
     static std::string SearchKey(std::string_view target);
     // The rows whose key begins with the key of target, in key order, at most maxNames of
@@ -66,6 +73,8 @@ public:
 
 private:
     void Build(CTMGDB& db);
+    // The person's rows, the primary name's first; none when the list lacks the person.
+    std::vector<const Row*> RowsOf(int32_t refId) const;
 
     DialogFactory m_makeDialog;
     std::unique_ptr<IPickListDialog> m_dialog;

@@ -9,7 +9,7 @@ packages=(
   libvips-dev libexiv2-dev qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib python3-openssl python3-websocket chromium
-  iputils-ping traceroute
+  iputils-ping traceroute desktop-file-utils
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "ui/window/WindowProgram.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <iostream>
 
@@ -11,6 +12,9 @@
 // starts this program in its own place with the arguments it was given.
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The desktop finds the window's menu entry and icon by these names (installed with it).
+    QGuiApplication::setDesktopFileName("quorvel");
+    QApplication::setWindowIcon(QIcon::fromTheme("quorvel"));
     WindowProgram::Options options;
     options.ProgramFolder =
         ProgramFolders::DataFolderFor(ProgramFolders::ExecutableFolderOrStop("quorvel-window"));

@@ -50,8 +50,8 @@ protected:
         ASSERT_TRUE(site.Build().Options_Load());
         ASSERT_TRUE(site.Build().Project_Open(true)) << site.Out();
         CQVChartBuild::Services services;
-        services.DB = Helpers().Ctx().DB.get();
-        services.Persons = Helpers().Loaders.PersonLoader.get();
+        services.Context.DB = Helpers().Ctx().DB.get();
+        services.Context.Persons = Helpers().Loaders.PersonLoader.get();
         services.FormatUserText = [](const std::string& text) { return "[" + text + "]"; };
         services.Links.pageSuffix = ".html";
         charts = std::make_unique<CQVChartBuild>(site.Build(), std::move(services));

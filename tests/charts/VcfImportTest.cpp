@@ -274,6 +274,21 @@ TEST_F(VcfImportFiles, ProjectCheck) {
     answer = true;
     EXPECT_TRUE(VcfChartImport::Chart_ImportVCF(item, Request("/home/u/other__.pjc")));
 
+    // A project kept relative to the site file, the Windows way, is named as this system
+    // names its file.
+    fs::create_directories(scratch.Path() / "sample");
+    Write(scratch.Path() / "sample" / "sample__.pjc", "");
+    VcfChartImport::Request relative = Request("sample\\SAMPLE__.PJC");
+    relative.SiteFolder = scratch.Path();
+    answer = false;
+    EXPECT_FALSE(VcfChartImport::Chart_ImportVCF(item, relative));
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_NE(questions[2].find("project is \r\n\r\n" + (scratch.Path() / "sample").string() +
+                                "/sample_\r\n"),
+              std::string::npos)
+        << questions[2];
+    answer = true;
+
     EXPECT_FALSE(VcfChartImport::Chart_ImportVCF(item, Request("a.pj")));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("No TMG project is open", 0), 0u) << errors[0];

@@ -5,7 +5,7 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVCustomIndexes.h"
 #include "platform/base/QVError.h"
-#include "sitebuild/BuildPageContext.h"
+#include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CustomIndexServices.h"
 #include "sitedef/XmlDoc.h"
@@ -339,7 +339,7 @@ TEST_F(CustomIndexBuild, ExcludedPersonIsExcludedAgainWhenHisEntryFails) {
             services.EventSentence = [](const CTMGTag&, CTMGPersonLoader&) -> std::string {
                 throw QVError(5, "disk full", "test");
             };
-            CQVCustomIndexes indexes(b, PageContextOf(b), services);
+            CQVCustomIndexes indexes(b, b.PageContext(), services);
             XmlNode item = b.Site().SelectUserItems("Custom Index", true, false, "").at(0);
             try {
                 indexes.Indexes_MakeCustomPerson(item);

@@ -140,9 +140,8 @@ TEST_F(GallerySite, WithoutAPageSizeAllBoxesAreOnOnePage) {
         SCOPED_TRACE(size.Title);
         const std::string url = size.Url;
         const std::string page = Page(url + ".htm");
-        // The four pictures, the will and the marriage record.
-        EXPECT_TRUE(Contains(GalleryLog(size.Title), "6 exhibit items, 1 pages, 999999 per page"))
-            << log;
+        // The four pictures, the will and the marriage record; no "999999 per page".
+        EXPECT_TRUE(Contains(GalleryLog(size.Title), "6 exhibit items, 1 page<")) << log;
         EXPECT_FALSE(fs::exists(Output() / (url + "-2.htm")));
         EXPECT_TRUE(Contains(page, "class=\"gallery\">")) << page;
         EXPECT_FALSE(Contains(page, url + "-2.htm")) << page;

@@ -76,7 +76,8 @@ TEST_F(ImageItems, APictureWithoutAnImageIsLoggedAndStillBindsItsLightbox) {
     for (const char* title : {"None", "none", "", "nosuch"}) {
         log.clear();
         EXPECT_EQ(Picture(std::string("<title>") + title +
-                          "</title><enable-lightbox>1</enable-lightbox>"),
+                          "</title><thumb-option>Thumbnail link to image</thumb-option>"
+                          "<enable-lightbox>1</enable-lightbox>"),
                   "")
             << title;
         EXPECT_EQ(log, std::string("2 Unable to find image file for Picture User Item '") + title +
@@ -85,6 +86,21 @@ TEST_F(ImageItems, APictureWithoutAnImageIsLoggedAndStillBindsItsLightbox) {
     // One script reference for the page, one binding per call.
     EXPECT_EQ(Occurrences(page.ScriptTags(), "imagebox.js"), 1) << page.ScriptTags();
     EXPECT_EQ(Occurrences(page.ScriptTags(), "qv.addLightBoxes('ui5','spi','','');"), 4)
+        << page.ScriptTags();
+}
+
+// The dialog keeps "Enable Lightbox" of a picture whose thumbnail option it greys it under;
+// such a picture opens nothing, so the page gets no lightbox for it.
+TEST_F(ImageItems, OnlyThumbnailsThatLinkBindTheLightbox) {
+    for (const char* option :
+         {"", "<thumb-option>None</thumb-option>", "<thumb-option>Thumbnail only</thumb-option>",
+          "<thumb-option>thumbnail link to image</thumb-option>"}) {
+        Picture(std::string("<title>None</title><enable-lightbox>1</enable-lightbox>") + option);
+        EXPECT_EQ(page.ScriptTags(), "") << option;
+    }
+    Picture("<title>None</title><enable-lightbox>1</enable-lightbox>"
+            "<thumb-option>Thumbnail link to page</thumb-option>");
+    EXPECT_EQ(Occurrences(page.ScriptTags(), "qv.addLightBoxes('ui5','spi','','');"), 1)
         << page.ScriptTags();
 }
 

@@ -16,6 +16,7 @@ class FakeDialogItem : public IUserItem {
 public:
     int32_t PreAddAnswer = 0;
     int32_t DialogAnswer = DialogOK;
+    bool Rewrites = true;
     int32_t Dialogs = 0;
     std::string SeenRootItem;
 
@@ -27,6 +28,8 @@ public:
     int32_t ShowDialog(XmlNode item) override {
         ++Dialogs;
         SeenRootItem = XmlDoc::ChildText(item, "root-item");
+        if (!Rewrites)
+            return DialogAnswer;
         XmlDoc::Remove(XmlDoc::FirstChild(item, "title"));
         XmlDoc::AppendElement(item, "title", "Edited");
         return DialogAnswer;
@@ -100,6 +103,15 @@ TEST_F(ItemEditor, EditOkPutsTheEditedCopyInPlace) {
         order.push_back(XmlDoc::Attr(node, "id"));
     EXPECT_EQ(order, (std::vector<std::string>{"ui1", "ui2", "ui3"}));
     EXPECT_TRUE(site.Changed());
+}
+
+// Before this was fixed OK without a change marked the site file changed (the title's "*").
+TEST_F(ItemEditor, EditOkWithoutAChangeLeavesTheFileUnchanged) {
+    const std::string before = Items();
+    item.Rewrites = false;
+    EXPECT_EQ(Editor().Edit(Find("ui1")).Code, IUserItem::DialogOK);
+    EXPECT_EQ(Items(), before);
+    EXPECT_FALSE(site.Changed());
 }
 
 TEST_F(ItemEditor, EditCancelKeepsTheStoredItem) {

@@ -70,6 +70,7 @@ std::shared_ptr<MarkerExhibits> UseMarkers(CQVBuild& build) {
     const BuildStep first = BuildStep::StyleSheets;
     build.SetStep(first, [markers, step = build.GetStep(first)](CQVBuild& b) {
         b.Outputs().ExhibitEntries = markers;
+        b.PageContext().ExhibitEntries = markers.get();
         markers->Entry = b.HelperObjects().PageText.get();
         if (step)
             step(b);

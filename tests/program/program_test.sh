@@ -5,6 +5,8 @@
 #   headless  "quorvel /MX" builds the sample site with no display and loads no Qt library;
 #   install   "cmake --install" to a prefix, and the installed quorvel builds the sample site
 #             with the installed program data, and the installed vantorix finds them both.
+#   desktop   "cmake --install" puts a valid menu entry and an icon for quorvel and for vantorix
+#             where the desktop looks for them.
 # Usage: program_test.sh <check> <build folder> <source folder> <work folder>
 set -euo pipefail
 check=$1
@@ -93,6 +95,20 @@ install)
     "Quorvel Window EXE\.*$prefix/bin/quorvel-window\$" \
     "Program Data Folder\.*$prefix/share/quorvel\$"; do
     grep -q "^$line" "$work/report.txt" || { cat "$work/report.txt"; fail "no line $line"; }
+  done
+  ;;
+desktop)
+  prefix=$work/prefix
+  cmake --install "$build" --prefix "$prefix" > "$work/install.txt"
+  for program in quorvel vantorix; do
+    entry=$prefix/share/applications/$program.desktop
+    [ -f "$entry" ] || fail "no menu entry $entry"
+    desktop-file-validate "$entry" || fail "$entry is not a valid desktop entry"
+    grep -qx "Exec=$program\( %f\)\?" "$entry" || fail "$entry does not start $program"
+    [ -x "$prefix/bin/$program" ] || fail "$entry names $program, which is not installed"
+    grep -qx "Icon=$program" "$entry" || fail "$entry does not name the icon $program"
+    [ -s "$prefix/share/icons/hicolor/scalable/apps/$program.svg" ] ||
+      fail "no icon $program.svg in $prefix/share/icons/hicolor/scalable/apps"
   done
   ;;
 *)

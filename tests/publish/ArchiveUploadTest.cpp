@@ -40,7 +40,7 @@ public:
     }
     std::string AskPassword(const std::string&, const std::string&) override { return {}; }
     bool AskCreateFolder(const std::string&) override { return false; }
-    void ShowError(const std::string&) override {}
+    void ShowError(const std::string&, const std::string&) override {}
 
     std::vector<std::string> Statuses;
     int OverallValue = 0;

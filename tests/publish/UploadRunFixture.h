@@ -47,7 +47,10 @@ public:
         Questions.push_back(question);
         return CreateAnswer;
     }
-    void ShowError(const std::string& reportText) override { Errors.push_back(reportText); }
+    void ShowError(const std::string& words, const std::string& report) override {
+        ErrorWords.push_back(words);
+        Errors.push_back(report);
+    }
     void SetCancelCaption(const std::string& caption) override { CancelCaption = caption; }
 
     // The "Uploading '<path>' (<reason>)" messages as path relative to folder and reason.
@@ -69,6 +72,7 @@ public:
         Statuses.clear();
         Questions.clear();
         Errors.clear();
+        ErrorWords.clear();
         CancelCaption.clear();
         PasswordPrompts = 0;
     }
@@ -79,7 +83,8 @@ public:
     std::vector<std::string> TopLabels;
     std::vector<std::string> Statuses;
     std::vector<std::string> Questions;
-    std::vector<std::string> Errors;
+    std::vector<std::string> Errors;     // the error reports, with number and routines
+    std::vector<std::string> ErrorWords; // what the error window said
     std::string TaskCount;
     std::string CancelCaption;
     int OverallValue = 0;

@@ -80,7 +80,7 @@ TEST_F(UploadRunTest, TheLogHasItsHeaderAndTheSessionButNoPassword) {
              "SDF file:      " + root + "/Family.sdf\r\n", "FTP2:          v", "ZIP:           v",
              "Upload Method: FTP\r\n", "PMW Server ID: 7\r\n", "FTP Server:    127.0.0.1\r\n",
              "User Name:     webuser\r\n", "Source Folder: '" + root + "/Family-o/'\r\n",
-             "Target Folder: <empty; main folder>\r\n\r\n*** Application Log ***\r\n",
+             "Target Folder: '/public_html'\r\n\r\n*** Application Log ***\r\n",
              " Adding regular folder " + root + "/Family-o/g1\r\n", " Done\r\n*** FTP Log ***\r\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_NE(log.find("SIZE "), std::string::npos); // the session's own log follows
@@ -130,6 +130,30 @@ TEST_F(UploadRunTest, AMissingSubFolderIsCreatedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(m_view.Questions.size(), 2u); // family, then family/web; g1 and images silently
     EXPECT_TRUE(m_view.Showed("Created remote folder '/public_html/family/web'"));
     EXPECT_EQ(Tree(m_webRoot / "family/web"), Tree(m_site));
+}
+
+// With no sub-folder the window said the site went to "<empty; main folder>", and an account
+// without "/public_html" ended with "Error -2 from frmUpload.CheckRemoteFolder".
+TEST_F(UploadRunTest, TheTargetAndAMissingWebFolderAreNamedInTheUsersWords) {
+    fs::remove_all(m_webRoot);
+    CQVUploadRun run(m_view);
+    run.Initialize(Settings());
+    EXPECT_EQ(m_view.TopLabels.back(),
+              "Upload '" + m_site.string() + "/' to '/public_html' on 127.0.0.1?");
+    EXPECT_EQ(run.DoUploads(), -2);
+    ASSERT_EQ(m_view.ErrorWords.size(), 1u);
+    const std::string& words = m_view.ErrorWords[0];
+    EXPECT_EQ(words.rfind("The upload to 127.0.0.1 did not finish.\r\n\r\nThe server has no "
+                          "folder \"/public_html\"",
+                          0),
+              0u)
+        << words;
+    EXPECT_NE(words.find("FTP Server (127.0.0.1) and User Name (webuser)"), std::string::npos)
+        << words;
+    EXPECT_EQ(words.find("frmUpload"), std::string::npos) << "routines stay in the report";
+    EXPECT_NE(m_view.Errors[0].find("Error -2 from frmUpload.CheckRemoteFolder"),
+              std::string::npos);
+    EXPECT_NE(Log().find(m_view.Errors[0]), std::string::npos);
 }
 
 TEST_F(UploadRunTest, ARemotePathOfSixteenPartsIsRefused) {
@@ -330,7 +354,7 @@ TEST_F(UploadRunTest, AMobileMediaSiteIsRefusedBeforeTheLogAndARunHappensOnce) {
     CQVUploadRun run(m_view);
     run.Initialize(Settings());
     EXPECT_EQ(m_view.TopLabels.back(),
-              "Upload '" + m_site.string() + "/' to <empty; main folder>?");
+              "Upload '" + m_site.string() + "/' to '/public_html' on 127.0.0.1?");
     EXPECT_EQ(run.DoUploads(), -2);
     ASSERT_EQ(m_view.Errors.size(), 1u);
     EXPECT_NE(m_view.Errors[0].find("Upload feature is not compatible with Media.Mobile Media."),

@@ -1,4 +1,5 @@
 #include "publish/CQVUploadSettings.h"
+#include "publish/UploadErrorText.h"
 
 #include "platform/base/QVError.h"
 #include "publish/CQVUploadRun.h"
@@ -69,7 +70,8 @@ TEST(UploadSettings, ReadsThePublishSectionOfTheSiteFile) {
     EXPECT_EQ(settings.UserName, "ann");
     EXPECT_EQ(settings.Password, "pw");
     EXPECT_EQ(settings.SubFolder, "family");
-    EXPECT_EQ(view.TopLabels.back(), "Upload '/home/ann/sites/Family-o/' to 'family'?");
+    EXPECT_EQ(view.TopLabels.back(),
+              "Upload '/home/ann/sites/Family-o/' to '/public_html/family' on ftp.example.org?");
     // Encrypted unless the site allows plain FTP, trusting only the system's authorities.
     EXPECT_FALSE(settings.AllowPlainFtp);
     EXPECT_EQ(settings.CaFile, "");
@@ -94,7 +96,9 @@ TEST(UploadSettings, ReadsThePublishSectionOfTheSiteFile) {
     const CQVUploadSettings other = CQVUploadSettings::Read(site);
     EXPECT_FALSE(other.ArchiveMode);
     EXPECT_EQ(other.ServerId, "0");
-    EXPECT_EQ(CQVUploadSettings::QuoteTarget(other.SubFolder), "<empty; main folder>");
+    // The window names the folder the site really goes to, never "<empty; main folder>".
+    EXPECT_EQ(other.RemoteFolder(), "/public_html");
+    EXPECT_EQ(other.TargetText(), "'/public_html' on ftp.example.org");
 }
 
 TEST(UploadSettings, TheServerBoxTakesAPort) {
@@ -124,6 +128,36 @@ TEST(UploadSettings, TheServerBoxTakesAPort) {
         }
         EXPECT_EQ(settings.HostAndPort(), std::make_pair(std::string(c.host), c.port)) << c.server;
     }
+}
+
+// Error windows began "Error -2 from frmUpload.CheckRemoteFolder": they say what went wrong in
+// the user's words and which setting to look at.
+TEST(UploadSettings, ErrorWindowsSayWhatWentWrongAndWhatToSet) {
+    CQVUploadSettings settings;
+    settings.FtpServer = "ftp.example.org";
+    settings.UserName = "ann";
+    const std::string head = "The upload to ftp.example.org did not finish.\r\n\r\n";
+    const struct {
+        QVError error;
+        std::string words;
+    } cases[] = {
+        {QVError(-2, "Unable to access remote folder /public_html", "frmUpload.CheckRemoteFolder"),
+         head + "The server has no folder \"/public_html\" that this account can open. The site "
+                "goes into that folder, the web folder of an account of the hosting service: "
+                "check that FTP Server (ftp.example.org) and User Name (ann) in the Publish "
+                "section name your account there."},
+        {QVError(-2, "Unable to access remote folder /public_html/family",
+                 "frmUpload.CheckRemoteFolder"),
+         head + "The folder \"/public_html/family\" could not be opened on the server. Check "
+                "SubFolder in the Publish section: it names the folder below \"/public_html\" "
+                "that the site goes into."},
+        {QVError(-1, "Login failed\r\n", "frmUpload.ConnectToFtpServer"),
+         head + "Login failed\r\n"},
+        {QVError(-1, "", "frmUpload.ConnectToFtpServer"),
+         "The upload to ftp.example.org did not finish."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UploadErrorText::Words(c.error, settings), c.words) << c.error.Description();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "charts/CQVChartBuild.h"
 #include "foundation/CGroupFile.h"
 #include "foundation/CSetString.h"
 #include "narrative/CTMGSVD.h"
@@ -6,6 +7,7 @@
 #include "pages/BuildSettings.h"
 #include "pages/CQVEventList.h"
 #include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/CQVSentenceHandlers.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVFactory.h"
@@ -215,13 +217,6 @@ public:
 TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
     CQVBuild& build = site.Build();
     CQVHelperObjects& helpers = build.HelperObjects();
-    std::vector<std::string> slots;
-    using Slot = CQVHelperObjects::Slot;
-    for (auto [slot, name] :
-         {std::pair{Slot::TagSentences, "sentences"}, std::pair{Slot::ChartTable, "charts"},
-          std::pair{Slot::TagGroups, "groups"}, std::pair{Slot::SiteSearch, "search"}})
-        helpers.SetSlot(
-            slot, [&slots, name = std::string(name)](CQVHelperObjects&) { slots.push_back(name); });
     std::vector<int16_t> pronouns;
     helpers.Handlers.SetFactory(
         CQVSentenceHandlers::Kind::Principal, [&](CQVSentenceHandlers::Setup& setup) {
@@ -238,6 +233,11 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
         ASSERT_TRUE(h.EventList && h.EventSentences && h.PlaceLinks);
         EXPECT_EQ(h.EventList->Count(), 0);
         ASSERT_TRUE(h.PeopleFilter);
+        // The chart state was made last, over the one page context of the build.
+        ASSERT_TRUE(h.Charts);
+        EXPECT_EQ(h.Charts->Svc().Context.Page, b.PageContext().Page);
+        EXPECT_EQ(h.Charts->Svc().Context.Persons, h.Loaders.PersonLoader.get());
+        EXPECT_EQ(b.PageContext().PersonLinks, &b.PersonPages()->Links());
         EXPECT_GT(h.PeopleRecords, 0);
         EXPECT_EQ(b.PeopleRecords, h.PeopleRecords);
         EXPECT_TRUE(h.Loaders.PersonLoader->LoadPerson(3));
@@ -275,7 +275,6 @@ TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
     });
     build.MakeSite(true, true);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(slots, (std::vector<std::string>{"sentences", "charts", "groups", "search"}));
 
     const std::string log = site.Log();
     for (const char* status :

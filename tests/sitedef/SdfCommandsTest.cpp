@@ -42,14 +42,6 @@ struct Program {
     CQVSdfCommands commands{docs, sdf, host, lists, ProgramSettings()};
 };
 
-// The text without its item id attributes.
-std::string WithoutIds(std::string text) {
-    for (size_t at = text.find(" id=\""); at != std::string::npos; at = text.find(" id=\"", at)) {
-        text.erase(at, text.find('"', at + 5) + 1 - at);
-    }
-    return text;
-}
-
 const char* Titled = "<s><n>Site</n><p><n>Title</n><v>First Site</v></p></s>";
 
 } // namespace
@@ -62,9 +54,12 @@ TEST(SdfCommands, NewFileIsSavedAndReopensUnchanged) {
     EXPECT_TRUE(fs::is_directory(program.temp / "Smith-o"));
     std::string saved = ReadFile(path);
     EXPECT_EQ(CountOf(saved, "<qvversion>"), 1);
-    // Default items, numbered in document order, and the person sections.
-    EXPECT_NE(saved.find("<item t=\"SubPage\" st=\"Main Page\" id=\"ui1\"><title>Home</title>"),
-              std::string::npos);
+    // Default items, numbered in document order as opening numbers them, and the person
+    // sections.
+    const std::size_t home = saved.find("<item t=\"SubPage\" st=\"Main Page\" id=\"ui");
+    ASSERT_NE(home, std::string::npos);
+    const std::string title = "\"><title>Home</title>";
+    EXPECT_EQ(saved.substr(saved.find('>', home) - 1, title.size()), title);
     EXPECT_NE(saved.find("<url>ui04</url>"), std::string::npos);
     EXPECT_EQ(program.sdf.CountUserItemsOfType("Chart", false, false), 4);
     EXPECT_EQ(program.sdf.CountUserItemsOfType("Chart", true, false), 0);
@@ -78,8 +73,8 @@ TEST(SdfCommands, NewFileIsSavedAndReopensUnchanged) {
     ASSERT_TRUE(program.commands.SDF_File_Save(path.string(), true));
     std::string reopened = ReadFile(path);
     // Every item id is given anew in document order at each load (person sections and tag
-    // groups included); apart from the ids the file is unchanged.
-    EXPECT_EQ(WithoutIds(reopened), WithoutIds(saved));
+    // groups included); a new file is written with those ids, so it comes back byte for byte.
+    EXPECT_EQ(reopened, saved);
     int items = CountOf(reopened, "<item ");
     EXPECT_NE(reopened.find("id=\"ui" + std::to_string(items) + "\""), std::string::npos);
     EXPECT_EQ(reopened.find("id=\"ps"), std::string::npos);

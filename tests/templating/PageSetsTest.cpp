@@ -114,6 +114,36 @@ TEST(PageSets, UserDataFolderOverridesOneLayoutFile) {
     EXPECT_NE(b.WritePage(4, "p1", "X").find("with-sidebar"), std::string::npos);
 }
 
+// On a framed site the site's banner and menu show once, in the main frame: the index pages
+// leave them out, both with the shipped standard scripts and with the index frame's own scripts
+// that the window sets when a site is switched to frames (which once were not shipped, so that
+// such a site could not be built).
+TEST(PageSets, FramedSiteShowsBannerAndMenuInTheMainFrameOnly) {
+    for (const bool frameScripts : {false, true}) {
+        Build b;
+        if (frameScripts) {
+            for (const char* pageSet : {"Surname Index", "Person Indexes"}) {
+                const std::string name = pageSet;
+                b.site->SetValue(name + ".Layout", "Left-Hand Frame Page");
+                b.site->SetValue(name + ".Menu Script", "Left-Hand Frame Menu");
+                b.site->SetValue(name + ".Header Script", "Left-Hand Frame Header");
+                b.site->SetValue(name + ".Footer Script", "Left-Hand Frame Footer");
+            }
+        }
+        ASSERT_NO_THROW(b.Prepare()) << frameScripts;
+        b.page->SiteIsFramed = true;
+        for (const int pageSet : {1, 2, 3}) {
+            const std::string html = b.WritePage(pageSet, "page", "X");
+            const bool mainFrame = pageSet == 1;
+            EXPECT_EQ(html.find("id=\"header\"") != std::string::npos, mainFrame)
+                << frameScripts << " " << pageSet << html;
+            EXPECT_EQ(html.find("<h1 class=\"site-title\"") != std::string::npos, mainFrame)
+                << frameScripts << " " << pageSet;
+        }
+        EXPECT_TRUE(b.errors.empty()) << b.errors[0];
+    }
+}
+
 TEST(PageSets, MissingModuleOrLayoutStopsTheBuild) {
     Build b;
     b.site->SetValue("Default Layout.Menu Script", "Fancy");

@@ -169,3 +169,27 @@ TEST(CTMGPickList, AFailureIsRaisedNotAnsweredAsNothingChosen) {
     EXPECT_THROW(pickList.Show(p.db, 1000), QVError);
     EXPECT_FALSE(pickList.IsBuilt());
 }
+
+// What a chart dialog asks of the list: a person's name by ID, and whether a person descends
+// from another through the parents the person records name.
+TEST(CTMGPickList, NamesAndDescentByID) {
+    PickProject p;
+    p.pickList.OpenOrBuild(p.db);
+    EXPECT_EQ(p.pickList.NameOf(3), "Öberg, Karl");
+    EXPECT_EQ(p.pickList.NameOf(9), "Holm, Hanna"); // the primary of her two names
+    EXPECT_EQ(p.pickList.NameOf(99), "");
+    const struct {
+        int32_t Ancestor, Person;
+        bool Descends;
+    } cases[] = {
+        {1, 19, true},                 // through the father twice
+        {1, 24, true},                 // father, then mother
+        {7, 13, true},  {1, 6, false}, // married in
+        {7, 3, false},                 // a brother-in-law
+        {3, 3, false},                 // not his own descendant
+        {1, 99, false},                // nobody
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(p.pickList.DescendsFrom(c.Ancestor, c.Person), c.Descends)
+            << c.Ancestor << " " << c.Person;
+}

@@ -5,9 +5,11 @@
 #include "sitedef/CQVDFile.h"
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/ui/WhenShown.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,40 @@ TEST_F(FileCommandsTest, RecentFilesBecomeMenuEntriesAndSurviveARestart) {
     EXPECT_EQ(window->Files().RecentFiles().Item(1).Fullpath(), first.string());
 }
 
+// A file opened from the command line never reached the recent list, so after File > New,
+// Save As and Ctrl+Q the list had lost it: every file opened or saved goes on it.
+TEST_F(FileCommandsTest, EveryFileOpenedOrSavedStaysOnTheRecentList) {
+    const fs::path first = SampleSite("recent-command-line.sdf");
+    const fs::path created = m_scratch.Path() / "recent-new.sdf";
+    const fs::path saved = m_scratch.Path() / "recent-saved-as.sdf";
+    {
+        auto window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
+                                                m_scratch.Path() / "settings", m_messages,
+                                                first.string(), m_out);
+        ASSERT_TRUE(window->Load()) << m_out.str();
+        window->Files().Chooser = [this](const FileDialogRequest&) { return m_answer; };
+        window->show();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&window] { return window->Program().Document().IsLoaded(); }, 10000))
+            << m_out.str();
+        WhenShown([](QWidget& dialog) {
+            QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        Run(*window, "mnuFileNew", created);
+        ASSERT_EQ(window->Program().Document().FileSpec(), created.string()) << m_out.str();
+        Run(*window, "mnuFileSaveAs", saved);
+        ASSERT_EQ(window->Program().Document().FileSpec(), saved.string()) << m_out.str();
+        Run(*window, "mnuFileExit"); // Ctrl+Q
+        EXPECT_FALSE(window->isVisible());
+    }
+    auto window = Window();
+    CRecentFiles& recent = window->Files().RecentFiles();
+    ASSERT_EQ(recent.Count(), 3);
+    EXPECT_EQ(recent.Item(1).Fullpath(), saved.string());
+    EXPECT_EQ(recent.Item(2).Fullpath(), created.string());
+    EXPECT_EQ(recent.Item(3).Fullpath(), first.string());
+}
+
 } // namespace
 
 // Error windows showed internal names ("Error -1 from CQVDFile") in place of what went wrong
@@ -141,6 +177,14 @@ TEST_F(FileCommandsTest, ErrorsNameTheFileAndWhatWentWrongInTheUsersWords) {
     EXPECT_EQ(shown.find(" from "), std::string::npos) << shown;
     EXPECT_EQ(shown.find("CQVDFile"), std::string::npos) << shown;
     EXPECT_NE(m_out.str().find("Error -1 from CQVDFile"), std::string::npos) << m_out.str();
+
+    // An empty file was refused without its name ("If the file was created by Quorvel 1...").
+    const fs::path empty = m_scratch.Write("empty.sdf", "");
+    Run(*window, "mnuFileOpen", empty);
+    EXPECT_TRUE(m_messages.Answers().back().text.starts_with(
+        "Quorvel could not open the site file \"" + empty.string() +
+        "\".\r\n\r\nIt is not a site file"))
+        << m_messages.Answers().back().text;
 
     // Saving into a folder that is gone.
     const fs::path sdf = SampleSite("files-save-gone.sdf");

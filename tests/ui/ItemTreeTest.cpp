@@ -43,6 +43,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Answers as a user who is not there, except that a question offering the button Choose (its
+// caption without "&") gets that button.
+class ChoosingMessageSink : public CUnattendedMessageSink {
+public:
+    using CUnattendedMessageSink::CUnattendedMessageSink;
+    int16_t ShowMessage(const std::string& title, const std::string& text,
+                        const std::vector<std::string>& captions, int16_t defaultIndex) override {
+        for (std::size_t index = 0; index < captions.size(); ++index) {
+            std::string caption = captions[index];
+            std::erase(caption, '&');
+            if (!Choose.empty() && caption == Choose)
+                defaultIndex = static_cast<int16_t>(index);
+        }
+        return CUnattendedMessageSink::ShowMessage(title, text, captions, defaultIndex);
+    }
+    std::string Choose;
+};
+
 // The sample site open in the window with the "User Items" section shown.
 class ItemTreeWindowTest : public testing::Test {
 protected:
@@ -102,7 +120,7 @@ protected:
 
     ScratchFolder m_scratch;
     std::ostringstream m_out;
-    CUnattendedMessageSink m_messages;
+    ChoosingMessageSink m_messages;
     std::unique_ptr<frmMain> m_window;
     CItemTreeFrame* m_frame = nullptr;
 };
@@ -180,6 +198,7 @@ TEST_F(ItemTreeWindowTest, MoveDuplicateAndDeleteChangeDocumentAndTreeTogether) 
         << DocumentTitles();
     EXPECT_EQ(TreeTitles(), DocumentTitles());
 
+    m_messages.Choose = "Delete";
     m_window->Command("mnuEditItemEdit(3)")->trigger();
     EXPECT_NE(DocumentTitles().find("|Master Index|Surname Index|"), std::string::npos);
     EXPECT_EQ(DocumentTitles().find("Master Index|Master Index|"), std::string::npos);
@@ -201,8 +220,15 @@ TEST_F(ItemTreeWindowTest, DeleteAsksNamingTheItemAndWhatGoesWithIt) {
         (inside == 1 ? std::string("item") : std::to_string(inside) + " items") + " inside it?";
     ASSERT_FALSE(m_messages.Answers().empty());
     EXPECT_EQ(m_messages.Answers().back().text, question);
-    // The unattended answer is the default, Delete: the page goes with its items.
-    EXPECT_EQ(m_messages.Answers().back().caption, "Delete");
+    // The unattended answer is the default, Cancel (Delete was the default, so Enter deleted
+    // a page with all its items): the page stays.
+    EXPECT_EQ(m_messages.Answers().back().caption, "Cancel");
+    EXPECT_TRUE(TopItem("Home"));
+    EXPECT_FALSE(Site().Changed());
+
+    // Delete chosen: the page goes with its items.
+    m_messages.Choose = "Delete";
+    QTest::keyClick(m_frame->Tree(), Qt::Key_Delete);
     EXPECT_FALSE(TopItem("Home"));
     EXPECT_EQ(TreeTitles(), DocumentTitles());
     EXPECT_TRUE(Site().Changed());
@@ -364,8 +390,9 @@ TEST_F(ItemTreeWindowTest, AddPutsTheNewItemIntoTheSelectedCustomPage) {
     EXPECT_EQ(XmlDoc::Attr(inside.back(), "t"), "Link");
     EXPECT_EQ(XmlDoc::ChildText(inside.back(), "title"), "Renamed");
     EXPECT_EQ(XmlDoc::ChildText(inside.back(), "url"), "https://example.org/");
-    EXPECT_EQ(XmlDoc::ChildText(m_frame->SelectedItem(), "title"), "Home")
-        << "the selection does not move to the new item";
+    // The selection stayed on the page, so the next command did not act on the new item.
+    EXPECT_EQ(XmlDoc::Attr(m_frame->SelectedItem(), "id"), XmlDoc::Attr(inside.back(), "id"))
+        << "the new item is selected";
     EXPECT_EQ(NodeOf(inside.back())->text(0), "Renamed");
     EXPECT_TRUE(Site().Changed());
 }
@@ -382,6 +409,8 @@ TEST_F(ItemTreeWindowTest, TheAddMenuPutsTheNewItemNextToTheSelectedItem) {
     XmlNode next = TopItem("Surname Index").NextSiblingElement();
     EXPECT_EQ(XmlDoc::Attr(next, "t"), "Text");
     EXPECT_EQ(rootItem, "1") << "a top-level item";
+    EXPECT_EQ(XmlDoc::Attr(m_frame->SelectedItem(), "id"), XmlDoc::Attr(next, "id"))
+        << "the new item is selected";
     EXPECT_EQ(TreeTitles(), DocumentTitles());
 }
 

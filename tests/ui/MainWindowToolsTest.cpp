@@ -466,6 +466,76 @@ TEST_F(MainWindowToolsTest, TheStopButtonStopsTheBuildWithoutAnError) {
 
 namespace {
 
+// Answers with the default button; before each message it lets the test look at the window.
+class WatchingSink : public CUnattendedMessageSink {
+public:
+    using CUnattendedMessageSink::CUnattendedMessageSink;
+    int16_t ShowMessage(const std::string& title, const std::string& text,
+                        const std::vector<std::string>& captions, int16_t defaultIndex) override {
+        if (OnMessage)
+            OnMessage(text);
+        return CUnattendedMessageSink::ShowMessage(title, text, captions, defaultIndex);
+    }
+    std::function<void(const std::string&)> OnMessage;
+};
+
+} // namespace
+
+// After Stop the progress bar read "Person pages: 3184 of 3184", full, under the message that
+// the site was not completely built, and the status line showed half of its two-line text.
+// Escape and the Stop button end a build alike: one message, the bar where the build stopped.
+TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStopped) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Stop");
+        WatchingSink sink(m_out);
+        auto window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
+                                                m_scratch.Path() / "settings", sink, "", m_out);
+        ASSERT_TRUE(window->Load()) << m_out.str();
+        window->resize(960, 700);
+        window->show();
+        ASSERT_TRUE(window->Program().SDF_File_Open(
+            SampleSiteCopy(escape ? "stop-escape.sdf" : "stop-button.sdf").string()));
+        auto* progress = window->findChild<QProgressBar*>("prgBuild");
+        auto* stop = window->findChild<QPushButton*>("cmdStopBuild");
+        ASSERT_TRUE(progress && stop);
+        int stoppedAt = -1;
+        QTimer stopper;
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            // Stopped in the person pages, part way.
+            if (stoppedAt >= 0 || !window->Building() ||
+                !progress->format().startsWith("Person pages") || progress->value() < 1 ||
+                progress->value() >= progress->maximum())
+                return;
+            stoppedAt = progress->value();
+            if (escape)
+                QTest::keyClick(window.get(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(stop, Qt::LeftButton);
+        });
+        bool full = true;
+        std::string status;
+        sink.OnMessage = [&](const std::string&) {
+            full = progress->isVisibleTo(window.get()) && progress->maximum() > 0 &&
+                   progress->value() >= progress->maximum();
+            status = window->StatusText().toStdString();
+            SaveScreenshot(*window, escape ? "main-window-stopped-escape.png"
+                                           : "main-window-stopped-button.png");
+        };
+        stopper.start(0);
+        window->MakeSite(false, true);
+        stopper.stop();
+        ASSERT_GE(stoppedAt, 0) << "the build was not stopped in the person pages";
+        ASSERT_EQ(sink.Answers().size(), 1u) << "one message";
+        EXPECT_EQ(sink.Answers()[0].text, CQVBuild::StoppedText);
+        EXPECT_FALSE(full) << "the bar is not full after a stop";
+        EXPECT_EQ(status.find_first_of("\r\n"), std::string::npos)
+            << "one line in the status line: " << status;
+        window->Program().Document().SetChanged(false);
+    }
+}
+
+namespace {
+
 // Answers the shared-libraries question with Help, every other one with its default.
 class HelpAnsweringSink : public CUnattendedMessageSink {
 public:

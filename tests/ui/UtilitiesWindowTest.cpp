@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -124,12 +125,12 @@ protected:
 
 TEST_F(PublishWindowTest, StartSendsTheSiteAndTheWindowRunsOnlyOnce) {
     m_messages.Password = Password;
-    frmUpload window(nullptr, m_messages);
+    frmUpload window(nullptr, m_messages, m_out);
     window.Initialize(Settings());
     window.show();
     EXPECT_EQ(window.windowTitle(), "Upload to Pemmorow");
     EXPECT_EQ(Text(window.findChild<QLabel*>("lblJob")),
-              "Upload '" + Settings().OutputFolder + "' to <empty; main folder>?");
+              "Upload '" + Settings().OutputFolder + "' to '/public_html' on 127.0.0.1?");
     EXPECT_TRUE(SaveScreenshot(window, "publish-window.png"));
 
     auto* start = window.findChild<QPushButton*>("cmdUpload");
@@ -163,7 +164,7 @@ TEST_F(PublishWindowTest, StartSendsTheSiteAndTheWindowRunsOnlyOnce) {
 }
 
 TEST_F(PublishWindowTest, ACancelledPasswordStopsTheRunWithoutAnErrorWindow) {
-    frmUpload window(nullptr, m_messages);
+    frmUpload window(nullptr, m_messages, m_out);
     window.Initialize(Settings());
     window.show();
     QTest::mouseClick(window.findChild<QPushButton*>("cmdUpload"), Qt::LeftButton);
@@ -304,19 +305,32 @@ TEST_F(UtilitiesMenuTest, PublishShowsTheWindowOrReportsARefusedSetting) {
     fs::create_directories(OutputFolder(*window));
     std::ofstream(OutputFolder(*window) / "index.htm") << "<p>home</p>";
     window->Commands_Refresh();
-    EXPECT_FALSE(window->Command("mnuPublishToPmw")->isEnabled());
+    QAction* publish = window->Command("mnuPublishToPmw");
+    EXPECT_FALSE(publish->isEnabled());
+    // Greyed, it said nothing of the three settings it waited for: its tool tip names them,
+    // and the status line when the menu opens.
+    const std::string hint =
+        "To publish, fill in FTP Server, User Name and PMW Server ID in the Publish section.";
+    EXPECT_EQ(publish->toolTip().toStdString(), hint);
+    auto* menu = window->findChild<QMenu*>("mnuPmw");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->toolTipsVisible());
+    emit menu->aboutToShow();
+    EXPECT_EQ(window->StatusText().toStdString(), hint);
     site.SetValue("Publish.PMW Server ID", "7");
     site.SetValue("Publish.FTP Server", "ftp.example.org");
     site.SetValue("Publish.User Name", "webuser");
     site.SetValue("Publish.SubFolder", "/www/family/");
     window->Commands_Refresh();
     ASSERT_TRUE(window->Command("mnuPublishToPmw")->isEnabled());
+    EXPECT_FALSE(publish->toolTip().startsWith("To publish")) << "enabled, it shows its name";
 
     bool shown = false;
     WhenShown([&shown](QWidget& upload) {
         shown = true;
         EXPECT_EQ(upload.objectName(), "frmUpload");
-        EXPECT_NE(Text(upload.findChild<QLabel*>("lblJob")).find("' to 'family'?"),
+        EXPECT_NE(Text(upload.findChild<QLabel*>("lblJob"))
+                      .find("' to '/public_html/family' on ftp.example.org?"),
                   std::string::npos);
         QTest::keyClick(&upload, Qt::Key_Escape);
     });

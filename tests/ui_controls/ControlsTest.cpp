@@ -1,17 +1,24 @@
 #include "ui/controls/CPictureCommand.h"
+#include "ui/controls/CTextBoxKeys.h"
 #include "ui/controls/cScrollBars.h"
 #include "ui/controls/modBrowseForFolder.h"
 
 #include "tests/support/ScratchFolder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +154,55 @@ TEST_F(ScrollBarsTest, DraggingScrollsAndTheReleaseAddsNothing) {
     m_events.clear();
     m_bars.SetMax(0, 50);
     EXPECT_EQ(m_events, std::vector<std::string>{"Change 0 50"});
+}
+
+// With OK greyed, Alt+O typed an "o" into the box that had the focus; and Ctrl+A, the key of
+// a menu entry too, did not select the text of a box.
+TEST(TextBoxKeysTest, AGreyedAccessKeyTypesNothingAndCtrlASelectsTheText) {
+    QDialog dialog;
+    CTextBoxKeys::Install(dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* line = new QLineEdit("Family", &dialog);
+    auto* memo = new QPlainTextEdit("two\nlines", &dialog);
+    auto* ok = new QPushButton("&OK", &dialog);
+    layout->addWidget(line);
+    layout->addWidget(memo);
+    layout->addWidget(ok);
+    int added = 0;
+    auto* addItem = new QAction("Add Item", &dialog);
+    addItem->setShortcut(QKeySequence("Ctrl+A"));
+    QObject::connect(addItem, &QAction::triggered, [&added] { ++added; });
+    dialog.addAction(addItem);
+    int clicked = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&clicked] { ++clicked; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    line->setFocus();
+    line->setCursorPosition(6);
+    ok->setEnabled(false);
+    QTest::keyClick(line, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(line->text(), "Family") << "a greyed OK's access key types nothing";
+    EXPECT_EQ(clicked, 0);
+    QTest::keyClick(line, Qt::Key_X);
+    EXPECT_EQ(line->text(), "Familyx") << "other keys type as before";
+    ok->setEnabled(true);
+    QTest::keyClick(line, Qt::Key_O, Qt::AltModifier);
+    // A button's access key clicks it a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&clicked] { return clicked == 1; }, 2000))
+        << "an enabled OK takes its access key";
+    EXPECT_EQ(line->text(), "Familyx");
+
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(line->selectedText(), "Familyx");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(memo->textCursor().selectedText(),
+              QString("two") + QChar::ParagraphSeparator + "lines");
+    EXPECT_EQ(added, 0) << "in a text box Ctrl+A is Select All";
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(added, 1) << "elsewhere the menu entry keeps its key";
 }
 
 } // namespace

@@ -114,9 +114,10 @@ TEST_F(CalendarEventsDialogModel, EditsOfTheFiltersAreWritten) {
     EXPECT_EQ(events.CheckedText(), "");
     events.SetChecked("Death", true);
     events.SetChecked("Burial", true);
+    // Without a flag the values are greyed and kept.
     events.Events().FlagLabel = CCalendarEventsDialogModel::NoFlag;
     events.OK();
-    EXPECT_EQ(Saved(), "<cal-item t=\"events\"><title>E</title>"
+    EXPECT_EQ(Saved(), "<cal-item t=\"events\"><title>E</title><flag-values>N</flag-values>"
                        "<event-filter>Selected</event-filter>"
                        "<event-types><v>Burial</v><v>Death</v></event-types></cal-item>");
 
@@ -128,8 +129,11 @@ TEST_F(CalendarEventsDialogModel, EditsOfTheFiltersAreWritten) {
     all.Cancel();
     EXPECT_EQ(all.ReturnCode(), 2);
     all.OK();
+    // Under "All" the ticks are greyed and kept, with the filter written out.
     EXPECT_EQ(Saved(), "<cal-item t=\"events\"><title>E</title><flag-label>Print</flag-label>"
-                       "<flag-include>0</flag-include><flag-values/></cal-item>");
+                       "<flag-include>0</flag-include><flag-values>N</flag-values>"
+                       "<event-filter>All</event-filter>"
+                       "<event-types><v>Burial</v><v>Death</v></event-types></cal-item>");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -443,3 +444,46 @@ TEST(ChartDialogNumbers, PositiveAfterRounding) {
 }
 
 } // namespace
+
+namespace {
+
+// Members typed in by ID (their title is the ID) and one found by name.
+const std::string TypedMembers =
+    "<subitems><item t='dna-member'><title>12</title><subjectid desc='1'>12</subjectid></item>"
+    "<item t='dna-member'><title>7 - Berg, Sven</title><subjectid desc='1'>7</subjectid>"
+    "<name>Berg, Sven</name></item></subitems>";
+
+} // namespace
+
+// Before this was fixed the Descendants list showed a typed member as its bare ID, and a
+// person who does not descend from the common ancestor was accepted.
+TEST_F(ChartDialogModel, MultipleRelationshipMembersShowNamesAndMustDescend) {
+    context.PersonName = [](int32_t id) {
+        return id == 12 ? std::string("Berg, Lars") : std::string();
+    };
+    // Person 12 descends from 1; person 7 married in.
+    std::optional<bool> known;
+    context.DescendsFrom = [&known](int32_t ancestor, int32_t person) -> std::optional<bool> {
+        if (!known)
+            return std::nullopt;
+        return ancestor == 1 && person == 12;
+    };
+    const std::string stored = "<title>Links</title><url>links</url><subjectid>1</subjectid>"
+                               "<box-width>90</box-width><box-height>20</box-height>"
+                               "<non-primary-parents>0</non-primary-parents>" +
+                               TypedMembers;
+    CChartDialogModel& chart = Load(ChartItem("MultRel", stored));
+    EXPECT_EQ(chart.MemberTitles(),
+              (std::vector<std::string>{"12 - Berg, Lars", "7 - Berg, Sven"}));
+    // Without the project the dialog cannot tell.
+    EXPECT_EQ(chart.Missing(), "");
+    known = true;
+    EXPECT_EQ(chart.Missing(), "The person with ID 7 is not a descendant of the most recent "
+                               "common ancestor (ID 1).");
+    // Through non-primary parents only the chart maker can tell.
+    chart.Chart().NonPrimaryParents = true;
+    EXPECT_EQ(chart.Missing(), "");
+    chart.Chart().NonPrimaryParents = false;
+    chart.DeleteMember(1);
+    EXPECT_EQ(chart.Missing(), "");
+}

@@ -80,7 +80,8 @@ TEST_F(DnaGroupDialogModel, NewGroupTakesTheStartValuesAndTheNextClass) {
     EXPECT_EQ(group.HelpPage(), "userdnagroup.htm");
     EXPECT_EQ(group.RowClass(), "dnagc2");
     EXPECT_EQ(group.GroupClassList().size(), 36U);
-    EXPECT_FALSE(group.CanOK());
+    // The reason names the box as its label does ("Group Name").
+    EXPECT_EQ(group.Missing(), "Enter a group name.");
     group.Frame().Title = "   ";
     EXPECT_FALSE(group.CanOK()); // a name of blanks only
     group.Frame().Title = "Line A";

@@ -89,6 +89,13 @@ TEST_F(PictureDialogModel, LoadsEveryValueAndOkWithoutAChangeKeepsThem) {
     EXPECT_EQ(bare.Thumb.Width, "");
 }
 
+// Before this was fixed the list offered the site's button names ("home"), which have no
+// file: the build then could not find the picture's image.
+TEST_F(PictureDialogModel, OffersOnlyGraphicsWithAFile) {
+    EXPECT_EQ(Load("<item t='Picture'/>", true).ImageList(),
+              (std::vector<std::string>{"none", "tree"}));
+}
+
 // A graphic the folders do not hold now keeps its name.
 TEST_F(PictureDialogModel, MissingGraphicIsKept) {
     Model& picture = Load("<item t='Picture'><title>Old\\photo</title></item>");

@@ -191,4 +191,35 @@ TEST(TimelineEntryWindow, TypeBoxesFileChooserAndOk) {
                                                 "/data/timelines/wars.dbf", "1800", ""}));
 }
 
+// Before this was fixed OK stayed disabled without a word, the empty colour box was painted
+// black as if a colour were set, and only a typed colour could be given.
+TEST(TimelineEntryWindow, ColourBoxSaysWhatIsMissingAndOpensThePicker) {
+    ItemDialogContext context;
+    std::vector<std::string> asked;
+    context.OpenEditor = [&asked](const ItemDialogContext::EditorField& field) {
+        asked.push_back(field.ToolTip + "|" + field.Text + (field.Alternate ? "|alternate" : ""));
+        return std::optional<std::string>("#336699");
+    };
+    frmUITimelineEntry dialog(context, nullptr);
+    dialog.SetEntry({"Kings", "", "Subject IDs", "1", "", ""});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* color = dialog.findChild<QLineEdit*>("txtColor");
+    auto* missing = dialog.findChild<QLabel*>("lblMissing");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    EXPECT_EQ(missing->text(), "Choose a colour.");
+    EXPECT_EQ(color->palette().color(QPalette::Base),
+              dialog.findChild<QLineEdit*>("txtTitle")->palette().color(QPalette::Base));
+
+    QTest::mouseClick(dialog.findChild<QToolButton*>("cmdChooseColor"), Qt::LeftButton);
+    ASSERT_EQ(asked, (std::vector<std::string>{"Color|"}));
+    EXPECT_EQ(color->text(), "#336699");
+    EXPECT_EQ(color->palette().color(QPalette::Base), QColor(0x33, 0x66, 0x99));
+    EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    EXPECT_EQ(missing->text(), "");
+    // F7 in the box does the same; Shift+F7 asks for the other editor.
+    QTest::keyClick(color, Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_EQ(asked.back(), "Color|#336699|alternate");
+}
+
 } // namespace

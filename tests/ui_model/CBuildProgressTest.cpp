@@ -27,3 +27,22 @@ TEST(BuildProgressTest, StepsAndCountsComeFromTheStatusTexts) {
     progress.Start();
     EXPECT_EQ(progress.Step(), "");
 }
+
+// After a stop the bar read "Person pages: 3184 of 3184", full: the clean-up's removal of the
+// previous site ("Removing the previous site: 3184 of 3184") counted as the person pages.
+TEST(BuildProgressTest, AfterAStopTheProgressStaysWhereTheBuildWas) {
+    CBuildProgress progress;
+    progress.Start();
+    progress.Take("Person pages");
+    progress.Take("Person page 12 of 400");
+    progress.Stop();
+    for (const char* status :
+         {"Removing the previous site: 3184 of 3184", "Source pages", "Source page 3 of 3"})
+        progress.Take(status);
+    EXPECT_EQ(progress.Step(), "Person pages");
+    EXPECT_EQ(progress.Count(), 12);
+    EXPECT_EQ(progress.Total(), 400);
+    progress.Start();
+    progress.Take("Person pages");
+    EXPECT_EQ(progress.Step(), "Person pages") << "the next build counts again";
+}

@@ -109,9 +109,16 @@ TEST_F(CQVFileCommandsTest, OpenAddsOnlyOpenedXmlFilesToTheRecentList) {
     EXPECT_TRUE(m_fakes.requests[0].MustExist);
     ASSERT_EQ(m_recent.Count(), 1);
 
-    m_fakes.answer = File("old.xml.sdf"); // not XML to the fake
+    // An empty or garbled file was refused without its name.
+    const std::string notXml = File("old.xml.sdf"); // not XML to the fake
+    m_fakes.answer = notXml;
     EXPECT_FALSE(m_commands.File_Open(m_recent));
-    EXPECT_EQ(m_fakes.errors, std::vector<std::string>{CQVFileCommands::NotXmlText});
+    ASSERT_EQ(m_fakes.errors.size(), 1u);
+    EXPECT_EQ(m_fakes.errors[0].rfind("Quorvel could not open the site file \"" + notXml +
+                                          "\".\r\n\r\nIt is not a site file",
+                                      0),
+              0u)
+        << m_fakes.errors[0];
     m_fakes.openOk = false;
     m_fakes.answer = File("broken.sdf");
     EXPECT_FALSE(m_commands.File_Open(m_recent));
@@ -160,6 +167,23 @@ TEST(DefaultChoicesTest, ListsAtMost97AndPrefersUsEnglish) {
     EXPECT_EQ(cut.Entries.back(), "96");
     EXPECT_EQ(cut.Selected, 0);
     EXPECT_EQ(DefaultChoices::FromList("").Selected, -1);
+}
+
+// A file opened from the command line was left off the recent list, and one that was no site
+// file got no message naming it.
+TEST_F(CQVFileCommandsTest, AFileNamedOnTheCommandLineIsOpenedAsOpenOpensIt) {
+    const std::string good = File("first.sdf");
+    EXPECT_TRUE(m_commands.File_OpenPath(good, m_recent));
+    ASSERT_EQ(m_recent.Count(), 1);
+    EXPECT_EQ(m_recent.Item(1).Fullpath(), good);
+    EXPECT_TRUE(m_fakes.requests.empty()) << "no dialog";
+
+    const std::string notXml = File("garbled.xml.sdf");
+    EXPECT_FALSE(m_commands.File_OpenPath(notXml, m_recent));
+    ASSERT_EQ(m_fakes.errors.size(), 1u);
+    EXPECT_NE(m_fakes.errors[0].find(notXml), std::string::npos);
+    EXPECT_EQ(m_recent.Count(), 1);
+    EXPECT_EQ(m_fakes.calls, (std::vector<std::string>{"Open " + good}));
 }
 
 } // namespace

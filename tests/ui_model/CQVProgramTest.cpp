@@ -15,6 +15,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -22,6 +24,21 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const Version7 = "Software\\Harvelin\\Quorvel 7";
+
+// The window's site-file host, choosing the starting file File > New is told to.
+class StartingFileHost : public CQVBuildSdfHost {
+public:
+    using CQVBuildSdfHost::CQVBuildSdfHost;
+    std::string ChooseDefault(const std::string& choices) override {
+        return StartingFile.empty() ? CQVBuildSdfHost::ChooseDefault(choices) : StartingFile;
+    }
+    std::string StartingFile;
+};
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // The program object as the window makes it, with every question answered unattended.
 class CQVProgramTest : public testing::Test {
@@ -47,7 +64,7 @@ protected:
     std::ostringstream m_out;
     CUnattendedMessageSink m_messages;
     CQVTerminalBuildHost m_buildHost;
-    CQVBuildSdfHost m_sdfHost;
+    StartingFileHost m_sdfHost;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<UserSettings> m_earlier;
 };
@@ -156,4 +173,49 @@ TEST_F(CQVProgramTest, OpeningTheSampleSiteEnablesMakeSite) {
     EXPECT_TRUE(program->SDF_File_Close());
     EXPECT_FALSE(program->State().Loaded);
     EXPECT_TRUE(program->State().ProjectPath.empty());
+}
+
+// A file the program saved is written back byte for byte when nothing changed. Before this
+// was fixed the shipped sample grew by a third on Open and Save (values it lacked filled in,
+// item ids numbered anew) and a new site's item ids changed on the first Open and Save. A
+// shipped file the program would write otherwise is left, as the program saves it, in the
+// build folder's "resaved" folder.
+TEST_F(CQVProgramTest, OpenAndSaveWriteShippedAndNewFilesBackByteForByte) {
+    auto program = Make(DataFolder());
+    ASSERT_TRUE(program->Load());
+    auto openAndSave = [&program, this](const fs::path& file, const std::string& shippedName) {
+        SCOPED_TRACE(shippedName);
+        const std::string before = Bytes(file);
+        ASSERT_TRUE(program->SDF_File_Open(file.string())) << m_out.str();
+        ASSERT_TRUE(program->Commands().SDF_File_Save(file.string(), true));
+        ASSERT_TRUE(program->SDF_File_Close());
+        const std::string after = Bytes(file);
+        EXPECT_TRUE(after == before) << "written otherwise: " << shippedName;
+        if (after != before && !shippedName.empty()) {
+            const fs::path resaved = fs::path(QV_BINARY_DIR) / "resaved";
+            fs::create_directories(resaved);
+            fs::copy_file(file, resaved / shippedName, fs::copy_options::overwrite_existing);
+        }
+    };
+    openAndSave(SampleSiteCopy("resave.sdf"), "sample.sdf");
+
+    std::vector<fs::path> starting;
+    for (const auto& entry : fs::directory_iterator(DataFolder() / "Defaults"))
+        if (entry.path().extension() == ".sdf")
+            starting.push_back(entry.path());
+    ASSERT_FALSE(starting.empty());
+    for (const fs::path& shipped : starting) {
+        const fs::path copy = m_scratch.Path() / "starting" / shipped.filename();
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(shipped, copy, fs::copy_options::overwrite_existing);
+        openAndSave(copy, shipped.filename().string());
+
+        // File > New from it, then Open and Save.
+        m_sdfHost.StartingFile = shipped.stem().string();
+        const fs::path made = m_scratch.Path() / ("new-" + shipped.stem().string()) / "site.sdf";
+        fs::create_directories(made.parent_path());
+        ASSERT_TRUE(program->Commands().SDF_File_New(made.string())) << m_out.str();
+        ASSERT_TRUE(program->SDF_File_Close());
+        openAndSave(made, "");
+    }
 }

@@ -18,10 +18,10 @@
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVTagGroupWalk.h"
 #include "pages/ITagGroupOutput.h"
+#include "sitebuild/BuildAssembly.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVBuildSdfHost.h"
 #include "sitebuild/CQVHelperObjects.h"
-#include "sitebuild/HelperObjectSlots.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVFactory.h"
@@ -237,9 +237,9 @@ void CQVNarrator::Impl::SetUpSentences() {
 void CQVNarrator::Impl::SetUpCitations() {
     CQVHelperObjects& helpers = Helpers();
     citationHost = std::make_unique<NarrateCitationHost>(messages, helpers.SentenceFormat.get());
-    citationStack = HelperObjectSlots::NewCitationStack(sdf, [this] {
+    citationStack = BuildAssembly::NewCitationStack(sdf, [this] {
         CQVHelperObjects& h = Helpers();
-        CQVCitations::Services s = HelperObjectSlots::CitationServices(h);
+        CQVCitations::Services s = BuildAssembly::CitationServices(h);
         s.Host = citationHost.get();
         return s;
     });
@@ -256,11 +256,11 @@ void CQVNarrator::Impl::SetUpTagGroups() {
         return;
     }
     CQVHelperObjects& helpers = Helpers();
-    HelperObjectSlots::LoadTagGroups(
-        tagGroups, sections, helpers, helpers.Loaders.PersonLoader.get(), this,
-        [this](int32_t level, const std::string& text) {
-            messages << (level == 2 ? "Error: " : "Warning: ") << text << "\n";
-        });
+    BuildAssembly::LoadTagGroups(tagGroups, sections, helpers, helpers.Loaders.PersonLoader.get(),
+                                 this, [this](int32_t level, const std::string& text) {
+                                     messages << (level == 2 ? "Error: " : "Warning: ") << text
+                                              << "\n";
+                                 });
     if (tagGroups.Count() == 0)
         messages << "Person Entry.Sections holds no enabled tag group; entries show no events.\n";
 }

@@ -10,6 +10,8 @@ void CBuildProgress::Start() {
 }
 
 void CBuildProgress::Take(const std::string& status) {
+    if (m_stopped)
+        return;
     const auto& steps = CQVBuild::StepNames();
     if (auto step = std::find(steps.begin(), steps.end(), status); step != steps.end()) {
         m_step = status;

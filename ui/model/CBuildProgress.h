@@ -12,6 +12,10 @@ public:
     void Start();
     // Takes a status text of the running build.
     void Take(const std::string& status);
+    // The user asked the build to stop: from now on the progress stays where the build was,
+    // whatever the build's clean-up shows while it ends (such as the removal of the previous
+    // site with its own count).
+    void Stop() { m_stopped = true; }
 
     // The step running, "" before the first.
     const std::string& Step() const { return m_step; }
@@ -27,4 +31,5 @@ private:
     int m_stepNumber = 0;
     int64_t m_count = 0;
     int64_t m_total = 0;
+    bool m_stopped = false;
 };

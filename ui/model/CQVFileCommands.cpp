@@ -1,7 +1,9 @@
 #include "ui/model/CQVFileCommands.h"
 
+#include "platform/base/QVError.h"
 #include "sitedef/SdfText.h"
 #include "ui/model/CRecentFiles.h"
+#include "ui/model/UserErrorText.h"
 
 #include <filesystem>
 #include <system_error>
@@ -42,16 +44,29 @@ bool CQVFileCommands::File_Open(CRecentFiles& recent) {
     request.Filter = "Site Definition Files (*.SDF)|*.SDF";
     request.MustExist = true;
     const std::string name = m_ui.ChooseFile(request);
-    if (name.empty())
-        return false;
-    if (!m_document.IsXML(name)) {
-        m_ui.ShowError(NotXmlText);
+    return !name.empty() && File_OpenPath(name, recent);
+}
+
+bool CQVFileCommands::File_OpenPath(const std::string& name, CRecentFiles& recent) {
+    // A file that is not there is the document's to report ("not found").
+    std::error_code error;
+    if (std::filesystem::exists(name, error) && !m_document.IsXML(name)) {
+        m_ui.ShowError(NotSiteFileText(name));
         return false;
     }
     if (!m_document.Open(name))
         return false;
     recent.SelectFile(name);
     return true;
+}
+
+std::string CQVFileCommands::NotSiteFileText(const std::string& path) {
+    return UserErrorText::Text(
+        UserErrorText::Action::Open, path,
+        QVError(-1,
+                "It is not a site file: it is empty or holds no XML. If the file was created by "
+                "Quorvel 1, you have to make a new SDF file and set the properties as desired.",
+                ""));
 }
 
 bool CQVFileCommands::File_SaveAs(const CRecentFiles& recent) {

@@ -46,9 +46,8 @@ public:
 class CQVFileCommands {
 public:
     static constexpr const char* SdfFilter = "Site Definition Files (*.sdf)|*.sdf";
-    static constexpr const char* NotXmlText =
-        "Quorvel cannot open the SDF file. If the file was created by Quorvel 1, you have to "
-        "make a new SDF file and set the properties as desired.";
+    // What Open says of a file that is not a site file at all (empty, or no XML).
+    static std::string NotSiteFileText(const std::string& path);
 
     // The recent-file list is passed to each command: opening a recent file may replace it.
     CQVFileCommands(IFileDocument& document, IFileCommandsUi& ui)
@@ -60,6 +59,9 @@ public:
 
     bool File_New();
     bool File_Open(CRecentFiles& recent);
+    // Opens a file named without the dialog (on the command line) as Open does: a file that
+    // is no site file is refused with NotSiteFileText, and an opened one goes on the list.
+    bool File_OpenPath(const std::string& name, CRecentFiles& recent);
     bool File_Save() { return m_document.Save(); }
     bool File_SaveAs(const CRecentFiles& recent);
     // Opens the recent file at index; a file that does not open leaves the list. Returns

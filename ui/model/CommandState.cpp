@@ -1,6 +1,7 @@
 #include "ui/model/CommandState.h"
 
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,30 @@ void EditorCommands(const WindowState& state, CommandStates& commands) {
         commands.OpenEditor && tip.size() >= 5 && tip.compare(tip.size() - 5, 5, "color") == 0;
 }
 
+// "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t index = 0; index < names.size(); ++index)
+        text += (index == 0 ? "" : index + 1 == names.size() ? " and " : ", ") + names[index];
+    return text;
+}
+
+std::string PublishHint(const WindowState& state, bool siteBuilt) {
+    std::vector<std::string> missing;
+    if (state.PublishFtpServer.empty())
+        missing.emplace_back("FTP Server");
+    if (state.PublishUserName.empty())
+        missing.emplace_back("User Name");
+    if (state.PublishServerId.empty())
+        missing.emplace_back("PMW Server ID");
+    const std::string settings =
+        missing.empty() ? "" : "fill in " + Listed(missing) + " in the Publish section";
+    if (siteBuilt)
+        return settings.empty() ? "" : "To publish, " + settings + ".";
+    return "To publish, build the site (File > Make Site)" +
+           (settings.empty() ? std::string(".") : " and " + settings + ".");
+}
+
 } // namespace
 
 std::optional<CommandStates> CommandState(const WindowState& state) {
@@ -99,6 +124,8 @@ std::optional<CommandStates> CommandState(const WindowState& state) {
     commands.SetUserDataFolder = !loaded;
     commands.Publish = commands.BrowseSite && !state.PublishServerId.empty() &&
                        !state.PublishFtpServer.empty() && !state.PublishUserName.empty();
+    if (loaded && !commands.Publish)
+        commands.PublishHint = PublishHint(state, commands.BrowseSite);
     if (!state.Building)
         commands.Add = loaded && project;
     EditCommands(state, commands);

@@ -57,6 +57,9 @@ struct CommandStates {
     bool OutputFolder = false, InputFolder = false, ThemeFolder = false;
     bool UserDataFolderExplore = false, SearchByName = false, SetUserDataFolder = false;
     bool Publish = false;
+    // Why Publish... is greyed, in the user's words ("" while it is enabled or no file is
+    // open): the status line and the entry's tool tip show it.
+    std::string PublishHint;
     std::optional<bool> Add;
     bool Undo = false, Cut = false, Copy = false, Paste = false;
     bool OpenEditor = false, Restore = false;

@@ -29,7 +29,11 @@ CBuildStatusLine::CBuildStatusLine(QMainWindow& window, std::function<bool()> bu
 }
 
 void CBuildStatusLine::Show(const std::string& text) {
-    m_status->setText(QString::fromStdString(text));
+    // The status line has room for one line: texts of several lines (the stopped build's)
+    // are shown with their lines run together, whole in the tool tip.
+    QString shown = QString::fromStdString(text).simplified();
+    m_status->setText(shown);
+    m_status->setToolTip(shown.size() > 80 ? shown : QString());
 }
 
 QString CBuildStatusLine::Text() const {
@@ -72,6 +76,7 @@ void CBuildStatusLine::Stop() {
         return;
     Show("Make Site interrupted.");
     m_stopRequested = true;
+    m_progress.Stop();
 }
 
 bool CBuildStatusLine::TakeStopRequest() {

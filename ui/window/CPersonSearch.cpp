@@ -21,7 +21,31 @@ CPersonSearch::CPersonSearch(QWidget& window, CQVProgram& program, IMessageSink&
 
 CPersonSearch::~CPersonSearch() = default;
 
+const CTMGPickList* CPersonSearch::Names() {
+    if (!m_pickList)
+        Renew();
+    if (m_pickList->IsBuilt())
+        return m_pickList.get();
+    if (m_namesFailed)
+        return nullptr;
+    CQVBuild& build = m_program.Build();
+    bool opened = false;
+    try {
+        WaitCursor wait;
+        opened = build.Project_Open(false);
+        if (opened)
+            m_pickList->OpenOrBuild(*build.Database());
+    } catch (const std::exception&) {
+        // No names: the dialogs then show the IDs alone and check nothing.
+    }
+    if (opened)
+        build.Project_Close();
+    m_namesFailed = !m_pickList->IsBuilt();
+    return m_namesFailed ? nullptr : m_pickList.get();
+}
+
 void CPersonSearch::Renew() {
+    m_namesFailed = false;
     m_pickList = std::make_unique<CTMGPickList>([this](CTMGPickList& pickList) {
         return std::make_unique<frmPickList>(pickList, m_program.Settings(), &m_window);
     });

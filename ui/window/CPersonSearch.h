@@ -23,6 +23,9 @@ public:
     std::string PickedName() const;
     // A fresh pick list: the next search reads the project's names again.
     void Renew();
+    // The project's names, read without a window for the item dialogs; nothing when the
+    // project cannot be read (tried once until Renew).
+    const CTMGPickList* Names();
 
 private:
     QWidget& m_window;
@@ -31,4 +34,5 @@ private:
     // Made anew for each site file and each choice of its TMG project; its search window
     // saves its placement into the program's settings.
     std::unique_ptr<CTMGPickList> m_pickList;
+    bool m_namesFailed = false;
 };

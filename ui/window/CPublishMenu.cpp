@@ -14,16 +14,26 @@
 #include <memory>
 
 CPublishMenu::CPublishMenu(QWidget& window, CQVProgram& program, IMessageSink& messages,
-                           std::function<void()> refresh)
-    : m_window(window), m_program(program), m_messages(messages), m_refresh(std::move(refresh)) {}
+                           std::ostream& report, std::function<void()> refresh,
+                           std::function<void(const std::string&)> status)
+    : m_window(window), m_program(program), m_messages(messages), m_report(report),
+      m_refresh(std::move(refresh)), m_status(std::move(status)) {}
 
 void CPublishMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
-    connect(add(&menu, "mnuPublishToPmw", "&Publish...", {}), &QAction::triggered, this,
-            &CPublishMenu::Publish);
+    QAction* publish = add(&menu, "mnuPublishToPmw", "&Publish...", {});
+    connect(publish, &QAction::triggered, this, &CPublishMenu::Publish);
+    // A greyed Publish says what it waits for: in its tool tip, and in the status line when
+    // the menu opens (the command states keep the text in the entry's status tip).
+    menu.setToolTipsVisible(true);
+    connect(&menu, &QMenu::aboutToShow, this, [this, publish] {
+        m_refresh();
+        if (!publish->isEnabled() && !publish->statusTip().isEmpty())
+            m_status(publish->statusTip().toStdString());
+    });
 }
 
 void CPublishMenu::Publish() {
-    frmUpload upload(&m_window, m_messages);
+    frmUpload upload(&m_window, m_messages, m_report);
     upload.Run().SetPasswordStore(std::make_unique<DesktopSecretStore>());
     try {
         upload.Initialize(m_program.Document());

@@ -5,6 +5,8 @@
 #include <QObject>
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 class CQVProgram;
 class IMessageSink;
@@ -17,9 +19,11 @@ class CPublishMenu : public QObject {
     Q_OBJECT
 
 public:
-    // refresh brings the window's command states up to date after the publish window closes.
-    CPublishMenu(QWidget& window, CQVProgram& program, IMessageSink& messages,
-                 std::function<void()> refresh);
+    // refresh brings the window's command states up to date after the publish window closes;
+    // status shows a text in the window's status line.
+    // Error reports of a run go to report.
+    CPublishMenu(QWidget& window, CQVProgram& program, IMessageSink& messages, std::ostream& report,
+                 std::function<void()> refresh, std::function<void(const std::string&)> status);
 
     void Create(QMenu& menu, const MenuCommandAdder& add);
     void Publish();
@@ -28,5 +32,7 @@ private:
     QWidget& m_window;
     CQVProgram& m_program;
     IMessageSink& m_messages;
+    std::ostream& m_report;
     std::function<void()> m_refresh;
+    std::function<void(const std::string&)> m_status;
 };

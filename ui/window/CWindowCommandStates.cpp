@@ -118,6 +118,10 @@ void CWindowCommandStates::Apply(const CommandStates& commands) {
     };
     for (const auto& [name, enabled] : states)
         m_window.Command(name)->setEnabled(enabled);
+    QAction* publish = m_window.Command("mnuPublishToPmw");
+    const QString hint = QString::fromStdString(commands.PublishHint);
+    publish->setStatusTip(hint);
+    publish->setToolTip(hint); // "" gives back the entry's own text
     if (commands.Add)
         m_addMenu.menuAction()->setEnabled(*commands.Add);
     m_window.ColorFields().Sample_SetVisible(commands.ColorSample);

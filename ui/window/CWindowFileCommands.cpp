@@ -147,6 +147,13 @@ bool CWindowFileCommands::File_Open() {
     return m_commands.File_Open(*m_recent);
 }
 
+bool CWindowFileCommands::File_OpenPath(const std::string& path) {
+    if (!m_recent)
+        RecentFiles_Init();
+    return m_commands.File_OpenPath(std::filesystem::absolute(path).lexically_normal().string(),
+                                    *m_recent);
+}
+
 bool CWindowFileCommands::File_SaveAs() {
     StartFolders_Update();
     return m_commands.File_SaveAs(*m_recent);

@@ -43,6 +43,8 @@ public:
 
     bool File_New();
     bool File_Open();
+    // Opens the file named on the command line, as File > Open opens a chosen one.
+    bool File_OpenPath(const std::string& path);
     bool File_SaveAs();
     // The TMG project chooser behind the Database property's "Set" button; "" when cancelled.
     std::string Database_Choose();

@@ -24,6 +24,7 @@
 #include "templating/CQVItemLinks.h"
 #include "templating/CQVStyles.h"
 #include "tmg/CTMGDate.h"
+#include "tmg/CTMGPickList.h"
 #include "tmg/CTMGTagTypes.h"
 #include "ui/controls/GCommonDialog.h"
 #include "ui/dialogs/ItemDialogs.h"
@@ -95,6 +96,16 @@ ItemDialogs& CWindowItemDialogs::Dialogs() {
         };
         context.SearchByName = [this] { return m_window.PersonSearch().Search(); };
         context.PickListName = [this] { return m_window.PersonSearch().PickedName(); };
+        context.PersonName = [this](int32_t id) {
+            const CTMGPickList* names = m_window.PersonSearch().Names();
+            return names ? names->NameOf(id) : std::string();
+        };
+        context.DescendsFrom = [this](int32_t ancestor, int32_t person) -> std::optional<bool> {
+            const CTMGPickList* names = m_window.PersonSearch().Names();
+            if (!names)
+                return std::nullopt;
+            return names->DescendsFrom(ancestor, person);
+        };
         context.IconLibraryFolder = [this] {
             const std::string folder =
                 m_program.IniChoice().GetFolder("FileReferences", "IconLibraryFolder",
@@ -281,6 +292,7 @@ bool CWindowItemDialogs::Chart_ImportVCF(XmlNode item) {
         return false;
     request.Quality = quality.Quality();
     request.ProjectPath = m_program.Document().GetValue("Database.Database");
+    request.SiteFolder = m_program.Document().Folder();
     request.InputFolder = m_program.Commands().InputFolder();
     request.AskOkCancel = [this](const std::string& text, const std::string&) {
         return Preferences::AskMessage(m_messages, text, {"OK", "Cancel"}, 0) == 0;

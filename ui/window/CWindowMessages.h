@@ -12,6 +12,8 @@ public:
     CWindowMessages(IMessageSink& windows, std::ostream& log) : m_windows(windows), m_log(log) {}
 
     void ShowReport(const std::string& title, const std::string& text) override;
+    // Where the whole reports go.
+    std::ostream& Log() const { return m_log; }
     int16_t ShowMessage(const std::string& title, const std::string& text,
                         const std::vector<std::string>& captions, int16_t defaultIndex) override {
         return m_windows.ShowMessage(title, text, captions, defaultIndex);

@@ -75,7 +75,8 @@ QWidget* CWindowUserItems::Tree_Make(const PropertyRow& row, QWidget* parent) {
     CItemTreeFrame::Callbacks callbacks;
     callbacks.Command = [this](int index) { Tree_Command(index); };
     callbacks.Ask = [this](const std::string& question) {
-        return Preferences::AskMessage(m_messages, question, {"&Delete", "&Cancel"}, 0) == 0;
+        // Enter keeps the item: deleting takes a deliberate choice.
+        return Preferences::AskMessage(m_messages, question, {"&Delete", "&Cancel"}, 1) == 0;
     };
     callbacks.Status = [this](const std::string& text) { m_window.Status_Show(text, false); };
     callbacks.Refresh = [this] { m_window.Commands_Refresh(); };
@@ -165,7 +166,6 @@ void CWindowUserItems::AddOrEdit(const std::string& listKey, int mode, const std
     if (!m_tree || m_tree->ListKey() != listKey)
         return;
     if (mode != 1) {
-        // The selection stays where it was; the new item shows next to it.
         AddAtSelection({listKey, itemType, itemSubType, title, url, image});
         return;
     }
@@ -194,6 +194,9 @@ void CWindowUserItems::AddAtSelection(const AddItemRequest& request) {
     if (outcome.StoredOK())
         outcome.Stored = tree.Items_PlaceAfter(outcome.Stored, place.After);
     Finish(outcome.StoredOK(), outcome.Error);
+    // The new item is selected, so that the next command (edit, move, delete) acts on it.
+    if (outcome.StoredOK() && m_tree && m_tree->Items_Select(XmlDoc::Attr(outcome.Stored, "id")))
+        m_window.Commands_Refresh();
 }
 
 void CWindowUserItems::Section_Show(const std::string& section) {

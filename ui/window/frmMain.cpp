@@ -1,5 +1,6 @@
 #include "ui/window/frmMain.h"
 
+#include "ui/controls/CTextBoxKeys.h"
 #include "ui/window/CAddMenu.h"
 #include "ui/window/CBuildStatusLine.h"
 #include "ui/window/CColorFields.h"
@@ -65,6 +66,7 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
                                              *m_windowMessages, *m_buildHost, *m_sdfHost, out)),
       m_messages(*m_windowMessages), m_commandLine(Text::TrimBlanks(commandLine)) {
     setObjectName("frmMain");
+    CTextBoxKeys::Install(*this);
     Menus_Create();
     Toolbar_Create();
     m_commandStates = std::make_unique<CWindowCommandStates>(
@@ -171,8 +173,9 @@ void frmMain::Menus_Create() {
 
     m_mnuPmw = menuBar()->addMenu("Pe&mmorow");
     m_mnuPmw->setObjectName("mnuPmw");
-    m_publishMenu = std::make_unique<CPublishMenu>(*this, *m_program, m_messages,
-                                                   [this] { Commands_Refresh(); });
+    m_publishMenu = std::make_unique<CPublishMenu>(
+        *this, *m_program, m_messages, m_windowMessages->Log(), [this] { Commands_Refresh(); },
+        [this](const std::string& text) { Status_Show(text, false); });
     m_publishMenu->Create(*m_mnuPmw, Adder());
 
     m_mnuHelp = menuBar()->addMenu("&Help");
@@ -243,7 +246,7 @@ void frmMain::CommandLine_Run() {
     const CommandLineSwitches line = CommandLineSwitches::Parse(m_commandLine);
     if (line.Path.empty())
         return;
-    if (!m_files->Open(line.Path))
+    if (!m_files->File_OpenPath(line.Path))
         return;
     QCoreApplication::processEvents();
     if (!line.Build())

@@ -39,8 +39,8 @@ QString Shown(const std::string& text) {
 
 } // namespace
 
-frmUpload::frmUpload(QWidget* owner, IMessageSink& messages)
-    : QDialog(owner), m_messages(messages), m_run(*this) {
+frmUpload::frmUpload(QWidget* owner, IMessageSink& messages, std::ostream& report)
+    : QDialog(owner), m_messages(messages), m_report(report), m_run(*this) {
     setObjectName("frmUpload");
     setWindowTitle("Upload to Pemmorow");
     // A fixed dialog without control box: the cancel button is the way out.
@@ -160,8 +160,9 @@ bool frmUpload::AskCreateFolder(const std::string& question) {
            0;
 }
 
-void frmUpload::ShowError(const std::string& reportText) {
-    Preferences::ShowErrorText(m_messages, reportText, true);
+void frmUpload::ShowError(const std::string& words, const std::string& report) {
+    m_report << report << std::endl;
+    Preferences::ShowErrorText(m_messages, words, true);
 }
 
 void frmUpload::SetCancelCaption(const std::string& caption) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 class CQVDFile;
@@ -22,7 +23,8 @@ class frmUpload : public QDialog, public IUploadView {
     Q_OBJECT
 
 public:
-    frmUpload(QWidget* owner, IMessageSink& messages);
+    // An error's report (number and routines) goes to report; the window says it in words.
+    frmUpload(QWidget* owner, IMessageSink& messages, std::ostream& report);
 
     // Reads the site's "Publish" settings; a sub-folder with a blank raises QVError -1 and the
     // window must not be shown.
@@ -45,7 +47,7 @@ public:
     void PumpEvents() override;
     std::string AskPassword(const std::string& caption, const std::string& prompt) override;
     bool AskCreateFolder(const std::string& question) override;
-    void ShowError(const std::string& reportText) override;
+    void ShowError(const std::string& words, const std::string& report) override;
     void SetCancelCaption(const std::string& caption) override;
 
 protected:
@@ -54,6 +56,7 @@ protected:
 
 private:
     IMessageSink& m_messages;
+    std::ostream& m_report;
     CQVUploadRun m_run;
     int m_result = -1;
     QLabel* m_lblJob = nullptr;

@@ -16,25 +16,26 @@ void CCalendarEventsDialogModel::LoadItem(XmlNode item) {
     if (!flag.empty()) {
         const int32_t index = ChoiceIndex(m_flags.Labels(), flag);
         m_events.FlagLabel = index > 0 ? m_flags.Labels()[static_cast<std::size_t>(index)] : flag;
-        m_events.FlagValues = Text(item, "flag-values");
     }
+    m_events.FlagValues = Text(item, "flag-values", m_events.FlagValues);
     m_events.FlagInclude = CFlagFilterLists::StoredInclude(item, m_events.FlagInclude);
     // The calendar writer takes "1" only.
     m_events.PrimaryOnly = Text(item, "primary-only", "0") == "1";
     m_events.ShowLabel = Text(item, "show-label", "1") == "1";
     CTagTypeChoices::LoadFilter(item, m_eventFilters, m_events.EventFilter);
-    m_events.EventTypes =
-        TagTypesEnabled() ? CTagTypeChoices::Load(item) : std::vector<std::string>();
+    // Also while the filter keeps no selection: the greyed ticks keep their values.
+    m_events.EventTypes = CTagTypeChoices::Load(item);
 }
 
 void CCalendarEventsDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     if (!m_events.SubjectIds.empty())
         AddElement(item, "subject-ids", m_events.SubjectIds);
-    CFlagFilterLists::Save(item, m_events.FlagLabel, m_events.FlagInclude, m_events.FlagValues);
+    CFlagFilterLists::Save(item, Item(), m_events.FlagLabel, m_events.FlagInclude,
+                           m_events.FlagValues);
     AddElement(item, "primary-only", m_events.PrimaryOnly ? "1" : "0");
     AddElement(item, "show-label", m_events.ShowLabel ? "1" : "0");
-    CTagTypeChoices::Save(item, m_events.EventFilter, CheckedInListOrder());
+    CTagTypeChoices::Save(item, Item(), m_events.EventFilter, CheckedInListOrder());
 }
 
 bool CCalendarEventsDialogModel::TagTypesEnabled() const {

@@ -176,6 +176,28 @@ std::string CChartDialogModel::Missing() const {
     if (ShowsBoxesTab() &&
         !(IsPositiveNumber(m_chart.BoxWidth) && IsPositiveNumber(m_chart.BoxHeight)))
         return "Enter a box width and height above 0 (Boxes tab).";
+    return NotDescendant();
+}
+
+// A multiple relationship chart shows how its people descend from the common ancestor. With
+// the primary parents alone (non-primary parents left out) the project can tell who does not;
+// through other parents only the chart maker can.
+std::string CChartDialogModel::NotDescendant() const {
+    if (!m_kind || std::string(m_kind->Subtype) != "MultRel" || m_chart.NonPrimaryParents ||
+        !Context().DescendsFrom)
+        return {};
+    const int32_t ancestor = std::atoi(m_chart.SubjectId.c_str());
+    for (XmlNode member : XmlDoc::Children(m_members.Root())) {
+        const std::string id = XmlDoc::ChildText(member, "subjectid");
+        const int32_t person = std::atoi(id.c_str());
+        if (person <= 0 || person == ancestor)
+            continue;
+        if (Context().DescendsFrom(ancestor, person) == false)
+            return "The person with ID " + id +
+                   " is not a descendant of the most recent common "
+                   "ancestor (ID " +
+                   std::to_string(ancestor) + ").";
+    }
     return {};
 }
 
@@ -225,10 +247,18 @@ void CChartDialogModel::ChooseFlag(FlagChoice& choice, int32_t index) const {
     choice.Label = index == 0 ? std::string() : m_flags[static_cast<std::size_t>(index - 1)].Label;
 }
 
+// A member typed in by ID has that ID alone for a title: the list shows the person's name
+// beside it, as for a member found by name.
 std::vector<std::string> CChartDialogModel::MemberTitles() const {
     std::vector<std::string> titles;
-    for (XmlNode member : XmlDoc::Children(m_members.Root()))
-        titles.push_back(XmlDoc::ChildText(member, "title"));
+    for (XmlNode member : XmlDoc::Children(m_members.Root())) {
+        std::string title = XmlDoc::ChildText(member, "title");
+        const std::string id = XmlDoc::ChildText(member, "subjectid");
+        if (title == id && IsPositiveNumber(id) && Context().PersonName)
+            if (const std::string name = Context().PersonName(std::atoi(id.c_str())); !name.empty())
+                title += " - " + name;
+        titles.push_back(std::move(title));
+    }
     return titles;
 }
 
@@ -537,23 +567,28 @@ void CChartDialogModel::SaveChartOptions(XmlNode item) const {
     if (IsEnabled(Option::OpenCollapsed) && c.OpenCollapsed)
         AddElement(item, "open-collapsed", "Collapsed");
     when(Option::IncludeSpouses, "include-spouses", check(c.IncludeSpouses));
-    const bool spouses = IsEnabled(Option::IncludeSpouses) && c.IncludeSpouses;
-    if (spouses) {
-        AddElement(item, "include-childless", check(c.IncludeChildless));
-        AddElement(item, "include-marriage-date", check(c.IncludeMarriageDate));
-        AddElement(item, "spouse-link", check(c.SpouseLink));
-        AddElement(item, "use-spouse-style", check(c.UseSpouseStyle));
-    }
+    // The spouse options are greyed without "Include Spouses" and keep their values.
+    if (IsEnabled(Option::IncludeSpouses))
+        for (auto [name, value] : {std::pair{"include-childless", c.IncludeChildless},
+                                   {"include-marriage-date", c.IncludeMarriageDate},
+                                   {"spouse-link", c.SpouseLink},
+                                   {"use-spouse-style", c.UseSpouseStyle}})
+            if (WritesDependent(c.IncludeSpouses, name))
+                AddElement(item, name, check(value));
     when(Option::NonPrimaryParents, "non-primary-parents", check(c.NonPrimaryParents));
     when(Option::OnChartLinks, "on-chart-links", check(c.OnChartLinks));
 }
 
 void CChartDialogModel::SaveFlags(XmlNode item) const {
     const ChartState& c = m_chart;
-    if (ShowsBoxContent() && FilterChosen()) {
-        AddElement(item, "flag-label", c.Filter.Label);
-        AddElement(item, "flag-include", c.FlagInclude);
-        AddElement(item, "flag-values", SdfText::Trim(c.FlagValues));
+    if (ShowsBoxContent()) {
+        // The include choice and the values are greyed without a flag and keep their values.
+        if (FilterChosen())
+            AddElement(item, "flag-label", c.Filter.Label);
+        if (WritesDependent(FilterChosen(), "flag-include"))
+            AddElement(item, "flag-include", c.FlagInclude);
+        if (WritesDependent(FilterChosen(), "flag-values"))
+            AddElement(item, "flag-values", SdfText::Trim(c.FlagValues));
     }
     if (!AccentChosen())
         return;

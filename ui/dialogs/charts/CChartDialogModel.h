@@ -180,7 +180,8 @@ public:
     void ChooseAccentFlag(int32_t index) { ChooseFlag(m_chart.AccentFlag, index); }
 
     // The member list of a DNA or multiple-relationship chart: the titles of the sub-item
-    // copy's members, which OK writes back; Cancel leaves the item's own list alone.
+    // copy's members (a bare ID with the person's name), which OK writes back; Cancel leaves
+    // the item's own list alone.
     std::vector<std::string> MemberTitles() const;
     void DeleteMember(int32_t row);
     bool CanMoveMember(int32_t row, int32_t step) const;
@@ -205,6 +206,9 @@ protected:
 
 private:
     void SetPresets();
+    // Why a member cannot be on the chart: not a descendant of the common ancestor; "" when
+    // each may be or the dialog cannot tell.
+    std::string NotDescendant() const;
     ChartState AssumedState() const;
     void LoadFlags(XmlNode item);
     void LoadDna(XmlNode item);

@@ -3,6 +3,7 @@
 #include "foundation/Colours.h"
 #include "ui/controls/GCommonDialog.h"
 #include "ui/controls/QtText.h"
+#include "ui/dialogs/frame/CItemDialogModel.h"
 #include "ui/dialogs/frame/DistinctAccessKeys.h"
 
 #include <QComboBox>
@@ -61,9 +62,20 @@ void frmUITimelineEntry::Build() {
     auto* form = new QFormLayout;
     m_title = Box(this, "txtTitle", "Title");
     form->addRow("&Title:", m_title);
+    // The tool tip "Color" marks the box as a colour field: F7 and the button beside it open
+    // the colour picker.
     m_color = Box(this, "txtColor", "Color");
     m_color->setAutoFillBackground(true);
-    form->addRow("&Color:", m_color);
+    m_chooseColor = new QToolButton(this);
+    m_chooseColor->setObjectName("cmdChooseColor");
+    m_chooseColor->setText("...");
+    m_chooseColor->setToolTip("Choose a colour (F7)");
+    m_chooseColor->setEnabled(static_cast<bool>(m_context.OpenEditor));
+    auto* colorRow = new QHBoxLayout;
+    colorRow->addWidget(m_color, 1);
+    colorRow->addWidget(m_chooseColor);
+    form->addRow("&Color:", colorRow);
+    qobject_cast<QLabel*>(form->labelForField(colorRow))->setBuddy(m_color);
     m_type = new QComboBox(this);
     m_type->setObjectName("cmbType");
     m_type->setToolTip("Type");
@@ -103,6 +115,9 @@ void frmUITimelineEntry::Build() {
     m_endYear = Box(m_years, "txtEndYear", "End Year");
     DigitsOnly(m_startYear, 4);
     DigitsOnly(m_endYear, 4);
+    // Too short for an editor: F7 opens none there.
+    m_startYear->setMaxLength(4);
+    m_endYear->setMaxLength(4);
     auto* startLabel = new QLabel("&Start Year:", m_years);
     startLabel->setBuddy(m_startYear);
     auto* endLabel = new QLabel("&End Year:", m_years);
@@ -113,6 +128,11 @@ void frmUITimelineEntry::Build() {
     years->addWidget(m_endYear);
     form->addRow(m_years);
     layout->addLayout(form);
+    // What keeps OK disabled, in a line above the buttons.
+    m_missing = new QLabel(this);
+    m_missing->setObjectName("lblMissing");
+    m_missing->setWordWrap(true);
+    layout->addWidget(m_missing);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -153,6 +173,10 @@ void frmUITimelineEntry::Build() {
         Refresh();
     });
     connect(m_chooseTimeline, &QPushButton::clicked, this, &frmUITimelineEntry::ChooseTimelineFile);
+    connect(m_chooseColor, &QToolButton::clicked, this, [this] {
+        m_color->setFocus();
+        OpenEditor(false);
+    });
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     DistinctAccessKeys(*this, {m_ok, cancel});
@@ -186,8 +210,13 @@ void frmUITimelineEntry::ShowTimelineFile() {
     m_timelineFile->setToolTip(Q(m_model.TimelineFilePath()));
 }
 
-// The box shows the colour it names, black for a text that names none.
+// The box shows the colour it names, black for a text that names none; an empty box looks
+// empty, as every other empty box does.
 void frmUITimelineEntry::ShowColor() {
+    if (CItemDialogModel::IsBlank(m_model.Color)) {
+        m_color->setPalette(m_color->style()->standardPalette());
+        return;
+    }
     const modQuorvel::ShownColor shown = modQuorvel::ShowColor(m_model.Color, "");
     QPalette palette = m_color->palette();
     palette.setColor(QPalette::Base, FromBgr(shown.background));
@@ -216,7 +245,25 @@ void frmUITimelineEntry::Refresh() {
         m_typeLabel->setBuddy(subjects ? m_subjectIds : file ? m_timelineFile : m_personId);
     m_chooseTimeline->setEnabled(file);
     m_years->setVisible(m_model.ShowsYears());
-    m_ok->setEnabled(m_model.CanOK());
+    const std::string missing = m_model.Missing();
+    m_ok->setEnabled(missing.empty());
+    m_missing->setText(Q(missing));
+}
+
+// F7 opens the focused box's editor: the colour picker in the Color box (Shift+F7 there the
+// memo editor), the memo editor in the others; none in the locked file box and the years.
+void frmUITimelineEntry::OpenEditor(bool alternate) {
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    if (!box || !m_context.OpenEditor)
+        return;
+    ItemDialogContext::EditorField field;
+    field.Text = box->text().toStdString();
+    field.ToolTip = box->toolTip().toStdString();
+    field.Locked = box->isReadOnly() || !box->isEnabled();
+    field.MaxLength = box->maxLength() == 32767 ? 0 : box->maxLength();
+    field.Alternate = alternate;
+    if (const auto text = m_context.OpenEditor(field))
+        box->setText(Q(*text));
 }
 
 void frmUITimelineEntry::accept() {
@@ -234,6 +281,10 @@ void frmUITimelineEntry::reject() {
 void frmUITimelineEntry::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && m_context.OpenHelp) {
         m_context.OpenHelp(m_context.HelpFolder / "charttime.htm");
+        return;
+    }
+    if (event->key() == Qt::Key_F7) {
+        OpenEditor(event->modifiers().testFlag(Qt::ShiftModifier));
         return;
     }
     QDialog::keyPressEvent(event);

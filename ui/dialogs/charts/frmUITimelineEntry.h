@@ -46,6 +46,7 @@ private:
     void ChooseTimelineFile();
     void ShowTimelineFile();
     void ShowColor();
+    void OpenEditor(bool alternate);
     // Shows the chosen type's box and re-checks OK.
     void Refresh();
 
@@ -55,6 +56,7 @@ private:
     int16_t m_returnCode = 2;
     QLineEdit* m_title = nullptr;
     QLineEdit* m_color = nullptr;
+    QToolButton* m_chooseColor = nullptr;
     QComboBox* m_type = nullptr;
     QPushButton* m_chooseTimeline = nullptr;
     QLabel* m_typeLabel = nullptr;
@@ -66,5 +68,6 @@ private:
     QWidget* m_years = nullptr;
     QLineEdit* m_startYear = nullptr;
     QLineEdit* m_endYear = nullptr;
+    QLabel* m_missing = nullptr;
     QPushButton* m_ok = nullptr;
 };

@@ -47,7 +47,10 @@ public:
     bool ShowModalEnabled() const { return m_group.ModalValues != m_modalChoices.front(); }
     bool DescriptionEnabled() const { return m_group.ShowTitle; }
 
-    std::string Missing() const override { return IsBlank(Frame().Title) ? "Enter a title." : ""; }
+    // The box is labelled "Group Name": the reason says so.
+    std::string Missing() const override {
+        return IsBlank(Frame().Title) ? "Enter a group name." : "";
+    }
     std::string Caption() const override { return "Edit DNA Group"; }
     std::string HelpPage() const override { return "userdnagroup.htm"; }
 

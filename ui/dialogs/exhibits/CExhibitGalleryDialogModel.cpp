@@ -110,11 +110,13 @@ void CExhibitGalleryDialogModel::SaveItem(XmlNode item) const {
     PageProperties().Save(item);
     AddElement(item, "show-filename", gallery.ShowFilename ? "1" : "0");
     AddElement(item, "enable-lightbox", gallery.Lightbox ? "1" : "0");
-    if (FieldChosen()) {
+    if (FieldChosen())
         AddElement(item, "text-field", gallery.TextField);
+    // The operator and the text are greyed without a field and keep their values.
+    if (WritesDependent(FieldChosen(), "text-operator"))
         AddElement(item, "text-operator", gallery.TextOperator);
+    if (WritesDependent(FieldChosen(), "text-contains"))
         AddElement(item, "text-contains", gallery.TextContains);
-    }
     AddElement(item, "record-type", gallery.RecordType);
     SaveFilter(item);
 }
@@ -125,11 +127,12 @@ void CExhibitGalleryDialogModel::SaveFilter(XmlNode item) const {
     case FilterFrame::Person:
         AddElement(item, "sort-order", gallery.SortPerson);
         AddElement(item, "primary", gallery.Primary);
-        if (FlagChosen()) {
+        if (FlagChosen())
             AddElement(item, "flag-label", gallery.FlagLabel);
+        if (WritesDependent(FlagChosen(), "flag-include"))
             AddElement(item, "flag-include", gallery.FlagInclude);
+        if (WritesDependent(FlagChosen(), "flag-values"))
             AddElement(item, "flag-values", std::string(Text::TrimWhitespace(gallery.FlagValues)));
-        }
         break;
     case FilterFrame::Event:
         AddElement(item, "sort-order", gallery.SortEvent);

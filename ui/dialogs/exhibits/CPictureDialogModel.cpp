@@ -8,7 +8,14 @@
 CPictureDialogModel::CPictureDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_images(ImageChoices()),
       m_alignments(SplitChoices(AlignmentChoices)), m_topMargins(SplitChoices(TopMarginChoices)),
-      m_thumbOptions(SplitChoices(ThumbOptionChoices)) {}
+      m_thumbOptions(SplitChoices(ThumbOptionChoices)) {
+    // Only graphics the build finds a file for: the button names the site draws itself
+    // ("charts", "home") have none, and a picture of one shows nothing.
+    if (context.GraphicPath)
+        std::erase_if(m_images, [&context](const std::string& name) {
+            return Ascii::Lower(name) != "none" && context.GraphicPath(name).empty();
+        });
+}
 
 CPictureDialogModel::~CPictureDialogModel() {
     if (ReturnCode() != ReturnOK)
@@ -59,7 +66,8 @@ void CPictureDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "thumb-option", picture.ThumbOption);
     AddElement(item, "use-site-thumbnail-size", flag(picture.UseSiteThumbnailSize));
     picture.Thumb.Save(item, "thumb");
-    if (LightboxEnabled())
+    // Greyed unless the thumbnail links to the image or its page; it keeps its value.
+    if (WritesDependent(LightboxEnabled(), "enable-lightbox"))
         AddElement(item, "enable-lightbox", flag(picture.Lightbox));
     AddElement(item, "html-title", picture.HtmlTitle);
     AddElement(item, "alt-text", picture.AltText);

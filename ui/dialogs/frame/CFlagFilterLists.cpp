@@ -19,29 +19,29 @@ std::string CFlagFilterLists::ValuesOf(const std::string& label) const {
 void CFlagFilterLists::Load(XmlNode item, std::string& label, std::string& include,
                             std::string& values) const {
     const XmlNode stored = item.FirstChildElement("flag-label");
-    if (!stored || stored.Text().empty())
-        return;
-    label = CItemDialogModel::ChoiceValue(m_labels, stored.Text());
+    if (stored && !stored.Text().empty())
+        label = CItemDialogModel::ChoiceValue(m_labels, stored.Text());
     include = StoredInclude(item, include);
-    const XmlNode storedValues = item.FirstChildElement("flag-values");
-    values = storedValues ? storedValues.Text() : std::string();
+    if (const XmlNode storedValues = item.FirstChildElement("flag-values"))
+        values = storedValues.Text();
 }
 
 std::string CFlagFilterLists::StoredInclude(XmlNode item, const std::string& include) {
+    if (const XmlNode stored = item.FirstChildElement("flag-include"))
+        return stored.Text();
     const XmlNode label = item.FirstChildElement("flag-label");
-    if (!label || label.Text().empty())
-        return include;
-    const XmlNode stored = item.FirstChildElement("flag-include");
-    return stored ? stored.Text() : std::string("0");
+    return label && !label.Text().empty() ? std::string("0") : include;
 }
 
-void CFlagFilterLists::Save(XmlNode item, const std::string& label, const std::string& include,
-                            const std::string& values) {
-    if (!Chosen(label))
-        return;
-    item.AddElement("flag-label", label);
-    item.AddElement("flag-include", include);
-    item.AddElement("flag-values", values);
+void CFlagFilterLists::Save(XmlNode item, XmlNode stored, const std::string& label,
+                            const std::string& include, const std::string& values) {
+    const bool chosen = Chosen(label);
+    if (chosen)
+        item.AddElement("flag-label", label);
+    if (chosen || stored.FirstChildElement("flag-include"))
+        item.AddElement("flag-include", include);
+    if (chosen || stored.FirstChildElement("flag-values"))
+        item.AddElement("flag-values", values);
 }
 
 int32_t CFlagFilterLists::IncludeIndex(const std::string& include) {

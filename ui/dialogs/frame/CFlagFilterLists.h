@@ -27,14 +27,16 @@ public:
     static bool Chosen(const std::string& label) { return label != NoFlag && !label.empty(); }
     // Loads a stored flag filter: a label the list offers in the list's spelling, one it
     // does not offer as stored (written back unless the user chooses another), include and
-    // values as stored. Without a stored label the values stay as they are.
+    // values as stored, also without a label (they are kept while no flag is chosen).
     void Load(XmlNode item, std::string& label, std::string& include, std::string& values) const;
-    // The include value of a stored filter: as stored, "0" (exclude, as the build reads it)
-    // when the item names a flag without one; include as it is for an item without a flag.
+    // The include value of a stored filter: as stored; "0" (exclude, as the build reads it)
+    // when the item names a flag without one; include as it is otherwise.
     static std::string StoredInclude(XmlNode item, const std::string& include);
-    // Appends "flag-label", "flag-include" and "flag-values" when a flag is chosen.
-    static void Save(XmlNode item, const std::string& label, const std::string& include,
-                     const std::string& values);
+    // Appends "flag-label" when a flag is chosen, and "flag-include" and "flag-values" when
+    // one is or when stored (the item as loaded) holds them: without a flag they are greyed
+    // and keep their values.
+    static void Save(XmlNode item, XmlNode stored, const std::string& label,
+                     const std::string& include, const std::string& values);
     // "0" (exclude) and "1" (include) select their entry; any other stored value none (-1).
     static int32_t IncludeIndex(const std::string& include);
     // Only the two entries change the value.

@@ -125,6 +125,10 @@ std::string CItemDialogModel::Stored(XmlNode item, std::string_view name,
     return Text(item, name, m_new ? starting : assumed);
 }
 
+bool CItemDialogModel::WritesDependent(bool parentOn, std::string_view name) const {
+    return parentOn || Has(m_item, name);
+}
+
 bool CItemDialogModel::StoredCheck(XmlNode item, std::string_view name, bool starting) const {
     if (!Has(item, name))
         return m_new && starting;

@@ -140,6 +140,10 @@ protected:
     // item and what the build assumes for a stored one.
     std::string Stored(XmlNode item, std::string_view name, const std::string& starting,
                        const std::string& assumed) const;
+    // Whether to write a value that is greyed while the option it depends on is off: always
+    // while that option is on; while it is off only when the item holds the value, so that it
+    // is kept as it was and comes back when the option is turned on again.
+    bool WritesDependent(bool parentOn, std::string_view name) const;
     // A check box the build reads as ticked only for "1"; the starting value for a new item
     // without one.
     bool StoredCheck(XmlNode item, std::string_view name, bool starting) const;

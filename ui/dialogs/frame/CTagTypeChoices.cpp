@@ -55,11 +55,18 @@ std::vector<std::string> CTagTypeChoices::Load(XmlNode item) {
     return types;
 }
 
-void CTagTypeChoices::Save(XmlNode item, const std::string& eventFilter,
+void CTagTypeChoices::Save(XmlNode item, XmlNode stored, const std::string& eventFilter,
                            const std::vector<std::string>& types) {
-    DialogControls::ControlValue mode;
-    mode.Kind = DialogControls::ControlKind::ComboBox;
-    mode.Tag = "event-filter";
-    mode.Text = eventFilter;
-    DialogControls::SaveSelectionList(item, mode, "event-types", types);
+    if (DialogControls::SavesEntries(eventFilter) || !stored.FirstChildElement("event-types")) {
+        DialogControls::ControlValue mode;
+        mode.Kind = DialogControls::ControlKind::ComboBox;
+        mode.Tag = "event-filter";
+        mode.Text = eventFilter;
+        DialogControls::SaveSelectionList(item, mode, "event-types", types);
+        return;
+    }
+    item.AddElement("event-filter", eventFilter);
+    XmlNode list = item.AddElement("event-types");
+    for (const std::string& type : types)
+        list.AddElement("v", type);
 }

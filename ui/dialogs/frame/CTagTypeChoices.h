@@ -28,9 +28,11 @@ public:
     static void LoadFilter(XmlNode item, const std::vector<std::string>& list, std::string& filter);
     // The types stored under "event-types", one "v" child each, in their stored order.
     static std::vector<std::string> Load(XmlNode item);
-    // Appends "event-filter" and, when the filter keeps a selection, "event-types" with the
-    // types.
-    static void Save(XmlNode item, const std::string& eventFilter,
+    // Appends "event-filter" (none for "All") and, when the filter keeps a selection,
+    // "event-types" with the types. Under another filter the ticks are greyed and keep their
+    // values: types that stored (the item as loaded) holds are written all the same, with the
+    // filter written out ("All" too) so that they are not read as the selection.
+    static void Save(XmlNode item, XmlNode stored, const std::string& eventFilter,
                      const std::vector<std::string>& types);
 
 private:

@@ -48,6 +48,12 @@ struct ItemDialogContext {
     std::function<int32_t()> SearchByName;
     // The name of the person the last SearchByName chose; "" when none was chosen.
     std::function<std::string()> PickListName;
+    // The name of the person with that ID in the site's TMG project; "" when the project has
+    // no such person or cannot be read.
+    std::function<std::string(int32_t id)> PersonName;
+    // Whether the person descends from the ancestor through the parents the person records
+    // name (the primary parents); nothing when the project cannot be read.
+    std::function<std::optional<bool>(int32_t ancestor, int32_t person)> DescendsFrom;
     // A free page file name for a new page item ("ui" and two digits or more).
     std::function<std::string()> ProposeName;
     // The program's "||"-separated list of date formats (chart and list dialogs offer them).

@@ -41,7 +41,7 @@ void CLoPDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "show-title", m_list.ShowTitle ? "1" : "0");
     AddElement(item, "ps", m_pageSection.Stored());
     AddElement(item, "class", m_list.Class);
-    CFlagFilterLists::Save(item, m_list.FlagLabel, m_list.FlagInclude, m_list.FlagValues);
+    CFlagFilterLists::Save(item, Item(), m_list.FlagLabel, m_list.FlagInclude, m_list.FlagValues);
     AddElement(item, "sort-order", m_list.SortOrder);
     AddElement(item, "name-format", m_list.NameFormat);
     AddElement(item, "name-option", m_list.NameOption);

@@ -52,7 +52,7 @@ void CLoPEventsDialogModel::SaveItem(XmlNode item) const {
     }
     AddElement(item, "heading", m_events.Heading);
     AddElement(item, "output", m_events.Output);
-    CTagTypeChoices::Save(item, m_events.EventFilter, m_events.EventTypes);
+    CTagTypeChoices::Save(item, Item(), m_events.EventFilter, m_events.EventTypes);
 }
 
 bool CLoPEventsDialogModel::MemoValueLocked() const {

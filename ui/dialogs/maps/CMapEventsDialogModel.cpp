@@ -78,10 +78,11 @@ void CMapEventsDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "line-width", m_entry.LineWidth);
     if (!m_entry.SubjectIds.empty())
         AddElement(item, "subject-ids", m_entry.SubjectIds);
-    CFlagFilterLists::Save(item, m_entry.FlagLabel, m_entry.FlagInclude, m_entry.FlagValues);
+    CFlagFilterLists::Save(item, Item(), m_entry.FlagLabel, m_entry.FlagInclude,
+                           m_entry.FlagValues);
     AddElement(item, "primary-only", m_entry.PrimaryOnly ? "1" : "0");
     AddElement(item, "show-label", m_entry.ShowLabel ? "1" : "0");
-    CTagTypeChoices::Save(item, m_entry.EventFilter, TypesInListOrder());
+    CTagTypeChoices::Save(item, Item(), m_entry.EventFilter, TypesInListOrder());
     for (const PlaceFilterRow& filter : m_entry.PlaceFilters) {
         if (filter.Subfield == NoSubfield)
             continue;

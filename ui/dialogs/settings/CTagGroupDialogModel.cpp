@@ -2,6 +2,7 @@
 
 #include "foundation/TextToolkit.h"
 #include "narrative/CQVTagGroup.h"
+#include "ui/dialogs/frame/CTagTypeChoices.h"
 #include "ui/model/DialogControls.h"
 
 #include <algorithm>
@@ -191,11 +192,12 @@ void CTagGroupDialogModel::LoadTypePage(XmlNode item) {
 void CTagGroupDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "title", Frame().Title);
     AddElement(item, "group-type", m_group.GroupType);
-    if (FlagChosen()) {
+    if (FlagChosen())
         AddElement(item, "flag-label", m_group.FlagLabel);
+    if (WritesDependent(FlagChosen(), "flag-include"))
         AddElement(item, "flag-include", std::to_string(m_group.FlagInclude));
+    if (WritesDependent(FlagChosen(), "flag-values"))
         AddElement(item, "flag-values", m_group.FlagValues);
-    }
     SaveGeneral(item);
     SaveTypePage(item);
     SaveTagFilter(item);
@@ -278,9 +280,5 @@ void CTagGroupDialogModel::SaveTagFilter(XmlNode item) const {
     AddElement(item, "vwitnessed", g.VWitnessed);
     AddElement(item, "min-tags", g.MinTags);
     AddElement(item, "max-tags", g.MaxTags);
-    DialogControls::ControlValue mode;
-    mode.Kind = DialogControls::ControlKind::ComboBox;
-    mode.Tag = "event-filter";
-    mode.Text = g.EventFilter;
-    DialogControls::SaveSelectionList(item, mode, "event-types", g.SelectedTagTypes);
+    CTagTypeChoices::Save(item, Item(), g.EventFilter, g.SelectedTagTypes);
 }

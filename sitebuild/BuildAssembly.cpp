@@ -1,0 +1,864 @@
+#include "sitebuild/BuildAssembly.h"
+
+#include "charts/CQVChartBuild.h"
+#include "foundation/CFileChoice.h"
+#include "foundation/CGroupFile.h"
+#include "foundation/CLogHTML.h"
+#include "foundation/CSetLong.h"
+#include "foundation/CSetString.h"
+#include "foundation/CStringBuilder.h"
+#include "foundation/CStrings.h"
+#include "foundation/CaseMap.h"
+#include "foundation/IGraphicSource.h"
+#include "items/CQVURssFeed.h"
+#include "items/CQVWebFont.h"
+#include "narrative/CQVCitations.h"
+#include "narrative/CQVFlagEvent.h"
+#include "narrative/CQVFlagFilterFromXML.h"
+#include "narrative/CQVPeopleFilter.h"
+#include "narrative/CQVPersonSectionSettings.h"
+#include "narrative/CQVVirtualWitnesses.h"
+#include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVHPrincipal.h"
+#include "narrative/CTMGSVSource.h"
+#include "narrative/CTMGSentenceFormat.h"
+#include "narrative/FlagEvents.h"
+#include "pages/BuildSettings.h"
+#include "pages/CFlagIcons.h"
+#include "pages/CQVEventList.h"
+#include "pages/CQVEventSentences.h"
+#include "pages/CQVExhibitFiles.h"
+#include "pages/CQVExhibitList.h"
+#include "pages/CQVExhibits.h"
+#include "pages/CQVFlagIcons.h"
+#include "pages/CQVNameIndex.h"
+#include "pages/CQVNameLifespan.h"
+#include "pages/CQVPersonEntryMapLinks.h"
+#include "pages/CQVPersonPageLinks.h"
+#include "pages/CQVPlaceIndexData.h"
+#include "pages/CQVPlaceLinks.h"
+#include "pages/CQVRelationshipSubjects.h"
+#include "pages/CQVSourceLinks.h"
+#include "pages/CustomIndexGroups.h"
+#include "platform/files/PathResolver.h"
+#include "platform/files/XdgFolders.h"
+#include "platform/net/HttpGet.h"
+#include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVExhibitWriterBuild.h"
+#include "sitebuild/CQVPersonPagesBuild.h"
+#include "sitebuild/StepOutputs.h"
+#include "sitedef/CQVDFile.h"
+#include "sitedef/CQVFactory.h"
+#include "sitedef/CQVSiteDocuments.h"
+#include "sitedef/XmlDoc.h"
+#include "templating/CQVGraphicFileChoice.h"
+#include "templating/CQVMemoFormatter.h"
+#include "templating/CQVPageObjects.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/CQVStyleSheet.h"
+#include "templating/CQVStyles.h"
+#include "templating/CScriptExhibit.h"
+#include "templating/PageServices.h"
+#include "tmg/CQVSharedEvent.h"
+#include "tmg/CTMGDB.h"
+#include "tmg/CTMGDNALoader.h"
+#include "tmg/CTMGDate.h"
+#include "tmg/CTMGEventLoader.h"
+#include "tmg/CTMGExtExhibitLoader.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGSiteIndex.h"
+#include "tmg/CTMGTag.h"
+#include "tmg/CTMGTagTypes.h"
+#include "tmg/TMG_Utilities.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReplaceNoCase(std::string text, const std::string& find, const std::string& with) {
+    std::string lower = CaseMap::Instance().LowerSameLength(text);
+    std::string result;
+    std::size_t copy = 0;
+    for (std::size_t at = lower.find(find); at != std::string::npos;
+         at = lower.find(find, at + find.size())) {
+        result.append(text, copy, at - copy).append(with);
+        copy = at + find.size();
+    }
+    return result.append(text, copy, std::string::npos);
+}
+
+// The folder of this machine that a path of the project or the site names (Windows paths
+// included), or "" when there is none.
+std::string ExistingFolder(const std::string& path, const fs::path& baseFolder) {
+    if (path.empty() || path == "\\") {
+        return {};
+    }
+    std::error_code error;
+    auto found = PathResolver().Resolve(path, baseFolder);
+    return found && fs::is_directory(*found, error) ? (*found / "").string() : std::string();
+}
+
+// Page images and the button images of the page link items come from the site graphics.
+void SetPageGraphics(PageServices& services, std::shared_ptr<const IGraphicSource> graphics) {
+    if (!graphics)
+        return;
+    // Page images: the graphic's path and size; a size that cannot be read stays 0 x 0.
+    services.FindGraphic = [graphics](const std::string& name) -> std::optional<PageGraphic> {
+        PageGraphic found{graphics->GetFilePath(name)};
+        if (found.FilePath.empty())
+            return std::nullopt;
+        if (!graphics->GetImageSize(found.FilePath, found.Width, found.Height))
+            found.Width = found.Height = 0;
+        return found;
+    };
+    // Button images of the page link items: the file name alone, and only a readable image.
+    services.LoadItemImage = [graphics](const std::string& name) -> std::optional<PageGraphic> {
+        PageGraphic found{graphics->GetFilePath(name)};
+        if (found.FilePath.empty() ||
+            !graphics->GetImageSize(found.FilePath, found.Width, found.Height))
+            return std::nullopt;
+        found.FilePath = CStrings().FileName(found.FilePath);
+        return found;
+    };
+}
+
+// The build's settings of the person entry's tag groups.
+CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
+                                        const BuildSettings& settings) {
+    CQVTagGroups::Settings groupSettings;
+    groupSettings.OutputFormat = settings.OutputFormat;
+    groupSettings.NarrativeFormat = settings.Narrative;
+    groupSettings.SitePlaceFormat = settings.PlaceFormat;
+    groupSettings.SitePlaceStyle =
+        helpers.Loaders.PlaceLoader && helpers.Loaders.PlaceLoader->UsePlaceStyles;
+    groupSettings.ParagraphIndent = settings.ParagraphIndent;
+    groupSettings.ParagraphTwoIndent = settings.ParagraphTwoIndent;
+    return groupSettings;
+}
+
+// A person's events for a timeline chart: the person page's event list in its order, each
+// with its sentence for him. Pronouns are off, so every sentence names him; the site's choice
+// comes back however the list ends.
+std::optional<std::vector<CQVChartBuild::PersonEvent>> TimelineEvents(CQVHelperObjects& helpers,
+                                                                      int32_t refId) {
+    CTMGPersonLoader* person = helpers.Loaders.EntryPersonLoader
+                                   ? helpers.Loaders.EntryPersonLoader.get()
+                                   : helpers.Loaders.PersonLoader.get();
+    if (!person || !person->LoadPersonByID(refId))
+        return std::nullopt;
+    std::vector<CQVChartBuild::PersonEvent> events;
+    CQVEventList* list = helpers.EventList.get();
+    CQVEventSentences* sentences = helpers.EventSentences.get();
+    if (!list || !sentences)
+        return events;
+    auto* principal = dynamic_cast<CTMGSVHPrincipal*>(helpers.Handlers.PrincipalHandler.get());
+    struct Restore {
+        CTMGSVHPrincipal* principal;
+        int16_t pronouns;
+        CQVEventList& list;
+        ~Restore() {
+            if (principal)
+                principal->SetPronounSubstitution(pronouns);
+            list.Events_Clear();
+        }
+    } restore{principal, principal ? principal->PronounSubstitution() : int16_t{0}, *list};
+    if (principal)
+        principal->SetPronounSubstitution(0);
+    if (helpers.Handlers.Dispatcher)
+        helpers.Handlers.Dispatcher->Reset();
+    sentences->CurrentPerson = person->Per_No;
+    sentences->CurrentRefID = person->Ref_ID;
+    list->Events_Clear();
+    list->Events_LoadForPerson(*person, CQVEventList::AllEvents, person->Per_No, 0);
+    list->Events_Sort();
+    for (const int32_t position : list->Order()) {
+        CTMGTag& tag = list->Tag(position);
+        events.push_back(
+            {tag.TagDate, sentences->FormatSentence(tag, person, false, false, false, 0)});
+    }
+    return events;
+}
+
+} // namespace
+
+BuildAssembly::BuildAssembly(CQVBuild& build)
+    : m_build(build), m_h(build.HelperObjects()), m_c(m_h.Ctx()) {}
+
+void BuildAssembly::Assemble(CQVBuild& build) {
+    BuildAssembly a(build);
+    CQVHelperObjects& h = a.m_h;
+    h.TakeContext(a.MakeContext());
+    *a.m_c.StartupStage = 13;
+    a.Status("Starting helper object initialization...");
+    a.TagTypes();
+    build.PrepareImages(h);
+    h.Loaders.Open(*a.m_c.Factory, *a.m_c.DB, *a.m_c.Site,
+                   {a.m_c.PeopleFlagField, a.m_c.Settings->ShowSourceErrors});
+    h.PlacesShown = std::make_unique<CSetLong>();
+    a.Citations();
+    a.ExhibitLoader();
+    a.PeopleFilter();
+    a.SentenceEngine();
+    a.PageObjects();
+    h.Loaders.DNALoader = a.m_c.Factory->Get<CTMGDNALoader>();
+    h.Loaders.DNALoader->OpenTable(*a.m_c.DB);
+    a.PageFiles();
+    a.NameLifespan();
+    a.FlagIcons();
+    a.IndexGroups();
+    a.Relationships();
+    h.PageText = std::make_unique<CStringBuilder>();
+    h.PageText->Indent(true);
+    a.ExhibitFiles();
+    a.ExhibitList();
+    a.FlagEvents();
+    a.EventList();
+    a.TagGroups();
+    a.MapLinks();
+    a.SearchText();
+    a.Status("Helper objects initialization complete.");
+    build.PeopleRecords = h.PeopleRecords;
+    // The people who get a page decide whether the person pages are written at all; they
+    // make the person links and the exhibit writer, the last parts of the page context.
+    build.m_personPages =
+        std::make_unique<CQVPersonPagesBuild>(build, *build.m_db, *build.m_format);
+    build.m_pageContext = build.PageContext_Make();
+    a.Charts();
+}
+
+CQVHelperObjects::Context BuildAssembly::MakeContext() {
+    CQVBuild& b = m_build;
+    CQVHelperObjects::Context context;
+    context.Site = b.m_factory->SDF();
+    context.Factory = b.m_factory;
+    context.DB = b.m_db;
+    context.Settings = &b.m_settings;
+    context.OutputFolder = b.m_outputFolder;
+    context.ProgramFolder = (b.m_env.ProgramFolder / "").string();
+    context.UserDataFolder = b.m_env.UserDataFolder;
+    context.PersonDate = b.m_personDate;
+    context.ScriptHost = &b.PageScriptHost();
+    context.Collation = b.m_env.Collation.get();
+    context.Graphics = b.SiteGraphics();
+    context.StartupStage = &b.StartupStage;
+    context.PersonPageLimit = b.PersonPageLimit;
+    context.Status = [&b](const std::string& text, bool logIt) { b.Status_Show(text, logIt); };
+    context.Log = [&b](int32_t level, const std::string& text) {
+        b.SubComponent_Error(level, text);
+    };
+    context.LogLine = [&b](const std::string& text) { b.LogLine(text); };
+    context.CountExhibitFile = [&b] { b.CountPages(IBuildContext::ExhibitFilesCopied, 1); };
+    context.Drives = b.m_env.Drives;
+    context.Outputs = &b.m_outputs;
+    context.FetchFeed = [timeout = b.m_env.FeedTimeoutSeconds](const std::string& url,
+                                                               std::string& error) {
+        HttpGet get;
+        get.TimeoutSeconds = timeout;
+        HttpGet::Result result = get.Fetch(url);
+        error = result.Error;
+        return result.Ok ? std::optional<std::string>(std::move(result.Body)) : std::nullopt;
+    };
+    return context;
+}
+
+void BuildAssembly::Status(const std::string& text) {
+    if (m_c.Status)
+        m_c.Status(text, true);
+}
+
+// The tag types with the sentences of the site language, and the user's tag types.
+void BuildAssembly::TagTypes() {
+    CQVDFile& site = *m_c.Site;
+    CTMGDB& db = *m_c.DB;
+    TMG_Utilities::SetWitnessWord(db, site.GetValue("Tag Strings.Witness"));
+    TMG_Utilities::SetPrincipalWord(db, site.GetValue("Tag Strings.Principal"));
+    CFileChoice languageChoice = CFileChoice::DefaultsIni(m_c.ProgramFolder, m_c.UserDataFolder);
+    languageChoice.SetBaseName(site.GetValue("Language.Site Language"));
+    m_h.TagTypes = m_c.Factory->Get<CTMGTagTypes>();
+    m_h.TagTypes->LoadTags(db, &languageChoice, m_c.Settings->SiteLanguage);
+    TagSentences();
+    m_h.UserTagTypes = std::make_shared<CTMGTagTypes>();
+    m_h.UserTagTypes->LoadTags(db, nullptr, "");
+}
+
+// The sentences of every tag type, parsed once for the site's sentence language.
+void BuildAssembly::TagSentences() {
+    const std::string& language = m_c.Settings->SentenceLanguage;
+    Status("Loading sentences");
+    const bool defaultToEnglish =
+        std::atoi(m_c.Site->GetValue("Language.Default to English (U.S.)").c_str()) == 1 &&
+        CaseMap::Instance().Upper(language) != "ENGLISH";
+    *m_c.StartupStage = 15;
+    CQVEventSentences::Tags_GetSentences(*m_h.TagTypes, language, defaultToEnglish);
+}
+
+// The source links of the build's footnotes and the citation stack; footnote texts from free
+// text go through the build's memo formatter, and a footnote table asks for its collaborators
+// when its level is first used, after the assembly has made them all.
+void BuildAssembly::Citations() {
+    const BuildSettings& settings = *m_c.Settings;
+    if (settings.ShowSources && settings.SourcesPerPage < 1 && m_c.Log)
+        m_c.Log(1, "Page Sizes.Sources per Page is " + std::to_string(settings.SourcesPerPage) +
+                       "; 1 is used");
+    CQVSourceLinks::Services services;
+    services.LogError = [log = m_c.Log](const std::string& text) {
+        if (log)
+            log(2, text);
+    };
+    CQVHelperObjects& h = m_h;
+    services.FormatMemo = [&h](const std::string& text) {
+        return h.MemoFormatter ? h.MemoFormatter->FormatMemo(text) : text;
+    };
+    m_h.SourceLinks = std::make_shared<CQVSourceLinks>(CQVSourceLinks::Settings::From(settings),
+                                                       std::move(services));
+    std::shared_ptr<CQVCitationStack> stack =
+        NewCitationStack(*m_c.Site, [&h] { return CitationServices(h); });
+    m_c.Factory->Set(stack);
+}
+
+void BuildAssembly::ExhibitLoader() {
+    CQVDFile& site = *m_c.Site;
+    CTMGDB& db = *m_c.DB;
+    CTMGExtExhibitLoader& loader =
+        *(m_h.Loaders.ExhibitLoader = m_c.Factory->Get<CTMGExtExhibitLoader>());
+    loader.OpenTable(db);
+    loader.SetPathResolver(PathResolver(m_c.Drives));
+    CFileChoice ini;
+    ini.SetProgramFolder(m_c.ProgramFolder);
+    if (!m_c.UserDataFolder.empty()) {
+        ini.SetUserFolder(m_c.UserDataFolder);
+    }
+    ini.SetRequired(false);
+    ini.SetFileName("quorvel.ini");
+    auto extensions = [&](const std::string& list) {
+        std::string choices = ini.GetChoices(list);
+        std::string joined;
+        for (std::size_t at = 0;;) {
+            std::size_t next = choices.find("||", at);
+            joined += "|" + choices.substr(at, next - at);
+            if (next == std::string::npos) {
+                break;
+            }
+            at = next + 2;
+        }
+        return joined + "|";
+    };
+    loader.DocumentExtensions = extensions("BrowserTextType");
+    loader.ImageExtensions = extensions("BrowserImageType");
+    // A project image folder that is not here is no error: exhibits are then looked for only
+    // where they were recorded.
+    const std::string imageFolder = db.GetProjectPath("Advanced", "ImageDirectory", "");
+    if (loader.SetProjectImageFolder(imageFolder) == CTMGExtExhibitLoader::ImageFolder::LeadsOut &&
+        m_c.Log) {
+        m_c.Log(1,
+                "The project's image folder '" + imageFolder +
+                    "' lies outside the project's folder and the mapped drives; it is not used.");
+    }
+    loader.AlternatesOnly = false;
+    const std::string alternates(CStrings::Trim(site.GetValue("Exhibits.Alternate Image Folder")));
+    if (!alternates.empty()) {
+        std::string folder = ExistingFolder(alternates, site.Folder());
+        if (!folder.empty()) {
+            loader.SetAlternatesFolder(folder);
+            loader.AlternatesOnly =
+                site.GetValue("Exhibits.Images from Alternate Folder Only") == "1";
+        } else if (m_c.Log) {
+            m_c.Log(2, "Alternate Image Folder '" + alternates + "' does not exist.");
+        }
+    }
+    if (m_c.Log)
+        for (const std::string& warning : loader.WideFolderWarnings(XdgFolders::Home()))
+            m_c.Log(1, warning);
+    loader.UseSpecialInstructionsAsAlt =
+        CStrings::Trim(site.GetValue("Exhibits.Use Special Instructions as Alt Text")) == "1";
+    loader.QVIgnore = site.GetValue("Exhibits.Enable QV-IGNORE") == "1";
+}
+
+// The site index and the name index, then the people given pages, numbered.
+void BuildAssembly::PeopleFilter() {
+    CQVDFile& site = *m_c.Site;
+    CTMGDB& db = *m_c.DB;
+    const BuildSettings& settings = *m_c.Settings;
+    m_h.SiteIndex = std::make_unique<CTMGSiteIndex>();
+    m_h.SiteIndex->Create(db, *m_h.Loaders.NameLoader);
+    if (m_c.Collation)
+        m_h.NameIndex = std::make_unique<CQVNameIndex>(*m_c.Collation, settings.IgnoreSortNames);
+
+    Status("Setting people groups...");
+    CQVPeopleFilter& filter = *(m_h.PeopleFilter = m_c.Factory->Get<CQVPeopleFilter>());
+    filter.PageSize = settings.PeoplePerPage;
+    filter.MaxPages = m_c.PersonPageLimit;
+    filter.LoadPeople(site, db);
+    filter.NumberPages(site, db);
+    m_h.PeopleRecords = filter.Records;
+}
+
+// The sentence formatter, the place links of sentences and entries, the sentence-variable
+// handlers and the memo formatter.
+void BuildAssembly::SentenceEngine() {
+    CQVDFile& site = *m_c.Site;
+    BuildSettings& settings = *m_c.Settings;
+    Status("Initializing sentence formatter...");
+    m_h.SentenceFormat = m_c.Factory->Get<CTMGSentenceFormat>();
+    m_h.SentenceFormat->SetSentenceEndingParenthesis(
+        site.GetValue("Body Tags.Sentence Ending Parenthesis"));
+    *m_c.StartupStage = 14;
+    CQVPlaceLinks::Settings placeSettings;
+    placeSettings.URLPrefix = settings.URLPrefix;
+    placeSettings.PageSuffix = settings.PageSuffix;
+    m_h.PlaceLinks = std::make_unique<CQVPlaceLinks>(placeSettings);
+    m_h.PlaceLinks->Formatter = m_h.SentenceFormat.get();
+    // Places link into the place index once the step that makes it has run.
+    m_h.PlaceLinks->PlaceIndex = [outputs = m_c.Outputs]() -> CTMGPlaceIndex* {
+        return outputs && outputs->PlaceIndex ? &outputs->PlaceIndex->Index() : nullptr;
+    };
+    m_h.Handlers.HelperObjects_SentenceHandlers(site, settings, *m_c.Factory, *m_h.SentenceFormat,
+                                                m_c.PersonDate, m_h.Loaders.PlaceLoader.get(),
+                                                m_h.PlaceLinks.get());
+    CQVMemoFormatter& memos = *(m_h.MemoFormatter = std::make_shared<CQVMemoFormatter>());
+    memos.SetSentenceFormat(m_h.SentenceFormat.get());
+    memos.SetDispatcher(m_h.Handlers.Dispatcher.get());
+    memos.SetPersonLoader(m_h.Loaders.PersonLoader.get());
+    memos.SetPronounSwitch(m_h.Handlers.SetPronouns);
+    memos.SetPronounSubstitution(settings.PronounSubstitution);
+    memos.SetTagClose(settings.TagClose);
+    settings.ParagraphIndent = ReplaceNoCase(settings.ParagraphIndent, "&nbsp;", "[:NB:]");
+    settings.ParagraphTwoIndent = ReplaceNoCase(settings.ParagraphTwoIndent, "&nbsp;", "[:NB:]");
+}
+
+// What page scripts call on the build, and the page objects they run with, attached to the
+// build's script host.
+void BuildAssembly::PageObjects() {
+    const BuildSettings& settings = *m_c.Settings;
+    auto services = std::make_shared<PageServices>();
+    m_h.Services = services;
+    services->TagClose = settings.TagClose;
+    services->CanonicalBaseURL = settings.CanonicalBaseURL;
+    services->URLPrefix = settings.URLPrefix;
+    services->PageSuffix = settings.PageSuffix;
+    services->PageSetLayoutName = [site = m_c.Site](int32_t pageSetNumber) {
+        return CQVStyles::PageSets_GetLayoutName(*site, pageSetNumber);
+    };
+    // Footnotes that page scripts write go to the footnote table of the page being written.
+    CQVHelperObjects& h = m_h;
+    services->Cite = [&h](int32_t sourceNumber, const std::string& detail) {
+        return h.Citations ? h.Citations->EmbeddedMarker(sourceNumber, detail) : std::string();
+    };
+    services->CitationList = [&h](const std::string& title) {
+        return h.Citations ? h.Citations->CitationList(title) : std::string();
+    };
+    SetPageGraphics(*services, m_c.Graphics);
+    services->AddWebFontItem = CQVWebFont::AddToPage;
+    // Page scripts link people through the person pages in every step of the build.
+    services->PersonHREF = [outputs = m_c.Outputs](int32_t refId) -> std::string {
+        CQVPersonPageLinks* links = outputs ? outputs->PersonLinks : nullptr;
+        if (!links)
+            return {};
+        return refId == -1 ? links->PersonPage_HREF(links->CurrentPerson)
+                           : links->PersonPage_HREF_by_RefID(refId);
+    };
+    services->PersonPageLink = [outputs = m_c.Outputs](int32_t refId,
+                                                       const std::string& caption) -> std::string {
+        CQVPersonPageLinks* links = outputs ? outputs->PersonLinks : nullptr;
+        return links ? links->PersonPage_PageLink(refId, caption) : std::string();
+    };
+    services->PlaceHREF = [outputs = m_c.Outputs](const std::string& place, bool info) {
+        return outputs && outputs->PlaceIndex ? outputs->PlaceIndex->GetPlaceHREF(place, info)
+                                              : std::string();
+    };
+    services->FeedEntries = [fetch = m_c.FetchFeed, log = m_c.Log](const std::string& url,
+                                                                   int32_t maximum) {
+        return CQVURssFeed::ReadEntries(fetch, log, url, maximum);
+    };
+    m_h.PageObjects = std::make_unique<CQVPageObjects>(
+        m_c.Site, services, m_h.Loaders.ExhibitLoader, settings.SiteIsFramed, m_c.DB->FilePrefix(),
+        m_h.SentenceFormat->FormatText(m_c.DB->GetDatasetMemo()), settings.ExhibitFolderURL);
+    ExhibitLinks();
+    if (m_c.ScriptHost)
+        m_h.PageObjects->Attach(*m_c.ScriptHost);
+}
+
+// Page scripts link exhibit pages through the exhibit writer the build hands on.
+void BuildAssembly::ExhibitLinks() {
+    const StepOutputs* outputs = m_c.Outputs;
+    m_h.Services->ExhibitHRef = [outputs](const std::string& name) {
+        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+        return writer ? writer->Exhibits().Exh_HRef(name) : std::string();
+    };
+    CScriptExhibit* exhibit = m_h.PageObjects->ScriptExhibit.get();
+    if (!exhibit)
+        return;
+    exhibit->ImageMap = [outputs](const CTMGExtExhibitLoader& loader) {
+        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+        return writer ? writer->ImageMap(loader.MapHTML, loader.MapName) : std::string();
+    };
+    exhibit->BackLinks = [outputs](const CTMGExtExhibitLoader& loader) {
+        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+        return writer ? writer->Exhibits().Exh_GetBackLinks(loader) : std::string();
+    };
+}
+
+void BuildAssembly::PageFiles() {
+    const CQVDFile& site = *m_c.Site;
+    m_h.PageFile = std::make_shared<CGroupFile>(m_c.OutputFolder);
+    m_h.SecondPageFile = std::make_unique<CGroupFile>(m_c.OutputFolder);
+    const bool utf8 = site.GetValue("Language.HTML Character Set") == "utf-8";
+    const bool bom = utf8 && site.GetValue("Language.Write Byte Order Mark") == "1";
+    for (CGroupFile* file : {m_h.PageFile.get(), m_h.SecondPageFile.get()}) {
+        file->SetFixNB(true);
+        file->SetUTF8(utf8);
+        file->SetBOM(bom);
+    }
+}
+
+// A names-and-dates writer over the build's loaders, links and flag icons; a chart's box and
+// tooltip dates are formatted by the chart state's formatters, when there is one.
+std::unique_ptr<CQVNameLifespan> BuildAssembly::NewNameLifespan(const CQVChartBuild* charts) {
+    CQVBuild& build = m_build;
+    CQVHelperObjects& h = m_h;
+    CQVNameLifespan::Services services;
+    services.Persons = h.Loaders.PersonLoader.get();
+    services.Filter = h.PeopleFilter.get();
+    // The build outlives its helper objects; the person pages and the flag icons may not
+    // exist yet, or any more.
+    services.PersonPageLink = [&build](int32_t person, const std::string& caption) {
+        CQVPersonPagesBuild* pages = build.PersonPages();
+        return pages ? pages->Links().PersonPage_Link(person, caption) : caption;
+    };
+    services.FlagIcons = [&build](std::array<std::string, 2>& parts, int16_t location) {
+        std::shared_ptr<CQVFlagIcons> icons = build.Factory().Peek<CQVFlagIcons>();
+        return icons && icons->FlagIcons_GetIcons(parts, location);
+    };
+    services.LineBreak = m_c.Settings->LineBreak;
+    // For chart boxes.
+    services.Names = h.Loaders.NameLoader.get();
+    services.FormatMemo = [&h](const std::string& text) {
+        return h.MemoFormatter ? h.MemoFormatter->FormatMemo(text) : text;
+    };
+    if (charts) {
+        services.ChartBoxDate = charts->ChartBoxDate;
+        services.ChartTipDate = charts->ChartTipDate;
+    }
+    const CQVDFile& site = *m_c.Site;
+    return std::make_unique<CQVNameLifespan>(
+        std::move(services), site.GetValue("Date Strings 1.Born Abbreviation") + " ",
+        site.GetValue("Date Strings 1.Died Abbreviation") + " ");
+}
+
+// The name and lifespan writer of the index pages: dates as the index date settings ask,
+// without a tooltip.
+void BuildAssembly::NameLifespan() {
+    std::shared_ptr<CQVNameLifespan> lifespan = NewNameLifespan(nullptr);
+    lifespan->BoxDateFormatter = m_h.Handlers.Dates.Index;
+    lifespan->TipDateFormatter = m_h.Handlers.Dates.Index;
+    lifespan->ShowTip = false;
+    lifespan->DateClass.clear();
+    m_h.NameLifespan = std::move(lifespan);
+}
+
+// The flag icon rules of the site's Icon Flag items, put into the build's locator; unknown
+// flags are logged and asked about.
+void BuildAssembly::FlagIcons() {
+    CLogHTML* log = m_build.Log_Get();
+    CQVFlagIcons::Services services;
+    services.Site = m_c.Site.get();
+    services.DB = m_c.DB.get();
+    services.EntryPersonLoader = m_h.Loaders.EntryPersonLoader.get();
+    services.PersonLoader = m_h.Loaders.PersonLoader.get();
+    services.InputFolder = m_build.InputFolder().string();
+    services.OutputFormat = m_c.Settings->OutputFormat;
+    services.SiteIsFramed = m_c.Settings->SiteIsFramed;
+    // The site file outlives the build's helper objects.
+    const XmlDoc* values = &m_c.Site->Documents().Values();
+    services.MakeRule = [values,
+                         tagClose = m_c.Settings->TagClose]() -> std::unique_ptr<IFlagIconRule> {
+        return std::make_unique<CFlagIcons>(values, tagClose);
+    };
+    if (log) {
+        services.LogLine = [log](const std::string& text) { log->LogLine(text); };
+        // Icon titles and file names are text; Write takes markup.
+        services.LogWrite = [log](const std::string& text) {
+            log->Write(CStrings().HTMLText(text));
+        };
+        services.LogWarning = [log](const std::string& text) { log->LogWarning(text); };
+        services.BlankLine = [log] { log->BlankLine(); };
+    }
+    services.Messages = m_build.m_messages;
+    auto icons = std::make_shared<CQVFlagIcons>(std::move(services));
+    icons->FlagIcons_SetIcons();
+    m_c.Factory->Set(icons);
+}
+
+// The custom index groups the person entries' custom-index section lists.
+void BuildAssembly::IndexGroups() {
+    m_h.IndexGroups = std::make_unique<CSetString>();
+    if (!m_c.Settings->ImSectionOn)
+        return;
+    for (const XmlNode& item : CustomIndexGroups::Items(m_c.Site->Documents().Values()))
+        m_h.IndexGroups->AddUnique(CustomIndexGroups::Key(XmlDoc::ChildText(item, "group")));
+}
+
+// The relationship subjects prepared from the build's objects, handed to the build's locator.
+void BuildAssembly::Relationships() {
+    CQVRelationshipSubjects::Services services;
+    services.Site = m_c.Site.get();
+    services.DB = m_c.DB.get();
+    services.PersonNumbers = m_h.Loaders.PersonNumbers.get();
+    services.Names = m_h.Loaders.NameLoader.get();
+    services.Format = m_h.SentenceFormat.get();
+    services.ProgramFolder = m_c.ProgramFolder;
+    services.UserDataFolder = m_c.UserDataFolder;
+    services.LogError = [log = m_c.Log](const std::string& text) {
+        if (log)
+            log(2, text);
+    };
+    services.Status = m_c.Status;
+    auto subjects = std::make_shared<CQVRelationshipSubjects>();
+    subjects->HelperObjects_ParseRelationships(services);
+    m_c.Factory->Set(subjects);
+}
+
+// Copies the exhibit files of this build into the exhibit folder, each once, and only from
+// the folders the exhibit loader finds files in.
+void BuildAssembly::ExhibitFiles() {
+    CQVExhibitFiles::Services services;
+    services.LogLine = [log = m_c.LogLine](const std::string& line) {
+        if (log)
+            log(line);
+    };
+    services.LogError = [log = m_c.Log](const std::string& description) {
+        if (log)
+            log(2, description);
+    };
+    services.CountCopied = [count = m_c.CountExhibitFile] {
+        if (count)
+            count();
+    };
+    CQVProjectLoaders& loaders = m_h.Loaders;
+    services.MayRead = [&loaders](const fs::path& path) {
+        return loaders.ExhibitLoader && loaders.ExhibitLoader->LiesInsideSiteFolders(path);
+    };
+    m_h.ExhibitFiles =
+        std::make_shared<CQVExhibitFiles>(m_c.Settings->ExhibitFolderPath, std::move(services));
+}
+
+// The list of exhibits the pages show, which the exhibit galleries are made from; only a site
+// with an enabled gallery item keeps one.
+void BuildAssembly::ExhibitList() {
+    if (!m_c.Settings->ExhibitGalleryEnabled)
+        return;
+    CQVExhibitList::Services services;
+    services.DB = m_c.DB.get();
+    services.Exhibits = m_h.Loaders.ExhibitLoader;
+    services.Persons = m_h.Loaders.PersonLoader;
+    services.Events = m_h.Loaders.EventLoader;
+    services.Thumbnail = m_h.Thumbnail;
+    services.OutputFolder = m_c.OutputFolder;
+    services.TagClose = m_c.Settings->TagClose;
+    services.OpenImageTooltip = m_c.Site->GetValue("Image Exhibit Strings.Open Image Tooltip");
+    services.GoToPageTooltip = m_c.Site->GetValue("Image Exhibit Strings.Go to Page Tooltip");
+    m_h.ExhibitList = std::make_shared<CQVExhibitList>(std::move(services));
+}
+
+// The shared note event and the flag events, as tag types of their own.
+void BuildAssembly::FlagEvents() {
+    CQVDFile& site = *m_c.Site;
+    m_h.SharedEvent = std::make_unique<CQVSharedEvent>();
+    m_h.SharedEvent->EventType = CQVPersonSectionSettings::NoteEventType(site, *m_h.UserTagTypes);
+    ::FlagEvents::Flags_AddVirtualTagTypes(site, *m_h.UserTagTypes);
+    m_h.FlagEvents = ::FlagEvents::Flags_LoadEvents(site, *m_c.DB, *m_h.Loaders.EntryPersonLoader,
+                                                    *m_h.UserTagTypes);
+}
+
+// The sentences of events and names, and the event list of the person being written with its
+// virtual witnesses.
+void BuildAssembly::EventList() {
+    const BuildSettings& settings = *m_c.Settings;
+    const CTMGDB& db = *m_c.DB;
+    CQVProjectLoaders& loaders = m_h.Loaders;
+    CQVEventSentences::Sources sentenceSources;
+    sentenceSources.TagTypes = m_h.TagTypes.get();
+    sentenceSources.EventLoader = loaders.EventLoader.get();
+    sentenceSources.NameLoader = loaders.NameLoader.get();
+    sentenceSources.ParentChildLoader = loaders.ParentChildLoader.get();
+    sentenceSources.Format = m_h.SentenceFormat.get();
+    sentenceSources.EntryPersonLoader = loaders.EntryPersonLoader.get();
+    CQVEventSentences::Settings sentenceSettings;
+    sentenceSettings.SentenceLanguage = settings.SentenceLanguage;
+    sentenceSettings.MemoMode = db.Text.MemoMode;
+    sentenceSettings.OutputFormat = settings.OutputFormat;
+    sentenceSettings.RemovePrefix = settings.RemovePrefix;
+    sentenceSettings.PrincipalRole = db.Text.RoleWordPrincipal;
+    m_h.EventSentences = std::make_unique<CQVEventSentences>(sentenceSources, sentenceSettings);
+    m_h.EventSentences->LogError = [log = m_c.Log](const std::string& text) {
+        if (log)
+            log(2, text);
+    };
+
+    CQVEventList::Sources sources;
+    sources.EventLoader = loaders.EventLoader.get();
+    sources.EntryPersonLoader = loaders.EntryPersonLoader.get();
+    sources.PersonLoader = loaders.PersonLoader.get();
+    sources.NameLoader = loaders.NameLoader.get();
+    sources.ParentChildLoader = loaders.ParentChildLoader.get();
+    sources.PlaceLoader = loaders.PlaceLoader.get();
+    sources.PeopleFilter = m_h.PeopleFilter.get();
+    sources.TagTypes = m_h.TagTypes.get();
+    sources.UserTagTypes = m_h.UserTagTypes.get();
+    sources.Sentences = m_h.EventSentences.get();
+    sources.FlagEvents = &m_h.FlagEvents;
+    if (m_h.NameIndex) {
+        sources.NameIndex = m_h.NameIndex.get();
+        sources.SiteIndex = m_h.SiteIndex.get();
+    }
+    CQVEventList::Settings listSettings;
+    listSettings.PrimaryTagsOnly = settings.PrimaryTagsOnly;
+    listSettings.IncludeWitnessedEvents = settings.IncludeWitnessedEvents;
+    listSettings.OmitSortDateOnlyBirths = settings.OmitSortDateOnlyBirths;
+    listSettings.ParentSentence = m_h.Handlers.Texts.ParentSentence;
+    listSettings.WomanParentSentence = m_h.Handlers.Texts.WomanParentSentence;
+    listSettings.PrincipalWord = db.Text.RoleWordPrincipal;
+    listSettings.WitnessWord = db.Text.RoleWordWitness;
+    listSettings.MemoMode = db.Text.MemoMode;
+    m_h.EventList = std::make_unique<CQVEventList>(sources, listSettings);
+    if (m_h.MemoFormatter)
+        m_h.MemoFormatter->SetEventList(m_h.EventList.get());
+    m_h.VirtualWitnesses = m_c.Factory->Get<CQVVirtualWitnesses>();
+    auto virtualWitnesses = m_h.VirtualWitnesses;
+    m_h.EventList->Virtual.KindEnabled = [virtualWitnesses](int32_t kind) {
+        return virtualWitnesses->KindEnabled(kind);
+    };
+    m_h.EventList->Virtual.RoleLabel = [virtualWitnesses](int32_t kind,
+                                                          const std::string& personSex,
+                                                          const std::string& relativeSex) {
+        return virtualWitnesses->RoleLabel(kind, personSex, relativeSex);
+    };
+}
+
+// The "Tag Group" items of the person entry's sections, each with the site's flag test.
+void BuildAssembly::TagGroups() {
+    auto groups = std::make_shared<CQVTagGroups>();
+    if (XmlNode sections = m_c.Site->Documents().FindValueNode("Person Entry.Sections"))
+        LoadTagGroups(*groups, sections, m_h, m_h.Loaders.EntryPersonLoader.get(),
+                      m_h.EventSentences.get(),
+                      [log = m_c.Log](int32_t level, const std::string& text) {
+                          if (log)
+                              log(level, text);
+                      });
+    m_h.TagGroups = std::move(groups);
+}
+
+// The map links after place names in person entries, with the services of the program's
+// settings file that the site switches on; unreadable positions are logged as warnings.
+void BuildAssembly::MapLinks() {
+    const CQVDFile& site = *m_c.Site;
+    CFileChoice settings = CFileChoice::ProgramIni(m_c.ProgramFolder, m_c.UserDataFolder);
+    auto links = std::make_shared<CQVPersonEntryMapLinks>(
+        [&site](const std::string& name) { return site.GetValue(name); }, settings);
+    links->Links().Warn = [log = m_c.Log](const std::string& text) {
+        if (log)
+            log(1, text);
+    };
+    m_h.PlaceLinks->MapLinks = [links](CTMGPlaceLoader& places) {
+        return links->GetMapLinks(places);
+    };
+}
+
+// The search data text, when a search form or the pedigree page uses it.
+void BuildAssembly::SearchText() {
+    if (m_c.Site->SelectUserItems("Search", true, false, "").empty() &&
+        !m_c.Settings->PedigreePageNeeded)
+        return;
+    m_h.SearchText = std::make_unique<CStringBuilder>();
+    m_h.SearchText->ChunkSize(20480);
+}
+
+// The chart state of the build and its work table, over the build's page context.
+void BuildAssembly::Charts() {
+    CQVBuild& build = m_build;
+    CQVHelperObjects& h = m_h;
+    CQVChartBuild::Services services;
+    services.Context = build.PageContext();
+    services.PersonNumbers = h.Loaders.PersonNumbers.get();
+    services.PageFile = h.PageFile;
+    // The memo formatter and the sentence formatter are made later in the set-up.
+    services.FormatUserText = [&h](const std::string& text) {
+        return h.MemoFormatter ? h.MemoFormatter->FormatUserText(text) : text;
+    };
+    services.FormatMemo = [&h](const std::string& text) {
+        return h.MemoFormatter ? h.MemoFormatter->FormatMemo(text) : text;
+    };
+    services.FormatEventMemo = [&h](int32_t person, CTMGEventLoader& events,
+                                    const std::string& memo) {
+        return h.MemoFormatter ? h.MemoFormatter->FormatEventMemo(person, events, memo) : memo;
+    };
+    services.FormatText = [&h](const std::string& text) {
+        return h.SentenceFormat ? h.SentenceFormat->FormatText(text) : text;
+    };
+    // A name-and-lifespan writer made for a chart outlives the assembly.
+    services.NewNameLifespan = [&build, &h] {
+        return BuildAssembly(build).NewNameLifespan(h.Charts.get());
+    };
+    services.Links = m_c.Settings->Links();
+    services.PersonPage_HREF = [&build](int32_t person) {
+        CQVPersonPagesBuild* pages = build.PersonPages();
+        return pages ? pages->Links().PersonPage_HREF(person) : std::string();
+    };
+    services.PersonEvents = [&h](int32_t refId) { return TimelineEvents(h, refId); };
+    // Colour settings may name theme values; without the styles (no theme loaded) they are
+    // used as written.
+    if (CQVStyles* styles = build.Env().Styles)
+        services.GetColor = [styles](const std::string& text) {
+            return CQVStyleSheet::NormalizeColor(styles->StyleSheet().ResolveValue(text));
+        };
+    h.Charts = std::make_shared<CQVChartBuild>(build, std::move(services));
+    // The chart formatters carry the site's date words; each chart sets its own templates.
+    if (h.Handlers.Dates.ChartBox && h.Handlers.Dates.ChartTip) {
+        h.Charts->ChartBoxDate = h.Handlers.Dates.ChartBox;
+        h.Charts->ChartTipDate = h.Handlers.Dates.ChartTip;
+    }
+}
+
+CQVCitations::Services BuildAssembly::CitationServices(const CQVHelperObjects& helpers) {
+    CQVCitations::Services services;
+    services.Citations = helpers.Loaders.CitationLoader;
+    services.Exhibits = helpers.Loaders.ExhibitLoader;
+    services.Host = helpers.SourceLinks.get();
+    services.Formatter = helpers.SentenceFormat.get();
+    services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
+    // The footnotes' source templates are filled from the source each footnote names.
+    services.SourceHandler = dynamic_cast<CTMGSVSource*>(helpers.Handlers.SourceHandler.get());
+    if (helpers.Ctx().DB)
+        services.MemoMode = helpers.Ctx().DB->Text.MemoMode;
+    return services;
+}
+
+std::unique_ptr<CQVCitationStack>
+BuildAssembly::NewCitationStack(const CQVDFile& site, CQVCitationStack::ServiceSource services) {
+    auto stack = std::make_unique<CQVCitationStack>(CQVCitationStack::CitationSentenceChoice(site),
+                                                    std::move(services));
+    stack->SetShowCitations(site.GetValue("Sources.Show Citations") == "1");
+    stack->SetScriptEMail(site.GetValue("Sources.Script EMail Addresses") == "1");
+    return stack;
+}
+
+void BuildAssembly::LoadTagGroups(CQVTagGroups& groups, XmlNode sections,
+                                  const CQVHelperObjects& helpers, CTMGPersonLoader* persons,
+                                  ITagSentenceFormatter* formatter, TagGroupReport report) {
+    const CQVHelperObjects::Context& context = helpers.Ctx();
+    TagGroupContext groupContext;
+    groupContext.Sdf = context.Site.get();
+    groupContext.TagTypes = helpers.UserTagTypes.get();
+    groupContext.Formatter = formatter;
+    groupContext.Report = std::move(report);
+    std::shared_ptr<CTMGDB> db = context.DB;
+    groups.Load(sections, persons, TagGroupSettings(helpers, *context.Settings), groupContext,
+                [db] { return std::make_unique<CQVFlagFilterFromXML>(*db); });
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "narrative/CQVCitationStack.h"
+#include "narrative/CQVTagGroups.h"
+#include "sitebuild/CQVHelperObjects.h"
+
+#include <memory>
+
+struct BuildSettings;
+class CQVBuild;
+class CQVDFile;
+class CQVNameLifespan;
+class CQVChartBuild;
+class CTMGPersonLoader;
+class ITagSentenceFormatter;
+
+// Where a build's objects are made: Assemble makes every object the build holds, right after
+// its TMG project was opened, in the order they depend on each other, and gives each its parts
+// as it is made:
+//
+//   project loaders -> tag types -> people filter -> place links -> sentence engine and
+//   handlers -> citations and source links -> page objects and page files -> name index and
+//   lifespans -> flag icons, relationship subjects -> exhibit files, event list and the other
+//   person-entry parts -> person pages (their links, the exhibit writer) -> the one page
+//   context -> chart state
+//
+// The objects are held by the build's helper objects (CQVHelperObjects, which lets go of them
+// when the project closes), its person pages and its page context. An error ends the assembly
+// and reaches the caller; what was made so far stays until the project closes.
+class BuildAssembly {
+public:
+    static void Assemble(CQVBuild& build);
+
+    // What a footnote table takes from the build's helper objects; a caller with its own host or
+    // source handler adds them.
+    static CQVCitations::Services CitationServices(const CQVHelperObjects& helpers);
+    // A citation stack that shows citations and hides e-mail addresses as the site asks.
+    static std::unique_ptr<CQVCitationStack>
+    NewCitationStack(const CQVDFile& site, CQVCitationStack::ServiceSource services);
+    // The tag groups of the person entry's sections, read with the build's settings and the
+    // site's flag test; the caller chooses whose tags they format, with what, and who hears of
+    // bad settings.
+    static void LoadTagGroups(CQVTagGroups& groups, XmlNode sections,
+                              const CQVHelperObjects& helpers, CTMGPersonLoader* persons,
+                              ITagSentenceFormatter* formatter, TagGroupReport report);
+
+private:
+    explicit BuildAssembly(CQVBuild& build);
+    CQVHelperObjects::Context MakeContext();
+    void Status(const std::string& text);
+
+    void TagTypes();
+    void TagSentences();
+    void Citations();
+    void ExhibitLoader();
+    void PeopleFilter();
+    void SentenceEngine();
+    void PageObjects();
+    void ExhibitLinks();
+    void PageFiles();
+    void NameLifespan();
+    void FlagIcons();
+    void IndexGroups();
+    void Relationships();
+    void ExhibitFiles();
+    void ExhibitList();
+    void FlagEvents();
+    void EventList();
+    void TagGroups();
+    void MapLinks();
+    void SearchText();
+    void Charts();
+    std::unique_ptr<CQVNameLifespan> NewNameLifespan(const CQVChartBuild* charts);
+
+    CQVBuild& m_build;
+    CQVHelperObjects& m_h;
+    // What the build gives the assembly, kept by the helper objects for their release.
+    const CQVHelperObjects::Context& m_c;
+};

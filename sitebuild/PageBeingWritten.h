@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a step is writing at the moment, as far as the exhibit galleries link back to it and
+// sentence errors name it: a place information page, a source's entry on the source pages, a
+// name index entry. The step that writes one says so for as long as it does.
+struct PageBeingWritten {
+    enum class Kind { Other, Source, IndexEntry };
+    Kind What = Kind::Other;
+    // The source being written (Kind::Source).
+    int32_t SourceNumber = 0;
+    // While a place information page shows its exhibits: the page's file name with its
+    // suffix.
+    std::string PlaceInfoPage;
+};
