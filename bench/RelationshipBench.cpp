@@ -74,7 +74,6 @@ void ChartPairs(benchmark::State& state) {
         related = boxes = 0;
         for (std::size_t i = 0; i < firsts.size(); ++i) {
             CTMGRelationship calc;
-            calc.SetTablePrefix("zqvrelchart");
             calc.Init(db);
             calc.SetTarget(firsts[i]);
             if (!calc.FindRelationship(firsts[i], seconds[i]))

@@ -44,7 +44,6 @@ CChartRelationship::~CChartRelationship() = default;
 
 void CChartRelationship::Init(CTMGDB& db, std::function<int32_t(int32_t)> refIDOf) {
     m_calc = std::make_unique<CTMGRelationship>();
-    m_calc->SetTablePrefix("zqvrelchart");
     m_calc->Init(db);
     m_calc->RefIDOf = std::move(refIDOf);
 }

@@ -32,9 +32,6 @@ public:
     // raises error 13 for a "periods" or "since" that is not a number or a date.
     static std::string GetThresholdDate(XmlNode item, std::chrono::year_month_day today);
 
-    // The date that counts as today (the system's date unless a test sets it).
-    void SetToday(Today today) { m_today = std::move(today); }
-
 private:
     void Warn(XmlNode item, const std::string& text) const;
 

@@ -12,28 +12,35 @@
 
 namespace {
 
-// The button names the style sheets draw, in lower case, and their classes.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> ButtonClasses{{
-    {"previous", "iconprev"},
-    {"next", "iconnext"},
-    {"up", "iconup"},
-    {"down", "icondown"},
-    {"fast rewind", "iconfrev"},
-    {"fast forward", "iconffwd"},
-    {"play", "iconplay"},
-    {"pause", "iconpause"},
-    {"left", "iconleft"},
-    {"right", "iconright"},
-    {"stop", "iconstop"},
-    {"record", "iconrecord"},
-    {"close extended", "iconclosex"},
-    {"close", "iconclose"},
-    {"plus", "iconplus"},
-    {"minus", "iconminus"},
-    {"open", "iconopen"},
-    {"link", "iconlink"},
-    {"list open", "iconlistopen"},
-    {"list close", "iconlistclose"},
+// The button names the style sheets draw, in lower case, their classes and the character the
+// site's style sheet draws for each (System.qvs, the icon legend).
+struct LegendButton {
+    std::string_view Name;
+    std::string_view Class;
+    std::string_view Glyph;
+};
+
+constexpr std::array<LegendButton, 20> ButtonClasses{{
+    {"previous", "iconprev", "\u25C0"},
+    {"next", "iconnext", "\u25B6"},
+    {"up", "iconup", "\u25B2"},
+    {"down", "icondown", "\u25BC"},
+    {"fast rewind", "iconfrev", "\u23EA"},
+    {"fast forward", "iconffwd", "\u23E9"},
+    {"play", "iconplay", "\u25B6"},
+    {"pause", "iconpause", "\u23F8"},
+    {"left", "iconleft", "\u2190"},
+    {"right", "iconright", "\u2192"},
+    {"stop", "iconstop", "\u25A0"},
+    {"record", "iconrecord", "\u25CF"},
+    {"close extended", "iconclosex", "\u2716"},
+    {"close", "iconclose", "\u2715"},
+    {"plus", "iconplus", "+"},
+    {"minus", "iconminus", "\u2212"},
+    {"open", "iconopen", "\u25B8"},
+    {"link", "iconlink", "\U0001F517"},
+    {"list open", "iconlistopen", "\u25BE"},
+    {"list close", "iconlistclose", "\u25B4"},
 }};
 
 std::string FileNameOnly(const std::string& path) {
@@ -45,10 +52,18 @@ std::string FileNameOnly(const std::string& path) {
 
 std::string CQVUIconDescription::GetButtonClass(const std::string& name) {
     const std::string lower = Ascii::Lower(name);
-    for (const auto& [button, cls] : ButtonClasses)
-        if (lower == button)
-            return "iconlegend " + std::string(cls);
+    for (const LegendButton& button : ButtonClasses)
+        if (lower == button.Name)
+            return "iconlegend " + std::string(button.Class);
     return "iconlegend ";
+}
+
+std::string CQVUIconDescription::GetButtonGlyph(const std::string& name) {
+    const std::string lower = Ascii::Lower(name);
+    for (const LegendButton& button : ButtonClasses)
+        if (lower == button.Name)
+            return std::string(button.Glyph);
+    return {};
 }
 
 std::string CQVUIconDescription::GetSubPageContent(XmlNode item, CScriptPage&, const std::string&) {

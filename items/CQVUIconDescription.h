@@ -21,6 +21,9 @@ public:
     // "iconlegend " and the style class of a button name (case ignored); "iconlegend " alone
     // for a name the style sheets do not draw.
     static std::string GetButtonClass(const std::string& name);
+    // The character (UTF-8) the site's style sheet draws for a button name (case ignored); ""
+    // for a name it does not draw.
+    static std::string GetButtonGlyph(const std::string& name);
 
 private:
     // The img element of a site graphic with its pixel size; "" when there is no such graphic.

@@ -32,7 +32,6 @@ public:
 
     // Keeps thumbnails in folder (made when first needed); none: no cache.
     void SetCacheFolder(std::filesystem::path folder) { m_cacheFolder = std::move(folder); }
-    const std::filesystem::path& CacheFolder() const { return m_cacheFolder; }
     // Deletes the cache entries that no build has used since `since` (a completed build's
     // start): their pictures are gone, changed or no longer shown.
     static void PruneCache(const std::filesystem::path& folder,

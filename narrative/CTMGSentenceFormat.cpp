@@ -58,6 +58,8 @@ CTMGSentenceFormat::CTMGSentenceFormat() {
         m_replacements.emplace_back(std::string{first, ' ', second}, std::string(1, second));
     }
     m_replacements.emplace_back(".</a>.", ".</a>");
+    // A linked name ends in the span of its last part: "Jr.</span></a>" takes no second stop.
+    m_replacements.emplace_back(".</span></a>.", ".</span></a>");
 
     m_droppedCodes = "|+|FONTT:|:FONTT|FONTD:|:FONTD|FONTL:|:FONTL|FONTM:|"
                      ":FONTM|FONTE:|:FONTE|FONTB:|:FONTB|FONTP:|:FONTP|:NOBIRTHPLACES:|COLOR:|"

@@ -24,7 +24,6 @@ public:
     // Stored trimmed, with a final "/" when not empty.
     void SetFolder(const std::string& folder) override;
     const std::string& FlagLabel() const { return m_flagLabel; }
-    int16_t ValueLength() const { return m_valueLength; }
     const std::string& Folder() const { return m_folder; }
     // The prefix of the rule's icon file names: "Adopted?" gives "adopted", "Birth Order"
     // "birthorder", "Rel.Status" "rel".

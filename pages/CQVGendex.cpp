@@ -4,6 +4,7 @@
 #include "foundation/CStrings.h"
 #include "foundation/ProgramInfo.h"
 #include "narrative/CQVPeopleFilter.h"
+#include "narrative/CTMGSentenceFormat.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/IBuildContext.h"
 #include "tmg/CTMGDate.h"
@@ -101,8 +102,7 @@ bool CQVGendex::RowLine(std::string& line) {
     p.Names->SetSurname("/" + surname + "/");
     const std::string name = CStrings().Replace(p.Names->FormatName(0), "/ ", "/");
     line = CleanField(p.PersonLinks ? p.PersonLinks->PersonPage_HREF(person) : std::string()) +
-           "|" + CleanField(TMG_Utilities::StripMemoCodes(surname)) + "|" +
-           CleanField(TMG_Utilities::StripMemoCodes(name)) + "|";
+           "|" + NameField(surname) + "|" + NameField(name) + "|";
     if (p.Filter && p.Filter->ShowName(person, CQVPeopleFilter::PrincipalBdb)) {
         line += EventFields(person, CTMGTagTypes::GroupBirth);
         line += EventFields(person, CTMGTagTypes::GroupDeath);
@@ -110,6 +110,14 @@ bool CQVGendex::RowLine(std::string& line) {
         line += "||||";
     }
     return true;
+}
+
+std::string CQVGendex::NameField(const std::string& text) const {
+    std::string plain = TMG_Utilities::StripMemoCodes(text);
+    // Only a backslash or a bracket makes the pages' formatter do more than copy the text.
+    if (m_page.Formatter && plain.find_first_of("[\\") != std::string::npos)
+        plain = CStrings().StripTags(m_page.Formatter->FormatText(plain));
+    return CleanField(plain);
 }
 
 std::string CQVGendex::EventFields(int32_t person, int32_t group) {

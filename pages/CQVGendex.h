@@ -46,6 +46,9 @@ public:
 private:
     // The line of the site index row just read; false when its name does not load.
     bool RowLine(std::string& line);
+    // A name field: a name is TMG text, so its codes, escapes and brackets are read as the
+    // pages read them ("Grisham\\grissom" gives "Grishamgrissom" here as there).
+    std::string NameField(const std::string& text) const;
     // Date and place fields of the person's first principal event of the tag group.
     std::string EventFields(int32_t person, int32_t group);
     std::tm Now() const;

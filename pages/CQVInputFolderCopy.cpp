@@ -160,13 +160,13 @@ void CQVInputFolderCopy::CopyFile(const fs::path& source, const std::string& nam
         if (!MayWrite(source, target))
             return;
         m_build.Status_Show("Copying HTML file " + name, true);
-        InputFile_RunScripts(source, target, true);
+        InputFile_RunScripts(source, target);
         return;
     case FileKind::Css:
         if (!MayWrite(source, target))
             return;
         m_build.Status_Show("Copying CSS file " + name, true);
-        InputFile_RunScripts(source, target, false);
+        InputFile_RunScripts(source, target);
         return;
     case FileKind::Other:
         if (!MayWrite(source, target))
@@ -178,8 +178,7 @@ void CQVInputFolderCopy::CopyFile(const fs::path& source, const std::string& nam
     }
 }
 
-void CQVInputFolderCopy::InputFile_RunScripts(const fs::path& source, const std::string& target,
-                                              bool siteEncoding) {
+void CQVInputFolderCopy::InputFile_RunScripts(const fs::path& source, const std::string& target) {
     CitationContext citations(m_page.Citations);
     CScriptPage& page = *m_page.Page;
     page.Reset();
@@ -198,9 +197,10 @@ void CQVInputFolderCopy::InputFile_RunScripts(const fs::path& source, const std:
                                           " was not copied: " + error.Description());
         return;
     }
+    // Style sheets too are written in the pages' encoding: a page in UTF-8 that links a style
+    // sheet in Windows-1252 shows its accented letters as replacement characters.
     CGroupFile file(m_build.OutputFolder());
-    if (siteEncoding)
-        file.CopyEncodingOrUTF8(m_page.Encoding);
+    file.CopyEncodingOrUTF8(m_page.Encoding);
     file.FileOut(target, text);
     m_build.CountPages(IBuildContext::HtmlCssFilesCopied);
 }

@@ -36,8 +36,8 @@ private:
     void CopyFolder(const std::filesystem::path& from, const std::string& to, bool top);
     void CopyFile(const std::filesystem::path& source, const std::string& name,
                   const std::string& target);
-    void InputFile_RunScripts(const std::filesystem::path& source, const std::string& target,
-                              bool siteEncoding);
+    // Runs the scripts of an HTML page or a style sheet and writes it in the pages' encoding.
+    void InputFile_RunScripts(const std::filesystem::path& source, const std::string& target);
     // The real path of an input entry when it lies inside the input folder; "" when not.
     std::filesystem::path InsideInput(const std::filesystem::path& path) const;
     // The output path of target, or none (logged, naming the file or folder) when the output

@@ -93,7 +93,6 @@ void CQVPersonPages::PersonPage_CreateGroupFolder(const fs::path& path) {
 void CQVPersonPages::PersonPages_Make() {
     CQVPersonPageLinks& links = *m_p.Context.PersonLinks;
     m_build.Status_Show("Making person pages...", true);
-    m_writing = true;
     m_pagesWritten = 0;
     try {
         CQVSiteSearch* search =
@@ -161,7 +160,6 @@ void CQVPersonPages::PersonPages_Make() {
             m_searchFile.reset();
         }
     } catch (...) {
-        m_writing = false;
         links.PageBeingWritten = -1;
         links.CurrentPerson = -1;
         links.CurrentRefID = -1;
@@ -170,7 +168,6 @@ void CQVPersonPages::PersonPages_Make() {
         throw;
     }
     m_p.Entry.Page->BuildTree(false);
-    m_writing = false;
     m_build.Status_Show("Done making person pages.", true);
 }
 

@@ -120,7 +120,6 @@ public:
     void WriteSearchText(const std::string& text);
 
     bool ImageBoxNeeded = false;
-    bool WritingPersonPages() const { return m_writing; }
     int32_t PagesWritten() const { return m_pagesWritten; }
 
 private:
@@ -135,7 +134,6 @@ private:
     std::filesystem::path m_groupFolderIndex;
     // The group folders' index page as every folder gets it, made at the first folder.
     std::optional<std::string> m_groupIndexText;
-    bool m_writing = false;
     int32_t m_peopleOnPage = 0;
     int32_t m_openPage = 0, m_openPrevious = 0, m_openNext = 0;
     std::string m_headText;

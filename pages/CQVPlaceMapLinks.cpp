@@ -58,7 +58,6 @@ CQVPlaceMapLinks::CQVPlaceMapLinks() {
 CQVPlaceMapLinks::~CQVPlaceMapLinks() = default;
 
 void CQVPlaceMapLinks::SetCssClass(const std::string& cssClass) {
-    m_cssClass = cssClass;
     m_classAttribute = cssClass.empty() ? std::string() : " class=\"" + cssClass + "\"";
 }
 

@@ -44,7 +44,6 @@ public:
     // position, the map-link code or a geographic place get links.
     std::string GetLinks(CTMGPlaceLoader& places, bool needLatLong, const std::string& separator);
 
-    const std::string& CssClass() const { return m_cssClass; }
     void SetCssClass(const std::string& cssClass);
     bool UseLinkIcon = false;
     bool SiteIsFramed = false;
@@ -68,7 +67,6 @@ private:
 
     std::vector<CQVPlaceMapSite> m_sites;
     std::vector<PreparedCondition> m_conditions;
-    std::string m_cssClass;
     std::string m_classAttribute;
     CTMGLatLong m_position;
     std::unordered_set<int32_t> m_warnedPlaces;

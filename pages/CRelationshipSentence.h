@@ -18,7 +18,6 @@ public:
     // that cannot be read raises an error naming it.
     void Load(const std::string& path);
 
-    const std::string& DefaultSentence() const { return m_default; }
     void SetDefaultSentence(std::string sentence) { m_default = std::move(sentence); }
 
     // The template for the key of the two counts and the sex letter, else the key with "X",

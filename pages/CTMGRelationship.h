@@ -70,10 +70,6 @@ public:
     int32_t TargetGenerations() const { return m_targetGenerations; }
     int32_t SubjectGenerations() const { return m_subjectGenerations; }
 
-    // The name of the ancestor tables ("zqvrelate" unless set): they live in memory, so it
-    // only tells the calculations of the person pages and the charts apart in messages.
-    const std::string& TablePrefix() const { return m_tablePrefix; }
-    void SetTablePrefix(std::string prefix) { m_tablePrefix = std::move(prefix); }
     // The line of ancestry (from the bottom) at the last error 28; empty otherwise.
     const std::vector<int32_t>& LineAtError() const { return m_lineAtError; }
 
@@ -99,7 +95,6 @@ private:
     std::unique_ptr<CTMGPersonLoader> m_loader;
     std::unordered_map<int32_t, Parents> m_parents;
     std::unordered_map<int32_t, Rows> m_targets;
-    std::string m_tablePrefix = "zqvrelate";
     int32_t m_currentTarget = 0;
     int32_t m_commonAncestor = 0;
     int32_t m_targetGenerations = NotRelated;

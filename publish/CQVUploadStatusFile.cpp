@@ -153,14 +153,6 @@ std::vector<std::string> CQVUploadStatusFile::FolderAndBelow(const std::string& 
     return keys;
 }
 
-std::vector<std::string> CQVUploadStatusFile::FileKeys(const std::string& folderKey) const {
-    std::vector<std::string> keys;
-    if (auto folder = m_folders.find(folderKey); folder != m_folders.end())
-        for (const auto& [name, record] : folder->second)
-            keys.push_back(name);
-    return keys;
-}
-
 CQVUploadStatusFile::Snapshot CQVUploadStatusFile::Take(const fs::path& file,
                                                         const fs::path& outputFolder) {
     std::error_code ec;

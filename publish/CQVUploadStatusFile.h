@@ -37,8 +37,6 @@ public:
     bool HasFolder(const std::string& folderKey) const;
     // The folder and the recorded folders below it, the deepest first.
     std::vector<std::string> FolderAndBelow(const std::string& folderKey) const;
-    // The files recorded in the folder, by their keys.
-    std::vector<std::string> FileKeys(const std::string& folderKey) const;
 
     // What the file is now: taken before it is sent, recorded once it arrived.
     struct Snapshot {

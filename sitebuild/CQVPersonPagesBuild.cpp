@@ -114,6 +114,10 @@ struct CQVPersonPagesBuild::Objects {
         services.UrlParameters = [links = Links.get()](int32_t refId) {
             return links->PersonPage_GetUrlParametersForSearch(refId, false);
         };
+        // Name parts are TMG text, read as the pages read them, so a name is found as shown.
+        services.FormatMemo = [&helpers = Helpers](const std::string& text) {
+            return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
+        };
         return services;
     }
 };

@@ -80,7 +80,6 @@ public:
         std::function<void(const CTMGTag* tag, int32_t level, const std::string& description)>;
 
     void SetFactory(Kind kind, Factory factory) { m_factories[kind] = std::move(factory); }
-    bool HasFactory(Kind kind) const { return m_factories.count(kind) != 0; }
     void SetWitnessListFactory(WitnessListFactory factory) {
         m_witnessListFactory = std::move(factory);
     }

@@ -52,13 +52,32 @@ QVSearch.prototype.text = function (key, fallback) {
     return value === undefined || value === '' ? fallback : value;
 };
 
+// Letters that no decomposition takes back to a plain letter, folded as English indexes file
+// them.
+var QV_SEARCH_LETTERS = { '\u00e6': 'ae', '\u0153': 'oe', '\u00df': 'ss', '\u00f8': 'o',
+                          '\u00fe': 'th', '\u00f0': 'd', '\u0111': 'd', '\u0142': 'l',
+                          '\u0131': 'i', '\u0127': 'h' };
+
 // Lower case and, unless diacritics must match, without accents.
 QVSearch.prototype.fold = function (text) {
     text = String(text || '').toLowerCase();
-    if (!this.options.matchDiacritics && text.normalize) {
-        text = text.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+    if (!this.options.matchDiacritics) {
+        if (text.normalize) {
+            text = text.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+        }
+        text = text.replace(/[\u00e6\u0153\u00df\u00f8\u00fe\u00f0\u0111\u0142\u0131\u0127]/g,
+                            function (letter) { return QV_SEARCH_LETTERS[letter]; });
     }
     return text;
+};
+
+// The folded words of a text: what blanks and punctuation (hyphens, apostrophes, commas,
+// brackets, quotes, dashes) separate. Typed text and names are split alike, so a name copied
+// from a page ("Bowes-Lyon", "O'Brien", "Margaret (Peggy)") finds its person.
+QVSearch.prototype.words = function (text) {
+    return this.fold(text)
+        .split(/[\s!-\/:-@\[-`{-~\u00a0-\u00bf\u2010-\u2027\u2030-\u205e\u3000-\u303f]+/)
+        .filter(function (word) { return word !== ''; });
 };
 
 // A test for one form field: true for any text when the field is empty. A basic search wants
@@ -67,22 +86,35 @@ QVSearch.prototype.fold = function (text) {
 QVSearch.prototype.matcher = function (value, regex, loose) {
     var search = this;
     value = value.replace(/^\s+|\s+$/g, '');
-    if (value === '') {
-        return function () { return true; };
-    }
     if (regex) {
+        if (value === '') {
+            return function () { return true; };
+        }
         var pattern = new RegExp(value, 'i');
         return function (text) { return pattern.test(text); };
     }
-    var wanted = this.fold(value).split(/\s+/);
+    var wanted = this.words(value);
+    if (wanted.length === 0) {
+        return function () { return true; };
+    }
     return function (text) {
-        var words = search.fold(text).split(/[\s,()\-]+/);
+        var words = search.words(text);
         return wanted.every(function (want) {
             return words.some(function (word) {
                 return loose ? word.indexOf(want) >= 0 : word.indexOf(want) === 0;
             });
         });
     };
+};
+
+// The surname and given-name fields as typed; a name typed into the surname field as the
+// indexes show it, "Surname, Given names", is taken apart there when the given field is empty.
+QVSearch.prototype.nameFields = function (surname, given) {
+    var comma = surname.indexOf(',');
+    if (comma > 0 && given.replace(/\s+/g, '') === '') {
+        return { surname: surname.substring(0, comma), given: surname.substring(comma + 1) };
+    }
+    return { surname: surname, given: given };
 };
 
 QVSearch.prototype.nameParts = function (name) {
@@ -148,13 +180,15 @@ QVSearch.prototype.run = function () {
     var regex = fields.method ? fields.method.checked : this.options.defaultSearch === 'regex';
     var value = function (name) { return fields[name] ? fields[name].value : ''; };
     this.loose = false;
+    var names = regex ? { surname: value('surname'), given: value('given') }
+                      : this.nameFields(value('surname'), value('given'));
     try {
-        this.matches = this.find(this.matcher(value('surname'), regex, false),
-                                 this.matcher(value('given'), regex, false),
+        this.matches = this.find(this.matcher(names.surname, regex, false),
+                                 this.matcher(names.given, regex, false),
                                  this.matcher(value('place'), regex, false));
         if (this.matches.length === 0 && !regex) {
-            this.matches = this.find(this.matcher(value('surname'), false, true),
-                                     this.matcher(value('given'), false, true),
+            this.matches = this.find(this.matcher(names.surname, false, true),
+                                     this.matcher(names.given, false, true),
                                      this.matcher(value('place'), false, true));
             this.loose = this.matches.length > 0;
         }

@@ -131,14 +131,25 @@ void CTranslateAscii::SetWeight(int32_t code, int32_t digit) {
         m_weight[code] = static_cast<int16_t>('0' + digit);
 }
 
+namespace {
+
+// Most names hold none of a table's pairs: a text is copied only for a pair it holds.
+void ReplacePairs(std::u16string& text,
+                  const std::vector<std::pair<std::u16string, std::u16string>>& pairs) {
+    for (const auto& [find, with] : pairs) {
+        if (!find.empty() && text.find(find) != std::u16string::npos)
+            text = Text::ReplaceAll(text, find, with);
+    }
+}
+
+} // namespace
+
 void CTranslateAscii::ApplyReplacements(std::u16string& text) const {
-    for (const Pair& pair : m_replacements)
-        text = Text::ReplaceAll(text, pair.first, pair.second);
+    ReplacePairs(text, m_replacements);
 }
 
 void CTranslateAscii::ApplyExpansions(std::u16string& text) const {
-    for (const Pair& pair : m_expansions)
-        text = Text::ReplaceAll(text, pair.first, pair.second);
+    ReplacePairs(text, m_expansions);
 }
 
 std::u16string CTranslateAscii::SortKey(std::u16string_view text) const {

@@ -8,14 +8,24 @@ search page, runs the search, checks the result list and follows one result to i
 page; there presses the person's Family button and checks the family it shows and its links;
 finds a person by reference ID on the ID lookup page; follows the footer's hidden e-mail link;
 and opens the search page at a phone's width, where it must fit without scrolling sideways.
+
+A second site, over the spellings project of tests/fixtures (hyphens, apostrophes, particles,
+a nickname in parentheses, accented letters, ligatures, a backslash and a lone bracket in
+names), is built with the English sort table: its name index and surname index must be in
+English dictionary order, the search must find every person by the name as the name index
+shows it, and no page may show a separator with nothing on one side or a doubled full stop.
 Any console error or uncaught exception of a page's scripts fails the test.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
 developer machine; under CI=true a missing one is a failure).
 """
+import glob
+import html
 import json
 import os
+import re
 import sys
+import unicodedata
 
 from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_project
 
@@ -173,16 +183,143 @@ def check_phone_width(browser, base):
         raise Failure("search.htm at 390 px is " + fault)
 
 
+# Letters an English index files as other letters, beyond what decomposition takes off.
+ENGLISH_LETTERS = {"Æ": "AE", "Œ": "OE", "Ø": "O", "Þ": "TH", "Ð": "D", "Đ": "D", "Ł": "L"}
+
+
+def english_key(text):
+    """The order of an English index: case and accents do not count, ligatures and the
+    letters thorn and sharp s are two letters, blanks and punctuation come before letters."""
+    key = []
+    for char in text.upper():
+        base = unicodedata.normalize("NFD", char)[0]
+        for letter in ENGLISH_LETTERS.get(base, base):
+            key.append((1, letter) if "A" <= letter <= "Z" else (0, ord(letter)))
+    return key
+
+
+def check_order(what, texts):
+    keys = [english_key(text) for text in texts]
+    for i in range(1, len(keys)):
+        if keys[i] < keys[i - 1]:
+            raise Failure("the %s is not in English order: %r before %r in %s"
+                          % (what, texts[i - 1], texts[i], texts))
+
+
+NAME_INDEX = """Array.from(document.querySelectorAll('dl.nameindex dt')).flatMap(dt => {
+    const entries = []; const dd = dt.nextElementSibling;
+    for (const a of dd ? dd.querySelectorAll('a') : [])
+        entries.push([dt.textContent, a.textContent, a.href]);
+    return entries;
+})"""
+
+SURNAME_INDEX = """Array.from(document.querySelectorAll('dt[id^=ci]')).flatMap(dt =>
+    Array.from(dt.nextElementSibling.querySelectorAll('a')).map(a =>
+        [dt.textContent, a.textContent]))"""
+
+RESULT_LINKS = """Array.from(document.querySelectorAll('.search-results li > a')).map(a => a.href)"""
+
+
+def search_finds(browser, surname, given, href):
+    """The search for the typed name lists the person whose page href names."""
+    search(browser, surname, given)
+    found = browser.wait_until("(() => { const r = document.querySelector('.search-results');"
+                               " return r && r.textContent ? %s : null; })()" % RESULT_LINKS,
+                               "results for %r %r" % (surname, given))
+    if href not in found:
+        raise Failure("the search for %r, %r does not list %s: %s"
+                      % (surname, given, href, found))
+
+
+def check_spellings(browser, base):
+    browser.open(base + "/i1.htm")
+    entries = browser.evaluate(NAME_INDEX)
+    if len(entries) < 15:
+        raise Failure("the name index lists %d names, not 15: %s" % (len(entries), entries))
+    check_order("name index", ["%s, %s" % (surname, given) for surname, given, _ in entries])
+    shown = {"%s, %s" % (surname, given): href for surname, given, href in entries}
+    for name in ("Grishamgrissom, Anna", "Müller, Peter Pete", "Smith, Margaret (Peggy)",
+                 "d' Écosse, Aliénor", "Bowes-Lyon, Elizabeth"):
+        if name not in shown:
+            raise Failure("the name index shows no %r: %s" % (name, sorted(shown)))
+
+    browser.open(base + "/surname_index.htm")
+    groups = browser.evaluate(SURNAME_INDEX)
+    check_order("surname index", [surname for _, surname in groups])
+    for letter, surname in groups:
+        if english_key(letter) != english_key(surname)[:1]:
+            raise Failure("%r is filed under %r" % (surname, letter))
+
+    # Every person, by the name as the name index shows it, typed whole into the surname
+    # field as a visitor copies it.
+    browser.open(base + "/search.htm")
+    for name, href in shown.items():
+        search_finds(browser, name, "", href)
+    # And as visitors type names: by a part, with another apostrophe, without accents.
+    typed = [("Bowes-Lyon", "Claude", "Bowes-Lyon, Claude"),
+             ("O’Brien", "", "O'Brien, Cecilia"),
+             ("Smith", "Margaret (Peggy)", "Smith, Margaret (Peggy)"),
+             ("Smith", "Peggy", "Smith, Margaret (Peggy)"),
+             ("nunez", "Jose", "Núñez, José"),
+             ("Zolkiewski", "Lukasz", "Żółkiewski, Łukasz"),
+             ("Aerenlund", "Soren", "Ærenlund, Søren"),
+             ("Lyon", "", "Bowes-Lyon, Elizabeth")]
+    for surname, given, name in typed:
+        search_finds(browser, surname, given, shown[name])
+
+
+def check_spelling_pages(site):
+    """Separators and full stops of the texts of every page, read from the site's files."""
+    for path in sorted(glob.glob(os.path.join(site, "**", "*.htm"), recursive=True)):
+        with open(path, encoding="utf-8") as f:
+            page = f.read()
+        page = re.sub(r"(?s)<(script|style)\b.*?</\1>", " ", page)
+        text = html.unescape(re.sub(r"<[^>]*>", "", page))
+        for pattern, what in ((r",\s*,", "two separators"), (r"\s,", "a separator after a blank"),
+                              (r"(?<!\.)\.\.(?!\.)", "a doubled full stop")):
+            found = re.search(pattern, text)
+            if found:
+                raise Failure("%s shows %s: %r" % (os.path.relpath(path, site), what,
+                              text[max(0, found.start() - 40):found.end() + 40]))
+
+
+def check_spelling_gendex(site):
+    with open(os.path.join(site, "GENDEX.txt"), encoding="utf-8") as f:
+        gendex = f.read()
+    # The sample site file's short date words.
+    if "|Þórsson|Halldór /Þórsson/|bet 1727 and 1728|" not in gendex:
+        raise Failure("GENDEX.txt does not date a birth between two years as \"bet 1727 and "
+                      "1728\":\n" + gendex)
+    for name in ("Anna /Grishamgrissom/", "Peter Pete /Müller/"):
+        if name not in gendex:
+            raise Failure("GENDEX.txt does not show %r as the pages do:\n%s" % (name, gendex))
+
+
+def spellings_site(args, folder):
+    site = build_site(args.quorvel, args.source, folder,
+                      write_project(args.tmgfixture, args.source, folder, "spellings"))
+    check_spelling_pages(site)
+    check_spelling_gendex(site)
+    return site
+
+
 def main():
     def run(args, folder):
-        return browse_built_site(
-            folder,
-            lambda: build_site(args.quorvel, args.source, folder,
-                               write_project(args.tmgfixture, args.source, folder)),
+        family = os.path.join(folder, "family")
+        spellings = os.path.join(folder, "spellings")
+        os.makedirs(family)
+        os.makedirs(spellings)
+        status = browse_built_site(
+            family,
+            lambda: build_site(args.quorvel, args.source, family,
+                               write_project(args.tmgfixture, args.source, family)),
             [check_menu, check_search, lambda browser, base: check_family(browser), check_lookup,
              check_mail_link, check_phone_width],
             "browser test passed: menu to a person, search, person page, family explorer, "
             "ID lookup, e-mail link, phone width")
+        return status or browse_built_site(
+            spellings, lambda: spellings_site(args, spellings), [check_spellings],
+            "browser test passed: names as real trees spell them, in English order, found")
 
     return run_site_test("qv-browser-", run)
 

@@ -78,45 +78,11 @@ TEST(TextItem, WritesTextWithOptionalClearingDivision) {
     }
 }
 
-TEST(ListTypeItem, WritesNothingButShapesTheNextList) {
+// What it does to the next list is the custom page's business (SubPageItemTest).
+TEST(ListTypeItem, WritesNothing) {
     ItemMarkup markup;
     CQVUListType listType;
     EXPECT_EQ(Output(listType, markup.Item("<item><title>Ordered List</title></item>")), "");
-
-    const struct {
-        const char* Name;
-        std::vector<const char*> Items;
-        const char* OpenTag;
-    } cases[] = {
-        {"no list type", {}, "<ul class=\"spl\">"},
-        {"ordered, spacing, style",
-         {"<item><title>Ordered List</title><spacing>Extra Spacing</spacing>"
-          "<style>margin-left:2em;</style></item>"},
-         "<ol class=\"spl splds\" style=\"margin-left:2em;\">"},
-        {"definition", {"<item><title>Definition List</title></item>"}, "<dl class=\"spl\">"},
-        {"hand-written title", {"<item><title>Numbered</title></item>"}, "<nl class=\"spl\">"},
-        {"no title", {"<item/>"}, "<ul class=\"spl\">"},
-        // An empty title would make the element "l".
-        {"empty title", {"<item><title/></item>"}, "<ul class=\"spl\">"},
-        {"spacing is case-sensitive",
-         {"<item><title>Unordered List</title><spacing>extra spacing</spacing></item>"},
-         "<ul class=\"spl\">"},
-        {"style lines",
-         {"<item><style>a:1;\nb:2;</style></item>"},
-         "<ul class=\"spl\" style=\"a:1; b:2;\">"},
-        {"two items with spacing",
-         {"<item><spacing>Extra Spacing</spacing></item>",
-          "<item><spacing>Extra Spacing</spacing></item>"},
-         "<ul class=\"spl splds splds\">"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        CQVUListType::ListWrapper wrapper;
-        for (const char* item : c.Items)
-            CQVUListType::Apply(markup.Item(item), wrapper);
-        EXPECT_EQ(wrapper.OpenTag(), c.OpenTag);
-        EXPECT_EQ(wrapper.CloseTag(), "</" + wrapper.Element + ">");
-    }
 }
 
 TEST(TableRowItem, WritesOneRowOfCells) {

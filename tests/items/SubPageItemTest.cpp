@@ -109,6 +109,42 @@ TEST_F(SubPageItem, RunsAreWrappedByContentType) {
             << c.name;
 }
 
+// A List Type child chooses the element from its title's first letter, adds the spacing class
+// and writes its style on one line, for the next run of links.
+TEST_F(SubPageItem, ListTypeShapesTheNextListOfLinks) {
+    const struct {
+        const char* Name;
+        std::string ListTypeValues;
+        const char* OpenTag;
+    } cases[] = {
+        {"ordered, spacing, style",
+         "<title>Ordered List</title><spacing>Extra Spacing</spacing>"
+         "<style>margin-left:2em;</style>",
+         "<ol class=\"spl splds\" style=\"margin-left:2em;\">"},
+        {"definition", "<title>Definition List</title>", "<dl class=\"spl\">"},
+        {"hand-written title", "<title>Numbered</title>", "<nl class=\"spl\">"},
+        {"lower-case title", "<title>ordered</title>", "<ol class=\"spl\">"},
+        {"no title", "", "<ul class=\"spl\">"},
+        // An empty title would make the element "l".
+        {"empty title", "<title/>", "<ul class=\"spl\">"},
+        {"spacing is case-sensitive",
+         "<title>Unordered List</title><spacing>extra spacing</spacing>", "<ul class=\"spl\">"},
+        {"style lines in CR LF", "<style>a:1;&#13;\nb:2;</style>",
+         "<ul class=\"spl\" style=\"a:1; b:2;\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string listType = Child("8", "", "<keep>1</keep>" + c.ListTypeValues);
+        const std::string tag = c.OpenTag;
+        const std::string element = tag.substr(1, 2);
+        EXPECT_EQ(Content(Page(listType + Link("a"))), tag + "<li>a</li></" + element + ">");
+    }
+    // The settings hold for one list: the next list after a break is plain again.
+    EXPECT_EQ(Content(Page(ListType("Ordered List", "<spacing>Extra Spacing</spacing>") +
+                           Link("a") + Child("15", "x") + Link("b"))),
+              "<ol class=\"spl splds\"><li>a</li></ol>x<ul class=\"spl\"><li>b</li></ul>");
+}
+
 TEST_F(SubPageItem, ChildrenGoToTheirSections) {
     page.ExtraSideBar = "side ";
     page.ExtraContent = "extra ";

@@ -231,6 +231,11 @@ TEST_F(SentenceTest, CitationPointKeepsOnlyTheLast) {
 TEST_F(SentenceTest, ReplacementList) {
     EXPECT_EQ(engine.ApplyReplacements("a,. b, ; c, ) d.; e;. f, , g,: h.</a>."),
               "a. b; c) d; e. f, g: h.</a>");
+    // A linked name as pages hold it, its parts in spans.
+    EXPECT_EQ(engine.ApplyReplacements("married <a href=\"p2.htm\"><span class=\"ng\">Paul</span> "
+                                       "<span class=\"nu\">Jr.</span></a>."),
+              "married <a href=\"p2.htm\"><span class=\"ng\">Paul</span> "
+              "<span class=\"nu\">Jr.</span></a>");
 }
 
 } // namespace

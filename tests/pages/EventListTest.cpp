@@ -1,6 +1,7 @@
 #include "tests/sitebuild/BuildFixture.h"
 
 #include "foundation/collation/CTranslateAscii.h"
+#include "foundation/collation/CollationText.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
@@ -285,10 +286,12 @@ TEST_F(EventListSite, PlacesWithLinksMarkersAndCommas) {
 }
 
 // The build's event list enters the names of person entries into the build's site index, keyed
-// by the collation table that the build settings loaded (the sample's sort sequence gives the
-// identity order) and ended by the first 14 characters of the birth sort date.
+// by the collation table that the build settings loaded (the sample's sort sequence is the
+// English table, which sorts Ö as O) and ended by the first 14 characters of the birth sort
+// date.
 TEST_F(EventListSite, PersonEntryNamesGoIntoTheSiteIndex) {
-    EXPECT_EQ(site.Build().Collation().SortKey(u"Ab"), u"Ab");
+    const CTranslateAscii& collation = site.Build().Collation();
+    EXPECT_EQ(collation.SortKey(u"\u00D6B"), collation.SortKey(u"Ob"));
     CTMGPersonLoader& entry = *Helpers().Loaders.EntryPersonLoader;
     ASSERT_TRUE(entry.LoadPerson(1));
     Helpers().EventList->Names_AddForPerson(entry);
@@ -304,7 +307,8 @@ TEST_F(EventListSite, PersonEntryNamesGoIntoTheSiteIndex) {
         types.push_back(index.IndexType);
         if (index.IndexType == 2) {
             EXPECT_EQ(index.GetName(), "Öberg, Johan");
-            EXPECT_TRUE(index.SortKey1.starts_with("ÖBERG, JOHAN\x01")) << index.SortKey1;
+            EXPECT_TRUE(index.SortKey1.starts_with(
+                CollationText::ToUtf8(collation.SortKey(u"\u00D6BERG, JOHAN\x01"))));
             EXPECT_TRUE(index.SortKey1.ends_with("11850031203000")) << index.SortKey1;
         }
     }

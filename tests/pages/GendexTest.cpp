@@ -145,13 +145,13 @@ TEST(GendexEdges, LinesOfTheCasesThatMatter) {
     const std::vector<std::string> mary = LinesWith(lines, "|Smith|");
     ASSERT_EQ(mary.size(), 2u) << ::testing::PrintToString(lines);
     EXPECT_EQ(mary[0], mary[1]);
-    EXPECT_EQ(mary[0], "g0/p3.htm#i30|Smith|Mary /Smith/|01 Jan 1900||01 Jan 1970|, , Old Town, "
-                       ", North End|");
+    EXPECT_EQ(mary[0], "g0/p3.htm#i30|Smith|Mary /Smith/|01 Jan 1900||01 Jan 1970|Old Town, "
+                       "North End|");
 
     // Separators and line breaks inside the name and the date are cleaned.
     const std::vector<std::string> jo = LinesWith(lines, "|Lake side|");
     ASSERT_FALSE(jo.empty()) << ::testing::PrintToString(lines);
-    EXPECT_EQ(jo[0], "g0/p3.htm#i31|Lake side|Jo hn /Lake side/|spring 1900|, , Lund, , Skåne, "
+    EXPECT_EQ(jo[0], "g0/p3.htm#i31|Lake side|Jo hn /Lake side/|spring 1900|Lund, Skåne, "
                      "Sweden|||");
 
     // Ruth Sjö is living and her details are limited: address and names, four empty fields.

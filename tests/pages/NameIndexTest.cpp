@@ -1,5 +1,9 @@
 #include "foundation/collation/CTranslateAscii.h"
+#include "foundation/collation/CollationText.h"
 #include "pages/CQVNameIndex.h"
+#include "templating/CQVCollationTable.h"
+#include "templating/CQVScriptHost.h"
+#include "templating/SortTable.h"
 #include "tests/pages/NameProjectText.h"
 #include "tests/support/IdentityCollation.h"
 #include "tests/tmg/TestProject.h"
@@ -8,8 +12,13 @@
 #include "tmg/CTMGStyleFormatter.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,6 +80,77 @@ TEST(NameIndex, SortKeysUseTheSitesCollation) {
     // Æ counts as two letters in the primary piece, one weight in the secondary.
     EXPECT_EQ(index.GetNameSortKey("Æble, Ann", "", ""), u"AEBLE, ANN\x01"
                                                          u"5555555555");
+}
+
+// The shipped English table, as a build loads it: names in the order of an English index,
+// accented letters filed under their plain letter.
+class EnglishTable : public ::testing::Test {
+protected:
+    EnglishTable() {
+        CQVCollationTable loading(table);
+        CQVScriptHost host;
+        SortTable::SortTable_Load("English", (fs::path(QV_SOURCE_DIR) / "data" / "Sorts").string(),
+                                  loading, host,
+                                  [&](const std::string& text) { messages.push_back(text); });
+    }
+    std::u16string Key(const std::string& name) const {
+        return CQVNameIndex(*table, false).GetNameSortKey(name, "", "");
+    }
+    std::shared_ptr<CTranslateAscii> table = std::make_shared<CTranslateAscii>();
+    std::vector<std::string> messages;
+};
+
+TEST_F(EnglishTable, NamesSortAsInAnEnglishIndex) {
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    // Each name sorts before the next one.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Alienor", "Aliénor"}, // the accent weighs after the plain letter
+        {"Aliénor", "Alix"},    // and sorts as it otherwise
+        {"d' ÉCOSSE", "d' ORLÉANS"},
+        {"Dupont, Élisabeth", "Dupont, Wigon"},
+        {"Élisabeth", "Wigon"},
+        {"Eléonore", "Élisabeth"},
+        {"Ångström", "Anhalt"},
+        {"Çelik", "Cohen"},
+        {"Müller", "Mulligan"},
+        {"Mueller", "Müller"},
+        {"Ñúñez", "Nye"},
+        {"Øster", "Ottesen"},
+        {"Œuvray", "Ohm"},   // Œ as OE
+        {"Aebelø", "Æbelø"}, // Æ as AE, weighing after it
+        {"Æbelø", "Aecker"},
+        {"Strasse", "Straße"}, // ß as SS
+        {"Straße", "Strassen"},
+        {"Thomsen", "Þórsson"}, // Þ as TH
+        {"Þórsson", "Tilly"},
+        {"Dahl", "Ðorđević"}, // Ð as D
+        {"Łukasz", "Lund"},   // Ł as L, though Windows-1252 has no Ł
+        {"Lukas", "Łukasz"},
+        {"Čapek", "Cohen"},
+        {"Šimek", "Sinclair"},
+        {"Žižek", "Zola"},
+        {"Ÿvon", "Yz"},
+        {"Bowes, Elizabeth", "Bowes-Lyon, Elizabeth"},
+        {"Bowes-Lyon, Elizabeth", "Bowesman, Ann"},
+        {"O'Brien, Mary", "Oakes, Ann"}, // punctuation before the letters
+        {"Smith, John", "smith, Mary"},  // case does not count
+    };
+    for (const auto& [before, after] : pairs)
+        EXPECT_LT(Key(before), Key(after)) << before << " | " << after;
+    EXPECT_EQ(Key("Smith, John"), Key("SMITH, john"));
+}
+
+TEST_F(EnglishTable, AccentedLettersAreFiledUnderTheirPlainLetter) {
+    const std::pair<std::u16string, std::u16string> letters[] = {
+        {u"Écosse", u"E"}, {u"écosse", u"E"}, {u"Ørsted", u"O"}, {u"Ærø", u"A"},
+        {u"Œuvray", u"O"}, {u"Þór", u"T"},    {u"Ðorđe", u"D"},  {u"Łódź", u"L"},
+        {u"Čapek", u"C"},  {u"Ÿvon", u"Y"},   {u"Smith", u"S"},  {u"'t Hart", u"'"},
+    };
+    for (const auto& [text, letter] : letters)
+        EXPECT_EQ(table->IndexLetter(text), letter) << CollationText::ToUtf8(text);
+    // Surnames that differ only in accents and case are one surname group.
+    EXPECT_EQ(table->Compare(u"Öberg", u"OBERG", true), 0);
+    EXPECT_NE(table->Compare(u"Öberg", u"Oberst", true), 0);
 }
 
 // Names whose sort parts equal their display parts, differ only in case, or file them under

@@ -281,6 +281,44 @@ TEST(RelationshipSentences, KeysBySexThenAnySexThenTheDefault) {
     }
 }
 
+// The shipped sentence files name every relationship of up to 30 generations on either side,
+// for each sex, so a deep tree never falls back to the default sentence.
+TEST(RelationshipSentences, ShippedFilesNameEveryDegreeUpTo30Generations) {
+    const std::string none = "(default)";
+    for (const char* language : {"English (U.S.)", "English (UK)"}) {
+        CRelationshipSentence sentences;
+        sentences.Load((fs::path(QV_SOURCE_DIR) / "data" / "Defaults" /
+                        (std::string(language) + "-relations.ini"))
+                           .string());
+        sentences.SetDefaultSentence(none);
+        for (int32_t target = 0; target <= 30; ++target) {
+            for (int32_t subject = target == 0 ? 1 : 0; subject <= 30; ++subject) {
+                for (const char* sex : {"M", "F", "?"}) {
+                    const std::string sentence = sentences.GetSentence(target, subject, sex);
+                    ASSERT_NE(sentence, none) << language << " " << target << "-" << subject;
+                    ASSERT_EQ(sentence.rfind("[P2] is the ", 0), 0u) << sentence;
+                }
+            }
+        }
+        const struct {
+            int32_t target, subject;
+            const char* sex;
+            const char* sentence;
+        } cases[] = {
+            {0, 12, "F", "[P2] is the 10th great-granddaughter of [P1]"},
+            {0, 13, "M", "[P2] is the 11th great-grandson of [P1]"},
+            {23, 0, "X", "[P2] is the 21st great-grandparent of [P1]"},
+            {1, 24, "F", "[P2] is the 22nd great-niece of [P1]"},
+            {25, 1, "M", "[P2] is the 23rd great-uncle of [P1]"},
+            {16, 13, "M", "[P2] is the 12th cousin 3 times removed of [P1]"},
+            {13, 14, "F", "[P2] is the 12th cousin once removed of [P1]"},
+            {30, 30, "X", "[P2] is the 29th cousin of [P1]"},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(sentences.GetSentence(c.target, c.subject, c.sex), c.sentence) << language;
+    }
+}
+
 // The subjects of a build over the relations project, with the program's sentence files.
 class RelationshipSection : public ::testing::Test {
 protected:

@@ -146,7 +146,7 @@ TEST_F(TagGroupsSite, FieldFormWritesPlacesOnceInFullAndCitationRefs) {
     EXPECT_NE(places[0].find("Lund"), std::string::npos) << places[0];
     EXPECT_NE(places[0].find("Sk&#229;ne, Sweden"), std::string::npos) << places[0];
     EXPECT_EQ(places[1], "<a href=\"pd1.htm#i1\">Lund</a>");
-    EXPECT_NE(places[2].find("Malm&#246;, , Sk&#229;ne, Sweden"), std::string::npos) << places[2];
+    EXPECT_NE(places[2].find("Malm&#246;, Sk&#229;ne, Sweden"), std::string::npos) << places[2];
     EXPECT_NE(places[3].find("Minnesota, USA"), std::string::npos) << places[3];
     // Each entry starts afresh: Karl's first Malmö and his death place are written in full.
     const auto karl = xml.Texts("/page/ppe[3]//tag/v[@t='place']");

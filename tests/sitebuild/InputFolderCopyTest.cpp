@@ -39,9 +39,9 @@ TEST_F(InputFolderCopy, FilesAreCopiedOrExpandedByKind) {
     // HTML files are written in the site's encoding (UTF-8 without a mark).
     EXPECT_EQ(ReadText(site.Output() / "plain.HTML"), "<p>caf\xC3\xA9</p>");
     EXPECT_EQ(ReadText(site.Output() / "bom.htm"), "<p>caf\xC3\xA9</p>");
-    // Style sheets are written as ANSI text.
+    // Style sheets too, or a UTF-8 page would show their accented letters as U+FFFD.
     EXPECT_EQ(ReadText(site.Output() / "style.css"),
-              "/* My Family History */ p { content: \"\xE9\"; }");
+              "/* My Family History */ p { content: \"\xC3\xA9\"; }");
     EXPECT_EQ(ReadText(site.Output() / "images" / "photo.png"), png);
     EXPECT_EQ(ReadText(site.Output() / "README"), "no extension");
     EXPECT_TRUE(fs::exists(site.Output() / "images" / "include" / "kept.txt"));

@@ -489,3 +489,19 @@ TEST(MakeSite, EveryStepThatRunsIsAKnownStepInOrder) {
         EXPECT_NE(known, names.end()) << step << " is unknown or out of order";
     }
 }
+
+// The sample site file draws an ancestor reached on two lines once in each pedigree chart:
+// Olof's parents are cousins, so Adam and Eva are his great-grandparents twice over. A tree
+// with much pedigree collapse otherwise gets charts of many megabytes.
+TEST(MakeSite, SamplePedigreeChartsDrawAnAncestorMetAgainOnce) {
+    BuildSite site("proj\\pedigree__.pjc", "1",
+                   ReadText(fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "pedigree.tmgdesc"));
+    for (int chart = 0; chart < 3; ++chart)
+        site.EditSdf({{"<subjectid>14</subjectid>", "<subjectid>7</subjectid>"}});
+    ASSERT_TRUE(site.Open()) << site.Out();
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+    // The compressed and the wide pedigree (the project records parents in the person table
+    // only, which the indented chart does not read).
+    for (const char* chart : {"ui07.htm", "ui19.htm"})
+        EXPECT_TRUE(Contains(ReadText(site.Output() / chart), "cbp cdb")) << chart;
+}

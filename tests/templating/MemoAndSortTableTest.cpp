@@ -178,11 +178,12 @@ TEST_F(SortTableTest, SequenceNameOutsideTheSortsFolderIsRefused) {
     }
 }
 
+// The shipped code-order table (the English table is tested with the name keys).
 TEST(SortTable, ProgramSortTableRuns) {
     RecordingTable table;
     CQVScriptHost host;
     std::vector<std::string> messages;
-    SortTable::SortTable_Load("English", (DataFolder() / "Sorts").string(), table, host,
+    SortTable::SortTable_Load("System", (DataFolder() / "Sorts").string(), table, host,
                               [&](const std::string& text) { messages.push_back(text); });
     EXPECT_EQ(table.Calls, (std::vector<std::string>{"Clear", "AddCodes 0-255"}));
     EXPECT_TRUE(messages.empty());

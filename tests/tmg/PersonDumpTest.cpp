@@ -27,7 +27,7 @@ protected:
 // Erik: two marriages and a divorce whose third party is a witness, all in date order; places
 // in the project's place style.
 TEST_F(PersonDumpTest, ShowsAPersonWithParentsEventsAndWitnesses) {
-    const std::string malmo = ", , Malmö, , Skåne, Sweden", lund = ", , Lund, , Skåne, Sweden";
+    const std::string malmo = "Malmö, Skåne, Sweden", lund = "Lund, Skåne, Sweden";
     EXPECT_EQ(Dump(5), "Person 5 (reference 5)\n"
                        "  Sex: M\n"
                        "  Living: N\n"
@@ -68,7 +68,7 @@ TEST_F(PersonDumpTest, ShowsFreeTextDatesMissingParentsAndOtherDataSets) {
     EXPECT_NE(johan.find("  Father: -\n"), std::string::npos);
     // A free-text date as the 30-character field holds it.
     EXPECT_NE(johan.find("Occupation (event 55), principal, role 00001: about the time of the "
-                         "great f, , , Malmö, , Skåne, Sweden"),
+                         "great f, Malmö, Skåne, Sweden"),
               std::string::npos)
         << johan;
     std::ostringstream out;

@@ -51,7 +51,6 @@ protected:
             m_folderAsked = title + "|" + start;
             return m_folderChosen;
         };
-        callbacks.FindPerson = [this] { return m_person; };
         m_panel = std::make_unique<CPropertyPanel>(m_model, std::move(callbacks));
     }
     void Show(const std::string& section) {
@@ -76,7 +75,6 @@ protected:
     std::string m_folderChosen;
     std::string m_folderAsked;
     // The person search's answer.
-    int32_t m_person = 0;
 };
 
 } // namespace
@@ -117,42 +115,6 @@ TEST_F(PanelWidgetTest, EveryRowKindGetsItsWidgetShowingTheValue) {
         commentShown = commentShown || label->text() == "Fixed text";
     EXPECT_TRUE(commentShown);
     EXPECT_EQ(m_doc.Site.GetValue("Rows.Lost"), "Gone");
-}
-
-// The find-person button of an id-number row was never made, so the picture button behind it
-// did nothing anywhere.
-TEST_F(PanelWidgetTest, TheFindPersonButtonAddsTheChosenIdToItsBox) {
-    Show("Rows");
-    auto* picture = m_panel->findChild<QLabel*>("picFindPerson");
-    auto* focus = m_panel->findChild<QWidget*>("shpFocus");
-    ASSERT_TRUE(picture && focus);
-    EXPECT_TRUE(picture->isVisibleTo(m_panel.get()));
-    EXPECT_EQ(picture->property(CPropertyPanel::TagProperty).toString(), "Rows.Subject");
-    auto* box = Tagged<QPlainTextEdit>("Rows.Subject");
-    ASSERT_TRUE(box);
-
-    // It behaves as a button: a focus rectangle, and a dip while the mouse is down.
-    QFocusEvent focusIn(QEvent::FocusIn);
-    QApplication::sendEvent(picture, &focusIn);
-    EXPECT_TRUE(focus->isVisibleTo(m_panel.get()));
-    const QRect released = picture->geometry();
-    m_person = 7;
-    QTest::mousePress(picture, Qt::LeftButton);
-    EXPECT_EQ(picture->geometry(), released.translated(1, 1));
-    QTest::mouseRelease(picture, Qt::LeftButton);
-    EXPECT_EQ(picture->geometry(), released);
-    EXPECT_EQ(box->toPlainText(), "12; 7");
-    EXPECT_EQ(m_doc.Site.GetValue("Rows.Subject"), "12; 7");
-    // No person chosen: the box stays; the space bar presses it too.
-    m_person = 0;
-    QTest::keyClick(picture, Qt::Key_Space);
-    EXPECT_EQ(box->toPlainText(), "12; 7");
-    m_person = 9;
-    QTest::keyClick(picture, Qt::Key_Space);
-    EXPECT_EQ(box->toPlainText(), "12; 7; 9");
-    QFocusEvent focusOut(QEvent::FocusOut);
-    QApplication::sendEvent(picture, &focusOut);
-    EXPECT_FALSE(focus->isVisibleTo(m_panel.get()));
 }
 
 TEST_F(PanelWidgetTest, EditsReachTheDocumentAndMoveTheDependentRows) {

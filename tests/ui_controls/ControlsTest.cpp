@@ -1,4 +1,3 @@
-#include "ui/controls/CPictureCommand.h"
 #include "ui/controls/CTextBoxKeys.h"
 #include "ui/controls/cScrollBars.h"
 #include "ui/controls/modBrowseForFolder.h"
@@ -64,36 +63,6 @@ TEST(BrowseForFolderTest, OpensOnTheInitialFolderAndGivesTheChoiceOrNothing) {
     EXPECT_EQ(modBrowseForFolder::BrowseForFolder(nullptr, "Select Output Folder:", folder), "");
 }
 
-TEST(PictureCommandTest, FocusRectangleStaysWhereverThePressComes) {
-    QWidget window;
-    window.resize(200, 100);
-    auto* picture = new QLabel(&window);
-    picture->setGeometry(40, 30, 16, 16);
-    QFrame* shape = CPictureCommand::MakeFocusShape(&window);
-    window.show();
-    EXPECT_FALSE(shape->isVisible());
-    const QRect around(38, 28, 20, 20);
-
-    // Focus first, then mouse down and up.
-    CPictureCommand command;
-    command.ShowFocus(*picture, *shape);
-    EXPECT_TRUE(shape->isVisible());
-    EXPECT_EQ(shape->geometry(), around);
-    command.Press(*picture, *shape);
-    EXPECT_EQ(picture->geometry(), QRect(41, 31, 16, 16));
-    command.Release(*picture, *shape);
-    EXPECT_EQ(picture->geometry(), QRect(40, 30, 16, 16));
-    command.HideFocus(*picture, *shape);
-    EXPECT_FALSE(shape->isVisible());
-
-    // A click on a picture without the focus: the focus arrives while it is pressed.
-    command.Press(*picture, *shape);
-    command.ShowFocus(*picture, *shape);
-    EXPECT_EQ(shape->geometry(), around);
-    command.Release(*picture, *shape);
-    EXPECT_EQ(shape->geometry(), around);
-}
-
 class ScrollBarsTest : public testing::Test {
 protected:
     ScrollBarsTest() {
@@ -136,9 +105,6 @@ TEST_F(ScrollBarsTest, ArrowsAndValuesAnnounceEachNewPositionOnce) {
     const std::vector<std::string> expected = {"Change 1 25", "Change 1 " + std::to_string(max),
                                                "Change 1 0"};
     EXPECT_EQ(m_events, expected);
-    EXPECT_FALSE(m_bars.CanBeFlat());
-    m_bars.SetStyle(2);
-    EXPECT_EQ(m_bars.Style(), 0);
 }
 
 TEST_F(ScrollBarsTest, DraggingScrollsAndTheReleaseAddsNothing) {
@@ -149,11 +115,6 @@ TEST_F(ScrollBarsTest, DraggingScrollsAndTheReleaseAddsNothing) {
     horizontal->setSliderDown(false);
     const std::vector<std::string> expected = {"Scroll 0 40", "Scroll 0 80"};
     EXPECT_EQ(m_events, expected);
-
-    // A smaller range moves the position: announced as a change.
-    m_events.clear();
-    m_bars.SetMax(0, 50);
-    EXPECT_EQ(m_events, std::vector<std::string>{"Change 0 50"});
 }
 
 // With OK greyed, Alt+O typed an "o" into the box that had the focus; and Ctrl+A, the key of

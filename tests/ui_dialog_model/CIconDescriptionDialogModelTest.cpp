@@ -65,18 +65,35 @@ TEST_F(IconDescriptionDialogModel, LoadsTheStoredValues) {
     }
 }
 
-TEST_F(IconDescriptionDialogModel, OkNeedsAGraphicOnlyForTheImageType) {
-    CIconDescriptionDialogModel& icon = Load("<item t='Icon Description'/>");
-    EXPECT_TRUE(icon.CanOK());
-    icon.Icon().Graphic = " ";
-    EXPECT_FALSE(icon.CanOK());
-    // A button needs nothing else, not even a description.
-    icon.Icon().Type = CIconDescriptionDialogModel::ButtonType;
-    EXPECT_TRUE(icon.CanOK());
-    icon.Icon().Type = CIconDescriptionDialogModel::ImageType;
+TEST_F(IconDescriptionDialogModel, OkNeedsAGraphicThatShowsAnIconOnlyForTheImageType) {
+    const struct {
+        const char* Type;
+        const char* Graphic;
+        const char* Reason;
+    } cases[] = {
+        {"Image", "home", ""},
+        {"Image", " ", "Choose a graphic."},
+        // "none" is the list's first entry, so a new item starts on it: the legend row would
+        // show no icon.
+        {"Image", "none", "Choose a graphic: \"none\" shows no icon."},
+        {"Image", "NONE", "Choose a graphic: \"none\" shows no icon."},
+        // A button needs nothing else, not even a description.
+        {"Button Image", " ", ""},
+        {"Button Image", "none", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Type) + "/" + c.Graphic);
+        CIconDescriptionDialogModel& icon = Load("<item t='Icon Description'/>");
+        icon.Icon().Type = c.Type;
+        icon.Icon().Graphic = c.Graphic;
+        EXPECT_EQ(icon.Missing(), c.Reason);
+        EXPECT_EQ(icon.CanOK(), std::string(c.Reason).empty());
+    }
+    CIconDescriptionDialogModel& fresh = LoadNew("<item t='Icon Description'/>");
+    EXPECT_EQ(fresh.Icon().Graphic, "none");
     const std::string before = Saved();
-    icon.OK();
-    EXPECT_EQ(icon.ReturnCode(), CItemDialogModel::ReturnCancel);
+    fresh.OK();
+    EXPECT_EQ(fresh.ReturnCode(), CItemDialogModel::ReturnCancel);
     EXPECT_EQ(Saved(), before);
 }
 
@@ -134,26 +151,28 @@ TEST_F(IconDescriptionDialogModel, CancelLeavesTheItem) {
     EXPECT_EQ(Saved(), before);
 }
 
-TEST_F(IconDescriptionDialogModel, ButtonPreviewGoesIntoTheGivenFolder) {
-    CPrivateTempFolder program;
-    std::ofstream(program.File("button-preview.htm"))
-        << "<body style=\"background:<%=background-color%>\"><%=ButtonHtml%></body>";
-    context.ProgramFolder = program.Path();
-    CIconDescriptionDialogModel& icon =
-        Load("<item t='Icon Description'><type>Button Image</type><title>Pause</title></item>");
-
-    CPrivateTempFolder preview;
-    const std::filesystem::path page = icon.WriteButtonPreview(preview.Path(), "F0F0F0");
-    EXPECT_EQ(page, preview.File("qv-button-preview.htm"));
-    std::ifstream in(page);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "<body style=\"background:#F0F0F0\">"
-                          "<button class=\"iconlegend iconpause\"></button></body>");
-
-    // Without its template there is no page to show.
-    context.ProgramFolder = preview.Path() / "missing";
-    EXPECT_TRUE(icon.WriteButtonPreview(preview.Path(), "FFFFFF").empty());
+TEST_F(IconDescriptionDialogModel, ButtonGlyphIsTheCharacterTheSiteDraws) {
+    const struct {
+        const char* Button;
+        const char* Glyph;
+    } cases[] = {
+        {"Previous", "\u25C0"},
+        {"fast forward", "\u23E9"},
+        {"Plus", "+"},
+        {"Link", "\U0001F517"},
+        {"List Close", "\u25B4"},
+        // Drawn by the site though the list does not offer it.
+        {"Record", "\u25CF"},
+        // An unknown name is an empty button on the site too.
+        {"Bogus", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        CIconDescriptionDialogModel& icon =
+            Load(std::string("<item t='Icon Description'><type>Button Image</type><title>") +
+                 c.Button + "</title></item>");
+        EXPECT_EQ(icon.ButtonGlyph(), c.Glyph);
+    }
 }
 
 TEST_F(IconDescriptionDialogModel, SizeCaptionSaysWhetherTheImageIsScaled) {

@@ -55,6 +55,16 @@ TEST_F(WebFontDialogModel, ChoosingAFamilyChecksRegularOrItsOnlyVariant) {
     EXPECT_FALSE(font.CanOK());
 }
 
+TEST_F(WebFontDialogModel, PreviewNoteSaysWhenThePreviewShowsALocalFont) {
+    Model& font = Load("<item t='Web Font'/>");
+    EXPECT_EQ(font.PreviewNote(false), "");
+    font.ChooseFamily("Lobster");
+    EXPECT_EQ(font.PreviewNote(true), "");
+    EXPECT_EQ(font.PreviewNote(false),
+              "This preview cannot load web fonts: it shows \"Lobster\" in a local font. "
+              "Preview in Browser shows the web font itself.");
+}
+
 TEST_F(WebFontDialogModel, LoadsAndWritesTheItem) {
     Model& font = Load("<item t='Web Font'><keep>x</keep><title>open sans</title>"
                        "<enabled>0</enabled><alt>Arial</alt><page-set>Person Pages</page-set>"

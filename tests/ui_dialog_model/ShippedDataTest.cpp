@@ -2,6 +2,8 @@
 // fixed name is there, and the dialogs that read such files get what they need from them.
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
+#include "items/CQVUIconDescription.h"
+#include "platform/base/Utf8.h"
 #include "ui/dialogs/exhibits/CSlideShowDialogModel.h"
 #include "ui/dialogs/maps/CMapDialogModel.h"
 #include "ui/dialogs/pages/CIconDescriptionDialogModel.h"
@@ -12,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -40,7 +43,7 @@ TEST(ShippedData, HoldsEveryFileOfAFixedNameTheProgramOpens) {
         "webfonts.xml",
         "Tips.txt",
         "groupfolderindex.htm",
-        CIconDescriptionDialogModel::PreviewTemplate,
+        "Themes/System.qvs",
         CWebFontDialogModel::PreviewTemplate,
         CSlideShowDialogModel::EffectsFile,
         std::string("Scripts/MapEditor/") + CMapDialogModel::PreviewPage,
@@ -62,12 +65,9 @@ TEST(ShippedData, HoldsEveryFileOfAFixedNameTheProgramOpens) {
 // itself ("qv-" previews, "-log.htm" build logs) and the templates checked above are not help.
 TEST(ShippedData, HoldsEveryHelpPageTheWindowAndDialogsName) {
     const std::set<std::string> notHelp = {
-        CIconDescriptionDialogModel::PreviewTemplate,
-        CWebFontDialogModel::PreviewTemplate,
-        CMapDialogModel::PreviewPage,
-        CMapDialogModel::EditorPage,
-        "groupfolderindex.htm",
-        "layout.htm",
+        "Themes/System.qvs",          CWebFontDialogModel::PreviewTemplate,
+        CMapDialogModel::PreviewPage, CMapDialogModel::EditorPage,
+        "groupfolderindex.htm",       "layout.htm",
     };
     const std::regex pageName("\"([A-Za-z0-9_-]+\\.htm)\"");
     std::set<std::string> named;
@@ -106,20 +106,35 @@ TEST_F(ShippedTemplates, SlideShowOffersTheShippedEffectsStartingWithNone) {
     EXPECT_EQ(show.Show().Parameters, "fx: 'fade', speed: 500");
 }
 
-TEST(ShippedPreviews, IconAndFontPreviewsFillTheShippedTemplates) {
+// The dialog draws a legend button with the character the site's style sheet gives its class.
+TEST(ShippedPreviews, IconButtonsShowTheSiteStyleSheetsCharacters) {
+    const std::string sheet = ReadText(DataFolder / "Themes" / "System.qvs");
+    const std::regex rule(R"(\.(icon[a-z]+):before\{content:'(\\[0-9A-Fa-f]+|[^'\\])';\})");
+    std::map<std::string, std::string> drawn;
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), rule);
+         it != std::sregex_iterator(); ++it) {
+        const std::string content = (*it)[2];
+        drawn[(*it)[1]] =
+            content[0] == '\\'
+                ? Utf8::Encode(static_cast<char32_t>(std::stoul(content.substr(1), nullptr, 16)))
+                : content;
+    }
+    ItemDialogContext context;
+    CIconDescriptionDialogModel icon(context);
+    std::vector<std::string> names = icon.ButtonList();
+    names.insert(names.end(), {"Record", "Close Extended"});
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string cls = CQVUIconDescription::GetButtonClass(name).substr(11);
+        ASSERT_TRUE(drawn.count(cls)) << cls;
+        EXPECT_EQ(CQVUIconDescription::GetButtonGlyph(name), drawn[cls]);
+    }
+}
+
+TEST(ShippedPreviews, FontPreviewFillsTheShippedTemplate) {
     ItemDialogContext context;
     context.ProgramFolder = DataFolder;
     CPrivateTempFolder preview;
-
-    XmlDoc icons = LinkItemDocument(
-        "<item t='Icon Description'><type>Button Image</type><title>Next</title></item>");
-    CIconDescriptionDialogModel icon(context);
-    icon.SetItem(LinkItem(icons));
-    const std::string button = ReadText(icon.WriteButtonPreview(preview.Path(), "ECE9D8"));
-    EXPECT_NE(button.find("background-color:#ECE9D8"), std::string::npos) << button;
-    EXPECT_NE(button.find("<button class=\"iconlegend iconnext\"></button>"), std::string::npos);
-    EXPECT_NE(button.find(".iconnext:before"), std::string::npos);
-    EXPECT_EQ(button.find("<%="), std::string::npos);
 
     XmlDoc fonts = LinkItemDocument("<item t='Web Font'/>");
     CWebFontDialogModel font(context);

@@ -3,16 +3,17 @@
 #include "tests/ui_dialogs/PlainPicture.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
 
+#include "ui/dialogs/pages/CLegendButtonPreview.h"
 #include "ui/dialogs/pages/frmUIIconDescription.h"
 #include "ui/model/CPrivateTempFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,6 @@ protected:
     IconDescriptionDialog() {
         context.GraphicChoices = [] { return std::string("none||big||home"); };
         context.ProgramFolder = program.Path();
-        std::ofstream(program.File("button-preview.htm")) << "<p><%=ButtonHtml%></p>";
         WritePlainPicture(Graphic("home"), 16, 16);
         WritePlainPicture(Graphic("big"), 200, 100);
         context.GraphicPath = [this](const std::string& name) {
@@ -56,13 +56,9 @@ TEST_F(IconDescriptionDialog, EditEveryFieldThenOk) {
     Choose("cmbType", "Button Image");
     EXPECT_FALSE(Get<QComboBox>("cmbImage")->isVisible());
     EXPECT_TRUE(Get<QComboBox>("cmbButtonIcon")->isVisible());
-    EXPECT_TRUE(Get<QTextBrowser>("WebBrowser1")->isVisible());
+    EXPECT_TRUE(Get<CLegendButtonPreview>("picButtonPreview")->isVisible());
     Choose("cmbButtonIcon", "Fast Forward");
-    // The preview page lives in a private folder, not under a fixed shared name.
-    const QUrl page = Get<QTextBrowser>("WebBrowser1")->source();
-    EXPECT_TRUE(page.toLocalFile().endsWith("/qv-button-preview.htm"));
-    EXPECT_NE(page.toLocalFile().toStdString(),
-              (std::filesystem::temp_directory_path() / "qv-button-preview.htm").string());
+    EXPECT_EQ(Get<CLegendButtonPreview>("picButtonPreview")->Glyph(), QString(u'\u23E9'));
     Choose("cmbPageSection", "SideBar");
     Get<QCheckBox>("chkEnabled")->click();
     auto* description = Get<QPlainTextEdit>("txtDescription");
@@ -89,6 +85,58 @@ TEST_F(IconDescriptionDialog, CancelChangesNothing) {
     EXPECT_EQ(Saved(), before);
 }
 
+// The preview shows the button as the site does: the legend's fill and border, and the
+// button's character on it in the legend's text colour.
+TEST_F(IconDescriptionDialog, ButtonPreviewDrawsTheChosenButton) {
+    Open("<item t='Icon Description'><type>Button Image</type><title>Next</title></item>");
+    auto* preview = Get<CLegendButtonPreview>("picButtonPreview");
+    ASSERT_TRUE(preview->isVisible());
+    WaitUntilLaidOut(*preview->window());
+    const QRect button = preview->ButtonRect();
+    ASSERT_TRUE(preview->rect().contains(button));
+    for (const char* name : {"Next", "Pause", "Plus"}) {
+        SCOPED_TRACE(name);
+        Choose("cmbButtonIcon", name);
+        const QImage picture = preview->grab().toImage();
+        SaveScreenshot(*preview, std::string("frmUIIconDescription-preview-") + name + ".png");
+        int fill = 0;
+        int ink = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y)
+            for (int x = button.left(); x <= button.right(); ++x) {
+                const QColor pixel = picture.pixelColor(x * picture.width() / preview->width(),
+                                                        y * picture.height() / preview->height());
+                fill += pixel.rgb() == QColor(CLegendButtonPreview::Fill).rgb();
+                ink += pixel.lightness() < 110;
+            }
+        EXPECT_GT(fill, button.width() * button.height() / 3) << "no button fill";
+        EXPECT_GT(ink, 3) << "no character on the button";
+    }
+}
+
+// The preview's colours are those of the site's style sheet.
+TEST(IconLegendStyle, PreviewColoursAreTheSiteStyleSheets) {
+    std::ifstream in(std::filesystem::path(QV_SOURCE_DIR) / "data" / "Themes" / "System.qvs");
+    std::string line;
+    std::string rule;
+    while (std::getline(in, line))
+        if (line.find("span.iconlegend{") != std::string::npos)
+            rule = line;
+    ASSERT_FALSE(rule.empty());
+    auto hex = [](QRgb colour) { return QColor(colour).name().toStdString(); };
+    // The sheet writes them in short form (#999).
+    auto shortHex = [&hex](QRgb colour) {
+        const std::string full = hex(colour);
+        return std::string("#") + full[1] + full[3] + full[5];
+    };
+    EXPECT_NE(rule.find("border:1px solid " + shortHex(CLegendButtonPreview::Border)),
+              std::string::npos)
+        << rule;
+    EXPECT_NE(rule.find("background:" + hex(CLegendButtonPreview::Fill)), std::string::npos)
+        << rule;
+    EXPECT_NE(rule.find("color:" + shortHex(CLegendButtonPreview::TextColour)), std::string::npos)
+        << rule;
+}
+
 TEST_F(IconDescriptionDialog, OkNeedsAGraphicForTheImageType) {
     frmUIIconDescription& dialog = Open("<item t='Icon Description'><title> </title></item>");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
@@ -98,6 +146,10 @@ TEST_F(IconDescriptionDialog, OkNeedsAGraphicForTheImageType) {
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
     Choose("cmbImage", "home");
     EXPECT_TRUE(dialog.OKButton()->isEnabled());
+    // "none" shows no icon: refused, and the dialog says why.
+    Choose("cmbImage", "none");
+    EXPECT_FALSE(dialog.OKButton()->isEnabled());
+    EXPECT_EQ(Get<QLabel>("lblMissing")->text(), "Choose a graphic: \"none\" shows no icon.");
 }
 
 } // namespace

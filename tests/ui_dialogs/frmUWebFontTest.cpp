@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 // The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
@@ -25,7 +28,10 @@ protected:
         std::ofstream(program.File("webfonts.xml"))
             << "<document><family source='Google' name='Open Sans' code='Open+Sans'>"
                "<subset name='latin'><variant name='Regular' code='400'/>"
-               "<variant name='Bold' code='700'/></subset></family></document>";
+               "<variant name='Bold' code='700'/></subset></family>"
+               "<family source='Google' name='DejaVu Sans' code='DejaVu+Sans'>"
+               "<subset name='latin'><variant name='Regular' code='400'/></subset></family>"
+               "</document>";
         std::ofstream(program.File("font-preview.htm")) << "<p><%=FontName%></p>";
         context.ProgramFolder = program.Path();
     }
@@ -59,6 +65,52 @@ TEST_F(WebFontDialog, ChooseAFamilyThenOk) {
                        "<code>Open+Sans</code><source>Google</source><alt>sans-serif</alt>"
                        "<page-set>Chart Pages</page-set><variant code=\"400\"/>"
                        "<variant code=\"700\"/></item>");
+}
+
+// The dialog's own preview cannot fetch the web-font service's style sheet: for a family this
+// computer lacks it says so and offers the preview in the user's browser, where the font loads.
+TEST_F(WebFontDialog, PreviewInTheBrowserForAFontThePreviewCannotShow) {
+    CPrivateTempFolder windowFolder;
+    std::vector<std::filesystem::path> opened;
+    bool browserStarts = true;
+    context.PageFolder = [&windowFolder] { return windowFolder.Path(); };
+    context.OpenPage = [&](const std::filesystem::path& page) {
+        opened.push_back(page);
+        return browserStarts;
+    };
+    frmUWebFont& dialog = OpenNew("<item t='Web Font'><root-item>1</root-item></item>");
+    auto* note = Get<QLabel>("lblPreviewNote");
+    auto* browser = Get<QPushButton>("cmdBrowserPreview");
+    EXPECT_TRUE(note->text().isEmpty());
+    EXPECT_FALSE(browser->isEnabled());
+
+    Choose("cmbFonts", "Open Sans");
+    EXPECT_TRUE(note->text().contains("\"Open Sans\" in a local font"))
+        << note->text().toStdString();
+    ASSERT_TRUE(browser->isEnabled());
+    SaveSettledScreenshot(dialog, "frmUWebFont-local-font.png");
+    QTest::mouseClick(browser, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    // The page goes where the window keeps such pages, so the browser can still read it once
+    // the dialog has closed.
+    EXPECT_EQ(opened[0], windowFolder.File("qv-font-preview.htm"));
+    std::ifstream page(opened[0]);
+    std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "<p>Open Sans</p>");
+
+    browserStarts = false;
+    QTest::mouseClick(browser, Qt::LeftButton);
+    EXPECT_EQ(note->text(), "The browser could not be started.");
+
+    // A family installed here is what the preview shows: nothing to say.
+    Choose("cmbFonts", "DejaVu Sans");
+    EXPECT_TRUE(note->text().isEmpty()) << note->text().toStdString();
+}
+
+TEST_F(WebFontDialog, NoBrowserPreviewWithoutAnOpener) {
+    OpenNew("<item t='Web Font'><root-item>1</root-item></item>");
+    Choose("cmbFonts", "Open Sans");
+    EXPECT_FALSE(Get<QPushButton>("cmdBrowserPreview")->isEnabled());
 }
 
 TEST_F(WebFontDialog, CancelChangesNothing) {

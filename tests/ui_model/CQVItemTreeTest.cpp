@@ -128,9 +128,6 @@ TEST_F(ItemTreeTest, FindLooksAtAnyDepthOfTheOneList) {
     EXPECT_EQ(m_tree.Items_Find(UserItems, chartId), Item("Tree"));
     EXPECT_FALSE(m_tree.Items_Find("Person Entry.Sections", chartId));
     EXPECT_FALSE(m_tree.Items_Find("User Items", chartId)) << "a key without a full stop";
-    EXPECT_EQ(m_tree.Items_FindByType(UserItems, "SubPage", false), Item("Home"));
-    EXPECT_EQ(m_tree.Items_FindByType(UserItems, "Link", false), Item("Surnames"));
-    EXPECT_FALSE(m_tree.Items_FindByType(UserItems, "Link", true));
 }
 
 TEST_F(ItemTreeTest, CommandStateTable) {

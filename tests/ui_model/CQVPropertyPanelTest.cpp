@@ -100,7 +100,8 @@ TEST_F(PropertyPanelTest, EveryDefinitionTypeGetsItsRowKindAndValue) {
 
     EXPECT_EQ(rows.at("Count").MaxLength, 5);
     EXPECT_EQ(rows.at("Limit").MaxLength, 7);
-    EXPECT_TRUE(rows.at("Subject").IdNumber);
+    // No site property holds person IDs: an "id-number" text is a plain text box.
+    EXPECT_EQ(rows.at("Subject").Kind, RowKind::Text);
     EXPECT_TRUE(rows.at("Enabled").Checked);
     EXPECT_FALSE(rows.at("Odd Box").Checked);
     // Only the exact ending "color" makes a colour swatch.
@@ -126,7 +127,6 @@ TEST_F(PropertyPanelTest, ChoiceListsAndTheirSelection) {
     // The enabled web fonts, then the style sheet's families.
     EXPECT_EQ(rows.at("Font").Choices,
               (std::vector<std::string>{"Inherit", "Roboto,sans-serif", "Lora", "Serif", "Sans"}));
-    EXPECT_EQ(m_panel.WebFonts_Count(), 3);
     // Site graphics only in a style section.
     EXPECT_TRUE(rows.at("Image").Choices.empty());
     EXPECT_EQ(Rows("Sheet").at("Image").Choices, (std::vector<std::string>{"logo", "banner"}));
@@ -142,12 +142,6 @@ TEST(PropertyPanelLists, SplitAtDoubleBarsKeepingAtMost256Entries) {
     EXPECT_TRUE(CQVPropertyPanel::SplitChoices("").empty());
     EXPECT_EQ(CQVPropertyPanel::SplitChoices("a||||b||"),
               (std::vector<std::string>{"a", "", "b", ""}));
-}
-
-TEST(PropertyPanelLists, HeightRisesToTheNextMultiple) {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 30}, {30, 30}, {31, 60}};
-    for (const auto& [value, expected] : cases)
-        EXPECT_EQ(CQVPropertyPanel::UpToMultiple(value, 30), expected) << value;
 }
 
 TEST_F(PropertyPanelTest, ShowingGuardsAgainstNestedBuildsAndAlwaysEnds) {

@@ -171,35 +171,6 @@ TEST(CommonDialogConversionTest, NamesColoursAndMultipleSelections) {
     EXPECT_EQ(one.substr(0, 14), "/pics/a.jpg\0\0\0"s);
 }
 
-TEST_F(CommonDialogTest, ParseMultiFileNameSplitsEitherForm) {
-    std::string dir;
-    std::vector<std::string> files{"earlier"};
-    m_dialog->FileName = cCommonDialog::MultiSelectResult({"/pics/a.jpg", "/pics/b.png"});
-    EXPECT_EQ(m_dialog->ParseMultiFileName(dir, files), 3);
-    EXPECT_EQ(dir, "/pics");
-    EXPECT_EQ(files, (std::vector<std::string>{"earlier", "a.jpg", "b.png"}));
-
-    struct Case {
-        const char* fileName;
-        const char* dir;
-        const char* file;
-    };
-    const Case cases[] = {
-        {"/pics/a.jpg", "/pics", "a.jpg"},
-        {"C:\\pics\\a.jpg", "C:\\pics", "a.jpg"},
-        {"/a.jpg", "", "/a.jpg"},
-        {"a.jpg", "", "a.jpg"},
-    };
-    for (const Case& c : cases) {
-        m_dialog->FileName = c.fileName;
-        dir = "old";
-        files = {"earlier"};
-        EXPECT_EQ(m_dialog->ParseMultiFileName(dir, files), 1) << c.fileName;
-        EXPECT_EQ(dir, c.dir) << c.fileName;
-        EXPECT_EQ(files, std::vector<std::string>{c.file}) << c.fileName;
-    }
-}
-
 TEST_F(CommonDialogTest, ShowOpenAsksForTheDerivedOptionsAndReadsTheChoiceBack) {
     m_dialog->DialogTitle = "Choose TMG Database:";
     m_dialog->InitDir = "/data";
@@ -314,16 +285,14 @@ TEST_F(CommonDialogTest, ShowFontStartsFromTheFontAndReadsSizesInWholePoints) {
 TEST_F(CommonDialogTest, ShowColorKeepsCustomColoursForTheObjectsLife) {
     EXPECT_EQ(m_dialog->CustomColor(16), -1);
     EXPECT_EQ(m_dialog->CustomColor(-1), -1);
-    m_dialog->SetCustomColor(16, 5);
     EXPECT_EQ(m_dialog->CustomColor(1), 100);
-    m_dialog->SetCustomColor(2, 7);
 
     m_dialog->Color = 0x0000FF;
     m_layer->ColorAnswer = "#00FF00";
     m_dialog->ShowColor();
     EXPECT_EQ(m_layer->ColorRequests[0], "#FF0000");
     EXPECT_EQ(m_dialog->Color, 0x00FF00);
-    EXPECT_EQ(m_dialog->CustomColor(2), 7);
+    EXPECT_EQ(m_dialog->CustomColor(2), 200);
     EXPECT_EQ(m_dialog->CustomColor(3), 0x123456);
 
     m_layer->Ok = false;

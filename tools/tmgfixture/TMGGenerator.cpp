@@ -141,8 +141,8 @@ private:
         Row("ST", {"1", "Standard name", "N", "[GIVENNAME] [SURNAME]", "[SURNAME], [GIVENNAME]",
                    "[SURNAME], [GIVENNAME]", "[GIVENNAME] [SURNAME]", "[GIVENNAME] [SURNAME]", "0",
                    "N", nameParts});
-        Row("ST", {"2", "Standard place", "P", "[CITY], [STATE], [COUNTRY]", "", "", "", "", "0",
-                   "P", ""});
+        Row("ST", {"2", "Standard place", "P", "<[CITY], ><[STATE], ><[COUNTRY]>", "", "", "", "",
+                   "0", "P", ""});
         m_project.Tables["P"].Columns = {"RECNO", "STYLEID", "DSID"};
         m_project.Tables["PPV"].Columns = {"RECNO", "UID", "TYPE", "DSID"};
         m_project.Tables["PD"].Columns = {"UID", "VALUE", "DSID"};

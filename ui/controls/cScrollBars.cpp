@@ -111,23 +111,6 @@ void cScrollBars::SetVisible(int bar, bool state) {
         m_area->setVerticalScrollBarPolicy(policy);
 }
 
-void cScrollBars::SetOrientation(int orientation) {
-    m_orientation = orientation;
-    if (!m_area)
-        return;
-    const bool horizontal = orientation == HorizontalOnly || orientation == Both;
-    const bool vertical = orientation == VerticalOnly || orientation == Both;
-    m_area->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
-                                                    : Qt::ScrollBarAlwaysOff);
-    m_area->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-}
-
-void cScrollBars::SetStyle(int style) {
-    // Only the regular style exists without flat scroll bars.
-    if (style == 0)
-        m_style = style;
-}
-
 void cScrollBars::SetSmallChange(int bar, int smallChange) {
     m_model.SetSmallChange(bar, smallChange);
     if (QScrollBar* scrollBar = BarOf(bar))
@@ -157,24 +140,6 @@ int cScrollBars::Value(int bar) const {
 int cScrollBars::LargeChange(int bar) const {
     const QScrollBar* scrollBar = BarOf(bar);
     return scrollBar ? scrollBar->pageStep() : 0;
-}
-
-void cScrollBars::SetMin(int bar, int min) {
-    if (QScrollBar* scrollBar = BarOf(bar))
-        scrollBar->setMinimum(min);
-}
-
-void cScrollBars::SetMax(int bar, int max) {
-    QScrollBar* scrollBar = BarOf(bar);
-    if (!scrollBar)
-        return;
-    scrollBar->setMaximum(max);
-    Report(bar, false);
-}
-
-void cScrollBars::SetLargeChange(int bar, int largeChange) {
-    if (QScrollBar* scrollBar = BarOf(bar))
-        scrollBar->setPageStep(largeChange);
 }
 
 void cScrollBars::SetValue(int bar, int value) {

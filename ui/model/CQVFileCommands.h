@@ -62,7 +62,6 @@ public:
     // Opens a file named without the dialog (on the command line) as Open does: a file that
     // is no site file is refused with NotSiteFileText, and an opened one goes on the list.
     bool File_OpenPath(const std::string& name, CRecentFiles& recent);
-    bool File_Save() { return m_document.Save(); }
     bool File_SaveAs(const CRecentFiles& recent);
     // Opens the recent file at index; a file that does not open leaves the list. Returns
     // true when it opened. reload: makes a fresh list from the settings (so the shortened

@@ -100,15 +100,6 @@ XmlNode CQVItemTree::Items_Find(const std::string& listKey, const std::string& i
     return list.SelectSingleNode(".//item[@id=" + XML_Utilities::XML_QuoteXPath(itemId) + "]");
 }
 
-XmlNode CQVItemTree::Items_FindByType(const std::string& listKey, const std::string& itemType,
-                                      bool enabledOnly) const {
-    XmlNode list = ListElement(listKey);
-    if (!list)
-        return {};
-    return list.SelectSingleNode(".//item[@t=" + XML_Utilities::XML_QuoteXPath(itemType) +
-                                 (enabledOnly ? " and enabled='1'" : "") + "]");
-}
-
 XmlNode CQVItemTree::Item_PreviousItem(XmlNode item) {
     if (!item)
         return {};
@@ -238,10 +229,6 @@ XmlNode CQVItemTree::Items_PlaceAfter(XmlNode item, XmlNode after) {
     XmlNode moved = MoveTo(item, XmlDoc::Parent(after), after.NextSiblingElement());
     Changed();
     return moved;
-}
-
-XmlNode CQVItemTree::Items_SelectedParent(const std::string& listKey, XmlNode selected) const {
-    return IsItem(selected) ? XmlDoc::Parent(selected) : ListElement(listKey);
 }
 
 void CQVItemTree::Item_SetEnabled(XmlNode item, const std::string& value) {

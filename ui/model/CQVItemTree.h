@@ -57,10 +57,6 @@ public:
     XmlNode ListElement(const std::string& listKey) const;
     // The item with that id anywhere in the list; none when there is none.
     XmlNode Items_Find(const std::string& listKey, const std::string& itemId) const;
-    // The first item of the type in document order, at any depth (enabled ones only when
-    // asked).
-    XmlNode Items_FindByType(const std::string& listKey, const std::string& itemType,
-                             bool enabledOnly) const;
     // The nearest sibling element named "item" before or after the item; the item's own
     // values in between are passed over.
     static XmlNode Item_PreviousItem(XmlNode item);
@@ -93,8 +89,6 @@ public:
     // Moves an item that was appended to its container to just after `after`, a sibling of
     // it; returns the item at its new place (the item itself when `after` is none).
     XmlNode Items_PlaceAfter(XmlNode item, XmlNode after);
-    // The parent of the selected item, else the list.
-    XmlNode Items_SelectedParent(const std::string& listKey, XmlNode selected) const;
 
     // ---- commands ----
     // Sets the item's "enabled" value, adding the element when it has none.

@@ -94,7 +94,6 @@ std::optional<PropertyRow> CQVPropertyPanel::Row(const std::string& section, boo
             row.Key = property.Extra;
             row.Value = m_site.GetValue(property.Extra);
         }
-        row.IdNumber = subType == "id-number";
     } else if (type == "Number" || type == "HighNumber") {
         row.Kind = RowKind::Number;
         row.MaxLength = type == "HighNumber" ? 7 : 5;
@@ -171,15 +170,6 @@ std::string CQVPropertyPanel::WebFonts_GetChoices() const {
     return choices + "||" + (m_sources.FontFamilyChoices ? m_sources.FontFamilyChoices() : "");
 }
 
-int CQVPropertyPanel::WebFonts_Count() const {
-    int count = 0;
-    XmlNode fonts = m_site.Documents().FindValueNode("Web Fonts.Fonts");
-    for (XmlNode item : XmlDoc::Children(fonts, "item"))
-        if (XmlDoc::ChildText(item, "enabled") == "1")
-            count += static_cast<int>(XmlDoc::Children(item, "variant").size());
-    return count;
-}
-
 std::optional<std::string> CQVPropertyPanel::SectionDescription(const std::string& name) const {
     // The name is compared with its apostrophes written as "&quot;", as the lookup has always
     // done; a section whose name holds an apostrophe therefore shows no description.
@@ -205,10 +195,6 @@ std::vector<std::string> CQVPropertyPanel::SplitChoices(std::string_view list) {
         start = end + 2;
     }
     return entries;
-}
-
-int CQVPropertyPanel::UpToMultiple(int value, int step) {
-    return step * ((value + step - 1) / step);
 }
 
 bool CQVPropertyPanel::IsColorKey(std::string_view key) {

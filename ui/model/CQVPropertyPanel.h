@@ -56,8 +56,6 @@ public:
 
     // The "fonts:current" list: "Inherit", the enabled web fonts, the style sheet's families.
     std::string WebFonts_GetChoices() const;
-    // The variants of the enabled web fonts.
-    int WebFonts_Count() const;
 
     // The section's "Description" value; none when the section has no such property.
     std::optional<std::string> SectionDescription(const std::string& name) const;
@@ -68,7 +66,6 @@ public:
     // A "||" list as a combo holds it: at most MaxChoices entries, an empty entry between two
     // separators, nothing for an empty list.
     static std::vector<std::string> SplitChoices(std::string_view list);
-    static int UpToMultiple(int value, int step);
 
     // The gallery picture of a theme (its name without blanks and apostrophes, ".jpg" before
     // ".gif", the user data folder's gallery before the program's); empty when none exists.

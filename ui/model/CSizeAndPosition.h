@@ -17,7 +17,6 @@ class CSizeAndPosition {
 public:
     explicit CSizeAndPosition(UserSettings& settings) : m_settings(settings) {}
 
-    const std::string& RegistryKey() const { return m_registryKey; }
     void SetRegistryKey(std::string key) { m_registryKey = std::move(key); }
 
     // Whether a placement is stored at all (a left edge is); false without a key.

@@ -139,45 +139,6 @@ int32_t cCommonDialog::CustomColor(int index) {
     return m_customColors[static_cast<size_t>(index)];
 }
 
-void cCommonDialog::SetCustomColor(int index, int32_t color) {
-    if (index < 0 || index >= static_cast<int>(m_customColors.size()))
-        return;
-    CustomColor(index); // the others keep their first values
-    m_customColors[static_cast<size_t>(index)] = color;
-}
-
-int cCommonDialog::ParseMultiFileName(std::string& dir, std::vector<std::string>& files) const {
-    const size_t end = FileName.find(std::string_view("\0\0", 2));
-    if (end != std::string::npos) {
-        const std::string_view list = std::string_view(FileName).substr(0, end);
-        size_t start = 0;
-        bool first = true;
-        while (true) {
-            const size_t nul = list.find('\0', start);
-            const std::string piece(list.substr(start, nul - start));
-            if (!first)
-                files.push_back(piece);
-            else if (dir.empty())
-                dir = piece;
-            first = false;
-            if (nul == std::string_view::npos)
-                break;
-            start = nul + 1;
-        }
-        return static_cast<int>(files.size());
-    }
-    const size_t separator = LastSeparator(FileName);
-    files.clear();
-    if (separator != std::string::npos && separator >= 1) {
-        dir = FileName.substr(0, separator);
-        files.push_back(FileName.substr(separator + 1));
-    } else {
-        dir.clear();
-        files.push_back(FileName);
-    }
-    return 1;
-}
-
 std::vector<CommonDialogFilter> cCommonDialog::ParseFilter(std::string_view filter) {
     std::vector<std::string_view> pieces;
     size_t start = 0;

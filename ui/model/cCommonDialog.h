@@ -126,13 +126,8 @@ public:
     int32_t FontSize() const;
     void SetFontSize(int32_t points) { Font.Size = points; }
 
-    // Slots 0 to 15; reading outside gives -1, setting outside is ignored.
+    // Slots 0 to 15; reading outside gives -1.
     int32_t CustomColor(int index);
-    void SetCustomColor(int index, int32_t color);
-
-    // Splits FileName after a multiple selection: the folder goes to dir when dir is empty,
-    // each name is appended to files. Returns how many names were appended.
-    int ParseMultiFileName(std::string& dir, std::vector<std::string>& files) const;
 
     // ---- the conversions, for the dialog layer and the tests ----
     // The filter pairs; "|" and ":" both separate, an empty piece ends the list.

@@ -24,7 +24,6 @@ public:
 
     QCheckBox* Box(int index) const { return m_boxes.at(static_cast<std::size_t>(index)); }
     QComboBox* FlagLabels(int filter) const { return m_flagLabels.at(filter); }
-    QComboBox* FlagOperator(int filter) const { return m_operators.at(filter); }
     QLineEdit* FlagValues(int filter) const { return m_values.at(filter); }
     QLabel* Heading(int column) const { return m_headings.at(column); }
 

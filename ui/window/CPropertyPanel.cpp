@@ -12,11 +12,9 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,10 +52,6 @@ void CPropertyPanel::Properties_Clear() {
         delete row;
     m_rows.clear();
     m_preview = nullptr;
-    delete m_findPersonHolder;
-    m_findPersonHolder = nullptr;
-    m_findPerson = nullptr;
-    m_findPersonFocus = nullptr;
     // The stretch below the last row of the previous section would split the next one.
     for (int row = 0; row < m_grid->rowCount(); ++row)
         m_grid->setRowStretch(row, 0);
@@ -112,8 +106,6 @@ void CPropertyPanel::AddRow(const PanelSection& section, const PropertyRow& row)
     }
     if (label)
         label->setBuddy(control);
-    if (row.IdNumber)
-        FindPerson_Place(m_nextRow - 1 - (section.LeftAligned ? 1 : 0), 0, row.Key);
     if (row.Preview != RowPreview::None) {
         // One picture below the theme or layout choice; its size follows the picture.
         m_preview = new QLabel(this);
@@ -123,78 +115,6 @@ void CPropertyPanel::AddRow(const PanelSection& section, const PropertyRow& row)
         m_grid->addWidget(m_preview, m_nextRow++, section.LeftAligned ? 0 : 1, Qt::AlignLeft);
         Preview_Show(row.Key);
     }
-}
-
-void CPropertyPanel::FindPerson_Place(int gridRow, int column, const std::string& key) {
-    if (!m_findPersonHolder) {
-        // Picture, focus rectangle and the room a press moves the picture into.
-        constexpr int Picture = 16;
-        constexpr int Margin = 2;
-        m_findPersonHolder = new QWidget(this);
-        m_findPersonHolder->setFixedSize(Picture + 2 * Margin + 1, Picture + 2 * Margin + 1);
-        m_findPerson = new QLabel(m_findPersonHolder);
-        m_findPerson->setObjectName("picFindPerson");
-        m_findPerson->setToolTip("Find a person and add the person's ID");
-        m_findPerson->setPixmap(
-            style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(Picture, Picture));
-        m_findPerson->setGeometry(Margin, Margin, Picture, Picture);
-        m_findPerson->setFocusPolicy(Qt::StrongFocus);
-        m_findPerson->installEventFilter(this);
-        m_findPersonFocus = CPictureCommand::MakeFocusShape(m_findPersonHolder);
-    } else {
-        m_grid->removeWidget(m_findPersonHolder);
-    }
-    m_findPerson->setProperty(TagProperty, Q(key));
-    // Beside the lower half of the box, in the label column.
-    m_grid->addWidget(m_findPersonHolder, gridRow, column, Qt::AlignBottom | Qt::AlignRight);
-    m_findPersonHolder->show();
-}
-
-bool CPropertyPanel::FindPerson_Event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        m_pictureCommand.ShowFocus(*m_findPerson, *m_findPersonFocus);
-        break;
-    case QEvent::FocusOut:
-        m_pictureCommand.HideFocus(*m_findPerson, *m_findPersonFocus);
-        break;
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            m_pictureCommand.Press(*m_findPerson, *m_findPersonFocus);
-        break;
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            m_pictureCommand.Pressed()) {
-            m_pictureCommand.Release(*m_findPerson, *m_findPersonFocus);
-            if (m_findPerson->rect().contains(
-                    static_cast<QMouseEvent*>(event)->position().toPoint()))
-                FindPerson_Click();
-        }
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        FindPerson_Click();
-        return true;
-    }
-    default:
-        break;
-    }
-    return false;
-}
-
-void CPropertyPanel::FindPerson_Click() {
-    if (!m_findPerson || !m_callbacks.FindPerson)
-        return;
-    const int32_t id = m_callbacks.FindPerson();
-    if (id < 1)
-        return;
-    // The box's own change handler stores the new text.
-    auto* box = qobject_cast<QPlainTextEdit*>(
-        Control(m_findPerson->property(TagProperty).toString().toStdString()));
-    if (box)
-        box->setPlainText(Q(modQuorvel::AppendID(id, box->toPlainText().toStdString())));
 }
 
 void CPropertyPanel::Preview_Show(const std::string& key) {
@@ -308,7 +228,7 @@ QWidget* CPropertyPanel::MakeControl(const PropertyRow& row) {
 QWidget* CPropertyPanel::TextBox(const PropertyRow& row, const char* name) {
     auto* box = new QPlainTextEdit(BoxText(row.Value), this);
     box->setTabChangesFocus(true);
-    box->setFixedHeight(LinesHeight(*box, row.IdNumber ? 2 : 1));
+    box->setFixedHeight(LinesHeight(*box, 1));
     Tagged(box, row.Key, name);
     if (row.ColorSwatch)
         PaintColor(box, row.Value);
@@ -398,8 +318,6 @@ void CPropertyPanel::TaggedLine(QLineEdit* box, const std::string& key, const ch
 }
 
 bool CPropertyPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_findPerson && m_findPerson)
-        return FindPerson_Event(event) || QWidget::eventFilter(watched, event);
     // A colour box taking the focus shows its colour in the window's sample too.
     if (event->type() == QEvent::FocusIn)
         if (auto* box = qobject_cast<QPlainTextEdit*>(watched))

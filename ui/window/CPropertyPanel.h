@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/Colours.h"
-#include "ui/controls/CPictureCommand.h"
 #include "ui/model/PropertyRow.h"
 
 #include <QWidget>
@@ -50,9 +49,6 @@ public:
         // The user-item tree of an "Item List" row (the row and the parent); nullptr leaves
         // an empty tree.
         std::function<QWidget*(const PropertyRow&, QWidget*)> MakeItemList;
-        // The person search of the find-person button: the chosen person's ID, below 1 when
-        // none was chosen.
-        std::function<int32_t()> FindPerson;
     };
 
     CPropertyPanel(CQVPropertyPanel& model, Callbacks callbacks, QWidget* parent = nullptr);
@@ -87,12 +83,6 @@ private:
     void ChooseFolder(const PropertyRow& row, QLineEdit* box);
     // Shows the preview of the theme or layout choice tagged key, or hides it.
     void Preview_Show(const std::string& key);
-    // The one find-person button, placed beside the id-number box of the row; the last such
-    // row of a section has it.
-    void FindPerson_Place(int gridRow, int column, const std::string& key);
-    // Adds the chosen person's ID to the box the button stands beside.
-    void FindPerson_Click();
-    bool FindPerson_Event(QEvent* event);
 
     CQVPropertyPanel& m_model;
     Callbacks m_callbacks;
@@ -102,11 +92,5 @@ private:
     int m_fillRow = -1;
     bool m_peopleShown = false;
     QLabel* m_preview = nullptr;
-    // The find-person button ("picFindPerson") with its focus rectangle, in a holder of their
-    // own, where a press may move the picture.
-    QWidget* m_findPersonHolder = nullptr;
-    QLabel* m_findPerson = nullptr;
-    QWidget* m_findPersonFocus = nullptr;
-    CPictureCommand m_pictureCommand;
     std::vector<QWidget*> m_rows;
 };

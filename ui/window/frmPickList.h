@@ -42,7 +42,6 @@ public:
     QLineEdit* Target() const { return m_target; }
     QTreeWidget* Grid() const { return m_grid; }
     QPushButton* SearchButton() const { return m_search; }
-    QPushButton* SelectButton() const { return m_select; }
     QString StatusText() const;
 
 protected:

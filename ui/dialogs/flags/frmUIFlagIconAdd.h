@@ -19,7 +19,6 @@ public:
 
     // Shows the file and proposes the value its name already carries.
     void SetInputFile(const std::string& path);
-    std::string InputFileName() const { return m_inputName; }
     std::string OutputFileName() const { return m_outputName; }
     QLineEdit* ValueBox() const { return m_value; }
     QPushButton* OKButton() const { return m_ok; }

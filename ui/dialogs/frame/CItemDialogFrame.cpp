@@ -416,10 +416,6 @@ void CItemDialogFrame::ShowPageRows(const PageRows& rows) {
     ShowCombo(rows.Image, m_model.ImageChoices(), frame.Image);
 }
 
-void CItemDialogFrame::ShowPageParts(QListWidget* list, const CQVPageProperties& parts) {
-    CPagePartsBox::FillList(list, parts);
-}
-
 void CItemDialogFrame::ShowCheck(QCheckBox* box, bool value) {
     box->setChecked(value);
 }

@@ -216,8 +216,6 @@ protected:
     void BindPageRows(const PageRows& rows);
     // Shows them, the menu and image lists as the model offers them.
     void ShowPageRows(const PageRows& rows);
-    // The page parts' list with the selected part chosen.
-    static void ShowPageParts(QListWidget* list, const CQVPageProperties& parts);
     // Fills a list of check boxes, each ticked as isChecked says, without itemChanged.
     static void ShowCheckList(QListWidget* list, const std::vector<std::string>& entries,
                               const std::function<bool(const std::string&)>& isChecked);

@@ -81,8 +81,6 @@ void CCustomIndexDialogModel::LoadItem(XmlNode item) {
     frame.ItemClass = classIndex >= 0 ? classes[static_cast<std::size_t>(classIndex)] : itemClass;
     LoadMenu(item);
     m_indexType = type;
-    if (type >= static_cast<int32_t>(m_types.size()))
-        m_storedType = type;
     m_index.Surnames = Text(item, "surnames") == "1";
     m_index.Icons = Text(item, "icons") == "1";
     if (type == 0)

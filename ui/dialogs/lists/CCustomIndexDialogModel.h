@@ -128,7 +128,6 @@ private:
     void SaveFlagGroup(XmlNode item) const;
     void SaveLastEditedGroup(XmlNode item) const;
     void CorrectDay();
-    bool OnStoredOtherType() const { return m_storedType >= 0 && m_indexType == m_storedType; }
 
     std::chrono::year_month_day m_today;
     IndexState m_index;
@@ -136,7 +135,6 @@ private:
     // How many flags the project has: the first entries of the flag list after NoFlagFilter.
     int32_t m_projectFlags = 0;
     // The stored type when it is one the list does not offer; -1 otherwise.
-    int32_t m_storedType = -1;
     std::vector<std::string> m_types;
     std::vector<std::string> m_includes;
     std::vector<std::string> m_sinceTypes;

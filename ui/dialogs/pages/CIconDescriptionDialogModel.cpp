@@ -3,9 +3,7 @@
 #include "foundation/TextToolkit.h"
 #include "items/CQVUIconDescription.h"
 
-#include <cctype>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 CIconDescriptionDialogModel::CIconDescriptionDialogModel(const ItemDialogContext& context)
     : CItemDialogModel(context), m_types(SplitChoices(TypeChoices)),
@@ -41,29 +39,18 @@ void CIconDescriptionDialogModel::SaveItem(XmlNode item) const {
 }
 
 std::string CIconDescriptionDialogModel::Missing() const {
-    return IsImage() && IsBlank(m_icon.Graphic) ? "Choose a graphic." : "";
+    if (!IsImage())
+        return {};
+    if (IsBlank(m_icon.Graphic))
+        return "Choose a graphic.";
+    // The legend draws no icon for "none": the row would describe nothing.
+    if (Ascii::EqualsNoCase(m_icon.Graphic, "none"))
+        return "Choose a graphic: \"none\" shows no icon.";
+    return {};
 }
 
-std::string CIconDescriptionDialogModel::ButtonPreviewHtml(const std::string& background) const {
-    std::string page = WholeFile::ReadOrEmpty(Context().ProgramFolder / PreviewTemplate);
-    if (page.empty())
-        return {};
-    page = Text::ReplaceAll(page, "<%=background-color%>", "#" + background);
-    page = Text::ReplaceAll(
-        page, "<%=ButtonHtml%>",
-        "<button class=\"" + CQVUIconDescription::GetButtonClass(m_icon.Button) + "\"></button>");
-    return page;
-}
-
-std::filesystem::path
-CIconDescriptionDialogModel::WriteButtonPreview(const std::filesystem::path& folder,
-                                                const std::string& background) const {
-    const std::string page = ButtonPreviewHtml(background);
-    if (page.empty())
-        return {};
-    const std::filesystem::path target = folder / PreviewPage;
-    std::ofstream(target, std::ios::binary | std::ios::trunc) << page;
-    return target;
+std::string CIconDescriptionDialogModel::ButtonGlyph() const {
+    return CQVUIconDescription::GetButtonGlyph(m_icon.Button);
 }
 
 std::string CIconDescriptionDialogModel::GraphicPath() const {

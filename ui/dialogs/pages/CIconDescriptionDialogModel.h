@@ -3,7 +3,7 @@
 #include "ui/dialogs/frame/CItemDialogModel.h"
 #include "ui/dialogs/frame/CPageSectionChoice.h"
 
-#include <filesystem>
+#include <string>
 
 // "Edit Icon Description": one row of an icon legend, a site graphic or one of the buttons the
 // style sheets draw, beside the author's description.
@@ -15,8 +15,6 @@ public:
     static constexpr const char* ButtonChoices =
         "Previous||Next||Up||Down||Fast Rewind||Fast Forward||Play||Pause||Left||Right||Stop||"
         "Close||Plus||Minus||Open||Link||List Open||List Close";
-    static constexpr const char* PreviewTemplate = "button-preview.htm";
-    static constexpr const char* PreviewPage = "qv-button-preview.htm";
 
     struct IconState {
         // "Image", "Button Image", or a stored text the list does not offer (shown as a button,
@@ -36,7 +34,7 @@ public:
 
     std::string Caption() const override { return "Edit Icon Description"; }
     std::string HelpPage() const override { return "icondescription.htm"; }
-    // A button always; a graphic only once one is named.
+    // A button always; a graphic only once one is named, and not "none", which shows nothing.
     std::string Missing() const override;
 
     bool IsImage() const { return m_icon.Type == ImageType; }
@@ -44,14 +42,8 @@ public:
     const std::vector<std::string>& GraphicList() const { return ImageChoices(); }
     const std::vector<std::string>& ButtonList() const { return m_buttons; }
 
-    // The button preview page: the template with its two fields filled, or "" when the
-    // template cannot be read. background is six hexadecimal digits.
-    std::string ButtonPreviewHtml(const std::string& background) const;
-    // Writes the preview page into folder (a private one); the page's path, or "" without a
-    // template. The page draws the button with characters, as the site's pages do, so it
-    // needs no picture beside it.
-    std::filesystem::path WriteButtonPreview(const std::filesystem::path& folder,
-                                             const std::string& background) const;
+    // The character the site draws for the chosen button; "" for a name it does not draw.
+    std::string ButtonGlyph() const;
     // The chosen graphic's file; "" when there is none.
     std::string GraphicPath() const;
     // "Actual Size: WxH", with " (as shown)" when the image fits the box unscaled.

@@ -1,5 +1,7 @@
 #include "ui/dialogs/pages/frmUIIconDescription.h"
 
+#include "ui/dialogs/pages/CLegendButtonPreview.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,8 +10,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 
 frmUIIconDescription::frmUIIconDescription(const ItemDialogContext& context, QWidget* owner)
@@ -51,11 +51,11 @@ void frmUIIconDescription::Build() {
     m_imagePreview->setObjectName("imbPreview");
     m_imagePreview->setFixedSize(PreviewSize, PreviewSize);
     m_imagePreview->setAlignment(Qt::AlignCenter);
-    m_browser = new QTextBrowser(m_previews);
-    m_browser->setObjectName("WebBrowser1");
-    m_browser->setFixedHeight(PreviewSize);
+    m_buttonPreview = new CLegendButtonPreview(m_previews);
+    m_buttonPreview->setObjectName("picButtonPreview");
+    m_buttonPreview->setFixedHeight(PreviewSize);
     m_previews->addWidget(m_imagePreview);
-    m_previews->addWidget(m_browser);
+    m_previews->addWidget(m_buttonPreview);
     m_previewCaption = new QLabel(preview);
     m_previewCaption->setObjectName("lblPreview");
     previewLayout->addWidget(m_previews);
@@ -113,22 +113,14 @@ QWidget* frmUIIconDescription::FirstFocus() const {
 void frmUIIconDescription::RefreshControls() {
     const bool image = m_model.IsImage();
     m_iconLists->setCurrentWidget(image ? static_cast<QWidget*>(m_image) : m_button);
-    m_previews->setCurrentWidget(image ? static_cast<QWidget*>(m_imagePreview) : m_browser);
+    m_previews->setCurrentWidget(image ? static_cast<QWidget*>(m_imagePreview) : m_buttonPreview);
     m_previewCaption->setVisible(image);
     UpdateOK();
 }
 
 void frmUIIconDescription::ShowButtonPreview() {
     m_previewCaption->clear();
-    if (!m_previewFolder)
-        m_previewFolder = std::make_unique<CPrivateTempFolder>();
-    const QColor background = palette().color(QPalette::Window);
-    const std::string hex = background.name().mid(1).toUpper().toStdString();
-    const std::filesystem::path page = m_model.WriteButtonPreview(m_previewFolder->Path(), hex);
-    if (page.empty())
-        m_browser->setHtml(QString());
-    else
-        m_browser->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    m_buttonPreview->SetGlyph(QString::fromStdString(m_model.ButtonGlyph()));
 }
 
 void frmUIIconDescription::ShowImagePreview() {

@@ -2,15 +2,12 @@
 
 #include "ui/dialogs/frame/CItemDialogFrame.h"
 #include "ui/dialogs/pages/CIconDescriptionDialogModel.h"
-#include "ui/model/CPrivateTempFolder.h"
 
-#include <memory>
-
+class CLegendButtonPreview;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
-class QTextBrowser;
 
 // "Edit Icon Description" over CIconDescriptionDialogModel, with a preview of the chosen
 // graphic or button.
@@ -37,8 +34,6 @@ private:
     void ShowImagePreview();
 
     CIconDescriptionDialogModel m_model;
-    // The button preview's page lives here, never under a fixed name in the shared folder.
-    std::unique_ptr<CPrivateTempFolder> m_previewFolder;
     QCheckBox* m_enabled = nullptr;
     QComboBox* m_type = nullptr;
     QStackedWidget* m_iconLists = nullptr;
@@ -47,7 +42,7 @@ private:
     QComboBox* m_pageSection = nullptr;
     QPlainTextEdit* m_description = nullptr;
     QStackedWidget* m_previews = nullptr;
-    QTextBrowser* m_browser = nullptr;
+    CLegendButtonPreview* m_buttonPreview = nullptr;
     QLabel* m_imagePreview = nullptr;
     QLabel* m_previewCaption = nullptr;
 };

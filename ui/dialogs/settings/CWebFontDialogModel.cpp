@@ -146,6 +146,13 @@ std::string CWebFontDialogModel::PreviewHtml() const {
     return page;
 }
 
+std::string CWebFontDialogModel::PreviewNote(bool familyInstalled) const {
+    if (m_font.Family.empty() || familyInstalled)
+        return {};
+    return "This preview cannot load web fonts: it shows \"" + m_font.Family +
+           "\" in a local font. Preview in Browser shows the web font itself.";
+}
+
 std::filesystem::path CWebFontDialogModel::WritePreview(const std::filesystem::path& folder) const {
     const std::string page = PreviewHtml();
     if (page.empty())

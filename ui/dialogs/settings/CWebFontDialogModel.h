@@ -61,6 +61,10 @@ public:
     // variant; "" without a family or template.
     std::string PreviewHtml() const;
     std::filesystem::path WritePreview(const std::filesystem::path& folder) const;
+    // What the dialog says under its own preview, which cannot fetch the web-font service's
+    // style sheet: "" without a family or when the family is installed on this computer (the
+    // preview then shows it); else that the preview shows a local font in its place.
+    std::string PreviewNote(bool familyInstalled) const;
     // The style of a variant code: italic and the weight it names.
     static std::string StyleParameters(const std::string& variantCode);
 

@@ -2,17 +2,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 frmUWebFont::frmUWebFont(const ItemDialogContext& context, QWidget* owner)
-    : CItemDialogFrame(m_model, context, owner), m_model(context) {
+    : CItemDialogFrame(m_model, context, owner), m_model(context), m_context(context) {
     setObjectName("frmUWebFont");
     setWindowTitle("Edit Web Font");
     Build();
@@ -58,6 +62,15 @@ void frmUWebFont::Build() {
     m_preview->setObjectName("WebBrowser1");
     m_preview->setMinimumHeight(90);
     previewLayout->addWidget(m_preview);
+    m_previewNote = new QLabel(previewBox);
+    m_previewNote->setObjectName("lblPreviewNote");
+    m_previewNote->setWordWrap(true);
+    m_browserPreview = new QPushButton("Preview in &Browser", previewBox);
+    m_browserPreview->setObjectName("cmdBrowserPreview");
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(m_previewNote, 1);
+    noteRow->addWidget(m_browserPreview, 0, Qt::AlignTop);
+    previewLayout->addLayout(noteRow);
 
     auto* body = new QVBoxLayout;
     body->addWidget(font);
@@ -87,6 +100,7 @@ void frmUWebFont::Bind() {
             UpdateOK();
         });
     }
+    connect(m_browserPreview, &QPushButton::clicked, this, &frmUWebFont::OpenBrowserPreview);
 }
 
 void frmUWebFont::ShowItem() {
@@ -127,4 +141,21 @@ void frmUWebFont::ShowPreview() {
         m_preview->setHtml(QString());
     else
         m_preview->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    const QString family = QString::fromStdString(m_model.Font().Family);
+    m_previewNote->setText(QString::fromStdString(
+        m_model.PreviewNote(!family.isEmpty() && QFontDatabase::hasFamily(family))));
+    m_browserPreview->setEnabled(!page.empty() && m_context.OpenPage != nullptr);
+}
+
+void frmUWebFont::OpenBrowserPreview() {
+    try {
+        if (!m_context.PageFolder && !m_browserFolder)
+            m_browserFolder = std::make_unique<CPrivateTempFolder>();
+        const std::filesystem::path page = m_model.WritePreview(
+            m_context.PageFolder ? m_context.PageFolder() : m_browserFolder->Path());
+        if (page.empty() || !m_context.OpenPage || !m_context.OpenPage(page))
+            m_previewNote->setText("The browser could not be started.");
+    } catch (const std::exception& error) {
+        m_previewNote->setText(QString::fromStdString(error.what()));
+    }
 }

@@ -10,6 +10,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QTextBrowser;
 
 // "Edit Web Font" over CWebFontDialogModel, with a preview of the chosen family.
@@ -30,8 +32,13 @@ private:
     void Bind();
     void ShowVariants();
     void ShowPreview();
+    // Writes the preview page where the window keeps such pages and opens it in the user's
+    // browser, which loads the web font.
+    void OpenBrowserPreview();
 
     CWebFontDialogModel m_model;
+    // The window's page folder and opener for the browser preview.
+    const ItemDialogContext& m_context;
     // The preview page lives here, never under a fixed name in the shared folder.
     std::unique_ptr<CPrivateTempFolder> m_previewFolder;
     QCheckBox* m_enabled = nullptr;
@@ -40,4 +47,8 @@ private:
     QComboBox* m_pageSets = nullptr;
     std::array<QCheckBox*, CQVUWebFontList::MaxVariants> m_variants{};
     QTextBrowser* m_preview = nullptr;
+    QLabel* m_previewNote = nullptr;
+    QPushButton* m_browserPreview = nullptr;
+    // The browser preview's folder when the window offers none; kept for the dialog's life.
+    std::unique_ptr<CPrivateTempFolder> m_browserFolder;
 };
