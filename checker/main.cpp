@@ -17,7 +17,7 @@ namespace {
 // the build folder as in an installed prefix.
 CheckSequence::Setup MachineSetup() {
     CheckSequence::Setup setup;
-    setup.programFolder = ProgramFolders::ExecutableFolder();
+    setup.programFolder = ProgramFolders::ExecutableFolderOrStop("vantorix");
     setup.siblingFolders = {setup.programFolder};
     setup.dataFolder = ProgramFolders::DataFolderFor(setup.programFolder);
     setup.userDataFolder = ProgramFolders::DefaultUserDataFolder();

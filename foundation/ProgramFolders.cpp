@@ -5,6 +5,8 @@
 #include "platform/files/PathResolver.h"
 #include "platform/files/XdgFolders.h"
 
+#include <cstdlib>
+#include <iostream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -15,10 +17,25 @@ fs::path DefaultUserDataFolder() {
     return XdgFolders::DataHome() / "quorvel";
 }
 
-fs::path ExecutableFolder() {
+fs::path ExecutableFolder(const fs::path& selfLink) {
     std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : self.parent_path();
+    const fs::path self = fs::read_symlink(selfLink, ec);
+    if (ec || !self.is_absolute())
+        throw QVError(-1,
+                      "The folder this program runs from cannot be found (" + selfLink.string() +
+                          ": " + (ec ? ec.message() : "not an absolute path") +
+                          "). Start it on a system with /proc mounted.",
+                      "ExecutableFolder");
+    return self.parent_path();
+}
+
+fs::path ExecutableFolderOrStop(std::string_view program) {
+    try {
+        return ExecutableFolder();
+    } catch (const QVError& error) {
+        std::cerr << program << ": " << error.Description() << std::endl;
+        std::exit(1);
+    }
 }
 
 fs::path DataFolderFor(const fs::path& executableFolder) {

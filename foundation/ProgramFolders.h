@@ -14,10 +14,16 @@ namespace ProgramFolders {
 // The user data folder: $XDG_DATA_HOME/quorvel (by default ~/.local/share/quorvel).
 std::filesystem::path DefaultUserDataFolder();
 
-// The folder of the running executable. The programs lie together in one folder, bin/ of the
-// build folder or of the installed prefix, so each finds the others and the program data from
-// where it runs, wherever the build or the installation was moved.
-std::filesystem::path ExecutableFolder();
+// The folder of the running executable, read from selfLink (the kernel's link to it). The
+// programs lie together in one folder, bin/ of the build folder or of the installed prefix, so
+// each finds the others and the program data from where it runs, wherever the build or the
+// installation was moved. Throws QVError with the reason when the link cannot be read (no
+// /proc): the current folder is no stand-in, or programs and program data would be taken from
+// wherever the user happens to be.
+std::filesystem::path ExecutableFolder(const std::filesystem::path& selfLink = "/proc/self/exe");
+// For a program's start: ExecutableFolder(), or the program stops with the reason on stderr
+// (exit status 1).
+std::filesystem::path ExecutableFolderOrStop(std::string_view program);
 // The program data of the programs in executableFolder: share/quorvel beside their bin/.
 std::filesystem::path DataFolderFor(const std::filesystem::path& executableFolder);
 // The program that shows quorvel's window, beside quorvel. quorvel itself loads no window

@@ -163,7 +163,8 @@ void CQVUDna::WriteHeader(bool withHead) {
         m_html.Append(std::string("<thead>") + CrLf.data());
         if (Setting(m_item, "show-title", "0") == "1")
             m_html.Append("<tr><th class=\"dnatitle\" colspan=\"" + std::to_string(ColumnCount()) +
-                          "\">" + Setting(m_item, "title", "") + "</th></tr>" + CrLf.data());
+                          "\">" + CStrings().HTMLText(Setting(m_item, "title", "")) + "</th></tr>" +
+                          CrLf.data());
     }
     m_html.Append("<tr>");
     if (s.GroupNumber)

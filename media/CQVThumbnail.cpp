@@ -4,14 +4,18 @@
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "foundation/FileFunctions.h"
+#include "platform/base/WholeFile.h"
 #include "platform/image/ImageFacts.h"
 #include "platform/image/ImageInfoReader.h"
 #include "platform/image/ImageThumbnailer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +83,36 @@ bool WriteReplacing(const std::filesystem::path& path, const std::string& text) 
     if (error)
         std::filesystem::remove(temporary, error);
     return !error;
+}
+
+// A cache file's bytes, opened without following a link; nothing when it is not a regular
+// file or is larger than any thumbnail.
+std::optional<std::string> ReadCacheFile(const std::filesystem::path& path) {
+    constexpr std::size_t Largest = 16 * 1024 * 1024;
+    return WholeFile::ReadOwnFile(path, Largest);
+}
+
+// The names the cache gives its files: "<16 hex digits>.txt" (facts), ".img" (image), and
+// either with ".<process>.tmp" added while it is written. Nothing else in the folder is the
+// cache's.
+enum class CacheName { None, Facts, Image, Temporary };
+CacheName KindOfCacheName(const std::string& name) {
+    constexpr std::size_t HashLength = 16;
+    if (name.size() < HashLength + 4 ||
+        !std::all_of(name.begin(), name.begin() + HashLength,
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return CacheName::None;
+    const std::string rest = name.substr(HashLength);
+    if (rest == ".txt")
+        return CacheName::Facts;
+    if (rest == ".img")
+        return CacheName::Image;
+    if ((rest.starts_with(".txt.") || rest.starts_with(".img.")) && rest.ends_with(".tmp") &&
+        rest.size() > 9 && std::all_of(rest.begin() + 5, rest.end() - 4, [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        }))
+        return CacheName::Temporary;
+    return CacheName::None;
 }
 
 } // namespace
@@ -261,10 +295,13 @@ std::string CQVThumbnail::Make(const std::string& sourcePath, const std::string&
 std::string CQVThumbnail::FromCache(const std::string& sourcePath, const std::string& key,
                                     const CacheEntry& entry, int32_t boxWidth, int32_t boxHeight,
                                     const std::function<void(const std::string&)>& setTimes) {
-    std::ifstream in(entry.Facts, std::ios::binary);
+    const std::optional<std::string> factsFile = ReadCacheFile(entry.Facts);
+    if (!factsFile)
+        return {};
+    std::istringstream in(*factsFile);
     std::string storedKey;
     std::string facts;
-    if (!in || !std::getline(in, storedKey) || storedKey != entry.Key || !std::getline(in, facts))
+    if (!std::getline(in, storedKey) || storedKey != entry.Key || !std::getline(in, facts))
         return {};
     std::istringstream numbers(facts);
     int32_t width = 0, height = 0, sourceWidth = 0, sourceHeight = 0;
@@ -277,8 +314,17 @@ std::string CQVThumbnail::FromCache(const std::string& sourcePath, const std::st
                   CStrings().ModularChecksum(sourcePath, 999999));
     const std::string name = key + "-" + std::to_string(height) + std::to_string(width) + "-" +
                              checksum + "." + ExtensionFor(SaveFormat(formatCode), sourcePath);
-    if (!Put([this, image = entry.Image, name, setTimes] {
-            m_writer.FileCopy(image, std::string(FolderName) + "/" + name);
+    // The cache folder is only a folder of the user's: an entry is used only when it is a file
+    // of its own (not a link) holding an image of the size its facts record, else the
+    // thumbnail is made again.
+    std::optional<std::string> image = ReadCacheFile(entry.Image);
+    if (!image)
+        return {};
+    const std::optional<ImageFacts> imageFacts = ImageInfoReader().ReadHeaderOfBytes(*image);
+    if (!imageFacts || imageFacts->width != width || imageFacts->height != height)
+        return {};
+    if (!Put([this, bytes = std::move(*image), name, setTimes] {
+            m_writer.FileBytes(std::string(FolderName) + "/" + name, bytes);
             setTimes(name);
         }))
         return {};
@@ -314,28 +360,32 @@ void CQVThumbnail::ToCache(const CacheEntry& entry, const std::string& image,
 
 void CQVThumbnail::PruneCache(const std::filesystem::path& folder,
                               std::filesystem::file_time_type since) {
+    namespace fs = std::filesystem;
+    // A cache folder that is a link, or lies in one, may be any folder of the user's.
     std::error_code error;
-    for (const std::filesystem::directory_entry& file :
-         std::filesystem::directory_iterator(folder, error)) {
-        const std::filesystem::path path = file.path();
-        const std::string extension = path.extension().string();
+    if (fs::is_symlink(folder, error) || fs::is_symlink(folder.parent_path(), error))
+        return;
+    for (const fs::directory_entry& file : fs::directory_iterator(folder, error)) {
+        const fs::path path = file.path();
+        const CacheName kind = KindOfCacheName(path.filename().string());
         std::error_code fileError;
-        if (!file.is_regular_file(fileError) || file.last_write_time(fileError) >= since ||
+        if (kind == CacheName::None || file.is_symlink(fileError) ||
+            !file.is_regular_file(fileError) || file.last_write_time(fileError) >= since ||
             fileError)
             continue;
-        if (extension == ".txt") {
-            std::filesystem::path image = path;
+        if (kind == CacheName::Facts) {
+            fs::path image = path;
             image.replace_extension(".img");
-            std::filesystem::remove(path, fileError);
-            std::filesystem::remove(image, fileError);
-        } else if (extension == ".tmp") {
-            std::filesystem::remove(path, fileError);
-        } else if (extension == ".img") {
+            fs::remove(path, fileError);
+            fs::remove(image, fileError);
+        } else if (kind == CacheName::Temporary) {
+            fs::remove(path, fileError);
+        } else if (kind == CacheName::Image) {
             // An image whose facts never got written is of no use.
-            std::filesystem::path facts = path;
+            fs::path facts = path;
             facts.replace_extension(".txt");
-            if (!std::filesystem::exists(facts, fileError))
-                std::filesystem::remove(path, fileError);
+            if (!fs::exists(fs::symlink_status(facts, fileError)))
+                fs::remove(path, fileError);
         }
     }
 }

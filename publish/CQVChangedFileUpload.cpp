@@ -90,6 +90,8 @@ void CQVChangedFileUpload::RemoveOrphanFiles(const fs::path& folder,
     for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
         m_context.SetTaskBar(i, count);
         const FtpListing::Entry& entry = entries[static_cast<std::size_t>(i)];
+        if (entry.IsDirectory && !entry.Name.empty())
+            ReportBlockingFolder(folder, entry.Name, remoteFolder);
         if (entry.IsDirectory || entry.Name.empty() || entry.Name.front() == '.' ||
             !IsOrphan(folder, entry.Name, folderKey, status))
             continue;
@@ -101,8 +103,18 @@ void CQVChangedFileUpload::RemoveOrphanFiles(const fs::path& folder,
     m_context.SetTaskBar(0, 100);
 }
 
-// A remote file goes when it is the unfinished part of an upload that dropped (never a page),
-// or, after a complete build, when this site sent it and no longer has it.
+// The name of the file this site sends that a leftover of its uploads stands for ("page.htm"
+// for "page.htm.qv-upload"); "" for any other name.
+std::string CQVChangedFileUpload::LeftoverOf(const std::string& name) {
+    for (const std::string suffix : {FtpSession::UnfinishedSuffix, FtpSession::ReplacedSuffix})
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            return name.substr(0, name.size() - suffix.size());
+    return {};
+}
+
+// A remote file goes when it is what an upload of this site left behind (the unfinished part
+// of a file this site sends or sent, never a page), or, after a complete build, when this site
+// sent it and no longer has it.
 bool CQVChangedFileUpload::IsOrphan(const fs::path& folder, const std::string& name,
                                     const std::string& folderKey,
                                     const CQVUploadStatusFile& status) const {
@@ -110,18 +122,34 @@ bool CQVChangedFileUpload::IsOrphan(const fs::path& folder, const std::string& n
     if (std::any_of(name.begin(), name.end(),
                     [](unsigned char c) { return c == '/' || c == '\\' || c < 0x20 || c == 0x7F; }))
         return false;
-    const std::string unfinished = FtpSession::UnfinishedSuffix;
-    if (name.size() > unfinished.size() &&
-        name.compare(name.size() - unfinished.size(), unfinished.size(), unfinished) == 0)
-        return true;
+    std::error_code ec;
+    if (const std::string sent = LeftoverOf(name); !sent.empty()) {
+        const fs::path local = folder / sent;
+        return (fs::is_regular_file(fs::symlink_status(local, ec)) ||
+                status.Records(folderKey, sent)) &&
+               !fs::exists(fs::symlink_status(folder / name, ec));
+    }
     if (!m_deletesAllowed)
         return false;
-    std::error_code ec;
     const fs::path local = folder / name;
     if (fs::exists(fs::symlink_status(local, ec)))
         return false;
     // Only what this site sent there goes: the web root may hold other people's files.
     return status.Records(folderKey, name);
+}
+
+// A remote folder under a leftover's name stops the upload of that file on every run; only the
+// user can tell whether it may go, so it is named.
+void CQVChangedFileUpload::ReportBlockingFolder(const fs::path& folder, const std::string& name,
+                                                const std::string& remoteFolder) const {
+    const std::string sent = LeftoverOf(name);
+    std::error_code ec;
+    if (sent.empty() || !fs::is_regular_file(fs::symlink_status(folder / sent, ec)))
+        return;
+    const std::string slash = remoteFolder.ends_with('/') ? "" : "/";
+    m_context.ShowAndLog("The remote folder '" + remoteFolder + slash + name +
+                         "' stands in the way of the upload of '" + sent +
+                         "': remove it from the server.");
 }
 
 void CQVChangedFileUpload::UploadOutOfDateFiles(const fs::path& folder,

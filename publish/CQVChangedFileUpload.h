@@ -54,6 +54,9 @@ private:
     void RemoveSentFolder(const std::string& name, CQVUploadStatusFile& status);
     bool IsOrphan(const std::filesystem::path& folder, const std::string& name,
                   const std::string& folderKey, const CQVUploadStatusFile& status) const;
+    static std::string LeftoverOf(const std::string& name);
+    void ReportBlockingFolder(const std::filesystem::path& folder, const std::string& name,
+                              const std::string& remoteFolder) const;
 
     CQVUploadContext& m_context;
     bool m_deletesAllowed = true;

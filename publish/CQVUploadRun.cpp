@@ -84,6 +84,7 @@ void CQVUploadRun::RunSteps() {
     if (IsMobileMediaOutput())
         throw QVError(-2, "Upload feature is not compatible with Media.Mobile Media.", RunSource);
     OpenLog();
+    RefuseMissingSite();
     m_view.SetTopLabel("Uploading '" + settings.OutputFolder + "' to " + settings.TargetText() +
                        ".");
     ResetRun();
@@ -153,10 +154,28 @@ int CQVUploadRun::ArchiveSteps(CQVChangedFileUpload& files, CQVUploadStatusFile&
     return refused;
 }
 
-// Deleting on the server what the site no longer has needs a site that was built completely.
+// An output folder that is missing or has lost its home page is no site: publishing it would
+// at best send nothing and at worst take the live site's pages away.
+void CQVUploadRun::RefuseMissingSite() const {
+    const fs::path folder = Settings().OutputFolder;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        throw QVError(-2,
+                      "The output folder '" + Settings().OutputFolder +
+                          "' does not exist. Build the site before publishing it.",
+                      RunSource);
+    if (!SiteBuildRecord::HasHomePage(folder))
+        throw QVError(-2,
+                      "The output folder '" + Settings().OutputFolder +
+                          "' holds no home page (index). Build the site before publishing it.",
+                      RunSource);
+}
+
+// Deleting on the server what the site no longer has needs a site that was built completely,
+// into the folder being published, and still holds what the build left there.
 bool CQVUploadRun::DeletesAllowed() {
-    const SiteBuildRecord::State built =
-        SiteBuildRecord::Read(SiteBuildRecord::PathFor(Settings().SdfFileSpec));
+    const SiteBuildRecord::State built = SiteBuildRecord::Read(
+        SiteBuildRecord::PathFor(Settings().SdfFileSpec), fs::path(Settings().OutputFolder));
     if (!built.Complete)
         m_context->ShowAndLog(
             "Nothing is deleted on the server: the site is not completely built (" + built.Reason +

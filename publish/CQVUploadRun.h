@@ -52,6 +52,7 @@ private:
     void ResetRun();
     int ArchiveSteps(class CQVChangedFileUpload& files, CQVUploadStatusFile& status,
                      bool deletesAllowed);
+    void RefuseMissingSite() const;
     bool DeletesAllowed();
     void SaveStatusAfterFailure(const CQVUploadStatusFile& status,
                                 const std::filesystem::path& path);

@@ -7,6 +7,7 @@ UploadFtpSession::UploadFtpSession(Settings settings, Hooks hooks, UploadRunStat
     : m_settings(std::move(settings)), m_hooks(std::move(hooks)), m_state(state) {
     m_ftp.HeartbeatMs = 500;
     m_ftp.OnAbortCheck = [this](bool& abort) { AbortCheck(abort); };
+    m_ftp.OnNotice = [this](const std::string& text) { Show(text); };
 }
 
 UploadFtpSession::~UploadFtpSession() {

@@ -41,6 +41,7 @@
 #include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/XdgFolders.h"
 #include "platform/net/HttpGet.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
@@ -353,10 +354,12 @@ void BuildAssembly::ExhibitLoader() {
     loader.ImageExtensions = extensions("BrowserImageType");
     // A project image folder that is not here is no error: exhibits are then looked for only
     // where they were recorded.
-    std::string imageFolder =
-        ExistingFolder(db.GetProjectPath("Advanced", "ImageDirectory", ""), db.DataFolder());
-    if (!imageFolder.empty()) {
-        loader.SetSearchFolder(imageFolder);
+    const std::string imageFolder = db.GetProjectPath("Advanced", "ImageDirectory", "");
+    if (loader.SetProjectImageFolder(imageFolder) == CTMGExtExhibitLoader::ImageFolder::LeadsOut &&
+        m_c.Log) {
+        m_c.Log(1,
+                "The project's image folder '" + imageFolder +
+                    "' lies outside the project's folder and the mapped drives; it is not used.");
     }
     loader.AlternatesOnly = false;
     const std::string alternates(CStrings::Trim(site.GetValue("Exhibits.Alternate Image Folder")));
@@ -370,6 +373,9 @@ void BuildAssembly::ExhibitLoader() {
             m_c.Log(2, "Alternate Image Folder '" + alternates + "' does not exist.");
         }
     }
+    if (m_c.Log)
+        for (const std::string& warning : loader.WideFolderWarnings(XdgFolders::Home()))
+            m_c.Log(1, warning);
     loader.UseSpecialInstructionsAsAlt =
         CStrings::Trim(site.GetValue("Exhibits.Use Special Instructions as Alt Text")) == "1";
     loader.QVIgnore = site.GetValue("Exhibits.Enable QV-IGNORE") == "1";

@@ -380,13 +380,14 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
         } else {
             // Until the build has written every page, publishing deletes nothing on the server.
             const fs::path record = SiteBuildRecord::PathFor(m_sdf->FileSpec());
-            SiteBuildRecord::Write(record, false, "the last build was stopped or failed");
+            SiteBuildRecord::Write(record, rememberedOutput, false,
+                                   "the last build was stopped or failed");
             PrepareOutputFolder();
             RunSteps(keepPeople, start, summary);
             outcome = Outcome::Completed;
             const std::string missing =
                 MissingPages(keepPeople, m_errorLimitLogged, PersonPageLimit);
-            SiteBuildRecord::Write(record, missing.empty(), missing);
+            SiteBuildRecord::Write(record, rememberedOutput, missing.empty(), missing);
         }
         m_siteNeedsBuild = outcome == Outcome::Completed ? false : m_siteNeedsBuild;
     } catch (const QVError& error) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,37 @@ bool IsNonEmptyFolder(const fs::path& folder) {
     std::error_code ec;
     return fs::is_directory(folder, ec) &&
            fs::directory_iterator(folder, ec) != fs::directory_iterator();
+}
+
+// Copies the files and folders of from into to (an empty folder) without following a link:
+// a link in the input folder may lead anywhere (to the folder itself, or to files no site
+// should hold), so links, like anything that is neither file nor folder, are left out and
+// listed in skipped. Throws std::filesystem_error on the first failure.
+void CopyInputFolder(const fs::path& from, const fs::path& to, std::vector<std::string>& skipped) {
+    for (fs::recursive_directory_iterator it(from), end; it != end; ++it) {
+        const fs::path relative = it->path().lexically_relative(from);
+        const fs::file_status status = it->symlink_status();
+        if (fs::is_directory(status)) {
+            fs::create_directory(to / relative);
+        } else if (fs::is_regular_file(status)) {
+            fs::copy_file(it->path(), to / relative);
+        } else {
+            skipped.push_back(relative.generic_string());
+        }
+    }
+}
+
+// Empties folder, and removes it too unless it was there before.
+void RemoveCopy(const fs::path& folder, bool keepFolder) {
+    std::error_code ec;
+    if (!keepFolder) {
+        fs::remove_all(folder, ec);
+        return;
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
 }
 
 } // namespace
@@ -402,14 +434,19 @@ bool CQVSdfCommands::SDF_File_SaveAs(const std::string& path) {
         return false;
     }
     std::error_code ec;
-    fs::create_directories(newInput, ec);
-    if (!m_inputFolder.empty() && fs::is_directory(m_inputFolder, ec)) {
-        fs::copy(m_inputFolder, newInput, fs::copy_options::recursive, ec);
-    }
-    if (ec) {
-        throw QVError(
-            -1, "Could not copy the input folder to '" + newInput.string() + "': " + ec.message(),
-            "SDF_File_SaveAs");
+    const bool inputWasThere = fs::is_directory(newInput, ec);
+    std::vector<std::string> skipped;
+    try {
+        fs::create_directories(newInput);
+        if (!m_inputFolder.empty() && fs::is_directory(m_inputFolder, ec))
+            CopyInputFolder(m_inputFolder, newInput, skipped);
+    } catch (const fs::filesystem_error& error) {
+        // Half a copy is no site's input folder.
+        RemoveCopy(newInput, inputWasThere);
+        throw QVError(-1,
+                      "Could not copy the input folder to '" + newInput.string() +
+                          "': " + error.code().message(),
+                      "SDF_File_SaveAs");
     }
     fs::create_directories(newOutput, ec);
 
@@ -427,7 +464,15 @@ bool CQVSdfCommands::SDF_File_SaveAs(const std::string& path) {
         m_outputFolder = oldOutput;
         m_sdf->SetInputFolder(oldInput);
         m_sdf->SetOutputFolder(oldOutput);
+        RemoveCopy(newInput, inputWasThere);
         throw;
+    }
+    if (!skipped.empty()) {
+        std::string list;
+        for (const std::string& name : skipped)
+            list += "\n" + name;
+        m_host->ShowMessage("Links in the input folder are not copied; these were left out of \"" +
+                            newInput.string() + "\":" + list);
     }
     m_host->RecentFileSelect(path);
     m_host->SetCaption(m_sdf->FileTitle() + " - " + Caption);

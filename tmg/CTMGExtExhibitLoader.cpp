@@ -4,6 +4,7 @@
 #include "foundation/CaseMap.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/Utility.h"
+#include "platform/files/FolderContains.h"
 #include "platform/xbase/DbfTable.h"
 #include "tmg/CExhibitImageSupport.h"
 #include "tmg/CTMGDB.h"
@@ -91,6 +92,19 @@ void CTMGExtExhibitLoader::SetSearchFolder(std::string_view folder) {
     m_allowedFolders.reset();
 }
 
+CTMGExtExhibitLoader::ImageFolder
+CTMGExtExhibitLoader::SetProjectImageFolder(std::string_view recorded) {
+    const std::filesystem::path project = m_db->DataFolder();
+    const PathResolver::Confined found =
+        m_resolver.ResolveInside(recorded, project, m_resolver.AllowedFolders({project}));
+    std::error_code ec;
+    if (found.Found && std::filesystem::is_directory(*found.Found, ec)) {
+        SetSearchFolder((*found.Found / "").string());
+        return ImageFolder::Used;
+    }
+    return found.LeadsOut ? ImageFolder::LeadsOut : ImageFolder::Missing;
+}
+
 void CTMGExtExhibitLoader::SetAlternatesFolder(std::string_view folder) {
     m_alternatesFolder = FileFunctions::AddBackslash(folder);
     m_allowedFolders.reset();
@@ -112,6 +126,30 @@ const std::vector<std::filesystem::path>& CTMGExtExhibitLoader::AllowedFolders()
         m_allowedFolders = m_resolver.AllowedFolders(named);
     }
     return *m_allowedFolders;
+}
+
+std::vector<std::string>
+CTMGExtExhibitLoader::WideFolderWarnings(const std::filesystem::path& home) const {
+    std::error_code ec;
+    const std::filesystem::path project =
+        m_db ? std::filesystem::weakly_canonical(m_db->DataFolder(), ec) : std::filesystem::path();
+    const std::filesystem::path realHome = std::filesystem::weakly_canonical(home, ec);
+    std::vector<std::string> warnings;
+    for (const std::filesystem::path& folder : AllowedFolders()) {
+        const char* why = nullptr;
+        if (folder == folder.root_path())
+            why = "the root of the machine";
+        else if (!home.empty() && folder == realHome)
+            why = "the home folder";
+        else if (!project.empty() && folder != project && FolderContains(folder, project))
+            why = "a folder that holds the project's folder";
+        if (why)
+            warnings.push_back("Exhibits may be taken from any file below '" + folder.string() +
+                               "', " + why +
+                               ": a project's exhibit paths can reach all of it. Map the drives "
+                               "and name the image folders of the site more narrowly.");
+    }
+    return warnings;
 }
 
 bool CTMGExtExhibitLoader::LiesInsideSiteFolders(const std::filesystem::path& path) const {

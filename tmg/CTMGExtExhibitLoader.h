@@ -90,10 +90,21 @@ public:
     bool UseSpecialInstructionsAsAlt = false;
     const std::string& SearchFolder() const { return m_searchFolder; }
     void SetSearchFolder(std::string_view folder);
+    // The project's image folder as the project records it, found as an exhibit path is found
+    // (a drive through the drive map, a rooted path without a drive on the mapped drives, a
+    // relative path from the project folder) and used as the search folder only when it lies
+    // inside the project's folder or a mapped drive: the project is outside data, and the
+    // folder it names becomes a folder exhibits are copied from. Needs OpenTable first.
+    enum class ImageFolder { Used, Missing, LeadsOut };
+    ImageFolder SetProjectImageFolder(std::string_view recorded);
     const std::string& AlternatesFolder() const { return m_alternatesFolder; }
     void SetAlternatesFolder(std::string_view folder);
     // How Windows paths of the project map to this machine (drive letters).
     void SetPathResolver(PathResolver resolver);
+    // A warning for each folder exhibits may come from that opens far more than a project's
+    // files: the machine's root, the home folder, or a folder that holds the project's folder
+    // (a drive mapped there makes every file below it an exhibit a project may name).
+    std::vector<std::string> WideFolderWarnings(const std::filesystem::path& home) const;
     // Whether a file or folder of this machine lies, with its links resolved, inside the
     // folders the site names; exhibit files are found, read and copied only there.
     bool LiesInsideSiteFolders(const std::filesystem::path& path) const;

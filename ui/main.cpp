@@ -35,7 +35,7 @@ int OpenWindow(const fs::path& programs, char** argv) {
 int main(int argc, char** argv) {
     const CommandLineSwitches commandLine =
         CommandLineSwitches::Parse(CommandLineSwitches::Join(argc, argv));
-    const fs::path programs = ProgramFolders::ExecutableFolder();
+    const fs::path programs = ProgramFolders::ExecutableFolderOrStop("quorvel");
     if (!commandLine.ExitAfterBuild())
         return OpenWindow(programs, argv);
     CQVUnattendedBuild build(ProgramFolders::DataFolderFor(programs),

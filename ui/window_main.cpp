@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("quorvel");
     QApplication::setWindowIcon(QIcon::fromTheme("quorvel"));
     WindowProgram::Options options;
-    options.ProgramFolder = ProgramFolders::DataFolderFor(ProgramFolders::ExecutableFolder());
+    options.ProgramFolder =
+        ProgramFolders::DataFolderFor(ProgramFolders::ExecutableFolderOrStop("quorvel-window"));
     options.SettingsFolder = SettingsStore::DefaultFolder();
     // Read after Qt has taken its own options (-platform, -style ...) out of the arguments.
     options.CommandLine = CommandLineSwitches::Join(argc, argv);

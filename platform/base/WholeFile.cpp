@@ -1,5 +1,10 @@
 #include "platform/base/WholeFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -19,6 +24,28 @@ std::optional<std::string> Read(const std::filesystem::path& path) {
         // the stream buffer; errno still tells why.
         return std::nullopt;
     }
+}
+
+std::optional<std::string> ReadOwnFile(const std::filesystem::path& path, std::size_t largest) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat file {};
+    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) ||
+        static_cast<std::uintmax_t>(file.st_size) > largest)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(file.st_size), '\0');
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got <= 0)
+            return std::nullopt;
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes;
 }
 
 std::string ReadOrEmpty(const std::filesystem::path& path) {

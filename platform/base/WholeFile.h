@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@ namespace WholeFile {
 // The file's bytes, or nothing when it is missing, is a folder or cannot be read (errno says
 // why).
 std::optional<std::string> Read(const std::filesystem::path& path);
+// The bytes of a regular file that is itself at path (a link there is not followed) and holds
+// at most largest bytes; nothing otherwise. For files in folders others can write to.
+std::optional<std::string> ReadOwnFile(const std::filesystem::path& path, std::size_t largest);
 // The file's bytes, or "" when it is missing or cannot be read (an empty file reads the same).
 std::string ReadOrEmpty(const std::filesystem::path& path);
 // Writes bytes over the file in place (no temporary name; the site's files go through

@@ -169,6 +169,17 @@ std::optional<ImageFacts> ReadWithVips(VipsSource* source, const AcceptedFormat&
     return facts;
 }
 
+std::optional<ImageFacts> ReadFromSource(VipsSource* source) {
+    const unsigned char* sniffed = vips_source_sniff(source, SniffBytes);
+    if (sniffed == nullptr)
+        return std::nullopt;
+    const std::string_view head(reinterpret_cast<const char*>(sniffed), SniffBytes);
+    for (const AcceptedFormat& format : AcceptedFormats)
+        if (format.matches(head))
+            return ReadWithVips(source, format);
+    return std::nullopt;
+}
+
 std::optional<ImageFacts> ReadHeaderFacts(const std::string& path) {
     // Only regular files: opening a FIFO or device would block or read forever.
     std::error_code error;
@@ -185,13 +196,19 @@ std::optional<ImageFacts> ReadHeaderFacts(const std::string& path) {
     const std::string_view head(reinterpret_cast<const char*>(sniffed), SniffBytes);
     if (head.starts_with("BM"))
         return ReadBmpHeader(path);
-    for (const AcceptedFormat& format : AcceptedFormats)
-        if (format.matches(head))
-            return ReadWithVips(source.get(), format);
-    return std::nullopt;
+    return ReadFromSource(source.get());
 }
 
 } // namespace
+
+std::optional<ImageFacts> ImageInfoReader::ReadHeaderOfBytes(std::string_view bytes) const {
+    if (!LibrariesReady() || bytes.empty())
+        return std::nullopt;
+    SourcePtr source(vips_source_new_from_memory(bytes.data(), bytes.size()));
+    std::optional<ImageFacts> facts = source ? ReadFromSource(source.get()) : std::nullopt;
+    vips_error_clear();
+    return facts;
+}
 
 std::string ImageInfoReader::Version() {
     return vips_version_string();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Reads the facts of image files: format, pixel size and colour depth from the file's header
 // (pixels are never decoded), embedded descriptions and EXIF/IPTC/XMP texts from its metadata.
@@ -32,6 +33,9 @@ public:
     // Format, size and colour depth only (the embedded texts stay empty): the cheaper read
     // for callers that need no more.
     std::optional<ImageFacts> ReadHeader(const std::string& path) const;
+    // Format, size and colour depth of an image held in memory (a file's bytes); BMP is not
+    // read from memory.
+    std::optional<ImageFacts> ReadHeaderOfBytes(std::string_view bytes) const;
     // The pixel size alone; false (width and height untouched) when the file cannot be read.
     bool ReadSize(const std::string& path, int32_t& width, int32_t& height) const;
 };

@@ -197,6 +197,12 @@ std::string FtpSession::Below(const std::string& name) const {
     return m_remoteDir == "/" ? "/" + name : m_remoteDir + "/" + name;
 }
 
+// A site that names the certificate to trust expects an encrypted session: allowing plain FTP
+// never lets such a server take the password in the clear.
+bool FtpSession::TlsRequired() const {
+    return RequireTls || !CaFile.empty() || !TrustedFingerprint.empty();
+}
+
 bool FtpSession::CheckName(const std::string& name) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string("/\r\n\0", 4)) != std::string::npos) {
@@ -217,7 +223,7 @@ bool FtpSession::Perform(Request& request) {
     curl_easy_setopt(c, CURLOPT_USERNAME, Username.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, Password.c_str());
     curl_easy_setopt(c, CURLOPT_USE_SSL,
-                     static_cast<long>(RequireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+                     static_cast<long>(TlsRequired() ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     // A certificate trusted by its fingerprint needs no name; the trust checks the name of any
@@ -430,32 +436,84 @@ bool FtpSession::PutFile(const std::string& localPath, const std::string& remote
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
         return Refuse("Cannot read the local file '" + localPath + "'");
     }
-    Request request;
-    request.UploadSize = static_cast<curl_off_t>(std::ftell(file.get()));
-    std::rewind(file.get());
+    if (m_renamesRefused)
+        return Store(file.get(), remoteName, {});
     const std::string unfinished = remoteName + UnfinishedSuffix;
-    request.Url = DirectoryUrl(m_remoteDir) + Escape(m_handle->Curl, unfinished);
-    request.Upload = file.get();
-    request.PostQuote = {"RNFR " + Below(unfinished), "RNTO " + Below(remoteName)};
-    m_uploadRate = 0;
-    bool ok = Perform(request);
-    curl_off_t rate = 0;
-    if (ok && curl_easy_getinfo(m_handle->Curl, CURLINFO_SPEED_UPLOAD_T, &rate) == CURLE_OK &&
-        rate > 0)
-        m_uploadRate = static_cast<double>(rate);
-    // The file arrived but was not renamed: some servers rename only onto a free name.
-    if (!ok && request.Code == CURLE_QUOTE_ERROR)
-        ok = Command("DELE", remoteName) && Rename(unfinished, remoteName);
+    bool ok =
+        Store(file.get(), unfinished, {"RNFR " + Below(unfinished), "RNTO " + Below(remoteName)});
+    // The file arrived but was not renamed: some servers rename only onto a free name, some
+    // never rename.
+    if (!ok && m_lastCode == CURLE_QUOTE_ERROR) {
+        ok = ReplaceByRenames(unfinished, remoteName);
+        if (!ok && m_renamesRefused)
+            ok = Store(file.get(), remoteName, {});
+    }
     // A transfer the server cut short leaves its part under the unfinished name; while the
     // connection stands that part goes at once (the next run's orphan pass takes the rest).
-    if (!ok && !LosesConnection(request.Code)) {
+    if (!ok && !LosesConnection(static_cast<CURLcode>(m_lastCode))) {
         const std::string error = m_lastError;
         const Failure failure = m_lastFailure;
         Command("DELE", unfinished);
         m_lastError = error;
         m_lastFailure = failure;
+    } else if (ok && m_renamesRefused) {
+        Command("DELE", unfinished);
     }
     return ok;
+}
+
+bool FtpSession::Store(std::FILE* file, const std::string& name, std::vector<std::string> then) {
+    Request request;
+    std::fseek(file, 0, SEEK_END);
+    request.UploadSize = static_cast<curl_off_t>(std::ftell(file));
+    std::rewind(file);
+    request.Url = DirectoryUrl(m_remoteDir) + Escape(m_handle->Curl, name);
+    request.Upload = file;
+    request.PostQuote = std::move(then);
+    m_uploadRate = 0;
+    const bool ok = Perform(request);
+    m_lastCode = request.Code;
+    curl_off_t rate = 0;
+    if (ok && curl_easy_getinfo(m_handle->Curl, CURLINFO_SPEED_UPLOAD_T, &rate) == CURLE_OK &&
+        rate > 0)
+        m_uploadRate = static_cast<double>(rate);
+    return ok;
+}
+
+// The live file is set aside, not deleted, until the new one is in its place: a server that
+// refuses the second rename gets the live file back. A server that refuses even the first
+// rename does not rename at all; from then on files are stored under their names directly.
+bool FtpSession::ReplaceByRenames(const std::string& unfinished, const std::string& remoteName) {
+    // Only a file is set aside: a folder of that name stays where it is, and the upload fails.
+    if (GetSize(remoteName) < 0)
+        return false;
+    const std::string aside = remoteName + ReplacedSuffix;
+    if (!Rename(remoteName, aside)) {
+        if (!LosesConnection(static_cast<CURLcode>(m_lastCode))) {
+            m_renamesRefused = true;
+            Notice("The server " + Hostname +
+                   " refuses to rename files, so each file is "
+                   "stored under its own name directly: a transfer that breaks off leaves a "
+                   "partial file on the site until the next run sends it again.");
+        }
+        return false;
+    }
+    if (Rename(unfinished, remoteName)) {
+        Command("DELE", aside);
+        return true;
+    }
+    const std::string error = m_lastError;
+    const Failure failure = m_lastFailure;
+    Rename(aside, remoteName);
+    m_lastError = error;
+    m_lastFailure = failure;
+    return false;
+}
+
+void FtpSession::Notice(const std::string& text) {
+    Log(text);
+    if (OnNotice)
+        OnNotice(text);
 }
 
 bool FtpSession::Rename(const std::string& from, const std::string& to) {
@@ -465,7 +523,9 @@ bool FtpSession::Rename(const std::string& from, const std::string& to) {
     request.Url = DirectoryUrl(m_remoteDir);
     request.NoBody = true;
     request.Quote = {"RNFR " + Below(from), "RNTO " + Below(to)};
-    return Perform(request);
+    const bool ok = Perform(request);
+    m_lastCode = request.Code;
+    return ok;
 }
 
 bool FtpSession::Refuse(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ public:
     // An upload goes to the server under its name with this added and is renamed when it is
     // complete, so a dropped transfer never leaves part of a file under the final name.
     static constexpr const char* UnfinishedSuffix = ".qv-upload";
+    // On a server that renames only onto a free name, the live file waits under its name with
+    // this added until the new one has taken its place.
+    static constexpr const char* ReplacedSuffix = ".qv-replaced";
 
     FtpSession();
     ~FtpSession();
@@ -41,7 +45,8 @@ public:
     int Port = 21;
     std::string Username;
     std::string Password;
-    // False lets a server without TLS be used in the clear.
+    // False lets a server without TLS be used in the clear, unless a CA file or a fingerprint
+    // is named.
     bool RequireTls = true;
     // A file of trusted certificate authorities (PEM) in place of the system's; "" for those.
     std::string CaFile;
@@ -52,6 +57,9 @@ public:
     int HeartbeatMs = 500;
     long ConnectTimeoutSeconds = 30;
     AbortCheck OnAbortCheck;
+    // Told what the user should know about the server's ways (such as a server that refuses
+    // to rename files, so files are stored directly).
+    std::function<void(const std::string& text)> OnNotice;
 
     // Connects and logs in; the current remote directory becomes "/".
     bool Connect();
@@ -73,7 +81,8 @@ public:
     // Size in bytes of a file in the current directory; negative when there is none.
     int64_t GetSize(const std::string& name);
     // Sends the file under remoteName + UnfinishedSuffix, then renames it to remoteName
-    // (replacing a file of that name).
+    // (replacing a file of that name). On a server that refuses renames, files are stored
+    // under their names directly, and OnNotice says so once.
     bool PutFile(const std::string& localPath, const std::string& remoteName);
     bool DeleteRemoteFile(const std::string& name);
     bool CreateRemoteDir(const std::string& name);
@@ -97,10 +106,14 @@ private:
     void DescribeFailure(const Request& request, const char* errorText);
     bool Command(const std::string& verb, const std::string& name);
     bool Rename(const std::string& from, const std::string& to);
+    bool Store(std::FILE* file, const std::string& name, std::vector<std::string> then);
+    bool ReplaceByRenames(const std::string& unfinished, const std::string& remoteName);
+    void Notice(const std::string& text);
     bool Refuse(const std::string& text);
     void NoteReply(const std::string& line, bool sent);
     bool ListDirectory(const std::string& path, std::vector<FtpListing::Entry>& entries);
     bool CheckName(const std::string& name);
+    bool TlsRequired() const;
     std::string Below(const std::string& name) const;
     void Log(const std::string& text);
     int HeartbeatDue(double uploaded);
@@ -116,6 +129,8 @@ private:
     std::string m_lastError;
     Failure m_lastFailure = Failure::None;
     std::string m_lastReply;
+    int m_lastCode = 0; // the libcurl code of the last store or rename
+    bool m_renamesRefused = false;
     bool m_encrypted = false;
     bool m_awaitingAuth = false;
     TlsServerTrust m_trust;

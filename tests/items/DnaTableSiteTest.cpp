@@ -101,9 +101,10 @@ TEST_F(DnaTableSite, AbbreviatedSignatureInLetters) {
     EXPECT_EQ(Occurrences(page, "href=\"dna.css\""), 1) << page;
 }
 
-// Regression: the caption and the groups' names and descriptions went into the page as
-// markup. They are text; the table's title is the one text of the table that holds markup.
-TEST_F(DnaTableSite, CaptionAndGroupTextsAreTextTheTitleMayHoldMarkup) {
+// Regression: the caption, the table's title and the groups' names and descriptions went into
+// the page as markup (a title could carry a script into every page that shows the table).
+// They are text.
+TEST_F(DnaTableSite, CaptionTitleAndGroupTextsAreText) {
     Build(DnaItem("ui91",
                   "<show-title>1</show-title><title>Y-DNA &lt;i&gt;of&lt;/i&gt; us</title>"
                   "<caption>&lt;script&gt;x()&lt;/script&gt; &amp; more</caption>",
@@ -113,7 +114,7 @@ TEST_F(DnaTableSite, CaptionAndGroupTextsAreTextTheTitleMayHoldMarkup) {
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Content(site.Output() / "dna.htm");
     for (const char* shown :
-         {"\">Y-DNA <i>of</i> us</th>",
+         {"\">Y-DNA &lt;i&gt;of&lt;/i&gt; us</th>",
           "<div class=\"dnacaption\">&lt;script&gt;x()&lt;/script&gt; &amp; more</div>",
           "\">&lt;b onclick=y()&gt;Öberg<div class=\"dnagroupdesc\">Sons &lt;img src=z&gt;</div>"})
         EXPECT_TRUE(Contains(page, shown)) << shown << "\n" << page;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -249,6 +250,91 @@ TEST_F(CQVThumbnailTest, CacheServesUnchangedPicturesAndPrunesUnusedOnes) {
     EXPECT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 6);
     CQVThumbnail::PruneCache(cache, later);
     EXPECT_TRUE(fs::is_empty(cache));
+}
+
+} // namespace
+
+namespace {
+
+// Regression: a cache entry that was a link (to /etc/passwd) or held forged bytes was copied
+// into the site as a thumbnail. Such an entry is made again from the picture.
+TEST_F(CQVThumbnailTest, ACacheEntryThatIsALinkOrNotTheRecordedImageIsMadeAgain) {
+    const fs::path cache = scratch.Path() / "site-cache" / "thumbnails";
+    const fs::path source = Source("photo.jpg");
+    Jpeg(source, 400, 200);
+    WriteBytes(scratch.Path() / "secret.txt", "root:x:0:0:root:/root:/bin/bash\n");
+    Jpeg(scratch.Path() / "other.jpg", 100, 50);
+    Jpeg(scratch.Path() / "square.jpg", 60, 60);
+    const struct {
+        const char* entry;
+        std::function<void(const fs::path& image)> plant;
+    } entries[] = {
+        {"a link to a private file",
+         [&](const fs::path& image) { fs::create_symlink(scratch.Path() / "secret.txt", image); }},
+        {"a link to an image of the recorded size",
+         [&](const fs::path& image) { fs::create_symlink(scratch.Path() / "other.jpg", image); }},
+        {"bytes that are no image",
+         [&](const fs::path& image) { WriteBytes(image, "root:x:0:0:root:/root:/bin/bash\n"); }},
+        {"an image of another size",
+         [&](const fs::path& image) { fs::copy_file(scratch.Path() / "square.jpg", image); }},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        fs::remove_all(cache);
+        fs::remove_all(scratch.Path() / "out");
+        CQVThumbnail first(scratch.Path() / "out");
+        first.SetCacheFolder(cache);
+        const std::string name = first.MakeThumbnail(source.string(), "e7", 100, 100);
+        ASSERT_FALSE(name.empty());
+        const std::string made = ReadBytes(Thumbs() / name);
+        for (const auto& file : fs::directory_iterator(cache))
+            if (file.path().extension() == ".img") {
+                fs::remove(file.path());
+                e.plant(file.path());
+            }
+        fs::remove_all(scratch.Path() / "out");
+        CQVThumbnail second(scratch.Path() / "out");
+        second.SetCacheFolder(cache);
+        EXPECT_EQ(second.MakeThumbnail(source.string(), "e7", 100, 100), name);
+        EXPECT_EQ(ReadBytes(Thumbs() / name), made);
+    }
+}
+
+// Regression: pruning a cache folder that was a link deleted the user's own "*.txt", "*.img"
+// and "*.tmp" files where it led; and any such name in the cache folder itself went too.
+TEST_F(CQVThumbnailTest, PruningTakesOnlyTheCachesOwnFilesAndNeverGoesThroughALink) {
+    const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
+    const std::vector<std::string> userFiles = {"notes.txt", "photo.img", "draft.tmp",
+                                                "0123456789abcdef.txt.x.tmp"};
+    const fs::path documents = scratch.Path() / "documents";
+    fs::create_directories(documents);
+    for (const std::string& name : userFiles)
+        WriteBytes(documents / name, "the user's own");
+    const fs::path linkedCache = scratch.Path() / "linked-cache";
+    fs::create_directory_symlink(documents, linkedCache);
+    WriteBytes(documents / "0123456789abcdef.txt", "looks like an entry");
+    CQVThumbnail::PruneCache(linkedCache, later);
+    CQVThumbnail::PruneCache(linkedCache / ".", later);
+    for (const std::string& name : userFiles)
+        EXPECT_TRUE(fs::exists(documents / name)) << name;
+    EXPECT_TRUE(fs::exists(documents / "0123456789abcdef.txt"));
+
+    // In the cache folder itself, only the cache's own names go.
+    const fs::path cache = scratch.Path() / "site-cache" / "thumbnails";
+    fs::create_directories(cache);
+    for (const std::string& name : userFiles)
+        WriteBytes(cache / name, "the user's own");
+    for (const char* name : {"0123456789abcdef.txt", "0123456789abcdef.img", "fedcba9876543210.img",
+                             "0123456789abcdef.img.4242.tmp"})
+        WriteBytes(cache / name, "entry");
+    CQVThumbnail::PruneCache(cache, later);
+    std::vector<std::string> left;
+    for (const auto& file : fs::directory_iterator(cache))
+        left.push_back(file.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = userFiles;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 } // namespace

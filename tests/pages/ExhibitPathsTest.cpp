@@ -15,8 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TMGFixture::Project HostileExhibitsProject() {
+// The project's image folder is project data too: it may name the machine's folders.
+TMGFixture::Project HostileExhibitsProject(const std::string& imageFolder) {
     TMGFixture::Project project = TMGFixture::ParseDescription(FamilyDescriptionText(), "family");
+    for (auto& [section, entry] : project.PjcEntries)
+        if (entry.starts_with("ImageDirectory="))
+            entry = "ImageDirectory=" + imageFolder;
     const TMGFixture::Project overlay = TMGFixture::ParseDescription(
         ReadText(fs::path(QV_SOURCE_DIR) / "tests/fixtures/hostile-exhibits.tmgdesc"), "overlay");
     for (const auto& [suffix, table] : overlay.Tables)
@@ -24,7 +28,7 @@ TMGFixture::Project HostileExhibitsProject() {
     return project;
 }
 
-class ExhibitPaths : public ::testing::Test {
+class ExhibitPaths : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         const fs::path outside = site.Folder() / "outside";
@@ -55,13 +59,15 @@ protected:
                        Setting("Alternate Image Folder", "alternates")}});
     }
 
-    BuildSite site{HostileExhibitsProject()};
+    BuildSite site{HostileExhibitsProject(GetParam())};
 };
 
 // Regression: "..\..\etc\passwd" climbed out of the project, "\etc\hostname" was taken from
 // the root of the machine, and links in the project, in a companion folder and in the
-// alternate folder were followed: all of them were copied into the site without a word.
-TEST_F(ExhibitPaths, FilesOutsideTheSitesFoldersNeverReachTheSiteAndTheLogNamesThem) {
+// alternate folder were followed: all of them were copied into the site without a word. A
+// project image folder of "\etc" (or one that climbs there) made the machine's folder one that
+// exhibits are copied from, and "passwd" was found there by name.
+TEST_P(ExhibitPaths, FilesOutsideTheSitesFoldersNeverReachTheSiteAndTheLogNamesThem) {
     ASSERT_TRUE(site.Open()) << site.Out();
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
     const std::string secretPicture = ReadText(site.Folder() / "outside/secret.jpg");
@@ -109,6 +115,16 @@ TEST_F(ExhibitPaths, FilesOutsideTheSitesFoldersNeverReachTheSiteAndTheLogNamesT
         }
     }
     EXPECT_TRUE(Contains(log, "good/leak.txt leads out of the project")) << log;
+    const bool imageFolderLeadsOut = std::string(GetParam()) != "C:\\Family\\Pictures";
+    // The project records its folders with a closing backslash.
+    EXPECT_EQ(Contains(log, "The project's image folder '" + std::string(GetParam()) +
+                                "\\' lies outside the project's folder and the mapped drives"),
+              imageFolderLeadsOut)
+        << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(ImageFolders, ExhibitPaths,
+                         ::testing::Values("C:\\Family\\Pictures", "\\etc",
+                                           "..\\..\\..\\..\\..\\..\\..\\..\\etc"));
 
 } // namespace

@@ -172,6 +172,26 @@ TEST_F(FtpSessionTest, RefusesAServerWithoutTlsUnlessPlainFtpIsAllowed) {
     EXPECT_FALSE(ftp.IsEncrypted());
 }
 
+// Regression: allowing plain FTP overrode a named certificate, so a server answering AUTH with
+// an error got the password in the clear.
+TEST_F(FtpSessionTest, ASiteThatNamesItsCertificateNeverFallsBackToPlainFtp) {
+    const fs::path caFile = m_scratch.Write("ca.pem", "not used: the server offers no TLS");
+    const struct {
+        std::string caFile;
+        std::string fingerprint;
+    } sites[] = {{caFile.string(), ""}, {"", std::string(64, 'a')}};
+    for (const auto& site : sites) {
+        FtpSession ftp;
+        SetUpSession(ftp, "s3cret-Pw");
+        ftp.RequireTls = false;
+        ftp.CaFile = site.caFile;
+        ftp.TrustedFingerprint = site.fingerprint;
+        EXPECT_FALSE(ftp.Connect()) << site.caFile << site.fingerprint;
+        EXPECT_EQ(ftp.LastFailure(), FtpSession::Failure::NoTls);
+        EXPECT_EQ(ftp.SessionLog().find("USER"), std::string::npos) << ftp.SessionLog();
+    }
+}
+
 TEST_F(FtpSessionTest, AnUploadAppearsUnderItsNameOnlyWhenComplete) {
     FtpSession ftp;
     SetUpSession(ftp, "s3cret-Pw");
@@ -191,6 +211,46 @@ TEST_F(FtpSessionTest, AnUploadAppearsUnderItsNameOnlyWhenComplete) {
     EXPECT_FALSE(ftp.PutFile(local.string(), "page.htm"));
     EXPECT_EQ(ScratchFolder::Read(m_root / "page.htm"), "<p>new page</p>");
     EXPECT_EQ(ScratchFolder::Read(m_root / "page.htm.qv-upload"), "partial");
+}
+
+// Regression: a server that refused the rename after an upload had the live page deleted,
+// and then the rename failed again: the page was gone and every later run failed the same way.
+TEST_F(FtpSessionTest, ALivePageIsNeverDeletedToMakeRoomForItsNewVersion) {
+    const struct {
+        const char* renames; // what the server does with renames
+        bool storedDirectly;
+    } servers[] = {{"", false}, {"free-names-only", false}, {"refused", true}};
+    for (const auto& server : servers) {
+        SCOPED_TRACE(server.renames);
+        m_scratch.Write("control/renames", server.renames);
+        m_scratch.Write("server/page.htm", "<p>old page</p>");
+        FtpSession ftp;
+        SetUpSession(ftp, "s3cret-Pw");
+        std::vector<std::string> notices;
+        ftp.OnNotice = [&notices](const std::string& text) { notices.push_back(text); };
+        ASSERT_TRUE(ftp.Connect()) << ftp.LastError();
+        for (const char* text : {"<p>new page</p>", "<p>newer page</p>"}) {
+            const fs::path local = m_scratch.Write("local/page.htm", text);
+            ASSERT_TRUE(ftp.PutFile(local.string(), "page.htm")) << ftp.LastError();
+            EXPECT_EQ(ScratchFolder::Read(m_root / "page.htm"), text);
+            ASSERT_EQ(ftp.GetDirCount(), 1);
+            EXPECT_EQ(Names(ftp), "page.htm|");
+        }
+        // The page itself is never deleted: only set aside while its new version moves in.
+        const std::string& log = ftp.SessionLog();
+        for (std::size_t at = log.find("DELE /page.htm"); at != std::string::npos;
+             at = log.find("DELE /page.htm", at + 1))
+            EXPECT_EQ(log.compare(at, 15, "DELE /page.htm."), 0) << log;
+        ASSERT_EQ(notices.size(), server.storedDirectly ? 1u : 0u);
+        if (server.storedDirectly)
+            EXPECT_NE(notices[0].find("refuses to rename files"), std::string::npos);
+        // Once a server refused, files go straight to their names.
+        int viaUnfinished = 0;
+        for (std::size_t at = log.find("STOR page.htm.qv-upload"); at != std::string::npos;
+             at = log.find("STOR page.htm.qv-upload", at + 1))
+            ++viaUnfinished;
+        EXPECT_EQ(viaUnfinished, server.storedDirectly ? 1 : 2) << log;
+    }
 }
 
 // A server that offers TLS with a self-signed certificate made for the test.

@@ -137,7 +137,7 @@ protected:
 
     // What the last build of the site recorded: complete, or why not.
     void RecordBuild(bool complete, const std::string& reason = "") const {
-        SiteBuildRecord::Write(m_scratch.Path() / "Family-build.txt", complete, reason);
+        SiteBuildRecord::Write(m_scratch.Path() / "Family-build.txt", m_site, complete, reason);
     }
 
     CQVUploadSettings Settings() const {

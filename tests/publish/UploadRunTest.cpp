@@ -43,6 +43,7 @@ TEST_F(UploadRunTest, SendsEverythingOnceThenOnlyWhatChangedAndDeletesOnlyItsOwn
                         fs::last_write_time(m_site / "style.css") + std::chrono::hours(1));
     fs::remove(m_site / "g1/p2.htm");
     m_scratch.Write("account/public_html/old.htm", "a page this site once had");
+    RecordBuild(true); // the site as built again
     ASSERT_EQ(Run(), 0);
     const Uploads third = m_view.Uploads(m_site);
     ASSERT_EQ(third.size(), 2u);
@@ -554,6 +555,87 @@ TEST_F(ArchiveModeRunTest, AJobTheServiceRefusesEndsTheRunWithAnError) {
     EXPECT_TRUE(fs::exists(m_webRoot / "images/family/photo.jpg"));
     EXPECT_TRUE(fs::exists(StatusFile()));
     EXPECT_NE(Log().find("Response="), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+using namespace UploadRunTesting;
+namespace fs = std::filesystem;
+
+// Regression: with a complete build recorded, publishing after the output folder was moved
+// away deleted most of the live site (every top page and page folder), and the run ended well.
+TEST_F(UploadRunTest, AMissingOrEmptiedOutputFolderNeverTakesTheLiveSiteAway) {
+    ASSERT_EQ(Run(), 0);
+    const auto live = Tree(m_webRoot);
+    const fs::path aside = m_scratch.Path() / "aside";
+    const fs::path other = m_scratch.Path() / "Other-o";
+    enum Change { MovedAway, Emptied, HomePageOnly, AnotherFolder };
+    const struct {
+        Change change;
+        int result;
+        std::string said;
+    } cases[] = {
+        {MovedAway, -2, "' does not exist. Build the site before publishing it."},
+        {Emptied, -2, "' holds no home page (index). Build the site before publishing it."},
+        {HomePageOnly, 0, "the output folder holds 1 files, the last complete build left 5"},
+        {AnotherFolder, 0, "the last complete build wrote the site into " + m_site.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        fs::rename(m_site, aside);
+        CQVUploadSettings settings = Settings();
+        if (c.change == Emptied)
+            fs::create_directory(m_site);
+        if (c.change == HomePageOnly)
+            m_scratch.Write("Family-o/index.htm", "<p>home</p>");
+        if (c.change == AnotherFolder) {
+            fs::copy(aside, other, fs::copy_options::recursive);
+            settings.OutputFolder = other.string() + "/";
+        }
+        EXPECT_EQ(Run(settings), c.result);
+        const std::string said = (m_view.Errors.empty() ? "" : m_view.Errors[0]) + Log();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(Tree(m_webRoot), live);
+        fs::remove_all(m_site);
+        fs::remove_all(other);
+        fs::rename(aside, m_site);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace UploadRunTesting;
+namespace fs = std::filesystem;
+
+// Regression: any remote "*.qv-upload" file was deleted, even with deletes blocked and when this
+// site never sent it; a remote folder of such a name stopped the upload of its page on every
+// run without a word about what stood in the way.
+TEST_F(UploadRunTest, OnlyLeftoversOfThisSitesUploadsGoAndABlockingFolderIsNamed) {
+    ASSERT_EQ(Run(), 0);
+    RecordBuild(false, "the person pages were left out");
+    m_scratch.Write("account/public_html/notmine.js.qv-upload", "another site's file");
+    m_scratch.Write("account/public_html/style.css.qv-upload", "part of an upload");
+    m_scratch.Write("account/public_html/style.css.qv-replaced", "set aside, never put back");
+    m_scratch.Write("account/public_html/g1/p1.htm.qv-upload", "part of an upload");
+    fs::create_directories(m_webRoot / "index.htm.qv-upload");
+    m_scratch.Write("Family-o/index.htm", "<p>home, built again</p>");
+    EXPECT_EQ(Run(), -1);
+    EXPECT_TRUE(m_view.Showed("The remote folder '/public_html/index.htm.qv-upload' stands in "
+                              "the way of the upload of 'index.htm': remove it from the server."));
+    EXPECT_TRUE(fs::exists(m_webRoot / "notmine.js.qv-upload"));
+    EXPECT_FALSE(fs::exists(m_webRoot / "style.css.qv-upload"));
+    EXPECT_FALSE(fs::exists(m_webRoot / "style.css.qv-replaced"));
+    EXPECT_EQ(ScratchFolder::Read(m_webRoot / "index.htm"), "<p>home</p>");
+
+    fs::remove(m_webRoot / "index.htm.qv-upload");
+    ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_FALSE(fs::exists(m_webRoot / "g1/p1.htm.qv-upload"));
+    EXPECT_TRUE(fs::exists(m_webRoot / "notmine.js.qv-upload"));
+    EXPECT_EQ(ScratchFolder::Read(m_webRoot / "index.htm"), "<p>home, built again</p>");
 }
 
 } // namespace

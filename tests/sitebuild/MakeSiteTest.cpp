@@ -222,16 +222,16 @@ TEST(MakeSite, RecordsWhetherItBuiltTheWholeSite) {
     ASSERT_TRUE(site.Open());
     const fs::path record = SiteBuildRecord::PathFor(site.Sdf().string());
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
-    EXPECT_TRUE(SiteBuildRecord::Read(record).Complete);
+    EXPECT_TRUE(SiteBuildRecord::Read(record, site.Output()).Complete);
 
     ASSERT_EQ(site.Build().MakeSite(true, false), CQVBuild::Outcome::Completed);
-    SiteBuildRecord::State state = SiteBuildRecord::Read(record);
+    SiteBuildRecord::State state = SiteBuildRecord::Read(record, site.Output());
     EXPECT_FALSE(state.Complete);
     EXPECT_EQ(state.Reason, "the person pages were left out");
 
     site.Build().SetStep(BuildStep::CustomPages, [](CQVBuild& build) { build.RequestStop(); });
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Failed);
-    state = SiteBuildRecord::Read(record);
+    state = SiteBuildRecord::Read(record, site.Output());
     EXPECT_FALSE(state.Complete);
     EXPECT_EQ(state.Reason, "the last build was stopped or failed");
 }

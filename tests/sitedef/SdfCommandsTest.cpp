@@ -1,5 +1,6 @@
 #include "SdfTestSupport.h"
 
+#include "platform/base/QVError.h"
 #include "sitedef/CQVSdfCommands.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,46 @@ TEST(SdfCommands, SaveAsNeverDeletesAnotherSitesFolders) {
     EXPECT_TRUE(fs::is_directory(program.temp / "Brown-o"));
     EXPECT_EQ(program.sdf.FileTitle(), "Brown");
     EXPECT_NE(ReadFile(program.temp / "Brown.sdf").find("First Site"), std::string::npos);
+}
+
+// Regression: Save As copied what the input folder's links pointed to, so the next build
+// published files from outside that the build itself refuses; a link to the folder itself
+// left dozens of nested copies. A copy that failed half way was left behind.
+TEST(SdfCommands, SaveAsCopiesNoLinkAndLeavesNoHalfMadeCopy) {
+    Program program;
+    fs::path path = program.WriteSdf("Smith.sdf", "8.4.0", Titled);
+    ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
+    const fs::path input = program.temp / "Smith-i";
+    WriteFile(input / "photo.jpg", "jpeg");
+    fs::create_directories(program.temp / "private");
+    WriteFile(program.temp / "private" / "id_rsa", "PRIVATE KEY");
+    fs::create_directory_symlink(".", input / "loop");
+    fs::create_directory_symlink(program.temp / "private", input / "private");
+    fs::create_symlink(program.temp / "private" / "id_rsa", input / "key.txt");
+
+    ASSERT_TRUE(program.commands.SDF_File_SaveAs((program.temp / "Brown.sdf").string()));
+    std::vector<std::string> copied;
+    for (const auto& entry : fs::recursive_directory_iterator(program.temp / "Brown-i"))
+        copied.push_back(entry.path().lexically_relative(program.temp / "Brown-i").string());
+    EXPECT_EQ(copied, std::vector<std::string>{"photo.jpg"});
+    const std::string& said = program.host.Messages.back();
+    for (const char* link : {"loop", "private", "key.txt"})
+        EXPECT_NE(said.find("\n" + std::string(link)), std::string::npos) << said;
+
+    // A path too long for the new folder's name makes the copy fail part way.
+    ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
+    fs::path deep = input / "deep";
+    while (deep.string().size() + 201 < 4040)
+        deep /= std::string(200, 'd');
+    fs::create_directories(deep);
+    const fs::path far = deep / std::string(4070 - deep.string().size(), 'f');
+    WriteFile(far, "far down");
+    ASSERT_EQ(ReadFile(far), "far down");
+    const std::string longer = "Smith-with-a-much-longer-name-than-before";
+    EXPECT_THROW(program.commands.SDF_File_SaveAs((program.temp / (longer + ".sdf")).string()),
+                 QVError);
+    EXPECT_FALSE(fs::exists(program.temp / (longer + "-i")));
+    EXPECT_EQ(program.sdf.FileTitle(), "Smith");
 }
 
 TEST(SdfCommands, ProjectLinkAndTagSelectionSurviveAMissingProject) {

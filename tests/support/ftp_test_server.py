@@ -5,7 +5,9 @@ connections. With --tls-cert it offers explicit TLS.
 With --control FOLDER a test changes how the server behaves while it runs: a file "listing"
 there is sent as the reply to every MLSD and LIST (a hostile listing), and a file
 "drop-upload" names part of a file name: an upload of such a file writes a few bytes and the
-server then hangs up, as a connection that drops in the middle of a transfer.
+server then hangs up, as a connection that drops in the middle of a transfer. A file "renames"
+holding "refused" makes the server refuse every rename (RNFR), one holding "free-names-only"
+makes it refuse a rename onto a name that is taken.
 SIGUSR1 drops every client connection (a server that hangs up); the server ends
 on SIGTERM or when the process that started it is gone.
 """
@@ -66,6 +68,20 @@ def main():
                 return super().ftp_LIST(path)
             self.push_dtp_data(listing, cmd="LIST")
             return path
+
+        def ftp_RNFR(self, path):
+            if (control("renames") or b"").strip() == b"refused":
+                self.respond("550 Renaming is not allowed here.")
+                return None
+            return super().ftp_RNFR(path)
+
+        def ftp_RNTO(self, path):
+            taken = os.path.exists(path)
+            if (control("renames") or b"").strip() == b"free-names-only" and taken:
+                self._rnfr = None
+                self.respond("553 Cannot rename onto an existing file.")
+                return None
+            return super().ftp_RNTO(path)
 
         def ftp_STOR(self, file, mode="w"):
             drop = control("drop-upload")

@@ -252,6 +252,18 @@ TEST(ItemLinks, UrlByType) {
         {R"~(<item t="Chart"><url>C:\temp\x</url></item>)~", false, ""},
         {R"~(<item t="Link"><url>..\x</url></item>)~", false, ""},
         {R"~(<item t="Link"><url>\\server\share</url></item>)~", false, ""},
+        // Only web and mail addresses lead elsewhere: other schemes would run or open
+        // something from every page's menu, however a browser is made to read them.
+        {R"~(<item t="Link"><url>https://x.org/a?b=c</url></item>)~", false, "https://x.org/a?b=c"},
+        {R"~(<item t="Link"><url>mailto:ann@x.org</url></item>)~", false, "mailto:ann@x.org"},
+        {R"~(<item t="Link"><url>javascript:alert(1)</url></item>)~", false, ""},
+        {R"~(<item t="Link"><url> JavaScript:alert(1)</url></item>)~", false, ""},
+        {"<item t=\"Link\"><url>java\tscript:alert(1)</url></item>", false, ""},
+        {R"~(<item t="Link"><url>data:text/html,&lt;script&gt;x()&lt;/script&gt;</url></item>)~",
+         false, ""},
+        {R"~(<item t="Link"><url>vbscript:x</url></item>)~", false, ""},
+        {R"~(<item t="Link"><url>file:///etc/passwd</url></item>)~", false, ""},
+        {R"~(<item t="SubPage"><url>javascript:x()</url></item>)~", false, ""},
     };
     for (const Case& c : cases) {
         XmlDoc doc = OneItem(c.item);

@@ -327,3 +327,74 @@ TEST(ExhibitImageSupport, FormatExtensionsAndSideCarMaps) {
 }
 
 } // namespace
+
+// The project's image folder is project data, like the exhibit table: it becomes a folder
+// exhibits are copied from only when it names a folder inside the project or a mapped drive.
+// Regression: "\etc", a climb out of the project and the machine's root were all used.
+TEST_F(ExhibitLoaderTest, TheProjectsImageFolderCountsOnlyInsideTheProjectOrAMappedDrive) {
+    namespace fs = std::filesystem;
+    using Outcome = CTMGExtExhibitLoader::ImageFolder;
+    const fs::path projectFolder = db.DataFolder();
+    fs::create_directories(projectFolder / "Pictures");
+    fs::create_directories(files.Path() / "Pics");
+    fs::create_directory_symlink("/etc", projectFolder / "linked");
+    const struct {
+        const char* recorded;
+        bool driveMapped;
+        Outcome outcome;
+        fs::path folder;
+    } cases[] = {
+        {"\\etc", false, Outcome::LeadsOut, {}},
+        {"..\\..\\..\\..\\..\\..\\..\\..\\", false, Outcome::LeadsOut, {}},
+        {"\\.", false, Outcome::LeadsOut, {}},
+        {"/", false, Outcome::LeadsOut, {}},
+        {"linked", false, Outcome::LeadsOut, {}},
+        {"C:\\Pics", false, Outcome::Missing, {}},
+        {"C:\\Pics", true, Outcome::Used, files.Path() / "Pics"},
+        {"\\Pics", true, Outcome::Used, files.Path() / "Pics"},
+        {"Pictures", false, Outcome::Used, projectFolder / "Pictures"},
+        {"", false, Outcome::Missing, {}},
+    };
+    for (const auto& c : cases) {
+        CTMGExtExhibitLoader fresh;
+        fresh.OpenTable(db);
+        if (c.driveMapped)
+            fresh.SetPathResolver(PathResolver({{'c', files.Path()}}));
+        EXPECT_EQ(fresh.SetProjectImageFolder(c.recorded), c.outcome) << c.recorded;
+        const fs::path used = fresh.SearchFolder();
+        EXPECT_EQ(used.parent_path(), c.folder) << c.recorded;
+        EXPECT_EQ(fresh.LiesInsideSiteFolders("/etc/passwd"), false) << c.recorded;
+    }
+}
+
+// Regression: a drive mapped to "/" let a project's exhibit paths reach every file of the
+// machine without a word. Such folders stay usable, and the build log says what they open.
+TEST_F(ExhibitLoaderTest, FoldersThatOpenFarMoreThanTheProjectAreNamed) {
+    namespace fs = std::filesystem;
+    const fs::path projectFolder = fs::canonical(db.DataFolder());
+    const fs::path home = files.Path() / "home";
+    fs::create_directories(home);
+    const struct {
+        fs::path drive;
+        const char* why;
+    } cases[] = {
+        {"/", "the root of the machine"},
+        {home, "the home folder"},
+        {projectFolder.parent_path(), "a folder that holds the project's folder"},
+        {files.Path() / "Family", nullptr},
+    };
+    for (const auto& c : cases) {
+        CTMGExtExhibitLoader fresh;
+        fresh.OpenTable(db);
+        fresh.SetPathResolver(PathResolver({{'c', c.drive}}));
+        const std::vector<std::string> warnings = fresh.WideFolderWarnings(home);
+        if (!c.why) {
+            EXPECT_TRUE(warnings.empty()) << c.drive << ": " << warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.drive;
+        EXPECT_NE(warnings[0].find("'" + fs::canonical(c.drive).string() + "', " + c.why),
+                  std::string::npos)
+            << warnings[0];
+    }
+}
