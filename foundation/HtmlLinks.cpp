@@ -87,6 +87,25 @@ bool HasVisibleText(std::string_view html) {
     return false;
 }
 
+std::string AddressScheme(std::string_view address) {
+    std::string scheme;
+    bool started = false;
+    for (char c : address) {
+        if (c == '\t' || c == '\n' || c == '\r' ||
+            (!started && static_cast<unsigned char>(c) <= 0x20))
+            continue;
+        if (c == ':')
+            return scheme;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digitOrMark = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && (!started || !digitOrMark))
+            return {};
+        started = true;
+        scheme += static_cast<char>(letter && c <= 'Z' ? c + 32 : c);
+    }
+    return {};
+}
+
 } // namespace Preferences
 
 namespace modQuorvel {

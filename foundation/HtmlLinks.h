@@ -34,6 +34,10 @@ std::string TrimLeadingSpace(std::string_view html);
 // Whether the markup shows a reader something a link can be named by: a character outside
 // tags that is neither a blank nor a no-break space, or a picture.
 bool HasVisibleText(std::string_view html);
+// The scheme of an address as a browser reads it, in lower case ("http" for " HTTP://x.org"):
+// tabs and line breaks anywhere and leading blanks and controls are left out, as browsers leave
+// them out; "" for an address without one (a relative address).
+std::string AddressScheme(std::string_view address);
 
 } // namespace Preferences
 

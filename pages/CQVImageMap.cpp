@@ -1,6 +1,7 @@
 #include "pages/CQVImageMap.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/HtmlLinks.h"
 #include "foundation/HtmlTagScanner.h"
 #include "foundation/TextToolkit.h"
 #include "narrative/CTMGWitnessList.h"
@@ -52,23 +53,10 @@ std::string DecodedValue(std::string_view value) {
 }
 
 // Whether a hot spot may link href: a relative address, or one of the web (http, https). Other
-// schemes ("javascript:", "data:") would run or show what the project's author wrote. Browsers
-// drop tabs and line breaks from addresses and leading controls and blanks, so the scheme is
-// read as they read it.
+// schemes ("javascript:", "data:") would run or show what the project's author wrote.
 bool IsSafeHref(std::string_view href) {
-    std::string plain;
-    for (char c : href)
-        if (c != '\t' && c != '\n' && c != '\r')
-            plain += c;
-    std::size_t start = 0;
-    while (start < plain.size() && static_cast<unsigned char>(plain[start]) <= 0x20)
-        ++start;
-    const std::string rest = Ascii::Lower(std::string_view(plain).substr(start));
-    const std::size_t colon = rest.find(':');
-    if (colon == std::string::npos || rest.find_first_of("/?#") < colon)
-        return true;
-    const std::string scheme = rest.substr(0, colon);
-    return scheme == "http" || scheme == "https";
+    const std::string scheme = Preferences::AddressScheme(href);
+    return scheme.empty() || scheme == "http" || scheme == "https";
 }
 
 } // namespace

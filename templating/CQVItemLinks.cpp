@@ -3,13 +3,13 @@
 #include "foundation/CStrings.h"
 #include "foundation/Escape.h"
 #include "foundation/FileFunctions.h"
+#include "foundation/HtmlLinks.h"
 #include "foundation/IGraphicSource.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVUserItem.h"
 #include "templating/PageText.h"
 
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -39,25 +39,6 @@ std::string Lowered(std::string text) {
     return text;
 }
 
-// The scheme of an address as a browser reads it ("http" for " HTTP://x.org"): lower case,
-// blanks and control characters left out as the browser leaves them out; "" when the address
-// has none (a relative one).
-std::string SchemeOf(const std::string& value) {
-    std::string scheme;
-    for (char c : value) {
-        if (static_cast<unsigned char>(c) <= 0x20)
-            continue;
-        if (c == ':')
-            return !scheme.empty() && std::isalpha(static_cast<unsigned char>(scheme[0]))
-                       ? scheme
-                       : std::string();
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
-            return {};
-        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return {};
-}
-
 // True for a value that names a place outside the site: an absolute path ("/x", "\x",
 // "C:\x"), or one that climbs out of a folder with "..". Web and mail addresses ("http:",
 // "https:", "mailto:") name other sites on purpose; any other scheme ("javascript:", "data:",
@@ -66,7 +47,7 @@ std::string SchemeOf(const std::string& value) {
 bool LeavesSite(const std::string& value) {
     if (value.rfind("<%=", 0) == 0)
         return false;
-    const std::string scheme = SchemeOf(value);
+    const std::string scheme = Preferences::AddressScheme(value);
     if (!scheme.empty())
         return scheme != "http" && scheme != "https" && scheme != "mailto";
     const std::string path = value.substr(0, value.find_first_of("?#"));
