@@ -1,5 +1,4 @@
 #include "narrative/CQVPersonSectionSettings.h"
-#include "platform/base/TextNoCase.h"
 #include "sitebuild/CQVBuild.h"
 
 #include "templating/CQVPersonEntryFormat.h"
@@ -11,6 +10,7 @@
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/TextToolkit.h"
+#include "platform/base/TextNoCase.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVCollationTable.h"
