@@ -480,7 +480,7 @@ void CScriptPage::LoadWebFonts() {
     }
 }
 
-void CScriptPage::SetPageSet(PageSet pageSet) {
+void CScriptPage::SetPageSet(::PageSet pageSet) {
     SetPageSetNumber(PageSets::Number(pageSet));
     SetPageSet(PageSets::Name(pageSet));
 }

@@ -74,7 +74,7 @@ public:
     void SetStringProperty(const std::string& name, const std::string& value);
     void SetPageSet(const std::string& pageSet);
     // The page set the page is written in: its number, then its name.
-    void SetPageSet(PageSet pageSet);
+    void SetPageSet(::PageSet pageSet);
     void LoadWebFonts();
     void SetPageSetNumber(int32_t number);
     void AddScriptFile(const std::string& source, bool async);
