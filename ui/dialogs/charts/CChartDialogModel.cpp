@@ -590,9 +590,11 @@ void CChartDialogModel::SaveFlags(XmlNode item) const {
         if (WritesDependent(FilterChosen(), "flag-values"))
             AddElement(item, "flag-values", SdfText::Trim(c.FlagValues));
     }
-    if (!AccentChosen())
+    // The accent rows are greyed without an accent flag and keep their values.
+    if (AccentChosen())
+        AddElement(item, "accent-flag", c.AccentFlag.Label);
+    if (!WritesDependent(AccentChosen(), "accent"))
         return;
-    AddElement(item, "accent-flag", c.AccentFlag.Label);
     std::size_t last = 0;
     for (std::size_t row = 0; row < c.Accents.size(); ++row)
         if (!IsBlank(c.Accents[row].Values) || !IsBlank(c.Accents[row].Label))
