@@ -110,6 +110,18 @@ TEST_F(MapDialogs, EventsEntryEditEveryControlThenOk) {
                        "<o>Is Empty</o><v>kept</v></place-filter></map-item>");
 }
 
+// Before this was fixed the empty line colour box was painted black, as if black were set.
+TEST_F(MapDialogs, EventsEntryPaintsAnEmptyLineColourAsEmpty) {
+    Open<frmUIMapEvents>("<map-item t='events'><title>E</title><add-line>1</add-line></map-item>");
+    auto* color = Get<QLineEdit>("txtLineColor");
+    const QColor empty = Get<QLineEdit>("txtTitle")->palette().color(QPalette::Base);
+    EXPECT_EQ(color->palette().color(QPalette::Base), empty);
+    Type("txtLineColor", "red");
+    EXPECT_EQ(color->palette().color(QPalette::Base), QColor(255, 0, 0));
+    Type("txtLineColor", "");
+    EXPECT_EQ(color->palette().color(QPalette::Base), empty);
+}
+
 TEST_F(MapDialogs, EventsEntryReopensAndCancelKeepsIt) {
     const std::string stored =
         "<map-item t=\"events\"><title>E</title><add-line>1</add-line>"

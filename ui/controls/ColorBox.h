@@ -17,5 +17,8 @@ namespace ColorBox {
 void Paint(QWidget* box, const modQuorvel::ShownColor& shown);
 modQuorvel::ShownColor ShowColor(QWidget* box, const std::string& colorText, bool updateText,
                                  const std::string& shownText);
+// Paints a box holding a colour value the user types: in the colour it names, black for a
+// text that names none; an empty box looks empty, as every other empty box does.
+void ShowValue(QWidget* box, const std::string& value);
 
 } // namespace ColorBox

@@ -1,9 +1,10 @@
-#include "ui/window/ColorBox.h"
+#include "ui/controls/ColorBox.h"
 
 #include "foundation/Colours.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextEdit>
 
 namespace ColorBox {
@@ -43,6 +44,14 @@ modQuorvel::ShownColor ShowColor(QWidget* box, const std::string& colorText, boo
     if (updateText)
         SetText(box, QString::fromStdString(shown.text));
     return shown;
+}
+
+void ShowValue(QWidget* box, const std::string& value) {
+    if (value.find_first_not_of(" \t\r\n") == std::string::npos) {
+        box->setPalette(box->style()->standardPalette());
+        return;
+    }
+    Paint(box, modQuorvel::ShowColor(value, ""));
 }
 
 } // namespace ColorBox
