@@ -53,8 +53,8 @@ TEST_F(RelationshipDialogModel, NewItemShowsStartValuesAndWritesThemInOrder) {
     chart.OK();
     EXPECT_EQ(Saved(),
               "<title>Cousins</title><enabled>1</enabled><item-class>Page Item</item-class>"
-              "<url>ui03</url><menu>MenuBar</menu><image>none</image>"
-              "<show-title>1</show-title><align>Center</align><clear>Both</clear>"
+              "<url>ui03</url><menu>MenuBar</menu><show-title>1</show-title>"
+              "<image>none</image><align>Center</align><clear>Both</clear>"
               "<pecl>1</pecl><p1>12</p1><p2>7</p2>"
               "<name-option>Name (Middle Initials)</name-option>"
               "<box-lifespan-option>Lifespan on second line</box-lifespan-option>"

@@ -32,7 +32,7 @@ TEST_F(VcfChartDialogModel, NewImportOpensWithTheDefaults) {
     EXPECT_EQ(chart.Chart().Align, "Left");
     EXPECT_EQ(chart.Chart().Clear, "Both");
     EXPECT_TRUE(chart.Chart().ShowTitle);
-    EXPECT_TRUE(chart.Chart().PersonEntryList);
+    EXPECT_TRUE(chart.Chart().ShowInChartList);
     EXPECT_EQ(chart.Chart().ChartImage, "smiths.jpg");
     EXPECT_TRUE(chart.CanOK());
 }
@@ -57,17 +57,18 @@ TEST_F(VcfChartDialogModel, OkKeepsTheImportAndHiddenValues) {
     chart.Frame().ItemClass = "Content Item";
     chart.Chart().Align = "Justify";
     chart.Chart().ShowTitle = false;
-    chart.Chart().PersonEntryList = false;
+    chart.Chart().ShowInChartList = false;
     chart.PageProperties().SelectRow(0);
     chart.PageProperties().StorePart(" Family ");
     chart.OK();
-    // The import's values stay; the changed ones follow the title.
+    // The import's values stay; a value the item lacked follows the one written before it.
     EXPECT_EQ(Saved(), "<item t=\"Chart\" st=\"VCF\" id=\"ui8\"><title>Smiths</title>"
-                       "<show-title>0</show-title><item-class>Content Item</item-class>"
+                       "<item-class>Content Item</item-class>"
                        "<chart-image>smiths.jpg</chart-image><chart-width>800</chart-width>"
                        "<chart-height>600</chart-height><quality>80</quality>"
                        "<member><id>3</id></member><url>smiths</url><menu>Top</menu>"
-                       "<image>home</image><align>Justify</align><clear>right</clear>"
+                       "<show-title>0</show-title><image>home</image><align>Justify</align>"
+                       "<clear>right</clear>"
                        "<pecl>0</pecl><description>Family</description><keep>x</keep></item>");
 }
 

@@ -48,10 +48,10 @@ TEST_F(VcfChartDialog, ContentItemWithTypedAlignment) {
     SaveSettledScreenshot(dialog, "frmUIChartVCF-content.png");
     QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ReturnCode(), 1);
-    EXPECT_EQ(Saved(),
-              "<item t=\"Chart\" st=\"VCF\"><title>Smiths</title><show-title>0</show-title>"
-              "<item-class>Content Item</item-class><url/><align>Justify</align>"
-              "<chart-image>smiths.jpg</chart-image><member><id>3</id></member></item>");
+    EXPECT_EQ(Saved(), "<item t=\"Chart\" st=\"VCF\"><title>Smiths</title>"
+                       "<item-class>Content Item</item-class><url/><show-title>0</show-title>"
+                       "<align>Justify</align>"
+                       "<chart-image>smiths.jpg</chart-image><member><id>3</id></member></item>");
 }
 
 TEST_F(VcfChartDialog, ReloadAndCancel) {
