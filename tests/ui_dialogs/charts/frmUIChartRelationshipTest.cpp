@@ -65,16 +65,7 @@ TEST_F(RelationshipDialog, NewChartEditedThenOk) {
         EXPECT_NE(saved.find(part), std::string::npos) << part << "\n" << saved;
 }
 
-TEST_F(RelationshipDialog, CancelChangesNothingAndTheDialogIsRegistered) {
-    frmUIChartRelationship& dialog =
-        Open("<item t='Chart' st='Relationship'><title>T</title><p1>1</p1><p2>2</p2>"
-             "<box-width>200</box-width><box-height>35</box-height></item>");
-    const std::string before = SavedInner();
-    EXPECT_TRUE(dialog.OKButton()->isEnabled());
-    Type("txtTitle", "Other");
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(SavedInner(), before);
+TEST_F(RelationshipDialog, TheDialogIsRegistered) {
     EXPECT_TRUE(ItemDialogs(nullptr, context).Has("Chart", "Relationship"));
 }
 

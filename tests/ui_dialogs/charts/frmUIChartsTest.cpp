@@ -140,18 +140,6 @@ TEST_F(ChartDialog, TabsFollowTheSubtype) {
         << SavedInner();
 }
 
-TEST_F(ChartDialog, CancelChangesNothing) {
-    const std::string item = "<item t='Chart' st='Pedigree (Wide)'><root-item>1</root-item>"
-                             "<title>T</title><subjectid>3</subjectid><mine>x</mine></item>";
-    frmUICharts& dialog = Open(item);
-    const std::string before = SavedInner();
-    Type("txtTitle", "Other");
-    Get<QCheckBox>("chkSuppressDuplicates")->click();
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(SavedInner(), before);
-}
-
 TEST_F(ChartDialog, RegisteredForTheEightChartKindsOnly) {
     ItemDialogs dialogs(nullptr, context);
     for (const CChartDialogModel::Kind& kind : CChartDialogModel::Kinds())

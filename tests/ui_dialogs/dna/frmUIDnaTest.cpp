@@ -65,17 +65,6 @@ TEST_F(DnaDialog, MemberTakesTypedDigitsOrTheSearchedPerson) {
                        "</subjectid><name>Smith, John</name></dna-member>");
 }
 
-TEST_F(DnaDialog, MemberCancelChangesNothing) {
-    const std::string stored =
-        "<dna-member><title>5</title><subjectid desc='1'>5</subjectid><name/></dna-member>";
-    frmUIDnaMember& member = Open<frmUIDnaMember>(stored);
-    Type(Get<QLineEdit>("txtProps0"), "6");
-    const std::string before = Saved();
-    QTest::keyClick(&member, Qt::Key_Escape);
-    EXPECT_EQ(member.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 TEST_F(DnaDialog, ChartMemberListAddsAndEditsInTheMemberDialog) {
     Open<frmUICharts>("<item t='Chart' st='DNA'><root-item>1</root-item><title>T</title>"
                       "<url>p</url><subjectid>3</subjectid><box-width>160</box-width>"

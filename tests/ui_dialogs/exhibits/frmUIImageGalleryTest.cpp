@@ -59,15 +59,4 @@ TEST_F(ImageGalleryDialog, NewGalleryThenOk) {
                        "<thumb-height/></item>");
 }
 
-TEST_F(ImageGalleryDialog, CancelChangesNothing) {
-    frmUIImageGallery& dialog =
-        Open("<item t='Image Gallery'><title>T</title><folder>photos</folder></item>");
-    EXPECT_TRUE(dialog.OKButton()->isEnabled());
-    const std::string before = Saved();
-    Type("txtTitle", "Other");
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 } // namespace

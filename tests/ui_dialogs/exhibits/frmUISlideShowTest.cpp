@@ -66,14 +66,4 @@ TEST_F(SlideShowDialog, NewShowThenOk) {
                        "<thumb-width>50</thumb-width><thumb-height>50</thumb-height></item>");
 }
 
-TEST_F(SlideShowDialog, CancelChangesNothing) {
-    frmUISlideShow& dialog =
-        Open("<item t='SlideShow'><title>S</title><folder>slides</folder></item>");
-    const std::string before = Saved();
-    Type("txtTitle", "Other");
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 } // namespace

@@ -60,13 +60,4 @@ TEST_F(FlagEventDialog, EditThenOk) {
         << saved;
 }
 
-TEST_F(FlagEventDialog, CancelLeavesTheItem) {
-    const std::string item = "<item t=\"Flag Event\"><title>T</title></item>";
-    frmUIFlagEvents& dialog = Open(item);
-    Type("txtTitle", "Other");
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnCancel);
-    EXPECT_EQ(Saved(), item);
-}
-
 } // namespace

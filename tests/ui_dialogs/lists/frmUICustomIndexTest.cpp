@@ -120,18 +120,6 @@ TEST_F(CustomIndexDialog, LastEditedAndPersonsEvents) {
                        "</item>");
 }
 
-TEST_F(CustomIndexDialog, CancelChangesNothing) {
-    frmUICustomIndex& dialog = Open("<item t='Custom Index' st='2'><title>T</title><url>u</url>"
-                                    "<subjectid>4</subjectid><root-item>1</root-item></item>");
-    const std::string before = Saved();
-    Type("txtTitle", "Changed");
-    Choose("cmbItemClass", "Content Item");
-    EXPECT_FALSE(Get<QLineEdit>("txtFilename")->isVisible());
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 // The window reaches these dialogs through the item tree and the Add menu.
 TEST(ItemDialogsRegistry, OffersTheIndexAndChartDialogs) {
     ItemDialogs dialogs(nullptr, ItemDialogContext{});

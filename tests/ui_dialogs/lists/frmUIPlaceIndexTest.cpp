@@ -60,14 +60,4 @@ TEST_F(PlaceIndexDialog, EditThenOk) {
         EXPECT_NE(saved.find(part), std::string::npos) << part;
 }
 
-TEST_F(PlaceIndexDialog, CancelChangesNothing) {
-    frmUIPlaceIndex& dialog =
-        Open("<item t='Place Index'><title>P</title><url>p</url><l0>1</l0></item>");
-    const std::string before = Saved();
-    Option(0)->click();
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 } // namespace

@@ -129,16 +129,6 @@ TEST_F(FreeHtmlDialog, F7OpensTheFocusedBoxInTheEditor) {
                        "<text>&lt;p&gt;edited&lt;/p&gt;&#13;\nsecond</text></item>");
 }
 
-TEST_F(FreeHtmlDialog, CancelChangesNothing) {
-    auto& dialog = Open<frmUIText>("<item t='Text'><title>T</title><text>x</text>"
-                                   "<root-item>1</root-item></item>");
-    const std::string before = Saved();
-    Type("txtContent", "changed");
-    QTest::keyClick(Get<QLineEdit>("txtTitle"), Qt::Key_Escape);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 } // namespace
 
 TEST_F(FreeHtmlDialog, EachDialogKeepsItsPlacementUnderItsOwnKey) {

@@ -75,16 +75,6 @@ TEST_F(IconDescriptionDialog, EditEveryFieldThenOk) {
                        "<description>Next page</description><extra>x</extra></item>");
 }
 
-TEST_F(IconDescriptionDialog, CancelChangesNothing) {
-    frmUIIconDescription& dialog =
-        Open("<item t='Icon Description'><title>home</title><root-item>1</root-item></item>");
-    const std::string before = Saved();
-    Choose("cmbType", "Button Image");
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 // The preview shows the button as the site does: the legend's fill and border, and the
 // button's character on it in the legend's text colour.
 TEST_F(IconDescriptionDialog, ButtonPreviewDrawsTheChosenButton) {

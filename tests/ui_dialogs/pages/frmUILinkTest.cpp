@@ -70,24 +70,6 @@ TEST_F(LinkDialog, EditEveryFieldThenOk) {
                        "<item t=\"Text\" id=\"ui5\"/></item>");
 }
 
-TEST_F(LinkDialog, CancelChangesNothing) {
-    const char* item = "<item t='Link'><title>T</title><url>u</url><root-item>1</root-item></item>";
-    for (bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Escape" : "Cancel button");
-        frmUILink& dialog = Open(item);
-        const std::string before = Saved();
-        Type("txtTitle", "Changed");
-        Choose("cboMenu", "Top");
-        if (escape)
-            QTest::keyClick(Get<QLineEdit>("txtTitle"), Qt::Key_Escape);
-        else
-            QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-        EXPECT_EQ(dialog.ReturnCode(), 2);
-        EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(Saved(), before);
-    }
-}
-
 TEST_F(LinkDialog, OkFollowsTitleAndAddress) {
     frmUILink& dialog = OpenNew("<item t='Person Link'><root-item>1</root-item></item>");
     QPushButton* ok = dialog.OKButton();

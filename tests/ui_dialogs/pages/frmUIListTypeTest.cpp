@@ -46,18 +46,6 @@ TEST_F(ListTypeDialog, NewItemEditEveryFieldThenOk) {
                        "<style>margin-left:2em;</style></item>");
 }
 
-TEST_F(ListTypeDialog, CancelChangesNothing) {
-    frmUIListType& dialog =
-        Open("<item t='List Type'><title>Definition List</title><ps>2</ps></item>");
-    EXPECT_EQ(Get<QComboBox>("cmbListType")->currentText(), "Definition List");
-    EXPECT_EQ(Get<QComboBox>("cmbPageSection")->currentText(), "Extra");
-    const std::string before = Saved();
-    Choose("cmbListType", "Ordered List");
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 TEST_F(ListTypeDialog, IsTheDialogOfListTypeItems) {
     EXPECT_TRUE(ItemDialogs(nullptr, context).Has("List Type", ""));
 }

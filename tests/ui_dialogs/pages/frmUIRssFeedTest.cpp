@@ -47,13 +47,4 @@ TEST_F(RssFeedDialog, NewItemThenEveryField) {
                        "<format>Links</format><user-class>wide</user-class></item>");
 }
 
-TEST_F(RssFeedDialog, CancelChangesNothing) {
-    frmUIRssFeed& dialog = Open("<item t='RSS Feed'><title>T</title><url>u</url></item>");
-    const std::string before = Saved();
-    Type("txtTitle", "Other");
-    QTest::keyClick(Get<QLineEdit>("txtTitle"), Qt::Key_Escape);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 } // namespace

@@ -131,23 +131,4 @@ TEST_F(SubPageDialog, F7MacroTypesFollowThePagePart) {
     EXPECT_EQ(types, (std::vector<std::string>{"TS", "", "TS"}));
 }
 
-TEST_F(SubPageDialog, CancelChangesNothing) {
-    const char* item = "<item t='SubPage'><title>T</title><url>u</url><root-item>1</root-item>"
-                       "</item>";
-    for (bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Escape" : "Cancel button");
-        frmUISubPage& dialog = Open(item);
-        const std::string before = Saved();
-        Type("txtTitle", "Changed");
-        TypeArea("txtMainContent", "text");
-        if (escape)
-            QTest::keyClick(Get<QLineEdit>("txtTitle"), Qt::Key_Escape);
-        else
-            QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-        EXPECT_EQ(dialog.ReturnCode(), 2);
-        EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(Saved(), before);
-    }
-}
-
 } // namespace

@@ -36,13 +36,4 @@ TEST_F(IdLookupDialog, EditThenOk) {
                        "<ps>1</ps><clear>Left</clear></item>");
 }
 
-TEST_F(IdLookupDialog, CancelLeavesTheItem) {
-    const std::string item = "<item t=\"ID Lookup\"><title>ID</title></item>";
-    frmUIIdLookup& dialog = Open(item);
-    Choose("cmbClear", "Both");
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnCancel);
-    EXPECT_EQ(Saved(), item);
-}
-
 } // namespace

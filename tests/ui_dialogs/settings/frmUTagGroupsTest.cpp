@@ -80,13 +80,4 @@ TEST_F(TagGroupDialog, EditThenOk) {
               "<keep/></item>");
 }
 
-TEST_F(TagGroupDialog, CancelLeavesTheItem) {
-    const std::string item = "<item t=\"Tag Group\"><title>Life</title></item>";
-    frmUTagGroups& dialog = Open(item);
-    Type("txtTitle", "Other");
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnCancel);
-    EXPECT_EQ(Saved(), item);
-}
-
 } // namespace

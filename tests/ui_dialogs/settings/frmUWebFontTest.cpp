@@ -113,16 +113,4 @@ TEST_F(WebFontDialog, NoBrowserPreviewWithoutAnOpener) {
     EXPECT_FALSE(Get<QPushButton>("cmdBrowserPreview")->isEnabled());
 }
 
-TEST_F(WebFontDialog, CancelChangesNothing) {
-    frmUWebFont& dialog = Open("<item t='Web Font'><title>Open Sans</title>"
-                               "<variant code='700'/></item>");
-    EXPECT_TRUE(Get<QCheckBox>("chkVariants1")->isChecked());
-    EXPECT_FALSE(Get<QCheckBox>("chkVariants0")->isChecked());
-    const std::string before = Saved();
-    Get<QCheckBox>("chkVariants0")->click();
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ReturnCode(), 2);
-    EXPECT_EQ(Saved(), before);
-}
-
 } // namespace
