@@ -65,7 +65,8 @@ std::string BrowserAddress(std::string_view value) {
 void CheckAddress(std::string_view value) {
     const std::string address = BrowserAddress(value);
     const std::size_t colon = address.find(':');
-    if (colon == std::string::npos || address.find_first_of("/?#") < colon)
+    // An address starting with ":" has no scheme: browsers read it as a relative path.
+    if (colon == std::string::npos || colon == 0 || address.find_first_of("/?#") < colon)
         return;
     const std::string scheme = address.substr(0, colon);
     if (scheme != "http" && scheme != "https")
