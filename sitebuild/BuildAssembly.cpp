@@ -59,6 +59,7 @@
 #include "templating/CQVStyles.h"
 #include "templating/CScriptExhibit.h"
 #include "templating/PageServices.h"
+#include "templating/PageSets.h"
 #include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDNALoader.h"
@@ -461,7 +462,7 @@ void BuildAssembly::PageObjects() {
     services->URLPrefix = settings.URLPrefix;
     services->PageSuffix = settings.PageSuffix;
     services->PageSetLayoutName = [site = m_c.Site](int32_t pageSetNumber) {
-        return CQVStyles::PageSets_GetLayoutName(*site, pageSetNumber);
+        return PageSets::LayoutName(*site, static_cast<PageSet>(pageSetNumber));
     };
     // Footnotes that page scripts write go to the footnote table of the page being written.
     CQVHelperObjects& h = m_h;
