@@ -278,11 +278,6 @@ void CTMGPlaceLoader::Clear() {
     m_joined.clear();
 }
 
-void CTMGPlaceLoader::SetStyleID(int32_t styleId) {
-    m_styleId = styleId;
-    m_joined.clear();
-}
-
 std::string CTMGPlaceLoader::GetPart(int index) const {
     return index >= 0 && index < PartCount ? m_display[static_cast<size_t>(index)] : "";
 }
