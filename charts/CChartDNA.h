@@ -62,7 +62,6 @@ public:
     std::string MakeChart(XmlNode item);
     // Style sheets and the tooltip script, once per page.
     static void AddPageScripts(CScriptPage& page);
-    const CChartDNAGrid& Grid() const { return m_grid; }
 
     // IChartRenderer: the progenitor is the item's own; the frame's subject is not used.
     void SetFirstAnchor(int32_t anchorNumber) override { m_anchor = anchorNumber; }
@@ -74,7 +73,6 @@ public:
     int32_t Width() const override { return m_grid.Width(); }
     int32_t Height() const override { return m_grid.Height(); }
     int32_t NextAnchorNumber() const override { return m_anchor; }
-    const std::shared_ptr<CQVChartItem>& ChartItem() const { return m_chartItem; }
 
 private:
     CChartDNAGrid::Metrics LoadSettings() const;

@@ -32,7 +32,6 @@ void CChartPedigreeBoxes::SetChartItem(std::shared_ptr<CQVChartItem> chartItem) 
 
 void CChartPedigreeBoxes::Reset() {
     m_nodes.Reset();
-    m_data.clear();
 }
 
 void CChartPedigreeBoxes::LoadSettings() {

@@ -36,9 +36,6 @@ public:
     int32_t Height() const override { return m_height; }
     void Reset() override;
 
-    // The markup kept by the last GetHtml.
-    const std::string& Data() const { return m_data; }
-
 protected:
     // Sizes in pixels from the chart item; E is what padding and border add to a box.
     struct Settings {
@@ -74,7 +71,6 @@ protected:
 
     CChartPedigreeNodes m_nodes;
     Settings m_s;
-    std::string m_data;
     int32_t m_highestGeneration = 0;
     // What the box legend explains: boxes of neither sex and repeated boxes drawn.
     bool m_drewUnknown = false;

@@ -36,7 +36,6 @@ public:
     // The chart about to be drawn, its subject and the item's own settings.
     void Start(std::shared_ptr<CQVChartItem> item, int32_t subject);
     const CQVChartItem& Item() const { return *m_item; }
-    int32_t Subject() const { return m_subject; }
     // The generations the chart draws, the subject's counted.
     int32_t Generations() const;
 

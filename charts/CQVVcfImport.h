@@ -31,7 +31,6 @@ public:
 
     // Setting the chart file reads its property block: the project it was built from.
     void SetChartFile(const std::string& path);
-    const std::string& ChartFile() const { return m_chartFile; }
     // The chart file's "BuildDatabaseName" property; "" when it has none.
     const std::string& Project() const { return m_project; }
 

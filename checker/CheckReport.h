@@ -30,7 +30,6 @@ public:
     void Fail(std::string label, std::string reason, std::string value = Failed);
     void Info(std::string label, std::string value);
 
-    const std::vector<Line>& Lines() const { return m_lines; }
     // The line of that label, or nothing.
     const Line* Find(std::string_view label) const;
     bool AnyFailed() const;

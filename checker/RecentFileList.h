@@ -31,7 +31,6 @@ public:
     int32_t MaxEntries() const { return m_maxEntries; }
     // Only positive values; entries beyond the new maximum are dropped from the end.
     void SetMaxEntries(int32_t value);
-    int32_t MaxLength() const { return m_maxLength; }
     // Only positive values; every short form is made again.
     void SetMaxLength(int32_t value);
     const std::string& LastFolder() const { return m_lastFolder; }

@@ -22,7 +22,6 @@ public:
     CLogHTML(const CLogHTML&) = delete;
     CLogHTML& operator=(const CLogHTML&) = delete;
 
-    const std::string& Title() const { return m_title; }
     void SetTitle(std::string title) { m_title = std::move(title); }
     // Characters written so far, head included.
     int64_t Count() const { return m_count; }

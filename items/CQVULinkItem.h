@@ -14,7 +14,6 @@ public:
 
 protected:
     explicit CQVULinkItem(UserItemServices services);
-    const UserItemServices& Services() const { return m_services; }
 
 private:
     UserItemServices m_services;

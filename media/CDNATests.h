@@ -41,7 +41,6 @@ public:
     // The mp element of a marker id, or a null node.
     XmlNode FindPresentation(const std::string& markerId) const;
 
-    const XmlDocument& Document() const { return m_document; }
     const std::filesystem::path& Folder() const { return m_folder; }
     // The compiled "convert.xsl", or nullptr when there was none.
     const XsltStylesheet* ConvertTemplate() const { return m_convert.get(); }

@@ -72,9 +72,7 @@ public:
     void SetShowCitations(bool value) { m_showCitations = value; }
     void SetScriptEMail(bool value) { m_scriptEMail = value; }
     // The template kind of the first citation of a source and of its later citations.
-    int32_t CitationSentenceMode() const { return m_firstKind; }
     void SetCitationSentenceMode(int32_t kind) { m_firstKind = kind; }
-    int32_t CitationSentenceMode2() const { return m_repeatKind; }
     void SetCitationSentenceMode2(int32_t kind) { m_repeatKind = kind; }
 
 private:

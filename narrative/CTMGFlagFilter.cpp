@@ -22,7 +22,6 @@ void CTMGFlagFilter::SetFilter(const std::string& flagField, bool include,
                                const std::string& values) {
     m_flagField = flagField;
     m_include = include;
-    m_values = values;
     m_pass.fill(!include);
     m_otherListed.clear();
     m_otherPass = !include;
@@ -47,5 +46,4 @@ bool CTMGFlagFilter::Test(std::string_view value) const {
 void CTMGFlagFilter::Clear() {
     m_flagField.clear();
     m_include = true;
-    m_values.clear();
 }

@@ -19,14 +19,12 @@ public:
     bool Test(std::string_view value) const;
     const std::string& FlagField() const { return m_flagField; }
     bool Include() const { return m_include; }
-    const std::string& Values() const { return m_values; }
     // Forgets the settings; the answers stay those of the last SetFilter.
     void Clear();
 
 private:
     std::string m_flagField;
     bool m_include = true;
-    std::string m_values;
     // Answers by Windows-1252 code, as TMG stores its flags.
     std::array<bool, 256> m_pass{};
     // Listed characters that Windows-1252 cannot hold; such a flag value matches only itself

@@ -72,8 +72,6 @@ public:
     void SetNameLinkRule(int16_t rule) { m_nameLinkRule = rule; }
     void SetSubjectRoleRule(int16_t rule) { m_subjectRoleRule = rule; }
 
-    int32_t Subject() const { return m_subject; }
-
     // Name forms of PersonName.
     enum Form : int {
         Full = 0,

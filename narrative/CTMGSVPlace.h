@@ -57,10 +57,6 @@ public:
     // ITMGSentenceHooks: parts named by the template leave the whole place until FinishPlace.
     void PreparePlace(const std::vector<Token>& tokens, int32_t first, int32_t last) override;
     void FinishPlace() override;
-    void Prepare(const std::vector<Token>& tokens, int32_t first, int32_t last) {
-        PreparePlace(tokens, first, last);
-    }
-    void Finish() { FinishPlace(); }
 
 private:
     enum class What { WholePlace, WholePlaceNoComma, MapLinks, Part, DetailPart };

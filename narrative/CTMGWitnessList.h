@@ -43,7 +43,6 @@ public:
     int32_t PersonAt(int32_t index) const { return At(index).Person; }
     bool IsWitnessAt(int32_t index) const { return At(index).IsWitness; }
     const std::string& RoleAt(int32_t index) const { return At(index).Role; }
-    bool IncludeVirtualWitnesses() const { return m_includeVirtual; }
     void SetIncludeVirtualWitnesses(bool include) { m_includeVirtual = include; }
     // Appends one entry (role kept in upper case); ignored once MaxEntries are held.
     void AddPerson(int32_t person, std::string_view role, bool isWitness);

@@ -23,7 +23,6 @@ public:
     void SetValueLength(int16_t length) override;
     // Stored trimmed, with a final "/" when not empty.
     void SetFolder(const std::string& folder) override;
-    const std::string& FlagLabel() const { return m_flagLabel; }
     const std::string& Folder() const { return m_folder; }
     // The prefix of the rule's icon file names: "Adopted?" gives "adopted", "Birth Order"
     // "birthorder", "Rel.Status" "rel".

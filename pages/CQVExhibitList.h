@@ -69,7 +69,6 @@ public:
     // no number, an empty one included, is error 13.
     static int32_t WholeNumber(XmlNode item, std::string_view child, const std::string& fallback);
 
-    const std::vector<CQVExhibitListItem>& Entries() const { return m_entries; }
     void SetImageMap(ImageMapMaker maker) { m_imageMap = std::move(maker); }
 
     int32_t ThumbWidth = 100;

@@ -66,7 +66,6 @@ public:
     std::string GetPlaceHREF(const std::string& place, bool info);
 
     const PlaceIndexSettings& Settings() const { return m_settings; }
-    const Links& LinkSettings() const { return m_links; }
     CTMGPlaceIndex& Index() { return *m_index; }
     CTMGPlaceReference& References() { return *m_references; }
     // The loader of the index texts (the index's own part choice and memo mode).

@@ -99,7 +99,6 @@ public:
     bool Parents() const { return m_enabled && m_parents; }
     void SetParents(bool on) { m_parents = on; }
     bool Places() const { return m_enabled && m_places; }
-    bool ShowExcludedPlaces() const { return m_enabled && m_showExcludedPlaces; }
 
 private:
     using Table = std::pair<std::unordered_map<std::string, int32_t>, std::vector<std::string>>;
@@ -130,8 +129,7 @@ private:
     std::vector<int32_t> m_spouseList;
     Table m_placeTable;
     std::vector<int32_t> m_personPlaces;
-    bool m_nonPrimary = true, m_parents = true, m_spouses = true, m_places = false,
-         m_showExcludedPlaces = false;
+    bool m_nonPrimary = true, m_parents = true, m_spouses = true, m_places = false;
     bool m_enabled = false;
     int32_t m_refId = 0;
     std::string m_related;

@@ -29,7 +29,6 @@ public:
     std::string GetCommaList(const std::string& emptyText) const;
     // The shown forms joined by "/", each blank inside a form a no-break space.
     std::string GetSlashList() const;
-    const std::vector<std::string>& Variants() const { return m_variants; }
 
     // Fills the group that begins at the site index's current row (the row last read), reading
     // ahead only as far as the group goes, then stands on that row again with its name record

@@ -181,8 +181,6 @@ public:
     std::string MobileSiteFolder() const;
     const BuildSettings& Settings() const override { return m_settings; }
     const Environment& Env() const { return m_env; }
-    // The person-entry format of the build (loaded with the build settings).
-    CQVPersonEntryFormat& PersonEntryFormat() { return *m_format; }
     // The person pages of the build under way (made when the project opens), or none.
     CQVPersonPagesBuild* PersonPages() { return m_personPages.get(); }
 

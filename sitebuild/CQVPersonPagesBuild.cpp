@@ -213,20 +213,12 @@ int32_t CQVPersonPagesBuild::People() const {
     return m_o->Filter->People();
 }
 
-int32_t CQVPersonPagesBuild::Pages() const {
-    return m_o->Filter->Pages();
-}
-
 CQVExhibitWriterBuild& CQVPersonPagesBuild::ExhibitWriter() {
     return *m_o->Exhibits;
 }
 
 CQVPersonPageLinks& CQVPersonPagesBuild::Links() {
     return *m_o->Links;
-}
-
-const IPersonPageFilter& CQVPersonPagesBuild::Filter() const {
-    return *m_o->Filter;
 }
 
 namespace {

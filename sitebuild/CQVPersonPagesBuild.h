@@ -11,7 +11,6 @@ class CQVExhibitWriterBuild;
 class CQVPersonEntryFormat;
 class CQVPersonPageLinks;
 class CQVPersonSections;
-class IPersonPageFilter;
 class CTMGDB;
 
 // The person pages of one build with the objects they need: the people filter's page
@@ -28,14 +27,12 @@ public:
 
     // People given a page.
     int32_t People() const;
-    int32_t Pages() const;
     // Writes the person pages (and the search data).
     void PersonPages_Make();
 
     CQVPersonPageLinks& Links();
     // The build's exhibit writer, which also writes the image pages of the custom pages.
     CQVExhibitWriterBuild& ExhibitWriter();
-    const IPersonPageFilter& Filter() const;
     // Lets the build's sentences link the people they name to their pages (on), or write the
     // names alone (off). The pages of every step that writes sentences turn it on meanwhile.
     void SentenceLinks(bool on);

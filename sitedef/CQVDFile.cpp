@@ -297,8 +297,7 @@ std::string CQVDFile::SystemStyleValue(const std::string& key) const {
 }
 
 std::string CQVDFile::ThemeStyleValue(const std::string& key) const {
-    std::string theme = m_themeName.empty() ? GetValue("Styles.Theme") : m_themeName;
-    return GetValue("Theme-" + theme + "-" + key);
+    return GetValue("Theme-" + GetValue("Styles.Theme") + "-" + key);
 }
 
 std::string CQVDFile::CustomStyleValue(const std::string& styleType, const std::string& styleId,

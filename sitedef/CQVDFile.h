@@ -198,7 +198,6 @@ public:
     void SetStaticContent(std::map<std::string, std::string> table) {
         m_staticContent = std::move(table);
     }
-    void SetThemeName(const std::string& name) { m_themeName = name; }
     // Where Include reports a missing or unreadable file (the build log during a build).
     void SetErrorSink(std::function<void(const std::string&)> sink) {
         m_errorSink = std::move(sink);
@@ -243,7 +242,6 @@ private:
     std::vector<std::filesystem::path> m_dataFolders;
     std::string m_markOfTheWeb;
     std::map<std::string, std::string> m_staticContent;
-    std::string m_themeName;
     std::function<void(const std::string&)> m_errorSink;
     std::function<void(const std::string&)> m_noteSink;
 };

@@ -32,9 +32,6 @@ public:
     // Names for "[P]" in titles; without it titles keep "[P]".
     void SetPersonName(PersonName personName) { m_personName = std::move(personName); }
 
-    const LinkSettings& Settings() const { return m_settings; }
-    bool SiteIsFramed() const { return m_framed; }
-
     // The address of a page item by type from its propertyName value; "" for content items,
     // items without a value and values that would leave the site.
     std::string Item_GetURL(XmlNode item, const std::string& propertyName) const;

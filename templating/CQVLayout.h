@@ -10,7 +10,6 @@ class CQVLayout {
 public:
     std::string GetLayouts() const { return m_roots.List("CQVLayout", "GetLayouts"); }
     std::string FindFile(const std::string& pattern) const { return m_roots.FindFile(pattern); }
-    const std::string& Name() const { return m_name; }
     // Selects the layout; raises error -1 when neither root holds it.
     void SetName(const std::string& name);
     const std::string& ProgramFolder() const { return m_roots.ProgramFolder(); }

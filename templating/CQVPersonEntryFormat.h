@@ -59,7 +59,6 @@ public:
 
     // The format's data file text followed by CR LF (just CR LF without one).
     const std::string& DataText() const { return m_dataText; }
-    bool IsLoaded() const { return m_style.has_value(); }
     // Whether pages are written by the C++ form of the shipped Standard format; turning it off
     // runs the style sheet for every page.
     bool UsesCompiledStandard() const { return m_standard.has_value() && m_useStandard; }

@@ -28,7 +28,6 @@ public:
     // name, or none.
     void SetUserDataFolder(const std::string& userDataFolder);
     const std::string& ProgramFolder() const { return m_programFolder; }
-    const std::string& UserDataFolder() const { return m_userDataFolder; }
 
     CFileChoice IniChoice;   // quorvel.ini
     CFileChoice LanguageIni; // Defaults, *.ini, not required

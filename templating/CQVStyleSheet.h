@@ -51,7 +51,6 @@ public:
     void Reset();
     void ClearOutput() { m_output.clear(); }
     const std::string& Output() const { return m_output; }
-    const std::string& Kind() const { return m_kind; }
     // Also the section loading mode adds rules under.
     void SetKind(const std::string& kind);
     void SetSheetName(const std::string& name) { m_sheetName = name; }

@@ -230,11 +230,6 @@ void CTMGDB::CloseAllTables() {
     ClearErrorCode();
 }
 
-void CTMGDB::CloseLastTable() {
-    if (!m_entries.empty())
-        m_entries.pop_back();
-}
-
 void CTMGDB::CloseTable(std::string_view alias) {
     int16_t slot = FindAlias(alias, false);
     if (slot < 0)

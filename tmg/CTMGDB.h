@@ -74,7 +74,6 @@ public:
     int16_t OpenTable(std::string_view suffix, std::string_view alias);
     DbfQuery* CreateRelations();
     void CloseAllTables();
-    void CloseLastTable();
     void CloseTable(std::string_view alias);
     bool FieldExists(std::string_view fieldRef);
     int16_t FindSuffix(std::string_view suffix, bool raise);

@@ -23,7 +23,6 @@ public:
     DbfField Field(const std::string& name);
     // An invalid field when the table has no such column.
     DbfField FieldIfExists(const std::string& name);
-    const std::string& Alias() const { return m_alias; }
 
     // Walks the live event rows of the data set in date order on a copy of the event table,
     // one record number at a time.

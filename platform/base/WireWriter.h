@@ -25,11 +25,8 @@ public:
         m_bytes += value;
         return *this;
     }
-    bool Empty() const { return m_bytes.empty(); }
-    std::size_t Size() const { return m_bytes.size(); }
     const std::string& Bytes() const { return m_bytes; }
     std::string Take() { return std::move(m_bytes); }
-    void Clear() { m_bytes.clear(); }
 
 private:
     std::string m_bytes;

@@ -26,7 +26,6 @@ public:
     // Returns the exit code once the program has ended (128 + the signal number when a
     // signal ended it), nothing while it still runs.
     std::optional<int> Wait(int timeoutMs);
-    pid_t Id() const { return m_pid; }
     // The exit code of a waitpid status: 128 + the signal number when a signal ended it.
     static int ExitCodeOf(int waitStatus);
 

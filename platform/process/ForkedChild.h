@@ -56,7 +56,6 @@ public:
     ~ForkedChild();
 
     ForkedChannel& Channel() { return m_channel; }
-    pid_t Id() const { return m_pid; }
     // Waits until the child has ended; its exit code (128 + the signal that ended it).
     int Wait();
     // Ends the child at once (SIGKILL) and reaps it.

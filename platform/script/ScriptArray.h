@@ -41,7 +41,6 @@ public:
     int32_t UpperBound(int dimension) const;
     // How many ByRef element arguments hold the array now.
     int Locks() const { return m_locks; }
-    std::size_t Size() const { return m_values.size(); }
 
     // Element access by indexes (Subscript out of range on a bad index or count).
     ScriptVariant& At(std::span<const int32_t> indexes);

@@ -23,7 +23,6 @@ public:
 
     void Set(const QVError& error);
     void Clear();
-    int32_t Number() const { return m_state.number; }
     const State& Saved() const { return m_state; }
     void Restore(State state) { m_state = std::move(state); }
 

@@ -19,7 +19,6 @@ public:
     explicit DbfCursor(std::shared_ptr<DbfTable> table);
 
     DbfTable& Table() const { return *m_table; }
-    const std::shared_ptr<DbfTable>& SharedTable() const { return m_table; }
 
     // Makes a tag the order ("" for record order); the current record stays current.
     // Throws XBaseError (TagName) naming the table and the tag.

@@ -28,7 +28,7 @@ private:
 
 } // namespace
 
-LoadedFile::LoadedFile(const std::string& path) : m_path(path) {
+LoadedFile::LoadedFile(const std::string& path) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)
         XBaseError::Raise(XBaseError::Open, "cannot open " + path + ": " + std::strerror(errno));

@@ -17,9 +17,7 @@ public:
     explicit LoadedFile(const std::string& path);
 
     std::span<const uint8_t> Bytes() const { return m_bytes; }
-    const std::string& Path() const { return m_path; }
 
 private:
-    std::string m_path;
     std::vector<uint8_t> m_bytes;
 };

@@ -27,7 +27,6 @@ public:
     std::string_view Read(uint32_t block) const;
     // What is odd but readable about the file, each naming it (a block size of 1).
     const std::vector<std::string>& Warnings() const { return m_warnings; }
-    const std::string& Name() const { return m_name; }
 
     // In-memory memos of a work table: Append stores text and returns its block number.
     static std::unique_ptr<MemoFile> CreateInMemory(std::string name);

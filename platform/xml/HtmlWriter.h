@@ -22,7 +22,6 @@ public:
     // Text written unescaped (disable-output-escaping).
     void Raw(std::string_view text);
 
-    const std::string& Result() const { return m_out; }
     std::string TakeResult() { return std::move(m_out); }
 
 private:

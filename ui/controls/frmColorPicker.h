@@ -30,7 +30,6 @@ public:
 
     const std::string& Color() const { return m_model.Color(); }
     const std::string& ColorValue() const { return m_model.ColorValue(); }
-    int16_t ReturnCode() const { return m_model.ReturnCode(); }
     void SetInitialColor(int32_t value, std::string_view name);
     int AddColor(int set, std::string_view colorText, std::string_view name);
     // Shows the picker modally and returns ReturnCode.

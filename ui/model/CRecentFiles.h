@@ -28,7 +28,6 @@ public:
     // Loads the list from another key (an earlier version's) without changing RegKey.
     void LoadFromKey(const std::string& key);
 
-    int16_t MaxEntries() const { return m_maxEntries; }
     void SetMaxEntries(int16_t value);
     int16_t MaxLength() const { return m_maxLength; }
     void SetMaxLength(int16_t value);
@@ -43,7 +42,6 @@ public:
     void SelectFile(int index);
     void RemoveEntry(int index);
     // Empties the list; no Change.
-    void Clear() { m_entries.clear(); }
     // The folder of the entry at position 1, with its trailing separator.
     const std::string& LastFolder() const { return m_lastFolder; }
 

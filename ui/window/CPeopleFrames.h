@@ -22,9 +22,7 @@ public:
     // refresh: the command state follows a click.
     CPeopleFrames(CQVPeoplePanel& model, std::function<void()> refresh, QWidget* parent);
 
-    QCheckBox* Box(int index) const { return m_boxes.at(static_cast<std::size_t>(index)); }
     QComboBox* FlagLabels(int filter) const { return m_flagLabels.at(filter); }
-    QLineEdit* FlagValues(int filter) const { return m_values.at(filter); }
     QLabel* Heading(int column) const { return m_headings.at(column); }
 
 private:

@@ -29,7 +29,6 @@ public:
     CTagListFrame(std::vector<CQVListEntry>& tags, std::vector<int32_t> groups, Callbacks callbacks,
                   QWidget* parent);
 
-    QListWidget* List() const { return m_list; }
     // The buttons' action: mode 0 all, 1 none, 2 the vital groups only.
     void CheckTags(int mode);
 

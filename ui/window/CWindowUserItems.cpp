@@ -233,10 +233,6 @@ void CWindowUserItems::Finish(bool storedOK, const std::optional<QVError>& error
     m_window.Commands_Refresh();
 }
 
-std::string CWindowUserItems::ProposeName() {
-    return Commands().Items_ProposeName();
-}
-
 void CWindowUserItems::Find_Show() {
     if (!m_program.Document().IsLoaded())
         return;

@@ -69,8 +69,6 @@ public:
     // the file does nothing).
     void Select(const std::string& itemId);
     void Edit(const std::string& itemId);
-    // A free page name for a new page item.
-    std::string ProposeName();
 
     void Find_Show();
     // Forgets the Find Items results of the file that closed.

@@ -22,7 +22,6 @@ class frmBrowser : public QDialog {
 public:
     explicit frmBrowser(QWidget* owner);
 
-    int Mode() const { return m_model.Mode(); }
     void SetMode(int mode);
     int Result() const { return m_model.Result(); }
     const std::string& Text() const { return m_model.Text(); }

@@ -82,10 +82,6 @@ FindOptions frmFind::Options() const {
     return options;
 }
 
-QPushButton* frmFind::Button(int index) const {
-    return m_cmds.at(static_cast<std::size_t>(index));
-}
-
 void frmFind::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_txtFindWhat->setFocus();

@@ -36,8 +36,6 @@ public:
     // F1 opens the dialog's help page through this.
     void SetHelpOpener(std::function<void()> openHelp) { m_openHelp = std::move(openHelp); }
 
-    QPushButton* Button(int index) const;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -57,7 +57,6 @@ public:
     // timer that runs the command line. False when the program must end; the reason has been
     // shown and FatalText keeps it.
     bool Load();
-    const std::string& FatalText() const { return m_program->FatalText(); }
     CQVProgram& Program() { return *m_program; }
 
     // The commands' enabled states from the window as it is now (once loaded).

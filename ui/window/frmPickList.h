@@ -29,7 +29,6 @@ public:
     ~frmPickList() override;
 
     void SetMaxNames(int32_t maxNames) override { m_maxNames = maxNames; }
-    int32_t MaxNames() const { return m_maxNames; }
     int16_t ShowModal() override;
     int16_t ReturnCode() const { return m_returnCode; }
     int32_t PickedID() const override { return m_returnCode == 1 ? m_pickedID : 0; }

@@ -19,8 +19,6 @@ class frmUICalendar : public CItemDialogFrame {
 public:
     frmUICalendar(const ItemDialogContext& context, QWidget* owner);
 
-    const CCalendarDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

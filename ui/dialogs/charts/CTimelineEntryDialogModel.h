@@ -54,8 +54,6 @@ public:
     bool FindSubject();
     bool FindPerson();
 
-    const ItemDialogContext& Context() const { return m_context; }
-
 private:
     const ItemDialogContext& m_context;
     std::vector<std::string> m_types;

@@ -15,8 +15,6 @@ class frmUIChartRelationship : public CChartForm {
 public:
     frmUIChartRelationship(const ItemDialogContext& context, QWidget* owner);
 
-    const CChartRelationshipDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

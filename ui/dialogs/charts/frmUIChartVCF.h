@@ -19,8 +19,6 @@ class frmUIChartVCF : public CItemDialogFrame {
 public:
     frmUIChartVCF(const ItemDialogContext& context, QWidget* owner);
 
-    const CVcfChartDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

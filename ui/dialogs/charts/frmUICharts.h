@@ -25,8 +25,6 @@ class frmUICharts : public CChartForm {
 public:
     frmUICharts(const ItemDialogContext& context, QWidget* owner);
 
-    const CChartDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

@@ -12,9 +12,6 @@ public:
     CQVUDnaGroups(const ItemDialogContext& context, QWidget* owner, XmlNode parent)
         : m_context(context), m_owner(owner), m_parent(parent) {}
 
-    XmlNode Parent() const { return m_parent; }
-    void SetParent(XmlNode parent) { m_parent = parent; }
-
     int32_t ShowDialog(XmlNode element) override;
 
 private:

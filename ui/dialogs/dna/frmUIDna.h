@@ -17,8 +17,6 @@ class frmUIDna : public CItemDialogFrame {
 public:
     frmUIDna(const ItemDialogContext& context, QWidget* owner);
 
-    const CDnaDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

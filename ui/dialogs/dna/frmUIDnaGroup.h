@@ -19,7 +19,6 @@ public:
 
     // The item's list of groups (see CDnaGroupDialogModel::SetParent); before SetItem.
     void SetParent(XmlNode groupList) { m_model.SetParent(groupList); }
-    const CDnaGroupDialogModel& Model() const { return m_model; }
 
 protected:
     void ShowItem() override;

@@ -14,8 +14,6 @@ class frmUIDnaMember : public CItemDialogFrame {
 public:
     frmUIDnaMember(const ItemDialogContext& context, QWidget* owner);
 
-    const CDnaMemberDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

@@ -18,8 +18,6 @@ class frmUIExhibitGallery : public CItemDialogFrame {
 public:
     frmUIExhibitGallery(const ItemDialogContext& context, QWidget* owner);
 
-    const CExhibitGalleryDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

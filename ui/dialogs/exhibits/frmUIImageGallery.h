@@ -14,8 +14,6 @@ class frmUIImageGallery : public CItemDialogFrame {
 public:
     frmUIImageGallery(const ItemDialogContext& context, QWidget* owner);
 
-    const CImageGalleryDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

@@ -20,7 +20,6 @@ class frmUIPicture : public CItemDialogFrame {
 public:
     frmUIPicture(const ItemDialogContext& context, QWidget* owner);
 
-    const CPictureDialogModel& Model() const { return m_model; }
     // The open-file dialog of "..."; tests replace it.
     std::function<std::filesystem::path()> ChooseImageFile;
 

@@ -14,8 +14,6 @@ class frmUISlideShow : public CItemDialogFrame {
 public:
     frmUISlideShow(const ItemDialogContext& context, QWidget* owner);
 
-    const CSlideShowDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

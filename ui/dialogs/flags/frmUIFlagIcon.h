@@ -22,7 +22,6 @@ class frmUIFlagIcon : public CItemDialogFrame {
 public:
     frmUIFlagIcon(const ItemDialogContext& context, QWidget* owner);
 
-    const CFlagIconDialogModel& Model() const { return m_model; }
     QListWidget* IconList() const { return m_icons; }
     QLineEdit* IconTitle() const { return m_iconTitle; }
     QLineEdit* IconHRef() const { return m_iconHRef; }

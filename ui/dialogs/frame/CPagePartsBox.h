@@ -30,7 +30,6 @@ public:
     CPagePartsBox(const QString& title, CQVPageProperties& parts, const Look& look,
                   QWidget* parent);
 
-    QListWidget* List() const { return m_list; }
     QPlainTextEdit* Text() const { return m_text; }
 
     // The list of parts with the model's chosen one, and its text (after SetItem).

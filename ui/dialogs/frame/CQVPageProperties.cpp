@@ -82,10 +82,3 @@ void CQVPageProperties::Save(XmlNode item) const {
             item.AddElement(PartElement(part), text);
     }
 }
-
-std::vector<std::string> CQVPageProperties::Elements() const {
-    std::vector<std::string> names;
-    for (int32_t part : m_rows)
-        names.emplace_back(PartElement(part));
-    return names;
-}

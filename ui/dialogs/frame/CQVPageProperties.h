@@ -42,8 +42,6 @@ public:
     // Appends, in part order, one element per part of the list whose text, trimmed of
     // blanks, is not empty.
     void Save(XmlNode item) const;
-    // The elements Save may write.
-    std::vector<std::string> Elements() const;
     const std::string& Text(int32_t part) const { return m_texts[static_cast<std::size_t>(part)]; }
 
 private:

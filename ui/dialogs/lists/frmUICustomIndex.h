@@ -21,8 +21,6 @@ class frmUICustomIndex : public CItemDialogFrame {
 public:
     frmUICustomIndex(const ItemDialogContext& context, QWidget* owner);
 
-    const CCustomIndexDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

@@ -19,8 +19,6 @@ class frmUILoP : public CItemDialogFrame {
 public:
     frmUILoP(const ItemDialogContext& context, QWidget* owner);
 
-    const CLoPDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

@@ -18,8 +18,6 @@ class frmUIPlaceIndex : public CItemDialogFrame {
 public:
     frmUIPlaceIndex(const ItemDialogContext& context, QWidget* owner);
 
-    const CPlaceIndexDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

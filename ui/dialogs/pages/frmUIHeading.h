@@ -10,8 +10,6 @@ class frmUIHeading : public CFreeHtmlForm {
 public:
     frmUIHeading(const ItemDialogContext& context, QWidget* owner);
 
-    const CHeadingDialogModel& Model() const { return m_model; }
-
 private:
     CHeadingDialogModel m_model;
 };

@@ -17,8 +17,6 @@ class frmUIIconDescription : public CItemDialogFrame {
 public:
     frmUIIconDescription(const ItemDialogContext& context, QWidget* owner);
 
-    const CIconDescriptionDialogModel& Model() const { return m_model; }
-
     // The image preview's box in pixels.
     static constexpr int PreviewSize = 96;
 

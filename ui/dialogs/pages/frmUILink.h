@@ -19,8 +19,6 @@ class frmUILink : public CItemDialogFrame {
 public:
     frmUILink(const ItemDialogContext& context, QWidget* owner);
 
-    const CLinkDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

@@ -14,8 +14,6 @@ class frmUIListType : public CItemDialogFrame {
 public:
     frmUIListType(const ItemDialogContext& context, QWidget* owner);
 
-    const CListTypeDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

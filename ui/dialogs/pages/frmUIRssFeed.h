@@ -14,8 +14,6 @@ class frmUIRssFeed : public CItemDialogFrame {
 public:
     frmUIRssFeed(const ItemDialogContext& context, QWidget* owner);
 
-    const CRssFeedDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

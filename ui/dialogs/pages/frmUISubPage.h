@@ -17,8 +17,6 @@ class frmUISubPage : public CItemDialogFrame {
 public:
     frmUISubPage(const ItemDialogContext& context, QWidget* owner);
 
-    const CSubPageDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

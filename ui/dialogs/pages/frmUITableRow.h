@@ -17,8 +17,6 @@ class frmUITableRow : public CItemDialogFrame {
 public:
     frmUITableRow(const ItemDialogContext& context, QWidget* owner);
 
-    const CTableRowDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

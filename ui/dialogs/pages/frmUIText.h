@@ -10,8 +10,6 @@ class frmUIText : public CFreeHtmlForm {
 public:
     frmUIText(const ItemDialogContext& context, QWidget* owner);
 
-    const CTextDialogModel& Model() const { return m_model; }
-
 private:
     CTextDialogModel m_model;
 };

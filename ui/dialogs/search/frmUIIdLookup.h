@@ -14,8 +14,6 @@ class frmUIIdLookup : public CItemDialogFrame {
 public:
     frmUIIdLookup(const ItemDialogContext& context, QWidget* owner);
 
-    const CIdLookupDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

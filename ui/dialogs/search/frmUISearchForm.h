@@ -15,8 +15,6 @@ class frmUISearchForm : public CItemDialogFrame {
 public:
     frmUISearchForm(const ItemDialogContext& context, QWidget* owner);
 
-    const CSearchFormDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

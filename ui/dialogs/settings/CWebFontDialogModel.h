@@ -46,7 +46,6 @@ public:
     std::string Missing() const override;
 
     // The families of "webfonts.xml"; empty when there is none or it cannot be read.
-    const std::vector<CQVUWebFontList::Family>& Families() const { return m_families; }
     std::vector<std::string> FamilyNames() const;
     // Why "webfonts.xml" could not be read; "" when it was or there is none.
     const std::string& FontListError() const { return m_fontListError; }

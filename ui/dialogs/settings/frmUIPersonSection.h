@@ -17,8 +17,6 @@ class frmUIPersonSection : public CItemDialogFrame {
 public:
     frmUIPersonSection(const ItemDialogContext& context, QWidget* owner);
 
-    const CPersonSectionDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

@@ -22,8 +22,6 @@ class frmUTagGroups : public CItemDialogFrame {
 public:
     frmUTagGroups(const ItemDialogContext& context, QWidget* owner);
 
-    const CTagGroupDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;

@@ -21,8 +21,6 @@ class frmUWebFont : public CItemDialogFrame {
 public:
     frmUWebFont(const ItemDialogContext& context, QWidget* owner);
 
-    const CWebFontDialogModel& Model() const { return m_model; }
-
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;
