@@ -3,7 +3,6 @@
 #include "foundation/CaseMap.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGTagTypes.h"
@@ -41,15 +40,6 @@ std::vector<LabelSetting> LabelSettings(int32_t kind) {
 }
 
 } // namespace
-
-CQVVirtualWitnesses::CQVVirtualWitnesses(CQVFactory& factory)
-    : m_filter(factory.Get<CQVPeopleFilter>()), m_persons(factory.Get<CTMGPersonLoader>()) {
-    // The event loader is handed to LoadForEvent by its caller; the slot is still asked for so
-    // that the build's shared loader exists.
-    factory.Get<CTMGEventLoader>();
-    m_tagTypes = factory.Get<CTMGTagTypes>();
-    LoadSettings(*factory.SDF());
-}
 
 CQVVirtualWitnesses::CQVVirtualWitnesses(const CQVDFile& sdf,
                                          std::shared_ptr<const CQVPeopleFilter> filter,

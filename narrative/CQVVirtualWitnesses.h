@@ -8,7 +8,6 @@
 #include <vector>
 
 class CQVDFile;
-class CQVFactory;
 class CQVPeopleFilter;
 class CTMGEventLoader;
 class CTMGPersonLoader;
@@ -30,8 +29,6 @@ public:
     static constexpr int32_t KindCount = 5;
     static constexpr int32_t MaxWitnesses = 32;
 
-    // Collaborators and settings from the build's locator.
-    explicit CQVVirtualWitnesses(CQVFactory& factory);
     CQVVirtualWitnesses(const CQVDFile& sdf, std::shared_ptr<const CQVPeopleFilter> filter,
                         std::shared_ptr<CTMGPersonLoader> persons,
                         std::shared_ptr<const CTMGTagTypes> tagTypes);

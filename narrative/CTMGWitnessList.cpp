@@ -3,13 +3,9 @@
 #include "foundation/CaseMap.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CQVVirtualWitnesses.h"
-#include "sitedef/CQVFactory.h"
+#include "platform/base/QVError.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGTagTypes.h"
-
-CTMGWitnessList::CTMGWitnessList(CQVFactory& factory)
-    : m_filter(factory.Get<CQVPeopleFilter>()), m_events(factory.Get<CTMGEventLoader>()),
-      m_tagTypes(factory.Get<CTMGTagTypes>()), m_virtual(factory.Get<CQVVirtualWitnesses>()) {}
 
 CTMGWitnessList::CTMGWitnessList(std::shared_ptr<const CQVPeopleFilter> filter,
                                  std::shared_ptr<CTMGEventLoader> events,

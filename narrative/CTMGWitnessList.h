@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-class CQVFactory;
 class CQVPeopleFilter;
 class CQVVirtualWitnesses;
 class CTMGEventLoader;
@@ -27,9 +26,7 @@ public:
 
     // A list whose LoadTag adds nobody (the sentence engine's tests, callers without data).
     CTMGWitnessList() = default;
-    // The build's list: people filter, shared event loader, tag types and virtual witnesses
-    // from the locator.
-    explicit CTMGWitnessList(CQVFactory& factory);
+    // The build's list: people filter, shared event loader, tag types and virtual witnesses.
     CTMGWitnessList(std::shared_ptr<const CQVPeopleFilter> filter,
                     std::shared_ptr<CTMGEventLoader> events,
                     std::shared_ptr<const CTMGTagTypes> tagTypes,

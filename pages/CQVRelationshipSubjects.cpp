@@ -9,7 +9,6 @@
 #include "pages/CTMGRelationship.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"

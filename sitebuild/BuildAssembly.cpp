@@ -12,6 +12,7 @@
 #include "foundation/IGraphicSource.h"
 #include "items/CQVURssFeed.h"
 #include "items/CQVWebFont.h"
+#include "media/CImageUtility.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CQVFlagEvent.h"
 #include "narrative/CQVFlagFilterFromXML.h"
@@ -48,7 +49,6 @@
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/StepOutputs.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVGraphicFileChoice.h"
@@ -59,6 +59,7 @@
 #include "templating/CQVStyles.h"
 #include "templating/CScriptExhibit.h"
 #include "templating/PageServices.h"
+#include "templating/PageSets.h"
 #include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDNALoader.h"
@@ -186,6 +187,12 @@ std::optional<std::vector<CQVChartBuild::PersonEvent>> TimelineEvents(CQVHelperO
     return events;
 }
 
+// The exhibit writer of the build's person pages, while they exist.
+CQVExhibitWriterBuild* ExhibitWriterOf(CQVBuild& build) {
+    CQVPersonPagesBuild* pages = build.PersonPages();
+    return pages ? &pages->ExhibitWriter() : nullptr;
+}
+
 } // namespace
 
 BuildAssembly::BuildAssembly(CQVBuild& build)
@@ -199,7 +206,7 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     a.Status("Starting helper object initialization...");
     a.TagTypes();
     build.PrepareImages(h);
-    h.Loaders.Open(*a.m_c.Factory, *a.m_c.DB, *a.m_c.Site,
+    h.Loaders.Open(*a.m_c.DB, *a.m_c.Site,
                    {a.m_c.PeopleFlagField, a.m_c.Settings->ShowSourceErrors});
     h.PlacesShown = std::make_unique<CSetLong>();
     a.Citations();
@@ -207,7 +214,7 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     a.PeopleFilter();
     a.SentenceEngine();
     a.PageObjects();
-    h.Loaders.DNALoader = a.m_c.Factory->Get<CTMGDNALoader>();
+    h.Loaders.DNALoader = std::make_shared<CTMGDNALoader>();
     h.Loaders.DNALoader->OpenTable(*a.m_c.DB);
     a.PageFiles();
     a.NameLifespan();
@@ -236,8 +243,8 @@ void BuildAssembly::Assemble(CQVBuild& build) {
 CQVHelperObjects::Context BuildAssembly::MakeContext() {
     CQVBuild& b = m_build;
     CQVHelperObjects::Context context;
-    context.Site = b.m_factory->SDF();
-    context.Factory = b.m_factory;
+    // The site file outlives the build; the set holds it without owning it.
+    context.Site = std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, b.m_sdf);
     context.DB = b.m_db;
     context.Settings = &b.m_settings;
     context.OutputFolder = b.m_outputFolder;
@@ -281,7 +288,7 @@ void BuildAssembly::TagTypes() {
     TMG_Utilities::SetPrincipalWord(db, site.GetValue("Tag Strings.Principal"));
     CFileChoice languageChoice = CFileChoice::DefaultsIni(m_c.ProgramFolder, m_c.UserDataFolder);
     languageChoice.SetBaseName(site.GetValue("Language.Site Language"));
-    m_h.TagTypes = m_c.Factory->Get<CTMGTagTypes>();
+    m_h.TagTypes = std::make_shared<CTMGTagTypes>();
     m_h.TagTypes->LoadTags(db, &languageChoice, m_c.Settings->SiteLanguage);
     TagSentences();
     m_h.UserTagTypes = std::make_shared<CTMGTagTypes>();
@@ -318,16 +325,15 @@ void BuildAssembly::Citations() {
     };
     m_h.SourceLinks = std::make_shared<CQVSourceLinks>(CQVSourceLinks::Settings::From(settings),
                                                        std::move(services));
-    std::shared_ptr<CQVCitationStack> stack =
-        NewCitationStack(*m_c.Site, [&h] { return CitationServices(h); });
-    m_c.Factory->Set(stack);
+    m_h.CitationStack = NewCitationStack(*m_c.Site, [&h] { return CitationServices(h); });
 }
 
 void BuildAssembly::ExhibitLoader() {
     CQVDFile& site = *m_c.Site;
     CTMGDB& db = *m_c.DB;
-    CTMGExtExhibitLoader& loader =
-        *(m_h.Loaders.ExhibitLoader = m_c.Factory->Get<CTMGExtExhibitLoader>());
+    // The loader numbers its maps on the same counter as the program's image helper.
+    CTMGExtExhibitLoader& loader = *(
+        m_h.Loaders.ExhibitLoader = std::make_shared<CTMGExtExhibitLoader>(m_build.ImageUtility()));
     loader.OpenTable(db);
     loader.SetPathResolver(PathResolver(m_c.Drives));
     CFileChoice ini;
@@ -392,7 +398,7 @@ void BuildAssembly::PeopleFilter() {
         m_h.NameIndex = std::make_unique<CQVNameIndex>(*m_c.Collation, settings.IgnoreSortNames);
 
     Status("Setting people groups...");
-    CQVPeopleFilter& filter = *(m_h.PeopleFilter = m_c.Factory->Get<CQVPeopleFilter>());
+    CQVPeopleFilter& filter = *(m_h.PeopleFilter = std::make_shared<CQVPeopleFilter>());
     filter.PageSize = settings.PeoplePerPage;
     filter.MaxPages = m_c.PersonPageLimit;
     filter.LoadPeople(site, db);
@@ -406,7 +412,7 @@ void BuildAssembly::SentenceEngine() {
     CQVDFile& site = *m_c.Site;
     BuildSettings& settings = *m_c.Settings;
     Status("Initializing sentence formatter...");
-    m_h.SentenceFormat = m_c.Factory->Get<CTMGSentenceFormat>();
+    m_h.SentenceFormat = std::make_shared<CTMGSentenceFormat>();
     m_h.SentenceFormat->SetSentenceEndingParenthesis(
         site.GetValue("Body Tags.Sentence Ending Parenthesis"));
     *m_c.StartupStage = 14;
@@ -419,9 +425,21 @@ void BuildAssembly::SentenceEngine() {
     m_h.PlaceLinks->PlaceIndex = [outputs = m_c.Outputs]() -> CTMGPlaceIndex* {
         return outputs && outputs->PlaceIndex ? &outputs->PlaceIndex->Index() : nullptr;
     };
-    m_h.Handlers.HelperObjects_SentenceHandlers(site, settings, *m_c.Factory, *m_h.SentenceFormat,
-                                                m_c.PersonDate, m_h.Loaders.PlaceLoader.get(),
-                                                m_h.PlaceLinks.get());
+    const CQVProjectLoaders& loaders = m_h.Loaders;
+    // The witness list of sentences names the virtual witnesses the event list shows.
+    m_h.VirtualWitnesses = std::make_shared<CQVVirtualWitnesses>(
+        site, m_h.PeopleFilter, loaders.PersonLoader, m_h.TagTypes);
+    const CQVSentenceHandlers::Parts parts{m_c.DB,
+                                           loaders.PersonLoader,
+                                           loaders.NameLoader,
+                                           loaders.PlaceLoader,
+                                           loaders.EventLoader,
+                                           loaders.RepositoryLoader,
+                                           m_h.PeopleFilter,
+                                           m_h.TagTypes,
+                                           m_h.VirtualWitnesses};
+    m_h.Handlers.HelperObjects_SentenceHandlers(site, settings, parts, *m_h.SentenceFormat,
+                                                m_c.PersonDate, m_h.PlaceLinks.get());
     CQVMemoFormatter& memos = *(m_h.MemoFormatter = std::make_shared<CQVMemoFormatter>());
     memos.SetSentenceFormat(m_h.SentenceFormat.get());
     memos.SetDispatcher(m_h.Handlers.Dispatcher.get());
@@ -444,7 +462,7 @@ void BuildAssembly::PageObjects() {
     services->URLPrefix = settings.URLPrefix;
     services->PageSuffix = settings.PageSuffix;
     services->PageSetLayoutName = [site = m_c.Site](int32_t pageSetNumber) {
-        return CQVStyles::PageSets_GetLayoutName(*site, pageSetNumber);
+        return PageSets::LayoutName(*site, static_cast<PageSet>(pageSetNumber));
     };
     // Footnotes that page scripts write go to the footnote table of the page being written.
     CQVHelperObjects& h = m_h;
@@ -457,17 +475,18 @@ void BuildAssembly::PageObjects() {
     SetPageGraphics(*services, m_c.Graphics);
     services->AddWebFontItem = CQVWebFont::AddToPage;
     // Page scripts link people through the person pages in every step of the build.
-    services->PersonHREF = [outputs = m_c.Outputs](int32_t refId) -> std::string {
-        CQVPersonPageLinks* links = outputs ? outputs->PersonLinks : nullptr;
-        if (!links)
+    CQVBuild& build = m_build;
+    services->PersonHREF = [&build](int32_t refId) -> std::string {
+        CQVPersonPagesBuild* pages = build.PersonPages();
+        if (!pages)
             return {};
-        return refId == -1 ? links->PersonPage_HREF(links->CurrentPerson)
-                           : links->PersonPage_HREF_by_RefID(refId);
+        CQVPersonPageLinks& links = pages->Links();
+        return refId == -1 ? links.PersonPage_HREF(links.CurrentPerson)
+                           : links.PersonPage_HREF_by_RefID(refId);
     };
-    services->PersonPageLink = [outputs = m_c.Outputs](int32_t refId,
-                                                       const std::string& caption) -> std::string {
-        CQVPersonPageLinks* links = outputs ? outputs->PersonLinks : nullptr;
-        return links ? links->PersonPage_PageLink(refId, caption) : std::string();
+    services->PersonPageLink = [&build](int32_t refId, const std::string& caption) {
+        CQVPersonPagesBuild* pages = build.PersonPages();
+        return pages ? pages->Links().PersonPage_PageLink(refId, caption) : std::string();
     };
     services->PlaceHREF = [outputs = m_c.Outputs](const std::string& place, bool info) {
         return outputs && outputs->PlaceIndex ? outputs->PlaceIndex->GetPlaceHREF(place, info)
@@ -485,22 +504,23 @@ void BuildAssembly::PageObjects() {
         m_h.PageObjects->Attach(*m_c.ScriptHost);
 }
 
-// Page scripts link exhibit pages through the exhibit writer the build hands on.
+// Page scripts link exhibit pages through the exhibit writer of the person pages, made later in
+// the assembly.
 void BuildAssembly::ExhibitLinks() {
-    const StepOutputs* outputs = m_c.Outputs;
-    m_h.Services->ExhibitHRef = [outputs](const std::string& name) {
-        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+    CQVBuild& build = m_build;
+    m_h.Services->ExhibitHRef = [&build](const std::string& name) {
+        CQVExhibitWriterBuild* writer = ExhibitWriterOf(build);
         return writer ? writer->Exhibits().Exh_HRef(name) : std::string();
     };
     CScriptExhibit* exhibit = m_h.PageObjects->ScriptExhibit.get();
     if (!exhibit)
         return;
-    exhibit->ImageMap = [outputs](const CTMGExtExhibitLoader& loader) {
-        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+    exhibit->ImageMap = [&build](const CTMGExtExhibitLoader& loader) {
+        CQVExhibitWriterBuild* writer = ExhibitWriterOf(build);
         return writer ? writer->ImageMap(loader.MapHTML, loader.MapName) : std::string();
     };
-    exhibit->BackLinks = [outputs](const CTMGExtExhibitLoader& loader) {
-        CQVExhibitWriterBuild* writer = outputs ? outputs->ExhibitWriter : nullptr;
+    exhibit->BackLinks = [&build](const CTMGExtExhibitLoader& loader) {
+        CQVExhibitWriterBuild* writer = ExhibitWriterOf(build);
         return writer ? writer->Exhibits().Exh_GetBackLinks(loader) : std::string();
     };
 }
@@ -532,9 +552,8 @@ std::unique_ptr<CQVNameLifespan> BuildAssembly::NewNameLifespan(const CQVChartBu
         CQVPersonPagesBuild* pages = build.PersonPages();
         return pages ? pages->Links().PersonPage_Link(person, caption) : caption;
     };
-    services.FlagIcons = [&build](std::array<std::string, 2>& parts, int16_t location) {
-        std::shared_ptr<CQVFlagIcons> icons = build.Factory().Peek<CQVFlagIcons>();
-        return icons && icons->FlagIcons_GetIcons(parts, location);
+    services.FlagIcons = [&h](std::array<std::string, 2>& parts, int16_t location) {
+        return h.FlagIcons && h.FlagIcons->FlagIcons_GetIcons(parts, location);
     };
     services.LineBreak = m_c.Settings->LineBreak;
     // For chart boxes.
@@ -563,7 +582,7 @@ void BuildAssembly::NameLifespan() {
     m_h.NameLifespan = std::move(lifespan);
 }
 
-// The flag icon rules of the site's Icon Flag items, put into the build's locator; unknown
+// The flag icon rules of the site's Icon Flag items; unknown
 // flags are logged and asked about.
 void BuildAssembly::FlagIcons() {
     CLogHTML* log = m_build.Log_Get();
@@ -591,9 +610,8 @@ void BuildAssembly::FlagIcons() {
         services.BlankLine = [log] { log->BlankLine(); };
     }
     services.Messages = m_build.m_messages;
-    auto icons = std::make_shared<CQVFlagIcons>(std::move(services));
-    icons->FlagIcons_SetIcons();
-    m_c.Factory->Set(icons);
+    m_h.FlagIcons = std::make_shared<CQVFlagIcons>(std::move(services));
+    m_h.FlagIcons->FlagIcons_SetIcons();
 }
 
 // The custom index groups the person entries' custom-index section lists.
@@ -605,7 +623,7 @@ void BuildAssembly::IndexGroups() {
         m_h.IndexGroups->AddUnique(CustomIndexGroups::Key(XmlDoc::ChildText(item, "group")));
 }
 
-// The relationship subjects prepared from the build's objects, handed to the build's locator.
+// The relationship subjects prepared from the build's objects.
 void BuildAssembly::Relationships() {
     CQVRelationshipSubjects::Services services;
     services.Site = m_c.Site.get();
@@ -620,9 +638,8 @@ void BuildAssembly::Relationships() {
             log(2, text);
     };
     services.Status = m_c.Status;
-    auto subjects = std::make_shared<CQVRelationshipSubjects>();
-    subjects->HelperObjects_ParseRelationships(services);
-    m_c.Factory->Set(subjects);
+    m_h.Relationships = std::make_shared<CQVRelationshipSubjects>();
+    m_h.Relationships->HelperObjects_ParseRelationships(services);
 }
 
 // Copies the exhibit files of this build into the exhibit folder, each once, and only from
@@ -730,7 +747,6 @@ void BuildAssembly::EventList() {
     m_h.EventList = std::make_unique<CQVEventList>(sources, listSettings);
     if (m_h.MemoFormatter)
         m_h.MemoFormatter->SetEventList(m_h.EventList.get());
-    m_h.VirtualWitnesses = m_c.Factory->Get<CQVVirtualWitnesses>();
     auto virtualWitnesses = m_h.VirtualWitnesses;
     m_h.EventList->Virtual.KindEnabled = [virtualWitnesses](int32_t kind) {
         return virtualWitnesses->KindEnabled(kind);

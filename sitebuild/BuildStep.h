@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "sitebuild/StepOutputs.h"
+
 class CQVBuild;
 
 // The steps of Make Site, in the order they run. The rows of the step table
@@ -56,6 +58,9 @@ struct BuildStepRow {
     // Logged in place of the step when the output is not a web site.
     const char* NotInThisFormat = nullptr;
     std::array<StepCounter, 4> Counters{};
+    // What the step hands later steps, and what it reads that an earlier step made.
+    StepOutputs::Part Makes = StepOutputs::Part::None;
+    StepOutputs::Part Needs = StepOutputs::Part::None;
 };
 
 // The step table, in the order of BuildStep.

@@ -19,13 +19,12 @@
 #include "sitebuild/IBuildHost.h"
 #include "sitebuild/SentenceHandlerFactories.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVTemplate.h"
+#include "templating/PageSets.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
-#include "tmg/CTMGExtExhibitLoader.h"
 
 #include <cctype>
 #include <ctime>
@@ -100,8 +99,6 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
         m_env.Collation = std::make_shared<CTranslateAscii>();
     if (!m_env.ImageUtility)
         m_env.ImageUtility = std::make_shared<CImageUtility>();
-    m_factory =
-        CQVFactory::Factory_Create(std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, &sdf));
     SentenceHandlerFactories::Install(m_helpers->Handlers);
     // Variables the dispatchers cannot format go to the build log: while source pages are
     // written they name the source being formatted; while the name indexes are written, the
@@ -147,8 +144,6 @@ void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
     images.ReportUnreadable = [this](const std::string& path) {
         SubComponent_Error(1, "Image file " + path + " cannot be read.");
     };
-    // The build's exhibit loader numbers its maps on the same counter as the image helper.
-    helpers.Ctx().Factory->Set(std::make_shared<CTMGExtExhibitLoader>(m_env.ImageUtility));
     // A mobile site's pages, and so its thumbnails, lie in the "site" folder of the output.
     const std::string siteFolder = m_settings.OutputFormat == 0 ? MobileSiteFolder() : "";
     auto thumbnail = std::make_shared<CQVThumbnail>(helpers.Ctx().OutputFolder / siteFolder);
@@ -477,9 +472,11 @@ void CQVBuild::UnusedLayouts_Remove() {
     if (PeopleRecords > 0)
         return;
     m_log->LogLine("Removing unused 'layoutN.css' files");
-    for (int n : {2, 4, 5, 10}) {
+    for (PageSet set : {PageSet::SurnameIndex, PageSet::PersonPages, PageSet::SourcePages,
+                        PageSet::PlaceIndexes}) {
         std::error_code ignored;
-        fs::remove(m_outputFolder / ("layout" + std::to_string(n) + ".css"), ignored);
+        const std::string name = "layout" + std::to_string(PageSets::Number(set)) + ".css";
+        fs::remove(m_outputFolder / name, ignored);
     }
 }
 

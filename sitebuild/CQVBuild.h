@@ -29,7 +29,6 @@ class CImageUtility;
 class CQVDFile;
 class CQVPersonEntryFormat;
 class CQVPersonPagesBuild;
-class CQVFactory;
 class CQVHelperObjects;
 class CQVScriptHost;
 class CQVGraphicFileChoice;
@@ -213,7 +212,6 @@ public:
         int32_t Group = 0;
     };
     std::vector<TagListEntry> TagList_Fill(CTMGDB& db, const std::string& filter);
-    CQVFactory& Factory() { return *m_factory; }
     // The per-build objects, made when the project opens for a build (BuildAssembly) and
     // released when it closes; page writers read them.
     CQVHelperObjects& HelperObjects() { return *m_helpers; }
@@ -351,7 +349,6 @@ private:
     std::vector<std::string> m_flagFields;
     std::vector<std::string> m_flagValues;
 
-    std::shared_ptr<CQVFactory> m_factory;
     std::shared_ptr<CTMGDB> m_db;
     // The build's own page-script host when the program gives none; declared before the
     // helper objects, which let go of it when they go.

@@ -2,6 +2,7 @@
 #include "sitebuild/CQVHelperObjects.h"
 
 #include "sitebuild/BuildAssembly.h"
+#include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 
 #include "foundation/CGroupFile.h"
@@ -11,11 +12,11 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/CQVEventList.h"
+#include "pages/CQVExhibits.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVNameLifespan.h"
 #include "platform/files/PathResolver.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "templating/CQVGraphicFileChoice.h"
 #include "templating/CScriptPage.h"
 #include "tmg/CTMGDB.h"
@@ -61,7 +62,7 @@ bool CQVBuild::Project_Open(bool buildMode) {
         SubComponent_Error(2, "TMG project '" + m_projectPath + "' not found.");
         return false;
     }
-    m_db = m_factory->Get<CTMGDB>();
+    m_db = std::make_shared<CTMGDB>();
     // Loaders made below close their tables on the database when they go; it must outlive
     // them even when a refusal closes the project first.
     const std::shared_ptr<CTMGDB> keepOpen = m_db;
@@ -126,10 +127,6 @@ bool CQVBuild::Project_Open(bool buildMode) {
     m_db->GetFlagFields(m_flagLabels, m_flagFields, m_flagValues, flagCount, 1);
     if (buildMode) {
         m_db->IndexSurnames = true;
-        // A fresh locator gives the build its own loaders; it keeps the open database.
-        auto db = m_db;
-        m_factory = CQVFactory::Factory_Create(m_factory->SDF());
-        m_factory->Set<CTMGDB>(db);
         BuildAssembly::Assemble(*this);
     }
     return true;
@@ -140,7 +137,7 @@ PageWriterContext CQVBuild::PageContext_Make() {
     PageWriterContext page;
     page.Page = helpers.PageContext();
     page.Encoding = helpers.PageFile.get();
-    page.Citations = m_factory->Peek<CQVCitationStack>().get();
+    page.Citations = helpers.CitationStack.get();
     page.Formatter = helpers.SentenceFormat.get();
     page.NameLifespan = helpers.NameLifespan.get();
     page.Filter = helpers.PeopleFilter.get();
@@ -156,9 +153,9 @@ PageWriterContext CQVBuild::PageContext_Make() {
     page.TagTypes = helpers.TagTypes.get();
     page.UserTagTypes = helpers.UserTagTypes.get();
     page.EventList = helpers.EventList.get();
-    page.ExhibitEntries = m_outputs.ExhibitEntries.get();
+    page.ExhibitEntries = m_personPages ? &m_personPages->ExhibitWriter().Exhibits() : nullptr;
     page.PersonDates = m_personDate.get();
-    page.PersonLinks = m_outputs.PersonLinks;
+    page.PersonLinks = m_personPages ? &m_personPages->Links() : nullptr;
     return page;
 }
 
@@ -174,9 +171,6 @@ void CQVBuild::Project_Close() {
     if (m_db && m_db->IsOpen)
         m_db->CloseDataset();
     m_db.reset();
-    // The next opening starts with a new locator and a new database object.
-    if (m_factory)
-        m_factory = CQVFactory::Factory_Create(m_factory->SDF());
 }
 
 std::vector<CQVBuild::TagListEntry> CQVBuild::TagList_Fill(CTMGDB& db, const std::string& filter) {

@@ -49,7 +49,6 @@
 #include "sitebuild/CustomIndexServices.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVGraphicFileChoice.h"
 #include "templating/CQVItemLinks.h"
@@ -84,8 +83,10 @@ namespace {
 // The people the ID lookup item can find: those with a person page.
 CQVUIdLookup::People LookupPeople(CQVBuild& build) {
     CQVUIdLookup::People people;
-    auto filter = build.Factory().Get<CQVPeopleFilter>();
-    std::shared_ptr<CTMGDB> db = build.Factory().Peek<CTMGDB>();
+    CQVHelperObjects& helpers = build.HelperObjects();
+    std::shared_ptr<CQVPeopleFilter> filter =
+        helpers.PeopleFilter ? helpers.PeopleFilter : std::make_shared<CQVPeopleFilter>();
+    std::shared_ptr<CTMGDB> db = build.Database();
     CQVPersonPagesBuild* pages = build.PersonPages();
     people.Numbers = filter->PersonNumbers();
     people.IsIncluded = [filter](int32_t perNo) { return filter->IsIncluded(perNo); };
@@ -129,7 +130,7 @@ std::function<void(bool)> IndexPageMode(CQVBuild& build) {
     return [&build](bool on) {
         if (CQVPersonPagesBuild* pages = build.PersonPages())
             pages->Links().IndexFrameLinkMode = on;
-        if (std::shared_ptr<CQVFlagIcons> icons = build.Factory().Peek<CQVFlagIcons>())
+        if (CQVFlagIcons* icons = build.HelperObjects().FlagIcons.get())
             icons->IndexFrameLinkMode = on;
     };
 }
@@ -160,8 +161,7 @@ std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
     }
     s->PreparePersonDate = [&build, date = s->PersonDate](const std::string& dateTemplate) {
         if (date)
-            DateWords::Date_Prepare(*date, *build.Factory().SDF(), dateTemplate,
-                                    build.Settings().LineBreak);
+            DateWords::Date_Prepare(*date, build.Site(), dateTemplate, build.Settings().LineBreak);
     };
     s->SetNameLinkRule = [&helpers](int32_t rule) { helpers.Handlers.SetNameLinkRule(rule); };
     s->FormatLastEdited = [date = helpers.Handlers.Dates.SiteActivity](std::string_view value) {
@@ -234,8 +234,7 @@ std::shared_ptr<const CQVUCalendarServices> CalendarServices(CQVBuild& build) {
     s->ItemDate = helpers.Handlers.Dates.ChartBox;
     s->PrepareItemDate = [&build, date = s->ItemDate](const std::string& dateTemplate) {
         if (date)
-            DateWords::Date_Prepare(*date, *build.Factory().SDF(), dateTemplate,
-                                    build.Settings().LineBreak);
+            DateWords::Date_Prepare(*date, build.Site(), dateTemplate, build.Settings().LineBreak);
     };
     return s;
 }
@@ -244,7 +243,7 @@ std::shared_ptr<const CQVUCalendarServices> CalendarServices(CQVBuild& build) {
 // ID lookup, the link writer of page items and the build log.
 UserItemServices ItemServices(CQVBuild& build) {
     UserItemServices services;
-    services.Site = build.Factory().SDF();
+    services.Site = build.HelperObjects().Ctx().Site;
     services.PageSuffix = build.Settings().PageSuffix;
     services.ProgramFolder = build.ProgramFolder();
     services.LookupPeople = std::make_shared<const IdLookupPeople>(LookupPeople(build));
@@ -600,13 +599,21 @@ using C = IBuildContext;
 
 // The steps of Make Site in the order they run: the step, its name, when it runs, its writer,
 // whether the writer needs the program's style sheets, the line logged in its place when the
-// output is not a web site, and the counts logged after it.
+// output is not a web site, the counts logged after it, and what it makes for later steps and
+// needs from earlier ones.
 constexpr BuildStepRow Rows[] = {
     {B::AutoRunFiles, "AutoRun files", OnMobileMedia, AutoRun_CopyFiles},
     {B::StyleSheets, "Style sheets", OnWebSite, StyleSheets_Make, true},
     {B::ScriptFiles, "Script files", OnWebSite, ScriptFiles_Copy},
     {B::PageSetsAndLayouts, "Page-set scripts and layouts", OnWebSite, PageSets_Load},
-    {B::PlaceIndexPages, "Place index pages", WithPlaceIndex, PlaceIndexes_Make},
+    {B::PlaceIndexPages,
+     "Place index pages",
+     WithPlaceIndex,
+     PlaceIndexes_Make,
+     false,
+     nullptr,
+     {},
+     StepOutputs::Part::PlaceIndex},
     {B::ChartPages,
      "Chart pages",
      OnWebSite,
@@ -647,7 +654,9 @@ constexpr BuildStepRow Rows[] = {
      PersonPages_Make,
      false,
      nullptr,
-     {{{"People", People}, {"People pages", PeoplePages}}}},
+     {{{"People", People}, {"People pages", PeoplePages}}},
+     StepOutputs::Part::None,
+     StepOutputs::Part::PlaceIndex},
     {B::SourcePages,
      "Source pages",
      WithPeopleOnWebSite,
@@ -680,6 +689,22 @@ constexpr bool InStepOrder() {
     return true;
 }
 static_assert(InStepOrder(), "the step table has one row per step, in the order of BuildStep");
+
+// A step that reads a step's output runs after the step that makes it.
+constexpr bool NeedsMadeBefore() {
+    for (std::size_t i = 0; i < std::size(Rows); ++i) {
+        if (Rows[i].Needs == StepOutputs::Part::None)
+            continue;
+        bool made = false;
+        for (std::size_t j = 0; j < i; ++j)
+            made = made || Rows[j].Makes == Rows[i].Needs;
+        if (!made)
+            return false;
+    }
+    return true;
+}
+static_assert(NeedsMadeBefore(),
+              "a step's row comes after the row of the step making what it needs");
 
 } // namespace
 
@@ -724,7 +749,8 @@ void CQVBuild::UserItems_Load(CQVSiteObject& siteObject) {
 
 void CQVBuild::PageSets_Load() {
     CQVScriptHost& host = PageScriptHost();
-    std::shared_ptr<CQVDFile> site = m_factory->SDF();
+    // The site file outlives the build and its page scripts.
+    std::shared_ptr<CQVDFile> site(std::shared_ptr<void>{}, m_sdf);
     auto siteObject = std::make_shared<CQVSiteObject>(site);
     if (m_personPages)
         siteObject->FirstPersonPageHREF = [pages = m_personPages.get()] {

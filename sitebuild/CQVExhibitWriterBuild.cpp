@@ -16,7 +16,6 @@
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageObjects.h"
 #include "templating/CScriptExhibit.h"
@@ -85,10 +84,6 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPer
 
     m_markup = MakeMarkup(links, std::move(needLightbox));
     m_exhibits = MakeEntries(links);
-
-    // From here on page scripts and page writers reach exhibits through the build's outputs.
-    build.Outputs().ExhibitWriter = this;
-    build.Outputs().ExhibitEntries = m_exhibits;
 }
 
 // The markup of one exhibit in each form a page shows it, with the exhibit pages it writes.
@@ -97,7 +92,7 @@ CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void(
     CQVBuild& build = m_build;
     CQVHelperObjects& h = build.HelperObjects();
     const BuildSettings& s = build.Settings();
-    CQVDFile& site = *build.Factory().SDF();
+    CQVDFile& site = build.Site();
     CQVExhibitMarkup::Services markup;
     markup.Loader = h.Loaders.ExhibitLoader;
     if (h.PageObjects) {
@@ -126,7 +121,7 @@ CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void(
                                                 const std::string& name) {
         files->CopyFolder(folder, name);
     };
-    markup.CitationStack = build.Factory().Peek<CQVCitationStack>().get();
+    markup.CitationStack = h.CitationStack.get();
     markup.FootnoteTable = &h.Citations;
     markup.ImageMap = [map = m_imageMap.get()](const std::string& html, const std::string& name) {
         return map->Exh_ImageMap(html, name, nullptr);
@@ -155,7 +150,7 @@ std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(CQVPersonPageLin
     CQVBuild& build = m_build;
     CQVHelperObjects& h = build.HelperObjects();
     const BuildSettings& s = build.Settings();
-    CQVDFile& site = *build.Factory().SDF();
+    CQVDFile& site = build.Site();
     CQVExhibits::Services entries;
     entries.Loader = h.Loaders.ExhibitLoader;
     entries.Markup = m_markup.get();
@@ -217,9 +212,4 @@ CQVExhibitWriterBuild::~CQVExhibitWriterBuild() {
     CQVHelperObjects& h = m_build.HelperObjects();
     if (h.ExhibitList)
         h.ExhibitList->SetImageMap(nullptr);
-    StepOutputs& outputs = m_build.Outputs();
-    if (outputs.ExhibitWriter == this)
-        outputs.ExhibitWriter = nullptr;
-    if (outputs.ExhibitEntries == m_exhibits)
-        outputs.ExhibitEntries.reset();
 }

@@ -12,6 +12,7 @@
 #include "foundation/ProgramFolders.h"
 #include "items/CQVURssFeed.h"
 #include "items/CQVWebFont.h"
+#include "narrative/CQVCitationStack.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CQVFlagEvent.h"
 #include "narrative/CQVPeopleFilter.h"
@@ -26,16 +27,18 @@
 #include "pages/CQVExhibitFiles.h"
 #include "pages/CQVExhibitList.h"
 #include "pages/CQVExhibits.h"
+#include "pages/CQVFlagIcons.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVPlaceIndexData.h"
 #include "pages/CQVPlaceLinks.h"
+#include "pages/CQVRelationshipSubjects.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
+#include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVMemoFormatter.h"
@@ -87,8 +90,8 @@ CQVHelperObjects::~CQVHelperObjects() {
 
 void CQVHelperObjects::TakeContext(Context context) {
     m_context = std::move(context);
-    if (!m_context.Site || !m_context.Factory || !m_context.DB || !m_context.Settings)
-        throw QVError(-1, "The build's site, locator, database and settings are needed",
+    if (!m_context.Site || !m_context.DB || !m_context.Settings)
+        throw QVError(-1, "The build's site, database and settings are needed",
                       "CQVHelperObjects.TakeContext");
 }
 
@@ -100,11 +103,11 @@ std::shared_ptr<CScriptPage> CQVHelperObjects::PageContext() const {
 }
 
 void CQVHelperObjects::HelperObjects_Release() {
-    // The build's own locator goes first, so nothing asks it for these objects again.
+    // The objects that other parts of the build reach go first.
     Quietly([&] {
-        if (m_context.Factory) {
-            m_context.Factory = CQVFactory::Factory_Create(m_context.Factory->SDF());
-        }
+        CitationStack.reset();
+        FlagIcons.reset();
+        Relationships.reset();
     });
     Quietly([&] {
         if (MemoFormatter)
@@ -164,7 +167,6 @@ void CQVHelperObjects::HelperObjects_Release() {
     // IndexGroups, PeopleRecords and the handlers' texts and subject date.
     Quietly([&] {
         m_context.DB.reset();
-        m_context.Factory.reset();
         m_context.ScriptHost = nullptr;
     });
 }

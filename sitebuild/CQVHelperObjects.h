@@ -19,6 +19,9 @@ class CFileChoice;
 class CQVChartBuild;
 class CGroupFile;
 class CQVCitations;
+class CQVCitationStack;
+class CQVFlagIcons;
+class CQVRelationshipSubjects;
 class CQVEventList;
 class CQVEventSentences;
 class CQVExhibitFiles;
@@ -29,7 +32,6 @@ class CQVTagGroups;
 class CQVThumbnail;
 class CQVVirtualWitnesses;
 class CQVDFile;
-class CQVFactory;
 class CQVMemoFormatter;
 class CQVNameLifespan;
 class CQVFlagEvent;
@@ -56,15 +58,13 @@ struct PageServices;
 struct StepOutputs;
 
 // The loaders, formatters, writers, page contexts and work tables that all page writers of one
-// build share, made by BuildAssembly right after the build's TMG project was opened (the caller
-// has put a fresh service locator in place); HelperObjects_Release lets go of them when the
-// project closes, error or not.
+// build share, made by BuildAssembly right after the build's TMG project was opened;
+// HelperObjects_Release lets go of them when the project closes, error or not.
 class CQVHelperObjects {
 public:
     // What the build gives the set-up.
     struct Context {
         std::shared_ptr<CQVDFile> Site;
-        std::shared_ptr<CQVFactory> Factory;
         std::shared_ptr<CTMGDB> DB;
         BuildSettings* Settings = nullptr;
         std::filesystem::path OutputFolder; // where the page writers write
@@ -104,8 +104,8 @@ public:
     CQVHelperObjects(const CQVHelperObjects&) = delete;
     CQVHelperObjects& operator=(const CQVHelperObjects&) = delete;
 
-    // Takes what the build gives the set; raises error -1 without the site, the locator, the
-    // database or the settings.
+    // Takes what the build gives the set; raises error -1 without the site, the database or the
+    // settings.
     void TakeContext(Context context);
     // Lets go of the set, each step on its own so that one failure does not keep the others.
     void HelperObjects_Release();
@@ -139,6 +139,8 @@ public:
     // The source numbers and source pages that footnotes link to , and the link and address filters
     // of footnote texts.
     std::shared_ptr<CQVSourceLinks> SourceLinks;
+    // The footnote tables of the build's pages, one a level.
+    std::shared_ptr<CQVCitationStack> CitationStack;
     // PageContext, ExhibitPageContext, ScriptDatabase and ScriptExhibit; made and attached to
     // the build's script host with the other helper objects. Only the set holds it; the script
     // host and the writers hold the page objects inside.
@@ -152,6 +154,10 @@ public:
     std::shared_ptr<CQVChartBuild> Charts;
     // Names with their life dates on the index pages.
     std::shared_ptr<CQVNameLifespan> NameLifespan;
+    // The icons of the site's Icon Flag items, and the people that relationship sentences
+    // are told from.
+    std::shared_ptr<CQVFlagIcons> FlagIcons;
+    std::shared_ptr<CQVRelationshipSubjects> Relationships;
     std::unique_ptr<CStringBuilder> PageText;
     // Copies the exhibit files of this build into the exhibit folder, each once.
     std::shared_ptr<CQVExhibitFiles> ExhibitFiles;

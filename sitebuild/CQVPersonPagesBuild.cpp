@@ -41,7 +41,6 @@
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesParallel.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageSetLoader.h"
@@ -101,7 +100,7 @@ struct CQVPersonPagesBuild::Objects {
     PersonEntryParts Entry;
 
     Objects(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
-        : Build(build), Db(db), Format(format), Site(build.Factory().SDF()),
+        : Build(build), Db(db), Format(format), Site(build.HelperObjects().Ctx().Site),
           Helpers(build.HelperObjects()) {}
 
     // The search data and the family explorer records read people with the same loaders.
@@ -129,7 +128,7 @@ std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o,
     sources.Entry = o.Entry;
     sources.Site = o.Site.get();
     sources.ScriptHost = &build.PageScriptHost();
-    sources.Relationships = build.Factory().Peek<CQVRelationshipSubjects>().get();
+    sources.Relationships = helpers.Relationships.get();
     sources.IndexGroups = helpers.IndexGroups.get();
     // The entries list the custom indexes and the charts a person belongs to; the charts' work
     // table lives as long as the build's helper objects.
@@ -174,7 +173,6 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
                                              *h.Loaders.PersonNumbers, o.LinkPersons, o.LinkNames);
     o.Links->LogError = [&build](const std::string& text) { build.SubComponent_Error(2, text); };
     o.Links->SentenceFormat = h.SentenceFormat.get();
-    build.Outputs().PersonLinks = o.Links.get();
 
     o.Exhibits = std::make_unique<CQVExhibitWriterBuild>(build, db, *o.Links, [&o] {
         if (o.Pages)
@@ -193,9 +191,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     }
 }
 
-CQVPersonPagesBuild::~CQVPersonPagesBuild() {
-    m_o->Build.Outputs().PersonLinks = nullptr;
-}
+CQVPersonPagesBuild::~CQVPersonPagesBuild() = default;
 
 void CQVPersonPagesBuild::SentenceLinks(bool on) {
     CQVHelperObjects& h = m_o->Helpers;
@@ -303,8 +299,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     o.PageFile->SetUTF8(true);
     o.Format.SetDumpFolder(build.InputFolder());
 
-    CitationScope footnotes(build.Factory().Peek<CQVCitationStack>(), o.Helpers,
-                            o.Context.ExhibitEntries);
+    CitationScope footnotes(o.Helpers.CitationStack, o.Helpers, o.Context.ExhibitEntries);
     o.Entry = EntryParts(o, footnotes.Citations());
     TagGroups_Make(o);
     EntryWriter_Make(o);
@@ -368,7 +363,7 @@ void CQVPersonPagesBuild::EntryWriter_Make(Objects& o) {
     sources.PersonNumbers = h.Loaders.PersonNumbers.get();
     sources.ParentChild = h.Loaders.ParentChildLoader.get();
     sources.Principal = dynamic_cast<CTMGSVHPrincipal*>(h.Handlers.PrincipalHandler.get());
-    sources.FlagIcons = o.Build.Factory().Peek<CQVFlagIcons>().get();
+    sources.FlagIcons = h.FlagIcons.get();
     sources.SharedEvent = h.SharedEvent.get();
     if (s.FamExpEnabled) {
         o.FamExpText.ChunkSize(20480);
@@ -432,7 +427,7 @@ void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
                                     .Search = o.Search.Enabled() ? &o.Search : nullptr,
                                     .JobsChosen = o.Build.JobsChosen(),
                                     .Warm = {}};
-    CQVRelationshipSubjects* subjects = o.Build.Factory().Peek<CQVRelationshipSubjects>().get();
+    CQVRelationshipSubjects* subjects = o.Helpers.Relationships.get();
     p.Warm = [famExp = o.Writer->FamilyExplorerData(),
               relationships = subjects ? subjects->RelationshipCalc()
                                        : nullptr](const std::vector<int32_t>& people) {

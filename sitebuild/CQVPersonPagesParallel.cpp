@@ -18,6 +18,7 @@
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPageWorkers.h"
+#include "sitebuild/CQVPersonPagesBuild.h"
 #include "templating/CQVScriptHost.h"
 #include "tmg/CTMGSiteIndex.h"
 
@@ -202,7 +203,8 @@ struct CQVPersonPagesParallel::ReplayState {
 
 CQVPersonPagesParallel::Shared CQVPersonPagesParallel::Shared::Of(CQVBuild& build) {
     CQVHelperObjects& h = build.HelperObjects();
-    CQVExhibitWriterBuild* exhibits = build.Outputs().ExhibitWriter;
+    CQVPersonPagesBuild* pages = build.PersonPages();
+    CQVExhibitWriterBuild* exhibits = pages ? &pages->ExhibitWriter() : nullptr;
     return {.SiteIndex = h.SiteIndex.get(),
             .SourceLinks = h.SourceLinks.get(),
             .ExhibitFiles = h.ExhibitFiles.get(),

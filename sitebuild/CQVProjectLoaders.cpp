@@ -3,7 +3,6 @@
 #include "foundation/CStrings.h"
 #include "foundation/Capitalize.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "tmg/CTMGCitationLoader.h"
 #include "tmg/CTMGCrossIndex.h"
 #include "tmg/CTMGDNALoader.h"
@@ -20,29 +19,28 @@
 CQVProjectLoaders::CQVProjectLoaders() = default;
 CQVProjectLoaders::~CQVProjectLoaders() = default;
 
-void CQVProjectLoaders::Open(CQVFactory& factory, CTMGDB& db, const CQVDFile& site,
-                             const Options& options) {
-    OpenPeople(factory, db, options);
-    EventLoader = factory.Get<CTMGEventLoader>();
+void CQVProjectLoaders::Open(CTMGDB& db, const CQVDFile& site, const Options& options) {
+    OpenPeople(db, options);
+    EventLoader = std::make_shared<CTMGEventLoader>();
     EventLoader->OpenTable(db);
     EventLoader->SetSkipExcludedWitnesses(true);
-    StyleFormatter = factory.Get<CTMGStyleFormatter>();
+    StyleFormatter = std::make_shared<CTMGStyleFormatter>();
     StyleFormatter->LoadStyles(db);
-    OpenPlacesAndNames(factory, db, site);
-    CitationLoader = factory.Get<CTMGCitationLoader>();
+    OpenPlacesAndNames(db, site);
+    CitationLoader = std::make_shared<CTMGCitationLoader>();
     CitationLoader->OpenTable(db);
     CitationLoader->SkipExcluded = true;
     CitationLoader->ReportMissingSourceTypes = options.ShowSourceErrors;
     SourceRefIndex = std::make_unique<CTMGCrossIndex>();
     SourceRefIndex->BuildSourceRefIDs(db);
-    RepositoryLoader = factory.Get<CTMGRepositoryLoader>();
+    RepositoryLoader = std::make_shared<CTMGRepositoryLoader>();
     RepositoryLoader->OpenTable(db);
 }
 
-void CQVProjectLoaders::OpenPeople(CQVFactory& factory, CTMGDB& db, const Options& options) {
-    PersonNumbers = factory.Get<CTMGPersonNumbers>();
+void CQVProjectLoaders::OpenPeople(CTMGDB& db, const Options& options) {
+    PersonNumbers = std::make_shared<CTMGPersonNumbers>();
     PersonNumbers->OpenTable(db);
-    PersonLoader = factory.Get<CTMGPersonLoader>();
+    PersonLoader = std::make_shared<CTMGPersonLoader>();
     PersonLoader->OpenTable(db);
     EntryPersonLoader = std::make_unique<CTMGPersonLoader>();
     EntryPersonLoader->OpenTable(db);
@@ -52,26 +50,16 @@ void CQVProjectLoaders::OpenPeople(CQVFactory& factory, CTMGDB& db, const Option
         EntryPersonLoader->SetFlagLabel(i, Capitalize::ProperCase(EntryPersonLoader->FlagLabel(i)));
     if (!options.PeopleFlagField.empty())
         EntryPersonLoader->SetCustomFlagField(options.PeopleFlagField);
-    ParentChildLoader = factory.Get<CTMGParentChildLoader>();
+    ParentChildLoader = std::make_shared<CTMGParentChildLoader>();
     ParentChildLoader->OpenTable(db);
 }
 
-// Another part of the program may have made them already; they are shared through the
-// locator either way.
-void CQVProjectLoaders::OpenPlacesAndNames(CQVFactory& factory, CTMGDB& db, const CQVDFile& site) {
-    PlaceLoader = factory.Peek<CTMGPlaceLoader>();
-    if (!PlaceLoader) {
-        PlaceLoader = std::make_shared<CTMGPlaceLoader>(StyleFormatter);
-        factory.Set(PlaceLoader);
-    }
+void CQVProjectLoaders::OpenPlacesAndNames(CTMGDB& db, const CQVDFile& site) {
+    PlaceLoader = std::make_shared<CTMGPlaceLoader>(StyleFormatter);
     PlaceLoader->OpenTable(db);
     PlaceLoader->UsePlaceStyles = CStrings::Trim(site.GetValue("Places.Use Place Style")) == "1";
     PlaceLoader->SetDecodeCharRefs(true);
-    NameLoader = factory.Peek<CTMGNameLoader>();
-    if (!NameLoader) {
-        NameLoader = std::make_shared<CTMGNameLoader>(StyleFormatter);
-        factory.Set(NameLoader);
-    }
+    NameLoader = std::make_shared<CTMGNameLoader>(StyleFormatter);
     NameLoader->OpenTable(db, false);
     NameLoader->SetDecodeCharRefs(true);
     NameLoader->MissingName = site.GetValue("Name Strings.Missing");

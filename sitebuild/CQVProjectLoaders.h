@@ -4,7 +4,6 @@
 #include <string>
 
 class CQVDFile;
-class CQVFactory;
 class CTMGCitationLoader;
 class CTMGCrossIndex;
 class CTMGDB;
@@ -20,9 +19,9 @@ class CTMGRepositoryLoader;
 class CTMGStyleFormatter;
 
 // The loaders of one build's TMG project that the page writers, sentences and page scripts
-// read through. Most are the service locator's own, so that whoever asks it finds the same
-// open tables; they are opened on the project's tables as the site asks and let go of
-// together when the project closes.
+// read through, each made once a build so that every reader finds the same open tables;
+// they are opened on the project's tables as the site asks and let go of together when the
+// project closes.
 class CQVProjectLoaders {
 public:
     // What the site asks of the loaders.
@@ -39,7 +38,7 @@ public:
 
     // Opens the people, event, place, name and citation loaders in the order the project
     // needs them; the exhibit and DNA loaders are opened by the caller at their own time.
-    void Open(CQVFactory& factory, CTMGDB& db, const CQVDFile& site, const Options& options);
+    void Open(CTMGDB& db, const CQVDFile& site, const Options& options);
     // Lets go of every loader, the last opened first.
     void Release();
 
@@ -60,6 +59,6 @@ public:
     std::shared_ptr<CTMGDNALoader> DNALoader;
 
 private:
-    void OpenPeople(CQVFactory& factory, CTMGDB& db, const Options& options);
-    void OpenPlacesAndNames(CQVFactory& factory, CTMGDB& db, const CQVDFile& site);
+    void OpenPeople(CTMGDB& db, const Options& options);
+    void OpenPlacesAndNames(CTMGDB& db, const CQVDFile& site);
 };

@@ -9,7 +9,6 @@
 #include "narrative/ITMGSentenceHooks.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGPlaceLoader.h"
 
@@ -72,14 +71,13 @@ std::shared_ptr<ITMGSV> CQVSentenceHandlers::Make(Kind kind, Setup& setup) {
 }
 
 void CQVSentenceHandlers::HelperObjects_SentenceHandlers(
-    CQVDFile& site, const BuildSettings& settings, CQVFactory& factory, CTMGSentenceFormat& format,
-    std::shared_ptr<CTMGDate> personDate, CTMGPlaceLoader* placeLoader, ITMGPlaceHost* placeHost) {
+    CQVDFile& site, const BuildSettings& settings, const Parts& parts, CTMGSentenceFormat& format,
+    std::shared_ptr<CTMGDate> personDate, ITMGPlaceHost* placeHost) {
     Texts.Load(site);
     m_siteNameLinkRule = site.GetChoiceIndex("Names.Name Link", 0);
     PrepareDates(site, settings, std::move(personDate));
-    Setup setup{site, settings, factory, format, placeLoader, placeHost, Dates.Person, nullptr, {}};
+    Setup setup{site, settings, parts, format, placeHost, Dates.Person, nullptr, {}};
 
-    // The witness list takes the virtual-witness roles from the locator.
     if (m_witnessListFactory) {
         WitnessList = m_witnessListFactory(setup);
         format.SetWitnessList(WitnessList.get());
@@ -106,8 +104,8 @@ void CQVSentenceHandlers::HelperObjects_SentenceHandlers(
     PlaceHandler = Make(Kind::Place, setup);
     add(PlaceHandler);
     format.SetPlaceHandler(dynamic_cast<ITMGSentenceHooks*>(PlaceHandler.get()));
-    if (placeLoader) {
-        HelperObjects_PlaceParts(site, *placeLoader);
+    if (parts.Places) {
+        HelperObjects_PlaceParts(site, *parts.Places);
     }
     add(Make(Kind::QV, setup));
     PrinterCodes = std::make_shared<CTMGSVHPrinterCodes>();
@@ -119,7 +117,7 @@ void CQVSentenceHandlers::HelperObjects_SentenceHandlers(
     format.SetScriptEMail(settings.ScriptEMail);
     format.SetXHTML(settings.IsXHTML);
 
-    SourceDispatcher = factory.Get<CTMGSVD>();
+    SourceDispatcher = std::make_shared<CTMGSVD>();
     if (m_sourceError) {
         SourceDispatcher->OnError = m_sourceError;
     }

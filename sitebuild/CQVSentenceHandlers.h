@@ -10,7 +10,14 @@
 #include <string>
 
 class CQVDFile;
-class CQVFactory;
+class CQVPeopleFilter;
+class CQVVirtualWitnesses;
+class CTMGDB;
+class CTMGEventLoader;
+class CTMGNameLoader;
+class CTMGPersonLoader;
+class CTMGRepositoryLoader;
+class CTMGTagTypes;
 class CTMGDate;
 class CTMGPlaceLoader;
 class CTMGSentenceFormat;
@@ -58,13 +65,26 @@ class CQVSentenceHandlers {
 public:
     enum class Kind { Age, Principal, Date, Memo, Place, QV, Source };
 
+    // The build's objects the handlers and the witness list read; any may be missing (a
+    // handler that needs a missing one is not made).
+    struct Parts {
+        std::shared_ptr<CTMGDB> DB;
+        std::shared_ptr<CTMGPersonLoader> Persons;
+        std::shared_ptr<CTMGNameLoader> Names;
+        std::shared_ptr<CTMGPlaceLoader> Places;
+        std::shared_ptr<CTMGEventLoader> Events;
+        std::shared_ptr<CTMGRepositoryLoader> Repositories;
+        std::shared_ptr<const CQVPeopleFilter> Filter;
+        std::shared_ptr<const CTMGTagTypes> TagTypes;
+        std::shared_ptr<CQVVirtualWitnesses> VirtualWitnesses;
+    };
+
     // What a handler's factory is given and may fill in.
     struct Setup {
         CQVDFile& Site;
         const BuildSettings& Settings;
-        CQVFactory& Factory;
+        const Parts& Objects;
         CTMGSentenceFormat& Format;
-        CTMGPlaceLoader* PlaceLoader = nullptr;
         // Links, map links and search data of places; may be null.
         ITMGPlaceHost* PlaceHost = nullptr;
         // The build's person date formatter, lifespan layout set.
@@ -90,12 +110,12 @@ public:
     }
 
     // The set-up of a build: texts, date formatters, dispatchers and handlers. personDate is
-    // the program-wide date formatter; it is kept and given the person settings. placeLoader
-    // gets the place parts the site asks for; placeHost (may be null) links places.
+    // the program-wide date formatter; it is kept and given the person settings. The place
+    // loader of parts gets the place parts the site asks for; placeHost (may be null) links
+    // places.
     void HelperObjects_SentenceHandlers(CQVDFile& site, const BuildSettings& settings,
-                                        CQVFactory& factory, CTMGSentenceFormat& format,
+                                        const Parts& parts, CTMGSentenceFormat& format,
                                         std::shared_ptr<CTMGDate> personDate,
-                                        CTMGPlaceLoader* placeLoader,
                                         ITMGPlaceHost* placeHost = nullptr);
     // Takes the handlers off both dispatchers and lets go of them and of the build's date
     // formatters (the subject's and the person's stay). Never fails.

@@ -11,7 +11,6 @@
 #include "narrative/CTMGWitnessList.h"
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVSentenceHandlers.h"
-#include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -26,11 +25,11 @@ using Kind = CQVSentenceHandlers::Kind;
 using Setup = CQVSentenceHandlers::Setup;
 
 std::shared_ptr<ITMGSV> MakeAge(Setup& setup) {
-    auto people = setup.Factory.Peek<CTMGPersonLoader>();
+    auto people = setup.Objects.Persons;
     if (!people || !setup.PersonDate) {
         return nullptr;
     }
-    std::shared_ptr<const CQVPeopleFilter> filter = setup.Factory.Peek<CQVPeopleFilter>();
+    std::shared_ptr<const CQVPeopleFilter> filter = setup.Objects.Filter;
     return std::make_shared<CTMGSVAge>(
         setup.Site, *setup.PersonDate, *people,
         [filter](int32_t person) { return filter && filter->IsLimited(person); });
@@ -44,14 +43,14 @@ std::shared_ptr<ITMGSV> MakeDate(Setup& setup) {
 }
 
 std::shared_ptr<ITMGSV> MakeMemo(Setup& setup) {
-    auto db = setup.Factory.Peek<CTMGDB>();
+    auto db = setup.Objects.DB;
     return std::make_shared<CTMGSVHMemo>(CTMGSVHMemo::ReadSettings(setup.Site),
                                          db ? db->Text.MemoMode : 0);
 }
 
 std::shared_ptr<ITMGSV> MakePlace(Setup& setup) {
-    auto db = setup.Factory.Peek<CTMGDB>();
-    auto places = setup.Factory.Peek<CTMGPlaceLoader>();
+    auto db = setup.Objects.DB;
+    auto places = setup.Objects.Places;
     if (!db || !places) {
         return nullptr;
     }
@@ -62,13 +61,13 @@ std::shared_ptr<ITMGSV> MakePlace(Setup& setup) {
 // The person handler answers names, pronouns, relatives and roles; it asks the people filter
 // what may be shown of each person and takes its ages from the age handler.
 std::shared_ptr<ITMGSV> MakePrincipal(Setup& setup) {
-    auto db = setup.Factory.Peek<CTMGDB>();
-    auto names = setup.Factory.Peek<CTMGNameLoader>();
-    auto people = setup.Factory.Peek<CTMGPersonLoader>();
+    auto db = setup.Objects.DB;
+    auto names = setup.Objects.Names;
+    auto people = setup.Objects.Persons;
     if (!db || !names || !people) {
         return nullptr;
     }
-    std::shared_ptr<const CQVPeopleFilter> filter = setup.Factory.Peek<CQVPeopleFilter>();
+    std::shared_ptr<const CQVPeopleFilter> filter = setup.Objects.Filter;
     auto principal =
         std::make_shared<CTMGSVHPrincipal>(setup.Site, db->VersionMajor, names, people, filter);
     if (auto age = std::dynamic_pointer_cast<CTMGSVAge>(setup.AgeHandler)) {
@@ -87,15 +86,13 @@ std::shared_ptr<ITMGSV> MakePrincipal(Setup& setup) {
     return principal;
 }
 
-// The locator's source handler: the source pages and footnotes ask it for the same object.
+// The source handler: the source pages and footnotes reach the same object through the
+// handler set.
 std::shared_ptr<ITMGSV> MakeSource(Setup& setup) {
-    if (auto held = setup.Factory.Peek<CTMGSVSource>()) {
-        return held;
-    }
-    auto db = setup.Factory.Peek<CTMGDB>();
-    auto names = setup.Factory.Peek<CTMGNameLoader>();
-    auto places = setup.Factory.Peek<CTMGPlaceLoader>();
-    auto repositories = setup.Factory.Peek<CTMGRepositoryLoader>();
+    auto db = setup.Objects.DB;
+    auto names = setup.Objects.Names;
+    auto places = setup.Objects.Places;
+    auto repositories = setup.Objects.Repositories;
     if (!db || !names || !places || !repositories) {
         return nullptr;
     }
@@ -108,7 +105,6 @@ std::shared_ptr<ITMGSV> MakeSource(Setup& setup) {
         // people and events are still written.
         return nullptr;
     }
-    setup.Factory.Set(source);
     return source;
 }
 
@@ -124,8 +120,11 @@ void Install(CQVSentenceHandlers& handlers) {
     handlers.SetFactory(Kind::Place, MakePlace);
     handlers.SetFactory(Kind::QV, [](Setup&) { return std::make_shared<CTMGSVHQV>(); });
     handlers.SetFactory(Kind::Source, MakeSource);
-    handlers.SetWitnessListFactory(
-        [](Setup& setup) { return std::make_shared<CTMGWitnessList>(setup.Factory); });
+    handlers.SetWitnessListFactory([](Setup& setup) {
+        const CQVSentenceHandlers::Parts& parts = setup.Objects;
+        return std::make_shared<CTMGWitnessList>(parts.Filter, parts.Events, parts.TagTypes,
+                                                 parts.VirtualWitnesses);
+    });
 }
 
 } // namespace SentenceHandlerFactories

@@ -2,25 +2,18 @@
 
 #include <memory>
 
-class CQVExhibitWriterBuild;
-class CQVPersonPageLinks;
-class IExhibitEntries;
 class CQVPlaceIndexData;
 
-// What a step of the build hands the steps after it. The step that makes a part sets it here;
-// its readers were wired to this place once, when the build's helper objects were made, and
-// find it empty until the step has run. Released with the project.
+// What a step of the build hands the steps after it; what the build holds from the start is
+// made by BuildAssembly instead. The step that makes a part sets it here (its row in the step
+// table says so, and the rows of the steps that read it come after); its readers were wired to
+// this place once, when the build's objects were made, and find it empty until the step has
+// run. Released with the project.
 struct StepOutputs {
+    // What a step row makes or reads.
+    enum class Part { None, PlaceIndex };
+
     // "Place index pages": the place index that place names in entries, sentences and page
     // scripts link into for the rest of the build.
     std::shared_ptr<CQVPlaceIndexData> PlaceIndex;
-    // The person pages' links, made with them when the project opens: page scripts link people
-    // through them in every step.
-    CQVPersonPageLinks* PersonLinks = nullptr;
-    // The exhibit writer, made with the person pages: page scripts link exhibit pages, their
-    // back-links and image maps through it in every step.
-    CQVExhibitWriterBuild* ExhibitWriter = nullptr;
-    // The exhibits of people, events, sources, citations and places as page markup or person
-    // entry elements, from the exhibit writer; empty until it is made.
-    std::shared_ptr<IExhibitEntries> ExhibitEntries;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/script/IScriptObject.h"
 #include "platform/script/ScriptHost.h"
+#include "templating/PageSets.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,7 @@ class CScriptPage;
 // the page, a line in the build log and one more in ScriptErrorCount; the page goes on.
 class CQVScriptHost {
 public:
-    static constexpr int PageSetCount = 13;
+    static constexpr int PageSetCount = PageSets::Count;
     // How often a page writer expands a text that keeps producing "<%" before it gives up.
     static constexpr int MaxExpansionPasses = 16;
 

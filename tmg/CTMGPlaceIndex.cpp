@@ -114,20 +114,6 @@ void CTMGPlaceIndex::LoadRow() {
     m_selected = m_selectedField.Long() > 0;
 }
 
-void CTMGPlaceIndex::MoveFirst(bool& found) {
-    RequireTable("MoveFirst");
-    found = m_cursor->Top();
-}
-
-bool CTMGPlaceIndex::MoveNext() {
-    RequireTable("MoveNext");
-    if (m_cursor->Eof())
-        return false;
-    LoadRow();
-    m_cursor->Skip();
-    return true;
-}
-
 bool CTMGPlaceIndex::FindPlaceID(int32_t placeId) {
     SelectOrder("ByPlaceID");
     if (m_cursor->Seek(static_cast<double>(placeId)) != DbfCursor::Found)

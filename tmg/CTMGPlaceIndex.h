@@ -49,8 +49,6 @@ public:
                   std::string_view placeText);
 
     void SelectOrder(std::string_view tagName);
-    void MoveFirst(bool& found);
-    bool MoveNext();
     bool FindPlaceID(int32_t placeId);
     // The first selected row whose upper-case text begins with placeText.
     bool FindSelectedPlace(std::string_view placeText);

@@ -30,31 +30,45 @@ CQVImageMap Map(const std::string& tagClose) {
     return CQVImageMap(std::move(services), tagClose);
 }
 
+// The character a reference stands for, as far as an address's scheme is concerned: ASCII as
+// itself, anything else as a byte no scheme holds. Escaping writes only the four named
+// references; any other is a finding, since browsers decode it (e.g. "&colon;").
+char ReferenceCharacter(std::string_view reference) {
+    if (reference == "&amp;")
+        return '&';
+    if (reference == "&quot;")
+        return '"';
+    if (reference == "&lt;")
+        return '<';
+    if (reference == "&gt;")
+        return '>';
+    if (reference.size() < 4 || reference[1] != '#')
+        std::abort();
+    const bool hex = reference[2] == 'x' || reference[2] == 'X';
+    const std::string digits(reference.substr(hex ? 3 : 2, reference.size() - (hex ? 4 : 3)));
+    const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    if (digits.empty() || digits.find_first_not_of(allowed) != std::string::npos)
+        std::abort();
+    const unsigned long code =
+        digits.size() > 8 ? 0x110000 : std::stoul(digits, nullptr, hex ? 16 : 10);
+    return code > 0 && code < 0x80 ? static_cast<char>(code) : '\x80';
+}
+
 // An address as a browser reads the attribute: references decoded, tabs and line breaks
 // dropped, leading blanks and controls ignored.
 std::string BrowserAddress(std::string_view value) {
     std::string decoded;
     for (std::size_t at = 0; at < value.size(); ++at) {
-        if (value[at] == '&') {
+        char next = value[at];
+        if (next == '&') {
             const std::size_t end = value.find(';', at);
             if (end == std::string_view::npos)
                 std::abort(); // a bare "&" is never written
-            const std::string_view reference = value.substr(at, end + 1 - at);
-            if (reference == "&amp;")
-                decoded += '&';
-            else if (reference == "&quot;")
-                decoded += '"';
-            else if (reference == "&lt;")
-                decoded += '<';
-            else if (reference == "&gt;")
-                decoded += '>';
-            else
-                decoded += '?'; // a character reference: never a letter of a scheme here
+            next = ReferenceCharacter(value.substr(at, end + 1 - at));
             at = end;
-            continue;
         }
-        if (value[at] != '\t' && value[at] != '\n' && value[at] != '\r')
-            decoded += static_cast<char>(std::tolower(static_cast<unsigned char>(value[at])));
+        if (next != '\t' && next != '\n' && next != '\r')
+            decoded += static_cast<char>(std::tolower(static_cast<unsigned char>(next)));
     }
     std::size_t start = 0;
     while (start < decoded.size() && static_cast<unsigned char>(decoded[start]) <= 0x20)
@@ -68,7 +82,14 @@ void CheckAddress(std::string_view value) {
     if (colon == std::string::npos || address.find_first_of("/?#") < colon)
         return;
     const std::string scheme = address.substr(0, colon);
-    if (scheme != "http" && scheme != "https")
+    if (scheme == "http" || scheme == "https")
+        return;
+    // Browsers read a scheme only as a letter followed by letters, digits, "+", "-" or ".";
+    // anything else before the colon makes the address a relative path.
+    const bool validScheme =
+        !scheme.empty() && std::isalpha(static_cast<unsigned char>(scheme[0])) &&
+        scheme.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789+-.") == std::string::npos;
+    if (validScheme)
         std::abort();
 }
 

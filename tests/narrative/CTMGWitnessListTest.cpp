@@ -1,7 +1,6 @@
 #include "narrative/CTMGWitnessList.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CQVVirtualWitnesses.h"
-#include "sitedef/CQVFactory.h"
 #include "tests/narrative/PrivacyProject.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -174,22 +173,6 @@ TEST_F(WitnessListTest, MissingEventsLimitsAndTheLoaderSetting) {
     bare.LoadTag(1, 0);
     EXPECT_TRUE(bare.IsLoaded());
     EXPECT_EQ(bare.Count(), 0);
-}
-
-TEST_F(WitnessListTest, TheBuildsListTakesItsCollaboratorsFromTheLocator) {
-    Build({{"Birth of Child.Enabled", "1"}});
-    CQVFactory factory;
-    factory.SetSDF(std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, &project.Sdf));
-    factory.Set<CQVPeopleFilter>(filter);
-    factory.Set<CTMGEventLoader>(events);
-    factory.Set<CTMGPersonLoader>(persons);
-    factory.Set<CTMGTagTypes>(tagTypes);
-    CTMGWitnessList shared(factory);
-    shared.LoadTag(1, 0);
-    ASSERT_EQ(shared.Count(), 3);
-    EXPECT_EQ(shared.PersonAt(2), 2);
-    EXPECT_EQ(shared.RoleAt(2), "MOTHER");
-    EXPECT_TRUE(factory.Peek<CQVVirtualWitnesses>());
 }
 
 } // namespace

@@ -69,7 +69,6 @@ std::shared_ptr<MarkerExhibits> UseMarkers(CQVBuild& build) {
     // The style sheets are the first step of every web site.
     const BuildStep first = BuildStep::StyleSheets;
     build.SetStep(first, [markers, step = build.GetStep(first)](CQVBuild& b) {
-        b.Outputs().ExhibitEntries = markers;
         b.PageContext().ExhibitEntries = markers.get();
         markers->Entry = b.HelperObjects().PageText.get();
         if (step)

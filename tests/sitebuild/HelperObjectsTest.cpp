@@ -10,7 +10,6 @@
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/CQVSentenceHandlers.h"
 #include "sitebuild/DateWords.h"
-#include "sitedef/CQVFactory.h"
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageObjects.h"
 #include "templating/CScriptDatabase.h"
@@ -120,7 +119,6 @@ TEST_F(SiteTest, HandlersAreRegisteredInTheirOrder) {
     sdf.SetValue("Index Strings.Master Index Range Word", "to");
     BuildSettings settings;
     settings.OutputFormat = 1;
-    auto factory = CQVFactory::Factory_Create(nullptr);
     CTMGSentenceFormat format;
     CQVSentenceHandlers handlers;
     std::vector<std::string> made;
@@ -138,7 +136,7 @@ TEST_F(SiteTest, HandlersAreRegisteredInTheirOrder) {
             std::vector<std::pair<std::string, std::string>>{{"P", "Anna"}});
     });
     auto personDate = std::make_shared<CTMGDate>();
-    handlers.HelperObjects_SentenceHandlers(sdf, settings, *factory, format, personDate, nullptr);
+    handlers.HelperObjects_SentenceHandlers(sdf, settings, {}, format, personDate);
 
     EXPECT_EQ(made, (std::vector<std::string>{"A", "P", "M", "L", "QVX", "AUTHOR"}));
     std::vector<std::string> names = handlers.Dispatcher->GetVariables();
@@ -151,7 +149,6 @@ TEST_F(SiteTest, HandlersAreRegisteredInTheirOrder) {
     std::vector<std::string> sourceNames = handlers.SourceDispatcher->GetVariables();
     EXPECT_EQ(sourceNames.front(), "AUTHOR");
     EXPECT_EQ(sourceNames.size(), 1 + handlers.PrinterCodes->GetVariables().size());
-    EXPECT_EQ(handlers.SourceDispatcher, factory->Peek<CTMGSVD>());
     EXPECT_EQ(format.Dispatcher(), handlers.Dispatcher.get());
     EXPECT_EQ(format.FormatText("[P] [BOLD:]x[:BOLD]"), "Anna x");
 
@@ -161,9 +158,11 @@ TEST_F(SiteTest, HandlersAreRegisteredInTheirOrder) {
               sdf.GetValue("Date Strings 1.Born Abbreviation") + " ");
     EXPECT_EQ(handlers.Dates.Person, personDate);
 
+    // A source dispatcher still held elsewhere answers nothing once the build lets go.
+    std::shared_ptr<CTMGSVD> sourceDispatcher = handlers.SourceDispatcher;
     handlers.Release();
     EXPECT_FALSE(handlers.Dispatcher);
-    EXPECT_TRUE(factory->Peek<CTMGSVD>()->GetVariables().empty());
+    EXPECT_TRUE(sourceDispatcher->GetVariables().empty());
     EXPECT_TRUE(handlers.Dates.Subject);
     EXPECT_FALSE(handlers.Dates.Index);
 }
@@ -177,10 +176,9 @@ TEST_F(SiteTest, DateFormattersTakeTheirTemplates) {
     sdf.SetValue("Dates.Subject Lifespan Option", "Dates on separate lines");
     BuildSettings settings;
     settings.LineBreak = "<br>";
-    auto factory = CQVFactory::Factory_Create(nullptr);
     CTMGSentenceFormat format;
     CQVSentenceHandlers handlers;
-    handlers.HelperObjects_SentenceHandlers(sdf, settings, *factory, format, nullptr, nullptr);
+    handlers.HelperObjects_SentenceHandlers(sdf, settings, {}, format, nullptr);
     const std::string value = "119000305030000000000";
     struct Case {
         std::shared_ptr<CTMGDate> date;

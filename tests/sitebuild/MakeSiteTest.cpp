@@ -6,7 +6,6 @@
 #include "platform/base/QVError.h"
 #include "platform/process/FolderRemoval.h"
 #include "sitebuild/CQVTerminalBuildHost.h"
-#include "sitedef/CQVFactory.h"
 #include "tmg/CTMGDB.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +38,7 @@ TEST(MakeSite, DeletesAndRecreatesTheOutputFolder) {
     EXPECT_TRUE(Contains(log, "Chart pages=6"));
     EXPECT_TRUE(Contains(log, "No  errors."));
     // The project is closed and the per-build objects released after the build.
-    EXPECT_EQ(site.Build().Factory().Peek<CTMGDB>(), nullptr);
+    EXPECT_EQ(site.Build().Database(), nullptr);
     EXPECT_FALSE(site.Build().BuildInProgress());
 }
 
@@ -167,7 +166,7 @@ TEST_P(MakeSiteProject, EndsTheBuildWithAClearMessage) {
     EXPECT_GE(site.Build().LogErrors(), 1);
     EXPECT_TRUE(Contains(site.Host().Statuses.back(), CQVBuild::FatalText));
     EXPECT_TRUE(Contains(log, "</body></html>"));
-    EXPECT_EQ(site.Build().Factory().Peek<CTMGDB>(), nullptr);
+    EXPECT_EQ(site.Build().Database(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +209,7 @@ TEST(MakeSite, EscapeStopsTheBuildAtTheNextPage) {
     EXPECT_FALSE(Contains(log, "User Generated")) << log;
     EXPECT_TRUE(Contains(log, "Error Summary:</strong> No  errors.")) << log;
     EXPECT_EQ(site.Host().Statuses.back(), CQVBuild::StoppedText);
-    EXPECT_EQ(site.Build().Factory().Peek<CTMGDB>(), nullptr);
+    EXPECT_EQ(site.Build().Database(), nullptr);
     EXPECT_FALSE(site.Build().StopRequested());
 }
 

@@ -1,7 +1,6 @@
 #include "SdfTestSupport.h"
 
 #include "sitedef/CQVConvertRelativeURLs.h"
-#include "sitedef/CQVFactory.h"
 #include "sitedef/SdfFiles.h"
 
 #include <gtest/gtest.h>
@@ -165,55 +164,4 @@ TEST(RelativeURLs, Conversion) {
     for (const auto& [html, expected] : cases) {
         EXPECT_EQ(CQVConvertRelativeURLs::Convert(html), expected) << html;
     }
-}
-
-namespace {
-
-struct Formatter {
-    Formatter() { ++made; }
-    static inline int made = 0;
-};
-
-struct Loader {
-    explicit Loader(CQVFactory& factory) : formatter(factory.Get<Formatter>()) {}
-    std::shared_ptr<Formatter> formatter;
-};
-
-struct Failing {
-    Failing() {
-        if (fail) {
-            throw QVError(-1, "cannot", "Failing");
-        }
-    }
-    static inline bool fail = true;
-};
-
-struct SelfAsking {
-    explicit SelfAsking(CQVFactory& factory) { factory.Get<SelfAsking>(); }
-};
-
-} // namespace
-
-TEST(Factory, SlotsCreateOnceAndShareInstances) {
-    LoadedDocuments loaded;
-    auto sdf = std::shared_ptr<CQVDFile>(&loaded.Sdf, [](CQVDFile*) {});
-    auto factory = CQVFactory::Factory_Create(sdf);
-    EXPECT_EQ(factory->SDF(), sdf);
-    EXPECT_EQ(CQVFactory().SDF(), nullptr) << "the document slot never creates";
-
-    auto loader = factory->Get<Loader>();
-    EXPECT_EQ(factory->Get<Loader>(), loader);
-    EXPECT_EQ(factory->Peek<Formatter>(), loader->formatter) << "the loader shares the formatter";
-
-    Failing::fail = true;
-    EXPECT_THROW(factory->Get<Failing>(), QVError);
-    EXPECT_EQ(factory->Peek<Failing>(), nullptr);
-    Failing::fail = false;
-    EXPECT_NE(factory->Get<Failing>(), nullptr) << "the next request tries again";
-    EXPECT_THROW(factory->Get<SelfAsking>(), QVError);
-
-    auto fresh = CQVFactory::Factory_Create(sdf);
-    EXPECT_EQ(fresh->Peek<Loader>(), nullptr);
-    EXPECT_NE(fresh->Get<Loader>(), loader);
-    EXPECT_NE(loader->formatter, nullptr) << "an object kept by its asker lives on";
 }

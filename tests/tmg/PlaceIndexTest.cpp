@@ -84,11 +84,11 @@ TEST_F(PlaceIndexTest, MergesTextsThatDifferOnlyInLetterCase) {
     places.NumberIndexEntries();
     EXPECT_EQ(places.EntryCount(), 3);
     std::vector<std::pair<int32_t, int32_t>> rows; // place, entry
-    places.SelectOrder("ByPlace");
-    bool found = false;
-    places.MoveFirst(found);
-    while (places.MoveNext())
-        rows.emplace_back(places.PlaceID, places.IndexID);
+    for (int32_t entry = 1; entry <= places.EntryCount(); ++entry) {
+        EXPECT_TRUE(places.SeekIndexID(entry));
+        while (places.NextMatch())
+            rows.emplace_back(places.PlaceID, places.IndexID);
+    }
     EXPECT_EQ(rows, (std::vector<std::pair<int32_t, int32_t>>{{12, 1}, {15, 2}, {11, 3}, {13, 3}}));
     ASSERT_TRUE(places.FindPlaceID(11));
     EXPECT_EQ(places.Place, "Malmö, Skåne\x01");

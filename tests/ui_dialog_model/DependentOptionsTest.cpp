@@ -67,6 +67,13 @@ std::vector<DependentCase> Cases() {
          "<item t='Chart' st='Pedigree (Comp)'>" + Chart + Flag + "</item>",
          Parent<CChartDialogModel>([](auto& m, bool on) { m.ChooseFilterFlag(on ? 1 : 0); }),
          {"flag-include", "flag-values"}},
+        {"ChartAccentRows",
+         Maker<CChartDialogModel>(),
+         "<item t='Chart' st='Pedigree (Comp)'>" + Chart +
+             "<accent-flag>Adopted</accent-flag><accent><v>Y</v><n>Adopted</n></accent>"
+             "<accent><v/><n/></accent><accent><v>N</v><n>Born to</n></accent></item>",
+         Parent<CChartDialogModel>([](auto& m, bool on) { m.ChooseAccentFlag(on ? 2 : 0); }),
+         {"accent"}},
         {"PictureLightbox",
          Maker<CPictureDialogModel>(),
          "<item t='Picture'><title>tree</title><thumb-option>Thumbnail link to "

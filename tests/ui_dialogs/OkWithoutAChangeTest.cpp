@@ -4,8 +4,11 @@
 #include "sitedef/CQVDefaultContent.h"
 #include "ui/model/CQVAddMenu.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,36 +17,61 @@ namespace {
 [[maybe_unused]] testing::Environment* const Offscreen =
     testing::AddGlobalTestEnvironment(new OffscreenApplication);
 
-// Every item and sub item of a site file opened in its dialog, OK pressed: the file saved
-// afterwards is the file saved before. A dialog whose OK is disabled is cancelled, and what
-// it says is missing is kept.
+// Every item and sub item of a site file opened in its dialog and closed: the file saved
+// afterwards is the file saved before. With OK, a dialog whose OK is disabled is cancelled, and
+// what it says is missing is kept.
 class OkWithoutAChange : public EveryItemDialog {
 protected:
     // Loads the file, lets prepare add to it (a new site's starting content), then saves it
-    // before and after every dialog's OK.
-    void PressOkInEveryDialog(const std::filesystem::path& file,
-                              const std::function<void()>& prepare = {}) {
+    // before and after every dialog's step.
+    void CloseEveryDialog(const std::filesystem::path& file, const Step& step,
+                          const std::function<void()>& prepare = {}) {
         Load(file);
         if (prepare)
             prepare();
         ASSERT_TRUE(site.Save(folder.Path() / "before.sdf"));
-        OpenEveryDialog([this](CItemDialogFrame& dialog) {
-            if (dialog.OKButton()->isEnabled()) {
-                dialog.OKButton()->click();
-                return;
-            }
-            const auto* missing = dialog.findChild<QLabel*>("lblMissing");
-            refused.push_back(dialog.windowTitle().toStdString() + ": " +
-                              (missing ? missing->text().toStdString() : std::string()));
-            dialog.CancelButton()->click();
-        });
+        OpenEveryDialog(step);
         ASSERT_TRUE(site.Save(folder.Path() / "after.sdf"));
+    }
+    void PressOkInEveryDialog(const std::filesystem::path& file,
+                              const std::function<void()>& prepare = {}) {
+        CloseEveryDialog(
+            file,
+            [this](CItemDialogFrame& dialog) {
+                if (dialog.OKButton()->isEnabled()) {
+                    dialog.OKButton()->click();
+                    return;
+                }
+                const auto* missing = dialog.findChild<QLabel*>("lblMissing");
+                refused.push_back(dialog.windowTitle().toStdString() + ": " +
+                                  (missing ? missing->text().toStdString() : std::string()));
+                dialog.CancelButton()->click();
+            },
+            prepare);
     }
     std::string Before() const { return FileBytes(folder.Path() / "before.sdf"); }
     std::string After() const { return FileBytes(folder.Path() / "after.sdf"); }
 
     std::vector<std::string> refused;
 };
+
+// Changes what a dialog shows: new text in every text box that takes typing and a click on
+// every check box; false when it has neither.
+bool ChangeEveryValue(CItemDialogFrame& dialog) {
+    bool changed = false;
+    for (QLineEdit* box : dialog.findChildren<QLineEdit*>())
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly()) {
+            box->setFocus();
+            QTest::keyClicks(box, "7x");
+            changed = true;
+        }
+    for (QCheckBox* check : dialog.findChildren<QCheckBox*>())
+        if (check->isVisible() && check->isEnabled()) {
+            check->click();
+            changed = true;
+        }
+    return changed;
+}
 
 // Before this was fixed OK rewrote every value a dialog shows: the sample's charts gained
 // settings the chart makers had assumed otherwise (generation numbers, marriage years, a
@@ -83,6 +111,27 @@ TEST_F(OkWithoutAChange, LeavesItemsOfEveryTypeByteForByte) {
     wanted.emplace("Custom Index", "2");
     for (const auto& type : wanted)
         EXPECT_TRUE(types.count(type)) << type.first << " " << type.second;
+}
+
+// Every dialog cancelled after its values were changed, by its Cancel button and by Escape in
+// turn, leaves the file as it was.
+TEST_F(OkWithoutAChange, CancelAfterAChangeLeavesItemsOfEveryTypeByteForByte) {
+    std::vector<std::string> unchanged;
+    bool escape = false;
+    CloseEveryDialog(Source / "tests" / "fixtures" / "every-item-type.sdf",
+                     [&unchanged, &escape](CItemDialogFrame& dialog) {
+                         if (!ChangeEveryValue(dialog))
+                             unchanged.push_back(dialog.windowTitle().toStdString());
+                         escape = !escape;
+                         if (escape)
+                             QTest::keyClick(&dialog, Qt::Key_Escape);
+                         else
+                             dialog.CancelButton()->click();
+                         EXPECT_EQ(dialog.ReturnCode(), CItemDialogModel::ReturnCancel)
+                             << dialog.windowTitle().toStdString();
+                     });
+    EXPECT_TRUE(unchanged.empty()) << ::testing::PrintToString(unchanged);
+    EXPECT_EQ(After(), Before());
 }
 
 } // namespace

@@ -16,10 +16,8 @@ struct FakeLayer : ICommonDialogLayer {
     bool Ok = true;
     CommonFileDialogAnswer FileAnswer;
     CommonDialogFont FontAnswer;
-    std::string ColorAnswer;
     std::vector<CommonFileDialogRequest> FileRequests;
     std::vector<CommonDialogFont> FontRequests;
-    std::vector<std::string> ColorRequests;
 
     bool RunFileDialog(const CommonFileDialogRequest& request,
                        CommonFileDialogAnswer& answer) override {
@@ -33,19 +31,6 @@ struct FakeLayer : ICommonDialogLayer {
         if (Ok)
             font = FontAnswer;
         return Ok;
-    }
-    bool RunColorDialog(std::string& color, std::array<int32_t, 16>& custom) override {
-        ColorRequests.push_back(color);
-        custom[3] = 0x123456;
-        if (Ok)
-            color = ColorAnswer;
-        return Ok;
-    }
-    std::array<int32_t, 16> InitialCustomColors() override {
-        std::array<int32_t, 16> colors{};
-        for (int i = 0; i < 16; ++i)
-            colors[static_cast<size_t>(i)] = i * 100;
-        return colors;
     }
 };
 
@@ -141,7 +126,7 @@ TEST(CommonDialogConversionTest, FlagsGiveTheOptionsThatMeanSomethingHere) {
         EXPECT_EQ(cCommonDialog::FontFlags(c.flags, c.color, c.min, c.max), c.expected) << c.flags;
 }
 
-TEST(CommonDialogConversionTest, NamesColoursAndMultipleSelections) {
+TEST(CommonDialogConversionTest, NamesAndMultipleSelections) {
     const std::pair<const char*, const char*> names[] = {
         {"/home/u/site", "/home/u/site.sdf"},
         {"/home/u/site.sdf", "/home/u/site.sdf"},
@@ -152,16 +137,6 @@ TEST(CommonDialogConversionTest, NamesColoursAndMultipleSelections) {
     for (const auto& [name, expected] : names)
         EXPECT_EQ(cCommonDialog::WithDefaultExt(name, "sdf"), expected);
     EXPECT_EQ(cCommonDialog::WithDefaultExt("/home/u/site", ""), "/home/u/site");
-
-    const std::pair<int32_t, const char*> colors[] = {
-        {0, "#000000"}, {0x0000FF, "#FF0000"}, {0x00FF00, "#00FF00"}, {0x563412, "#123456"}};
-    for (const auto& [number, text] : colors) {
-        EXPECT_EQ(cCommonDialog::ColorText(number), text);
-        EXPECT_EQ(cCommonDialog::ColorNumber(text), number);
-    }
-    EXPECT_EQ(cCommonDialog::ColorNumber("#abcdef"), 0xEFCDAB);
-    for (const char* bad : {"", "123456", "#12345", "#12345G", "#1234567"})
-        EXPECT_EQ(cCommonDialog::ColorNumber(bad), -1) << bad;
 
     const std::string two = cCommonDialog::MultiSelectResult({"/pics/a.jpg", "/pics/b.png"});
     EXPECT_EQ(two.size(), 8192u);
@@ -280,22 +255,4 @@ TEST_F(CommonDialogTest, ShowFontStartsFromTheFontAndReadsSizesInWholePoints) {
     ExpectCancelError([this] { m_dialog->ShowFont(); });
     EXPECT_EQ(m_dialog->Flags, 1091);
     EXPECT_EQ(m_dialog->Font.Name, "Serif");
-}
-
-TEST_F(CommonDialogTest, ShowColorKeepsCustomColoursForTheObjectsLife) {
-    EXPECT_EQ(m_dialog->CustomColor(16), -1);
-    EXPECT_EQ(m_dialog->CustomColor(-1), -1);
-    EXPECT_EQ(m_dialog->CustomColor(1), 100);
-
-    m_dialog->Color = 0x0000FF;
-    m_layer->ColorAnswer = "#00FF00";
-    m_dialog->ShowColor();
-    EXPECT_EQ(m_layer->ColorRequests[0], "#FF0000");
-    EXPECT_EQ(m_dialog->Color, 0x00FF00);
-    EXPECT_EQ(m_dialog->CustomColor(2), 200);
-    EXPECT_EQ(m_dialog->CustomColor(3), 0x123456);
-
-    m_layer->Ok = false;
-    m_dialog->ShowColor();
-    EXPECT_EQ(m_dialog->Color, 0x00FF00);
 }

@@ -24,7 +24,6 @@
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitedef/CQVDFile.h"
-#include "sitedef/CQVFactory.h"
 #include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/CQVSdfCommands.h"
 #include "sitedef/CQVSdfHost.h"
@@ -190,7 +189,7 @@ struct CQVNarrator::Impl : ITagSentenceFormatter {
     CQVCitations* citations = nullptr;
 
     CQVHelperObjects& Helpers() { return build->HelperObjects(); }
-    CQVPeopleFilter& Filter() { return *Helpers().Ctx().Factory->Peek<CQVPeopleFilter>(); }
+    CQVPeopleFilter& Filter() { return *Helpers().PeopleFilter; }
     CTMGDB& DB() { return *Helpers().Ctx().DB; }
 
     bool RowShown(CTMGEventLoader& events, int32_t person);
@@ -243,7 +242,7 @@ void CQVNarrator::Impl::SetUpCitations() {
         s.Host = citationHost.get();
         return s;
     });
-    if (!helpers.Ctx().Factory->Peek<CTMGSVSource>())
+    if (!helpers.Handlers.SourceHandler)
         messages << "The data set defines no source elements; footnotes show their templates "
                     "unfilled.\n";
 }

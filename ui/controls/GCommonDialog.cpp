@@ -2,21 +2,8 @@
 
 #include "ui/controls/QtText.h"
 
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-
-namespace {
-
-QColor ToQColor(int32_t color) {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-int32_t FromQColor(const QColor& color) {
-    return color.red() + color.green() * 256 + color.blue() * 65536;
-}
-
-} // namespace
 
 cCommonDialog GCommonDialog::For(QWidget* owner) {
     return cCommonDialog(std::make_unique<GCommonDialog>(owner));
@@ -74,28 +61,4 @@ bool GCommonDialog::RunFontDialog(CommonDialogFont& font) {
     font.Underline = chosen.underline();
     font.Strikethru = chosen.strikeOut();
     return true;
-}
-
-bool GCommonDialog::RunColorDialog(std::string& color, std::array<int32_t, 16>& customColors) {
-    // Qt keeps one set of custom colours for the process; this object's set is put in for
-    // the dialog and read back after it.
-    for (int i = 0; i < static_cast<int>(customColors.size()); ++i)
-        QColorDialog::setCustomColor(i, ToQColor(customColors[static_cast<size_t>(i)]));
-    QColorDialog dialog(m_owner);
-    dialog.setObjectName("CommonDialog");
-    if (!color.empty())
-        dialog.setCurrentColor(QColor(Q(color)));
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    for (int i = 0; i < static_cast<int>(customColors.size()); ++i)
-        customColors[static_cast<size_t>(i)] = FromQColor(QColorDialog::customColor(i));
-    if (accepted)
-        color = dialog.selectedColor().name().toStdString();
-    return accepted;
-}
-
-std::array<int32_t, 16> GCommonDialog::InitialCustomColors() {
-    std::array<int32_t, 16> colors{};
-    for (int i = 0; i < static_cast<int>(colors.size()); ++i)
-        colors[static_cast<size_t>(i)] = FromQColor(QColorDialog::customColor(i));
-    return colors;
 }

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-// The common dialogs on Qt: QFileDialog, QFontDialog and QColorDialog, modal to the owner.
+// The common dialogs on Qt: QFileDialog and QFontDialog, modal to the owner.
 class GCommonDialog : public ICommonDialogLayer {
 public:
     explicit GCommonDialog(QWidget* owner) : m_owner(owner) {}
@@ -16,8 +16,6 @@ public:
     bool RunFileDialog(const CommonFileDialogRequest& request,
                        CommonFileDialogAnswer& answer) override;
     bool RunFontDialog(CommonDialogFont& font) override;
-    bool RunColorDialog(std::string& color, std::array<int32_t, 16>& customColors) override;
-    std::array<int32_t, 16> InitialCustomColors() override;
 
 private:
     QPointer<QWidget> m_owner;

@@ -100,52 +100,13 @@ void cScrollBars::Report(int bar, bool scrolling) {
         });
 }
 
-void cScrollBars::SetVisible(int bar, bool state) {
-    m_model.SetVisible(bar, state);
-    if (!m_area)
-        return;
-    const Qt::ScrollBarPolicy policy = state ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-    if (bar == CScrollBarsModel::Horizontal)
-        m_area->setHorizontalScrollBarPolicy(policy);
-    else
-        m_area->setVerticalScrollBarPolicy(policy);
-}
-
 void cScrollBars::SetSmallChange(int bar, int smallChange) {
     m_model.SetSmallChange(bar, smallChange);
     if (QScrollBar* scrollBar = BarOf(bar))
         scrollBar->setSingleStep(smallChange);
 }
 
-void cScrollBars::SetEnabled(int bar, bool enabled) {
-    if (QScrollBar* scrollBar = BarOf(bar))
-        scrollBar->setEnabled(enabled);
-}
-
-int cScrollBars::Min(int bar) const {
-    const QScrollBar* scrollBar = BarOf(bar);
-    return scrollBar ? scrollBar->minimum() : 0;
-}
-
-int cScrollBars::Max(int bar) const {
-    const QScrollBar* scrollBar = BarOf(bar);
-    return scrollBar ? scrollBar->maximum() : 0;
-}
-
 int cScrollBars::Value(int bar) const {
     const QScrollBar* scrollBar = BarOf(bar);
     return scrollBar ? scrollBar->value() : 0;
-}
-
-int cScrollBars::LargeChange(int bar) const {
-    const QScrollBar* scrollBar = BarOf(bar);
-    return scrollBar ? scrollBar->pageStep() : 0;
-}
-
-void cScrollBars::SetValue(int bar, int value) {
-    QScrollBar* scrollBar = BarOf(bar);
-    if (!scrollBar || scrollBar->value() == value)
-        return;
-    scrollBar->setValue(value);
-    Report(bar, false);
 }

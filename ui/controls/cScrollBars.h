@@ -22,18 +22,8 @@ public:
     // Attaches to the area's bars, detaching from any earlier area first.
     void Create(QAbstractScrollArea* area);
 
-    bool Visible(int bar) const { return m_model.Visible(bar); }
-    void SetVisible(int bar, bool state);
-    int SmallChange(int bar) const { return m_model.SmallChange(bar); }
     void SetSmallChange(int bar, int smallChange);
-    void SetEnabled(int bar, bool enabled);
-    int Min(int bar) const;
-    int Max(int bar) const;
     int Value(int bar) const;
-    int LargeChange(int bar) const;
-    // Nothing happens for the current position; a position outside the range goes to its
-    // nearest end, and the position the bar then holds is announced.
-    void SetValue(int bar, int value);
 
 signals:
     void Scroll(int bar);

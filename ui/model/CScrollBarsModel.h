@@ -53,14 +53,11 @@ public:
 
     int SmallChange(int bar) const { return m_smallChange.at(Index(bar)); }
     void SetSmallChange(int bar, int step) { m_smallChange.at(Index(bar)) = step; }
-    bool Visible(int bar) const { return m_visible.at(Index(bar)); }
-    void SetVisible(int bar, bool visible) { m_visible.at(Index(bar)) = visible; }
     int LastReported(int bar) const { return m_lastReported.at(Index(bar)); }
 
 private:
     static std::size_t Index(int bar);
 
     std::array<int, 2> m_smallChange{1, 1};
-    std::array<bool, 2> m_visible{false, false};
     std::array<int, 2> m_lastReported{0, 0};
 };

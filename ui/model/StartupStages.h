@@ -14,7 +14,7 @@ namespace StartupStages {
 enum Stage : int16_t {
     StageObjects = -1,    // file-name sanitiser, command line, site graphics
     StageWelcome = 4,     // the welcome text, the people labels, the item tree's settings
-    StageDocument = 5,    // the document and the service locator
+    StageDocument = 5,    // the document
     StageFlagFilters = 6, // the two flag filters
     StageProgramFolders =
         7,               // themes, page sets, file choices, layouts, user data folder, quorvel.ini

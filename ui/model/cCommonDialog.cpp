@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -18,16 +17,6 @@ constexpr const char* InvalidArgumentText = "Invalid procedure call or argument"
 // Index of the separator that ends a path's folder part ("/" here, "\" in site files).
 size_t LastSeparator(std::string_view path) {
     return path.find_last_of("/\\");
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -105,17 +94,6 @@ void cCommonDialog::ShowFont() {
     Font = font;
 }
 
-void cCommonDialog::ShowColor() {
-    std::string color = Color >= 0 && Color <= 0xFFFFFF ? ColorText(Color) : std::string();
-    CustomColor(0); // fills the custom colours on first use
-    if (!Layer().RunColorDialog(color, m_customColors)) {
-        Cancelled();
-        return;
-    }
-    if (const int32_t chosen = ColorNumber(color); chosen >= 0)
-        Color = chosen;
-}
-
 void cCommonDialog::Cancelled() {
     if (CancelError)
         throw QVError(CancelErrorNumber, CancelErrorText, ErrorSource);
@@ -127,16 +105,6 @@ int32_t cCommonDialog::FontSize() const {
     if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2) != 0))
         return static_cast<int32_t>(whole) + 1;
     return static_cast<int32_t>(whole);
-}
-
-int32_t cCommonDialog::CustomColor(int index) {
-    if (index < 0 || index >= static_cast<int>(m_customColors.size()))
-        return -1;
-    if (!m_customColorsFilled) {
-        m_customColors = Layer().InitialCustomColors();
-        m_customColorsFilled = true;
-    }
-    return m_customColors[static_cast<size_t>(index)];
 }
 
 std::vector<CommonDialogFilter> cCommonDialog::ParseFilter(std::string_view filter) {
@@ -251,25 +219,4 @@ std::string cCommonDialog::MultiSelectResult(const std::vector<std::string>& pat
     if (result.size() < MultiSelectBufferSize)
         result.resize(MultiSelectBufferSize, '\0');
     return result;
-}
-
-std::string cCommonDialog::ColorText(int32_t color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF,
-                  (color >> 16) & 0xFF);
-    return text;
-}
-
-int32_t cCommonDialog::ColorNumber(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#')
-        return -1;
-    int32_t parts[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = HexDigit(text[static_cast<size_t>(1 + 2 * i)]);
-        const int low = HexDigit(text[static_cast<size_t>(2 + 2 * i)]);
-        if (high < 0 || low < 0)
-            return -1;
-        parts[i] = high * 16 + low;
-    }
-    return parts[0] + parts[1] * 256 + parts[2] * 65536;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,17 +51,12 @@ public:
     virtual bool RunFileDialog(const CommonFileDialogRequest& request,
                                CommonFileDialogAnswer& answer) = 0;
     virtual bool RunFontDialog(CommonDialogFont& font) = 0;
-    // color: "#RRGGBB" in and out ("" starts on no particular colour); customColors are
-    // colour numbers, edited in place.
-    virtual bool RunColorDialog(std::string& color, std::array<int32_t, 16>& customColors) = 0;
-    // The colours the colour dialog's custom slots hold before the program sets any.
-    virtual std::array<int32_t, 16> InitialCustomColors() = 0;
 };
 
-// The program's object for the file-open, file-save, font and colour dialogs. A caller makes
+// The program's object for the file-open, file-save and font dialogs. A caller makes
 // a fresh one, sets its properties, calls one Show operation and reads the results from the
 // properties. Option bits in Flags have the platform's file and font dialog values; only the
-// bits named below mean anything here. Colour numbers are red + green * 256 + blue * 65536.
+// bits named below mean anything here.
 class cCommonDialog {
 public:
     // Option bits of the file dialogs.
@@ -111,7 +105,6 @@ public:
     std::string DialogTitle;
     std::string InitDir;
     int32_t Flags = 0;
-    int32_t Color = 0;
     int32_t FontColor = 0;
     int32_t Min = 0;
     int32_t Max = 0;
@@ -120,14 +113,10 @@ public:
     void ShowOpen();
     void ShowSave();
     void ShowFont();
-    void ShowColor();
 
     // The font size in whole points, halves to the even neighbour (10.5 reads 10).
     int32_t FontSize() const;
     void SetFontSize(int32_t points) { Font.Size = points; }
-
-    // Slots 0 to 15; reading outside gives -1.
-    int32_t CustomColor(int index);
 
     // ---- the conversions, for the dialog layer and the tests ----
     // The filter pairs; "|" and ":" both separate, an empty piece ends the list.
@@ -153,9 +142,6 @@ public:
     // The result of a multiple selection: one path followed by NUL; or the folder, NUL, each
     // name followed by NUL; then a closing NUL; padded with NULs to 8192 characters.
     static std::string MultiSelectResult(const std::vector<std::string>& paths);
-    // Colour number <-> "#RRGGBB"; a text that is no such colour gives -1.
-    static std::string ColorText(int32_t color);
-    static int32_t ColorNumber(std::string_view text);
 
 private:
     void ShowFileDialog(bool save);
@@ -163,6 +149,4 @@ private:
     ICommonDialogLayer& Layer() { return *m_layer; }
 
     std::unique_ptr<ICommonDialogLayer> m_layer;
-    std::array<int32_t, 16> m_customColors{};
-    bool m_customColorsFilled = false;
 };

@@ -6,10 +6,10 @@
 #include "templating/CQVStyleSheet.h"
 #include "templating/CQVStyles.h"
 #include "templating/CQVTheme.h"
+#include "ui/controls/ColorBox.h"
 #include "ui/controls/frmColorPicker.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/model/ColorFieldEditing.h"
-#include "ui/window/ColorBox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

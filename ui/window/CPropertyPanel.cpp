@@ -1,7 +1,7 @@
 #include "ui/window/CPropertyPanel.h"
 
+#include "ui/controls/ColorBox.h"
 #include "ui/controls/QtText.h"
-#include "ui/window/ColorBox.h"
 
 #include "foundation/Colours.h"
 #include "foundation/HtmlLinks.h"

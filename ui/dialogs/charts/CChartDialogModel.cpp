@@ -33,13 +33,6 @@ bool ParseNumber(const std::string& text, double& value) {
     return error == std::errc() && stop == text.data() + end;
 }
 
-// The stored text of a list: the offered entry in the list's own letter case, any other
-// stored text as it was (it is written back unless the user chooses an entry).
-std::string ListValue(const std::vector<std::string>& choices, const std::string& stored) {
-    const int32_t index = DialogControls::FindExact(choices, stored);
-    return index >= 0 ? choices[static_cast<std::size_t>(index)] : stored;
-}
-
 } // namespace
 
 const std::vector<CChartDialogModel::Kind>& CChartDialogModel::Kinds() {
@@ -141,7 +134,8 @@ const std::vector<std::string>& CChartDialogModel::GenerationChoices() {
     return choices;
 }
 
-CChartDialogModel::CChartDialogModel(const ItemDialogContext& context) : CItemDialogModel(context) {
+CChartDialogModel::CChartDialogModel(const ItemDialogContext& context)
+    : CChartItemDialogModel(context) {
     if (context.DateFormats)
         m_dateFormats = SplitChoices(context.DateFormats());
     if (m_dateFormats.empty())
@@ -506,19 +500,8 @@ void CChartDialogModel::LoadFlags(XmlNode item) {
 
 void CChartDialogModel::SaveItem(XmlNode item) const {
     const ChartState& c = m_chart;
-    const FrameState& frame = Frame();
     auto check = [](bool value) { return std::string(value ? "1" : "0"); };
-    AddElement(item, "title", frame.Title);
-    AddElement(item, "enabled", check(frame.Enabled));
-    AddElement(item, "item-class", frame.ItemClass);
-    AddElement(item, "url", frame.Url);
-    AddElement(item, "menu", frame.Menu);
-    AddElement(item, "show-title", check(c.ShowTitle));
-    AddElement(item, "image", frame.Image);
-    AddElement(item, "align", c.Align);
-    AddElement(item, "clear", c.Clear);
-    AddElement(item, "pecl", check(c.ShowInChartList));
-    PageProperties().Save(item);
+    SaveFrame(item, c);
     AddElement(item, "subjectid", c.SubjectId);
     if (ShowsDnaOptions()) {
         AddElement(item, "dna-type", c.DnaType);
@@ -590,9 +573,11 @@ void CChartDialogModel::SaveFlags(XmlNode item) const {
         if (WritesDependent(FilterChosen(), "flag-values"))
             AddElement(item, "flag-values", SdfText::Trim(c.FlagValues));
     }
-    if (!AccentChosen())
+    // The accent rows are greyed without an accent flag and keep their values.
+    if (AccentChosen())
+        AddElement(item, "accent-flag", c.AccentFlag.Label);
+    if (!WritesDependent(AccentChosen(), "accent"))
         return;
-    AddElement(item, "accent-flag", c.AccentFlag.Label);
     std::size_t last = 0;
     for (std::size_t row = 0; row < c.Accents.size(); ++row)
         if (!IsBlank(c.Accents[row].Values) || !IsBlank(c.Accents[row].Label))

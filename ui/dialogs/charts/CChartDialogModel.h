@@ -1,8 +1,8 @@
 #pragma once
 
 #include "sitedef/XmlDoc.h"
+#include "ui/dialogs/charts/CChartItemDialogModel.h"
 #include "ui/dialogs/dna/CDnaTestList.h"
-#include "ui/dialogs/frame/CItemDialogModel.h"
 #include "ui/dialogs/frame/CWorkingSubItems.h"
 #include "ui/dialogs/frame/modSubItems.h"
 
@@ -15,7 +15,7 @@
 // one of the eight subtypes of Kinds). The subtype decides which tabs show, which options may
 // be changed and their presets; OK writes the values of the options the subtype uses and
 // leaves the item's other children as they were.
-class CChartDialogModel : public CItemDialogModel {
+class CChartDialogModel : public CChartItemDialogModel {
 public:
     // The options whose enabled state depends on the subtype.
     enum class Option {
@@ -71,11 +71,7 @@ public:
     using DnaTest = CDnaTestList::Test;
 
     // The chart's own values; lists hold the text of their entry.
-    struct ChartState {
-        bool ShowInChartList = true;
-        bool ShowTitle = true;
-        std::string Align = "Left";
-        std::string Clear = "Both";
+    struct ChartState : LinkState {
         // Subject ID of box charts, MRCA ID of DNA and multiple-relationship charts.
         std::string SubjectId;
         std::string Generations = "10 generations";
@@ -150,16 +146,8 @@ public:
 
     // The lists; each shows its entry equal to the value (ignoring case).
     static const std::vector<std::string>& List(const char* choices);
-    static constexpr const char* AlignChoices = "Left||Center||Right";
     static constexpr const char* GenerationsPerPageChoices =
         "4 generations||5 generations||6 generations";
-    static constexpr const char* NameChoices = "Full Name||Name (Middle Initials)||Surname Only";
-    static constexpr const char* LifespanOptionChoices =
-        "No lifespan in box||Lifespan on subject line||Lifespan on second line||"
-        "Dates on separate lines";
-    static constexpr const char* LifespanFormatChoices =
-        "bbb date, ddd date||(date - date)||(date-date)";
-    static constexpr const char* LegendChoices = "None||Top||Top, Bottom||Bottom";
     static constexpr const char* GenerationNumberChoices =
         "None||After name||After given||Before name";
     static constexpr const char* OptimizeChoices =
@@ -197,9 +185,6 @@ public:
     static bool IsPositiveNumber(const std::string& text);
 
 protected:
-    bool HasItemClass() const override { return true; }
-    bool ProposesFileName() const override { return true; }
-    bool HasPageProperties() const override { return true; }
     void SetupMode() override;
     void LoadItem(XmlNode item) override;
     void SaveItem(XmlNode item) const override;

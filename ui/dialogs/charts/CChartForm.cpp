@@ -11,7 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-CChartForm::CChartForm(CItemDialogModel& model, const ItemDialogContext& context, QWidget* owner)
+CChartForm::CChartForm(CChartItemDialogModel& model, const ItemDialogContext& context,
+                       QWidget* owner)
     : CItemDialogFrame(model, context, owner), m_chartModel(model) {}
 
 void CChartForm::AddRow(QFormLayout* form, const char* caption, QWidget* field) {
@@ -61,16 +62,16 @@ QGroupBox* CChartForm::BuildLink(QWidget* parent, const char* alignObject) {
     return link;
 }
 
-void CChartForm::BindChartLink(const ChartLinkValues& values) {
+void CChartForm::BindChartLink(CChartItemDialogModel::LinkState& link) {
     CItemDialogModel::FrameState& frame = m_chartModel.Frame();
     BindCheck(m_enabled, frame.Enabled);
     BindText(m_title, frame.Title);
     BindCombo(m_itemClass, frame.ItemClass);
     BindPageRows(m_pageRows);
-    BindCheck(m_showTitle, values.ShowTitle);
-    BindEditableCombo(m_align, values.Align);
-    BindCombo(m_clear, values.Clear);
-    BindCheck(m_chartList, values.ShowInChartList);
+    BindCheck(m_showTitle, link.ShowTitle);
+    BindEditableCombo(m_align, link.Align);
+    BindCombo(m_clear, link.Clear);
+    BindCheck(m_chartList, link.ShowInChartList);
     for (QCheckBox* box : {m_enabled, m_showTitle, m_chartList})
         connect(box, &QCheckBox::clicked, this, [this] { ChartLinkEdited(); });
     for (QComboBox* combo : {m_itemClass, m_pageRows.Menu, m_pageRows.Image, m_clear})
@@ -78,19 +79,17 @@ void CChartForm::BindChartLink(const ChartLinkValues& values) {
     connect(m_title, &QLineEdit::textEdited, this, [this] { ChartLinkEdited(); });
 }
 
-void CChartForm::ShowChartLink(const std::vector<std::string>& itemClasses,
-                               const std::vector<std::string>& alignments, bool showTitle,
-                               const std::string& align, const std::string& clear,
-                               bool showInChartList) {
-    const CItemDialogModel::FrameState& frame = m_chartModel.Frame();
+void CChartForm::ShowChartLink(const CChartItemDialogModel::LinkState& link) {
+    using Model = CChartItemDialogModel;
+    const Model::FrameState& frame = m_chartModel.Frame();
     ShowCheck(m_enabled, frame.Enabled);
     ShowText(m_title, frame.Title);
-    ShowCombo(m_itemClass, itemClasses, frame.ItemClass);
+    ShowCombo(m_itemClass, Model::SplitChoices(Model::ItemClassChoices), frame.ItemClass);
     ShowPageRows(m_pageRows);
-    ShowCheck(m_showTitle, showTitle);
-    ShowEditableCombo(m_align, alignments, align);
-    ShowCombo(m_clear, CItemDialogModel::ClearList(), clear);
-    ShowCheck(m_chartList, showInChartList);
+    ShowCheck(m_showTitle, link.ShowTitle);
+    ShowEditableCombo(m_align, Model::SplitChoices(Model::AlignChoices), link.Align);
+    ShowCombo(m_clear, Model::ClearList(), link.Clear);
+    ShowCheck(m_chartList, link.ShowInChartList);
     m_pageParts->ShowParts();
 }
 

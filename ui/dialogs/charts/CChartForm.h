@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/dialogs/charts/CChartItemDialogModel.h"
 #include "ui/dialogs/frame/CItemDialogFrame.h"
 #include "ui/dialogs/frame/CPagePartsBox.h"
 
@@ -17,22 +18,13 @@ class CChartForm : public CItemDialogFrame {
     Q_OBJECT
 
 protected:
-    // The chart values the link group shows; the title and item class are the frame's.
-    struct ChartLinkValues {
-        bool& ShowTitle;
-        std::string& Align;
-        std::string& Clear;
-        bool& ShowInChartList;
-    };
-
-    CChartForm(CItemDialogModel& model, const ItemDialogContext& context, QWidget* owner);
+    CChartForm(CChartItemDialogModel& model, const ItemDialogContext& context, QWidget* owner);
 
     // The left column; alignObject names the alignment box.
     QWidget* BuildLinkColumn(const char* alignObject, const CPagePartsBox::Look& partsLook);
-    void BindChartLink(const ChartLinkValues& values);
-    void ShowChartLink(const std::vector<std::string>& itemClasses,
-                       const std::vector<std::string>& alignments, bool showTitle,
-                       const std::string& align, const std::string& clear, bool showInChartList);
+    // The chart's link values the link group shows; the title and item class are the frame's.
+    void BindChartLink(CChartItemDialogModel::LinkState& link);
+    void ShowChartLink(const CChartItemDialogModel::LinkState& link);
     // A row of a chart form: the caption's mnemonic focuses the field.
     static void AddRow(QFormLayout* form, const char* caption, QWidget* field);
     // The page rows for a page item, the content rows for any other.
@@ -63,5 +55,5 @@ protected:
 private:
     QGroupBox* BuildLink(QWidget* parent, const char* alignObject);
 
-    CItemDialogModel& m_chartModel;
+    CChartItemDialogModel& m_chartModel;
 };

@@ -7,19 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
-
-// The offered entry in the list's own letter case; any other stored text as it was.
-std::string ListValue(const char* choices, const std::string& stored) {
-    const std::vector<std::string> entries = CItemDialogModel::SplitChoices(choices);
-    const int32_t index = DialogControls::FindExact(entries, stored);
-    return index >= 0 ? entries[static_cast<std::size_t>(index)] : stored;
-}
-
-} // namespace
-
 CChartRelationshipDialogModel::CChartRelationshipDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context) {
+    : CChartItemDialogModel(context) {
     if (context.DateFormats)
         m_dateFormats = SplitChoices(context.DateFormats());
     if (m_dateFormats.empty())
@@ -70,24 +59,26 @@ void CChartRelationshipDialogModel::LoadItem(XmlNode item) {
     };
     frame.Title = Text(item, "title");
     check("enabled", frame.Enabled);
-    frame.ItemClass = ListValue(ItemClassChoices, Text(item, "item-class", frame.ItemClass));
+    frame.ItemClass =
+        ListValue(SplitChoices(ItemClassChoices), Text(item, "item-class", frame.ItemClass));
     frame.Url = Text(item, "url", frame.Url);
     LoadMenu(item);
     LoadImage(item);
     check("show-title", c.ShowTitle);
     c.Align = Text(item, "align", c.Align);
-    c.Clear = ListValue(ClearChoices, Text(item, "clear", c.Clear));
+    c.Clear = ListValue(SplitChoices(ClearChoices), Text(item, "clear", c.Clear));
     check("pecl", c.ShowInChartList);
     c.Person1 = Text(item, "p1", c.Person1);
     c.Person2 = Text(item, "p2", c.Person2);
-    c.NameOption = ListValue(NameChoices, Text(item, "name-option", c.NameOption));
-    c.LifespanOption =
-        ListValue(LifespanOptionChoices, Text(item, "box-lifespan-option", c.LifespanOption));
-    c.LifespanFormat =
-        ListValue(LifespanFormatChoices, Text(item, "box-lifespan-format", c.LifespanFormat));
+    c.NameOption = ListValue(SplitChoices(NameChoices), Text(item, "name-option", c.NameOption));
+    c.LifespanOption = ListValue(SplitChoices(LifespanOptionChoices),
+                                 Text(item, "box-lifespan-option", c.LifespanOption));
+    c.LifespanFormat = ListValue(SplitChoices(LifespanFormatChoices),
+                                 Text(item, "box-lifespan-format", c.LifespanFormat));
     c.DateFormat = Text(item, "box-date-format", c.DateFormat);
     c.Box.Load(item, "box");
-    c.LegendPosition = ListValue(LegendChoices, Text(item, "legend-position", c.LegendPosition));
+    c.LegendPosition =
+        ListValue(SplitChoices(LegendChoices), Text(item, "legend-position", c.LegendPosition));
     check("include-spouses", c.IncludeSpouses);
 }
 
@@ -107,18 +98,7 @@ CChartRelationshipDialogModel::ChartState CChartRelationshipDialogModel::Assumed
 
 void CChartRelationshipDialogModel::SaveItem(XmlNode item) const {
     const ChartState& c = m_chart;
-    const FrameState& frame = Frame();
-    auto check = [](bool value) { return std::string(value ? "1" : "0"); };
-    AddElement(item, "title", frame.Title);
-    AddElement(item, "enabled", check(frame.Enabled));
-    AddElement(item, "item-class", frame.ItemClass);
-    AddElement(item, "url", frame.Url);
-    AddElement(item, "menu", frame.Menu);
-    AddElement(item, "image", frame.Image);
-    AddElement(item, "show-title", check(c.ShowTitle));
-    AddElement(item, "align", c.Align);
-    AddElement(item, "clear", c.Clear);
-    AddElement(item, "pecl", check(c.ShowInChartList));
+    SaveFrame(item, c);
     AddElement(item, "p1", c.Person1);
     AddElement(item, "p2", c.Person2);
     AddElement(item, "name-option", c.NameOption);
@@ -127,6 +107,5 @@ void CChartRelationshipDialogModel::SaveItem(XmlNode item) const {
     AddElement(item, "box-date-format", c.DateFormat);
     c.Box.Save(item, "box");
     AddElement(item, "legend-position", c.LegendPosition);
-    AddElement(item, "include-spouses", check(c.IncludeSpouses));
-    PageProperties().Save(item);
+    AddElement(item, "include-spouses", c.IncludeSpouses ? "1" : "0");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/frame/CItemDialogModel.h"
+#include "ui/dialogs/charts/CChartItemDialogModel.h"
 #include "ui/dialogs/frame/CPixelSize.h"
 
 #include <string>
@@ -9,23 +9,13 @@
 // "Edit Relationship Chart": the dialog of the relationship chart item ("Chart",
 // "Relationship"), which shows how two people are related, on a page of its own or inside
 // another page.
-class CChartRelationshipDialogModel : public CItemDialogModel {
+class CChartRelationshipDialogModel : public CChartItemDialogModel {
 public:
-    static constexpr const char* AlignChoices = "Left||Center||Right";
-    static constexpr const char* NameChoices = "Full Name||Name (Middle Initials)||Surname Only";
-    static constexpr const char* LifespanOptionChoices =
-        "No lifespan in box||Lifespan on subject line||Lifespan on second line||"
-        "Dates on separate lines";
-    static constexpr const char* LifespanFormatChoices =
-        "bbb date, ddd date||(date - date)||(date-date)";
-    static constexpr const char* LegendChoices = "None||Top||Top, Bottom||Bottom";
     static constexpr const char* PreferredDateFormat = "Aaaa d Mmm yyy";
 
-    struct ChartState {
-        bool ShowInChartList = true;
-        bool ShowTitle = true;
-        std::string Align = "Center";
-        std::string Clear = "Both";
+    // Centred unless stored otherwise.
+    struct ChartState : LinkState {
+        ChartState() { Align = "Center"; }
         std::string Person1;
         std::string Person2;
         std::string NameOption = "Name (Middle Initials)";
@@ -54,9 +44,6 @@ public:
     bool FindPerson(bool first);
 
 protected:
-    bool HasItemClass() const override { return true; }
-    bool ProposesFileName() const override { return true; }
-    bool HasPageProperties() const override { return true; }
     void LoadItem(XmlNode item) override;
     void SaveItem(XmlNode item) const override;
 

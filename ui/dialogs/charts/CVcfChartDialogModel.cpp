@@ -1,7 +1,7 @@
 #include "ui/dialogs/charts/CVcfChartDialogModel.h"
 
 CVcfChartDialogModel::CVcfChartDialogModel(const ItemDialogContext& context)
-    : CItemDialogModel(context), m_aligns(SplitChoices(AlignChoices)),
+    : CChartItemDialogModel(context), m_aligns(SplitChoices(AlignChoices)),
       m_itemClasses(SplitChoices(ItemClassChoices)) {}
 
 // Every stored value loads, also for an item without a title; a value a stored item lacks
@@ -26,23 +26,12 @@ void CVcfChartDialogModel::LoadItem(XmlNode item) {
     const std::string clear = Text(item, "clear", m_chart.Clear);
     const int32_t clearIndex = ChoiceIndex(ClearList(), clear);
     m_chart.Clear = clearIndex >= 0 ? ClearList()[static_cast<std::size_t>(clearIndex)] : clear;
-    m_chart.PersonEntryList = Text(item, "pecl", "1") == "1";
+    m_chart.ShowInChartList = Text(item, "pecl", "1") == "1";
     m_chart.ChartImage = Text(item, "chart-image");
 }
 
 void CVcfChartDialogModel::SaveItem(XmlNode item) const {
-    const FrameState& frame = Frame();
-    AddElement(item, "title", frame.Title);
-    AddElement(item, "enabled", frame.Enabled ? "1" : "0");
-    AddElement(item, "show-title", m_chart.ShowTitle ? "1" : "0");
-    AddElement(item, "item-class", frame.ItemClass);
-    AddElement(item, "url", frame.Url);
-    AddElement(item, "menu", frame.Menu);
-    AddElement(item, "image", frame.Image);
-    AddElement(item, "align", m_chart.Align);
-    AddElement(item, "clear", m_chart.Clear);
-    AddElement(item, "pecl", m_chart.PersonEntryList ? "1" : "0");
-    PageProperties().Save(item);
+    SaveFrame(item, m_chart);
 }
 
 std::string CVcfChartDialogModel::Caption() const {

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "ui/dialogs/frame/CItemDialogModel.h"
+#include "ui/dialogs/charts/CChartItemDialogModel.h"
 
 // "Edit VCF Chart": the dialog of a chart imported from Visual Chartform ("Chart" of subtype
 // "VCF"). It edits the link and page values; the imported picture, its size and quality and
 // the person areas ("member") stay as the import wrote them.
-class CVcfChartDialogModel : public CItemDialogModel {
+class CVcfChartDialogModel : public CChartItemDialogModel {
 public:
-    static constexpr const char* AlignChoices = "Left||Center||Right";
-
-    struct ChartState {
-        bool ShowTitle = true;
-        // Any typed text; the list only offers the usual ones.
-        std::string Align = "Left";
-        std::string Clear = "Both";
-        bool PersonEntryList = true;
+    struct ChartState : LinkState {
         // The imported picture's file name, shown only.
         std::string ChartImage;
     };
@@ -34,9 +27,6 @@ public:
     bool Reload();
 
 protected:
-    bool HasItemClass() const override { return true; }
-    bool ProposesFileName() const override { return true; }
-    bool HasPageProperties() const override { return true; }
     void LoadItem(XmlNode item) override;
     void SaveItem(XmlNode item) const override;
 

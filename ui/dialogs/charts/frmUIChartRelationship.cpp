@@ -67,7 +67,7 @@ QWidget* frmUIChartRelationship::BuildOptions() {
 
 void frmUIChartRelationship::Bind() {
     Model::ChartState& c = m_model.Chart();
-    BindChartLink({c.ShowTitle, c.Align, c.Clear, c.ShowInChartList});
+    BindChartLink(c);
     BindText(m_person1, c.Person1);
     BindText(m_person2, c.Person2);
     BindCombo(m_nameOption, c.NameOption);
@@ -81,9 +81,7 @@ void frmUIChartRelationship::Bind() {
 
 void frmUIChartRelationship::ShowItem() {
     const Model::ChartState& c = m_model.Chart();
-    ShowChartLink(Model::SplitChoices(Model::ItemClassChoices),
-                  Model::SplitChoices(Model::AlignChoices), c.ShowTitle, c.Align, c.Clear,
-                  c.ShowInChartList);
+    ShowChartLink(c);
     ShowText(m_person1, c.Person1);
     ShowText(m_person2, c.Person2);
     ShowCombo(m_nameOption, Model::SplitChoices(Model::NameChoices), c.NameOption);

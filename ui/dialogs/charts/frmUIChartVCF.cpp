@@ -86,7 +86,7 @@ void frmUIChartVCF::Bind() {
     BindCombo(m_itemClass, frame.ItemClass);
     BindPageRows({m_url, m_menu, m_image});
     BindCombo(m_clear, chart.Clear);
-    BindCheck(m_personEntryList, chart.PersonEntryList);
+    BindCheck(m_personEntryList, chart.ShowInChartList);
     // The alignment takes typed text as well as the list's entries.
     connect(m_align, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { m_model.Chart().Align = text.toStdString(); });
@@ -105,7 +105,7 @@ void frmUIChartVCF::ShowItem() {
     ShowPageRows({m_url, m_menu, m_image});
     ShowEditableCombo(m_align, model.AlignList(), chart.Align);
     ShowCombo(m_clear, model.ClearList(), chart.Clear);
-    ShowCheck(m_personEntryList, chart.PersonEntryList);
+    ShowCheck(m_personEntryList, chart.ShowInChartList);
     m_pageParts->ShowParts();
     ShowText(m_chartImage, chart.ChartImage);
     Refresh();

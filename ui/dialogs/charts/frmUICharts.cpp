@@ -272,7 +272,7 @@ void frmUICharts::Watch(QComboBox* combo, std::string& value) {
 
 void frmUICharts::Bind() {
     CChartDialogModel::ChartState& c = m_model.Chart();
-    BindChartLink({c.ShowTitle, c.Align, c.Clear, c.ShowInChartList});
+    BindChartLink(c);
     Watch(m_subject, c.SubjectId);
     Watch(m_mrca, c.SubjectId);
     Watch(m_generations, c.Generations);
@@ -385,8 +385,7 @@ void frmUICharts::ShowItem() {
     const CChartDialogModel& model = m_model;
     const CChartDialogModel::ChartState& c = model.Chart();
     using M = CChartDialogModel;
-    ShowChartLink(M::SplitChoices(M::ItemClassChoices), M::List(M::AlignChoices), c.ShowTitle,
-                  c.Align, c.Clear, c.ShowInChartList);
+    ShowChartLink(c);
 
     ShowText(m_subject, c.SubjectId);
     ShowText(m_mrca, c.SubjectId);

@@ -1,9 +1,8 @@
 #include "ui/dialogs/charts/frmUITimelineEntry.h"
 
-#include "foundation/Colours.h"
+#include "ui/controls/ColorBox.h"
 #include "ui/controls/GCommonDialog.h"
 #include "ui/controls/QtText.h"
-#include "ui/dialogs/frame/CItemDialogModel.h"
 #include "ui/dialogs/frame/DistinctAccessKeys.h"
 
 #include <QComboBox>
@@ -30,10 +29,6 @@ QLineEdit* Box(QWidget* parent, const char* name, const char* tip) {
     box->setObjectName(name);
     box->setToolTip(tip);
     return box;
-}
-
-QColor FromBgr(int32_t bgr) {
-    return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
 }
 
 } // namespace
@@ -210,18 +205,8 @@ void frmUITimelineEntry::ShowTimelineFile() {
     m_timelineFile->setToolTip(Q(m_model.TimelineFilePath()));
 }
 
-// The box shows the colour it names, black for a text that names none; an empty box looks
-// empty, as every other empty box does.
 void frmUITimelineEntry::ShowColor() {
-    if (CItemDialogModel::IsBlank(m_model.Color)) {
-        m_color->setPalette(m_color->style()->standardPalette());
-        return;
-    }
-    const modQuorvel::ShownColor shown = modQuorvel::ShowColor(m_model.Color, "");
-    QPalette palette = m_color->palette();
-    palette.setColor(QPalette::Base, FromBgr(shown.background));
-    palette.setColor(QPalette::Text, FromBgr(shown.foreground));
-    m_color->setPalette(palette);
+    ColorBox::ShowValue(m_color, m_model.Color);
 }
 
 void frmUITimelineEntry::Refresh() {

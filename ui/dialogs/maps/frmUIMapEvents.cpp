@@ -1,6 +1,6 @@
 #include "ui/dialogs/maps/frmUIMapEvents.h"
 
-#include "foundation/Colours.h"
+#include "ui/controls/ColorBox.h"
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/maps/frmUIMapIconPicker.h"
 
@@ -22,10 +22,6 @@ namespace {
 
 constexpr int IconSize = 36;
 constexpr int ValueWidth = 140;
-
-QColor FromBgr(int32_t bgr) {
-    return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
-}
 
 QString RowName(const char* prefix, std::size_t row) {
     return QString(prefix) + QString::number(row);
@@ -223,13 +219,8 @@ void frmUIMapEvents::ShowIcon() {
     m_icon->setToolTip(Q(name));
 }
 
-// The box shows the colour it names.
 void frmUIMapEvents::ShowLineColor() {
-    const modQuorvel::ShownColor shown = modQuorvel::ShowColor(m_model.Entry().LineColor, "");
-    QPalette palette = m_lineColor->palette();
-    palette.setColor(QPalette::Base, FromBgr(shown.background));
-    palette.setColor(QPalette::Text, FromBgr(shown.foreground));
-    m_lineColor->setPalette(palette);
+    ColorBox::ShowValue(m_lineColor, m_model.Entry().LineColor);
 }
 
 void frmUIMapEvents::ChooseIcon() {
