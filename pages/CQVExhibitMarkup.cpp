@@ -13,6 +13,7 @@
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/TextNoCase.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVTemplate.h"
@@ -36,7 +37,7 @@ constexpr std::string_view PageData = "%%PAGE-DATA%%";
 
 // Replaces the first occurrence of from, letter case ignored.
 std::string ReplaceFirstNoCase(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = Ascii::Lower(text).find(Ascii::Lower(from));
+    const std::size_t at = Text::FindNoCase(text, from);
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;

@@ -70,7 +70,6 @@ public:
     const std::string& ScriptOutput() const { return *m_output; }
     void ClearScriptOutput() { m_output->clear(); }
     // The buffer that TextOut of a page (or of a caller's own object) appends to.
-    const std::shared_ptr<std::string>& OutputBuffer() const { return m_output; }
     const std::string& ScriptContext() const { return m_context; }
     // A style sheet under way names its rule and selector here.
     void SetScriptContext(std::string context) { m_context = std::move(context); }

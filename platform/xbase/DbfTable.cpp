@@ -605,16 +605,6 @@ void DbfTable::SetNumber(uint32_t recno, int field, double value) {
     std::memcpy(record + info.Offset, out.data(), info.Length);
 }
 
-void DbfTable::SetLogical(uint32_t recno, int field, bool value) {
-    SetNumber(recno, field, value ? 1 : 0);
-}
-
-void DbfTable::SetDeleted(uint32_t recno, bool deleted) {
-    uint8_t* record = MutableRecord(recno);
-    NoteEdit(recno, -1);
-    record[0] = deleted ? '*' : ' ';
-}
-
 void DbfTable::DefineTag(TagDefinition tag) {
     std::string key = Ascii::Upper(tag.Name);
     m_tags.erase(key);
