@@ -102,6 +102,7 @@ private:
     uint8_t* MutableRecord(uint32_t recno);
     void NoteEdit(uint32_t recno, int field);
     void RequireWork() const;
+    std::string Decoded(std::string_view bytes) const;
     std::string FileText(std::string text) const;
     [[noreturn]] void Fail(int32_t code, const std::string& what) const;
 
