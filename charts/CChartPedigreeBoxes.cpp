@@ -32,6 +32,7 @@ void CChartPedigreeBoxes::SetChartItem(std::shared_ptr<CQVChartItem> chartItem) 
 
 void CChartPedigreeBoxes::Reset() {
     m_nodes.Reset();
+    m_data.clear();
 }
 
 void CChartPedigreeBoxes::LoadSettings() {

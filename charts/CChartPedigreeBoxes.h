@@ -71,6 +71,8 @@ protected:
 
     CChartPedigreeNodes m_nodes;
     Settings m_s;
+    // The markup of the last GetHtml (the compact chart adds each call's to it).
+    std::string m_data;
     int32_t m_highestGeneration = 0;
     // What the box legend explains: boxes of neither sex and repeated boxes drawn.
     bool m_drewUnknown = false;
