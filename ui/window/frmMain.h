@@ -111,7 +111,6 @@ public:
     // The File menu; the font of the section tree and the property panel that its
     // preferences set.
     CFileMenu& FileMenu() { return *m_fileMenu; }
-    SettingsFont& MainFont() { return m_font; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
