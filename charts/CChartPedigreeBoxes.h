@@ -36,6 +36,9 @@ public:
     int32_t Height() const override { return m_height; }
     void Reset() override;
 
+    // The markup kept by the last GetHtml.
+    const std::string& Data() const { return m_data; }
+
 protected:
     // Sizes in pixels from the chart item; E is what padding and border add to a box.
     struct Settings {
