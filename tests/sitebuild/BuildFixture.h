@@ -169,7 +169,7 @@ public:
 // values and children of their own.
 inline const std::string HomeEnd =
     "<page-set>Main Page</page-set><item t=\"Text\" "
-    "id=\"ui17\"><title>Welcome</title><enabled>1</enabled><text>"
+    "id=\"ui20\"><title>Welcome</title><enabled>1</enabled><text>"
     "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
     "name, or search for a person.&lt;/p&gt;</text></item></item>";
 
