@@ -22,6 +22,7 @@
 #include "bench/BenchSite.h"
 #include "tools/tmgfixture/TMGGenerator.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -67,6 +68,9 @@ struct Run {
     long Pages = 0;
     long long Bytes = 0;
     long PeakKilobytes = 0;
+    // What the bench itself held when it forked the build (its generated project, its heap):
+    // the build and its workers start with these pages resident, and they are not the build's.
+    long InheritedKilobytes = 0;
     Times Floor; // writing the same files with nothing to make
     // The person pages and exhibit pages the page workers wrote (the rest, the build itself).
     long WorkerPages = 0;
@@ -374,8 +378,11 @@ void BuildSite(const std::string& sdfPath, Run& run) {
     rusage workers{};
     getrusage(RUSAGE_CHILDREN, &workers);
     // The workers start as copies of the build and share its memory until they write it: the
-    // figure is the build's peak and the largest worker's, an upper bound.
-    run.PeakKilobytes = usage.ru_maxrss + workers.ru_maxrss;
+    // figure is the build's peak and the largest worker's, an upper bound; without the pages
+    // both inherited from the bench.
+    run.PeakKilobytes = std::max(0L, usage.ru_maxrss - run.InheritedKilobytes);
+    if (workers.ru_maxrss > 0)
+        run.PeakKilobytes += std::max(0L, workers.ru_maxrss - run.InheritedKilobytes);
     if (run.Completed)
         run.Floor = WriteFloor(run.OutputFolder);
 }
@@ -386,8 +393,9 @@ std::string Encode(const Run& run) {
     out.precision(6);
     out << std::fixed << run.Completed << '\n'
         << run.Total.Wall << ' ' << run.Total.Cpu << ' ' << run.Files << ' ' << run.Pages << ' '
-        << run.Bytes << ' ' << run.PeakKilobytes << ' ' << run.WorkerPages << ' '
-        << run.WorkerExhibitPages << ' ' << run.Floor.Wall << ' ' << run.Floor.Cpu << '\n';
+        << run.Bytes << ' ' << run.PeakKilobytes << ' ' << run.InheritedKilobytes << ' '
+        << run.WorkerPages << ' ' << run.WorkerExhibitPages << ' ' << run.Floor.Wall << ' '
+        << run.Floor.Cpu << '\n';
     for (const StepFigure& step : run.Steps)
         out << step.Spent.Wall << ' ' << step.Spent.Cpu << ' ' << step.Name << '\n';
     if (!run.Error.empty())
@@ -398,8 +406,8 @@ std::string Encode(const Run& run) {
 void Decode(const std::string& text, Run& run) {
     std::istringstream in(text);
     in >> run.Completed >> run.Total.Wall >> run.Total.Cpu >> run.Files >> run.Pages >> run.Bytes >>
-        run.PeakKilobytes >> run.WorkerPages >> run.WorkerExhibitPages >> run.Floor.Wall >>
-        run.Floor.Cpu;
+        run.PeakKilobytes >> run.InheritedKilobytes >> run.WorkerPages >> run.WorkerExhibitPages >>
+        run.Floor.Wall >> run.Floor.Cpu;
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
@@ -417,6 +425,15 @@ void Decode(const std::string& text, Run& run) {
         run.Error = "the build process ended without its figures";
 }
 
+// The resident memory of this process now (VmRSS), in kilobytes.
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
 void PinToCores(int cpu, int count) {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -432,6 +449,9 @@ Run BuildInChild(const std::string& sdfPath, Run run, int cpu) {
         run.Error = "no pipe";
         return run;
     }
+    // The bench's own freed heap goes back before the fork, so that the build does not start
+    // with it.
+    malloc_trim(0);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
@@ -441,6 +461,7 @@ Run BuildInChild(const std::string& sdfPath, Run run, int cpu) {
         else
             setenv("QUORVEL_JOBS", std::to_string(run.Jobs).c_str(), 1);
         Run measured = run;
+        measured.InheritedKilobytes = ResidentKilobytes();
         BuildSite(sdfPath, measured);
         const std::string text = Encode(measured);
         std::size_t written = 0;
@@ -486,9 +507,10 @@ std::string Json(const std::vector<Run>& runs, int cpu) {
             << ", \"completed\": " << (run.Completed ? "true" : "false")
             << ", \"error\": " << Quoted(run.Error) << ",\n     \"wall_s\": " << run.Total.Wall
             << ", \"cpu_s\": " << run.Total.Cpu
-            << ", \"peak_rss_mb\": " << run.PeakKilobytes / 1024.0 << ", \"files\": " << run.Files
-            << ", \"pages\": " << run.Pages << ", \"bytes\": " << run.Bytes
-            << ", \"worker_person_pages\": " << run.WorkerPages
+            << ", \"peak_rss_mb\": " << run.PeakKilobytes / 1024.0
+            << ", \"bench_inherited_mb\": " << run.InheritedKilobytes / 1024.0
+            << ", \"files\": " << run.Files << ", \"pages\": " << run.Pages
+            << ", \"bytes\": " << run.Bytes << ", \"worker_person_pages\": " << run.WorkerPages
             << ", \"worker_exhibit_pages\": " << run.WorkerExhibitPages
             << ", \"floor_wall_s\": " << run.Floor.Wall << ", \"floor_cpu_s\": " << run.Floor.Cpu
             << ", \"cpu_over_floor\": " << ratio << ",\n     \"steps\": [";
@@ -550,6 +572,8 @@ void PrintTable(const std::vector<Run>& runs) {
     });
     row("people", [](const Run& run) { return std::to_string(run.People); });
     row("peak RSS MB", [](const Run& run) { return std::to_string(run.PeakKilobytes / 1024); });
+    row("not counted: the bench's MB",
+        [](const Run& run) { return std::to_string(run.InheritedKilobytes / 1024); });
     row("files", [](const Run& run) { return std::to_string(run.Files); });
     row("pages", [](const Run& run) { return std::to_string(run.Pages); });
     row("MB written", [](const Run& run) { return std::to_string(run.Bytes / 1000000); });

@@ -30,6 +30,7 @@
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonNumbers.h"
 
@@ -40,8 +41,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr int32_t ChartPagesSet = 6;
 
 // The makers of the kinds of chart an item's "st" names, in the order they are tried; a kind
 // without a maker is not drawn by this program yet.
@@ -242,8 +241,7 @@ bool CQVCharts::OpenChartPage(const CQVChartItem& chart) {
     }
     CScriptPage& page = *m_charts.Svc().Context.Page;
     page.Reset();
-    page.SetPageSetNumber(ChartPagesSet);
-    page.SetPageSet(CQVScriptHost::PageSets_GetName(ChartPagesSet));
+    page.SetPageSet(PageSet::ChartPages);
     page.SetFileName(chart.ChartFile);
     page.SetFileSpec(fileSpec);
     return true;
@@ -279,11 +277,10 @@ void CQVCharts::WriteChartPage(const std::shared_ptr<CQVChartItem>& chart,
     page->AddItemTags(chart->UserItem);
     if (addToPage)
         addToPage();
-    const PageLayoutParts layout =
-        PageLayoutParts::Expand(build, ChartPagesSet, page, chart, "Chart");
     CGroupFile file(build.OutputFolder());
     file.CopyEncodingOrUTF8(m_charts.Svc().PageFile.get());
-    file.FileOut(page->FileSpec(), layout.Around(contents + pageData));
+    PageLayoutParts::PageOut(build, PageSet::ChartPages, page, file, contents + pageData, {}, chart,
+                             "Chart");
 }
 
 std::string CQVCharts::Chart_MakeWithFrame(XmlNode item, const std::string& typeCode,

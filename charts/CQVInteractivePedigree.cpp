@@ -8,10 +8,10 @@
 #include "pages/PageLayoutParts.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 
 namespace {
 
-constexpr int32_t ChartPagesSet = 6;
 const std::string FileBase = "i-p";
 
 // A site text inside a single-quoted script string of the page: JSEscape leaves the apostrophe
@@ -70,8 +70,7 @@ void CQVInteractivePedigree::Chart_MakeDynPed() {
     CitationContext citations(m_page.Citations);
     CScriptPage& page = *m_page.Page;
     page.Reset();
-    page.SetPageSetNumber(ChartPagesSet);
-    page.SetPageSet("Chart Pages");
+    page.SetPageSet(PageSet::ChartPages);
     page.SetFileName(FileBase);
     page.AddStyleSheet("dynamic-pedigree.css");
 
@@ -86,7 +85,8 @@ void CQVInteractivePedigree::Chart_MakeDynPed() {
         ext.erase(0, 1);
     // The layout's scripts run before the page data goes in, so site text in the data is never
     // run as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, ChartPagesSet, m_page.Page);
+    const PageLayoutParts layout =
+        PageLayoutParts::Expand(m_build, PageSet::ChartPages, m_page.Page);
     const std::string text = layout.Around(PageData(m_build.Site(), ext));
     if (m_services.PageFile) {
         m_services.PageFile->FileOut(page.FileSpec(), text);

@@ -30,7 +30,6 @@ public:
     int32_t Errors() const { return m_errors; }
     int32_t Warnings() const { return m_warnings; }
     bool NeedHeader() const { return m_needHeader; }
-    void SetNeedHeader(bool value) { m_needHeader = value; }
 
     const std::string& FileName() const { return m_path; }
     // The link to the first error (or to the summary when there is none), for the opening block.

@@ -1,6 +1,5 @@
 #include "foundation/CSetLong.h"
 
-#include "foundation/QuickSort.h"
 #include "foundation/Utility.h"
 
 #include <algorithm>
@@ -28,10 +27,6 @@ int32_t CSetLong::AddUnique(int32_t value) {
     return index >= 0 ? index : Add(value);
 }
 
-void CSetLong::Reverse() {
-    std::reverse(m_items.begin(), m_items.end());
-}
-
 void CSetLong::MoveZerosToFront() {
     // Walk from the back, moving each non-zero entry up past the zeros found behind it.
     std::size_t zeros = 0;
@@ -42,14 +37,6 @@ void CSetLong::MoveZerosToFront() {
             m_items[k + zeros] = m_items[k];
     }
     std::fill_n(m_items.begin(), zeros, 0);
-}
-
-void CSetLong::Sort() {
-    QuickSortDetail::Sort(
-        std::span<int32_t>(m_items), 0, Count() - 1, [](int32_t value) { return value; },
-        [](int32_t a, int32_t b) { return a < b   ? -1
-                                          : a > b ? 1
-                                                  : 0; });
 }
 
 void CSetLong::SortByKeys(std::span<const std::string> keys) {

@@ -20,15 +20,9 @@ public:
     int32_t AddUnique(int32_t value);
     int32_t Count() const { return static_cast<int32_t>(m_items.size()); }
     int32_t Item(int32_t index) const { return m_items.at(static_cast<std::size_t>(index)); }
-    void SetItem(int32_t index, int32_t value) {
-        m_items.at(static_cast<std::size_t>(index)) = value;
-    }
 
-    void Reverse();
     // Entries equal to 0 go first; the others keep their relative order behind them.
     void MoveZerosToFront();
-    // Ascending; not stable (see Utility::QuickSortByKey for the tie order).
-    void Sort();
     // Reorders the entries so that keys[i], the key of entry i, ascend in UTF-16 code-unit
     // order. A shorter keys array sorts only that many leading entries.
     void SortByKeys(std::span<const std::string> keys);

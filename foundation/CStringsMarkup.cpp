@@ -4,108 +4,15 @@
 
 #include "foundation/Escape.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/base/Utf8.h"
 
 #include <cstdio>
 
 namespace {
 
-// Position of an ASCII needle in text ignoring ASCII case, from byte offset from.
-std::size_t FindAsciiNoCase(std::string_view text, std::string_view needle, std::size_t from = 0) {
-    if (needle.size() > text.size())
-        return std::string_view::npos;
-    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < needle.size() && Ascii::Lower(text[i + k]) == needle[k])
-            ++k;
-        if (k == needle.size())
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c) {
-    if (IsDigit(c))
-        return c - '0';
-    return (c | 0x20) - 'a' + 10;
-}
-
-// A numeric character reference "&#digits;" (or, when hexAllowed, "&#xhex;" with a lower-case
-// x) at text[at]. On success returns its length and sets value, saturated above 0x10FFFF.
-std::size_t MatchReference(std::string_view text, std::size_t at, bool hexAllowed,
-                           char32_t& value) {
-    std::size_t i = at + 2;
-    if (i > text.size() || text[at] != '&' || text[at + 1] != '#')
-        return 0;
-    bool hex = hexAllowed && i < text.size() && text[i] == 'x';
-    if (hex)
-        ++i;
-    std::size_t digitsStart = i;
-    uint64_t number = 0;
-    while (i < text.size() && (hex ? IsHexDigit(text[i]) : IsDigit(text[i]))) {
-        number = number * (hex ? 16 : 10) + static_cast<uint64_t>(HexValue(text[i]));
-        if (number > 0x10FFFF)
-            number = 0x110000;
-        ++i;
-    }
-    if (i == digitsStart || i >= text.size() || text[i] != ';')
-        return 0;
-    value = static_cast<char32_t>(number);
-    return i + 1 - at;
-}
-
-bool IsHighSurrogate(char32_t cp) {
-    return cp >= 0xD800 && cp <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char32_t cp) {
-    return cp >= 0xDC00 && cp <= 0xDFFF;
-}
-
-// Decodes numeric references in one pass. A reference that names no character (a lone
-// surrogate, a value beyond U+10FFFF) stays as written; a pair of references to a high and a
-// low surrogate, as UTF-16 based programs write characters above U+FFFF, becomes the one
-// character they stand for.
-std::string DecodeReferences(std::string_view text, bool hexAllowed) {
-    std::size_t amp = text.find("&#");
-    if (amp == std::string_view::npos)
-        return std::string(text);
-    std::string out;
-    out.reserve(text.size());
-    std::size_t copied = 0;
-    while (amp != std::string_view::npos) {
-        char32_t value = 0;
-        std::size_t length = MatchReference(text, amp, hexAllowed, value);
-        std::size_t next = amp + 1;
-        if (length > 0) {
-            char32_t low = 0;
-            std::size_t lowLength = 0;
-            if (IsHighSurrogate(value))
-                lowLength = MatchReference(text, amp + length, hexAllowed, low);
-            if (lowLength > 0 && IsLowSurrogate(low)) {
-                value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
-                length += lowLength;
-            }
-            bool isCharacter = value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
-            if (isCharacter) {
-                out.append(text.substr(copied, amp - copied));
-                Utf8::Append(out, value);
-                copied = amp + length;
-            }
-            next = amp + length;
-        }
-        amp = text.find("&#", next);
-    }
-    out.append(text.substr(copied));
-    return out;
 }
 
 } // namespace
@@ -167,16 +74,16 @@ std::string CStrings::EscapeBlanksAndPercents(std::string_view text) const {
 }
 
 std::string CStrings::DecodeDecimalReferences(std::string_view text) const {
-    return DecodeReferences(text, false);
+    return Escape::DecodeReferences(text, Escape::References::Decimal);
 }
 
 std::string CStrings::DecodeCharReferences(std::string_view text) const {
-    return DecodeReferences(text, true);
+    return Escape::DecodeReferences(text, Escape::References::Numeric);
 }
 
 std::string CStrings::RemoveSupNumbers(std::string_view text) const {
     // Footnote marks: "<sup>", one or more digits or commas, "</sup>", in any letter case.
-    std::size_t at = FindAsciiNoCase(text, "<sup>");
+    std::size_t at = Text::FindNoCase(text, "<sup>");
     if (at == std::string_view::npos)
         return std::string(text);
     std::string out;
@@ -187,12 +94,12 @@ std::string CStrings::RemoveSupNumbers(std::string_view text) const {
         while (i < text.size() && (IsDigit(text[i]) || text[i] == ','))
             ++i;
         std::size_t next = at + 1;
-        if (i > at + 5 && FindAsciiNoCase(text.substr(i, 6), "</sup>") == 0) {
+        if (i > at + 5 && Text::FindNoCase(text.substr(i, 6), "</sup>") == 0) {
             out.append(text.substr(copied, at - copied));
             copied = i + 6;
             next = copied;
         }
-        at = FindAsciiNoCase(text, "<sup>", next);
+        at = Text::FindNoCase(text, "<sup>", next);
     }
     out.append(text.substr(copied));
     return out;
@@ -240,14 +147,14 @@ std::string CStrings::TruncateVisible(std::string_view html, int maxChars) const
 }
 
 std::string CStrings::BodyContent(std::string_view html) const {
-    std::size_t body = FindAsciiNoCase(html, "<body");
+    std::size_t body = Text::FindNoCase(html, "<body");
     if (body == std::string_view::npos)
         return std::string(html);
     std::size_t close = html.find('>', body);
     if (close == std::string_view::npos)
         return std::string(html);
     std::string_view content = html.substr(close + 1);
-    std::size_t end = FindAsciiNoCase(content, "</body>");
+    std::size_t end = Text::FindNoCase(content, "</body>");
     if (end != std::string_view::npos)
         content = content.substr(0, end);
     return std::string(content);
@@ -255,7 +162,7 @@ std::string CStrings::BodyContent(std::string_view html) const {
 
 bool CStrings::ContainsHTML(std::string_view text) const {
     for (std::string_view mark : {"<p>", "<div", "<br>", "<b>"})
-        if (FindAsciiNoCase(text, mark) != std::string_view::npos)
+        if (Text::FindNoCase(text, mark) != std::string_view::npos)
             return true;
     return false;
 }

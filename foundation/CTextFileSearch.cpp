@@ -2,9 +2,9 @@
 
 #include "foundation/FindAndReplace.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/TextDecoder.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/WholeFile.h"
-#include "platform/base/Windows1252.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileNameCase.h"
 
@@ -19,15 +19,13 @@ namespace {
 
 constexpr const char* Source = "CTextFileSearch.Search";
 
-// Our own help pages are UTF-8; anything that is not valid UTF-8 is taken as ANSI.
+// Our own help pages are UTF-8; a page with another byte-order mark or one that is not valid
+// UTF-8 (taken as ANSI) is decoded too.
 std::string ReadText(const fs::path& file) {
     std::optional<std::string> read = WholeFile::Read(file);
     if (!read)
         throw FileError::FromErrno(errno, FileError::Action::Reading, file.string(), Source);
-    std::string bytes = std::move(*read);
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
-        bytes.erase(0, 3);
-    return Utf8::IsValid(bytes) ? bytes : Windows1252::ToUtf8(bytes);
+    return TextDecoder::Decode(*read);
 }
 
 std::string PageTitle(std::string_view text, std::string_view lower, std::string fallback) {

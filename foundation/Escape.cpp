@@ -1,8 +1,10 @@
 #include "foundation/Escape.h"
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf8.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -84,6 +86,71 @@ std::string XmlEntities(std::string_view text, bool quotes) {
         }
     }
     return out;
+}
+
+// A numeric character reference "&#digits;" (or, when hexAllowed, "&#xhex;" with a lower-case
+// x) at text[at]. On success returns its length and sets value, saturated above 0x10FFFF.
+std::size_t MatchNumericReference(std::string_view text, std::size_t at, bool hexAllowed,
+                                  char32_t& value) {
+    std::size_t i = at + 2;
+    if (i > text.size() || text[at] != '&' || text[at + 1] != '#')
+        return 0;
+    const bool hex = hexAllowed && i < text.size() && text[i] == 'x';
+    if (hex)
+        ++i;
+    const std::size_t digitsStart = i;
+    uint64_t number = 0;
+    while (i < text.size() && (hex ? IsHexDigit(text[i]) : IsDigit(text[i]))) {
+        number = number * (hex ? 16 : 10) + static_cast<uint64_t>(Ascii::HexDigitValue(text[i]));
+        if (number > 0x10FFFF)
+            number = 0x110000;
+        ++i;
+    }
+    if (i == digitsStart || i >= text.size() || text[i] != ';')
+        return 0;
+    value = static_cast<char32_t>(number);
+    return i + 1 - at;
+}
+
+bool IsHighSurrogate(char32_t cp) {
+    return cp >= 0xD800 && cp <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t cp) {
+    return cp >= 0xDC00 && cp <= 0xDFFF;
+}
+
+// The numeric reference at text[at], with the low half that follows a high surrogate (as
+// UTF-16 based programs write characters above U+FFFF). Returns its length, 0 when there is
+// none or it names no character (a lone surrogate, a value beyond U+10FFFF).
+std::size_t MatchCharacter(std::string_view text, std::size_t at, bool hexAllowed,
+                           char32_t& value) {
+    std::size_t length = MatchNumericReference(text, at, hexAllowed, value);
+    if (length == 0)
+        return 0;
+    char32_t low = 0;
+    std::size_t lowLength = 0;
+    if (IsHighSurrogate(value))
+        lowLength = MatchNumericReference(text, at + length, hexAllowed, low);
+    if (lowLength > 0 && IsLowSurrogate(low)) {
+        value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+        length += lowLength;
+    }
+    const bool isCharacter = value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+    return isCharacter ? length : 0;
+}
+
+// The length of one of XML's five named references at text[at], 0 when none is there.
+std::size_t MatchXmlReference(std::string_view text, std::size_t at, char& character) {
+    static constexpr std::pair<std::string_view, char> Named[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    for (const auto& [reference, named] : Named) {
+        if (text.substr(at).starts_with(reference)) {
+            character = named;
+            return reference.size();
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -322,6 +389,37 @@ std::string ScriptArgumentInAttribute(std::string_view text) {
             out += c;
         }
     }
+    return out;
+}
+
+std::string DecodeReferences(std::string_view text, References which) {
+    std::size_t amp = text.find('&');
+    if (amp == std::string_view::npos)
+        return std::string(text);
+    const bool hexAllowed = which != References::Decimal;
+    const bool named = which == References::NumericAndXml;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (; amp != std::string_view::npos; amp = text.find('&', amp)) {
+        char32_t value = 0;
+        char character = 0;
+        std::size_t length = MatchCharacter(text, amp, hexAllowed, value);
+        if (length == 0 && named)
+            length = MatchXmlReference(text, amp, character);
+        if (length == 0) {
+            ++amp; // not a reference, or one that names no character: stays as written
+            continue;
+        }
+        out.append(text.substr(copied, amp - copied));
+        if (character != 0)
+            out += character;
+        else
+            Utf8::Append(out, value);
+        amp += length;
+        copied = amp;
+    }
+    out.append(text.substr(copied));
     return out;
 }
 

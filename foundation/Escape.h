@@ -57,4 +57,13 @@ std::string JavaScriptString(std::string_view text);
 // \', backslash, CR and LF as escapes, "<" as \x3C and "&" as "&amp;" (the attribute is HTML).
 std::string ScriptArgumentInAttribute(std::string_view text);
 
+// The way back: the references a reader of HTML resolves, decoded in one pass (what a reference
+// stands for is not read again): Decimal "&#233;"; Numeric adds "&#xE9;" (a lower-case x);
+// NumericAndXml adds
+// "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;". A pair of references to a high and a low
+// surrogate becomes the one character they stand for; a reference that names no character (a
+// lone surrogate, a value beyond U+10FFFF, "&#;") and any other name stay as written.
+enum class References { Decimal, Numeric, NumericAndXml };
+std::string DecodeReferences(std::string_view text, References which = References::NumericAndXml);
+
 } // namespace Escape

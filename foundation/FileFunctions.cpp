@@ -1,6 +1,7 @@
 #include "foundation/FileFunctions.h"
 
 #include "platform/base/Text.h"
+#include "platform/base/TextDecoder.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/WholeFile.h"
 #include "platform/base/Windows1252.h"
@@ -37,29 +38,6 @@ std::size_t NameStart(std::string_view path) {
 std::string Extension(std::string_view name) {
     std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
-}
-
-std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    std::u32string text;
-    text.reserve(bytes.size() / 2);
-    auto unit = [&](std::size_t i) -> char32_t {
-        auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
-        auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
-        return static_cast<char32_t>(hi << 8 | lo);
-    };
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
-            char32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                text += 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-                continue;
-            }
-        }
-        text += (u >= 0xD800 && u <= 0xDFFF) ? Utf8::ReplacementChar : u;
-    }
-    return Utf8::FromUtf32(text);
 }
 
 } // namespace
@@ -228,45 +206,20 @@ std::string ReadTextFileBom(std::string_view path, int32_t format) {
     if (!read)
         return {};
     const std::string& bytes = *read;
-    if (HasUTF8Bom(bytes))
-        return Utf8::Sanitize(StripBom(bytes));
-    if (HasUTF16Bom(bytes))
-        return DecodeUtf16(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
+    if (TextDecoder::HasUtf8Mark(bytes) || TextDecoder::HasUtf16Mark(bytes))
+        return TextDecoder::Decode(bytes);
     if (format == TextFormat::Unicode)
-        return DecodeUtf16(bytes, false);
+        return TextDecoder::FromUtf16(bytes, false);
     return Windows1252::ToUtf8(bytes);
 }
 
 std::string ReadTextFileUtf8OrAnsi(std::string_view path, bool* readAsUtf8) {
-    if (readAsUtf8)
-        *readAsUtf8 = false;
     const std::optional<std::string> read = WholeFile::Read(std::string(path));
-    if (!read)
-        return {};
-    const std::string& bytes = *read;
-    if (HasUTF16Bom(bytes))
-        return DecodeUtf16(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
-    const bool bom = HasUTF8Bom(bytes);
-    std::string_view text = bytes;
-    if (bom)
-        text.remove_prefix(3);
-    if (!bom && !Utf8::IsValid(text))
-        return Windows1252::ToUtf8(bytes);
     if (readAsUtf8)
-        *readAsUtf8 = bom || !Utf8::IsAscii(text);
-    return Utf8::Sanitize(text);
-}
-
-bool HasUTF8Bom(std::string_view bytes) {
-    return bytes.substr(0, 3) == "\xEF\xBB\xBF";
-}
-
-bool HasUTF16Bom(std::string_view bytes) {
-    return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
-}
-
-std::string StripBom(std::string_view bytes) {
-    return std::string(bytes.substr(std::min<std::size_t>(3, bytes.size())));
+        *readAsUtf8 =
+            read && !TextDecoder::HasUtf16Mark(*read) &&
+            (TextDecoder::HasUtf8Mark(*read) || (!Utf8::IsAscii(*read) && Utf8::IsValid(*read)));
+    return read ? TextDecoder::Decode(*read) : std::string();
 }
 
 std::string PadLeft(std::string_view text, int width) {

@@ -66,10 +66,6 @@ std::string ReadTextFileBom(std::string_view path, int32_t format);
 // as Windows-1252. readAsUtf8, when given, tells whether the file held UTF-8 other than ASCII.
 // A missing or unreadable file gives "".
 std::string ReadTextFileUtf8OrAnsi(std::string_view path, bool* readAsUtf8 = nullptr);
-// Tests on the raw bytes at the start of a file.
-bool HasUTF8Bom(std::string_view bytes);
-bool HasUTF16Bom(std::string_view bytes);
-std::string StripBom(std::string_view bytes);
 
 // The text right-aligned in width characters.
 std::string PadLeft(std::string_view text, int width);

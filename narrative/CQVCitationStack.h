@@ -35,7 +35,6 @@ public:
     // Copied into a table when its level is first used.
     bool ShowCitations() const { return m_showCitations; }
     void SetShowCitations(bool value) { m_showCitations = value; }
-    bool ScriptEMail() const { return m_scriptEMail; }
     void SetScriptEMail(bool value) { m_scriptEMail = value; }
     int32_t CitationSentenceMode() const { return m_firstKind; }
     int32_t CitationSentenceMode2() const { return m_repeatKind; }

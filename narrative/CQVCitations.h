@@ -70,7 +70,6 @@ public:
 
     bool ShowCitations() const { return m_showCitations; }
     void SetShowCitations(bool value) { m_showCitations = value; }
-    bool ScriptEMail() const { return m_scriptEMail; }
     void SetScriptEMail(bool value) { m_scriptEMail = value; }
     // The template kind of the first citation of a source and of its later citations.
     int32_t CitationSentenceMode() const { return m_firstKind; }

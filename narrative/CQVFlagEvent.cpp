@@ -2,6 +2,7 @@
 
 #include "foundation/TextToolkit.h"
 #include "foundation/XML_Utilities.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/xml/XmlNode.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGTagTypes.h"
@@ -13,24 +14,6 @@ namespace {
 constexpr std::string_view TableStart = "[FLAG-VALUE:]";
 constexpr std::string_view TableEnd = "[:FLAG-VALUE]";
 constexpr std::string_view ValueCode = "[:FLAG-VALUE:]";
-
-// Finds an ASCII code in the text without regard to letter case (byte offsets of UTF-8 text
-// are kept, as only ASCII letters are folded).
-std::size_t FindCode(std::string_view text, std::string_view code, std::size_t from) {
-    if (from > text.size())
-        return std::string::npos;
-    auto it =
-        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), code.begin(),
-                    code.end(), [](char a, char b) { return Ascii::Lower(a) == Ascii::Lower(b); });
-    return it == text.end() ? std::string::npos : static_cast<std::size_t>(it - text.begin());
-}
-
-std::string ReplaceCode(std::string text, std::string_view code, const std::string& value) {
-    for (std::size_t at = FindCode(text, code, 0); at != std::string::npos;
-         at = FindCode(text, code, at + value.size()))
-        text.replace(at, code.size(), value);
-    return text;
-}
 
 std::string Placeholder(std::size_t n) {
     return "[:FLAG-DEFINITION-" + std::to_string(n) + ":]";
@@ -57,10 +40,10 @@ void CQVFlagEvent::Load(XmlNode item, CTMGPersonLoader& persons, const CTMGTagTy
 std::string CQVFlagEvent::ExtractTables(std::string text) {
     std::size_t from = 0;
     while (m_tables.size() < MaxTables) {
-        const std::size_t start = FindCode(text, TableStart, from);
+        const std::size_t start = Text::FindNoCase(text, TableStart, from);
         if (start == std::string::npos)
             break;
-        const std::size_t end = FindCode(text, TableEnd, start + TableStart.size());
+        const std::size_t end = Text::FindNoCase(text, TableEnd, start + TableStart.size());
         if (end == std::string::npos)
             break;
         const std::size_t definitionStart = start + TableStart.size();
@@ -75,9 +58,9 @@ std::string CQVFlagEvent::ExtractTables(std::string text) {
 
 std::string CQVFlagEvent::Fill(const std::string& text) const {
     const std::string& value = m_filter.FlagValue();
-    std::string filled = ReplaceCode(text, ValueCode, value);
+    std::string filled = Text::ReplaceAllNoCase(text, ValueCode, value);
     for (std::size_t n = 0; n < m_tables.size(); ++n)
-        filled = ReplaceCode(std::move(filled), Placeholder(n), m_tables[n].Lookup(value));
+        filled = Text::ReplaceAllNoCase(filled, Placeholder(n), m_tables[n].Lookup(value));
     return filled;
 }
 

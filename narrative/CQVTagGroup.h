@@ -97,14 +97,11 @@ public:
 
     // ---- state
     int32_t TagGroupType() const { return m_type; }
-    void SetTagGroupType(int32_t type) { m_type = type; }
     bool IsBody() const { return m_type == Body; }
     bool AddExhibits() const { return m_addExhibits; }
     void SetAddExhibits(bool on) { m_addExhibits = on; }
     int32_t DecadeLow() const { return m_decadeLow; }
-    void SetDecadeLow(int32_t year) { m_decadeLow = year; }
     int32_t DecadeHigh() const { return m_decadeHigh; }
-    void SetDecadeHigh(int32_t year) { m_decadeHigh = year; }
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool on) { m_enabled = on; }
     bool NewParagraph() const { return m_newParagraph; }
@@ -115,7 +112,6 @@ public:
     void SetParagraphTwoIndent(const std::string& text) { m_paragraphTwoIndent = text; }
     int16_t SitePlaceFormat() const { return m_sitePlaceFormat; }
     void SetSitePlaceFormat(int16_t format) { m_sitePlaceFormat = format; }
-    bool SitePlaceStyle() const { return m_sitePlaceStyle; }
     void SetSitePlaceStyle(bool on) { m_sitePlaceStyle = on; }
     int16_t PlaceFormat() const { return m_placeFormat; }
     bool UsePlaceStyle() const { return m_usePlaceStyle; }

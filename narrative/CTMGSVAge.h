@@ -40,9 +40,6 @@ public:
     // The person's lifespan followed by the name-end marker; "" for a limited person.
     std::string PersonLifespan(int32_t person);
 
-    int32_t ThisPrincipal() const { return m_thisPrincipal; }
-    int32_t OtherPrincipal() const { return m_otherPrincipal; }
-
 private:
     struct Dates {
         bool Found = false;

@@ -69,14 +69,10 @@ public:
 
     int16_t PronounSubstitution() const { return m_pronounSubstitution; }
     void SetPronounSubstitution(int16_t rule) { m_pronounSubstitution = rule; }
-    int16_t NameLinkRule() const { return m_nameLinkRule; }
     void SetNameLinkRule(int16_t rule) { m_nameLinkRule = rule; }
-    int16_t SubjectRoleRule() const { return m_subjectRoleRule; }
     void SetSubjectRoleRule(int16_t rule) { m_subjectRoleRule = rule; }
 
     int32_t Subject() const { return m_subject; }
-    int32_t ThisPrincipal() const { return m_thisPrincipal; }
-    int32_t OtherPrincipal() const { return m_otherPrincipal; }
 
     // Name forms of PersonName.
     enum Form : int {

@@ -238,10 +238,7 @@ std::string CTMGSVSource::NamesValue(const std::string& text, int group) {
 
     // The names are split at ";", which the references of escaped characters also hold: those
     // are decoded first, and each name is escaped again as text.
-    std::string plain = Strings().DecodeCharReferences(text);
-    for (const auto& [reference, character] :
-         {std::pair{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
-        plain = ReplaceAll(plain, reference, character);
+    const std::string plain = Escape::DecodeReferences(text);
     constexpr int MaxNames = 24;
     std::vector<std::string> names(MaxNames);
     const int count = Strings().SplitUnescaped(plain, names, ";", MaxNames);

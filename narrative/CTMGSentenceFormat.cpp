@@ -69,8 +69,7 @@ CTMGSentenceFormat::CTMGSentenceFormat() {
 }
 
 void CTMGSentenceFormat::SetSentenceEndingParenthesis(std::string_view value) {
-    m_sentenceEndingParenthesis = std::string(Text::TrimBlanks(value));
-    m_periodBefore = m_sentenceEndingParenthesis == "Period Before";
+    m_periodBefore = Text::TrimBlanks(value) == "Period Before";
 }
 
 // ---- template tokenising

@@ -51,11 +51,9 @@ public:
     // Line breaks are written "<br/>" for XHTML sites, "<br>" otherwise.
     void SetXHTML(bool isXHTML) { m_tagClose = isXHTML ? "/>" : ">"; }
 
-    std::string SentenceEndingParenthesis() const { return m_sentenceEndingParenthesis; }
     void SetSentenceEndingParenthesis(std::string_view value);
     bool TextIsHTML() const { return m_textIsHTML; }
     void SetTextIsHTML(bool value) { m_textIsHTML = value; }
-    bool ScriptEMail() const { return m_scriptEMail; }
     void SetScriptEMail(bool value) { m_scriptEMail = value; }
 
     // ---- sentences
@@ -126,7 +124,6 @@ private:
     bool m_textIsHTML = false;
     bool m_scriptEMail = false;
     std::string m_emailLinkText = "e-mail address";
-    std::string m_sentenceEndingParenthesis;
     bool m_periodBefore = false;
     int16_t m_capitals = 0;
     bool m_bothPrincipals = false; // of the tag being formatted

@@ -17,7 +17,6 @@ public:
     std::vector<CTMGSentenceLanguage> Languages; // memo order
     bool Changed = false;
 
-    bool DefaultToEnglish() const { return m_defaultToEnglish; }
     void SetDefaultToEnglish(bool value) { m_defaultToEnglish = value; }
 
     // Filters "" keep every language and role.

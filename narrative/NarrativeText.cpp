@@ -32,30 +32,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-std::size_t FindNoCase(std::string_view text, std::string_view find, std::size_t from) {
-    if (find.empty())
-        return from <= text.size() ? from : std::string_view::npos;
-    for (std::size_t i = from; i + find.size() <= text.size(); ++i)
-        if (StartsWithNoCase(text.substr(i), find))
-            return i;
-    return std::string_view::npos;
-}
-
-std::string ReplaceAllNoCase(std::string_view text, std::string_view find,
-                             std::string_view replacement) {
-    std::string out;
-    std::size_t pos = 0;
-    while (!find.empty()) {
-        std::size_t hit = FindNoCase(text, find, pos);
-        if (hit == std::string_view::npos)
-            break;
-        out.append(text.substr(pos, hit - pos)).append(replacement);
-        pos = hit + find.size();
-    }
-    out.append(text.substr(pos));
-    return out;
-}
-
 bool IsWholeNumber(std::string_view text) {
     text = Text::TrimBlanks(text);
     if (!text.empty() && (text[0] == '-' || text[0] == '+'))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/TextToolkit.h"
+#include "platform/base/TextNoCase.h"
 
 #include <cstdint>
 #include <string>
@@ -23,11 +24,9 @@ inline constexpr std::string_view NonBreakingSpace = "\xc2\xa0";
 std::string Upper(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
-// Byte offset of find in text ignoring ASCII case, npos when absent.
-std::size_t FindNoCase(std::string_view text, std::string_view find, std::size_t from = 0);
+using Text::FindNoCase;
 using Text::ReplaceAll;
-std::string ReplaceAllNoCase(std::string_view text, std::string_view find,
-                             std::string_view replacement);
+using Text::ReplaceAllNoCase;
 // Optional sign and digits only; the value when it fits 32 bits, else 0 (as a number that
 // does not convert).
 bool IsWholeNumber(std::string_view text);

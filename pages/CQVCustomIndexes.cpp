@@ -26,6 +26,7 @@
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "templating/PageText.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGExtExhibitLoader.h"
@@ -44,7 +45,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t PersonIndexesSet = 3;
 constexpr int16_t IndexNameIcons = 2;
 constexpr int32_t ImageContext = CQVPeopleFilter::PersonImage;
 constexpr std::size_t ChunkSize = 16384;
@@ -189,8 +189,7 @@ void CQVCustomIndexes::WriteIndexPage(XmlNode item, const NewItemFunction& newIt
     CitationContext citations(m_page.Citations);
     CScriptPage& page = *m_page.Page;
     page.Reset();
-    page.SetPageSetNumber(PersonIndexesSet);
-    page.SetPageSet(CQVScriptHost::PageSets_GetName(PersonIndexesSet));
+    page.SetPageSet(PageSet::PersonIndexes);
     page.SetFileName(url);
     page.SetFileSpec(fileSpec);
 
@@ -214,8 +213,7 @@ void CQVCustomIndexes::WriteIndexPage(XmlNode item, const NewItemFunction& newIt
         content;
     // The layout's scripts run before the data goes in: names from the project are never run
     // as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, PersonIndexesSet, m_page.Page);
-    file.FileOut(fileSpec, layout.Around(data));
+    PageLayoutParts::PageOut(m_build, PageSet::PersonIndexes, m_page.Page, file, data, fileSpec);
     m_build.CountPages(IBuildContext::CustomIndexPages);
 }
 

@@ -16,6 +16,7 @@
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVStyles.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "templating/PageText.h"
 
 #include <filesystem>
@@ -23,8 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int32_t ListPages = 7;
 
 std::optional<fs::path> ProgramFile(const IBuildContext& build, const std::string& path) {
     return ProgramFolders::FindProgramFile(build.ProgramFolder(), build.UserDataFolder(), path);
@@ -166,7 +165,7 @@ void CQVCustomPages::Write(XmlNode subPage) {
     m_build.Status_Show("Making custom page " + title + " (" + fileSpec + ")", true);
     // The title is page text (the head's title and the page heading), never markup.
     page.Title = CStrings().HTMLText(title);
-    page.SetPageSetNumber(ListPages);
+    page.SetPageSetNumber(PageSets::Number(PageSet::ListPages));
 
     std::string text;
     try {
@@ -188,7 +187,7 @@ std::string CQVCustomPages::PageText(XmlNode subPage, const std::string&) {
     if (std::unique_ptr<IUserItem> item = m_services.NewItem(subPage))
         content = item->GetContent(subPage, page);
     content = PageText::FormatUserText(content, m_build.Settings().TagClose);
-    page.SetPageSet(CQVScriptHost::PageSets_GetName(page.PageSetNumber()));
+    page.SetPageSet(PageSets::Name(page.PageSetNumber()));
 
     // The content and the page parts are the site author's: they run as page script once.
     const std::string pageData = Page_RunScriptText(content);
@@ -200,7 +199,7 @@ std::string CQVCustomPages::PageText(XmlNode subPage, const std::string&) {
     // The layout is run before the page data goes in, so the expanded content is not run
     // again; without a mark the data goes after the layout.
     const PageLayoutParts layout =
-        PageLayoutParts::Expand(m_build, page.PageSetNumber(), m_page.Page);
+        PageLayoutParts::Expand(m_build, static_cast<PageSet>(page.PageSetNumber()), m_page.Page);
     return layout.Around(pageData);
 }
 

@@ -12,6 +12,7 @@
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "templating/PageText.h"
 
 #include <algorithm>
@@ -94,8 +95,7 @@ void CQVExhibitGalleries::ExhibitGallery_MakePage(XmlNode item, int32_t pageNo, 
     page.InitPageItems(site.GetValue("Styles.Button Images") != "Ignore");
     page.FirstPageUnnumbered = true;
     page.PageNumberSeparator = "-";
-    page.SetPageSetNumber(ListPagesSet);
-    page.SetPageSet(CQVScriptHost::PageSets_GetName(ListPagesSet));
+    page.SetPageSet(PageSet::ListPages);
     const std::string url = XmlDoc::ChildText(item, "url");
     page.BaseName = url;
     const std::string fileName = pageNo > 1 ? url + "-" + std::to_string(pageNo) : url;
@@ -119,7 +119,8 @@ void CQVExhibitGalleries::ExhibitGallery_MakePage(XmlNode item, int32_t pageNo, 
     const std::string data = PageData(item, pageNo, perPage);
     // The layout's scripts run before the boxes go in: captions and names from the project
     // are never run as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, ListPagesSet, m_page.Page);
+    const PageLayoutParts layout =
+        PageLayoutParts::Expand(m_build, PageSet::ListPages, m_page.Page);
     CGroupFile file(m_build.OutputFolder());
     file.CopyEncodingOrUTF8(m_page.Encoding);
     file.FileOut(page.FileSpec(), layout.Marked ? layout.Around(data) : layout.Before);

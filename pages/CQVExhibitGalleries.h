@@ -18,7 +18,6 @@ class CQVExhibitGalleries {
 public:
     // A "per-page" value outside 1..NoLimit means no limit.
     static constexpr int32_t NoLimit = 999999;
-    static constexpr int32_t ListPagesSet = 7;
 
     // What the galleries take besides the build's page context (its page object, encoding and
     // footnotes).

@@ -13,11 +13,13 @@
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/TextNoCase.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVTemplate.h"
 #include "templating/CScriptExhibit.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 
 #include <algorithm>
@@ -30,14 +32,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t ImagePagesSet = 8;
-constexpr int32_t UserPagesSet = 9;
 constexpr std::size_t MaxMediaFiles = 16;
 constexpr std::string_view PageData = "%%PAGE-DATA%%";
 
 // Replaces the first occurrence of from, letter case ignored.
 std::string ReplaceFirstNoCase(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = Ascii::Lower(text).find(Ascii::Lower(from));
+    const std::size_t at = Text::FindNoCase(text, from);
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;
@@ -70,15 +70,14 @@ std::string Px(int32_t value) {
 // the page around it is current again afterwards, whatever happens meanwhile.
 class CQVExhibitMarkup::PageScope {
 public:
-    PageScope(CQVExhibitMarkup& markup, int32_t pageSet)
+    PageScope(CQVExhibitMarkup& markup, PageSet pageSet)
         : m_table(markup.m_services.FootnoteTable), m_saved(m_table ? *m_table : nullptr),
           m_context(markup.m_services.CitationStack) {
         if (m_table && m_context.Table())
             *m_table = m_context.Table();
         if (CScriptPage* page = markup.m_services.PageContext.get()) {
             page->Reset();
-            page->SetPageSetNumber(pageSet);
-            page->SetPageSet(CQVScriptHost::PageSets_GetName(pageSet));
+            page->SetPageSet(pageSet);
         }
     }
     ~PageScope() {
@@ -367,7 +366,7 @@ std::string CQVExhibitMarkup::Exh_ImageLink() {
 void CQVExhibitMarkup::WriteImagePage(const std::string& fileName, const std::string& fileSpec,
                                       const std::string& title,
                                       const std::shared_ptr<IScriptObject>& exhibit) {
-    PageScope scope(*this, ImagePagesSet);
+    PageScope scope(*this, PageSet::ImagePages);
     const std::shared_ptr<CScriptPage>& page = m_services.PageContext;
     if (page) {
         page->SetFileName(fileName);
@@ -377,8 +376,8 @@ void CQVExhibitMarkup::WriteImagePage(const std::string& fileName, const std::st
     const CQVTemplate* layouts = m_build.PageSetLayouts();
     // The page is made wholly by the scripts of its layout.
     std::string text = Text::ReplaceAll(
-        layouts ? layouts->GetTemplate(ImagePagesSet) : std::string(), PageData,
-        "Invalid " + CQVScriptHost::PageSets_GetName(ImagePagesSet) + " Content Script");
+        layouts ? layouts->GetTemplate(PageSets::Number(PageSet::ImagePages)) : std::string(),
+        PageData, "Invalid " + PageSets::Name(PageSet::ImagePages) + " Content Script");
     text = m_build.PageScriptHost().Script_RunPageFully(page, std::move(text), exhibit, "Exhibit");
     WritePage(fileSpec, text);
 }
@@ -419,7 +418,7 @@ void CQVExhibitMarkup::WriteTextPage(const std::string& pageName) {
         if (fs::is_directory(folder, error) && m_services.CopyFolder)
             m_services.CopyFolder(folder, source.stem().string());
     }
-    PageScope scope(*this, ImagePagesSet);
+    PageScope scope(*this, PageSet::ImagePages);
     CTMGSentenceFormat* formatter = m_services.Formatter;
     bool isTemplate = false;
     if (loader.IsHTML) {
@@ -441,11 +440,10 @@ void CQVExhibitMarkup::WriteTextPage(const std::string& pageName) {
         text = Text::ReplaceAll(loader.Text, "<%", "&lt;%");
     } else {
         if (page) {
-            page->SetPageSetNumber(UserPagesSet);
-            page->SetPageSet(CQVScriptHost::PageSets_GetName(UserPagesSet));
+            page->SetPageSet(PageSet::UserPages);
         }
         const CQVTemplate* layouts = m_build.PageSetLayouts();
-        text = layouts ? layouts->GetTemplate(UserPagesSet) : std::string();
+        text = layouts ? layouts->GetTemplate(PageSets::Number(PageSet::UserPages)) : std::string();
     }
     m_build.CountPages(IBuildContext::ExhibitPages);
     if (page) {

@@ -1,6 +1,7 @@
 #include "pages/CQVImageMap.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/HtmlTagScanner.h"
 #include "foundation/TextToolkit.h"
@@ -12,45 +13,6 @@ namespace {
 
 constexpr int32_t PrincipalContext = 0;
 constexpr int32_t WitnessContext = 3;
-
-// The href of a hot spot as a browser will read it: character references decoded in one pass,
-// as the attribute's value is. Only the references TMG users write are known here; any other
-// stays as written, and is then written back as text, not as a reference.
-std::string DecodedValue(std::string_view value) {
-    static constexpr std::pair<std::string_view, char> Named[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    const CStrings strings;
-    std::string out;
-    for (std::size_t at = 0; at < value.size();) {
-        if (value[at] != '&') {
-            out += value[at++];
-            continue;
-        }
-        bool named = false;
-        for (const auto& [reference, character] : Named) {
-            if (value.compare(at, reference.size(), reference) == 0) {
-                out += character;
-                at += reference.size();
-                named = true;
-                break;
-            }
-        }
-        if (named)
-            continue;
-        const std::size_t end = value.find(';', at);
-        if (at + 1 < value.size() && value[at + 1] == '#' && end != std::string_view::npos) {
-            const std::string_view reference = value.substr(at, end + 1 - at);
-            const std::string decoded = strings.DecodeCharReferences(reference);
-            if (decoded != reference) {
-                out += decoded;
-                at = end + 1;
-                continue;
-            }
-        }
-        out += value[at++];
-    }
-    return out;
-}
 
 // Whether a hot spot may link href: a relative address, or one of the web (http, https). Other
 // schemes ("javascript:", "data:") would run or show what the project's author wrote.
@@ -108,7 +70,7 @@ void CQVImageMap::AppendArea(const HtmlTagScanner& area, const CTMGWitnessList* 
 
     // Only what a hot spot needs is kept: event handlers, styles and the like that a
     // description may carry never reach the page.
-    const std::string decodedHref = DecodedValue(href);
+    const std::string decodedHref = Escape::DecodeReferences(href);
     out += "<area";
     if (!href.empty() && IsSafeHref(decodedHref))
         out += " href=\"" + strings.XMLEncode(decodedHref, true) + "\"";

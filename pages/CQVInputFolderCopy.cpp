@@ -13,6 +13,7 @@
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 
 #include <algorithm>
 #include <array>
@@ -23,8 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int32_t UserPages = 9;
 
 enum class FileKind { LeftOut, Html, Css, Other };
 
@@ -182,8 +181,7 @@ void CQVInputFolderCopy::InputFile_RunScripts(const fs::path& source, const std:
     CitationContext citations(m_page.Citations);
     CScriptPage& page = *m_page.Page;
     page.Reset();
-    page.SetPageSetNumber(UserPages);
-    page.SetPageSet(CQVScriptHost::PageSets_GetName(UserPages));
+    page.SetPageSet(PageSet::UserPages);
     page.Title = CStrings().HTMLText(m_build.Site().GetValue("Site.Title"));
     bool utf8 = false;
     std::string text = FileFunctions::ReadTextFileUtf8OrAnsi(source.string(), &utf8);

@@ -17,6 +17,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr int32_t SurnameIndexSet = 2;
-constexpr int32_t PersonIndexesSet = 3;
-constexpr int32_t ListPagesSet = 7;
 constexpr int16_t IndexNameIcons = 2;
 constexpr int32_t ImageContext = 8;
 constexpr int32_t DefaultReserve = 20;
@@ -277,8 +275,7 @@ std::string CQVNameIndexPages::EntryMarkup(const std::string& text) {
 void CQVNameIndexPages::NameIndexPage_Write(int32_t page, bool isLast, CStringBuilder& data) {
     CScriptPage& context = *m_page.Page;
     context.Reset();
-    context.SetPageSetNumber(PersonIndexesSet);
-    context.SetPageSet("Person Indexes");
+    context.SetPageSet(PageSet::PersonIndexes);
     context.SetFileName("i" + std::to_string(page));
     context.IncludePrevNextLinks = m_prevNextLinks;
     context.PreviousNumber = page - 1;
@@ -288,7 +285,7 @@ void CQVNameIndexPages::NameIndexPage_Write(int32_t page, bool isLast, CStringBu
     context.Title = m_indexTitle;
     data.Append("</dd></dl>");
     m_build.Status_Show("Index page " + std::to_string(page), false);
-    WritePage(PersonIndexesSet, data.Text());
+    WritePage(PageSet::PersonIndexes, data.Text());
 }
 
 void CQVNameIndexPages::MasterIndex_AddEntry(int32_t page, const std::string& firstName,
@@ -308,8 +305,7 @@ void CQVNameIndexPages::MasterIndex_Make() {
     CitationContext citations(m_page.Citations);
     CScriptPage& context = *m_page.Page;
     context.Reset();
-    context.SetPageSetNumber(ListPagesSet);
-    context.SetPageSet("List Pages");
+    context.SetPageSet(PageSet::ListPages);
     context.SetFileName("master_index");
     const std::string title = m_build.Site().GetValue("Page Strings.Master Index Name");
     context.Title = title;
@@ -319,7 +315,7 @@ void CQVNameIndexPages::MasterIndex_Make() {
         context.Title = own.empty() ? title : own;
         context.Description = XmlDoc::ChildText(item, "description");
     }
-    WritePage(ListPagesSet, m_master->Text());
+    WritePage(PageSet::ListPages, m_master->Text());
 }
 
 void CQVNameIndexPages::SurnameIndex_Make(const CQVSurnameIndexPage& surnames) {
@@ -327,8 +323,7 @@ void CQVNameIndexPages::SurnameIndex_Make(const CQVSurnameIndexPage& surnames) {
         return;
     CScriptPage& context = *m_page.Page;
     context.Reset();
-    context.SetPageSetNumber(SurnameIndexSet);
-    context.SetPageSet("Surname Index");
+    context.SetPageSet(PageSet::SurnameIndex);
     context.Title = m_build.Site().GetValue("Page Strings.Surname Index Name");
     if (XmlNode item =
             m_build.Site().UserItem_FindByUrl("surname_index", m_build.Settings().PageSuffix)) {
@@ -337,12 +332,11 @@ void CQVNameIndexPages::SurnameIndex_Make(const CQVSurnameIndexPage& surnames) {
     }
     context.CharacterIndex = surnames.LetterLinks();
     context.SetFileName("surname_index");
-    WritePage(SurnameIndexSet, surnames.PageData());
+    WritePage(PageSet::SurnameIndex, surnames.PageData());
 }
 
-void CQVNameIndexPages::WritePage(int32_t pageSetNumber, const std::string& data) {
+void CQVNameIndexPages::WritePage(PageSet pageSet, const std::string& data) {
     // The layout's scripts run before the data goes in, so names from the project are never
     // run as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, pageSetNumber, m_page.Page);
-    m_file->FileOut(m_page.Page->FileSpec(), layout.Around(data));
+    PageLayoutParts::PageOut(m_build, pageSet, m_page.Page, *m_file, data);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templating/PageSets.h"
+
 #include "pages/PageWriterContext.h"
 
 #include <cstdint>
@@ -63,7 +65,7 @@ private:
                               const std::string& lastName);
     void MasterIndex_Make();
     void SurnameIndex_Make(const CQVSurnameIndexPage& surnames);
-    void WritePage(int32_t pageSetNumber, const std::string& data);
+    void WritePage(PageSet pageSet, const std::string& data);
     std::string Format(const std::string& text) const;
 
     IBuildContext& m_build;

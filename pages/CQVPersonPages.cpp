@@ -21,6 +21,7 @@
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
 
@@ -335,10 +336,9 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
             context.Title = m_settings.PersonPageName;
         if (FormatMemo)
             context.Title = FormatMemo(context.Title);
-        constexpr int32_t PersonPagesSet = 4;
-        context.SetPageSetNumber(PersonPagesSet);
-        context.SetPageSet("Person Pages");
-        PageLayoutParts layout = PageLayoutParts::Expand(m_build, PersonPagesSet, m_p.Context.Page);
+        context.SetPageSet(PageSet::PersonPages);
+        PageLayoutParts layout =
+            PageLayoutParts::Expand(m_build, PageSet::PersonPages, m_p.Context.Page);
         if (m_settings.UsePersonPageGroups) {
             layout.Before = CQVConvertRelativeURLs::Convert(layout.Before);
             layout.After = CQVConvertRelativeURLs::Convert(layout.After);

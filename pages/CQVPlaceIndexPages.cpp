@@ -21,6 +21,7 @@
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "templating/PageText.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -35,7 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t PlaceIndexesSet = 10;
 constexpr int MaxLevels = 10;
 constexpr int MaxNameLevels = 25;
 constexpr char LevelMark = '\x01';
@@ -276,8 +276,7 @@ void CQVPlaceIndexPages::WritePage(CStringBuilder& out, int32_t pageNo, int32_t 
     IBuildContext& build = m_data.Build();
     CScriptPage& context = *m_page.Page;
     context.Reset();
-    context.SetPageSetNumber(PlaceIndexesSet);
-    context.SetPageSet(CQVScriptHost::PageSets_GetName(PlaceIndexesSet));
+    context.SetPageSet(PageSet::PlaceIndexes);
     context.IncludePrevNextLinks =
         build.Site().GetValue("Place Indexes.Include Prev/Next Links") == "1";
     context.PreviousNumber = pageNo - 1;
@@ -289,8 +288,7 @@ void CQVPlaceIndexPages::WritePage(CStringBuilder& out, int32_t pageNo, int32_t 
     build.Status_Show("Place index page " + std::to_string(pageNo), false);
     // The layout's scripts run before the data goes in, so place and person names are never
     // run as page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_page.Page);
-    m_file->FileOut(context.FileSpec(), layout.Around(out.Text()));
+    PageLayoutParts::PageOut(build, PageSet::PlaceIndexes, m_page.Page, *m_file, out.Text());
 }
 
 void CQVPlaceIndexPages::PlaceIndex_MakeMaster() {
@@ -324,15 +322,14 @@ void CQVPlaceIndexPages::PlaceIndex_MakeMaster() {
     }
     CScriptPage& context = *m_page.Page;
     context.Reset();
-    context.SetPageSetNumber(PlaceIndexesSet);
-    context.SetPageSet(CQVScriptHost::PageSets_GetName(PlaceIndexesSet));
+    context.SetPageSet(PageSet::PlaceIndexes);
     context.SetFileName(item.Url);
     context.SetFileSpec(fileSpec);
     context.Title = CStrings().HTMLText(title);
     context.Description =
         PageText::FormatUserText(CStrings::CrLf(item.Description), settings.TagClose);
-    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_page.Page);
-    m_file->FileOut(fileSpec, layout.Around(out.Text()));
+    PageLayoutParts::PageOut(build, PageSet::PlaceIndexes, m_page.Page, *m_file, out.Text(),
+                             fileSpec);
 }
 
 void CQVPlaceIndexPages::MasterByPlaces(CStringBuilder& out) {

@@ -12,16 +12,13 @@
 #include "pages/PageLayoutParts.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "tmg/CTMGPlaceIndex.h"
 #include "tmg/CTMGPlaceLoader.h"
 
 #include <algorithm>
 
-namespace {
-
-constexpr int32_t PlaceIndexesSet = 10;
-
-} // namespace
+namespace {} // namespace
 
 CQVPlaceInfoPages::CQVPlaceInfoPages(CQVPlaceIndexData& data, PageWriterContext page,
                                      PlaceExhibits exhibits)
@@ -120,9 +117,7 @@ void CQVPlaceInfoPages::WritePage(int32_t indexId, const std::string& title,
     CScriptPage& context = *m_page.Page;
     context.Reset();
     context.Title = CQVPlaceIndexPages::PageText(m_page.Formatter, title);
-    context.SetPageSetNumber(PlaceIndexesSet);
-    context.SetPageSet(CQVScriptHost::PageSets_GetName(PlaceIndexesSet));
+    context.SetPageSet(PageSet::PlaceIndexes);
     context.SetFileName(fileName);
-    const PageLayoutParts layout = PageLayoutParts::Expand(build, PlaceIndexesSet, m_page.Page);
-    m_file->FileOut(context.FileSpec(), layout.Around(out.Text()));
+    PageLayoutParts::PageOut(build, PageSet::PlaceIndexes, m_page.Page, *m_file, out.Text());
 }

@@ -14,13 +14,12 @@
 #include "pages/PageLayoutParts.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "tmg/CTMGCitationLoader.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGPlaceLoader.h"
 
 namespace {
-
-constexpr int32_t SourcePagesSet = 5;
 
 // Clears the formatting-error context however the pages end.
 struct SourceContextReset {
@@ -117,8 +116,7 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
                                       int32_t page, int32_t pages) {
     CScriptPage& context = *m_page.Page;
     context.Reset();
-    context.SetPageSetNumber(SourcePagesSet);
-    context.SetPageSet("Source Pages");
+    context.SetPageSet(PageSet::SourcePages);
     context.IncludePrevNextLinks = m_prevNextLinks;
     context.PreviousNumber = page - 1;
     context.PageNumber = page;
@@ -130,7 +128,7 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
 
     // The page data goes in after the layout's scripts ran, so source text is never run as
     // page script.
-    const PageLayoutParts layout = PageLayoutParts::Expand(m_build, SourcePagesSet, m_page.Page);
-    m_file->FileOut(name + m_build.Settings().PageSuffix, layout.Around(builder.Text()));
+    PageLayoutParts::PageOut(m_build, PageSet::SourcePages, m_page.Page, *m_file, builder.Text(),
+                             name + m_build.Settings().PageSuffix);
     m_build.CountPages(IBuildContext::SourcePages);
 }

@@ -3,8 +3,7 @@
 #include "foundation/TextToolkit.h"
 #include "foundation/Utility.h"
 #include "platform/base/QVError.h"
-#include "platform/base/Utf8.h"
-#include "platform/base/Windows1252.h"
+#include "platform/base/TextDecoder.h"
 
 #include <fstream>
 #include <sstream>
@@ -21,10 +20,7 @@ std::string ReadSentencesFile(const std::string& path) {
     if (!bytes)
         throw QVError(53, "File not found loading file '" + path + "', entry ''",
                       Utility::ErrorSourceText("CRelationshipSentence", "Load", ""));
-    std::string text = std::move(*bytes);
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        return Utf8::Sanitize(text.substr(3));
-    return Utf8::IsValid(text) ? text : Windows1252::ToUtf8(text);
+    return TextDecoder::Decode(*bytes);
 }
 
 } // namespace

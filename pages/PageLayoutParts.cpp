@@ -1,8 +1,10 @@
 #include "pages/PageLayoutParts.h"
 
+#include "foundation/CGroupFile.h"
 #include "pages/IBuildContext.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVTemplate.h"
+#include "templating/CScriptPage.h"
 
 #include <utility>
 
@@ -10,12 +12,12 @@ namespace {
 constexpr std::string_view PageData = "%%PAGE-DATA%%";
 } // namespace
 
-PageLayoutParts PageLayoutParts::Expand(IBuildContext& build, int32_t pageSetNumber,
+PageLayoutParts PageLayoutParts::Expand(IBuildContext& build, PageSet pageSet,
                                         const std::shared_ptr<CScriptPage>& page,
                                         std::shared_ptr<IScriptObject> pageObject,
                                         const std::string& objectName) {
     const CQVTemplate* layouts = build.PageSetLayouts();
-    std::string text = layouts ? layouts->GetTemplate(pageSetNumber) : std::string();
+    std::string text = layouts ? layouts->GetTemplate(PageSets::Number(pageSet)) : std::string();
     if (text.find("<%") != std::string::npos)
         text = build.PageScriptHost().Script_RunPageFully(page, text, std::move(pageObject),
                                                           objectName);
@@ -28,4 +30,13 @@ PageLayoutParts PageLayoutParts::Expand(IBuildContext& build, int32_t pageSetNum
     }
     parts.Before = std::move(text);
     return parts;
+}
+
+void PageLayoutParts::PageOut(IBuildContext& build, PageSet pageSet,
+                              const std::shared_ptr<CScriptPage>& page, CGroupFile& file,
+                              const std::string& data, const std::string& fileSpec,
+                              std::shared_ptr<IScriptObject> pageObject,
+                              const std::string& objectName) {
+    const PageLayoutParts layout = Expand(build, pageSet, page, std::move(pageObject), objectName);
+    file.FileOut(fileSpec.empty() ? page->FileSpec() : fileSpec, layout.Around(data));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "templating/PageSets.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
+class CGroupFile;
 class CScriptPage;
 class IBuildContext;
 class IScriptObject;
@@ -22,8 +25,15 @@ struct PageLayoutParts {
 
     // "" parts before the page sets are loaded or when the site has no pages. The page's own
     // object (a chart page's "Chart"), when given, is seen by the layout's scripts by its name.
-    static PageLayoutParts Expand(IBuildContext& build, int32_t pageSetNumber,
+    static PageLayoutParts Expand(IBuildContext& build, PageSet pageSet,
                                   const std::shared_ptr<CScriptPage>& page,
                                   std::shared_ptr<IScriptObject> pageObject = nullptr,
                                   const std::string& objectName = {});
+    // Writes one page of the set: its layout run for the page, then data in the layout's place,
+    // into fileSpec of file, or, with no fileSpec, the file the page names once its layout ran.
+    static void PageOut(IBuildContext& build, PageSet pageSet,
+                        const std::shared_ptr<CScriptPage>& page, CGroupFile& file,
+                        const std::string& data, const std::string& fileSpec = {},
+                        std::shared_ptr<IScriptObject> pageObject = nullptr,
+                        const std::string& objectName = {});
 };

@@ -41,6 +41,7 @@
 #include "pages/CQVRelationshipSubjects.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/XdgFolders.h"
 #include "platform/net/HttpGet.h"
@@ -59,6 +60,7 @@
 #include "templating/CQVStyles.h"
 #include "templating/CScriptExhibit.h"
 #include "templating/PageServices.h"
+#include "templating/PageSets.h"
 #include "tmg/CQVSharedEvent.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDNALoader.h"
@@ -81,18 +83,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReplaceNoCase(std::string text, const std::string& find, const std::string& with) {
-    std::string lower = CaseMap::Instance().LowerSameLength(text);
-    std::string result;
-    std::size_t copy = 0;
-    for (std::size_t at = lower.find(find); at != std::string::npos;
-         at = lower.find(find, at + find.size())) {
-        result.append(text, copy, at - copy).append(with);
-        copy = at + find.size();
-    }
-    return result.append(text, copy, std::string::npos);
-}
 
 // The folder of this machine that a path of the project or the site names (Windows paths
 // included), or "" when there is none.
@@ -446,8 +436,9 @@ void BuildAssembly::SentenceEngine() {
     memos.SetPronounSwitch(m_h.Handlers.SetPronouns);
     memos.SetPronounSubstitution(settings.PronounSubstitution);
     memos.SetTagClose(settings.TagClose);
-    settings.ParagraphIndent = ReplaceNoCase(settings.ParagraphIndent, "&nbsp;", "[:NB:]");
-    settings.ParagraphTwoIndent = ReplaceNoCase(settings.ParagraphTwoIndent, "&nbsp;", "[:NB:]");
+    settings.ParagraphIndent = Text::ReplaceAllNoCase(settings.ParagraphIndent, "&nbsp;", "[:NB:]");
+    settings.ParagraphTwoIndent =
+        Text::ReplaceAllNoCase(settings.ParagraphTwoIndent, "&nbsp;", "[:NB:]");
 }
 
 // What page scripts call on the build, and the page objects they run with, attached to the
@@ -461,7 +452,7 @@ void BuildAssembly::PageObjects() {
     services->URLPrefix = settings.URLPrefix;
     services->PageSuffix = settings.PageSuffix;
     services->PageSetLayoutName = [site = m_c.Site](int32_t pageSetNumber) {
-        return CQVStyles::PageSets_GetLayoutName(*site, pageSetNumber);
+        return PageSets::LayoutName(*site, static_cast<PageSet>(pageSetNumber));
     };
     // Footnotes that page scripts write go to the footnote table of the page being written.
     CQVHelperObjects& h = m_h;

@@ -22,6 +22,7 @@
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVTemplate.h"
+#include "templating/PageSets.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
 
@@ -471,9 +472,11 @@ void CQVBuild::UnusedLayouts_Remove() {
     if (PeopleRecords > 0)
         return;
     m_log->LogLine("Removing unused 'layoutN.css' files");
-    for (int n : {2, 4, 5, 10}) {
+    for (PageSet set : {PageSet::SurnameIndex, PageSet::PersonPages, PageSet::SourcePages,
+                        PageSet::PlaceIndexes}) {
         std::error_code ignored;
-        fs::remove(m_outputFolder / ("layout" + std::to_string(n) + ".css"), ignored);
+        const std::string name = "layout" + std::to_string(PageSets::Number(set)) + ".css";
+        fs::remove(m_outputFolder / name, ignored);
     }
 }
 

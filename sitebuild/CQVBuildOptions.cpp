@@ -10,6 +10,7 @@
 #include "foundation/Preferences.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/TextToolkit.h"
+#include "platform/base/TextNoCase.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVCollationTable.h"
@@ -32,13 +33,6 @@ double ToNumber(const std::string& text, const std::string& name) {
     if (trimmed.empty() || *end != '\0')
         throw QVError(13, "Type mismatch (" + name + "=\"" + text + "\")", "Options_Load");
     return value;
-}
-
-bool ContainsNoCase(const std::string& text, const std::string& part) {
-    std::string lower;
-    for (char c : text)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find(part) != std::string::npos;
 }
 
 // The entry of toList at the position of value in fromList (letter case ignored).
@@ -363,8 +357,9 @@ bool CQVBuild::Options_Load() {
                            s.OutputFormat != 0 ? "" : MobileSiteFolder());
         Exhibits_Load(s, site);
         Languages_Load();
-        s.SiteIsFramed = !(site.Text("Default Layout.Frames").size() == 4 &&
-                           ContainsNoCase(site.Text("Default Layout.Frames"), "none"));
+        s.SiteIsFramed =
+            !(site.Text("Default Layout.Frames").size() == 4 &&
+              Text::FindNoCase(site.Text("Default Layout.Frames"), "none") != std::string::npos);
         s.CanonicalBaseURL = CanonicalBase(site, MobileMediaSite());
         return true;
     } catch (const QVError& error) {

@@ -21,10 +21,8 @@ public:
     const std::string& Name() const { return m_name; }
     // Also sets the display name to the same text.
     void SetName(const std::string& name);
-    const std::string& DisplayName() const { return m_displayName; }
     void SetDisplayName(const std::string& text) { m_displayName = text; }
     const std::string& Align() const { return m_align; }
-    void SetAlign(const std::string& align) { m_align = align; }
     bool IsStyle() const { return m_isStyle; }
     void SetIsStyle(bool isStyle) { m_isStyle = isStyle; }
     XmlNode Node() const { return m_node; }

@@ -17,8 +17,6 @@ public:
                          const std::string& programThemesFolder);
 
     // Each folder reads back with a trailing "/", or "" when no such folder exists.
-    const std::string& ProgramThemesFolder() const { return m_folders[ProgramThemesSlot]; }
-    const std::string& UserThemesFolder() const { return m_folders[UserThemesSlot]; }
     const std::string& ThemeFolder() const { return m_folders[ThemeSlot]; }
     const std::string& InputFolder() const { return m_folders[InputSlot]; }
     void SetProgramThemesFolder(const std::string& folder) { SetFolder(ProgramThemesSlot, folder); }

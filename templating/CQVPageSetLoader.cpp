@@ -8,12 +8,12 @@
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 #include "templating/PageText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <strings.h>
 
 namespace fs = std::filesystem;
 
@@ -21,10 +21,6 @@ namespace {
 
 constexpr const char* Sections[] = {"Head",    "META Description", "META Keywords", "Header",
                                     "Content", "SideBar",          "Footer",        "Section"};
-
-bool IsInherit(const std::string& value) {
-    return strcasecmp(value.c_str(), "Inherit") == 0;
-}
 
 // A module or layout named in a site file must be a plain file or folder name.
 bool IsPlainName(const std::string& name) {
@@ -52,11 +48,7 @@ void CQVPageSetLoader::PageSets_LoadScripts() {
 
 std::string CQVPageSetLoader::PageSets_ReadScriptModule(CFileChoice& fileChoice, int pageSet,
                                                         const std::string& module) {
-    const std::string property = "." + module + " Script";
-    std::string value = m_site.GetValue(CQVScriptHost::PageSets_GetName(pageSet) + property);
-    if (IsInherit(value)) {
-        value = m_site.GetValue(CQVScriptHost::PageSets_GetName(0) + property);
-    }
+    const std::string value = PageSets::Setting(m_site, pageSet, "." + module + " Script");
     if (!IsPlainName(value)) {
         throw QVError(-1, "Script module name \"" + value + "\" is not a file name.",
                       "CQVPageSetLoader.PageSets_ReadScriptModule");
@@ -113,7 +105,7 @@ CQVPageSetLoader::PageSets_LoadLayouts(const std::function<void(const std::strin
     for (int i = 0; i < CQVScriptHost::PageSetCount; ++i) {
         const std::string& pageSet = CQVScriptHost::PageSets_GetName(i);
         std::string value = m_site.GetValue(pageSet + ".Layout");
-        if (IsInherit(value)) {
+        if (PageSets::IsInherit(value)) {
             continue;
         }
         m_files.Layout.SetName(value);

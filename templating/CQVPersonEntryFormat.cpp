@@ -8,7 +8,8 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/QVError.h"
-#include "platform/base/Utf8.h"
+#include "platform/base/TextDecoder.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/files/PathResolver.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 // Replaces the first occurrence of find (ASCII case ignored); false when there is none.
 bool ReplaceFirstNoCase(std::string& text, std::string_view find, std::string_view replacement) {
-    const std::size_t at = Ascii::Lower(text).find(Ascii::Lower(find));
+    const std::size_t at = Text::FindNoCase(text, find);
     if (at == std::string::npos)
         return false;
     text.replace(at, find.size(), replacement);
@@ -42,11 +43,7 @@ int32_t ToNumber(const std::string& text) {
 }
 
 std::string ReadTextFile(const fs::path& path) {
-    std::string bytes = WholeFile::ReadOrEmpty(path);
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
-        return bytes.substr(3);
-    // Data files are ANSI unless they are valid UTF-8 already.
-    return Utf8::IsValid(bytes) ? bytes : Utility::GetFileContents(path.string());
+    return TextDecoder::Decode(WholeFile::ReadOrEmpty(path));
 }
 
 std::string ParseDetails(const XmlParseError& error) {

@@ -57,11 +57,3 @@ void CQVProgramFiles::SetUserDataFolder(const std::string& userDataFolder) {
     Theme.SetUserFolder(side("Themes"));
     Layout.SetUserFolder(side("Layouts"));
 }
-
-std::vector<std::filesystem::path> CQVProgramFiles::DataFolders() const {
-    std::vector<std::filesystem::path> folders{m_programFolder};
-    if (!m_userDataFolder.empty()) {
-        folders.emplace_back(m_userDataFolder);
-    }
-    return folders;
-}

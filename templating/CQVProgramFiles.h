@@ -29,9 +29,6 @@ public:
     void SetUserDataFolder(const std::string& userDataFolder);
     const std::string& ProgramFolder() const { return m_programFolder; }
     const std::string& UserDataFolder() const { return m_userDataFolder; }
-    // The program folder and, when set, the user data folder: what style sheets may read
-    // besides the site's own files (CQVDFile::SetDataFolders).
-    std::vector<std::filesystem::path> DataFolders() const;
 
     CFileChoice IniChoice;   // quorvel.ini
     CFileChoice LanguageIni; // Defaults, *.ini, not required

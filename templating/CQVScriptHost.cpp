@@ -14,15 +14,7 @@ constexpr std::size_t LongCode = 512;
 CQVScriptHost::CQVScriptHost() : m_output(std::make_shared<std::string>()) {}
 
 const std::string& CQVScriptHost::PageSets_GetName(int32_t pageSetNumber) {
-    static const std::array<std::string, PageSetCount> names = {
-        "Default Layout", "Main Page",   "Surname Index", "Person Indexes", "Person Pages",
-        "Source Pages",   "Chart Pages", "List Pages",    "Image Pages",    "User Pages",
-        "Place Indexes",  "Custom 1",    "Custom 2"};
-    static const std::string none;
-    if (pageSetNumber < 0 || pageSetNumber >= PageSetCount) {
-        return none;
-    }
-    return names[static_cast<std::size_t>(pageSetNumber)];
+    return PageSets::Name(pageSetNumber);
 }
 
 void CQVScriptHost::Reset() {

@@ -2,6 +2,7 @@
 
 #include "platform/script/IScriptObject.h"
 #include "platform/script/ScriptHost.h"
+#include "templating/PageSets.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,7 @@ class CScriptPage;
 // the page, a line in the build log and one more in ScriptErrorCount; the page goes on.
 class CQVScriptHost {
 public:
-    static constexpr int PageSetCount = 13;
+    static constexpr int PageSetCount = PageSets::Count;
     // How often a page writer expands a text that keeps producing "<%" before it gives up.
     static constexpr int MaxExpansionPasses = 16;
 
@@ -69,7 +70,6 @@ public:
     const std::string& ScriptOutput() const { return *m_output; }
     void ClearScriptOutput() { m_output->clear(); }
     // The buffer that TextOut of a page (or of a caller's own object) appends to.
-    const std::shared_ptr<std::string>& OutputBuffer() const { return m_output; }
     const std::string& ScriptContext() const { return m_context; }
     // A style sheet under way names its rule and selector here.
     void SetScriptContext(std::string context) { m_context = std::move(context); }

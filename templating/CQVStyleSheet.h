@@ -54,7 +54,6 @@ public:
     const std::string& Kind() const { return m_kind; }
     // Also the section loading mode adds rules under.
     void SetKind(const std::string& kind);
-    const std::string& SheetName() const { return m_sheetName; }
     void SetSheetName(const std::string& name) { m_sheetName = name; }
     bool LoadingStyles() const { return m_loading; }
     void SetLoadingStyles(bool loading) { m_loading = loading; }

@@ -16,6 +16,7 @@
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVStyleSheet.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 
 #include <cctype>
 #include <filesystem>
@@ -98,16 +99,6 @@ std::shared_ptr<CQVGraphicFileChoice> CQVStyles::GraphicFiles() const {
     return std::make_shared<CQVGraphicFileChoice>(m_inputFolder, m_files.Theme.ThemeFolder(),
                                                   m_files.Theme.UserFolder(),
                                                   m_files.Theme.ProgramFolder());
-}
-
-std::string CQVStyles::PageSets_GetLayoutName(const CQVDFile& site, int pageSet) {
-    const std::string& name = CQVScriptHost::PageSets_GetName(pageSet);
-    if (name.empty())
-        return {};
-    std::string layout = site.GetValue(name + ".Layout");
-    if (pageSet != 0 && ScriptText::EqualsIgnoreCase(layout, "Inherit"))
-        layout = site.GetValue(CQVScriptHost::PageSets_GetName(0) + ".Layout");
-    return layout;
 }
 
 // ---- loading ----
@@ -241,7 +232,7 @@ void CQVStyles::Stylesheets_Make() {
         CQVStyleSheet& sheet = *m_sheet;
         Status("Making Layout styles", true);
         for (int pageSet = 1; pageSet < CQVScriptHost::PageSetCount; ++pageSet) {
-            m_files.Layout.SetName(PageSets_GetLayoutName(m_site, pageSet));
+            m_files.Layout.SetName(PageSets::LayoutName(m_site, static_cast<PageSet>(pageSet)));
             Stylesheet_Make("Layout", "layout", m_files.Layout.LayoutFolder() + "layout.qvs",
                             "layout" + std::to_string(pageSet) + ".css");
         }

@@ -66,9 +66,6 @@ public:
                                   const std::string& pattern);
     void Styles_ClearThemeCredit();
 
-    // The layout a page set uses: its "Layout" value, "Inherit" meaning the default layout's;
-    // "" for a number that names no page set.
-    static std::string PageSets_GetLayoutName(const CQVDFile& site, int pageSet);
     // The file name of a site graphic (gif, jpg, png, jpeg) from the input folder, the theme's
     // folder, the user's and the program's themes folders; "" when none holds it.
     std::string GraphicFileName(const std::string& graphicName) const;

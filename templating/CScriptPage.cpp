@@ -480,6 +480,11 @@ void CScriptPage::LoadWebFonts() {
     }
 }
 
+void CScriptPage::SetPageSet(::PageSet pageSet) {
+    SetPageSetNumber(PageSets::Number(pageSet));
+    SetPageSet(PageSets::Name(pageSet));
+}
+
 void CScriptPage::SetPageSetNumber(int32_t number) {
     m_pageSetNumber = number;
     LayoutName =

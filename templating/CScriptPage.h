@@ -3,6 +3,7 @@
 #include "platform/script/IScriptObject.h"
 #include "templating/CScriptPageLinkItem.h"
 #include "templating/PageServices.h"
+#include "templating/PageSets.h"
 
 #include <cstdint>
 #include <map>
@@ -72,6 +73,8 @@ public:
     void SetBooleanProperty(const std::string& name, bool value);
     void SetStringProperty(const std::string& name, const std::string& value);
     void SetPageSet(const std::string& pageSet);
+    // The page set the page is written in: its number, then its name.
+    void SetPageSet(::PageSet pageSet);
     void LoadWebFonts();
     void SetPageSetNumber(int32_t number);
     void AddScriptFile(const std::string& source, bool async);

@@ -1,6 +1,7 @@
 #include "tmg/CTMGDB.h"
 
 #include "foundation/TextToolkit.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/base/Windows1252.h"
 #include "platform/xbase/DbfTable.h"
 #include "platform/xbase/XBaseError.h"
@@ -34,17 +35,6 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 [[noreturn]] void Raise(const std::string& procedure, const std::string& description) {
     throw QVError(-1, description, QVError::SourceText(ClassName, procedure, ""));
-}
-
-// Replaces every occurrence of from (compared without regard to case) by to.
-std::string ReplaceNoCase(std::string text, const std::string& from, const std::string& to) {
-    std::string upperFrom = Ascii::Upper(from);
-    size_t pos = 0;
-    while ((pos = Ascii::Upper(text).find(upperFrom, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-    return text;
 }
 
 int32_t WholeNumber(const std::string& text) {
@@ -456,10 +446,10 @@ std::string CTMGDB::GetProjectPath(const std::string& section, const std::string
 
 void CTMGDB::ParseVersion(std::string_view text) {
     std::string version = std::string(Text::TrimBlanks(text));
-    version = ReplaceNoCase(version, "a", ".1");
-    version = ReplaceNoCase(version, "b", ".2");
-    version = ReplaceNoCase(version, "c", ".3");
-    version = ReplaceNoCase(version, "d", ".4");
+    version = Text::ReplaceAllNoCase(version, "a", ".1");
+    version = Text::ReplaceAllNoCase(version, "b", ".2");
+    version = Text::ReplaceAllNoCase(version, "c", ".3");
+    version = Text::ReplaceAllNoCase(version, "d", ".4");
     std::replace(version.begin(), version.end(), ',', '.');
     version = std::string(Text::TrimBlanks(version));
     std::string parts[3];

@@ -4,6 +4,7 @@
 #include "foundation/CaseMap.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/Utility.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/files/FolderContains.h"
 #include "platform/xbase/DbfTable.h"
 #include "tmg/CExhibitImageSupport.h"
@@ -23,11 +24,6 @@ const CStrings& Strings() {
 
 std::string Lower(std::string_view text) {
     return CaseMap::Instance().LowerSameLength(text);
-}
-
-// The byte position of needle (ASCII) in text, letter case ignored; npos when absent.
-size_t FindNoCase(const std::string& text, std::string_view needle, size_t from = 0) {
-    return Lower(text).find(Lower(needle), from);
 }
 
 std::string RemoveNoCase(const std::string& text, std::string_view what) {
@@ -217,7 +213,7 @@ bool CTMGExtExhibitLoader::HasContent(const DbfField& field) const {
 }
 
 bool CTMGExtExhibitLoader::InList(const std::string& list, const std::string& extension) const {
-    return FindNoCase(list, "|" + extension + "|") != std::string::npos;
+    return Text::FindNoCase(list, "|" + extension + "|") != std::string::npos;
 }
 
 // The first stage: what GetExhibits needs to choose rows.
@@ -307,7 +303,7 @@ void CTMGExtExhibitLoader::ReadDetails() {
 // "[:QV-IGNORE:]" is removed without ending the search.
 void CTMGExtExhibitLoader::TakeDescriptionCodes() {
     for (const DescriptionCode& code : DescriptionCodes) {
-        if (FindNoCase(Descript, code.Code) == std::string::npos)
+        if (Text::FindNoCase(Descript, code.Code) == std::string::npos)
             continue;
         Descript = RemoveNoCase(Descript, code.Code);
         if (code.Mode != 0 || QVIgnore) {
@@ -324,10 +320,10 @@ void CTMGExtExhibitLoader::TakeValueCodes() {
         const std::string opening = "[" + std::string(name) + ":]";
         const std::string closing = "[:" + std::string(name) + "]";
         std::string value;
-        const size_t open = FindNoCase(Descript, opening);
+        const size_t open = Text::FindNoCase(Descript, opening);
         if (open != std::string::npos) {
             const size_t start = open + opening.size();
-            const size_t close = FindNoCase(Descript, closing, start);
+            const size_t close = Text::FindNoCase(Descript, closing, start);
             if (close != std::string::npos)
                 value = Descript.substr(start, close - start);
             Descript = RemoveNoCase(Descript, opening + value + closing);
@@ -350,7 +346,7 @@ void CTMGExtExhibitLoader::ReadCaption(bool& explicitCaption) {
         Caption = TMG_Utilities::CleanMemoText(caption, m_db->Text.MemoMode);
         return;
     }
-    const size_t at = FindNoCase(Descript, "caption:");
+    const size_t at = Text::FindNoCase(Descript, "caption:");
     if (at == std::string::npos) {
         Caption = XName;
         return;
@@ -362,10 +358,10 @@ void CTMGExtExhibitLoader::ReadCaption(bool& explicitCaption) {
 }
 
 bool CTMGExtExhibitLoader::TakeImageMap(std::string& text) {
-    const size_t start = FindNoCase(text, "<map");
+    const size_t start = Text::FindNoCase(text, "<map");
     if (start == std::string::npos)
         return false;
-    const size_t end = FindNoCase(text, "</map>", start);
+    const size_t end = Text::FindNoCase(text, "</map>", start);
     if (end == std::string::npos)
         return false;
     MapHTML = text.substr(start, end + 6 - start);

@@ -97,7 +97,6 @@ public:
     // folder it names becomes a folder exhibits are copied from. Needs OpenTable first.
     enum class ImageFolder { Used, Missing, LeadsOut };
     ImageFolder SetProjectImageFolder(std::string_view recorded);
-    const std::string& AlternatesFolder() const { return m_alternatesFolder; }
     void SetAlternatesFolder(std::string_view folder);
     // How Windows paths of the project map to this machine (drive letters).
     void SetPathResolver(PathResolver resolver);

@@ -64,8 +64,6 @@ public:
     const Parts& AllParts() const { return m_parts; }
 
     void SetDecodeCharRefs(bool decode);
-    bool DecodeCharRefs() const { return m_decodeCharRefs; }
-    bool LoadSortNames() const { return m_loadSortNames; }
     void SetLoadSortNames(bool load) { m_loadSortNames = load; }
 
     bool LoadNameForEvent(int32_t perNo, int32_t eventNo);

@@ -8,6 +8,7 @@
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TableFields.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -57,6 +58,7 @@ void CTMGPersonLoader::OpenTable(CTMGDB& db) {
                      {&m_descInt, "Desc_Int"}});
     fields.Optional({{&m_refId, "Ref_ID"}, {&m_dsidField, "DSID"}});
     m_open = true;
+    m_remembered.clear();
     SetCustomFlagField(m_customFlagName);
 
     const int room = db.GetFlagCount(false);
@@ -72,6 +74,7 @@ void CTMGPersonLoader::OpenTable(CTMGDB& db) {
 void CTMGPersonLoader::SetCustomFlagField(const std::string& fieldName) {
     m_customFlagName = fieldName;
     m_customFlag = DbfField();
+    m_remembered.clear();
     if (!m_open)
         return;
     if (!fieldName.empty() && m_db->FieldExists(m_alias + fieldName))
@@ -148,7 +151,74 @@ bool CTMGPersonLoader::LoadPerson(int32_t perNo) {
     // failed load is not taken for a load of person 0.
     if (perNo == Per_No && Per_No > 0)
         return true;
-    return LoadByTag(m_db->PersonTablePerNoIndex, perNo);
+    if (Recall(perNo))
+        return true;
+    if (!LoadByTag(m_db->PersonTablePerNoIndex, perNo))
+        return false;
+    if (Per_No == perNo)
+        Remember();
+    return true;
+}
+
+bool CTMGPersonLoader::Recall(int32_t perNo) {
+    if (perNo < 1 || m_remembered.empty())
+        return false;
+    const Remembered& r = m_remembered[static_cast<std::size_t>(perNo) % RememberedSlots];
+    if (r.Per_No != perNo)
+        return false;
+    // The cursor stands where a read would leave it: some callers read further fields of the
+    // loaded person's row.
+    OrderBy(m_db->PersonTablePerNoIndex);
+    m_table->Go(r.Record);
+    Per_No = r.Per_No;
+    Ref_ID = r.Ref_ID;
+    Father = r.Father;
+    Mother = r.Mother;
+    DSID = r.DSID;
+    Last_Edit = r.Last_Edit;
+    Reference = r.Reference;
+    Spoulast = r.Spoulast;
+    Scbuff = r.Scbuff;
+    PBirth = r.PBirth;
+    PDeath = r.PDeath;
+    Sex = r.Sex;
+    Living = r.Living;
+    BirthOrder = r.BirthOrder;
+    MultiBirth = r.MultiBirth;
+    Adopted = r.Adopted;
+    Ance_Int = r.Ance_Int;
+    Desc_Int = r.Desc_Int;
+    CustomFlag = r.CustomFlag;
+    std::copy(r.FlagValues.begin(), r.FlagValues.end(), m_flagValues.begin());
+    return true;
+}
+
+void CTMGPersonLoader::Remember() {
+    if (m_remembered.empty())
+        m_remembered.resize(RememberedSlots);
+    Remembered& r = m_remembered[static_cast<std::size_t>(Per_No) % RememberedSlots];
+    r.Per_No = Per_No;
+    r.Record = m_table->Current();
+    r.Ref_ID = Ref_ID;
+    r.Father = Father;
+    r.Mother = Mother;
+    r.DSID = DSID;
+    r.Last_Edit = Last_Edit;
+    r.Reference = Reference;
+    r.Spoulast = Spoulast;
+    r.Scbuff = Scbuff;
+    r.PBirth = PBirth;
+    r.PDeath = PDeath;
+    r.Sex = Sex;
+    r.Living = Living;
+    r.BirthOrder = BirthOrder;
+    r.MultiBirth = MultiBirth;
+    r.Adopted = Adopted;
+    r.Ance_Int = Ance_Int;
+    r.Desc_Int = Desc_Int;
+    r.CustomFlag = CustomFlag;
+    r.FlagValues.assign(m_flagValues.begin(),
+                        m_flagValues.begin() + static_cast<std::ptrdiff_t>(m_flagCount));
 }
 
 bool CTMGPersonLoader::LoadPersonByID(int32_t refId) {

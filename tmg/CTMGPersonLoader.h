@@ -3,6 +3,7 @@
 #include "foundation/CSetLong.h"
 #include "platform/xbase/DbfField.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -87,6 +88,20 @@ private:
     bool BelongsToDataSet() const;
     bool TakeCurrentRow();
     void OrderBy(std::string_view tag);
+    // The people loaded by number lately, decoded: the same parents, grandparents and siblings
+    // are loaded again for every relative's entry, and the table is read-only during a build.
+    struct Remembered {
+        int32_t Per_No = 0; // 0: an empty slot
+        uint32_t Record = 0;
+        int32_t Ref_ID = 0, Father = 0, Mother = 0, DSID = 0;
+        std::string Last_Edit, Reference, Spoulast, Scbuff, PBirth, PDeath, Sex, Living, BirthOrder,
+            MultiBirth, Adopted, Ance_Int, Desc_Int, CustomFlag;
+        std::vector<std::string> FlagValues;
+    };
+    bool Recall(int32_t perNo);
+    void Remember();
+    static constexpr std::size_t RememberedSlots = 4096;
+    std::vector<Remembered> m_remembered; // by person number modulo the slots
 
     CTMGDB* m_db = nullptr;
     int32_t m_dsid = 0;

@@ -1,6 +1,7 @@
 #include "tmg/CTMGPlaceLoader.h"
 
 #include "foundation/CaseMap.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/base/Utf8.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGStyleFormatter.h"
@@ -13,19 +14,6 @@
 #include <set>
 
 namespace {
-
-// Finds an ASCII code in text regardless of letter case.
-size_t FindCode(const std::string& text, std::string_view code, size_t from = 0) {
-    auto same = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    };
-    if (from > text.size())
-        return std::string::npos;
-    auto it = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                          code.begin(), code.end(), same);
-    return it == text.end() ? std::string::npos : static_cast<size_t>(it - text.begin());
-}
 
 std::string RemoveAll(std::string text, std::string_view remove) {
     for (size_t pos; (pos = text.find(remove)) != std::string::npos;)
@@ -290,11 +278,6 @@ void CTMGPlaceLoader::Clear() {
     m_joined.clear();
 }
 
-void CTMGPlaceLoader::SetStyleID(int32_t styleId) {
-    m_styleId = styleId;
-    m_joined.clear();
-}
-
 std::string CTMGPlaceLoader::GetPart(int index) const {
     return index >= 0 && index < PartCount ? m_display[static_cast<size_t>(index)] : "";
 }
@@ -414,9 +397,9 @@ std::string CTMGPlaceLoader::ApplyPlaceCodes(const std::string& text) {
     std::string result = text;
     if (result.find('[') != std::string::npos) {
         const auto removeCode = [&](std::string_view code) {
-            if (FindCode(result, code) == std::string::npos)
+            if (Text::FindNoCase(result, code) == std::string::npos)
                 return false;
-            for (size_t pos; (pos = FindCode(result, code)) != std::string::npos;)
+            for (size_t pos; (pos = Text::FindNoCase(result, code)) != std::string::npos;)
                 result.erase(pos, code.size());
             return true;
         };
@@ -424,7 +407,7 @@ std::string CTMGPlaceLoader::ApplyPlaceCodes(const std::string& text) {
             SuppressLinks = true;
         if (removeCode("[:PLACE-MAP-LINK:]"))
             AllowLinks = true;
-        if (FindCode(result, "[GEO-PLACE:]") != std::string::npos)
+        if (Text::FindNoCase(result, "[GEO-PLACE:]") != std::string::npos)
             result = ReadGeoPlace(result);
     }
     return TMG_Utilities::StripHiddenText(result);
@@ -433,11 +416,11 @@ std::string CTMGPlaceLoader::ApplyPlaceCodes(const std::string& text) {
 std::string CTMGPlaceLoader::ReadGeoPlace(const std::string& text) {
     static constexpr std::string_view startCode = "[GEO-PLACE:]";
     static constexpr std::string_view endCode = "[:GEO-PLACE]";
-    const size_t start = FindCode(text, startCode);
+    const size_t start = Text::FindNoCase(text, startCode);
     if (start == std::string::npos)
         return text;
     const size_t blockStart = start + startCode.size();
-    const size_t end = FindCode(text, endCode, blockStart);
+    const size_t end = Text::FindNoCase(text, endCode, blockStart);
     if (end == std::string::npos)
         return text;
     SetGeoParts(text.substr(blockStart, end - blockStart));

@@ -81,7 +81,6 @@ public:
 
     // ---- formatting
     int32_t StyleID() const { return m_styleId; }
-    void SetStyleID(int32_t styleId);
     bool UseShortPlace = false;
     bool UsePlaceStyles = true;
 

@@ -74,7 +74,6 @@ public:
 
     // The compiled tokens (tests and diagnostics).
     const std::vector<Token>& Tokens() const { return m_tokens; }
-    int32_t TokenCount() const { return m_count; }
 
 private:
     struct StyleRow;

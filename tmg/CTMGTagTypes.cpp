@@ -7,6 +7,7 @@
 #include "foundation/TextToolkit.h"
 #include "foundation/Utility.h"
 #include "platform/base/QVError.h"
+#include "platform/base/TextNoCase.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/TMG_Utilities.h"
 
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr int32_t SubscriptOutOfRange = 9;
-
-// Byte offset of the first occurrence of needle (ASCII) in text, ignoring case; npos if none.
-size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0) {
-    const CaseMap& map = CaseMap::Instance();
-    return map.LowerSameLength(text).find(map.LowerSameLength(needle), from);
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -144,8 +139,11 @@ std::string CTMGTagTypes::GetLanguageProperty(std::string memo, const std::strin
                                               const std::string& language,
                                               const std::string& defaultValue) {
     std::erase(memo, '\n');
+    // The language is the site's setting and may hold letters beyond ASCII: every letter's
+    // case is ignored.
+    const CaseMap& cases = CaseMap::Instance();
     const std::string marker = key + "_" + language + "=";
-    size_t at = FindNoCase(memo, marker);
+    size_t at = cases.LowerSameLength(memo).find(cases.LowerSameLength(marker));
     if (at == std::string::npos)
         return defaultValue;
     size_t start = at + marker.size();
@@ -173,11 +171,11 @@ void CTMGTagTypes::LoadRoleInfo(CFileChoice* fileChoice, TagTypeEntry& entry,
         return;
     try {
         const std::string wanted = CaseMap::Instance().Upper(language);
-        size_t open = FindNoCase(memo, "[LABELS:]");
+        size_t open = Text::FindNoCase(memo, "[LABELS:]");
         if (open == std::string::npos)
             return;
         open += 9;
-        size_t close = FindNoCase(memo, "[:LABELS]", open);
+        size_t close = Text::FindNoCase(memo, "[:LABELS]", open);
         if (close == std::string::npos)
             return;
         std::string labels = CStrings().RemoveCodesUpTo(memo.substr(open, close - open), 31);

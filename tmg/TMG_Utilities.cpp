@@ -4,6 +4,7 @@
 
 #include "foundation/TextToolkit.h"
 #include "platform/base/QVError.h"
+#include "platform/base/TextNoCase.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
 #include "tmg/TMGIni.h"
@@ -15,10 +16,6 @@
 namespace TMG_Utilities {
 
 namespace {
-
-size_t FindNoCase(const std::string& text, const std::string& what, size_t from = 0) {
-    return Ascii::Upper(text).find(Ascii::Upper(what), from);
-}
 
 // Removes, line by line, each stretch from a "{" to the last "}" after it on that line.
 std::string RemoveGreedyBraces(const std::string& text) {
@@ -85,15 +82,6 @@ std::string RemoveTextCodes(const std::string& text) {
         out += text[i++];
     }
     return out;
-}
-
-std::string ReplaceNoCase(std::string text, const std::string& from, const std::string& to) {
-    size_t pos = 0;
-    while ((pos = FindNoCase(text, from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-    return text;
 }
 
 } // namespace
@@ -209,8 +197,8 @@ std::string StripHiddenText(const std::string& text) {
     if (text.find('[') == std::string::npos && text.find('{') == std::string::npos)
         return text;
     std::string result = RemoveGreedyBraces(text);
-    result = ReplaceNoCase(result, "[QV:]", "[:HID]");
-    result = ReplaceNoCase(result, "[:QV]", "[HID:]");
+    result = Text::ReplaceAllNoCase(result, "[QV:]", "[:HID]");
+    result = Text::ReplaceAllNoCase(result, "[:QV]", "[HID:]");
     return RemoveHiddenBlocks(result);
 }
 
@@ -284,7 +272,7 @@ std::string GetTMGProjectFolder(const SettingReader& readSetting) {
 KeywordValue NextKeywordValue(std::string& text, const std::string& keyword) {
     KeywordValue result;
     const std::string marker = "[" + keyword + "=";
-    size_t at = FindNoCase(text, marker);
+    size_t at = Text::FindNoCase(text, marker);
     if (at == std::string::npos)
         return result;
     size_t nameStart = at + marker.size();
@@ -298,7 +286,7 @@ KeywordValue NextKeywordValue(std::string& text, const std::string& keyword) {
         text.clear();
         return result;
     }
-    size_t next = FindNoCase(text, marker, close + 1);
+    size_t next = Text::FindNoCase(text, marker, close + 1);
     result.Value =
         text.substr(close + 1, next == std::string::npos ? std::string::npos : next - close - 1);
     text = next == std::string::npos ? std::string() : text.substr(next);

@@ -1,15 +1,21 @@
 #include "platform/base/Text.h"
 
+#include "platform/base/Ascii.h"
+#include "platform/base/TextNoCase.h"
+
+#include <algorithm>
+
 namespace {
 
-template <typename Char>
+template <typename Char, typename Find>
 std::basic_string<Char> ReplaceEvery(std::basic_string_view<Char> text,
                                      std::basic_string_view<Char> find,
-                                     std::basic_string_view<Char> with) {
+                                     std::basic_string_view<Char> with, Find findFrom) {
     std::basic_string<Char> out;
     std::size_t copied = 0;
     if (!find.empty()) {
-        for (std::size_t at = text.find(find); at != text.npos; at = text.find(find, copied)) {
+        for (std::size_t at = findFrom(text, find, 0); at != text.npos;
+             at = findFrom(text, find, copied)) {
             out.append(text.substr(copied, at - copied)).append(with);
             copied = at + find.size();
         }
@@ -18,17 +24,37 @@ std::basic_string<Char> ReplaceEvery(std::basic_string_view<Char> text,
     return out;
 }
 
+template <typename Char>
+std::size_t FindExact(std::basic_string_view<Char> text, std::basic_string_view<Char> find,
+                      std::size_t from) {
+    return text.find(find, from);
+}
+
 } // namespace
 
 namespace Text {
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view with) {
-    return ReplaceEvery(text, find, with);
+    return ReplaceEvery(text, find, with, FindExact<char>);
 }
 
 std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
                           std::u16string_view with) {
-    return ReplaceEvery(text, find, with);
+    return ReplaceEvery(text, find, with, FindExact<char16_t>);
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view find, std::size_t from) {
+    if (from > text.size())
+        return std::string_view::npos;
+    const auto at =
+        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), find.begin(),
+                    find.end(), [](char a, char b) { return Ascii::Lower(a) == Ascii::Lower(b); });
+    return at == text.end() && !find.empty() ? std::string_view::npos
+                                             : static_cast<std::size_t>(at - text.begin());
+}
+
+std::string ReplaceAllNoCase(std::string_view text, std::string_view find, std::string_view with) {
+    return ReplaceEvery(text, find, with, FindNoCase);
 }
 
 std::string_view TrimAny(std::string_view text, std::string_view set) {

@@ -1,9 +1,9 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/base/Text.h"
+#include "platform/base/TextDecoder.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/WholeFile.h"
-#include "platform/base/Windows1252.h"
 
 #include <fstream>
 #include <sstream>
@@ -18,34 +18,6 @@ std::string Fold(std::string_view text) {
     return folded;
 }
 
-std::string FromUtf16Le(std::string_view bytes) {
-    std::u32string codePoints;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t unit =
-            static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-            char32_t low = static_cast<unsigned char>(bytes[i + 2]) |
-                           (static_cast<unsigned char>(bytes[i + 3]) << 8);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        codePoints += unit;
-    }
-    return Utf8::FromUtf32(codePoints); // lone surrogates become U+FFFD there
-}
-
-std::string Decode(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return Utf8::Sanitize(bytes.substr(3));
-    if (bytes.starts_with("\xFF\xFE"))
-        return FromUtf16Le(bytes.substr(2));
-    if (Utf8::IsValid(bytes))
-        return std::string(bytes);
-    return Windows1252::ToUtf8(bytes);
-}
-
 std::string_view DropQuotes(std::string_view value) {
     if (value.size() > 1 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
@@ -58,7 +30,7 @@ std::string_view DropQuotes(std::string_view value) {
 IniFile IniFile::FromText(std::string_view bytes) {
     IniFile file;
     file.m_exists = true;
-    file.Parse(Decode(bytes));
+    file.Parse(TextDecoder::Decode(bytes));
     return file;
 }
 

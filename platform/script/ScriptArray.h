@@ -39,7 +39,6 @@ public:
     int Dimensions() const { return static_cast<int>(m_upper.size()); }
     // dimension counts from 1; throws Subscript out of range.
     int32_t UpperBound(int dimension) const;
-    bool IsFixed() const { return m_fixed; }
     // How many ByRef element arguments hold the array now.
     int Locks() const { return m_locks; }
     std::size_t Size() const { return m_values.size(); }

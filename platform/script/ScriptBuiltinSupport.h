@@ -29,13 +29,6 @@ inline bool TextCompare(Args args, std::size_t i) {
     return mode != 0;
 }
 
-inline bool AnyNull(Args args, std::initializer_list<std::size_t> indexes) {
-    for (std::size_t i : indexes)
-        if (i < args.size() && args[i].IsNull())
-            return true;
-    return false;
-}
-
 // Upper and lower case of a code point for the Latin, Greek and Cyrillic letters.
 char32_t ToUpper(char32_t c);
 char32_t ToLower(char32_t c);

@@ -503,12 +503,24 @@ std::string DbfTable::Text(uint32_t recno, int field) const {
     case 'M':
     case 'G':
     case 'P':
-        return FileText(m_codePage.ToUtf8(MemoBytes(recno, field)));
+        return Decoded(MemoBytes(recno, field));
     case '0':
         return std::string(raw.size(), ' ');
     default:
-        return FileText(m_codePage.ToUtf8(raw));
+        return Decoded(raw);
     }
+}
+
+// Nearly all of a TMG project's text is printable ASCII, the same in every code page and free
+// of controls: it is taken as it stands, without a pass to convert it and one to clean it.
+std::string DbfTable::Decoded(std::string_view bytes) const {
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte < 0x80) || byte == '\t' || byte == '\n' || byte == '\r';
+    });
+    if (plain)
+        return std::string(bytes);
+    return FileText(m_codePage.ToUtf8(bytes));
 }
 
 // Text read from a table file has no control characters but TAB, LF and CR: they have no
@@ -591,16 +603,6 @@ void DbfTable::SetNumber(uint32_t recno, int field, double value) {
     std::string out = length == static_cast<int>(info.Length) ? std::string(text, info.Length)
                                                               : std::string(info.Length, '*');
     std::memcpy(record + info.Offset, out.data(), info.Length);
-}
-
-void DbfTable::SetLogical(uint32_t recno, int field, bool value) {
-    SetNumber(recno, field, value ? 1 : 0);
-}
-
-void DbfTable::SetDeleted(uint32_t recno, bool deleted) {
-    uint8_t* record = MutableRecord(recno);
-    NoteEdit(recno, -1);
-    record[0] = deleted ? '*' : ' ';
 }
 
 void DbfTable::DefineTag(TagDefinition tag) {

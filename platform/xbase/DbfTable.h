@@ -47,7 +47,6 @@ public:
     uint8_t Version() const { return m_version; }
     bool IsVisualFoxPro() const { return m_visualFoxPro; }
     const CodePage& Codepage() const { return m_codePage; }
-    uint8_t LanguageDriver() const { return m_languageDriver; }
     uint32_t RecordCount() const { return m_recordCount; }
     // What was odd but readable about the files (each naming its file), for the caller to
     // pass on as warnings; empty for a sound table.
@@ -75,9 +74,6 @@ public:
     uint32_t AppendBlank();
     void SetText(uint32_t recno, int field, std::string_view utf8);
     void SetNumber(uint32_t recno, int field, double value);
-    void SetLogical(uint32_t recno, int field, bool value);
-    void SetDeleted(uint32_t recno, bool deleted);
-    bool IsWork() const { return m_work; }
 
     // Tags: defined by name (replacing one of the same name, case ignored), built when first
     // used and kept up to date as a work table changes.
@@ -88,7 +84,6 @@ public:
     TableIndex& Tag(std::string_view name);
 
     // Bookkeeping for indexes of work tables.
-    uint32_t SealedCount() const { return m_sealedCount; }
     uint64_t OldRecordEdits() const { return m_oldRecordEdits; }
     // The edits of sealed records that changed one field (-1: the deleted flag), so that an
     // index whose key and filter do not read it need not be rebuilt.
@@ -107,6 +102,7 @@ private:
     uint8_t* MutableRecord(uint32_t recno);
     void NoteEdit(uint32_t recno, int field);
     void RequireWork() const;
+    std::string Decoded(std::string_view bytes) const;
     std::string FileText(std::string text) const;
     [[noreturn]] void Fail(int32_t code, const std::string& what) const;
 

@@ -25,7 +25,6 @@ public:
     // The raw bytes of the memo starting at block; "" for block 0. Throws XBaseError (Memo)
     // naming the file when the block or its length lies past the end of the file.
     std::string_view Read(uint32_t block) const;
-    uint32_t BlockSize() const { return m_blockSize; }
     // What is odd but readable about the file, each naming it (a block size of 1).
     const std::vector<std::string>& Warnings() const { return m_warnings; }
     const std::string& Name() const { return m_name; }

@@ -44,10 +44,6 @@ bool TableIndex::ComputeKey(uint32_t recno, std::string& text, double& number) c
     return true;
 }
 
-std::string_view TableIndex::TextKey(uint32_t recno) const {
-    return {m_texts.data() + size_t{recno - 1} * m_width, m_width};
-}
-
 bool TableIndex::Less(uint32_t a, uint32_t b) const {
     if (m_numeric) {
         double ka = m_numbers[a - 1], kb = m_numbers[b - 1];

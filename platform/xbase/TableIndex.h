@@ -45,8 +45,6 @@ public:
     bool Holds(uint32_t recno) const { return recno <= m_included.size() && m_included[recno - 1]; }
 
     // A record's key as stored: the number, or the bytes.
-    double NumberKey(uint32_t recno) const { return m_numbers[recno - 1]; }
-    std::string_view TextKey(uint32_t recno) const;
 
 private:
     void Build();

@@ -43,3 +43,31 @@ TEST(Escape, CharactersBeyondAsciiAndTheEmptyText) {
                         Escape::XmlText, Escape::Url, Escape::JavaScriptString})
         EXPECT_EQ(escape(""), "");
 }
+
+// Decoding reads each reference once, as a browser reads an attribute: what a reference stands
+// for is never read again, and anything that is not a reference stays as written.
+TEST(Escape, DecodeReferencesReadsEachReferenceOnce) {
+    using Escape::References;
+    struct Case {
+        std::string text;
+        References which;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"a&amp;b &lt;i&gt; &quot;q&quot; &apos;", References::NumericAndXml, "a&b <i> \"q\" '"},
+        {"&amp;lt; &#38;lt; &amp;#65;", References::NumericAndXml, "&lt; &lt; &#65;"},
+        {"M&#252;ller &#xF6; &#X42;", References::NumericAndXml, "M\xC3\xBCller \xC3\xB6 &#X42;"},
+        {"&#xD83D;&#xDE00;&#128512;", References::NumericAndXml,
+         "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+        // Not references, or references that name no character: as written.
+        {"&nbsp; & &am; &amp &#; &#x; &#65 &#xD800; &#1114112;", References::NumericAndXml,
+         "&nbsp; & &am; &amp &#; &#x; &#65 &#xD800; &#1114112;"},
+        {"&&amp;&", References::NumericAndXml, "&&&"},
+        {"", References::NumericAndXml, ""},
+        // The narrower kinds leave what they do not read.
+        {"&#65;&#x42;&amp;", References::Numeric, "AB&amp;"},
+        {"&#65;&#x42;&amp;", References::Decimal, "A&#x42;&amp;"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Escape::DecodeReferences(c.text, c.which), c.result) << c.text;
+}

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
 #include <vector>
 
 namespace {
@@ -48,8 +46,7 @@ TEST(CSetLong, LookupAndUniqueAdd) {
     EXPECT_EQ(set.AddUnique(5), 1);
     EXPECT_EQ(set.Count(), 3);
     EXPECT_EQ(set.AddUnique(9), 3);
-    set.SetItem(0, 9);
-    EXPECT_EQ(set.IndexOf(9), 0);
+    EXPECT_EQ(set.IndexOf(9), 3);
 }
 
 TEST(CSetLong, Reorderings) {
@@ -62,34 +59,11 @@ TEST(CSetLong, Reorderings) {
         {{5, 0, 7, 0, 9}, &CSetLong::MoveZerosToFront, {0, 0, 5, 7, 9}},
         {{0, 3, 0}, &CSetLong::MoveZerosToFront, {0, 0, 3}},
         {{4, 3}, &CSetLong::MoveZerosToFront, {4, 3}},
-        {{1, 2, 3, 4}, &CSetLong::Reverse, {4, 3, 2, 1}},
-        {{1, 2, 3}, &CSetLong::Reverse, {3, 2, 1}},
-        {{1}, &CSetLong::Reverse, {1}},
-        {{3, 1, 2}, &CSetLong::Sort, {1, 2, 3}},
-        {{1}, &CSetLong::Sort, {1}},
-        {{}, &CSetLong::Sort, {}},
-        {{5, 3, 5, 1, 3, 5, 1}, &CSetLong::Sort, {1, 1, 3, 3, 5, 5, 5}},
-        {{-2, 7, -2147483647 - 1, 2147483647, 0},
-         &CSetLong::Sort,
-         {-2147483647 - 1, -2, 0, 7, 2147483647}},
     };
     for (const Case& c : cases) {
         CSetLong set = SetOf(c.input);
         (set.*c.operation)();
         EXPECT_EQ(Items(set), c.expected) << "input of " << c.input.size() << " entries";
-    }
-}
-
-TEST(CSetLong, SortAgreesWithStdSortOnManyDuplicates) {
-    std::mt19937 random(42);
-    for (int round = 0; round < 20; ++round) {
-        std::vector<int32_t> values(1 + random() % 300);
-        for (int32_t& value : values)
-            value = static_cast<int32_t>(random() % 12);
-        CSetLong set = SetOf(values);
-        set.Sort();
-        std::sort(values.begin(), values.end());
-        EXPECT_EQ(Items(set), values);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/Text.h"
+#include "platform/base/TextDecoder.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/base/WholeFile.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -23,6 +25,81 @@ TEST(TextToolkit, ReplaceAllReplacesLeftToRightWithoutRescanning) {
         EXPECT_EQ(Text::ReplaceAll(c.text, c.find, c.with), c.result) << c.text << " / " << c.find;
     EXPECT_EQ(Text::ReplaceAll(std::u16string(u"\u00E6ther"), u"\u00E6", u"AE"), u"AEther");
     EXPECT_EQ(Text::ReplaceAll(std::u16string(u"abc"), u"", u"x"), u"abc");
+}
+
+TEST(TextToolkit, FindNoCaseFoldsOnlyAsciiLetters) {
+    struct Case {
+        std::string text, find;
+        std::size_t from, at;
+    };
+    constexpr std::size_t None = std::string::npos;
+    const Case cases[] = {
+        {"See [:LABELS]", "[:labels]", 0, 4},
+        {"aAaA", "AA", 1, 1}, // overlapping candidates: the first at or after from
+        {"abc", "", 1, 1},    // an empty find is found where the search starts
+        {"abc", "", 3, 3},
+        {"abc", "", 4, None}, // a start beyond the text finds nothing
+        {"abc", "c", 4, None},
+        {"ab", "abc", 0, None},                              // longer than the text
+        {"caf\xC3\xA9 CAF\xC3\x89", "caf\xC3\xA9", 1, None}, // É and é are no ASCII letters
+        {"x\xC3\xA9X", "\xC3\xA9x", 0, 1},
+        {"[\x01]", "[\x21]", 0, None}, // bytes one case bit apart that are no letters
+        {"@`", "`", 0, 1},
+        {"[z]", "[Z]", 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text::FindNoCase(c.text, c.find, c.from), c.at) << c.text << " / " << c.find;
+}
+
+TEST(TextToolkit, ReplaceAllNoCaseKeepsTheTextsOwnCaseOutsideMatches) {
+    struct Case {
+        std::string text, find, with, result;
+    };
+    const Case cases[] = {
+        {"<SUP>1</Sup>", "<sup>", "<", "<1</Sup>"},
+        {"Mailto:a@b MAILTO:", "mailto:", "", "a@b "},
+        {"aAa", "aa", "b", "ba"}, // matches do not overlap
+        {"Ab", "a", "aA", "aAb"}, // what was put in is not searched again
+        {"abc", "", "z", "abc"},  // an empty find changes nothing
+        {"", "a", "b", ""},
+        {"\xC3\x89t\xC3\xA9", "\xC3\xA9", "e", "\xC3\x89te"}, // other bytes must match exactly
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text::ReplaceAllNoCase(c.text, c.find, c.with), c.result)
+            << c.text << " / " << c.find;
+}
+
+TEST(TextToolkit, DecodeReadsAFileInAnyEncodingAsUtf8) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string bytes, text;
+    };
+    const Case cases[] = {
+        {"UTF-8 mark dropped",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         "caf\xC3\xA9"},
+        {"UTF-8 mark, bad byte",
+         "\xEF\xBB\xBF"
+         "a\xE9",
+         "a\xEF\xBF\xBD"},
+        {"UTF-16LE with a pair", "\xFF\xFE\xE9\x00\x3D\xD8\x00\xDE"s, "\xC3\xA9\xF0\x9F\x98\x80"},
+        {"UTF-16BE", "\xFE\xFF\x00\x41\x00\xE9"s, "A\xC3\xA9"},
+        {"UTF-16 lone surrogate, odd byte", "\xFF\xFE\x00\xD8\x41\x00\x42"s,
+         "\xEF\xBF\xBD"
+         "A"},
+        {"valid UTF-8 kept",
+         "Z\xC3\xB6"
+         "e",
+         "Z\xC3\xB6"
+         "e"},
+        {"Windows-1252", "Zo\xEB \x80 \x81", "Zo\xC3\xAB \xE2\x82\xAC \xC2\x81"},
+        {"empty", "", ""},
+        {"a mark alone", "\xEF\xBB\xBF", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextDecoder::Decode(c.bytes), c.text) << c.name;
 }
 
 TEST(TextToolkit, EachTrimRemovesOnlyItsCharacters) {

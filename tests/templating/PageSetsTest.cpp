@@ -8,6 +8,7 @@
 #include "templating/CQVSiteObject.h"
 #include "templating/CScriptDatabase.h"
 #include "templating/CScriptPage.h"
+#include "templating/PageSets.h"
 
 #include <gtest/gtest.h>
 
@@ -164,4 +165,23 @@ TEST(PageSets, UserDataFolderFollowsXdg) {
     } else {
         unsetenv("XDG_DATA_HOME");
     }
+}
+
+// One rule for every page-set setting: a set's own value, set 0's where it says "Inherit" in
+// any letter case; set 0 keeps its own word, and a number that names no set has none.
+TEST(PageSetSettings, InheritTakesTheDefaultLayoutsValue) {
+    std::shared_ptr<CQVDFile> site = NewSite();
+    site->SetValue("Default Layout.Layout", "Classic");
+    site->SetValue("Person Pages.Layout", "Wide");
+    site->SetValue("Source Pages.Layout", "inherit");
+    site->SetValue("Chart Pages.Menu Script", "INHERIT");
+    site->SetValue("Default Layout.Menu Script", "menu2");
+    EXPECT_EQ(PageSets::LayoutName(*site, PageSet::PersonPages), "Wide");
+    EXPECT_EQ(PageSets::LayoutName(*site, PageSet::SourcePages), "Classic");
+    EXPECT_EQ(PageSets::Setting(*site, PageSets::Number(PageSet::ChartPages), ".Menu Script"),
+              "menu2");
+    site->SetValue("Default Layout.Layout", "Inherit");
+    EXPECT_EQ(PageSets::LayoutName(*site, PageSet::DefaultLayout), "Inherit");
+    EXPECT_EQ(PageSets::Setting(*site, PageSets::Count, ".Layout"), "");
+    EXPECT_EQ(PageSets::Name(PageSet::PlaceIndexes), "Place Indexes");
 }

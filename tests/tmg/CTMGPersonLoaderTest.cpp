@@ -124,6 +124,34 @@ TEST_F(CTMGPersonLoaderTest, LoadsAPersonsFields) {
     EXPECT_TRUE(people.LoadPerson(99));
 }
 
+// A person loaded again is answered from what the loader remembers of him: the same fields,
+// flags and custom flag as a read, the cursor on his row for fields read from it, and a new
+// custom flag field read afresh.
+TEST_F(CTMGPersonLoaderTest, APersonLoadedAgainReadsAsTheFirstTime) {
+    people.SetCustomFlagField("EMIGRANT");
+    const DbfField status = db.GetField(people.TableAlias() + "STATUS");
+    ASSERT_TRUE(people.LoadPerson(1));
+    const std::string firstBirth = people.PBirth;
+    for (int32_t other : {2, 10, 11})
+        people.LoadPerson(other);
+    people.GetChildren(-1);
+    ASSERT_TRUE(people.LoadPerson(1));
+    EXPECT_EQ(people.Ref_ID, 101);
+    EXPECT_EQ(people.Sex, "M");
+    EXPECT_EQ(people.PBirth, firstBirth);
+    EXPECT_EQ(people.CustomFlag, "Y");
+    EXPECT_EQ(people.flag("moved"), "Op");
+    EXPECT_EQ(status.Text(), "Op");
+    ASSERT_TRUE(people.LoadPerson(2));
+    EXPECT_EQ(people.flag("moved"), "Do");
+    EXPECT_EQ(status.Text(), "Do");
+    people.SetCustomFlagField("STATUS");
+    ASSERT_TRUE(people.LoadPerson(1));
+    EXPECT_EQ(people.CustomFlag, "Op");
+    EXPECT_FALSE(people.LoadPerson(14)); // deleted, however often asked
+    EXPECT_FALSE(people.LoadPerson(14));
+}
+
 TEST_F(CTMGPersonLoaderTest, APersonOfAnotherDataSetIsPassedOver) {
     ASSERT_TRUE(people.LoadPerson(7));
     EXPECT_EQ(people.Ref_ID, 107);

@@ -8,7 +8,7 @@
 #include "ui/model/StartupStages.h"
 
 #include "tests/support/AccessKeyWalker.h"
-#include "tests/support/PrivateQtSettings.h"
+#include "tests/support/OffscreenApplication.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/Screenshot.h"
 #include "tests/ui_model/ProgramFolderCopy.h"
@@ -34,30 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One application for the whole test program, on Qt's offscreen platform: no display. It
-// goes before the program exits, while Qt's own objects still exist.
-class OffscreenApplication : public testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_qtSettings = std::make_unique<PrivateQtSettings>();
-        m_application = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override {
-        m_application.reset();
-        m_qtSettings.reset();
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[8] = "test_ui";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<PrivateQtSettings> m_qtSettings;
-    std::unique_ptr<QApplication> m_application;
-};
-
 [[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+    testing::AddGlobalTestEnvironment(new OffscreenApplication("test_ui"));
 
 class MainWindowTest : public testing::Test {
 protected:

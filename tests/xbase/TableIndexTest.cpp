@@ -157,7 +157,7 @@ TEST(KeyExpression, EvaluatesTheFunctionsKeysUse) {
     uint32_t r = table->AppendBlank();
     table->SetNumber(r, 0, 12.5);
     table->SetText(r, 1, "abç");
-    table->SetLogical(r, 2, true);
+    table->SetNumber(r, 2, 1);
     table->SetText(r, 3, "20240131");
     table->SetNumber(r, 4, 42);
     table->SetText(r, 5, "a memo that is long");
@@ -239,11 +239,10 @@ TEST(WorkTable, EditsOfFieldsOutsideTheKeyKeepTheOrder) {
     EXPECT_EQ(byPlace.Generation(), generation);
     EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{2, 1, 3}));
 
-    cursor.SelectTag("ByEntry"); // reads ENTRY, and the deleted flag through its filter
+    cursor.SelectTag("ByEntry"); // reads ENTRY
     EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{2, 1, 3}));
     table->SetNumber(2, 0, 9);
-    table->SetDeleted(1, true);
-    EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{3, 2}));
+    EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{1, 3, 2}));
     table->SetText(1, 1, "Aalborg");
     cursor.SelectTag("ByPlace");
     EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{1, 2, 3}));

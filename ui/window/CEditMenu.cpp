@@ -6,13 +6,13 @@
 #include "ui/model/CQVItemTree.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/model/CQVUserStylesParser.h"
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
 #include "ui/window/CPropertyPanel.h"
 #include "ui/window/CSectionPanel.h"
 #include "ui/window/CTextEditors.h"
 #include "ui/window/CWindowUserItems.h"
-#include "ui/window/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,13 +73,16 @@ std::string ItemCommandName(int index) {
 
 } // namespace
 
-CEditMenu::CEditMenu(frmMain& window, CQVProgram& program, IMessageSink& messages,
-                     CTextEditors& editors)
-    : m_window(window), m_program(program), m_messages(messages), m_editors(editors) {}
+CEditMenu::CEditMenu(CQVProgram& program, IMessageSink& messages, CTextEditors& editors,
+                     CSectionPanel& sections, CWindowUserItems& items,
+                     CCommandNotice& commandsChanged,
+                     std::function<void(const std::string&)> status)
+    : m_program(program), m_messages(messages), m_editors(editors), m_sections(sections),
+      m_items(items), m_commandsChanged(commandsChanged), m_status(std::move(status)) {}
 
 void CEditMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
     // Opening the menu brings every entry's state up to date.
-    connect(&menu, &QMenu::aboutToShow, this, [this] { m_window.Commands_Refresh(); });
+    connect(&menu, &QMenu::aboutToShow, &m_commandsChanged, &CCommandNotice::Send);
     const auto entry = [&](const char* name, const char* caption, const char* key, auto command) {
         QAction* action = add(&menu, name, caption, QKeySequence(key));
         connect(action, &QAction::triggered, this, command);
@@ -114,19 +117,19 @@ void CEditMenu::Cut() {
         if (!IsSecret(box))
             box->cut();
     });
-    m_window.Commands_Refresh();
+    m_commandsChanged.Send();
 }
 
 void CEditMenu::Copy() {
     QWidget* focus = QApplication::focusWidget();
-    m_window.Status_Show("", false);
+    m_status("");
     Clipboard_Clear();
-    CItemTreeFrame* itemTree = m_window.UserItems().Tree();
+    CItemTreeFrame* itemTree = m_items.Tree();
     if (auto* combo = qobject_cast<QComboBox*>(focus); combo && !combo->lineEdit()) {
         // A drop-down list has no selection of its own: its whole text is copied.
         if (QClipboard* clipboard = Clipboard())
             clipboard->setText(combo->currentText());
-    } else if (focus == m_window.Sections().SectionTree()) {
+    } else if (focus == m_sections.SectionTree()) {
         SectionTree_Copy();
     } else if (itemTree && focus == itemTree->Tree()) {
         itemTree->Items_Copy();
@@ -136,21 +139,20 @@ void CEditMenu::Copy() {
                 box->copy();
         });
     }
-    m_window.Commands_Refresh();
+    m_commandsChanged.Send();
 }
 
 void CEditMenu::SectionTree_Copy() {
-    QTreeWidgetItem* node = m_window.Sections().SectionTree()->currentItem();
+    QTreeWidgetItem* node = m_sections.SectionTree()->currentItem();
     std::string copied = CSectionPanel::Sections_NodePath(node);
     const std::string section = CSectionPanel::Sections_NodeKey(node);
     if (IsUserStyleSection(section)) {
         copied = CQVUserStylesParser(m_program.Document()).Copy(section);
         if (!copied.empty())
-            m_window.Status_Show(
+            m_status(
                 "Copied styles in " +
-                    (node->parent() ? node->parent()->text(0).toStdString() + "." : std::string()) +
-                    node->text(0).toStdString(),
-                false);
+                (node->parent() ? node->parent()->text(0).toStdString() + "." : std::string()) +
+                node->text(0).toStdString());
     }
     if (QClipboard* clipboard = Clipboard(); clipboard && !copied.empty())
         clipboard->setText(QString::fromStdString(copied));
@@ -158,19 +160,19 @@ void CEditMenu::SectionTree_Copy() {
 
 void CEditMenu::Paste() {
     QWidget* focus = QApplication::focusWidget();
-    CItemTreeFrame* itemTree = m_window.UserItems().Tree();
+    CItemTreeFrame* itemTree = m_items.Tree();
     if (itemTree && focus == itemTree->Tree())
         itemTree->Items_Paste();
-    else if (focus == m_window.Sections().SectionTree())
+    else if (focus == m_sections.SectionTree())
         UserStyles_Paste();
     else
         OnTextBox(focus, [](auto* box) { box->paste(); });
-    m_window.Commands_Refresh();
+    m_commandsChanged.Send();
 }
 
 int CEditMenu::UserStyles_Paste() {
     const std::string section =
-        CSectionPanel::Sections_NodeKey(m_window.Sections().SectionTree()->currentItem());
+        CSectionPanel::Sections_NodeKey(m_sections.SectionTree()->currentItem());
     if (!IsUserStyleSection(section))
         return 0;
     const QClipboard* clipboard = Clipboard();
@@ -178,13 +180,13 @@ int CEditMenu::UserStyles_Paste() {
     const CQVUserStylesParser::PasteResult result =
         CQVUserStylesParser(m_program.Document())
             .Paste(section, text, [this](const std::string& name, const std::string& value) {
-                m_window.Sections().Property_Change(name, value);
+                m_sections.Property_Change(name, value);
             });
     if (!result.Message.empty())
         Preferences::ShowMessage(m_messages, result.Message);
     // The panel shows the new values.
     if (result.Pasted > 0)
-        m_window.Sections().Properties_ShowSection(m_window.Sections().CurrentSection());
+        m_sections.Properties_ShowSection(m_sections.CurrentSection());
     return result.Pasted;
 }
 
@@ -212,11 +214,11 @@ void CEditMenu::Restore() {
     } else if (auto* check = qobject_cast<QCheckBox*>(focus)) {
         check->setChecked(property.DefaultValue == "1");
     }
-    m_window.Commands_Refresh();
+    m_commandsChanged.Send();
 }
 
 void CEditMenu::ItemCommand(int index) {
-    if (CItemTreeFrame* itemTree = m_window.UserItems().Tree())
+    if (CItemTreeFrame* itemTree = m_items.Tree())
         itemTree->Items_MenuCommand(index);
-    m_window.Commands_Refresh();
+    m_commandsChanged.Send();
 }

@@ -1,6 +1,7 @@
 #include "ui/window/CFileMenu.h"
 
 #include "foundation/Preferences.h"
+#include "foundation/UserSettings.h"
 #include "pages/BuildSettings.h"
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
@@ -14,15 +15,13 @@
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVUtilityCommands.h"
 #include "ui/model/UserDataFolderChoice.h"
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CSectionPanel.h"
-#include "ui/window/CWindowFileCommands.h"
 #include "ui/window/frmGetChoice.h"
-#include "ui/window/frmMain.h"
 #include "ui/window/frmSetFolder.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -30,8 +29,8 @@
 #include <cmath>
 #include <filesystem>
 
-CFileMenu::CFileMenu(frmMain& window, CQVProgram& program, IMessageSink& messages)
-    : m_window(window), m_program(program), m_messages(messages) {}
+CFileMenu::CFileMenu(CQVProgram& program, IMessageSink& messages, CHelpMenu& help, Window window)
+    : m_program(program), m_messages(messages), m_help(help), m_window(std::move(window)) {}
 
 void CFileMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
     const auto entry = [&](QMenu& into, const char* name, const char* caption,
@@ -40,23 +39,11 @@ void CFileMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
     };
     entry(menu, "mnuFileNew", "&New...", "Ctrl+N")->setToolTip("Create SDF file");
     entry(menu, "mnuFileOpen", "&Open...", "Ctrl+O")->setToolTip("Open SDF file");
-    connect(entry(menu, "mnuFileClose", "&Close"), &QAction::triggered, this, [this] {
-        m_window.Files().Close();
-        m_window.Commands_Refresh();
-    });
-    QAction* save = entry(menu, "mnuFileSave", "&Save", "Ctrl+S");
-    save->setToolTip("Save SDF file");
-    connect(save, &QAction::triggered, this, [this] {
-        m_window.Files().Save();
-        m_window.Commands_Refresh();
-    });
+    entry(menu, "mnuFileClose", "&Close");
+    entry(menu, "mnuFileSave", "&Save", "Ctrl+S")->setToolTip("Save SDF file");
     entry(menu, "mnuFileSaveAs", "Save &As...", "Ctrl+Shift+S");
     menu.addSeparator();
-    connect(entry(menu, "mnuFileMakeSite", "&Make Site", "Ctrl+M"), &QAction::triggered, this,
-            [this] {
-                // Shift held leaves out the person pages.
-                m_window.MakeSite(false, !(QApplication::keyboardModifiers() & Qt::ShiftModifier));
-            });
+    entry(menu, "mnuFileMakeSite", "&Make Site", "Ctrl+M");
     connect(entry(menu, "mnuFileMakeStyles", "Make St&yles", "F2"), &QAction::triggered, this,
             &CFileMenu::MakeStyles);
     connect(entry(menu, "mnuFileBrowseSite", "&Browse Site", "Ctrl+B"), &QAction::triggered, this,
@@ -69,8 +56,7 @@ void CFileMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
     print->setToolTip("Print SDF file");
     Preferences_Create(menu, add);
     menu.addSeparator();
-    connect(entry(menu, "mnuFileExit", "E&xit", "Ctrl+Q"), &QAction::triggered, &m_window,
-            &QWidget::close);
+    entry(menu, "mnuFileExit", "E&xit", "Ctrl+Q");
 }
 
 void CFileMenu::Preferences_Create(QMenu& menu, const MenuCommandAdder& add) {
@@ -93,9 +79,9 @@ void CFileMenu::Preferences_Create(QMenu& menu, const MenuCommandAdder& add) {
 }
 
 void CFileMenu::Preference_Choose(const CQVPreferenceChoice& preference, int32_t current) {
-    frmGetChoice dialog(&m_window);
-    dialog.HelpPageLink = (m_window.HelpMenu().HelpFolder() / "mnufile.htm").string();
-    dialog.HelpOpen = [this](const std::string& page) { m_window.Help_Open(page); };
+    frmGetChoice dialog(&m_window.Parent);
+    dialog.HelpPageLink = (m_help.HelpFolder() / "mnufile.htm").string();
+    dialog.HelpOpen = [this](const std::string& page) { m_window.Open(page); };
     dialog.SetPrompt(preference.Prompt);
     dialog.SetChoices(preference.Choices, preference.PositionOf(current));
     dialog.exec();
@@ -104,8 +90,8 @@ void CFileMenu::Preference_Choose(const CQVPreferenceChoice& preference, int32_t
 }
 
 void CFileMenu::Font_Choose() {
-    SettingsFont& font = m_window.MainFont();
-    cCommonDialog dialog = GCommonDialog::For(&m_window);
+    SettingsFont& font = m_window.Font;
+    cCommonDialog dialog = GCommonDialog::For(&m_window.Parent);
     dialog.CancelError = true;
     dialog.Flags = 1027; // screen and printer fonts, no symbol fonts
     dialog.Font.Name = font.Name;
@@ -123,43 +109,42 @@ void CFileMenu::Font_Choose() {
     font.Bold = dialog.Font.Bold;
     font.Italic = dialog.Font.Italic;
     font.Underline = dialog.Font.Underline;
-    m_window.MainFont_Apply();
+    m_window.FontChanged();
 }
 
 void CFileMenu::MakeStyles() {
-    CQVPropertyChange* change = m_window.Sections().PropertyChanges();
+    CQVPropertyChange* change = m_window.Sections.PropertyChanges();
     bool needsMakeSite = change && change->NeedsMakeSite();
-    CQVMakeStyles make(m_program.Build(), m_program.Styles(), m_messages,
-                       [this](const std::string& text) { m_window.Status_Show(text, false); });
+    CQVMakeStyles make(m_program.Build(), m_program.Styles(), m_messages, m_window.Status);
     make.Run(m_program.Document(), m_program.Commands().InputFolder(),
              m_program.Commands().OutputFolder(), needsMakeSite);
     if (change)
         change->SetNeedsMakeSite(needsMakeSite);
-    m_window.Commands_Refresh();
+    m_window.CommandsChanged.Send();
 }
 
 void CFileMenu::BrowseSite() {
     const std::string page = CQVUtilityCommands::BrowseSiteTarget(
         m_program.Commands().OutputFolder(), m_program.Ini().PageSuffix);
     if (!page.empty())
-        m_window.Help_Open(page);
+        m_window.Open(page);
 }
 
 void CFileMenu::RemoveUnusedProperties() {
     const CQVUtilityCommands::Removal removal =
         CQVUtilityCommands::RemoveUnusedProperties(m_program.Document());
-    m_window.Status_Show(removal.StatusText, false);
-    m_window.Commands_Refresh();
+    m_window.Status(removal.StatusText);
+    m_window.CommandsChanged.Send();
 }
 
 void CFileMenu::UserDataFolder_Set() {
-    frmSetFolder dialog(&m_window, m_program.ProgramFolder());
+    frmSetFolder dialog(&m_window.Parent, m_program.ProgramFolder());
     dialog.SetDialogCaption("User Data Folder");
     dialog.SetFolderPath(UserDataFolderChoice::StartText(m_program.UserDataFolder()));
-    dialog.SetHelpPagePath(m_window.HelpMenu().HelpFolder() / "userdatafolder.htm");
+    dialog.SetHelpPagePath(m_help.HelpFolder() / "userdatafolder.htm");
     dialog.SetBrowser(
         [this](const std::string& title, const std::string& start) -> std::optional<std::string> {
-            const std::string folder = m_window.FolderBrowser(title, start);
+            const std::string folder = m_window.BrowseFolder(title, start);
             if (folder.empty())
                 return std::nullopt;
             return folder;
@@ -168,7 +153,7 @@ void CFileMenu::UserDataFolder_Set() {
     if (dialog.Result() != frmSetFolder::ResultOK)
         return;
     m_program.UserDataFolder_Store(UserDataFolderChoice::NewSetting(dialog.FolderPath()));
-    m_window.Commands_Refresh();
+    m_window.CommandsChanged.Send();
 }
 
 void CFileMenu::MakeSite_ShowDone(int32_t errors) {
@@ -185,7 +170,7 @@ void CFileMenu::Log_Show() {
     const std::filesystem::path log = m_program.Build().LogPath();
     std::error_code error;
     if (std::filesystem::is_regular_file(log, error))
-        m_window.Help_Open(log.string());
+        m_window.Open(log.string());
     else
         Preferences::ShowMessage(m_messages, CQVMakeSiteDone::LogMissingText(log));
 }
@@ -195,5 +180,5 @@ void CFileMenu::Site_Browse() {
         CQVMakeSiteDone::SitePage(m_program.State().OutputFolder, m_program.Ini().PageSuffix,
                                   m_program.Build().Settings().OutputFormat);
     if (!page.empty())
-        m_window.Help_Open(page.string());
+        m_window.Open(page.string());
 }

@@ -5,21 +5,42 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
+class CCommandNotice;
+class CHelpMenu;
 class CQVPreferenceChoice;
 class CQVProgram;
+class CSectionPanel;
 class IMessageSink;
 class QMenu;
-class frmMain;
+class QWidget;
+struct SettingsFont;
 
-// The main window's File menu: close and save (new, open, save as and the recent files are the
-// file commands', see CWindowFileCommands), Make Site and the message that ends it, Make
-// Styles, Browse Site, Remove Unused Properties, the preferences and Exit.
+// The main window's File menu: its entries, Make Styles, Browse Site, Remove Unused Properties,
+// the preferences and the message that ends Make Site. The file commands (see
+// CWindowFileCommands) and the window (Make Site, Exit) connect their own entries.
 class CFileMenu : public QObject {
     Q_OBJECT
 
 public:
-    CFileMenu(frmMain& window, CQVProgram& program, IMessageSink& messages);
+    // What the menu uses of its window. open and browseFolder are the window's own, which tests
+    // replace after the window is made; font is the font of the section tree and the property
+    // panel, and fontChanged applies it.
+    struct Window {
+        QWidget& Parent;
+        CSectionPanel& Sections;
+        CCommandNotice& CommandsChanged;
+        const std::function<void(const std::string& target)>& Open;
+        const std::function<std::string(const std::string& title, const std::string& start)>&
+            BrowseFolder;
+        std::function<void(const std::string& text)> Status;
+        SettingsFont& Font;
+        std::function<void()> FontChanged;
+    };
+
+    CFileMenu(CQVProgram& program, IMessageSink& messages, CHelpMenu& help, Window window);
 
     void Create(QMenu& menu, const MenuCommandAdder& add);
 
@@ -39,7 +60,8 @@ private:
     void Preferences_Create(QMenu& menu, const MenuCommandAdder& add);
     void Preference_Choose(const CQVPreferenceChoice& preference, int32_t current);
 
-    frmMain& m_window;
     CQVProgram& m_program;
     IMessageSink& m_messages;
+    CHelpMenu& m_help;
+    Window m_window;
 };

@@ -5,6 +5,7 @@
 #include "publish/DesktopSecretStore.h"
 #include "sitedef/CQVDFile.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/frmUpload.h"
 
 #include <QAction>
@@ -14,10 +15,10 @@
 #include <memory>
 
 CPublishMenu::CPublishMenu(QWidget& window, CQVProgram& program, IMessageSink& messages,
-                           std::ostream& report, std::function<void()> refresh,
+                           std::ostream& report, CCommandNotice& commandsChanged,
                            std::function<void(const std::string&)> status)
     : m_window(window), m_program(program), m_messages(messages), m_report(report),
-      m_refresh(std::move(refresh)), m_status(std::move(status)) {}
+      m_commandsChanged(commandsChanged), m_status(std::move(status)) {}
 
 void CPublishMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
     QAction* publish = add(&menu, "mnuPublishToPmw", "&Publish...", {});
@@ -26,7 +27,7 @@ void CPublishMenu::Create(QMenu& menu, const MenuCommandAdder& add) {
     // the menu opens (the command states keep the text in the entry's status tip).
     menu.setToolTipsVisible(true);
     connect(&menu, &QMenu::aboutToShow, this, [this, publish] {
-        m_refresh();
+        m_commandsChanged.Send();
         if (!publish->isEnabled() && !publish->statusTip().isEmpty())
             m_status(publish->statusTip().toStdString());
     });
@@ -42,5 +43,5 @@ void CPublishMenu::Publish() {
         return;
     }
     upload.exec();
-    m_refresh();
+    m_commandsChanged.Send();
 }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+class CCommandNotice;
 class CQVProgram;
 class IMessageSink;
 class QMenu;
@@ -19,11 +20,11 @@ class CPublishMenu : public QObject {
     Q_OBJECT
 
 public:
-    // refresh brings the window's command states up to date after the publish window closes;
-    // status shows a text in the window's status line.
+    // commandsChanged is sent when the publish window closes; status shows a text in the
+    // window's status line.
     // Error reports of a run go to report.
     CPublishMenu(QWidget& window, CQVProgram& program, IMessageSink& messages, std::ostream& report,
-                 std::function<void()> refresh, std::function<void(const std::string&)> status);
+                 CCommandNotice& commandsChanged, std::function<void(const std::string&)> status);
 
     void Create(QMenu& menu, const MenuCommandAdder& add);
     void Publish();
@@ -33,6 +34,6 @@ private:
     CQVProgram& m_program;
     IMessageSink& m_messages;
     std::ostream& m_report;
-    std::function<void()> m_refresh;
+    CCommandNotice& m_commandsChanged;
     std::function<void(const std::string&)> m_status;
 };

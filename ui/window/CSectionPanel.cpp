@@ -15,6 +15,7 @@
 #include "ui/model/CQVPropertyPanel.h"
 #include "ui/model/CommandState.h"
 #include "ui/window/CColorFields.h"
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/CPeopleFrames.h"
 #include "ui/window/CPersonSearch.h"
 #include "ui/window/CPropertyPanel.h"
@@ -115,7 +116,7 @@ void CSectionPanel::Tree_Create() {
     m_tv->setFixedWidth(TreeWidth);
     connect(m_tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         m_currentSection = Sections_NodeKey(item);
-        m_window.Commands_Refresh();
+        m_window.CommandNotice().Send();
     });
 }
 
@@ -143,7 +144,7 @@ void CSectionPanel::Create(const std::string& welcomeText, const QFont& font) {
     callbacks.Change = [this](const std::string& key, const std::string& value) {
         Property_Change(key, value);
     };
-    callbacks.Refresh = [this] { m_window.Commands_Refresh(); };
+    callbacks.Refresh = [this] { m_window.CommandNotice().Send(); };
     callbacks.GetColor = [this](const std::string& value) {
         return m_window.ColorFields().Color(value);
     };
@@ -251,13 +252,13 @@ QWidget* CSectionPanel::Frames_Make(RowKind kind, QWidget* parent) {
                 flags.push_back({labels[index], index < values.size() ? values[index] : ""});
         m_people->SetFlags(std::move(flags));
         return new CPeopleFrames(
-            *m_people, [this] { m_window.Commands_Refresh(); }, parent);
+            *m_people, [this] { m_window.CommandNotice().Send(); }, parent);
     }
     if (kind == RowKind::TagList) {
         CTagListFrame::Callbacks callbacks;
         callbacks.Building = [this] { return m_panel->ShowingSection(); };
         callbacks.MarkChanged = [this] { m_program.Document().SetChanged(true); };
-        callbacks.Refresh = [this] { m_window.Commands_Refresh(); };
+        callbacks.Refresh = [this] { m_window.CommandNotice().Send(); };
         return new CTagListFrame(commands.Tags(), commands.TagGroups(), std::move(callbacks),
                                  parent);
     }
@@ -301,7 +302,7 @@ void CSectionPanel::Properties_ShowSection(const std::string& name) {
     m_lblMessage->hide();
     m_props->show();
     m_picOuter->ensureVisible(0, 0);
-    m_window.Commands_Refresh();
+    m_window.CommandNotice().Send();
 }
 
 void CSectionPanel::Property_Change(const std::string& name, const std::string& value) {
@@ -323,7 +324,7 @@ void CSectionPanel::Property_Change(const std::string& name, const std::string& 
         m_props->Properties_SetCheckValue("Language.Default to English (U.S.)",
                                           site.GetValue("Language.Default to English (U.S.)"));
     }
-    m_window.Commands_Refresh();
+    m_window.CommandNotice().Send();
     Properties_ApplyDependencies();
 }
 
@@ -397,7 +398,7 @@ std::optional<std::string> CSectionPanel::Database_Set(const std::string& key) {
     // A project that did not open still counts as an edit of the file.
     if (!m_panel->ShowingSection()) {
         m_program.Document().SetChanged(true);
-        m_window.Commands_Refresh();
+        m_window.CommandNotice().Send();
     }
     return shown;
 }

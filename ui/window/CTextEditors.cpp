@@ -8,6 +8,7 @@
 #include "ui/model/CQVItemTree.h"
 #include "ui/model/CQVProgram.h"
 #include "ui/window/CColorFields.h"
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
@@ -73,7 +74,7 @@ void CTextEditors::OpenEditor(bool alternate) {
     if (itemTree && focus == static_cast<QWidget*>(itemTree->Tree())) {
         if (itemTree->SelectedItem())
             m_window.UserItems().Tree_Command(CQVItemTree::Edit);
-        m_window.Commands_Refresh();
+        m_window.CommandNotice().Send();
         return;
     }
     // A colour field opens the colour picker; the alternate editor is the memo editor.

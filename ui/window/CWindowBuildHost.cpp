@@ -3,6 +3,7 @@
 #include "ui/window/frmMain.h"
 
 #include "ui/window/CBuildStatusLine.h"
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/CDiagnosticKeys.h"
 #include "ui/window/CFileMenu.h"
 #include "ui/window/CHelpMenu.h"
@@ -31,7 +32,7 @@ bool CWindowBuildHost::ShowIDs() const {
 }
 
 void CWindowBuildHost::Commands_Refresh() {
-    m_window.Commands_Refresh();
+    m_window.CommandNotice().Send();
 }
 
 void CWindowBuildHost::MakeSite_ShowDone(int32_t errors) {

@@ -9,6 +9,7 @@
 #include "ui/controls/GCommonDialog.h"
 #include "ui/model/CQVFolderCommands.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/CWindowSdfHost.h"
 #include "ui/window/frmMain.h"
 
@@ -36,6 +37,14 @@ void CWindowFileCommands::Menus_Create(QMenu& fileMenu, QAction& exitAction, QMe
     connect("mnuFileNew", [this] { File_New(); });
     connect("mnuFileOpen", [this] { File_Open(); });
     connect("mnuFileSaveAs", [this] { File_SaveAs(); });
+    QObject::connect(m_window.Command("mnuFileClose"), &QAction::triggered, &m_window, [this] {
+        Close();
+        m_window.CommandNotice().Send();
+    });
+    QObject::connect(m_window.Command("mnuFileSave"), &QAction::triggered, &m_window, [this] {
+        Save();
+        m_window.CommandNotice().Send();
+    });
     m_recentEnd = new QAction(&fileMenu);
     m_recentEnd->setSeparator(true);
     m_recentEnd->setObjectName("mnuRecentFileEnd");
@@ -71,7 +80,7 @@ void CWindowFileCommands::Run(const std::function<void()>& command) {
     } catch (const std::exception& error) {
         Preferences::ReportError(m_messages, QVError(-1, error.what(), "frmMain"), "");
     }
-    m_window.Commands_Refresh();
+    m_window.CommandNotice().Send();
 }
 
 void CWindowFileCommands::RecentFiles_Init() {

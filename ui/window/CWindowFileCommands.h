@@ -25,8 +25,8 @@ public:
     CWindowFileCommands(frmMain& window, CQVProgram& program, IMessageSink& messages);
     ~CWindowFileCommands() override;
 
-    // Wires the File menu's New, Open and Save As, the recent-file entries placed before
-    // exitAction, and the folder commands of the Utilities menu.
+    // Wires the File menu's New, Open, Close, Save and Save As, the recent-file entries placed
+    // before exitAction, and the folder commands of the Utilities menu.
     void Menus_Create(QMenu& fileMenu, QAction& exitAction, QMenu& utilitiesMenu);
 
     // Replaces the file dialogs (a test answers them without a display).

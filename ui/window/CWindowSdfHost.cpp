@@ -6,6 +6,7 @@
 #include "ui/window/frmChooseDefault.h"
 #include "ui/window/frmMain.h"
 
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/CHelpMenu.h"
 
 #include <utility>
@@ -48,7 +49,7 @@ void CWindowSdfHost::ShowSection(const std::string& sectionName) {
 }
 
 void CWindowSdfHost::CommandsRefresh() {
-    m_window.Commands_Refresh();
+    m_window.CommandNotice().Send();
 }
 
 void CWindowSdfHost::CommandsEnableAll(bool enabled) {

@@ -11,6 +11,7 @@
 #include "ui/model/CQVPropertyChange.h"
 #include "ui/model/CQVUserItemCommands.h"
 #include "ui/model/PropertyRow.h"
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/CHelpMenu.h"
 #include "ui/window/CItemTreeFrame.h"
 #include "ui/window/CItemTreeView.h"
@@ -79,7 +80,7 @@ QWidget* CWindowUserItems::Tree_Make(const PropertyRow& row, QWidget* parent) {
         return Preferences::AskMessage(m_messages, question, {"&Delete", "&Cancel"}, 1) == 0;
     };
     callbacks.Status = [this](const std::string& text) { m_window.Status_Show(text, false); };
-    callbacks.Refresh = [this] { m_window.Commands_Refresh(); };
+    callbacks.Refresh = [this] { m_window.CommandNotice().Send(); };
     callbacks.ProjectKnown = [this] { return !m_program.State().ProjectPath.empty(); };
     callbacks.UserItemsShown = [this] {
         return m_window.Sections().CurrentSection() == UserItemsSection;
@@ -96,7 +97,7 @@ QWidget* CWindowUserItems::Tree_Make(const PropertyRow& row, QWidget* parent) {
 void CWindowUserItems::Tree_Refresh() {
     if (m_tree)
         m_tree->Items_Reload();
-    m_window.Commands_Refresh();
+    m_window.CommandNotice().Send();
 }
 
 bool CWindowUserItems::Tree_Select(XmlNode item) {
@@ -196,7 +197,7 @@ void CWindowUserItems::AddAtSelection(const AddItemRequest& request) {
     Finish(outcome.StoredOK(), outcome.Error);
     // The new item is selected, so that the next command (edit, move, delete) acts on it.
     if (outcome.StoredOK() && m_tree && m_tree->Items_Select(XmlDoc::Attr(outcome.Stored, "id")))
-        m_window.Commands_Refresh();
+        m_window.CommandNotice().Send();
 }
 
 void CWindowUserItems::Section_Show(const std::string& section) {
@@ -230,7 +231,7 @@ void CWindowUserItems::Finish(bool storedOK, const std::optional<QVError>& error
             change->SetNeedsMakeSite(true);
         Tree_Refresh();
     }
-    m_window.Commands_Refresh();
+    m_window.CommandNotice().Send();
 }
 
 std::string CWindowUserItems::ProposeName() {

@@ -67,13 +67,17 @@ frmMain::frmMain(std::filesystem::path programFolder, std::filesystem::path sett
       m_messages(*m_windowMessages), m_commandLine(Text::TrimBlanks(commandLine)) {
     setObjectName("frmMain");
     CTextBoxKeys::Install(*this);
+    connect(&m_commandNotice, &CCommandNotice::CommandsChanged, this, &frmMain::Commands_Refresh);
+    // The central area first: the Edit menu works on its section tree.
+    m_sections = new CSectionPanel(*this, *m_program, m_messages, this);
+    setCentralWidget(m_sections);
     Menus_Create();
     Toolbar_Create();
     m_commandStates = std::make_unique<CWindowCommandStates>(
         *this,
         std::initializer_list<QMenu*>{m_mnuFile, m_mnuEdit, m_mnuUtilities, m_mnuPmw, m_mnuHelp},
         *m_mnuAdd, *m_tbMain);
-    Panels_Create();
+    m_statusLine = new CBuildStatusLine(*this, [this] { return Building(); });
     FileCommands_Create(m_messages);
     FolderBrowser = [](const std::string& title, const std::string& start) {
         return modBrowseForFolder::BrowseForFolder(nullptr, title, start);
@@ -117,11 +121,11 @@ bool frmMain::Load() {
     m_sections->Create(m_program->WelcomeText(), MainQFont());
     m_helpMenu->Resources_Fill();
     m_utilitiesMenu->ExternalCommands_Fill();
-    connect(qApp, &QApplication::focusChanged, this, [this] { Commands_Refresh(); });
+    connect(qApp, &QApplication::focusChanged, &m_commandNotice, &CCommandNotice::Send);
     // Every key passes the window first, so Escape reaches a running build.
     qApp->installEventFilter(this);
     m_loaded = true;
-    Commands_Refresh();
+    m_commandNotice.Send();
     // The site named on the command line opens once the window is up.
     if (!m_commandLine.empty())
         m_timer->start(100);
@@ -150,16 +154,34 @@ QAction* frmMain::Command(const std::string& name) const {
 }
 
 void frmMain::Menus_Create() {
+    const auto status = [this](const std::string& text) { Status_Show(text, false); };
+    // The Help menu comes last in the bar; the others open its pages.
+    Help_Open = DesktopOpen;
+    m_helpMenu = std::make_unique<CHelpMenu>(
+        *this, *m_program, Help_Open,
+        [this] { return m_sections ? m_sections->SectionTree()->currentItem() : nullptr; }, status);
+
     m_mnuFile = menuBar()->addMenu("&File");
     m_mnuFile->setObjectName("mnuFile");
-    m_fileMenu = std::make_unique<CFileMenu>(*this, *m_program, m_messages);
+    m_fileMenu = std::make_unique<CFileMenu>(
+        *m_program, m_messages, *m_helpMenu,
+        CFileMenu::Window{*this, *m_sections, m_commandNotice, Help_Open, FolderBrowser, status,
+                          m_font, [this] { MainFont_Apply(); }});
     m_fileMenu->Create(*m_mnuFile, Adder());
+    connect(Command("mnuFileMakeSite"), &QAction::triggered, this, [this] {
+        // Shift held leaves out the person pages.
+        MakeSite(false, !(QApplication::keyboardModifiers() & Qt::ShiftModifier));
+    });
+    connect(Command("mnuFileExit"), &QAction::triggered, this, &QWidget::close);
 
     m_mnuEdit = menuBar()->addMenu("&Edit");
     m_mnuEdit->setObjectName("mnuEdit");
     m_colors = std::make_unique<CColorFields>(*this, *m_program, Help_Open);
     m_editors = std::make_unique<CTextEditors>(*this, *m_program, m_messages);
-    m_editMenu = std::make_unique<CEditMenu>(*this, *m_program, m_messages, *m_editors);
+    m_itemDialogs = std::make_unique<CWindowItemDialogs>(*this, *m_program, m_messages);
+    m_userItems = std::make_unique<CWindowUserItems>(*this, *m_program, m_messages, *m_itemDialogs);
+    m_editMenu = std::make_unique<CEditMenu>(*m_program, m_messages, *m_editors, *m_sections,
+                                             *m_userItems, m_commandNotice, status);
     m_editMenu->Create(*m_mnuEdit, Adder());
 
     m_mnuAdd = menuBar()->addMenu("&Add");
@@ -174,20 +196,12 @@ void frmMain::Menus_Create() {
     m_mnuPmw = menuBar()->addMenu("Pe&mmorow");
     m_mnuPmw->setObjectName("mnuPmw");
     m_publishMenu = std::make_unique<CPublishMenu>(
-        *this, *m_program, m_messages, m_windowMessages->Log(), [this] { Commands_Refresh(); },
-        [this](const std::string& text) { Status_Show(text, false); });
+        *this, *m_program, m_messages, m_windowMessages->Log(), m_commandNotice, status);
     m_publishMenu->Create(*m_mnuPmw, Adder());
 
     m_mnuHelp = menuBar()->addMenu("&Help");
     m_mnuHelp->setObjectName("mnuHelp");
-    Help_Open = DesktopOpen;
-    m_helpMenu = std::make_unique<CHelpMenu>(
-        *this, *m_program, Help_Open,
-        [this] { return m_sections ? m_sections->SectionTree()->currentItem() : nullptr; },
-        [this](const std::string& text) { Status_Show(text, false); });
     m_helpMenu->Create(*m_mnuHelp, Adder());
-    m_itemDialogs = std::make_unique<CWindowItemDialogs>(*this, *m_program, m_messages);
-    m_userItems = std::make_unique<CWindowUserItems>(*this, *m_program, m_messages, *m_itemDialogs);
     m_addMenu = std::make_unique<CAddMenu>(*m_program, *m_userItems);
     m_addMenu->Create(*m_mnuAdd, Adder());
     connect(Command("mnuEditItemEdit(8)"), &QAction::triggered, this,
@@ -221,12 +235,6 @@ void frmMain::Toolbar_Create() {
     QAction* help = m_tbMain->addAction("Help");
     help->setObjectName("tbHelp");
     connect(help, &QAction::triggered, m_helpMenu.get(), &CHelpMenu::CurrentSection);
-}
-
-void frmMain::Panels_Create() {
-    m_sections = new CSectionPanel(*this, *m_program, m_messages, this);
-    setCentralWidget(m_sections);
-    m_statusLine = new CBuildStatusLine(*this, [this] { return Building(); });
 }
 
 QFont frmMain::MainQFont() const {
@@ -267,7 +275,7 @@ void frmMain::MakeSite(bool commandLineMode, bool keepPeople) {
     m_statusLine->Build_Start();
     m_program->Build().MakeSite(commandLineMode, keepPeople);
     m_statusLine->Build_End();
-    Commands_Refresh();
+    m_commandNotice.Send();
 }
 
 bool frmMain::Building() const {

@@ -2,6 +2,7 @@
 
 #include "foundation/UserSettings.h"
 #include "ui/model/CQVProgram.h"
+#include "ui/window/CCommandNotice.h"
 #include "ui/window/CWindowBuildHost.h"
 #include "ui/window/CWindowFileCommands.h"
 #include "ui/window/CWindowMessages.h"
@@ -60,8 +61,10 @@ public:
     const std::string& FatalText() const { return m_program->FatalText(); }
     CQVProgram& Program() { return *m_program; }
 
-    // The commands' enabled states from the window as it is now (once loaded).
+    // The commands' enabled states from the window as it is now (once loaded); what changes
+    // them sends CommandNotice, which the window listens to.
     void Commands_Refresh();
+    CCommandNotice& CommandNotice() { return m_commandNotice; }
     // Switches the menus, toolbar and panel off while a build runs, and on again.
     void Commands_EnableAll(bool enabled);
     void Status_Show(const std::string& text, bool logIt);
@@ -123,7 +126,6 @@ private:
     // AddCommand for the menus' command classes.
     MenuCommandAdder Adder();
     void Toolbar_Create();
-    void Panels_Create();
     // The font of the tree and the panel, from the user's settings.
     QFont MainQFont() const;
     // Opens the site named on the command line and builds it as its switches ask.
@@ -134,7 +136,9 @@ private:
     // The data-set question of the program's build connection.
     void DataSets_Install();
 
-    // Declared first: every other member reports through it.
+    // Declared first: every other member may send it.
+    CCommandNotice m_commandNotice;
+    // Declared before the rest: every other member reports through it.
     std::unique_ptr<CWindowMessages> m_windowMessages;
     std::unique_ptr<CWindowBuildHost> m_buildHost;
     std::unique_ptr<CWindowSdfHost> m_sdfHost;
