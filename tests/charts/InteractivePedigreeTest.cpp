@@ -17,9 +17,9 @@
 
 namespace {
 
-const std::string PedigreeSectionOff = "<item t=\"Person Section\" st=\"dp\" id=\"ps4\"><title>"
+const std::string PedigreeSectionOff = "<item t=\"Person Section\" st=\"dp\" id=\"ui4\"><title>"
                                        "Pedigree Link</title><enabled>0</enabled>";
-const std::string PedigreeSectionOn = "<item t=\"Person Section\" st=\"dp\" id=\"ps4\"><title>"
+const std::string PedigreeSectionOn = "<item t=\"Person Section\" st=\"dp\" id=\"ui4\"><title>"
                                       "Pedigree Link</title><enabled>1</enabled>";
 
 using InteractivePedigree = BuiltSiteTest;

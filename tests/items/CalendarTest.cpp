@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string PageMarker = "<item t=\"SubPage\" id=\"ui15\">";
+const std::string PageMarker = "<item t=\"SubPage\" id=\"ui39\">";
 // The sample site's own calendar page, switched off: the test's page of that name takes its
 // place (two enabled items of one page name make only the first).
 const std::string SampleCalendar = "<url>calendar</url><enabled>1</enabled>";

@@ -242,7 +242,7 @@ TEST(SupportFiles, FollowTheEnabledItems) {
         "<url>ui06</url><enabled>",
         "<url>ui08</url><enabled>",
     };
-    const std::string search = "<item t=\"Search\" id=\"ui14\"><enabled>";
+    const std::string search = "<item t=\"Search\" id=\"ui38\"><enabled>";
     for (const bool chartEnabled : {false, true}) {
         // The charts are taken out first and put back; an ID Lookup item stays without a
         // Search item.

@@ -21,7 +21,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 // The sample site's gallery item, as the site file holds it.
 const std::string SampleGallery =
-    "<item t=\"Exhibit Gallery\" id=\"ui12\"><title>Images</title><menu>MenuBar</menu>"
+    "<item t=\"Exhibit Gallery\" id=\"ui36\"><title>Images</title><menu>MenuBar</menu>"
     "<url>ui12</url><enabled>1</enabled><image>photos</image><record-type>Person</record-type>"
     "<primary>Primary Only</primary></item>";
 

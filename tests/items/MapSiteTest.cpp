@@ -57,12 +57,11 @@ std::string ContentAndScripts(const std::filesystem::path& page) {
 
 class MapSite : public ::testing::Test {
 protected:
-    void Build(const std::string& items, const std::string& placesEnd = "") {
+    void Build(const std::string& items, const std::string& places = "") {
         std::map<std::string, std::string> edits{
             {HomeEnd, "<page-set>Main Page</page-set>" + items + "</item>"}};
-        if (!placesEnd.empty())
-            edits.emplace("<p><n>Use Icon for Links</n><v>0</v></p></s>",
-                          "<p><n>Use Icon for Links</n><v>0</v></p>" + placesEnd + "</s>");
+        if (!places.empty())
+            edits.emplace("<s><n>Places</n>", "<s><n>Places</n>" + places);
         site.EditSdf(edits);
         ASSERT_TRUE(site.Open()) << site.Out();
         outcome = site.Build().MakeSite(true, true);

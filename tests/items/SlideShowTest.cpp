@@ -298,12 +298,12 @@ class SlideShowSiteTest : public BuiltSiteTest {};
 TEST_F(SlideShowSiteTest, CustomPageLoadsTheSiteScript) {
     TestPicture::Write(site.Input() / "slides" / "one.jpg", 64, 48);
     TestPicture::Write(site.Input() / "slides" / "two.png", 64, 48);
-    Build({{"<item t=\"SubPage\" id=\"ui15\">",
+    Build({{"<item t=\"SubPage\" id=\"ui39\">",
             "<item t=\"SubPage\" id=\"ui30\"><title>Slides</title><menu>MenuBar</menu>"
             "<url>slides</url><enabled>1</enabled><image>none</image>"
             "<item t=\"SlideShow\" id=\"ui31\"><enabled>1</enabled><ps>0</ps>"
             "<folder>slides</folder><width>64</width><height>48</height></item></item>"
-            "<item t=\"SubPage\" id=\"ui15\">"}});
+            "<item t=\"SubPage\" id=\"ui39\">"}});
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string text = ReadText(site.Output() / "slides.htm");
     EXPECT_TRUE(Contains(text, "<script src=\"slideshow.js\"></script>")) << text;
@@ -322,12 +322,12 @@ TEST_F(SlideShowSiteTest, CustomPageLoadsTheSiteScript) {
 // log names the page, the item and the setting.
 TEST_F(SlideShowSiteTest, ABadNumberNamesThePageTheItemAndTheSetting) {
     TestPicture::Write(site.Input() / "slides" / "one.jpg", 64, 48);
-    Build({{"<item t=\"SubPage\" id=\"ui15\">",
+    Build({{"<item t=\"SubPage\" id=\"ui39\">",
             "<item t=\"SubPage\" id=\"ui30\"><title>Slides</title><menu>MenuBar</menu>"
             "<url>slides</url><enabled>1</enabled><image>none</image>"
             "<item t=\"SlideShow\" id=\"ui31\"><title>Summer</title><enabled>1</enabled>"
             "<ps>0</ps><folder>slides</folder><width>abc</width><height>48</height></item>"
-            "</item><item t=\"SubPage\" id=\"ui15\">"}});
+            "</item><item t=\"SubPage\" id=\"ui39\">"}});
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     // (The build numbers the items anew.)
     EXPECT_TRUE(Contains(log, "Custom page Slides (slides.htm) was not written: item SlideShow "

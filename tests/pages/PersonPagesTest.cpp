@@ -253,10 +253,10 @@ TEST_F(SampleSite, WritesWellFormedPersonPagesWithWorkingLinks) {
 TEST_F(PersonPagesSite, PersonPageShowsTheEntryInTheOrderOfItsSections) {
     // The family section moved before the body tag group.
     const std::string families =
-        "<item t=\"Person Section\" st=\"fs\" id=\"ps15\"><title>Family Sections</title>"
+        "<item t=\"Person Section\" st=\"fs\" id=\"ui16\"><title>Family Sections</title>"
         "<enabled>1</enabled><spouses>All Spouses</spouses><note-event>Ignore</note-event>"
         "<marriage-tags>Never</marriage-tags><heading-format>Family N: ...</heading-format></item>";
-    const std::string body = "<item t=\"Tag Group\" id=\"tg1\">";
+    const std::string body = "<item t=\"Tag Group\" id=\"ui15\">";
     Build({{families, ""}, {body, families + body}});
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
     const std::string page = ReadText(site.Output() / "g0" / "p1.htm");

@@ -16,7 +16,7 @@ namespace {
 
 // The sample site's Body tag group item.
 const std::string BodyGroup =
-    "<item t=\"Tag Group\" id=\"tg1\"><title>Body</title><enabled>1</enabled><min-events>1</"
+    "<item t=\"Tag Group\" id=\"ui15\"><title>Body</title><enabled>1</enabled><min-events>1</"
     "min-events><max-events>99999</max-events><exclude-body>1</exclude-body><new-para>1</"
     "new-para></item>";
 

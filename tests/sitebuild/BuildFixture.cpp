@@ -1,8 +1,11 @@
 #include "tests/sitebuild/BuildFixture.h"
 
+#include "foundation/Preferences.h"
 #include "sitebuild/CQVBuildSdfHost.h"
 #include "sitedef/CQVNoChoiceLists.h"
 #include "sitedef/IChoiceLists.h"
+#include "templating/CQVProgramFiles.h"
+#include "templating/CQVStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,8 @@ BuildSite::BuildSite(const TMGFixture::Project& project, const std::string& data
     std::ofstream(Sdf(), std::ios::binary) << sdf;
 }
 
+BuildSite::~BuildSite() = default;
+
 bool BuildSite::Open(IBuildHost* host) {
     CQVBuild::Environment environment;
     environment.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
@@ -65,6 +70,19 @@ bool BuildSite::Open(IBuildHost* host) {
     environment.FeedTimeoutSeconds = FeedTimeoutSeconds;
     m_build = std::make_unique<CQVBuild>(m_sdf, host ? *host : m_host, m_messages, environment);
     m_sdfHost = std::make_unique<CQVBuildSdfHost>(m_messages, m_build.get());
+    // The window and the unattended build load the program's style sheets whenever a file is
+    // opened, which fills in the style values the file lacks (a chart box's border and
+    // padding among them); a site opened without them would be laid out as no user sees it.
+    // The build's own style-sheet steps stay off: they are tested through the unattended build.
+    m_programFiles =
+        std::make_unique<CQVProgramFiles>(environment.ProgramFolder.string(), std::string());
+    m_styles = std::make_unique<CQVStyles>(*m_programFiles, m_sdf, m_scriptHost);
+    CQVStyles::Host stylesHost;
+    stylesHost.ShowMessage = [this](const std::string& text) {
+        Preferences::ShowMessage(m_messages, text);
+    };
+    m_styles->SetHost(stylesHost);
+    m_sdfHost->Styles = m_styles.get();
     m_lists = std::make_unique<CQVNoChoiceLists>();
     CQVSdfCommands::Settings settings;
     settings.ProgramFolder = environment.ProgramFolder;

@@ -9,6 +9,7 @@
 #include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
+#include "templating/CQVScriptHost.h"
 #include "tests/support/ProjectText.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestText.h"
@@ -23,6 +24,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+class CQVBuildSdfHost;
+class CQVProgramFiles;
+class CQVStyles;
 
 // A build host that records the status line and lets a test stop the build.
 class RecordingBuildHost : public IBuildHost {
@@ -47,6 +52,9 @@ public:
     explicit BuildSite(const TMGFixture::Project& project,
                        const std::string& databaseValue = "proj\\family__.pjc",
                        const std::string& dsid = "1");
+    ~BuildSite();
+    BuildSite(const BuildSite&) = delete;
+    BuildSite& operator=(const BuildSite&) = delete;
 
     std::filesystem::path Folder() const { return m_scratch.Path(); }
     std::filesystem::path Sdf() const { return Folder() / "site.sdf"; }
@@ -65,8 +73,9 @@ public:
     // Rewrites the site file with each text found in it replaced once, in the map's order.
     void EditSdf(const std::map<std::string, std::string>& edits) const;
 
-    // Opens the site file (built with host, or the recording host); false when it cannot be
-    // opened.
+    // Opens the site file (built with host, or the recording host) as the programs do, the
+    // program's style sheets filling in the style values the file lacks; false when it cannot
+    // be opened.
     bool Open(IBuildHost* host = nullptr);
     CQVBuild& Build() { return *m_build; }
     CQVDFile& Site() { return m_sdf; }
@@ -85,7 +94,10 @@ private:
     CQVSiteDocuments m_docs;
     CQVDFile m_sdf{m_docs};
     std::unique_ptr<CQVBuild> m_build;
-    std::unique_ptr<CQVSdfHost> m_sdfHost;
+    CQVScriptHost m_scriptHost;
+    std::unique_ptr<CQVProgramFiles> m_programFiles;
+    std::unique_ptr<CQVStyles> m_styles;
+    std::unique_ptr<CQVBuildSdfHost> m_sdfHost;
     std::unique_ptr<IChoiceLists> m_lists;
     std::unique_ptr<CQVSdfCommands> m_commands;
 };
@@ -169,7 +181,7 @@ public:
 // values and children of their own.
 inline const std::string HomeEnd =
     "<page-set>Main Page</page-set><item t=\"Text\" "
-    "id=\"ui17\"><title>Welcome</title><enabled>1</enabled><text>"
+    "id=\"ui20\"><title>Welcome</title><enabled>1</enabled><text>"
     "&lt;p&gt;Welcome to our family history. Browse the people of this site by surname or by "
     "name, or search for a person.&lt;/p&gt;</text></item></item>";
 

@@ -175,10 +175,12 @@ TEST_F(CQVProgramTest, OpeningTheSampleSiteEnablesMakeSite) {
     EXPECT_TRUE(program->State().ProjectPath.empty());
 }
 
-// A file the program saved is written back byte for byte when nothing changed: the starting
-// files of File > New and a new site made from each. Before this was fixed a new site's item
-// ids changed on the first Open and Save. A shipped file the program would write otherwise is
-// left, as the program saves it, in the build folder's "resaved" folder.
+// A file the program saved is written back byte for byte when nothing changed: the shipped
+// sample, the starting files of File > New and a new site made from each. Before this was
+// fixed the shipped sample grew by a third on Open and Save (values it lacked filled in, item
+// ids numbered anew) and a new site's item ids changed on the first Open and Save. A shipped
+// file the program would write otherwise is left, as the program saves it, in the build
+// folder's "resaved" folder.
 TEST_F(CQVProgramTest, OpenAndSaveWriteShippedAndNewFilesBackByteForByte) {
     auto program = Make(DataFolder());
     ASSERT_TRUE(program->Load());
@@ -196,6 +198,7 @@ TEST_F(CQVProgramTest, OpenAndSaveWriteShippedAndNewFilesBackByteForByte) {
             fs::copy_file(file, resaved / shippedName, fs::copy_options::overwrite_existing);
         }
     };
+    openAndSave(SampleSiteCopy("resave.sdf"), "sample.sdf");
 
     std::vector<fs::path> starting;
     for (const auto& entry : fs::directory_iterator(DataFolder() / "Defaults"))
