@@ -70,10 +70,6 @@ ScriptVariant& ScriptArray::At(std::span<const int32_t> indexes) {
     return m_values[Offset(indexes)];
 }
 
-const ScriptVariant& ScriptArray::At(std::span<const int32_t> indexes) const {
-    return m_values[Offset(indexes)];
-}
-
 void ScriptArray::Redim(std::vector<int32_t> upperBounds, bool preserve) {
     if (m_fixed || m_locks > 0)
         ScriptError::Throw(ScriptError::ArrayFixedOrLocked);

@@ -44,7 +44,6 @@ public:
 
     // Element access by indexes (Subscript out of range on a bad index or count).
     ScriptVariant& At(std::span<const int32_t> indexes);
-    const ScriptVariant& At(std::span<const int32_t> indexes) const;
     std::vector<ScriptVariant>& Values() { return m_values; }
     const std::vector<ScriptVariant>& Values() const { return m_values; }
 

@@ -16,18 +16,18 @@ import sys
 from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_project
 
 CALENDAR_PAGE = (
-    '<item t="SubPage" id="ui40"><title>Calendar</title><menu>MenuBar</menu>'
+    '<item t="SubPage" id="ui90"><title>Calendar</title><menu>MenuBar</menu>'
     '<url>calendar</url><enabled>1</enabled><image>none</image>'
-    '<item t="Calendar" id="ui41"><title>Family days</title><enabled>1</enabled><ps>0</ps>'
+    '<item t="Calendar" id="ui91"><title>Family days</title><enabled>1</enabled><ps>0</ps>'
     '<show-title>1</show-title><range>Month</range><subitems><cal-item t="events">'
     '<title>All</title><event-filter>All</event-filter></cal-item></subitems></item>'
-    '<item t="Calendar" id="ui42"><title>Today</title><enabled>1</enabled><ps>0</ps>'
+    '<item t="Calendar" id="ui92"><title>Today</title><enabled>1</enabled><ps>0</ps>'
     '<range>Day</range><subitems><cal-item t="events"><title>All</title>'
     '<event-filter>All</event-filter></cal-item></subitems></item></item>')
 
 # The sample site's own calendar page, switched off: the test's page of that name takes its
 # place (of two enabled items of one page name only the first is made).
-SAMPLE_CALENDAR = ('<item t="SubPage" id="ui22"><title>Calendar</title><menu>MenuBar</menu>'
+SAMPLE_CALENDAR = ('<item t="SubPage" id="ui31"><title>Calendar</title><menu>MenuBar</menu>'
                    '<url>calendar</url><enabled>1</enabled>')
 
 MONTH = "document.querySelector('.calendar .calmonth').textContent"
@@ -82,8 +82,8 @@ def main():
         def build():
             return build_site(args.quorvel, args.source, folder,
                               write_project(args.tmgfixture, args.source, folder),
-                              {'<item t="SubPage" id="ui15">': CALENDAR_PAGE +
-                               '<item t="SubPage" id="ui15">',
+                              {'<item t="SubPage" id="ui39">': CALENDAR_PAGE +
+                               '<item t="SubPage" id="ui39">',
                                SAMPLE_CALENDAR: SAMPLE_CALENDAR.replace("<enabled>1", "<enabled>0")})
 
         return browse_built_site(folder, build, [check_calendar],

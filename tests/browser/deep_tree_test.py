@@ -32,7 +32,7 @@ from qvbrowser import site_test_parser, skip_or_fail
 
 SIZES = [(1280, 900), (390, 844)]
 # The person entries' link to the interactive pedigree, off in the sample site.
-DP_SECTION = ('<item t="Person Section" st="dp" id="ps4"><title>Pedigree Link</title>'
+DP_SECTION = ('<item t="Person Section" st="dp" id="ui4"><title>Pedigree Link</title>'
               '<enabled>%d</enabled>')
 PAGES = ["index.htm", "surname_index.htm", "ui05.htm", "ui06.htm", "ui07.htm", "ui19.htm",
          "ui08.htm", "ui20.htm", "i-p.htm?p=%d" % deeptree.YOUNGEST, "search.htm"]

@@ -23,9 +23,9 @@ from qvbrowser import write_project
 SLIDES = ["a-harbour.png", "b-church.png", "c-farm.png"]
 
 SLIDE_PAGE = (
-    '<item t="SubPage" id="ui40"><title>Slides</title><menu>MenuBar</menu><url>slides</url>'
+    '<item t="SubPage" id="ui90"><title>Slides</title><menu>MenuBar</menu><url>slides</url>'
     '<enabled>1</enabled><image>none</image>'
-    '<item t="SlideShow" id="ui41"><title>Our trip</title><enabled>1</enabled><ps>0</ps>'
+    '<item t="SlideShow" id="ui91"><title>Our trip</title><enabled>1</enabled><ps>0</ps>'
     '<show-title>1</show-title><folder>slides</folder><width>120</width><height>80</height>'
     '<slideshow-class>Center</slideshow-class><clear>None</clear><show-caption>0</show-caption>'
     '<auto-start>0</auto-start><pause>0</pause><parameters>fx: \'fade\', speed: 100</parameters>'
@@ -150,8 +150,8 @@ def main():
                           (60 * number, 120, 200 - 60 * number))
             return build_site(args.quorvel, args.source, folder,
                               write_project(args.tmgfixture, args.source, folder, "sample"),
-                              {'<item t="SubPage" id="ui15">': SLIDE_PAGE +
-                               '<item t="SubPage" id="ui15">'})
+                              {'<item t="SubPage" id="ui39">': SLIDE_PAGE +
+                               '<item t="SubPage" id="ui39">'})
 
         return browse_built_site(folder, build, [check_slide_show, check_gallery],
                                  "browser test passed: slide show buttons, keys, thumbnails, play "

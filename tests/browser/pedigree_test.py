@@ -23,8 +23,8 @@ from qvbrowser import Failure, browse_built_site, build_site, run_site_test, wri
 SIBLINGS = "Brother's \\ </script> kin"
 
 EDITS = {
-    '<item t="Person Section" st="dp" id="ps4"><title>Pedigree Link</title><enabled>0</enabled>':
-        '<item t="Person Section" st="dp" id="ps4"><title>Pedigree Link</title><enabled>1</enabled>',
+    '<item t="Person Section" st="dp" id="ui4"><title>Pedigree Link</title><enabled>0</enabled>':
+        '<item t="Person Section" st="dp" id="ui4"><title>Pedigree Link</title><enabled>1</enabled>',
     "<p><n>Siblings Heading</n><v>Siblings</v></p>":
         "<p><n>Siblings Heading</n><v>Brother's \\ &lt;/script&gt; kin</v></p>",
 }
