@@ -1,6 +1,6 @@
 #include "tests/support/AccessKeyWalker.h"
+#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialogs/EveryItemDialog.h"
-#include "tests/ui_dialogs/OffscreenApplication.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/charts/frmUITimelineEntry.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-[[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+[[maybe_unused]] testing::Environment* const Offscreen = testing::AddGlobalTestEnvironment(
+    new OffscreenApplication("test_ui_dialogs", OffscreenApplication::Screen::Laptop));
 
 // Every dialog as the user meets it on a laptop's screen (and, run with QT_SCALE_FACTOR=2, on
 // the same screen at twice the scale): it fits the available screen with OK and Cancel in

@@ -1,5 +1,5 @@
+#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialogs/EveryItemDialog.h"
-#include "tests/ui_dialogs/OffscreenApplication.h"
 
 #include "sitedef/CQVDefaultContent.h"
 #include "ui/model/CQVAddMenu.h"
@@ -14,8 +14,8 @@
 
 namespace {
 
-[[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+[[maybe_unused]] testing::Environment* const Offscreen = testing::AddGlobalTestEnvironment(
+    new OffscreenApplication("test_ui_dialogs", OffscreenApplication::Screen::Laptop));
 
 // Every item and sub item of a site file opened in its dialog and closed: the file saved
 // afterwards is the file saved before. With OK, a dialog whose OK is disabled is cancelled, and

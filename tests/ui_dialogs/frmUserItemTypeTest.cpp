@@ -1,4 +1,4 @@
-#include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/frmUserItemType.h"

@@ -1,4 +1,4 @@
-#include "tests/ui_dialogs/OffscreenApplication.h"
+#include "tests/support/OffscreenApplication.h"
 
 #include "ui/dialogs/frame/DistinctAccessKeys.h"
 
@@ -14,8 +14,8 @@
 
 namespace {
 
-[[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+[[maybe_unused]] testing::Environment* const Offscreen = testing::AddGlobalTestEnvironment(
+    new OffscreenApplication("test_ui_dialogs", OffscreenApplication::Screen::Laptop));
 
 QLabel* Buddied(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -1,6 +1,6 @@
+#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
-#include "tests/ui_dialogs/OffscreenApplication.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/pages/frmUIHeading.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
-[[maybe_unused]] testing::Environment* const Offscreen =
-    testing::AddGlobalTestEnvironment(new OffscreenApplication);
+[[maybe_unused]] testing::Environment* const Offscreen = testing::AddGlobalTestEnvironment(
+    new OffscreenApplication("test_ui_dialogs", OffscreenApplication::Screen::Laptop));
 
 class FreeHtmlDialog : public ItemDialogFixture {
 protected:
