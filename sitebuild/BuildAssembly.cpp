@@ -8,6 +8,7 @@
 #include "foundation/CSetString.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
+#include "foundation/Capitalize.h"
 #include "foundation/CaseMap.h"
 #include "foundation/IGraphicSource.h"
 #include "items/CQVURssFeed.h"
@@ -65,15 +66,21 @@
 #include "templating/PageServices.h"
 #include "templating/PageSets.h"
 #include "tmg/CQVSharedEvent.h"
+#include "tmg/CTMGCitationLoader.h"
+#include "tmg/CTMGCrossIndex.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDNALoader.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 #include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGParentChildLoader.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPersonNumbers.h"
 #include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGRepositoryLoader.h"
 #include "tmg/CTMGSiteIndex.h"
+#include "tmg/CTMGStyleFormatter.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
@@ -192,8 +199,7 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     a.Status("Starting helper object initialization...");
     a.TagTypes();
     build.PrepareImages(h);
-    h.Loaders.Open(*a.m_c.DB, *a.m_c.Site,
-                   {a.m_c.PeopleFlagField, a.m_c.Settings->ShowSourceErrors});
+    a.ProjectLoaders();
     h.PlacesShown = std::make_unique<CSetLong>();
     a.Citations();
     a.ExhibitLoader();
@@ -274,6 +280,66 @@ CQVHelperObjects::Context BuildAssembly::MakeContext() {
 void BuildAssembly::Status(const std::string& text) {
     if (m_c.Status)
         m_c.Status(text, true);
+}
+
+// The people, event, place, name, citation and repository loaders, opened in the order the
+// project needs them and set as the site asks; the exhibit and DNA loaders join them later.
+void BuildAssembly::ProjectLoaders() {
+    CTMGDB& db = *m_c.DB;
+    CQVProjectLoaders& loaders = m_h.Loaders;
+    PeopleLoaders();
+    loaders.EventLoader = std::make_shared<CTMGEventLoader>();
+    loaders.EventLoader->OpenTable(db);
+    loaders.EventLoader->SetSkipExcludedWitnesses(true);
+    loaders.StyleFormatter = std::make_shared<CTMGStyleFormatter>();
+    loaders.StyleFormatter->LoadStyles(db);
+    PlaceAndNameLoaders();
+    loaders.CitationLoader = std::make_shared<CTMGCitationLoader>();
+    loaders.CitationLoader->OpenTable(db);
+    loaders.CitationLoader->SkipExcluded = true;
+    loaders.CitationLoader->ReportMissingSourceTypes = m_c.Settings->ShowSourceErrors;
+    loaders.SourceRefIndex = std::make_unique<CTMGCrossIndex>();
+    loaders.SourceRefIndex->BuildSourceRefIDs(db);
+    loaders.RepositoryLoader = std::make_shared<CTMGRepositoryLoader>();
+    loaders.RepositoryLoader->OpenTable(db);
+}
+
+// The person numbers, the person and parent-child loaders, and the loader of the person whose
+// entry is being written, with proper-cased flag labels and the window's people flag field.
+void BuildAssembly::PeopleLoaders() {
+    CTMGDB& db = *m_c.DB;
+    CQVProjectLoaders& loaders = m_h.Loaders;
+    loaders.PersonNumbers = std::make_shared<CTMGPersonNumbers>();
+    loaders.PersonNumbers->OpenTable(db);
+    loaders.PersonLoader = std::make_shared<CTMGPersonLoader>();
+    loaders.PersonLoader->OpenTable(db);
+    CTMGPersonLoader& entry = *(loaders.EntryPersonLoader = std::make_unique<CTMGPersonLoader>());
+    entry.OpenTable(db);
+    int flags = 0;
+    entry.FlagCount(flags);
+    for (int i = 0; i < flags; ++i)
+        entry.SetFlagLabel(i, Capitalize::ProperCase(entry.FlagLabel(i)));
+    if (!m_c.PeopleFlagField.empty())
+        entry.SetCustomFlagField(m_c.PeopleFlagField);
+    loaders.ParentChildLoader = std::make_shared<CTMGParentChildLoader>();
+    loaders.ParentChildLoader->OpenTable(db);
+}
+
+// The place and name loaders, formatting through the style formatter, with character
+// references decoded.
+void BuildAssembly::PlaceAndNameLoaders() {
+    CTMGDB& db = *m_c.DB;
+    const CQVDFile& site = *m_c.Site;
+    CQVProjectLoaders& loaders = m_h.Loaders;
+    loaders.PlaceLoader = std::make_shared<CTMGPlaceLoader>(loaders.StyleFormatter);
+    loaders.PlaceLoader->OpenTable(db);
+    loaders.PlaceLoader->UsePlaceStyles =
+        CStrings::Trim(site.GetValue("Places.Use Place Style")) == "1";
+    loaders.PlaceLoader->SetDecodeCharRefs(true);
+    loaders.NameLoader = std::make_shared<CTMGNameLoader>(loaders.StyleFormatter);
+    loaders.NameLoader->OpenTable(db, false);
+    loaders.NameLoader->SetDecodeCharRefs(true);
+    loaders.NameLoader->MissingName = site.GetValue("Name Strings.Missing");
 }
 
 // The tag types with the sentences of the site language, and the user's tag types.

@@ -55,6 +55,9 @@ private:
     CQVHelperObjects::Context MakeContext();
     void Status(const std::string& text);
 
+    void ProjectLoaders();
+    void PeopleLoaders();
+    void PlaceAndNameLoaders();
     void TagTypes();
     void TagSentences();
     void Citations();
