@@ -64,6 +64,7 @@ private:
     void ExhibitLoader();
     void PeopleFilter();
     void SentenceEngine();
+    void SentenceErrors();
     void PageObjects();
     void PageLinks();
     void PageFiles();
