@@ -152,7 +152,6 @@ public:
     bool OldSitePending() const { return m_oldSite != nullptr; }
     // The site graphics of the build: the input folder's and the theme's.
     std::shared_ptr<CQVGraphicFileChoice> SiteGraphics() const;
-    void UserItems_Load(CQVSiteObject& siteObject);
     // "Page-set scripts and layouts": the page-set scripts, section texts and layouts of the
     // build, loaded once for every page writer.
     void PageSets_Load();
