@@ -451,8 +451,20 @@ constexpr BuildStepRow Rows[] = {
      NameIndexes_Make,
      false,
      "Index pages skipped in this format",
-     {{{"Index entries", Count<C::IndexEntries>}, {"Index pages", Count<C::IndexPages>}}}},
-    {B::GendexFile, "GENDEX file", WithGendex, Gendex_Make},
+     {{{"Index entries", Count<C::IndexEntries>}, {"Index pages", Count<C::IndexPages>}}},
+     StepOutputs::Part::None,
+     StepOutputs::Part::None,
+     true},
+    {B::GendexFile,
+     "GENDEX file",
+     WithGendex,
+     Gendex_Make,
+     false,
+     nullptr,
+     {},
+     StepOutputs::Part::None,
+     StepOutputs::Part::None,
+     true},
     {B::PreviousSiteRemoval, "Previous site removal", WhileOldSiteGoes, OldSite_Leave},
 };
 
@@ -481,6 +493,25 @@ constexpr bool NeedsMadeBefore() {
 }
 static_assert(NeedsMadeBefore(),
               "a step's row comes after the row of the step making what it needs");
+
+// A step that runs beside others starts when the person pages end: it comes after them, needs
+// nothing the steps between make, and makes nothing itself (its process keeps what it made).
+constexpr bool BesideStepsStandAlone() {
+    const auto personPages = static_cast<std::size_t>(BuildStep::PersonPages);
+    for (std::size_t i = 0; i < std::size(Rows); ++i) {
+        if (!Rows[i].RunsBeside)
+            continue;
+        if (i <= personPages || Rows[i].Makes != StepOutputs::Part::None)
+            return false;
+        for (std::size_t j = personPages + 1; j < i; ++j)
+            if (Rows[i].Needs != StepOutputs::Part::None && Rows[j].Makes == Rows[i].Needs)
+                return false;
+    }
+    return true;
+}
+static_assert(BesideStepsStandAlone(),
+              "a step running beside others follows the person pages, needs nothing the steps "
+              "it runs beside make and makes nothing");
 
 } // namespace
 
