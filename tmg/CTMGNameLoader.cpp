@@ -149,7 +149,8 @@ bool CTMGNameLoader::Recall(uint32_t record) {
     if (record == 0 || m_remembered.empty())
         return false;
     const Remembered& r = m_remembered[record % RememberedSlots];
-    if (r.Record != record || r.SortNames != m_loadSortNames || r.MissingName != MissingName)
+    if (r.Record != record || r.SortNames != m_loadSortNames || r.MissingName != MissingName ||
+        r.MemoMode != m_db->Text.MemoMode)
         return false;
     NPer = r.NPer;
     ALType = r.ALType;
@@ -179,6 +180,7 @@ void CTMGNameLoader::Remember(uint32_t record) {
     Remembered& r = m_remembered[record % RememberedSlots];
     r.Record = record;
     r.SortNames = m_loadSortNames;
+    r.MemoMode = m_db->Text.MemoMode;
     r.MissingName = MissingName;
     r.NPer = NPer;
     r.ALType = ALType;

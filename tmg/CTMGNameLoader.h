@@ -114,6 +114,7 @@ private:
     struct Remembered {
         uint32_t Record = 0; // 0: an empty slot
         int32_t NPer = 0, ALType = 0, RecNo = 0, StyleID = 2;
+        int16_t MemoMode = 0; // the project's memo mode the texts were cleaned with
         bool Primary = false, InfS = false, InfG = false, SortNames = false;
         std::string NNote, Sentence, NDate, SrtDate, SrNameSort, GvNameSort, SrNameDisp,
             MissingName;

@@ -73,7 +73,7 @@ TEST(CTMGNameLoader, ANameWithoutPartRowsShowsTheMissingText) {
 }
 
 // Names read again are answered from the loader's memory: the same fields as the first
-// read, and the settings of the moment (the missing-part text, sort names) still apply.
+// read, and the settings of the moment (memo mode, missing-part text, sort names) still apply.
 TEST(CTMGNameLoader, ANameReadAgainIsTheSameAndFollowsTheSettings) {
     NameProject p("names");
     p.names.SetDecodeCharRefs(true);
@@ -88,6 +88,11 @@ TEST(CTMGNameLoader, ANameReadAgainIsTheSameAndFollowsTheSettings) {
     ASSERT_TRUE(p.names.LoadPrimaryName(1));
     EXPECT_EQ(p.names.Surname(), "Smyth");
     EXPECT_EQ(p.names.NDate, "119000101030000000000");
+    EXPECT_EQ(p.names.NNote, "");
+    p.db.Text.MemoMode = 4; // memos as stored: the hidden note shows
+    ASSERT_TRUE(p.names.LoadPrimaryName(1));
+    EXPECT_TRUE(p.names.NNote.starts_with("-")) << p.names.NNote;
+    p.db.Text.MemoMode = 0;
 
     p.names.MissingName = "?";
     ASSERT_TRUE(p.names.LoadNameByRecNo(3));
