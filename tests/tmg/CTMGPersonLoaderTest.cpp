@@ -152,6 +152,7 @@ TEST_F(CTMGPersonLoaderTest, APersonLoadedAgainReadsAsTheFirstTime) {
     EXPECT_EQ(people.CustomFlag, "Y");
     EXPECT_EQ(people.flag("moved"), "Op");
     EXPECT_EQ(status.Text(), "Op");
+    ASSERT_TRUE(people.LoadPerson(2));
     people.SetCustomFlagField("STATUS");
     ASSERT_TRUE(people.LoadPerson(1));
     EXPECT_EQ(people.CustomFlag, "Op");
