@@ -26,10 +26,20 @@
 
 namespace BenchSite {
 
+// Shows nothing; a bench may watch the status texts and the steps' ends.
 class QuietHost : public IBuildHost {
 public:
-    void Status_Show(const std::string&) override {}
+    void Status_Show(const std::string& text) override {
+        if (Shown)
+            Shown(text);
+    }
     bool PumpEvents() override { return false; }
+    void Step_End(const std::string& step) override {
+        if (Ended)
+            Ended(step);
+    }
+    std::function<void(const std::string&)> Shown;
+    std::function<void(const std::string&)> Ended;
 };
 
 // The sample site file over the generated project, with the properties given set and
@@ -63,12 +73,15 @@ inline std::string SiteFile(const std::string& name,
 }
 
 // Builds the site; prepare may replace or wrap steps first, finished reads the build's counts
-// after it completed. "" when the build completed, else what went wrong.
+// after it completed; host, when given, is the build's host. "" when the build completed, else
+// what went wrong.
 inline std::string Build(const std::string& sdfPath, const std::function<void(CQVBuild&)>& prepare,
-                         const std::function<void(CQVBuild&)>& finished) {
+                         const std::function<void(CQVBuild&)>& finished,
+                         QuietHost* givenHost = nullptr) {
     std::ostringstream out;
     CUnattendedMessageSink messages(out);
-    QuietHost host;
+    QuietHost ownHost;
+    QuietHost& host = givenHost ? *givenHost : ownHost;
     CQVSiteDocuments docs;
     CQVDFile sdf(docs);
     CQVBuild::Environment environment;

@@ -34,6 +34,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -289,21 +291,30 @@ std::string ExtraItems(int people, const Family& family) {
     return items + MoreCharts(people, family) + Lists(family) + Pictures(family);
 }
 
-void Measure(CQVBuild& build, Run& run) {
+// Times each step from its name on the status line to its end, in the build's own process:
+// a step that runs in a process of its own beside others is timed while the build waits for
+// it and takes it in, with the CPU of its process once ended.
+void Measure(CQVBuild& build, BenchSite::QuietHost& host, Run& run) {
+    auto index = std::make_shared<std::map<std::string, std::size_t>>();
     for (const BuildStepRow& row : BuildStep_Rows()) {
-        CQVBuild::Step step = build.GetStep(row.Step);
-        if (!step)
+        if (!build.GetStep(row.Step))
             continue;
+        (*index)[row.Name] = run.Steps.size();
         run.Steps.push_back({row.Name, {}});
-        const std::size_t index = run.Steps.size() - 1;
-        build.SetStep(row.Step, [step, index, &run](CQVBuild& b) {
-            const Times start = Now();
-            step(b);
-            const Times spent = Since(start);
-            run.Steps[index].Spent.Wall += spent.Wall;
-            run.Steps[index].Spent.Cpu += spent.Cpu;
-        });
     }
+    auto start = std::make_shared<Times>();
+    host.Shown = [index, start](const std::string& text) {
+        if (index->contains(text))
+            *start = Now();
+    };
+    host.Ended = [index, start, &run](const std::string& step) {
+        const auto found = index->find(step);
+        if (found == index->end())
+            return;
+        const Times spent = Since(*start);
+        run.Steps[found->second].Spent.Wall += spent.Wall;
+        run.Steps[found->second].Spent.Cpu += spent.Cpu;
+    };
 }
 
 void CountOutput(const fs::path& folder, Run& run) {
@@ -363,14 +374,16 @@ Times WriteFloor(const fs::path& folder) {
 // One build, in this (child) process.
 void BuildSite(const std::string& sdfPath, Run& run) {
     const Times start = Now();
+    BenchSite::QuietHost host;
     run.Error = BenchSite::Build(
-        sdfPath, [&](CQVBuild& build) { Measure(build, run); },
+        sdfPath, [&](CQVBuild& build) { Measure(build, host, run); },
         [&](const CQVBuild& build) {
             run.OutputFolder = build.OutputFolder();
             CountOutput(build.OutputFolder(), run);
             run.WorkerPages = build.WorkerPages;
             run.WorkerExhibitPages = build.WorkerExhibitPages;
-        });
+        },
+        &host);
     run.Total = Since(start);
     run.Completed = run.Error.empty();
     rusage usage{};
