@@ -7,6 +7,7 @@
 #include "templating/CQVStyleSheet.h"
 #include "templating/CQVStyles.h"
 #include "templating/CScriptPage.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@ using namespace TemplatingTest;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A program folder of our own (themes, menus, layouts, settings file) and a site over the
 // program's property definitions, with the style objects a build uses.
@@ -66,7 +60,7 @@ struct StyleSite {
     void Write(const std::string& relative, const std::string& text) {
         WriteFile(program.Path() / relative, text);
     }
-    std::string Css(const std::string& name) const { return Read(output.Path() / name); }
+    std::string Css(const std::string& name) const { return ReadText(output.Path() / name); }
 
     // Runs a theme script in making mode after loading it, with the values given.
     std::string MakeTheme(const std::string& script,
@@ -211,7 +205,7 @@ ProgramThemeCss(std::vector<std::string>& scriptErrors) {
             scriptErrors.push_back(theme + ": " + error);
         for (const auto& entry : fs::directory_iterator(s.output.Path()))
             if (entry.path().extension() == ".css")
-                result[theme][entry.path().filename().string()] = Read(entry.path());
+                result[theme][entry.path().filename().string()] = ReadText(entry.path());
     }
     return result;
 }
@@ -466,7 +460,7 @@ TEST(StyleSheetMaking, SiteCssMatchesGoldenFile) {
     const fs::path golden = fs::path(QV_SOURCE_DIR) / "tests/templating/golden/site.css";
     if (std::getenv("QV_UPDATE_GOLDEN"))
         WriteFile(golden, s.Css("site.css"));
-    EXPECT_EQ(s.Css("site.css"), Read(golden));
+    EXPECT_EQ(s.Css("site.css"), ReadText(golden));
     EXPECT_EQ(s.Css("layout1.css"), "#content{max-width:60em}\r\n");
     EXPECT_TRUE(fs::exists(s.output.Path() / "logo.png"));
     EXPECT_FALSE(fs::exists(s.output.Path() / "Theme.qvs"));
@@ -660,7 +654,7 @@ TEST(ProgramThemes, ChromiumAcceptsEveryRule) {
     int status = RunToFile({chromium, "--headless", "--disable-gpu", "--no-sandbox", "--dump-dom",
                             "file://" + (folder.Path() / "check.html").string()},
                            folder.Path() / "dom.txt");
-    const std::string dom = Read(folder.Path() / "dom.txt");
+    const std::string dom = ReadText(folder.Path() / "dom.txt");
     if (status != 0 || dom.find("RESULT:") == std::string::npos)
         GTEST_SKIP() << "chromium did not run here (status " << status << ")";
     EXPECT_NE(dom.find("RESULT:[]"), std::string::npos) << dom;

@@ -1,5 +1,5 @@
-#include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/support/OffscreenApplication.h"
+#include "tests/ui_dialog_model/LinkItemFixture.h"
 
 #include "items/CQVUItemBase.h"
 #include "ui/dialogs/ItemDialogs.h"
