@@ -1,4 +1,3 @@
-#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 
 #include "items/CQVUItemBase.h"

@@ -1,4 +1,3 @@
-#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
 
