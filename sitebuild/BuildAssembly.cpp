@@ -8,6 +8,7 @@
 #include "foundation/CSetString.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CStrings.h"
+#include "foundation/Capitalize.h"
 #include "foundation/CaseMap.h"
 #include "foundation/IGraphicSource.h"
 #include "items/CQVURssFeed.h"
@@ -32,6 +33,7 @@
 #include "pages/CQVExhibitList.h"
 #include "pages/CQVExhibits.h"
 #include "pages/CQVFlagIcons.h"
+#include "pages/CQVImageMap.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVNameLifespan.h"
 #include "pages/CQVPersonEntryMapLinks.h"
@@ -49,10 +51,12 @@
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/StepOutputs.h"
+#include "sitebuild/StepServices.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVGraphicFileChoice.h"
+#include "templating/CQVItemLinks.h"
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageObjects.h"
 #include "templating/CQVScriptHost.h"
@@ -62,15 +66,21 @@
 #include "templating/PageServices.h"
 #include "templating/PageSets.h"
 #include "tmg/CQVSharedEvent.h"
+#include "tmg/CTMGCitationLoader.h"
+#include "tmg/CTMGCrossIndex.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDNALoader.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 #include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGParentChildLoader.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPersonNumbers.h"
 #include "tmg/CTMGPlaceLoader.h"
+#include "tmg/CTMGRepositoryLoader.h"
 #include "tmg/CTMGSiteIndex.h"
+#include "tmg/CTMGStyleFormatter.h"
 #include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
@@ -176,12 +186,6 @@ std::optional<std::vector<CQVChartBuild::PersonEvent>> TimelineEvents(CQVHelperO
     return events;
 }
 
-// The exhibit writer of the build's person pages, while they exist.
-CQVExhibitWriterBuild* ExhibitWriterOf(CQVBuild& build) {
-    CQVPersonPagesBuild* pages = build.PersonPages();
-    return pages ? &pages->ExhibitWriter() : nullptr;
-}
-
 } // namespace
 
 BuildAssembly::BuildAssembly(CQVBuild& build)
@@ -195,8 +199,7 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     a.Status("Starting helper object initialization...");
     a.TagTypes();
     build.PrepareImages(h);
-    h.Loaders.Open(*a.m_c.DB, *a.m_c.Site,
-                   {a.m_c.PeopleFlagField, a.m_c.Settings->ShowSourceErrors});
+    a.ProjectLoaders();
     h.PlacesShown = std::make_unique<CSetLong>();
     a.Citations();
     a.ExhibitLoader();
@@ -206,7 +209,6 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     h.Loaders.DNALoader = std::make_shared<CTMGDNALoader>();
     h.Loaders.DNALoader->OpenTable(*a.m_c.DB);
     a.PageFiles();
-    a.NameLifespan();
     a.FlagIcons();
     a.IndexGroups();
     a.Relationships();
@@ -225,8 +227,19 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     // make the person links and the exhibit writer, the last parts of the page context.
     build.m_personPages =
         std::make_unique<CQVPersonPagesBuild>(build, *build.m_db, *build.m_format);
+    a.PageLinks();
+    a.NameLifespan();
     build.m_pageContext = build.PageContext_Make();
     a.Charts();
+    a.ItemLinks();
+    CQVExhibitWriterBuild& exhibits = build.m_personPages->ExhibitWriter();
+    h.Steps = StepServices::Make({build, h, build.m_pageContext, build.m_db, a.PersonLinks(),
+                                  &exhibits.Markup(), &exhibits.ImageMapper(), build.ImageUtility(),
+                                  a.m_c.Graphics, build.PersonDate(), h.ItemLinks});
+}
+
+CQVPersonPageLinks* BuildAssembly::PersonLinks() const {
+    return m_build.m_personPages ? &m_build.m_personPages->Links() : nullptr;
 }
 
 CQVHelperObjects::Context BuildAssembly::MakeContext() {
@@ -267,6 +280,66 @@ CQVHelperObjects::Context BuildAssembly::MakeContext() {
 void BuildAssembly::Status(const std::string& text) {
     if (m_c.Status)
         m_c.Status(text, true);
+}
+
+// The people, event, place, name, citation and repository loaders, opened in the order the
+// project needs them and set as the site asks; the exhibit and DNA loaders join them later.
+void BuildAssembly::ProjectLoaders() {
+    CTMGDB& db = *m_c.DB;
+    CQVProjectLoaders& loaders = m_h.Loaders;
+    PeopleLoaders();
+    loaders.EventLoader = std::make_shared<CTMGEventLoader>();
+    loaders.EventLoader->OpenTable(db);
+    loaders.EventLoader->SetSkipExcludedWitnesses(true);
+    loaders.StyleFormatter = std::make_shared<CTMGStyleFormatter>();
+    loaders.StyleFormatter->LoadStyles(db);
+    PlaceAndNameLoaders();
+    loaders.CitationLoader = std::make_shared<CTMGCitationLoader>();
+    loaders.CitationLoader->OpenTable(db);
+    loaders.CitationLoader->SkipExcluded = true;
+    loaders.CitationLoader->ReportMissingSourceTypes = m_c.Settings->ShowSourceErrors;
+    loaders.SourceRefIndex = std::make_unique<CTMGCrossIndex>();
+    loaders.SourceRefIndex->BuildSourceRefIDs(db);
+    loaders.RepositoryLoader = std::make_shared<CTMGRepositoryLoader>();
+    loaders.RepositoryLoader->OpenTable(db);
+}
+
+// The person numbers, the person and parent-child loaders, and the loader of the person whose
+// entry is being written, with proper-cased flag labels and the window's people flag field.
+void BuildAssembly::PeopleLoaders() {
+    CTMGDB& db = *m_c.DB;
+    CQVProjectLoaders& loaders = m_h.Loaders;
+    loaders.PersonNumbers = std::make_shared<CTMGPersonNumbers>();
+    loaders.PersonNumbers->OpenTable(db);
+    loaders.PersonLoader = std::make_shared<CTMGPersonLoader>();
+    loaders.PersonLoader->OpenTable(db);
+    CTMGPersonLoader& entry = *(loaders.EntryPersonLoader = std::make_unique<CTMGPersonLoader>());
+    entry.OpenTable(db);
+    int flags = 0;
+    entry.FlagCount(flags);
+    for (int i = 0; i < flags; ++i)
+        entry.SetFlagLabel(i, Capitalize::ProperCase(entry.FlagLabel(i)));
+    if (!m_c.PeopleFlagField.empty())
+        entry.SetCustomFlagField(m_c.PeopleFlagField);
+    loaders.ParentChildLoader = std::make_shared<CTMGParentChildLoader>();
+    loaders.ParentChildLoader->OpenTable(db);
+}
+
+// The place and name loaders, formatting through the style formatter, with character
+// references decoded.
+void BuildAssembly::PlaceAndNameLoaders() {
+    CTMGDB& db = *m_c.DB;
+    const CQVDFile& site = *m_c.Site;
+    CQVProjectLoaders& loaders = m_h.Loaders;
+    loaders.PlaceLoader = std::make_shared<CTMGPlaceLoader>(loaders.StyleFormatter);
+    loaders.PlaceLoader->OpenTable(db);
+    loaders.PlaceLoader->UsePlaceStyles =
+        CStrings::Trim(site.GetValue("Places.Use Place Style")) == "1";
+    loaders.PlaceLoader->SetDecodeCharRefs(true);
+    loaders.NameLoader = std::make_shared<CTMGNameLoader>(loaders.StyleFormatter);
+    loaders.NameLoader->OpenTable(db, false);
+    loaders.NameLoader->SetDecodeCharRefs(true);
+    loaders.NameLoader->MissingName = site.GetValue("Name Strings.Missing");
 }
 
 // The tag types with the sentences of the site language, and the user's tag types.
@@ -464,20 +537,6 @@ void BuildAssembly::PageObjects() {
     };
     SetPageGraphics(*services, m_c.Graphics);
     services->AddWebFontItem = CQVWebFont::AddToPage;
-    // Page scripts link people through the person pages in every step of the build.
-    CQVBuild& build = m_build;
-    services->PersonHREF = [&build](int32_t refId) -> std::string {
-        CQVPersonPagesBuild* pages = build.PersonPages();
-        if (!pages)
-            return {};
-        CQVPersonPageLinks& links = pages->Links();
-        return refId == -1 ? links.PersonPage_HREF(links.CurrentPerson)
-                           : links.PersonPage_HREF_by_RefID(refId);
-    };
-    services->PersonPageLink = [&build](int32_t refId, const std::string& caption) {
-        CQVPersonPagesBuild* pages = build.PersonPages();
-        return pages ? pages->Links().PersonPage_PageLink(refId, caption) : std::string();
-    };
     services->PlaceHREF = [outputs = m_c.Outputs](const std::string& place, bool info) {
         return outputs && outputs->PlaceIndex ? outputs->PlaceIndex->GetPlaceHREF(place, info)
                                               : std::string();
@@ -489,29 +548,33 @@ void BuildAssembly::PageObjects() {
     m_h.PageObjects = std::make_unique<CQVPageObjects>(
         m_c.Site, services, m_h.Loaders.ExhibitLoader, settings.SiteIsFramed, m_c.DB->FilePrefix(),
         m_h.SentenceFormat->FormatText(m_c.DB->GetDatasetMemo()), settings.ExhibitFolderURL);
-    ExhibitLinks();
     if (m_c.ScriptHost)
         m_h.PageObjects->Attach(*m_c.ScriptHost);
 }
 
-// Page scripts link exhibit pages through the exhibit writer of the person pages, made later in
-// the assembly.
-void BuildAssembly::ExhibitLinks() {
-    CQVBuild& build = m_build;
-    m_h.Services->ExhibitHRef = [&build](const std::string& name) {
-        CQVExhibitWriterBuild* writer = ExhibitWriterOf(build);
-        return writer ? writer->Exhibits().Exh_HRef(name) : std::string();
+// Page scripts link people through the person pages, and exhibit pages through their exhibit
+// writer, in every step of the build.
+void BuildAssembly::PageLinks() {
+    CQVPersonPageLinks& links = m_build.m_personPages->Links();
+    PageServices& services = *m_h.Services;
+    services.PersonHREF = [&links](int32_t refId) -> std::string {
+        return refId == -1 ? links.PersonPage_HREF(links.CurrentPerson)
+                           : links.PersonPage_HREF_by_RefID(refId);
     };
+    services.PersonPageLink = [&links](int32_t refId, const std::string& caption) {
+        return links.PersonPage_PageLink(refId, caption);
+    };
+    CQVExhibitWriterBuild& writer = m_build.m_personPages->ExhibitWriter();
+    CQVExhibits& exhibits = writer.Exhibits();
+    services.ExhibitHRef = [&exhibits](const std::string& name) { return exhibits.Exh_HRef(name); };
     CScriptExhibit* exhibit = m_h.PageObjects->ScriptExhibit.get();
     if (!exhibit)
         return;
-    exhibit->ImageMap = [&build](const CTMGExtExhibitLoader& loader) {
-        CQVExhibitWriterBuild* writer = ExhibitWriterOf(build);
-        return writer ? writer->ImageMap(loader.MapHTML, loader.MapName) : std::string();
+    exhibit->ImageMap = [&map = writer.ImageMapper()](const CTMGExtExhibitLoader& loader) {
+        return map.Exh_ImageMap(loader.MapHTML, loader.MapName, nullptr);
     };
-    exhibit->BackLinks = [&build](const CTMGExtExhibitLoader& loader) {
-        CQVExhibitWriterBuild* writer = ExhibitWriterOf(build);
-        return writer ? writer->Exhibits().Exh_GetBackLinks(loader) : std::string();
+    exhibit->BackLinks = [&exhibits](const CTMGExtExhibitLoader& loader) {
+        return exhibits.Exh_GetBackLinks(loader);
     };
 }
 
@@ -528,43 +591,41 @@ void BuildAssembly::PageFiles() {
     }
 }
 
-// A names-and-dates writer over the build's loaders, links and flag icons; a chart's box and
-// tooltip dates are formatted by the chart state's formatters, when there is one.
-std::unique_ptr<CQVNameLifespan> BuildAssembly::NewNameLifespan(const CQVChartBuild* charts) {
-    CQVBuild& build = m_build;
-    CQVHelperObjects& h = m_h;
+// A maker of names-and-dates writers over the build's loaders, person links and flag icons;
+// a chart's box and tooltip dates are formatted by boxDate and tipDate, when given.
+std::function<std::unique_ptr<CQVNameLifespan>()>
+BuildAssembly::NameLifespanMaker(std::shared_ptr<CTMGDate> boxDate,
+                                 std::shared_ptr<CTMGDate> tipDate) const {
     CQVNameLifespan::Services services;
-    services.Persons = h.Loaders.PersonLoader.get();
-    services.Filter = h.PeopleFilter.get();
-    // The build outlives its helper objects; the person pages and the flag icons may not
-    // exist yet, or any more.
-    services.PersonPageLink = [&build](int32_t person, const std::string& caption) {
-        CQVPersonPagesBuild* pages = build.PersonPages();
-        return pages ? pages->Links().PersonPage_Link(person, caption) : caption;
+    services.Persons = m_h.Loaders.PersonLoader.get();
+    services.Filter = m_h.PeopleFilter.get();
+    services.PersonPageLink = [links = PersonLinks()](int32_t person, const std::string& caption) {
+        return links ? links->PersonPage_Link(person, caption) : caption;
     };
-    services.FlagIcons = [&h](std::array<std::string, 2>& parts, int16_t location) {
-        return h.FlagIcons && h.FlagIcons->FlagIcons_GetIcons(parts, location);
+    services.FlagIcons = [icons = m_h.FlagIcons](std::array<std::string, 2>& parts,
+                                                 int16_t location) {
+        return icons && icons->FlagIcons_GetIcons(parts, location);
     };
     services.LineBreak = m_c.Settings->LineBreak;
     // For chart boxes.
-    services.Names = h.Loaders.NameLoader.get();
-    services.FormatMemo = [&h](const std::string& text) {
-        return h.MemoFormatter ? h.MemoFormatter->FormatMemo(text) : text;
+    services.Names = m_h.Loaders.NameLoader.get();
+    services.FormatMemo = [memos = m_h.MemoFormatter](const std::string& text) {
+        return memos ? memos->FormatMemo(text) : text;
     };
-    if (charts) {
-        services.ChartBoxDate = charts->ChartBoxDate;
-        services.ChartTipDate = charts->ChartTipDate;
-    }
+    services.ChartBoxDate = std::move(boxDate);
+    services.ChartTipDate = std::move(tipDate);
     const CQVDFile& site = *m_c.Site;
-    return std::make_unique<CQVNameLifespan>(
-        std::move(services), site.GetValue("Date Strings 1.Born Abbreviation") + " ",
-        site.GetValue("Date Strings 1.Died Abbreviation") + " ");
+    return [services = std::move(services),
+            born = site.GetValue("Date Strings 1.Born Abbreviation") + " ",
+            died = site.GetValue("Date Strings 1.Died Abbreviation") + " "] {
+        return std::make_unique<CQVNameLifespan>(services, born, died);
+    };
 }
 
 // The name and lifespan writer of the index pages: dates as the index date settings ask,
 // without a tooltip.
 void BuildAssembly::NameLifespan() {
-    std::shared_ptr<CQVNameLifespan> lifespan = NewNameLifespan(nullptr);
+    std::shared_ptr<CQVNameLifespan> lifespan = NameLifespanMaker(nullptr, nullptr)();
     lifespan->BoxDateFormatter = m_h.Handlers.Dates.Index;
     lifespan->TipDateFormatter = m_h.Handlers.Dates.Index;
     lifespan->ShowTip = false;
@@ -808,14 +869,16 @@ void BuildAssembly::Charts() {
     services.FormatText = [&h](const std::string& text) {
         return h.SentenceFormat ? h.SentenceFormat->FormatText(text) : text;
     };
-    // A name-and-lifespan writer made for a chart outlives the assembly.
-    services.NewNameLifespan = [&build, &h] {
-        return BuildAssembly(build).NewNameLifespan(h.Charts.get());
-    };
+    // The chart formatters carry the site's date words; each chart sets its own templates.
+    std::shared_ptr<CTMGDate> boxDate, tipDate;
+    if (h.Handlers.Dates.ChartBox && h.Handlers.Dates.ChartTip) {
+        boxDate = h.Handlers.Dates.ChartBox;
+        tipDate = h.Handlers.Dates.ChartTip;
+    }
+    services.NewNameLifespan = NameLifespanMaker(boxDate, tipDate);
     services.Links = m_c.Settings->Links();
-    services.PersonPage_HREF = [&build](int32_t person) {
-        CQVPersonPagesBuild* pages = build.PersonPages();
-        return pages ? pages->Links().PersonPage_HREF(person) : std::string();
+    services.PersonPage_HREF = [links = PersonLinks()](int32_t person) {
+        return links ? links->PersonPage_HREF(person) : std::string();
     };
     services.PersonEvents = [&h](int32_t refId) { return TimelineEvents(h, refId); };
     // Colour settings may name theme values; without the styles (no theme loaded) they are
@@ -825,11 +888,31 @@ void BuildAssembly::Charts() {
             return CQVStyleSheet::NormalizeColor(styles->StyleSheet().ResolveValue(text));
         };
     h.Charts = std::make_shared<CQVChartBuild>(build, std::move(services));
-    // The chart formatters carry the site's date words; each chart sets its own templates.
-    if (h.Handlers.Dates.ChartBox && h.Handlers.Dates.ChartTip) {
-        h.Charts->ChartBoxDate = h.Handlers.Dates.ChartBox;
-        h.Charts->ChartTipDate = h.Handlers.Dates.ChartTip;
-    }
+    h.Charts->ChartBoxDate = std::move(boxDate);
+    h.Charts->ChartTipDate = std::move(tipDate);
+}
+
+// The link writer of the build's menus and page items: "[P]" in an item's title names the
+// person of the item's TMG ID.
+void BuildAssembly::ItemLinks() {
+    const BuildSettings& settings = *m_c.Settings;
+    CQVPersonPageLinks* personLinks = PersonLinks();
+    auto links = std::make_shared<CQVItemLinks>(
+        settings.Links(), settings.SiteIsFramed, [personLinks](int32_t refId) {
+            return personLinks ? personLinks->PersonPage_HREF_by_RefID(refId) : std::string();
+        });
+    links->SetGraphics(m_c.Graphics);
+    links->SetPersonName([persons = std::weak_ptr(m_h.Loaders.PersonLoader),
+                          names = std::weak_ptr(m_h.Loaders.NameLoader)](
+                             int32_t refId) -> std::optional<std::string> {
+        std::shared_ptr<CTMGPersonLoader> person = persons.lock();
+        std::shared_ptr<CTMGNameLoader> name = names.lock();
+        if (!person || !name || !person->LoadPersonByID(refId) ||
+            !name->LoadPrimaryName(person->Per_No))
+            return std::nullopt;
+        return name->FormatName(0);
+    });
+    m_h.ItemLinks = std::move(links);
 }
 
 CQVCitations::Services BuildAssembly::CitationServices(const CQVHelperObjects& helpers) {

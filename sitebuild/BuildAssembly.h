@@ -4,6 +4,7 @@
 #include "narrative/CQVTagGroups.h"
 #include "sitebuild/CQVHelperObjects.h"
 
+#include <functional>
 #include <memory>
 
 struct BuildSettings;
@@ -11,6 +12,8 @@ class CQVBuild;
 class CQVDFile;
 class CQVNameLifespan;
 class CQVChartBuild;
+class CQVPersonPageLinks;
+class CTMGDate;
 class CTMGPersonLoader;
 class ITagSentenceFormatter;
 
@@ -18,15 +21,18 @@ class ITagSentenceFormatter;
 // its TMG project was opened, in the order they depend on each other, and gives each its parts
 // as it is made:
 //
-//   project loaders -> tag types -> people filter -> place links -> sentence engine and
-//   handlers -> citations and source links -> page objects and page files -> name index and
-//   lifespans -> flag icons, relationship subjects -> exhibit files, event list and the other
-//   person-entry parts -> person pages (their links, the exhibit writer) -> the one page
-//   context -> chart state
+//   project loaders -> tag types -> people filter and name index -> place links -> sentence
+//   engine and handlers -> citations and source links -> page objects and page files -> flag
+//   icons, relationship subjects -> exhibit files, event list and the other person-entry parts
+//   -> person pages (their links, the exhibit writer) -> the page scripts' person and exhibit
+//   links -> lifespans -> the one page context -> chart state -> item links -> user-item
+//   services (StepServices)
 //
-// The objects are held by the build's helper objects (CQVHelperObjects, which lets go of them
-// when the project closes), its person pages and its page context. An error ends the assembly
-// and reaches the caller; what was made so far stays until the project closes.
+// Each object gets the objects it uses as it is made, never the build: a function an object
+// calls later holds those objects itself. The objects are held by the build's helper objects
+// (CQVHelperObjects, which lets go of them when the project closes), its person pages and its
+// page context. An error ends the assembly and reaches the caller; what was made so far stays
+// until the project closes.
 class BuildAssembly {
 public:
     static void Assemble(CQVBuild& build);
@@ -49,6 +55,9 @@ private:
     CQVHelperObjects::Context MakeContext();
     void Status(const std::string& text);
 
+    void ProjectLoaders();
+    void PeopleLoaders();
+    void PlaceAndNameLoaders();
     void TagTypes();
     void TagSentences();
     void Citations();
@@ -56,7 +65,7 @@ private:
     void PeopleFilter();
     void SentenceEngine();
     void PageObjects();
-    void ExhibitLinks();
+    void PageLinks();
     void PageFiles();
     void NameLifespan();
     void FlagIcons();
@@ -70,7 +79,10 @@ private:
     void MapLinks();
     void SearchText();
     void Charts();
-    std::unique_ptr<CQVNameLifespan> NewNameLifespan(const CQVChartBuild* charts);
+    void ItemLinks();
+    CQVPersonPageLinks* PersonLinks() const;
+    std::function<std::unique_ptr<CQVNameLifespan>()>
+    NameLifespanMaker(std::shared_ptr<CTMGDate> boxDate, std::shared_ptr<CTMGDate> tipDate) const;
 
     CQVBuild& m_build;
     CQVHelperObjects& m_h;

@@ -61,6 +61,12 @@ struct BuildStepRow {
     // What the step hands later steps, and what it reads that an earlier step made.
     StepOutputs::Part Makes = StepOutputs::Part::None;
     StepOutputs::Part Needs = StepOutputs::Part::None;
+    // When several processes wrote the person pages, the step runs in a process of its own
+    // from their end on, beside the steps between, and the build takes in at its turn what it
+    // logged and counted (CQVStepWorkers): the step changes nothing else of the build that a
+    // later step or the build's end reads, and reads nothing that the steps it runs beside
+    // change.
+    bool RunsBeside = false;
 };
 
 // The step table, in the order of BuildStep.

@@ -16,6 +16,7 @@
 #include "platform/process/FolderRemoval.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
+#include "sitebuild/CQVStepWorkers.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitebuild/SentenceHandlerFactories.h"
 #include "sitedef/CQVDFile.h"
@@ -406,6 +407,7 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     if (!keepPeople)
         PeopleRecords = 0;
     PageCounts.fill(0);
+    PersonPageWorkers = 0;
     m_nextStep = 0;
 
     RunStepsThrough(BuildStep::AutoRunFiles);
@@ -416,13 +418,16 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     RunStepsThrough(BuildStep::GendexFile);
     UnusedLayouts_Remove();
     RunStepsThrough(BuildStep::PreviousSiteRemoval);
+    m_stepWorkers.reset();
     Build_Finish(keepPeople, buildStart, start, summary);
 }
 
 void CQVBuild::RunStepsThrough(BuildStep last) {
     for (; m_nextStep <= Index(last); ++m_nextStep) {
         const BuildStepRow& row = BuildStep_Rows()[m_nextStep];
-        const StepWanted wanted = row.When(*this);
+        // A step running beside was wanted when it started.
+        const bool beside = m_stepWorkers && m_stepWorkers->Running(row.Step);
+        const StepWanted wanted = beside ? StepWanted::Run : row.When(*this);
         if (wanted == StepWanted::NotInThisFormat && row.NotInThisFormat)
             m_log->LogLine(row.NotInThisFormat);
         if (wanted != StepWanted::Run)
@@ -431,6 +436,23 @@ void CQVBuild::RunStepsThrough(BuildStep last) {
         for (const StepCounter& counter : row.Counters)
             if (counter.Label)
                 LogCounter(counter.Label, counter.Value(*this));
+        if (row.Step == BuildStep::PersonPages)
+            StepsBeside_Start();
+    }
+}
+
+// The steps after the person pages that may run beside them start when the person pages were
+// written by several processes: the machine has the cores for them. One process builds as it
+// always did.
+void CQVBuild::StepsBeside_Start() {
+    if (PersonPageWorkers < 1)
+        return;
+    m_stepWorkers = std::make_unique<CQVStepWorkers>(*this);
+    for (std::size_t next = m_nextStep + 1; next < BuildStepCount; ++next) {
+        const BuildStepRow& row = BuildStep_Rows()[next];
+        const Step& step = m_steps[Index(row.Step)];
+        if (row.RunsBeside && step && row.When(*this) == StepWanted::Run)
+            m_stepWorkers->Start(row.Step, step);
     }
 }
 
@@ -518,7 +540,10 @@ void CQVBuild::RunStep(const BuildStepRow& row) {
     }
     Status_Show(name, false);
     try {
-        step(*this);
+        if (m_stepWorkers && m_stepWorkers->Running(row.Step))
+            m_stepWorkers->Finish(row.Step);
+        else
+            step(*this);
     } catch (QVError& error) {
         m_host->Step_End(name);
         throw error.PassOn("Make Site", name);
@@ -586,6 +611,8 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
                        bool commandLineMode) {
     // Each part runs whatever the one before it did, so nothing is left open.
     m_host->Commands_EnableAll(true);
+    // Steps still running beside end with the build.
+    m_stepWorkers.reset();
     // The page writers end a build the user stopped with error 1.
     const bool stopped = pending && pending->Number() == 1 && m_stopRequested;
     try {

@@ -33,6 +33,7 @@ class CQVHelperObjects;
 class CQVScriptHost;
 class CQVGraphicFileChoice;
 class CQVSiteObject;
+class CQVStepWorkers;
 class CQVStyles;
 class CQVTemplate;
 class CTMGDate;
@@ -151,7 +152,6 @@ public:
     bool OldSitePending() const { return m_oldSite != nullptr; }
     // The site graphics of the build: the input folder's and the theme's.
     std::shared_ptr<CQVGraphicFileChoice> SiteGraphics() const;
-    void UserItems_Load(CQVSiteObject& siteObject);
     // "Page-set scripts and layouts": the page-set scripts, section texts and layouts of the
     // build, loaded once for every page writer.
     void PageSets_Load();
@@ -234,6 +234,8 @@ public:
     int32_t WorkerPages = 0;
     // The exhibit pages that worker processes wrote for the person pages.
     int32_t WorkerExhibitPages = 0;
+    // The worker processes that wrote the person pages (0: the build's own process alone).
+    int32_t PersonPageWorkers = 0;
     std::array<int32_t, 13> PageCounts{};
     int16_t StartupStage = 0;
     const std::filesystem::path& OutputFolder() const override { return m_outputFolder; }
@@ -290,6 +292,9 @@ private:
     // Runs the table's steps from the one after the last run through last.
     void RunStepsThrough(BuildStep last);
     void RunStep(const BuildStepRow& row);
+    // Starts the steps that run beside the steps after the person pages, when several
+    // processes wrote those.
+    void StepsBeside_Start();
     // The driver's own work between steps.
     void SiteFolders_Prepare();
     void BuildValues_Set();
@@ -337,6 +342,8 @@ private:
     std::array<Step, BuildStepCount> m_steps;
     // The next row of the step table to run.
     std::size_t m_nextStep = 0;
+    // The processes of the steps running beside the build's own.
+    std::unique_ptr<CQVStepWorkers> m_stepWorkers;
 
     std::filesystem::path m_inputFolder;
     std::filesystem::path m_outputFolder;

@@ -46,7 +46,6 @@
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
-#include "sitebuild/CustomIndexServices.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
@@ -80,208 +79,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The people the ID lookup item can find: those with a person page.
-CQVUIdLookup::People LookupPeople(CQVBuild& build) {
-    CQVUIdLookup::People people;
-    CQVHelperObjects& helpers = build.HelperObjects();
-    std::shared_ptr<CQVPeopleFilter> filter =
-        helpers.PeopleFilter ? helpers.PeopleFilter : std::make_shared<CQVPeopleFilter>();
-    std::shared_ptr<CTMGDB> db = build.Database();
-    CQVPersonPagesBuild* pages = build.PersonPages();
-    people.Numbers = filter->PersonNumbers();
-    people.IsIncluded = [filter](int32_t perNo) { return filter->IsIncluded(perNo); };
-    // The reference IDs are read in one pass over the person table when the item first asks,
-    // not sought person by person; projects before TMG 5 have none but the person numbers.
-    auto refIds = std::make_shared<std::optional<CTMGCrossIndex>>();
-    people.RefID = [db, refIds](int32_t perNo) {
-        if (!db)
-            return 0;
-        if (db->VersionMajor < 5)
-            return perNo;
-        if (!*refIds)
-            refIds->emplace().BuildPersonRefIDs(*db);
-        int32_t refId = 0;
-        (*refIds)->Lookup(perNo, refId);
-        return refId;
-    };
-    people.PageParameters = [filter, pages](int32_t perNo) -> std::string {
-        const int32_t page = filter->PersonPage(perNo);
-        if (page <= 0 || !pages)
-            return {};
-        CQVPersonPageLinks& links = pages->Links();
-        const std::string group = links.GetSettings().UsePersonPageGroups
-                                      ? std::to_string(links.PersonPage_GroupIndex(page))
-                                      : std::string();
-        return group + "," + std::to_string(page);
-    };
-    return people;
-}
-
-// Forgets the sentence state of the page before.
-std::function<void()> ResetSentenceVariables(CQVHelperObjects& helpers) {
-    return [&helpers] {
-        if (helpers.Handlers.Dispatcher)
-            helpers.Handlers.Dispatcher->Reset();
-    };
-}
-
-// Person links and flag icon links of index pages open in the main frame of a framed site.
-std::function<void(bool)> IndexPageMode(CQVBuild& build) {
-    return [&build](bool on) {
-        if (CQVPersonPagesBuild* pages = build.PersonPages())
-            pages->Links().IndexFrameLinkMode = on;
-        if (CQVFlagIcons* icons = build.HelperObjects().FlagIcons.get())
-            icons->IndexFrameLinkMode = on;
-    };
-}
-
-// What the custom pages and the frames page take besides the page context.
-CQVCustomPages::Services PageServices(CQVBuild& build) {
-    CQVCustomPages::Services services;
-    services.ResetSentenceVariables = ResetSentenceVariables(build.HelperObjects());
-    // The box anchors of the charts a custom page places start at 1 on each page.
-    if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
-        services.StartChartAnchors = [charts] { charts->ChartAnchorNumber = 1; };
-    return services;
-}
-
-// The page context and the writers of the lists of people; none before the helper objects
-// exist.
-std::shared_ptr<const PeopleListServices> PeopleList(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    if (!helpers.Loaders.PersonLoader || !helpers.Loaders.NameLoader || !helpers.PeopleFilter)
-        return nullptr;
-    auto s = std::make_shared<PeopleListServices>();
-    s->Context = build.PageContext();
-    s->PersonDate =
-        helpers.Handlers.Dates.Person ? helpers.Handlers.Dates.Person : build.PersonDate();
-    if (const CTMGDB* db = s->Context.DB) {
-        s->PrincipalWord = db->Text.RoleWordPrincipal;
-        s->WitnessWord = db->Text.RoleWordWitness;
-    }
-    s->PreparePersonDate = [&build, date = s->PersonDate](const std::string& dateTemplate) {
-        if (date)
-            DateWords::Date_Prepare(*date, build.Site(), dateTemplate, build.Settings().LineBreak);
-    };
-    s->SetNameLinkRule = [&helpers](int32_t rule) { helpers.Handlers.SetNameLinkRule(rule); };
-    s->FormatLastEdited = [date = helpers.Handlers.Dates.SiteActivity](std::string_view value) {
-        return date ? CQVPersonSections::Date_FormatLastEdited(*date, value) : std::string();
-    };
-    s->PersonPageLink = [&build](int32_t person, const std::string& caption) {
-        CQVPersonPagesBuild* pages = build.PersonPages();
-        return pages ? pages->Links().PersonPage_Link(person, caption) : caption;
-    };
-    if (CQVNameIndex* index = helpers.NameIndex.get())
-        s->NameSortKey = [index](std::string_view name, std::string_view suffix) {
-            return index->GetNameSortKey(name, "", suffix);
-        };
-    if (CQVEventList* events = helpers.EventList.get())
-        s->IncludeEvent = [events](int32_t person) { return events->IncludeEvent(person); };
-    if (CQVEventSentences* sentences = helpers.EventSentences.get()) {
-        s->SentenceForEvent = [sentences](CTMGPersonLoader& person) {
-            return sentences->GetSentenceForEvent(person);
-        };
-        s->FormatSentence = [sentences](CTMGTag& tag, CTMGPersonLoader& person) {
-            return sentences->FormatSentence(tag, &person, false, false, false, 0);
-        };
-    }
-    s->LogWarning = [&build](const std::string& text) { build.SubComponent_Error(1, text); };
-    return s;
-}
-
-// What the map items ask of the build besides the people list and its place loader: the site
-// language's culture code; none before the helper objects exist.
-std::shared_ptr<const CQVUMapServices> MapServices(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    if (!helpers.Loaders.PlaceLoader)
-        return nullptr;
-    auto s = std::make_shared<CQVUMapServices>();
-    s->CultureCode = build.Settings().SiteCultureCode;
-    return s;
-}
-
-// What pictures and image galleries ask of the build: its image facts, thumbnails, site
-// graphics, and the image maps and image pages of its exhibit writer.
-void ImageServices(CQVBuild& build, UserItemServices& services) {
-    const BuildSettings& settings = build.Settings();
-    services.Images = build.ImageUtility();
-    services.Thumbnails = build.HelperObjects().Thumbnail;
-    services.InputFolder = build.InputFolder().string();
-    if (!services.InputFolder.empty() && services.InputFolder.back() != '/')
-        services.InputFolder += '/';
-    services.TagClose = settings.TagClose;
-    services.SiteIsFramed = settings.SiteIsFramed;
-    if (std::shared_ptr<CQVGraphicFileChoice> graphics = build.SiteGraphics())
-        services.GraphicPath = [graphics](const std::string& name) {
-            return graphics->GetFilePath(name);
-        };
-    if (CQVPersonPagesBuild* pages = build.PersonPages()) {
-        CQVExhibitWriterBuild& exhibits = pages->ExhibitWriter();
-        services.ImageMap = [&exhibits](const std::string& html, const std::string& name) {
-            return exhibits.ImageMap(html, name);
-        };
-        services.MakeImagePage = [&exhibits](CImageUtility& image) {
-            return exhibits.Markup().MakeImagePage(image);
-        };
-    }
-}
-
-// What calendars take from the build: the date object of chart boxes, which calendars share,
-// with the site's date words; the memo formatter; the primary-tags option.
-std::shared_ptr<const CQVUCalendarServices> CalendarServices(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    auto s = std::make_shared<CQVUCalendarServices>();
-    s->ItemDate = helpers.Handlers.Dates.ChartBox;
-    s->PrepareItemDate = [&build, date = s->ItemDate](const std::string& dateTemplate) {
-        if (date)
-            DateWords::Date_Prepare(*date, build.Site(), dateTemplate, build.Settings().LineBreak);
-    };
-    return s;
-}
-
-// What the user items of one build ask of it: the site, the page templates, the people of the
-// ID lookup, the link writer of page items and the build log.
-UserItemServices ItemServices(CQVBuild& build) {
-    UserItemServices services;
-    services.Site = build.HelperObjects().Ctx().Site;
-    services.PageSuffix = build.Settings().PageSuffix;
-    services.ProgramFolder = build.ProgramFolder();
-    services.LookupPeople = std::make_shared<const IdLookupPeople>(LookupPeople(build));
-    services.LogLine = [&build](const std::string& text) { build.LogLine(text); };
-    services.ReportError = [&build](int32_t level, const std::string& text) {
-        build.SubComponent_Error(level, text);
-    };
-    ImageServices(build, services);
-    services.FetchFeed = build.HelperObjects().Ctx().FetchFeed;
-    services.PeopleList = PeopleList(build);
-    services.PrimaryTagsOnly = build.Settings().PrimaryTagsOnly;
-    services.Calendar = CalendarServices(build);
-    services.Maps = MapServices(build);
-    if (std::shared_ptr<CQVMemoFormatter> memos = build.HelperObjects().MemoFormatter)
-        services.FormatMemo = [memos](const std::string& text) { return memos->FormatMemo(text); };
-    // Charts placed on custom pages continue the box anchors of their page.
-    if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
-        services.MakeChart = [charts](XmlNode item, CScriptPage&) {
-            return CQVCharts(*charts).Chart_MakeContent(item);
-        };
-    services.CustomIndexes =
-        std::make_shared<CQVCustomIndexes>(build, build.PageContext(), CustomIndexServices(build));
-    const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();
-    if (std::shared_ptr<const CQVItemLinks> links = site ? site->ItemLinks() : nullptr) {
-        services.ItemGetLink = [links](XmlNode item, const std::string& listTag,
-                                       const std::string& target) {
-            return links->Item_GetLink(item, listTag, target);
-        };
-        services.ItemGetURL = [links](XmlNode item, const std::string& propertyName) {
-            return links->Item_GetURL(item, propertyName);
-        };
-    }
-    return services;
-}
-
 // "Custom indexes": the pages of the custom indexes that are pages of their own.
 void CustomIndexes_Make(CQVBuild& build) {
-    UserItemServices itemServices = ItemServices(build);
+    const UserItemServices& itemServices = build.HelperObjects().Steps.Items;
     itemServices.CustomIndexes->CustomIndexes_Make(
         [&itemServices](XmlNode item) { return UserItems_NewByNode(item, itemServices); });
 }
@@ -290,34 +90,31 @@ void CustomIndexes_Make(CQVBuild& build) {
 // step runs.
 class SentenceLinksOn {
 public:
-    explicit SentenceLinksOn(CQVBuild& build) : m_pages(build.PersonPages()) {
-        if (m_pages)
-            m_pages->SentenceLinks(true);
+    explicit SentenceLinksOn(const std::function<void(bool)>& links) : m_links(links) {
+        if (m_links)
+            m_links(true);
     }
     ~SentenceLinksOn() {
-        if (m_pages)
-            m_pages->SentenceLinks(false);
+        if (m_links)
+            m_links(false);
     }
     SentenceLinksOn(const SentenceLinksOn&) = delete;
     SentenceLinksOn& operator=(const SentenceLinksOn&) = delete;
 
 private:
-    CQVPersonPagesBuild* m_pages;
+    const std::function<void(bool)>& m_links;
 };
 
 // "Custom pages": every enabled custom page with the items it holds.
+// The items of the custom pages expand their templates as the pages do.
 void CustomPages_Make(CQVBuild& build) {
-    SentenceLinksOn sentenceLinks(build);
-    UserItemServices itemServices = ItemServices(build);
-    CQVCustomPages::Services services = PageServices(build);
+    const StepServices& steps = build.HelperObjects().Steps;
+    SentenceLinksOn sentenceLinks(steps.SentenceLinks);
+    UserItemServices itemServices = steps.Items;
+    CQVCustomPages::Services services = steps.Pages;
     services.NewItem = [&itemServices](XmlNode item) {
         return UserItems_NewByNode(item, itemServices);
     };
-    const std::shared_ptr<CQVSiteObject>& site = build.PageScriptHost().SiteObject();
-    if (std::shared_ptr<const CQVItemLinks> links = site ? site->ItemLinks() : nullptr)
-        services.FixSubjectReference = [links](XmlNode item, const std::string& title) {
-            return links->FixSubjectReference(title, XmlDoc::ChildText(item, "subjectid"));
-        };
     CQVCustomPages pages(build, build.PageContext(), std::move(services));
     itemServices.ExpandTemplate = [&pages](const std::string& path) {
         return pages.ExpandTemplate(path);
@@ -327,7 +124,7 @@ void CustomPages_Make(CQVBuild& build) {
 
 // "Frames page": the frameset "index" of a framed site.
 void FramesPage_Make(CQVBuild& build) {
-    CQVCustomPages(build, build.PageContext(), PageServices(build)).FramesPage_Make();
+    CQVCustomPages(build, build.PageContext(), build.HelperObjects().Steps.Pages).FramesPage_Make();
 }
 
 // "Input folder copy": the site author's own files.
@@ -406,7 +203,8 @@ std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode 
     auto data = std::make_shared<CQVPlaceIndexData>(
         build, build.PageContext(), std::move(services), PlaceIndexSettings::Read(item),
         CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});
-    ResetSentenceVariables(helpers)();
+    if (helpers.Steps.ResetSentenceVariables)
+        helpers.Steps.ResetSentenceVariables();
     data->Make();
     return data;
 }
@@ -457,7 +255,7 @@ void PlaceIndexes_Make(CQVBuild& build) {
 void NameIndexes_Make(CQVBuild& build) {
     CQVNameIndexPages::Services services;
     services.Collation = &build.Collation();
-    services.IndexPageMode = IndexPageMode(build);
+    services.IndexPageMode = build.HelperObjects().Steps.IndexPageMode;
     services.IndexEntryContext = [&writing = build.HelperObjects().Writing](bool on) {
         writing.What = on ? PageBeingWritten::Kind::IndexEntry : PageBeingWritten::Kind::Other;
     };
@@ -495,28 +293,6 @@ void AutoRun_CopyFiles(CQVBuild& build) {
         output.FileCopy(file.Path, file.Name);
     }
 }
-
-} // namespace
-
-CQVCustomIndexes::Services CustomIndexServices(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    CQVCustomIndexes::Services services;
-    if (CQVEventSentences* sentences = helpers.EventSentences.get())
-        services.NameSentence = [sentences](CTMGPersonLoader& person) {
-            return sentences->GetSentenceForName(person);
-        };
-    services.IndexPageMode = IndexPageMode(build);
-    services.SetNameLinkRule = [&helpers](int32_t rule) { helpers.Handlers.SetNameLinkRule(rule); };
-    // The person pages' links serve the sentences of the index pages as well.
-    services.SentenceLinks = [&build](bool on) {
-        if (CQVPersonPagesBuild* pages = build.PersonPages())
-            pages->SentenceLinks(on);
-    };
-    services.ResetSentenceVariables = ResetSentenceVariables(helpers);
-    return services;
-}
-
-namespace {
 
 // When the steps run.
 bool WebSite(const CQVBuild& build) {
@@ -675,8 +451,20 @@ constexpr BuildStepRow Rows[] = {
      NameIndexes_Make,
      false,
      "Index pages skipped in this format",
-     {{{"Index entries", Count<C::IndexEntries>}, {"Index pages", Count<C::IndexPages>}}}},
-    {B::GendexFile, "GENDEX file", WithGendex, Gendex_Make},
+     {{{"Index entries", Count<C::IndexEntries>}, {"Index pages", Count<C::IndexPages>}}},
+     StepOutputs::Part::None,
+     StepOutputs::Part::None,
+     true},
+    {B::GendexFile,
+     "GENDEX file",
+     WithGendex,
+     Gendex_Make,
+     false,
+     nullptr,
+     {},
+     StepOutputs::Part::None,
+     StepOutputs::Part::None,
+     true},
     {B::PreviousSiteRemoval, "Previous site removal", WhileOldSiteGoes, OldSite_Leave},
 };
 
@@ -706,6 +494,25 @@ constexpr bool NeedsMadeBefore() {
 static_assert(NeedsMadeBefore(),
               "a step's row comes after the row of the step making what it needs");
 
+// A step that runs beside others starts when the person pages end: it comes after them, needs
+// nothing the steps between make, and makes nothing itself (its process keeps what it made).
+constexpr bool BesideStepsStandAlone() {
+    const auto personPages = static_cast<std::size_t>(BuildStep::PersonPages);
+    for (std::size_t i = 0; i < std::size(Rows); ++i) {
+        if (!Rows[i].RunsBeside)
+            continue;
+        if (i <= personPages || Rows[i].Makes != StepOutputs::Part::None)
+            return false;
+        for (std::size_t j = personPages + 1; j < i; ++j)
+            if (Rows[i].Needs != StepOutputs::Part::None && Rows[j].Makes == Rows[i].Needs)
+                return false;
+    }
+    return true;
+}
+static_assert(BesideStepsStandAlone(),
+              "a step running beside others follows the person pages, needs nothing the steps "
+              "it runs beside make and makes nothing");
+
 } // namespace
 
 std::span<const BuildStepRow, BuildStepCount> BuildStep_Rows() {
@@ -726,37 +533,18 @@ std::shared_ptr<CQVGraphicFileChoice> CQVBuild::SiteGraphics() const {
     return graphics;
 }
 
-void CQVBuild::UserItems_Load(CQVSiteObject& siteObject) {
-    CQVPersonPagesBuild* pages = m_personPages.get();
-    auto links = std::make_shared<CQVItemLinks>(
-        m_settings.Links(), m_settings.SiteIsFramed, [pages](int32_t refId) {
-            return pages ? pages->Links().PersonPage_HREF_by_RefID(refId) : std::string();
-        });
-    links->SetGraphics(SiteGraphics());
-    // "[P]" in an item's title names the person of the item's TMG ID.
-    links->SetPersonName([this](int32_t refId) -> std::optional<std::string> {
-        CTMGPersonLoader* persons = m_helpers ? m_helpers->Loaders.PersonLoader.get() : nullptr;
-        CTMGNameLoader* names = m_helpers ? m_helpers->Loaders.NameLoader.get() : nullptr;
-        if (!persons || !names || !persons->LoadPersonByID(refId) ||
-            !names->LoadPrimaryName(persons->Per_No))
-            return std::nullopt;
-        return names->FormatName(0);
-    });
-    siteObject.LoadUserItems(links);
-    if (m_settings.SiteIsFramed)
-        siteObject.Items_SetFrameTargets();
-}
-
 void CQVBuild::PageSets_Load() {
     CQVScriptHost& host = PageScriptHost();
     // The site file outlives the build and its page scripts.
     std::shared_ptr<CQVDFile> site(std::shared_ptr<void>{}, m_sdf);
     auto siteObject = std::make_shared<CQVSiteObject>(site);
     if (m_personPages)
-        siteObject->FirstPersonPageHREF = [pages = m_personPages.get()] {
-            return pages->Links().FirstPersonPageHREF();
+        siteObject->FirstPersonPageHREF = [&links = m_personPages->Links()] {
+            return links.FirstPersonPageHREF();
         };
-    UserItems_Load(*siteObject);
+    siteObject->LoadUserItems(m_helpers->ItemLinks);
+    if (m_settings.SiteIsFramed)
+        siteObject->Items_SetFrameTargets();
     // The site graphics that page scripts name.
     std::shared_ptr<const CQVGraphicFileChoice> graphics = SiteGraphics();
     siteObject->GetImageFile = [graphics](const std::string& imageCode) {

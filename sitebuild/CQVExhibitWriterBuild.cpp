@@ -203,11 +203,6 @@ std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(CQVPersonPageLin
     return std::make_shared<CQVExhibits>(CQVExhibits::Settings::From(s, site), std::move(entries));
 }
 
-std::string CQVExhibitWriterBuild::ImageMap(const std::string& mapHTML,
-                                            const std::string& mapName) const {
-    return m_imageMap->Exh_ImageMap(mapHTML, mapName, nullptr);
-}
-
 CQVExhibitWriterBuild::~CQVExhibitWriterBuild() {
     CQVHelperObjects& h = m_build.HelperObjects();
     if (h.ExhibitList)

@@ -31,8 +31,8 @@ public:
 
     CQVExhibits& Exhibits() { return *m_exhibits; }
     CQVExhibitMarkup& Markup() { return *m_markup; }
-    // The image map of a picture outside the exhibits (no witness list).
-    std::string ImageMap(const std::string& mapHTML, const std::string& mapName) const;
+    // The image maps of pictures outside the exhibits (no witness list).
+    const CQVImageMap& ImageMapper() const { return *m_imageMap; }
 
 private:
     std::unique_ptr<CQVExhibitMarkup> MakeMarkup(CQVPersonPageLinks& links,

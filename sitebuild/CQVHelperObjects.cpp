@@ -41,6 +41,7 @@
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
+#include "templating/CQVItemLinks.h"
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageObjects.h"
 #include "templating/CQVProgramFiles.h"
@@ -105,6 +106,8 @@ std::shared_ptr<CScriptPage> CQVHelperObjects::PageContext() const {
 void CQVHelperObjects::HelperObjects_Release() {
     // The objects that other parts of the build reach go first.
     Quietly([&] {
+        Steps = {};
+        ItemLinks.reset();
         CitationStack.reset();
         FlagIcons.reset();
         Relationships.reset();

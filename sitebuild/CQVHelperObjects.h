@@ -5,6 +5,7 @@
 #include "sitebuild/CQVProjectLoaders.h"
 #include "sitebuild/CQVSentenceHandlers.h"
 #include "sitebuild/PageBeingWritten.h"
+#include "sitebuild/StepServices.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@ class CGroupFile;
 class CQVCitations;
 class CQVCitationStack;
 class CQVFlagIcons;
+class CQVItemLinks;
 class CQVRelationshipSubjects;
 class CQVEventList;
 class CQVEventSentences;
@@ -176,6 +178,10 @@ public:
     std::shared_ptr<CQVThumbnail> Thumbnail;
     // The exhibits the pages showed, for the exhibit galleries.
     std::shared_ptr<CQVExhibitList> ExhibitList;
+    // The link writer of the menus and page items, which the page-set step gives the Site
+    // object, and what the steps' writers take besides the page context; made last.
+    std::shared_ptr<const CQVItemLinks> ItemLinks;
+    StepServices Steps;
 
 private:
     Context m_context;

@@ -193,22 +193,6 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
 
 CQVPersonPagesBuild::~CQVPersonPagesBuild() = default;
 
-void CQVPersonPagesBuild::SentenceLinks(bool on) {
-    CQVHelperObjects& h = m_o->Helpers;
-    CQVPersonPageLinks* host = on ? m_o->Links.get() : nullptr;
-    if (h.SentenceFormat)
-        h.SentenceFormat->SetHost(host);
-    if (auto principal = std::dynamic_pointer_cast<CTMGSVHPrincipal>(h.Handlers.PrincipalHandler))
-        principal->SetHost(host);
-    CTMGSVSource::PersonLink personLink;
-    if (host)
-        personLink = [host](int32_t person, const std::string& caption) {
-            return host->PersonPage_Link(person, caption);
-        };
-    if (auto source = std::dynamic_pointer_cast<CTMGSVSource>(h.Handlers.SourceHandler))
-        source->SetPersonLink(std::move(personLink));
-}
-
 int32_t CQVPersonPagesBuild::People() const {
     return m_o->Filter->People();
 }
@@ -260,16 +244,17 @@ private:
 // at the pages.
 class CQVPersonPagesBuild::WritingPages {
 public:
-    WritingPages(CQVPersonPagesBuild& pages, CQVHelperObjects& helpers)
-        : m_pages(pages), m_h(helpers) {
+    WritingPages(CQVPersonPagesBuild& pages, CQVHelperObjects& helpers) : m_h(helpers) {
         Objects& o = *pages.m_o;
-        m_pages.SentenceLinks(true);
+        if (m_h.Steps.SentenceLinks)
+            m_h.Steps.SentenceLinks(true);
         m_h.PlaceLinks->Search = &o.Search;
         m_h.PlaceLinks->SearchPlaceLoader = &o.SearchPlaces;
         m_h.EventList->SetSearch(&o.Search);
     }
     ~WritingPages() {
-        m_pages.SentenceLinks(false);
+        if (m_h.Steps.SentenceLinks)
+            m_h.Steps.SentenceLinks(false);
         m_h.PlaceLinks->Search = nullptr;
         m_h.PlaceLinks->SearchPlaceLoader = nullptr;
         m_h.EventList->SetSearch(nullptr);
@@ -278,7 +263,6 @@ public:
     WritingPages& operator=(const WritingPages&) = delete;
 
 private:
-    CQVPersonPagesBuild& m_pages;
     CQVHelperObjects& m_h;
 };
 

@@ -33,9 +33,6 @@ public:
     CQVPersonPageLinks& Links();
     // The build's exhibit writer, which also writes the image pages of the custom pages.
     CQVExhibitWriterBuild& ExhibitWriter();
-    // Lets the build's sentences link the people they name to their pages (on), or write the
-    // names alone (off). The pages of every step that writes sentences turn it on meanwhile.
-    void SentenceLinks(bool on);
 
 private:
     struct Objects;

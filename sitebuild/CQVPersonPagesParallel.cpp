@@ -319,6 +319,7 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
         throw QVError(-1, "A page worker asked what no worker asks", "CQVPersonPagesParallel");
     };
     CQVBuild& build = *m_p.Build;
+    build.PersonPageWorkers = work.Jobs;
     const int32_t total = pages.PageCount();
     work.Poll = [&build, &pages, total](int32_t written) {
         build.Status_Show("Person page " +

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
-class CQVDFile;
 class CTMGCitationLoader;
 class CTMGCrossIndex;
-class CTMGDB;
 class CTMGDNALoader;
 class CTMGEventLoader;
 class CTMGExtExhibitLoader;
@@ -20,25 +17,15 @@ class CTMGStyleFormatter;
 
 // The loaders of one build's TMG project that the page writers, sentences and page scripts
 // read through, each made once a build so that every reader finds the same open tables;
-// they are opened on the project's tables as the site asks and let go of together when the
-// project closes.
+// BuildAssembly opens them on the project's tables as the site asks, and they are let go of
+// together when the project closes.
 class CQVProjectLoaders {
 public:
-    // What the site asks of the loaders.
-    struct Options {
-        // The flag field of the main window's people flag filter, or "".
-        std::string PeopleFlagField;
-        bool ShowSourceErrors = false;
-    };
-
     CQVProjectLoaders();
     ~CQVProjectLoaders();
     CQVProjectLoaders(const CQVProjectLoaders&) = delete;
     CQVProjectLoaders& operator=(const CQVProjectLoaders&) = delete;
 
-    // Opens the people, event, place, name and citation loaders in the order the project
-    // needs them; the exhibit and DNA loaders are opened by the caller at their own time.
-    void Open(CTMGDB& db, const CQVDFile& site, const Options& options);
     // Lets go of every loader, the last opened first.
     void Release();
 
@@ -57,8 +44,4 @@ public:
     std::shared_ptr<CTMGRepositoryLoader> RepositoryLoader;
     std::shared_ptr<CTMGExtExhibitLoader> ExhibitLoader;
     std::shared_ptr<CTMGDNALoader> DNALoader;
-
-private:
-    void OpenPeople(CTMGDB& db, const Options& options);
-    void OpenPlacesAndNames(CTMGDB& db, const CQVDFile& site);
 };

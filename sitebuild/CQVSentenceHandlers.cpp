@@ -2,7 +2,6 @@
 
 #include "foundation/CStrings.h"
 #include "narrative/CTMGSVD.h"
-#include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "narrative/CTMGWitnessList.h"
@@ -126,11 +125,6 @@ void CQVSentenceHandlers::HelperObjects_SentenceHandlers(
         SourceDispatcher->AddHandler(SourceHandler);
     }
     SourceDispatcher->AddHandler(PrinterCodes);
-}
-
-void CQVSentenceHandlers::SetNameLinkRule(int32_t value) {
-    if (auto* principal = dynamic_cast<CTMGSVHPrincipal*>(PrincipalHandler.get()))
-        principal->SetNameLinkRule(static_cast<int16_t>(value == -1 ? m_siteNameLinkRule : value));
 }
 
 void CQVSentenceHandlers::Release() {

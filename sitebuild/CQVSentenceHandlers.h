@@ -136,9 +136,8 @@ public:
     std::shared_ptr<CTMGWitnessList> WitnessList;
     // Switches the principal handler's pronoun substitution (nothing without that handler).
     std::function<void(int16_t)> SetPronouns;
-    // How the principal's sentence variables link names (1: at every mention); -1 stands for
-    // the site's "Names.Name Link". Nothing without that handler.
-    void SetNameLinkRule(int32_t value);
+    // How the site's "Names.Name Link" has the principal's sentence variables link names.
+    int32_t SiteNameLinkRule() const { return m_siteNameLinkRule; }
 
 private:
     void PrepareDates(const CQVDFile& site, const BuildSettings& settings,

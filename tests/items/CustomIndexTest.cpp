@@ -7,7 +7,6 @@
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
-#include "sitebuild/CustomIndexServices.h"
 #include "sitedef/XmlDoc.h"
 #include "tests/support/TestText.h"
 
@@ -329,7 +328,7 @@ TEST_F(CustomIndexBuild, ExcludedPersonIsExcludedAgainWhenHisEntryFails) {
     int32_t stateAfter = -1;
     beforeBuild = [&](CQVBuild& build) {
         build.SetStep(BuildStep::CustomIndexes, [&](CQVBuild& b) {
-            CQVCustomIndexes::Services services = CustomIndexServices(b);
+            CQVCustomIndexes::Services services = b.HelperObjects().Steps.Indexes;
             services.EventSentence = [](const CTMGTag&, CTMGPersonLoader&) -> std::string {
                 throw QVError(5, "disk full", "test");
             };

@@ -4,8 +4,10 @@
 #include "foundation/CSetLongSequence.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/ProgramIniSettings.h"
+#include "pages/CQVCustomIndexes.h"
 #include "pages/IExhibitEntries.h"
 #include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/StepServices.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,10 @@ std::shared_ptr<MarkerExhibits> UseMarkers(CQVBuild& build) {
     const BuildStep first = BuildStep::StyleSheets;
     build.SetStep(first, [markers, step = build.GetStep(first)](CQVBuild& b) {
         b.PageContext().ExhibitEntries = markers.get();
+        // The custom indexes were made with the context before, when the build was assembled.
+        StepServices& steps = b.HelperObjects().Steps;
+        steps.Items.CustomIndexes =
+            std::make_shared<CQVCustomIndexes>(b, b.PageContext(), steps.Indexes);
         markers->Entry = b.HelperObjects().PageText.get();
         if (step)
             step(b);

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -45,10 +47,32 @@ std::string LogFacts(const std::string& log) {
     return facts;
 }
 
+constexpr const char* TimeLines[] = {"Started at ", "Finished at ", "Elapsed Time="};
+
+// The log's lines in their order, less their times: the lines' time stamps, the start, the
+// end and the elapsed time.
+std::string LogLines(std::string log) {
+    for (std::size_t at = log.find("<small>"); at != std::string::npos;
+         at = log.find("<small>", at))
+        log.erase(at, log.find("</small>", at) + 8 - at);
+    std::string lines;
+    std::size_t from = 0;
+    for (std::size_t end = log.find('\n'); end != std::string::npos;
+         from = end + 1, end = log.find('\n', from)) {
+        const std::string line = log.substr(from, end - from);
+        if (std::none_of(std::begin(TimeLines), std::end(TimeLines), [&line](const char* time) {
+                return line.find(time) != std::string::npos;
+            }))
+            lines += line + "\n";
+    }
+    return lines;
+}
+
 struct Built {
     CQVBuild::Outcome outcome = CQVBuild::Outcome::NotStarted;
     std::map<std::string, std::string> files;
     std::string facts;
+    std::string log;
     int32_t pages = 0;
     int32_t workerPages = 0;
     int32_t workerExhibitPages = 0;
@@ -56,9 +80,12 @@ struct Built {
 
 // Builds the site with jobs processes (chunks of one page, so that every page boundary is a
 // chunk boundary) at a fixed time; what it wrote.
-Built BuildWith(BuildSite& site, int32_t jobs) {
+Built BuildWith(BuildSite& site, int32_t jobs,
+                const std::function<void(CQVBuild&)>& prepare = nullptr) {
     EXPECT_TRUE(site.Open()) << site.Out();
     site.Build().SetJobs(jobs, 1);
+    if (prepare)
+        prepare(site.Build());
     site.Build().SetLocalClock([] {
         std::tm time{};
         time.tm_year = 124;
@@ -71,23 +98,30 @@ Built BuildWith(BuildSite& site, int32_t jobs) {
     return {outcome,
             Files(site.Output()),
             LogFacts(site.Log()),
+            LogLines(site.Log()),
             site.Build().PeoplePages,
             site.Build().WorkerPages,
             site.Build().WorkerExhibitPages};
 }
 
 // What all cores wrote, once it is known to be what one core writes.
-Built ExpectSameSite(BuildSite& site, const std::string& name) {
-    const Built one = BuildWith(site, 1);
-    EXPECT_EQ(one.outcome, CQVBuild::Outcome::Completed) << name << site.Out();
-    const Built all = BuildWith(site, 3);
-    EXPECT_EQ(all.outcome, CQVBuild::Outcome::Completed) << name << site.Out();
+Built ExpectSameSite(BuildSite& site, const std::string& name,
+                     const std::function<void(CQVBuild&)>& prepare = nullptr,
+                     CQVBuild::Outcome outcome = CQVBuild::Outcome::Completed) {
+    const Built one = BuildWith(site, 1, prepare);
+    EXPECT_EQ(one.outcome, outcome) << name << site.Out();
+    const Built all = BuildWith(site, 3, prepare);
+    EXPECT_EQ(all.outcome, outcome) << name << site.Out();
     EXPECT_EQ(all.facts, one.facts) << name;
+    EXPECT_EQ(all.log, one.log) << name;
     EXPECT_EQ(one.workerPages, 0) << name;
     // The workers wrote pages (not all fell back to the build's own process).
     if (one.pages > 2) {
         EXPECT_GT(all.workerPages, 0) << name;
     }
+    // A failed build leaves behind what the steps beside the failed one wrote.
+    if (outcome != CQVBuild::Outcome::Completed)
+        return all;
     EXPECT_EQ(all.files.size(), one.files.size()) << name;
     for (const auto& [path, bytes] : one.files) {
         auto other = all.files.find(path);
@@ -181,6 +215,50 @@ INSTANTIATE_TEST_SUITE_P(ParallelBuild, AllCores,
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
+
+// A step after the person pages that runs beside the steps between (here the name indexes'
+// writer, replaced) does so in a process of its own when several processes write the person
+// pages, and in the build's own process otherwise; what it logs and counts comes back in its
+// place, and an error that ends it ends the build at its turn, after the steps before it, with
+// the log of one core.
+TEST(ParallelBuild, AStepBesideHandsBackItsLogCountsAndError) {
+    const TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    BuildSite site(project, Database(project));
+    site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
+    for (const bool fails : {false, true}) {
+        const std::string name = fails ? "failing index" : "index";
+        auto prepare = [&site, fails](CQVBuild& build) {
+            build.SetStep(BuildStep::NameIndexes, [&site, fails](CQVBuild& b) {
+                b.LogLine("First index line");
+                b.SubComponent_Error(2, "An index error");
+                b.SubComponent_Error(1, "An index warning");
+                b.CountPages(IBuildContext::IndexPages, 7);
+                site.Write("process" + std::to_string(b.PersonPageWorkers > 0),
+                           std::to_string(getpid()));
+                if (fails)
+                    throw QVError(-1, "The index failed", "IndexTest");
+                b.LogLine("Last index line");
+            });
+        };
+        const Built all = ExpectSameSite(
+            site, name, prepare, fails ? CQVBuild::Outcome::Failed : CQVBuild::Outcome::Completed);
+        EXPECT_EQ(ReadText(site.Folder() / "process0"), std::to_string(getpid())) << name;
+        EXPECT_NE(ReadText(site.Folder() / "process1"), std::to_string(getpid())) << name;
+        const std::size_t sources = all.log.find("Source pages=");
+        const std::size_t error = all.log.find("An index error");
+        ASSERT_NE(error, std::string::npos) << name;
+        EXPECT_LT(sources, error) << name;
+        EXPECT_LT(error, all.log.find("An index warning")) << name;
+        if (fails) {
+            EXPECT_LT(error, all.log.find("The index failed")) << name;
+            EXPECT_EQ(all.log.find("Last index line"), std::string::npos) << name;
+        } else {
+            EXPECT_LT(error, all.log.find("Index pages=7")) << name;
+            EXPECT_LT(all.log.find("Index pages=7"), all.log.find("Creating GENDEX.txt")) << name;
+        }
+    }
+}
 
 // The workers' journals are replayed strictly in chunk order, each chunk once, and a chunk that
 // failed in its worker is done by the parent in its turn; pages are counted once.

@@ -1,0 +1,128 @@
+#include "sitebuild/CQVStepWorkers.h"
+
+#include "foundation/CLogHTML.h"
+#include "platform/base/QVError.h"
+#include "platform/base/WireReader.h"
+#include "platform/base/WireWriter.h"
+#include "sitebuild/CQVBuild.h"
+#include "templating/CQVScriptHost.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <poll.h>
+#include <stdexcept>
+
+namespace {
+
+// The records of a step's journal, by their first byte, in the order the calls were made.
+namespace Record {
+constexpr char Log = 'L';
+constexpr char Count = 'C';
+constexpr char ScriptErrors = 'Y';
+constexpr char Failed = 'X';      // a QVError ended the step: number, description, source
+constexpr char FailedOther = 'Z'; // another exception ended it: its text
+} // namespace Record
+
+} // namespace
+
+CQVStepWorkers::~CQVStepWorkers() {
+    for (auto& [step, child] : m_children)
+        child.Kill();
+}
+
+void CQVStepWorkers::Start(BuildStep step, const std::function<void(CQVBuild&)>& writer) {
+    // Output buffered now would be written again by the child.
+    std::fflush(nullptr);
+    m_children.emplace(step, ForkedChild::Start([this, &writer](ForkedChannel& parent) {
+                           return RunInChild(m_build, writer, parent);
+                       }));
+}
+
+int CQVStepWorkers::RunInChild(CQVBuild& build, const std::function<void(CQVBuild&)>& writer,
+                               ForkedChannel& parent) {
+    WireWriter journal;
+    build.Worker_Begin([&journal](int32_t counter, int32_t pages) {
+        journal.Byte(Record::Count).Int(counter).Int(pages);
+    });
+    if (CLogHTML* log = build.Log_Get())
+        log->SetRecorder([&journal](CLogHTML::Entry entry, std::string_view text, int32_t value) {
+            journal.Byte(Record::Log).Int(static_cast<int>(entry)).Text(text).Int(value);
+        });
+    const int32_t scriptErrors = build.ScriptErrorCount;
+    const int32_t hostScriptErrors = build.PageScriptHost().ScriptErrorCount;
+    WireWriter failure;
+    try {
+        writer(build);
+    } catch (const QVError& error) {
+        failure.Byte(Record::Failed)
+            .Int(error.Number())
+            .Text(error.Description())
+            .Text(error.Source());
+    } catch (const std::exception& error) {
+        failure.Byte(Record::FailedOther).Text(error.what());
+    }
+    journal.Byte(Record::ScriptErrors)
+        .Int(build.ScriptErrorCount - scriptErrors)
+        .Int(build.PageScriptHost().ScriptErrorCount - hostScriptErrors);
+    return parent.Send(journal.Take() + failure.Take()) ? 0 : 1;
+}
+
+void CQVStepWorkers::Finish(BuildStep step) {
+    auto child = m_children.find(step);
+    if (child == m_children.end())
+        throw QVError(-1, "The step has no process of its own", "CQVStepWorkers.Finish");
+    ForkedChannel& channel = child->second.Channel();
+    while (true) {
+        pollfd fd{channel.ReadFd(), POLLIN, 0};
+        const int ready = poll(&fd, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            throw QVError(-1, "Waiting for a step's process failed", "CQVStepWorkers.Finish");
+        if (ready > 0)
+            break;
+        // A stop ends the build here; the processes go with this object.
+        m_build.CheckStop();
+    }
+    const std::optional<std::string> journal = channel.Receive();
+    const int exitCode = child->second.Wait();
+    m_children.erase(child);
+    if (!journal || exitCode != 0)
+        throw QVError(-1, "A step's process ended before it handed in its work",
+                      "CQVStepWorkers.Finish");
+    TakeIn(*journal);
+}
+
+void CQVStepWorkers::TakeIn(const std::string& journal) {
+    CLogHTML* log = m_build.Log_Get();
+    WireReader in(journal);
+    while (!in.AtEnd()) {
+        switch (in.Byte()) {
+        case Record::Log: {
+            const auto entry = static_cast<CLogHTML::Entry>(in.Int());
+            const std::string_view text = in.Text();
+            const int32_t value = in.Int32();
+            if (log)
+                log->Replay(entry, text, value);
+            break;
+        }
+        case Record::Count: {
+            const auto counter = static_cast<IBuildContext::Counter>(in.Int32());
+            m_build.CountPages(counter, in.Int32());
+            break;
+        }
+        case Record::ScriptErrors:
+            m_build.ScriptErrorCount += in.Int32();
+            m_build.PageScriptHost().ScriptErrorCount += in.Int32();
+            break;
+        case Record::Failed: {
+            const auto number = in.Int32();
+            std::string description(in.Text());
+            throw QVError(number, std::move(description), std::string(in.Text()));
+        }
+        case Record::FailedOther:
+            throw std::runtime_error(std::string(in.Text()));
+        default:
+            throw QVError(-1, "A step's process handed in what no step hands in",
+                          "CQVStepWorkers.TakeIn");
+        }
+    }
+}
