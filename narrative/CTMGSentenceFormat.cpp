@@ -8,6 +8,7 @@
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace NarrativeText;
@@ -322,24 +323,24 @@ int32_t CTMGSentenceFormat::FindPeriodPosition(std::string& text, bool allowRepl
 }
 
 bool CTMGSentenceFormat::KeepLastCitationPoint(std::string& text) {
-    std::size_t hit = text.find_last_of(std::string{CitationPoint, SkipEnd});
-    if (hit == std::string::npos)
+    const auto last = std::find_if(text.rbegin(), text.rend(),
+                                   [](char c) { return c == CitationPoint || c == SkipEnd; });
+    if (last == text.rend())
         return false;
-    bool keep = text[hit] == CitationPoint;
-    std::string out;
-    out.reserve(text.size());
+    const auto hit = static_cast<std::size_t>(text.rend() - last) - 1;
+    const bool keep = text[hit] == CitationPoint;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] != CitationPoint || (keep && i == hit))
-            out += text[i];
-    text = std::move(out);
+            text[kept++] = text[i];
+    text.resize(kept);
     return keep;
 }
 
 std::string CTMGSentenceFormat::ApplyReplacements(std::string_view text) const {
     std::string out(text);
     for (const auto& [find, replacement] : m_replacements)
-        if (out.find(find) != std::string::npos)
-            out = ReplaceAll(out, find, replacement);
+        ReplaceAllIn(out, find, replacement);
     return out;
 }
 
@@ -485,7 +486,7 @@ std::string CTMGSentenceFormat::FormatSentence(const CTMGTag* tag,
 
     char finalChar = '.';
     if (s.find("[:QV-NP:]") != std::string::npos) {
-        s = ReplaceAll(s, "[:QV-NP:]", "");
+        ReplaceAllIn(s, "[:QV-NP:]", "");
         finalChar = NoPeriod;
     }
 
@@ -513,7 +514,8 @@ std::string CTMGSentenceFormat::FormatSentence(const CTMGTag* tag,
     for (char& c : r)
         if (c == TemplatePeriod)
             c = '.';
-    r = ReplaceAllNoCase(r, "</a>", std::string("</a>") + NameEnd);
+    if (FindNoCase(r, "</a>") != std::string::npos)
+        r = ReplaceAllNoCase(r, "</a>", std::string("</a>") + NameEnd);
 
     const std::string marker = KeepLastCitationPoint(r) ? "" : std::string(1, CitationPoint);
     const int32_t p = FindPeriodPosition(r, !noFinalPeriod, m_periodBefore, finalChar);
@@ -534,17 +536,17 @@ std::string CTMGSentenceFormat::FormatSentence(const CTMGTag* tag,
 }
 
 std::string CTMGSentenceFormat::FinishSentence(std::string text) const {
-    text = ReplaceAll(text, "<NBSP>", NonBreakingSpace);
+    ReplaceAllIn(text, "<NBSP>", NonBreakingSpace);
     if (text.starts_with("  "))
         text.erase(0, text.find_first_not_of(' ') == std::string::npos
                           ? text.size()
                           : text.find_first_not_of(' '));
     const std::string twoNbsp = std::string(NonBreakingSpace) + std::string(NonBreakingSpace);
-    text = ReplaceAll(text, twoNbsp + " ", twoNbsp);
+    ReplaceAllIn(text, twoNbsp + " ", twoNbsp);
     std::erase(text, NoPeriod);
-    text = ReplaceAll(text, std::string{CitationPoint, '"'}, std::string{'"', CitationPoint});
-    text = ReplaceAll(text, std::string{CitationPoint, ')'}, std::string{')', CitationPoint});
-    text = ReplaceAll(text, ".).", ".)");
+    ReplaceAllIn(text, std::string{CitationPoint, '"'}, std::string{'"', CitationPoint});
+    ReplaceAllIn(text, std::string{CitationPoint, ')'}, std::string{')', CitationPoint});
+    ReplaceAllIn(text, ".).", ".)");
     std::erase_if(text, [](char c) {
         return c == NameEnd || c == SkipEnd || c == SkipStart || c == ErasedChar;
     });

@@ -8,6 +8,7 @@
 #include "narrative/NarrativeText.h"
 #include "platform/base/Utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace NarrativeText;
@@ -147,7 +148,8 @@ void CTMGSentenceFormat::TokenizeCodes(std::vector<Token>& tokens, int32_t& coun
 }
 
 std::string CTMGSentenceFormat::RemoveHiddenText(std::string_view text) {
-    if (text.find_first_of("[{") == std::string_view::npos)
+    // A test per character: find_first_of searches its set once for every character.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '[' || c == '{'; }))
         return std::string(text);
     m_codeTokenCount = 0;
     TokenizeCodes(m_codeTokens, m_codeTokenCount, text, true);
@@ -209,19 +211,21 @@ std::string CTMGSentenceFormat::CollectCodeText(const std::vector<Token>& tokens
 
 std::string CTMGSentenceFormat::PrinterCodesToHTML(const CTMGTag* tag, std::string_view text) {
     std::string t = RemoveHiddenText(text);
-    t = ReplaceAll(t, "\r\n", "\r");
+    ReplaceAllIn(t, "\r\n", "\r");
     if (t.starts_with("\t||"))
         t.erase(0, 1);
-    t = ReplaceAll(t, "\t", "[:TAB:]");
-    if (t.find_first_of("\\[") == std::string::npos) {
-        if (m_textIsHTML)
-            return t;
-        return ReplaceAll(t, "\r", LineBreak());
+    ReplaceAllIn(t, "\t", "[:TAB:]");
+    if (std::none_of(t.begin(), t.end(), [](char c) { return c == '\\' || c == '['; })) {
+        if (!m_textIsHTML && t.find('\r') != std::string::npos)
+            t = ReplaceAll(t, "\r", LineBreak());
+        return t;
     }
 
     const std::string savedPrefix = m_dispatcher ? m_dispatcher->GetPrefix() : std::string();
-    t = ReplaceAllNoCase(t, "\r[CENTER:]", "[CENTER:]");
-    t = ReplaceAllNoCase(t, "\r[LIND:]", "[LIND:]");
+    if (t.find('\r') != std::string::npos) {
+        t = ReplaceAllNoCase(t, "\r[CENTER:]", "[CENTER:]");
+        t = ReplaceAllNoCase(t, "\r[LIND:]", "[LIND:]");
+    }
     // Own token list: a handler asked for a value may format a text of its own.
     std::vector<Token> tokens;
     int32_t count = 0;

@@ -285,8 +285,8 @@ DbfField CTMGDB::GetField(std::string_view fieldRef) {
     std::string alias, name;
     SplitSpec(fieldRef, alias, name);
     DbfCursor& cursor = GetTableHandle(alias);
-    int index = Checked("getting field " + std::string(fieldRef),
-                        [&] { return cursor.Table().RequireField(name); });
+    int index = Checked(
+        "getting field ", [&] { return cursor.Table().RequireField(name); }, fieldRef);
     return DbfField(cursor, index);
 }
 
@@ -303,7 +303,8 @@ void CTMGDB::SelectTag(std::string_view fieldRef) {
 }
 
 void CTMGDB::SelectTagByHandle(DbfCursor& table, std::string_view tagName) {
-    Checked("selecting tag " + std::string(tagName), [&] { table.SelectTag(tagName); });
+    Checked(
+        "selecting tag ", [&] { table.SelectTag(tagName); }, tagName);
 }
 
 int CTMGDB::GetFlagCount(bool afterDescInt) {

@@ -99,9 +99,11 @@ public:
     int32_t ErrorCode() const { return m_errorCode; }
     void ClearErrorCode() { m_errorCode = 0; }
     [[noreturn]] void CheckError(const QVError& engineError, const std::string& what);
-    // Runs an engine call, turning its failure into CheckError's error.
+    // Runs an engine call, turning its failure into CheckError's error about what followed by
+    // subject (joined only on failure: tags are selected before nearly every seek).
     template <typename Call>
-    auto Checked(const std::string& what, Call&& call) -> decltype(call());
+    auto Checked(std::string_view what, Call&& call, std::string_view subject = {})
+        -> decltype(call());
 
     // Project files and version.
     std::string GetDatasetMemo();
@@ -153,12 +155,13 @@ private:
 };
 
 template <typename Call>
-auto CTMGDB::Checked(const std::string& what, Call&& call) -> decltype(call()) {
+auto CTMGDB::Checked(std::string_view what, Call&& call, std::string_view subject)
+    -> decltype(call()) {
     try {
         return call();
     } catch (const QVError& e) {
         if (e.Source() != "xBase")
             throw;
-        CheckError(e, what);
+        CheckError(e, std::string(what).append(subject));
     }
 }

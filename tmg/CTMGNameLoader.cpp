@@ -49,6 +49,7 @@ void CTMGNameLoader::SetDecodeCharRefs(bool decode) {
 void CTMGNameLoader::ForgetPartValues() {
     m_partValueState.clear();
     m_partValues.clear();
+    m_remembered.clear();
 }
 
 void CTMGNameLoader::OpenTable(CTMGDB& db, bool /*forUpdate: the loader only reads*/) {
@@ -137,6 +138,68 @@ bool CTMGNameLoader::PassesRowTest() const {
 }
 
 void CTMGNameLoader::LoadRecord() {
+    const uint32_t record = m_n->Current();
+    if (Recall(record))
+        return;
+    ReadRecord();
+    Remember(record);
+}
+
+bool CTMGNameLoader::Recall(uint32_t record) {
+    if (record == 0 || m_remembered.empty())
+        return false;
+    const Remembered& r = m_remembered[record % RememberedSlots];
+    if (r.Record != record || r.SortNames != m_loadSortNames || r.MissingName != MissingName ||
+        r.MemoMode != m_db->Text.MemoMode)
+        return false;
+    NPer = r.NPer;
+    ALType = r.ALType;
+    Primary = r.Primary;
+    InfS = r.InfS;
+    InfG = r.InfG;
+    NNote = r.NNote;
+    RecNo = r.RecNo;
+    Sentence = r.Sentence;
+    NDate = r.NDate;
+    SrtDate = r.SrtDate;
+    StyleID = r.StyleID;
+    if (m_modern && m_loadSortNames) {
+        SrNameSort = r.SrNameSort;
+        GvNameSort = r.GvNameSort;
+        SrNameDisp = r.SrNameDisp;
+    }
+    m_parts = r.NameParts;
+    return true;
+}
+
+void CTMGNameLoader::Remember(uint32_t record) {
+    if (record == 0)
+        return;
+    if (m_remembered.empty())
+        m_remembered.resize(RememberedSlots);
+    Remembered& r = m_remembered[record % RememberedSlots];
+    r.Record = record;
+    r.SortNames = m_loadSortNames;
+    r.MemoMode = m_db->Text.MemoMode;
+    r.MissingName = MissingName;
+    r.NPer = NPer;
+    r.ALType = ALType;
+    r.Primary = Primary;
+    r.InfS = InfS;
+    r.InfG = InfG;
+    r.NNote = NNote;
+    r.RecNo = RecNo;
+    r.Sentence = Sentence;
+    r.NDate = NDate;
+    r.SrtDate = SrtDate;
+    r.StyleID = StyleID;
+    r.SrNameSort = SrNameSort;
+    r.GvNameSort = GvNameSort;
+    r.SrNameDisp = SrNameDisp;
+    r.NameParts = m_parts;
+}
+
+void CTMGNameLoader::ReadRecord() {
     const int16_t memoMode = m_db->Text.MemoMode;
     NPer = static_cast<int32_t>(m_nPer.Long());
     ALType = static_cast<int32_t>(m_alType.Long());

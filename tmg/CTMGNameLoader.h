@@ -108,6 +108,23 @@ private:
     // names. Nothing when the value table has no such uid.
     const std::string* PartValueOfUID(int64_t uid);
     void ForgetPartValues();
+    // The names read lately, decoded, by their record in "N": the same parents, partners and
+    // witnesses are named again in every relative's entry, and the table is read-only during a
+    // build. A slot holds what LoadRecord sets, and the settings it was read with.
+    struct Remembered {
+        uint32_t Record = 0; // 0: an empty slot
+        int32_t NPer = 0, ALType = 0, RecNo = 0, StyleID = 2;
+        int16_t MemoMode = 0; // the project's memo mode the texts were cleaned with
+        bool Primary = false, InfS = false, InfG = false, SortNames = false;
+        std::string NNote, Sentence, NDate, SrtDate, SrNameSort, GvNameSort, SrNameDisp,
+            MissingName;
+        Parts NameParts;
+    };
+    bool Recall(uint32_t record);
+    void Remember(uint32_t record);
+    void ReadRecord();
+    static constexpr std::size_t RememberedSlots = 4096;
+    std::vector<Remembered> m_remembered; // by record modulo the slots
     bool Walk(bool samePerson);
     std::string Format(const Parts& wraps, int32_t subStyle, bool inferred,
                        const CTMGStyleFormatter::Escape& escape = {});

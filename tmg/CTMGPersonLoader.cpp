@@ -139,7 +139,12 @@ bool CTMGPersonLoader::LoadByTag(std::string_view tagName, int32_t key) {
     const double value = key;
     for (auto r = m_table->Seek(value); r == DbfCursor::Found; r = m_table->SeekNext(value)) {
         if (!m_table->Deleted() && BelongsToDataSet()) {
-            LoadFields();
+            // A row loaded by number lately is not decoded again (relatives are looked up by
+            // reference ID for every record that names them).
+            if (const Remembered* remembered = RememberedRow())
+                TakeRemembered(*remembered);
+            else
+                LoadFields();
             return true;
         }
     }
@@ -170,6 +175,21 @@ bool CTMGPersonLoader::Recall(int32_t perNo) {
     // loaded person's row.
     OrderBy(m_db->PersonTablePerNoIndex);
     m_table->Go(r.Record);
+    TakeRemembered(r);
+    return true;
+}
+
+const CTMGPersonLoader::Remembered* CTMGPersonLoader::RememberedRow() const {
+    if (m_remembered.empty())
+        return nullptr;
+    const int32_t perNo = Whole(m_perNo);
+    if (perNo < 1)
+        return nullptr;
+    const Remembered& r = m_remembered[static_cast<std::size_t>(perNo) % RememberedSlots];
+    return r.Per_No == perNo && r.Record == m_table->Current() ? &r : nullptr;
+}
+
+void CTMGPersonLoader::TakeRemembered(const Remembered& r) {
     Per_No = r.Per_No;
     Ref_ID = r.Ref_ID;
     Father = r.Father;
@@ -190,7 +210,6 @@ bool CTMGPersonLoader::Recall(int32_t perNo) {
     Desc_Int = r.Desc_Int;
     CustomFlag = r.CustomFlag;
     std::copy(r.FlagValues.begin(), r.FlagValues.end(), m_flagValues.begin());
-    return true;
 }
 
 void CTMGPersonLoader::Remember() {

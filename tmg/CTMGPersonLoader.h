@@ -99,6 +99,9 @@ private:
         std::vector<std::string> FlagValues;
     };
     bool Recall(int32_t perNo);
+    // The remembered copy of the row the cursor stands on, if any.
+    const Remembered* RememberedRow() const;
+    void TakeRemembered(const Remembered& r);
     void Remember();
     static constexpr std::size_t RememberedSlots = 4096;
     std::vector<Remembered> m_remembered; // by person number modulo the slots

@@ -30,6 +30,13 @@ std::size_t FindExact(std::basic_string_view<Char> text, std::basic_string_view<
     return text.find(find, from);
 }
 
+bool InSet(std::string_view set, char c) {
+    for (char member : set)
+        if (member == c)
+            return true;
+    return false;
+}
+
 } // namespace
 
 namespace Text {
@@ -57,16 +64,20 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view find, std::
     return ReplaceEvery(text, find, with, FindNoCase);
 }
 
+// The sets are a few characters and table fields are mostly padding: a plain test per
+// character, where find_first_not_of searches the set once for each.
 std::string_view TrimAny(std::string_view text, std::string_view set) {
-    const std::size_t first = text.find_first_not_of(set);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(set) - first + 1);
+    std::size_t first = 0;
+    while (first < text.size() && InSet(set, text[first]))
+        ++first;
+    return TrimEndAny(text.substr(first), set);
 }
 
 std::string_view TrimEndAny(std::string_view text, std::string_view set) {
-    const std::size_t last = text.find_last_not_of(set);
-    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    std::size_t end = text.size();
+    while (end > 0 && InSet(set, text[end - 1]))
+        --end;
+    return text.substr(0, end);
 }
 
 } // namespace Text

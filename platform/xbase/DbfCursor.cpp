@@ -1,5 +1,6 @@
 #include "platform/xbase/DbfCursor.h"
 
+#include "platform/base/Ascii.h"
 #include "platform/xbase/DbfTable.h"
 #include "platform/xbase/TableIndex.h"
 #include "platform/xbase/XBaseError.h"
@@ -14,8 +15,16 @@ void DbfCursor::SelectTag(std::string_view name) {
         m_tagName.clear();
         return;
     }
+    // Loaders select their tag before every seek: the tag already selected is only refreshed.
+    if (m_index && m_tagsRedefined == m_table->TagsRedefined() &&
+        Ascii::EqualsNoCase(name, m_tagName)) {
+        m_index->Refresh();
+        m_positionKnown = false;
+        return;
+    }
     m_index = &m_table->Tag(name);
     m_tagName = m_index->Definition().Name;
+    m_tagsRedefined = m_table->TagsRedefined();
     m_positionKnown = false;
 }
 

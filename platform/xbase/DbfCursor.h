@@ -61,6 +61,7 @@ private:
     std::shared_ptr<DbfTable> m_table;
     TableIndex* m_index = nullptr;
     std::string m_tagName;
+    uint64_t m_tagsRedefined = 0; // the table's count when m_index was looked up
     uint32_t m_recno = 0;
     bool m_eof = true;
     bool m_bof = false;

@@ -608,6 +608,7 @@ void DbfTable::SetNumber(uint32_t recno, int field, double value) {
 void DbfTable::DefineTag(TagDefinition tag) {
     std::string key = Ascii::Upper(tag.Name);
     m_tags.erase(key);
+    ++m_tagsRedefined;
     m_tagDefinitions[key] = std::move(tag);
 }
 

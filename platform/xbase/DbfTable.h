@@ -82,6 +82,8 @@ public:
     std::vector<std::string> TagNames() const;
     // The tag, built or refreshed; throws XBaseError (TagName, Expression).
     TableIndex& Tag(std::string_view name);
+    // Changes whenever a tag is defined, so that a holder of a tag knows it may be stale.
+    uint64_t TagsRedefined() const { return m_tagsRedefined; }
 
     // Bookkeeping for indexes of work tables.
     uint64_t OldRecordEdits() const { return m_oldRecordEdits; }
@@ -126,5 +128,6 @@ private:
     uint64_t m_oldRecordEdits = 0;
     std::vector<uint64_t> m_fieldEdits; // by field + 1; slot 0 is the deleted flag
     std::map<std::string, std::unique_ptr<TableIndex>, std::less<>> m_tags; // upper-case names
+    uint64_t m_tagsRedefined = 0; // counts DefineTag calls: an index a cursor holds may be gone
     std::map<std::string, TagDefinition, std::less<>> m_tagDefinitions;
 };

@@ -72,6 +72,41 @@ TEST(CTMGNameLoader, ANameWithoutPartRowsShowsTheMissingText) {
                                                          "", "(missing)", "(missing)"}));
 }
 
+// Names read again are answered from the loader's memory: the same fields as the first
+// read, and the settings of the moment (memo mode, missing-part text, sort names) still apply.
+TEST(CTMGNameLoader, ANameReadAgainIsTheSameAndFollowsTheSettings) {
+    NameProject p("names");
+    p.names.SetDecodeCharRefs(true);
+    ASSERT_TRUE(p.names.LoadPrimaryName(2));
+    const CTMGNameLoader::Parts second = p.names.AllParts();
+    const std::string note = p.names.NNote;
+    ASSERT_TRUE(p.names.LoadPrimaryName(1));
+    ASSERT_TRUE(p.names.LoadPrimaryName(2));
+    EXPECT_EQ(p.names.AllParts(), second);
+    EXPECT_EQ(p.names.NNote, note);
+    EXPECT_EQ(p.names.NPer, 2);
+    ASSERT_TRUE(p.names.LoadPrimaryName(1));
+    EXPECT_EQ(p.names.Surname(), "Smyth");
+    EXPECT_EQ(p.names.NDate, "119000101030000000000");
+    EXPECT_EQ(p.names.NNote, "");
+    p.db.Text.MemoMode = 4; // memos as stored: the hidden note shows
+    ASSERT_TRUE(p.names.LoadPrimaryName(1));
+    EXPECT_TRUE(p.names.NNote.starts_with("-")) << p.names.NNote;
+    p.db.Text.MemoMode = 0;
+
+    p.names.MissingName = "?";
+    ASSERT_TRUE(p.names.LoadNameByRecNo(3));
+    EXPECT_EQ(p.names.Surname(), "?");
+    p.names.MissingName = "(none)";
+    ASSERT_TRUE(p.names.LoadNameByRecNo(3));
+    EXPECT_EQ(p.names.Surname(), "(none)");
+    EXPECT_EQ(p.names.SortGiven(), "(none)");
+
+    p.names.SetLoadSortNames(true);
+    ASSERT_TRUE(p.names.LoadPrimaryName(2));
+    EXPECT_EQ(p.names.SrNameSort, "Dupont, René");
+}
+
 // Which rows each lookup accepts: the record-number load and the walks test the data set;
 // the primary-name load tests only the deleted mark.
 TEST(CTMGNameLoader, DataSetRulesDifferPerLookup) {

@@ -124,9 +124,9 @@ TEST_F(CTMGPersonLoaderTest, LoadsAPersonsFields) {
     EXPECT_TRUE(people.LoadPerson(99));
 }
 
-// A person loaded again is answered from what the loader remembers of him: the same fields,
-// flags and custom flag as a read, the cursor on his row for fields read from it, and a new
-// custom flag field read afresh.
+// A person loaded again (by number or by reference ID) is answered from what the loader
+// remembers of him: the same fields, flags and custom flag as a read, the cursor on his row for
+// fields read from it, and a new custom flag field read afresh.
 TEST_F(CTMGPersonLoaderTest, APersonLoadedAgainReadsAsTheFirstTime) {
     people.SetCustomFlagField("EMIGRANT");
     const DbfField status = db.GetField(people.TableAlias() + "STATUS");
@@ -145,6 +145,14 @@ TEST_F(CTMGPersonLoaderTest, APersonLoadedAgainReadsAsTheFirstTime) {
     ASSERT_TRUE(people.LoadPerson(2));
     EXPECT_EQ(people.flag("moved"), "Do");
     EXPECT_EQ(status.Text(), "Do");
+    // Found by reference ID, the row remembered by number reads the same.
+    ASSERT_TRUE(people.LoadPersonByID(101));
+    EXPECT_EQ(people.Per_No, 1);
+    EXPECT_EQ(people.PBirth, firstBirth);
+    EXPECT_EQ(people.CustomFlag, "Y");
+    EXPECT_EQ(people.flag("moved"), "Op");
+    EXPECT_EQ(status.Text(), "Op");
+    ASSERT_TRUE(people.LoadPerson(2));
     people.SetCustomFlagField("STATUS");
     ASSERT_TRUE(people.LoadPerson(1));
     EXPECT_EQ(people.CustomFlag, "Op");

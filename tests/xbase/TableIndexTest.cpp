@@ -133,6 +133,23 @@ TEST(TableIndex, KeepsThePositionAcrossTagChangesAndSkips) {
     EXPECT_EQ(cursor.RecNo(), 6u);
 }
 
+// Selecting the selected tag again keeps the order and the record; a tag defined anew under
+// the same name (any case) is the one a later selection walks.
+TEST(TableIndex, SelectingATagAgainFollowsItsLatestDefinition) {
+    TempFolder folder;
+    auto table = Witnesses(folder);
+    DbfCursor cursor(table);
+    cursor.SelectTag("EvByPer");
+    ASSERT_TRUE(cursor.Go(3));
+    cursor.SelectTag("evbyper");
+    EXPECT_EQ(cursor.RecNo(), 3u);
+    EXPECT_TRUE(cursor.Skip());
+    EXPECT_EQ(cursor.RecNo(), 5u);
+    table->DefineTag({"EVBYPER", "GNUM", ""});
+    cursor.SelectTag("EvByPer");
+    EXPECT_EQ(Walk(cursor), (std::vector<uint32_t>{6, 3, 5, 4, 2, 1}));
+}
+
 TEST(DbfQuery, WalksTheMatchingRecordsInTagOrder) {
     ScratchFolder folder;
     auto table = Witnesses(folder);
