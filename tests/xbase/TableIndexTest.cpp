@@ -136,7 +136,7 @@ TEST(TableIndex, KeepsThePositionAcrossTagChangesAndSkips) {
 // Selecting the selected tag again keeps the order and the record; a tag defined anew under
 // the same name (any case) is the one a later selection walks.
 TEST(TableIndex, SelectingATagAgainFollowsItsLatestDefinition) {
-    TempFolder folder;
+    ScratchFolder folder;
     auto table = Witnesses(folder);
     DbfCursor cursor(table);
     cursor.SelectTag("EvByPer");
