@@ -258,12 +258,14 @@ CQVHelperObjects::Context BuildAssembly::MakeContext() {
     context.Graphics = b.SiteGraphics();
     context.StartupStage = &b.StartupStage;
     context.PersonPageLimit = b.PersonPageLimit;
-    context.Status = [&b](const std::string& text, bool logIt) { b.Status_Show(text, logIt); };
-    context.Log = [&b](int32_t level, const std::string& text) {
-        b.SubComponent_Error(level, text);
+    // The build's status line, log and counters, as its writers see them.
+    IBuildContext& log = b;
+    context.Status = [&log](const std::string& text, bool logIt) { log.Status_Show(text, logIt); };
+    context.Log = [&log](int32_t level, const std::string& text) {
+        log.SubComponent_Error(level, text);
     };
-    context.LogLine = [&b](const std::string& text) { b.LogLine(text); };
-    context.CountExhibitFile = [&b] { b.CountPages(IBuildContext::ExhibitFilesCopied, 1); };
+    context.LogLine = [&log](const std::string& text) { log.LogLine(text); };
+    context.CountExhibitFile = [&log] { log.CountPages(IBuildContext::ExhibitFilesCopied, 1); };
     context.Drives = b.m_env.Drives;
     context.Outputs = &b.m_outputs;
     context.FetchFeed = [timeout = b.m_env.FeedTimeoutSeconds](const std::string& url,
@@ -491,6 +493,7 @@ void BuildAssembly::SentenceEngine() {
     // The witness list of sentences names the virtual witnesses the event list shows.
     m_h.VirtualWitnesses = std::make_shared<CQVVirtualWitnesses>(
         site, m_h.PeopleFilter, loaders.PersonLoader, m_h.TagTypes);
+    SentenceErrors();
     const CQVSentenceHandlers::Parts parts{m_c.DB,
                                            loaders.PersonLoader,
                                            loaders.NameLoader,
@@ -512,6 +515,28 @@ void BuildAssembly::SentenceEngine() {
     settings.ParagraphIndent = Text::ReplaceAllNoCase(settings.ParagraphIndent, "&nbsp;", "[:NB:]");
     settings.ParagraphTwoIndent =
         Text::ReplaceAllNoCase(settings.ParagraphTwoIndent, "&nbsp;", "[:NB:]");
+}
+
+// Variables the dispatchers cannot format go to the build log: while source pages are written
+// they name the source being formatted; while the name indexes are written, the index entry,
+// and notes are left out.
+void BuildAssembly::SentenceErrors() {
+    IBuildContext& log = m_build;
+    auto logVariableError = [&log, &writing = m_h.Writing](const CTMGTag*, int32_t level,
+                                                           const std::string& text) {
+        if (writing.What == PageBeingWritten::Kind::IndexEntry) {
+            if (level != 0)
+                log.SubComponent_Error(level, text + " formatting index entry");
+            return;
+        }
+        if (writing.What == PageBeingWritten::Kind::Source) {
+            log.SubComponent_Error(level, text + " formatting source #" +
+                                              std::to_string(writing.SourceNumber));
+            return;
+        }
+        log.SubComponent_Error(level, text);
+    };
+    m_h.Handlers.SetErrorHandlers(logVariableError, logVariableError);
 }
 
 // What page scripts call on the build, and the page objects they run with, attached to the
@@ -709,9 +734,10 @@ void BuildAssembly::ExhibitFiles() {
         if (count)
             count();
     };
-    CQVProjectLoaders& loaders = m_h.Loaders;
-    services.MayRead = [&loaders](const fs::path& path) {
-        return loaders.ExhibitLoader && loaders.ExhibitLoader->LiesInsideSiteFolders(path);
+    // The exhibit loader goes with the project, which may close before the files are let go of.
+    services.MayRead = [exhibits = std::weak_ptr(m_h.Loaders.ExhibitLoader)](const fs::path& path) {
+        std::shared_ptr<CTMGExtExhibitLoader> loader = exhibits.lock();
+        return loader && loader->LiesInsideSiteFolders(path);
     };
     m_h.ExhibitFiles =
         std::make_shared<CQVExhibitFiles>(m_c.Settings->ExhibitFolderPath, std::move(services));
@@ -855,19 +881,19 @@ void BuildAssembly::Charts() {
     services.Context = build.PageContext();
     services.PersonNumbers = h.Loaders.PersonNumbers.get();
     services.PageFile = h.PageFile;
-    // The memo formatter and the sentence formatter are made later in the set-up.
-    services.FormatUserText = [&h](const std::string& text) {
-        return h.MemoFormatter ? h.MemoFormatter->FormatUserText(text) : text;
+    std::shared_ptr<CQVMemoFormatter> memos = h.MemoFormatter;
+    services.FormatUserText = [memos](const std::string& text) {
+        return memos ? memos->FormatUserText(text) : text;
     };
-    services.FormatMemo = [&h](const std::string& text) {
-        return h.MemoFormatter ? h.MemoFormatter->FormatMemo(text) : text;
+    services.FormatMemo = [memos](const std::string& text) {
+        return memos ? memos->FormatMemo(text) : text;
     };
-    services.FormatEventMemo = [&h](int32_t person, CTMGEventLoader& events,
-                                    const std::string& memo) {
-        return h.MemoFormatter ? h.MemoFormatter->FormatEventMemo(person, events, memo) : memo;
+    services.FormatEventMemo = [memos](int32_t person, CTMGEventLoader& events,
+                                       const std::string& memo) {
+        return memos ? memos->FormatEventMemo(person, events, memo) : memo;
     };
-    services.FormatText = [&h](const std::string& text) {
-        return h.SentenceFormat ? h.SentenceFormat->FormatText(text) : text;
+    services.FormatText = [format = h.SentenceFormat](const std::string& text) {
+        return format ? format->FormatText(text) : text;
     };
     // The chart formatters carry the site's date words; each chart sets its own templates.
     std::shared_ptr<CTMGDate> boxDate, tipDate;

@@ -21,12 +21,12 @@ class ITagSentenceFormatter;
 // its TMG project was opened, in the order they depend on each other, and gives each its parts
 // as it is made:
 //
-//   project loaders -> tag types -> people filter and name index -> place links -> sentence
-//   engine and handlers -> citations and source links -> page objects and page files -> flag
-//   icons, relationship subjects -> exhibit files, event list and the other person-entry parts
-//   -> person pages (their links, the exhibit writer) -> the page scripts' person and exhibit
-//   links -> lifespans -> the one page context -> chart state -> item links -> user-item
-//   services (StepServices)
+//   tag types -> project loaders -> citations and source links (wired, used later), exhibit
+//   loader -> people filter and name index -> sentence engine (place links, handlers, memo
+//   formatter) -> page objects and page files -> flag icons, relationship subjects -> exhibit
+//   files, event list and the other person-entry parts -> person pages (their links, the
+//   exhibit writer) -> the page scripts' person and exhibit links -> lifespans -> the one page
+//   context -> chart state -> item links -> user-item services (StepServices)
 //
 // Each object gets the objects it uses as it is made, never the build: a function an object
 // calls later holds those objects itself. The objects are held by the build's helper objects
@@ -64,6 +64,7 @@ private:
     void ExhibitLoader();
     void PeopleFilter();
     void SentenceEngine();
+    void SentenceErrors();
     void PageObjects();
     void PageLinks();
     void PageFiles();

@@ -101,24 +101,6 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     if (!m_env.ImageUtility)
         m_env.ImageUtility = std::make_shared<CImageUtility>();
     SentenceHandlerFactories::Install(m_helpers->Handlers);
-    // Variables the dispatchers cannot format go to the build log: while source pages are
-    // written they name the source being formatted; while the name indexes are written, the
-    // index entry, and notes are left out.
-    auto logVariableError = [this](const CTMGTag*, int32_t level, const std::string& text) {
-        const PageBeingWritten& writing = m_helpers->Writing;
-        if (writing.What == PageBeingWritten::Kind::IndexEntry) {
-            if (level != 0)
-                SubComponent_Error(level, text + " formatting index entry");
-            return;
-        }
-        if (writing.What == PageBeingWritten::Kind::Source) {
-            SubComponent_Error(level, text + " formatting source #" +
-                                          std::to_string(writing.SourceNumber));
-            return;
-        }
-        SubComponent_Error(level, text);
-    };
-    m_helpers->Handlers.SetErrorHandlers(logVariableError, logVariableError);
     m_format = std::make_unique<CQVPersonEntryFormat>(m_env.ProgramFolder);
     Steps_Install();
     // The old site is moved aside in one step and deleted while the new one is written; a

@@ -175,11 +175,12 @@ std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(CQVPersonPageLin
         return names->LoadPrimaryName(person) ? CStrings().HTMLText(names->FormatName(0))
                                               : std::string();
     };
-    entries.SourceLink = [&h](int32_t sourceNumber) {
+    entries.SourceLink = [refIds = h.Loaders.SourceRefIndex.get(),
+                          sources = h.SourceLinks](int32_t sourceNumber) {
         int32_t refId = 0;
-        if (h.Loaders.SourceRefIndex)
-            h.Loaders.SourceRefIndex->Lookup(sourceNumber, refId);
-        return h.SourceLinks ? h.SourceLinks->Source_Link(refId) : std::string();
+        if (refIds)
+            refIds->Lookup(sourceNumber, refId);
+        return sources ? sources->Source_Link(refId) : std::string();
     };
     // The build's loader: its readers take what they need right after each load, and an
     // exhibit page is never written between a load and its reading.

@@ -114,8 +114,8 @@ struct CQVPersonPagesBuild::Objects {
             return links->PersonPage_GetUrlParametersForSearch(refId, false);
         };
         // Name parts are TMG text, read as the pages read them, so a name is found as shown.
-        services.FormatMemo = [&helpers = Helpers](const std::string& text) {
-            return helpers.MemoFormatter ? helpers.MemoFormatter->FormatMemo(text) : text;
+        services.FormatMemo = [memos = Helpers.MemoFormatter](const std::string& text) {
+            return memos ? memos->FormatMemo(text) : text;
         };
         return services;
     }
