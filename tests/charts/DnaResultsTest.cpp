@@ -2,6 +2,7 @@
 // varying markers, rows derived for untested ancestors (taken over from one line, merged from
 // several, narrowed by the line above) and the marker tables of the tooltips.
 #include "charts/CChartDNAResults.h"
+#include "tests/support/TestText.h"
 #include "tests/tmg/TestProject.h"
 #include "tmg/CTMGDB.h"
 
@@ -94,13 +95,6 @@ protected:
     CChartDNAGrid grid;
     std::unique_ptr<CChartDNAResults> results;
 };
-
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // Two tested grandsons: their signatures are their values of markers 3 and 7; their boxes
 // show the kit number unless the result allows the name. Without deriving, the untested

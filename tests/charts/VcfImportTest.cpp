@@ -7,6 +7,7 @@
 #include "foundation/XML_Utilities.h"
 #include "platform/base/QVError.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 const fs::path Fixtures = fs::path(QV_SOURCE_DIR) / "tests/fixtures/vcf";
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -242,9 +238,9 @@ TEST_F(VcfImportFiles, ImportAndReimport) {
               (std::vector<std::string>{"1|1|10,10,100,50|Adam Berg", "2|2|120,10,210,50|Eva Lund",
                                         "3|3|65,70,155,110|Karl Berg",
                                         "0|4|230,70,310,110|Notes &amp; &quot;more&quot;"}));
-    EXPECT_EQ(Read(input / "bergfamily.jpg"), Read(Fixtures / "Berg Family.jpg"));
+    EXPECT_EQ(ReadText(input / "bergfamily.jpg"), ReadText(Fixtures / "Berg Family.jpg"));
     for (const char* name : {"Berg Family.vc2", "Berg Family.jpg", "Berg Family.htm"})
-        EXPECT_EQ(Read(charts / name), Read(Fixtures / name)) << name;
+        EXPECT_EQ(ReadText(charts / name), ReadText(Fixtures / name)) << name;
 
     XML_Utilities::XML_RemoveNode(item, "title");
     XML_Utilities::XML_AddElement(item, "title", "My own title");
@@ -253,7 +249,7 @@ TEST_F(VcfImportFiles, ImportAndReimport) {
     EXPECT_EQ(XML_Utilities::XML_GetText(item, "title", ""), "My own title");
     EXPECT_EQ(item.SelectNodes("title").size(), 1u);
     EXPECT_EQ(Members(item).size(), 4u);
-    EXPECT_EQ(Read(input / "bergfamily.jpg"), Read(Fixtures / "Berg Family.jpg"));
+    EXPECT_EQ(ReadText(input / "bergfamily.jpg"), ReadText(Fixtures / "Berg Family.jpg"));
 }
 
 // Another project asks first, and Cancel stops with the item as it was but for the confirmed

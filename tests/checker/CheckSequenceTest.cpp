@@ -3,6 +3,7 @@
 #include "checker/CommandRunner.h"
 #include "foundation/UserSettings.h"
 #include "platform/settings/SettingsFileFormat.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Every file and folder below root with its contents and permissions.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
@@ -38,7 +32,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
         const auto permissions = static_cast<int>(fs::status(entry).permissions());
         std::string state = std::to_string(permissions) + ":";
         if (entry.is_regular_file() && (permissions & static_cast<int>(fs::perms::owner_read)))
-            state += ReadFile(entry.path());
+            state += ReadText(entry.path());
         entries[fs::relative(entry.path(), root).string()] = state;
     }
     return entries;

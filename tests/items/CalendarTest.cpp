@@ -1,6 +1,7 @@
 // Calendar items in whole builds of the family site: the events each calendar's entries select
 // under the people filter, and the data object the page hands to the calendar script.
 #include "tests/sitebuild/BuildFixture.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,6 @@ std::string Events(const std::string& data) {
     return start == std::string::npos ? data : data.substr(start + 10, data.size() - start - 12);
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // The page's content and the ready script that starts its calendars, for golden files.
 std::string ContentAndScript(const fs::path& page) {
     const std::string text = ReadText(page);
@@ -113,7 +107,7 @@ TEST_F(CalendarSite, SelectionCases) {
         const char* name;
         std::string entries;
         std::vector<std::string> present, absent;
-        std::size_t events;
+        int events;
     };
     const std::string johanBorn =
         "{\"m\":3,\"d\":12,\"p\":[[0,1,1,\"Johan \\xD6berg\"]],\"n\":\"born 1850\"}";
@@ -149,13 +143,13 @@ TEST_F(CalendarSite, SelectionCases) {
         items += Calendar("", c.entries);
     BuildPages(Page("calendar", items));
     const std::string page = ReadText(site.Output() / "calendar.htm");
-    EXPECT_EQ(Count(page, "<script src=\"calendar.js\"></script>"), 1u) << page;
+    EXPECT_EQ(Occurrences(page, "<script src=\"calendar.js\"></script>"), 1) << page;
     const std::vector<std::string> data = CalendarData(page);
     ASSERT_EQ(data.size(), cases.size()) << page;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const std::string events = Events(data[i]);
-        EXPECT_EQ(Count(events, "{\"m\":"), c.events) << c.name << "\n" << events;
+        EXPECT_EQ(Occurrences(events, "{\"m\":"), c.events) << c.name << "\n" << events;
         for (const std::string& part : c.present)
             EXPECT_NE(events.find(part), std::string::npos) << c.name << ": " << part << "\n"
                                                             << events;

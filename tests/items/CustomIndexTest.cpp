@@ -8,6 +8,7 @@
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitedef/XmlDoc.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -65,13 +66,6 @@ std::string FamilyWith(const std::map<int, std::map<std::string, std::string>>& 
         out += line + "\n";
     }
     return out;
-}
-
-int CountOf(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 class CustomIndexBuild : public ::testing::Test {
@@ -210,8 +204,8 @@ TEST_F(CustomIndexBuild, FlagIndexExcludingValuesAndPrimaryNamesOnly) {
     EXPECT_TRUE(Contains(page, ">Karl<")) << "an empty flag passes an exclusion";
     for (const char* left : {">Erik<", ">Hanna<", ">Olof<", "Adam"})
         EXPECT_FALSE(Contains(page, left)) << left;
-    EXPECT_EQ(CountOf(page, "<dt>Öberg</dt>"), 1) << page;
-    EXPECT_EQ(CountOf(page, "(continued)"), 0) << page;
+    EXPECT_EQ(Occurrences(page, "<dt>Öberg</dt>"), 1) << page;
+    EXPECT_EQ(Occurrences(page, "(continued)"), 0) << page;
 }
 
 // With a short surname repeat a long group repeated its heading in one list ("Öberg
@@ -224,11 +218,11 @@ TEST_F(CustomIndexBuild, NoListNamesATermTwice) {
         {{Setting("Name Index Surname Repeat", "50"), Setting("Name Index Surname Repeat", "2")}});
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
     const std::string page = Page("stayed.htm");
-    ASSERT_GE(CountOf(page, "<dt>Öberg (continued)</dt>"), 2) << page;
+    ASSERT_GE(Occurrences(page, "<dt>Öberg (continued)</dt>"), 2) << page;
     for (std::size_t at = page.find("<dl"); at != std::string::npos;
          at = page.find("<dl", at + 1)) {
         const std::string list = page.substr(at, page.find("</dl>", at) - at);
-        EXPECT_LE(CountOf(list, "<dt>Öberg (continued)</dt>"), 1) << list;
+        EXPECT_LE(Occurrences(list, "<dt>Öberg (continued)</dt>"), 1) << list;
     }
 }
 

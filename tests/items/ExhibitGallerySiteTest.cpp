@@ -1,5 +1,6 @@
 #include "tests/sitebuild/BuildFixture.h"
 
+#include "tests/support/TestText.h"
 #include "tools/tmgfixture/TestPicture.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // The sample site's gallery item, as the site file holds it.
 const std::string SampleGallery =

@@ -9,6 +9,7 @@
 #include "sitedef/XmlDoc.h"
 #include "templating/CScriptPage.h"
 #include "templating/PageServices.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // The sample site file opened over the family project, with items made from markup.
 class SearchItems : public ::testing::Test {
@@ -157,11 +151,11 @@ TEST_F(SearchItems, SecondSearchFormOnAPageGetsMarkupOnly) {
     EXPECT_EQ(second, "<div id=\"ui4\" class=\"search-set wide &quot;x&quot;\">\r\n<form></form>"
                       "\r\n</div>");
     const std::string tags = page.ScriptTags();
-    EXPECT_EQ(Count(tags, "<script src=\"qvsearch.js\"></script>"), 1u) << tags;
-    EXPECT_EQ(Count(tags, "oSearch = new QVSearch("), 1u) << tags;
+    EXPECT_EQ(Occurrences(tags, "<script src=\"qvsearch.js\"></script>"), 1) << tags;
+    EXPECT_EQ(Occurrences(tags, "oSearch = new QVSearch("), 1) << tags;
     // The first item's options.
     EXPECT_TRUE(Contains(tags, "new QVSearch({defaultSearch:'regex',")) << tags;
-    EXPECT_EQ(Count(page.StyleTags, "qvsearch.css"), 1u);
+    EXPECT_EQ(Occurrences(page.StyleTags, "qvsearch.css"), 1);
     EXPECT_TRUE(page.BooleanProperty("HasSearch"));
 }
 
@@ -177,7 +171,7 @@ TEST_F(SearchItems, MissingTemplatesLeaveTheDivisionsAndKeepTheScripts) {
     EXPECT_TRUE(Contains(tags, "oSearch = new QVSearch(")) << tags;
     EXPECT_TRUE(Contains(tags, "qv.oui5=new QVIdLookup('ui5');qv.oui5.people={};")) << tags;
     // The search form and the lookup share one style-sheet link.
-    EXPECT_EQ(Count(page.StyleTags, "qvsearch.css"), 1u) << page.StyleTags;
+    EXPECT_EQ(Occurrences(page.StyleTags, "qvsearch.css"), 1) << page.StyleTags;
 }
 
 // Person numbers 1 to 6: 1 and 2 on page 3, 3 excluded, 4 included without a page, 5 with
@@ -243,13 +237,13 @@ TEST_F(SearchItems, TwoLookupsOnAPageGiveTwoObjectsAndOneStyleSheet) {
               "<div id=\"ui7\" class=\"idlookup-set x&amp;y\">\r\n<form></form></div>");
     lookup.GetSubPageContent(second, page, "");
     const std::string tags = page.ScriptTags();
-    EXPECT_EQ(Count(tags, "=new QVIdLookup("), 2u);
-    EXPECT_EQ(Count(tags, ".people={"), 2u);
-    EXPECT_EQ(Count(page.StyleTags, "qvsearch.css"), 1u);
+    EXPECT_EQ(Occurrences(tags, "=new QVIdLookup("), 2);
+    EXPECT_EQ(Occurrences(tags, ".people={"), 2);
+    EXPECT_EQ(Occurrences(page.StyleTags, "qvsearch.css"), 1);
     EXPECT_FALSE(page.BooleanProperty("HasSearch"));
     // A search form after them adds its script file but no second style sheet.
     CQVUSiteSearch(services).GetSubPageContent(Item("<item t=\"Search\" id=\"ui9\"/>"), page, "");
-    EXPECT_EQ(Count(page.StyleTags, "qvsearch.css"), 1u);
+    EXPECT_EQ(Occurrences(page.StyleTags, "qvsearch.css"), 1);
     EXPECT_TRUE(Contains(page.ScriptTags(), "qvsearch.js"));
 }
 

@@ -217,7 +217,7 @@ TEST_F(CQVThumbnailTest, CacheServesUnchangedPicturesAndPrunesUnusedOnes) {
     first.SetCacheFolder(cache);
     const std::string name = first.MakeThumbnail(source.string(), "e7", 100, 100);
     ASSERT_FALSE(name.empty());
-    const std::string made = ReadBytes(Thumbs() / name);
+    const std::string made = ReadText(Thumbs() / name);
 
     // The cached image stands in for the picture: mark it to see that it is what is copied.
     std::vector<fs::path> images;
@@ -230,7 +230,7 @@ TEST_F(CQVThumbnailTest, CacheServesUnchangedPicturesAndPrunesUnusedOnes) {
     CQVThumbnail second(scratch.Path() / "out");
     second.SetCacheFolder(cache);
     EXPECT_EQ(second.MakeThumbnail(source.string(), "e7", 100, 100), name);
-    EXPECT_EQ(ReadBytes(Thumbs() / name), made + "cached");
+    EXPECT_EQ(ReadText(Thumbs() / name), made + "cached");
     EXPECT_EQ(second.ThumbWidth, 100);
     EXPECT_EQ(second.ThumbHeight, 50);
     EXPECT_FLOAT_EQ(second.Ratio, 0.25f);
@@ -239,7 +239,7 @@ TEST_F(CQVThumbnailTest, CacheServesUnchangedPicturesAndPrunesUnusedOnes) {
     CQVThumbnail third(scratch.Path() / "out");
     third.SetCacheFolder(cache);
     const std::string small = third.MakeThumbnail(source.string(), "e7", 50, 50);
-    EXPECT_EQ(ReadBytes(Thumbs() / small).find("cached"), std::string::npos);
+    EXPECT_EQ(ReadText(Thumbs() / small).find("cached"), std::string::npos);
     Jpeg(source, 300, 300);
     EXPECT_EQ(third.MakeThumbnail(source.string(), "e7", 100, 100),
               ExpectedName("e7", 100, 100, source.string(), "jpg"));
@@ -286,7 +286,7 @@ TEST_F(CQVThumbnailTest, ACacheEntryThatIsALinkOrNotTheRecordedImageIsMadeAgain)
         first.SetCacheFolder(cache);
         const std::string name = first.MakeThumbnail(source.string(), "e7", 100, 100);
         ASSERT_FALSE(name.empty());
-        const std::string made = ReadBytes(Thumbs() / name);
+        const std::string made = ReadText(Thumbs() / name);
         for (const auto& file : fs::directory_iterator(cache))
             if (file.path().extension() == ".img") {
                 fs::remove(file.path());
@@ -296,7 +296,7 @@ TEST_F(CQVThumbnailTest, ACacheEntryThatIsALinkOrNotTheRecordedImageIsMadeAgain)
         CQVThumbnail second(scratch.Path() / "out");
         second.SetCacheFolder(cache);
         EXPECT_EQ(second.MakeThumbnail(source.string(), "e7", 100, 100), name);
-        EXPECT_EQ(ReadBytes(Thumbs() / name), made);
+        EXPECT_EQ(ReadText(Thumbs() / name), made);
     }
 }
 

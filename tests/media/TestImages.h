@@ -2,6 +2,7 @@
 
 #include "platform/image/ImageFacts.h"
 #include "platform/image/ImageInfoReader.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 #include <vips/vips.h>
@@ -63,11 +64,6 @@ inline void Tiff(const std::filesystem::path& path, int width, int height) {
     ASSERT_EQ(vips_tiffsave(Pixels(width, height).get(), path.c_str(), nullptr), 0);
 }
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -75,7 +71,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 // A JPEG whose header is whole but whose picture data stops half way.
 inline void TruncatedJpeg(const std::filesystem::path& path, int width, int height) {
     Jpeg(path, width, height);
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadText(path);
     WriteBytes(path, bytes.substr(0, bytes.size() / 2));
 }
 

@@ -2,6 +2,7 @@
 #include "foundation/XML_Utilities.h"
 #include "narrative/CQVTagGroup.h"
 #include "narrative/CQVTagGroups.h"
+#include "tests/support/TestText.h"
 #include "tests/tmg/TestProject.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGEventLoader.h"
@@ -64,13 +65,6 @@ struct LoadedGroup {
     std::vector<Reported> reports;
     CQVTagGroup group;
 };
-
-int CountOf(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 std::string Date(int year, int month = 0, int day = 0) {
     return CTMGDate::TMGValuePartial("3", year, month, day, 0, 0, 0, 0, 0);
@@ -703,7 +697,7 @@ TEST(TagGroupBlockPanel, NoSpreadAndEmptyPanels) {
     EXPECT_EQ(panel.Write(1, "", "", {Tag(Date(1900))}), "") << "too few tags: no block tag";
     const std::string text = panel.Write(1, "", "", {Tag(Date(1900)), Tag(Date(1900))});
     EXPECT_EQ(text.find("bpdce"), std::string::npos);
-    EXPECT_EQ(CountOf(text, "class=\"bpdcd\""), 2);
+    EXPECT_EQ(Occurrences(text, "class=\"bpdcd\""), 2);
 
     // Other group types write nothing around their tags.
     LoadedGroup list("<group-type>List Panel</group-type><content1>Date</content1>");

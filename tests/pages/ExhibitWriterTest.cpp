@@ -15,6 +15,7 @@
 #include "templating/CQVTemplate.h"
 #include "templating/CScriptExhibit.h"
 #include "templating/CScriptPage.h"
+#include "tests/support/TestText.h"
 #include "tmg/CExhibitImageSupport.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGExtExhibitLoader.h"
@@ -29,17 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class FakeBuild : public IBuildContext {
 public:

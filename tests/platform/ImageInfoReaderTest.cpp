@@ -1,5 +1,6 @@
 #include "platform/image/ImageInfoReader.h"
 #include "platform/image/ImageThumbnailer.h"
+#include "tests/support/TestText.h"
 
 #include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
@@ -38,11 +39,6 @@ ImagePtr Pixels(int width, int height, int bands, VipsBandFormat format = VIPS_F
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // A BMP file header and header only: the reader never looks at the pixels.
@@ -99,9 +95,9 @@ protected:
         WriteBytes(PathOf("zero-width.bmp"), BmpHeader(0, 4, 8));
         WriteBytes(PathOf("text.jpg"), "Not an image at all.\n");
         WriteBytes(PathOf("empty.png"), "");
-        WriteBytes(PathOf("truncated.png"), ReadBytes(PathOf("rgb.png")).substr(0, 20));
-        WriteBytes(PathOf("truncated.jpg"), ReadBytes(PathOf("plain.jpg")).substr(0, 200));
-        WriteBytes(PathOf("truncated.gif"), ReadBytes(PathOf("palette.gif")).substr(0, 8));
+        WriteBytes(PathOf("truncated.png"), ReadText(PathOf("rgb.png")).substr(0, 20));
+        WriteBytes(PathOf("truncated.jpg"), ReadText(PathOf("plain.jpg")).substr(0, 200));
+        WriteBytes(PathOf("truncated.gif"), ReadText(PathOf("palette.gif")).substr(0, 8));
         fs::create_directory(PathOf("folder.jpg"));
         WriteDescribedJpeg();
         WriteXmpOnlyJpeg();
@@ -149,7 +145,7 @@ protected:
 
     // The EXIF segment's contents overwritten with noise: the header is still fine.
     static void WriteDamagedExifJpeg() {
-        std::string bytes = ReadBytes(PathOf("described.jpg"));
+        std::string bytes = ReadText(PathOf("described.jpg"));
         const std::size_t exif = bytes.find("Exif");
         ASSERT_NE(exif, std::string::npos);
         for (std::size_t i = exif + 14; i < exif + 80; ++i)

@@ -1,6 +1,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/base/QVError.h"
 #include "platform/settings/SettingsFileFormat.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,6 @@ protected:
     void WriteFile(const std::string& content) {
         fs::create_directories(m_folder);
         std::ofstream(m_folder / SettingsStore::FileName, std::ios::binary) << content;
-    }
-    std::string ReadFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
     }
 
     fs::path m_root;
@@ -106,7 +101,7 @@ TEST_F(SettingsStoreTest, UnreadableFileIsKeptAsideReportedOnceAndReplaced) {
     EXPECT_NE(report.find("settings.corrupt"), std::string::npos) << report;
     EXPECT_EQ(store.TakeLoadReport(), "") << "reported once";
     EXPECT_FALSE(store.GetValue("Software\\Quorvel", "Name")) << "defaults are used";
-    EXPECT_EQ(ReadFile(m_folder / "settings.corrupt"), broken) << "the bad file is kept";
+    EXPECT_EQ(ReadText(m_folder / "settings.corrupt"), broken) << "the bad file is kept";
 
     store.CreateKey("Software\\Quorvel");
     store.SetValue("Software\\Quorvel", "Name", SettingsValue::FromText("new"));
@@ -117,7 +112,7 @@ TEST_F(SettingsStoreTest, UnreadableFileIsKeptAsideReportedOnceAndReplaced) {
     WriteFile("garbage");
     SettingsStore again(m_folder);
     EXPECT_NE(again.TakeLoadReport().find("settings.corrupt-2"), std::string::npos);
-    EXPECT_EQ(ReadFile(m_folder / "settings.corrupt"), broken) << "older copies stay";
+    EXPECT_EQ(ReadText(m_folder / "settings.corrupt"), broken) << "older copies stay";
 }
 
 TEST(SettingsFileFormat, RejectsWhatItCannotReadExactly) {

@@ -4,6 +4,7 @@
 
 #include "platform/script/ScriptArray.h"
 #include "platform/script/ScriptHost.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,6 @@
 #include <sstream>
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -80,7 +74,7 @@ std::string ErrorText(const ScriptHostError& e) {
 } // namespace
 
 TEST(ScriptCases, Expressions) {
-    auto lines = Lines(ReadFile(QV_SOURCE_DIR "/tests/script/cases/expressions.vbt"));
+    auto lines = Lines(ReadText(QV_SOURCE_DIR "/tests/script/cases/expressions.vbt"));
     Fixture f;
     int count = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -102,7 +96,7 @@ TEST(ScriptCases, Expressions) {
 }
 
 TEST(ScriptCases, Programs) {
-    auto lines = Lines(ReadFile(QV_SOURCE_DIR "/tests/script/cases/programs.vbt"));
+    auto lines = Lines(ReadText(QV_SOURCE_DIR "/tests/script/cases/programs.vbt"));
     Fixture f;
     int count = 0;
     for (std::size_t i = 0; i < lines.size();) {

@@ -169,11 +169,11 @@ public:
 
 struct Small {
     explicit Small(ListsWithExtras& lists, const std::string& text = SmallDefinitions) {
-        WriteFile(temp / "pd.xml", text);
-        docs.Properties_Load(temp / "pd.xml", lists);
+        WriteFile(temp.Path() / "pd.xml", text);
+        docs.Properties_Load(temp.Path() / "pd.xml", lists);
         docs.Values_Create();
     }
-    TempFolder temp;
+    ScratchFolder temp;
     CQVSiteDocuments docs;
 };
 
@@ -223,14 +223,15 @@ TEST(PropertyDefinitions, UnknownChoiceSourcesFail) {
         {"ini:NoSuchList", "Unknown extra node 'ini:' value NoSuchList"},
     };
     for (const auto& [src, message] : cases) {
-        TempFolder temp;
-        WriteFile(temp / "pd.xml", std::string("<pd><s><n>G</n><s><n>S</n><p t=\"Choice\"><n>P</n>"
-                                               "<x src=\"") +
-                                       src + "\"/></p></s></s></pd>");
+        ScratchFolder temp;
+        WriteFile(temp.Path() / "pd.xml",
+                  std::string("<pd><s><n>G</n><s><n>S</n><p t=\"Choice\"><n>P</n>"
+                              "<x src=\"") +
+                      src + "\"/></p></s></s></pd>");
         CQVSiteDocuments docs;
         FakeChoiceLists lists;
         try {
-            docs.Properties_Load(temp / "pd.xml", lists);
+            docs.Properties_Load(temp.Path() / "pd.xml", lists);
             ADD_FAILURE() << src;
         } catch (const QVError& e) {
             EXPECT_EQ(e.Description(), message);

@@ -28,13 +28,13 @@ struct Program {
                    }()} {}
     fs::path WriteSdf(const std::string& name, const std::string& version,
                       const std::string& body = "") {
-        fs::path path = temp / name;
+        fs::path path = temp.Path() / name;
         WriteFile(path, "<?xml version=\"1.0\"?><values>" + body +
                             (version.empty() ? "" : "<qvversion>" + version + "</qvversion>") +
                             "</values>");
         return path;
     }
-    TempFolder temp;
+    ScratchFolder temp;
     CQVSiteDocuments docs;
     CQVDFile sdf{docs};
     RecordingHost host;
@@ -48,12 +48,12 @@ const char* Titled = "<s><n>Site</n><p><n>Title</n><v>First Site</v></p></s>";
 
 TEST(SdfCommands, NewFileIsSavedAndReopensUnchanged) {
     Program program;
-    fs::path path = program.temp / "Smith.sdf";
+    fs::path path = program.temp.Path() / "Smith.sdf";
     ASSERT_TRUE(program.commands.SDF_File_New(path.string())) << program.host.Errors.size();
-    EXPECT_TRUE(fs::is_directory(program.temp / "Smith-i"));
-    EXPECT_TRUE(fs::is_directory(program.temp / "Smith-o"));
-    std::string saved = ReadFile(path);
-    EXPECT_EQ(CountOf(saved, "<qvversion>"), 1);
+    EXPECT_TRUE(fs::is_directory(program.temp.Path() / "Smith-i"));
+    EXPECT_TRUE(fs::is_directory(program.temp.Path() / "Smith-o"));
+    std::string saved = ReadText(path);
+    EXPECT_EQ(Occurrences(saved, "<qvversion>"), 1);
     // Default items, numbered in document order as opening numbers them, and the person
     // sections.
     const std::size_t home = saved.find("<item t=\"SubPage\" st=\"Main Page\" id=\"ui");
@@ -71,29 +71,29 @@ TEST(SdfCommands, NewFileIsSavedAndReopensUnchanged) {
     ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
     EXPECT_EQ(program.host.LastStatus, "") << "a file of this version is not converted";
     ASSERT_TRUE(program.commands.SDF_File_Save(path.string(), true));
-    std::string reopened = ReadFile(path);
+    std::string reopened = ReadText(path);
     // Every item id is given anew in document order at each load (person sections and tag
     // groups included); a new file is written with those ids, so it comes back byte for byte.
     EXPECT_EQ(reopened, saved);
-    int items = CountOf(reopened, "<item ");
+    int items = Occurrences(reopened, "<item ");
     EXPECT_NE(reopened.find("id=\"ui" + std::to_string(items) + "\""), std::string::npos);
     EXPECT_EQ(reopened.find("id=\"ps"), std::string::npos);
     ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
     ASSERT_TRUE(program.commands.SDF_File_Save(path.string(), true));
-    EXPECT_EQ(ReadFile(path), reopened) << "a second open and save change nothing";
+    EXPECT_EQ(ReadText(path), reopened) << "a second open and save change nothing";
     EXPECT_TRUE(program.host.Questions.empty());
 }
 
 TEST(SdfCommands, NewFileWithAnEmptyChartListTitleLeavesOutTheChartsPage) {
-    TempFolder program;
-    fs::create_directories(program / "Defaults");
-    fs::copy_file(DataFolder() / "pd.xml", program / "pd.xml");
-    fs::copy_file(DataFolder() / "person-entry.xml", program / "person-entry.xml");
-    WriteFile(program / "Defaults" / "English (U.S.) - Standard.sdf",
+    ScratchFolder program;
+    fs::create_directories(program.Path() / "Defaults");
+    fs::copy_file(DataFolder() / "pd.xml", program.Path() / "pd.xml");
+    fs::copy_file(DataFolder() / "person-entry.xml", program.Path() / "person-entry.xml");
+    WriteFile(program.Path() / "Defaults" / "English (U.S.) - Standard.sdf",
               "<values><s><n>Chart Strings</n><p><n>List Header</n><v/></p></s>"
               "<s><n>Site</n><p><n>Title</n><v>Ann &amp; Bob</v></p></s></values>");
     Program run(program.Path());
-    fs::path path = run.temp / "Smith.sdf";
+    fs::path path = run.temp.Path() / "Smith.sdf";
     ASSERT_TRUE(run.commands.SDF_File_New(path.string()));
     EXPECT_EQ(run.sdf.CountUserItemsOfType("Chart", false, false), 0)
         << "the charts of a page that was left out are left out too";
@@ -103,14 +103,14 @@ TEST(SdfCommands, NewFileWithAnEmptyChartListTitleLeavesOutTheChartsPage) {
 
 // A starting file that carried a password gave a new site file that anyone could read.
 TEST(SdfCommands, ANewFileThatHoldsAPasswordIsReadableByItsOwnerOnly) {
-    TempFolder program;
-    fs::create_directories(program / "Defaults");
-    fs::copy_file(DataFolder() / "pd.xml", program / "pd.xml");
-    fs::copy_file(DataFolder() / "person-entry.xml", program / "person-entry.xml");
-    WriteFile(program / "Defaults" / "English (U.S.) - Standard.sdf",
+    ScratchFolder program;
+    fs::create_directories(program.Path() / "Defaults");
+    fs::copy_file(DataFolder() / "pd.xml", program.Path() / "pd.xml");
+    fs::copy_file(DataFolder() / "person-entry.xml", program.Path() / "person-entry.xml");
+    WriteFile(program.Path() / "Defaults" / "English (U.S.) - Standard.sdf",
               "<values><s><n>Publish</n><p><n>Password</n><v>pw-7</v></p></s></values>");
     Program run(program.Path());
-    fs::path path = run.temp / "Smith.sdf";
+    fs::path path = run.temp.Path() / "Smith.sdf";
     ASSERT_TRUE(run.commands.SDF_File_New(path.string()));
     EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all),
               fs::perms::none);
@@ -121,7 +121,7 @@ TEST(SdfCommands, ANewFileThatHoldsAPasswordIsReadableByItsOwnerOnly) {
 // name unless the user asks for one (the indexes have their own words for these).
 TEST(SdfCommands, NewAndOldSitesAddNoTextForAMissingNamePart) {
     Program program;
-    ASSERT_TRUE(program.commands.SDF_File_New((program.temp / "New.sdf").string()));
+    ASSERT_TRUE(program.commands.SDF_File_New((program.temp.Path() / "New.sdf").string()));
     EXPECT_EQ(program.sdf.GetValue("Name Strings.Missing"), "");
     fs::path bare = program.WriteSdf("Bare.sdf", "8.4.0", Titled);
     ASSERT_TRUE(program.commands.SDF_File_Open(bare.string()));
@@ -172,7 +172,7 @@ TEST(SdfCommands, FailedOpenLeavesTheOpenDocumentAlone) {
 
     fs::path bad = program.WriteSdf("Bad.sdf", "8.4.0");
     WriteFile(bad, "<values><s><n>Site</n>");
-    for (const fs::path& path : {program.temp / "Missing.sdf", bad}) {
+    for (const fs::path& path : {program.temp.Path() / "Missing.sdf", bad}) {
         EXPECT_FALSE(program.commands.SDF_File_Open(path.string()));
         EXPECT_TRUE(program.sdf.IsLoaded());
         EXPECT_TRUE(program.sdf.Changed());
@@ -180,7 +180,7 @@ TEST(SdfCommands, FailedOpenLeavesTheOpenDocumentAlone) {
         EXPECT_EQ(program.sdf.FileTitle(), "Good");
     }
     EXPECT_EQ(program.host.Errors.front(),
-              "File '" + (program.temp / "Missing.sdf").string() + "' not found.");
+              "File '" + (program.temp.Path() / "Missing.sdf").string() + "' not found.");
     EXPECT_TRUE(program.host.Questions.empty()) << "no save prompt for a file never opened";
 }
 
@@ -204,25 +204,25 @@ TEST(SdfCommands, SaveAsNeverDeletesAnotherSitesFolders) {
     Program program;
     fs::path path = program.WriteSdf("Smith.sdf", "8.4.0", Titled);
     ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
-    WriteFile(program.temp / "Smith-i" / "photo.jpg", "jpeg");
+    WriteFile(program.temp.Path() / "Smith-i" / "photo.jpg", "jpeg");
 
-    EXPECT_FALSE(program.commands.SDF_File_SaveAs((program.temp / "SMITH.sdf").string()));
+    EXPECT_FALSE(program.commands.SDF_File_SaveAs((program.temp.Path() / "SMITH.sdf").string()));
     EXPECT_EQ(program.host.Messages.back(),
               "You can not use the Save As command to save the file over itself.");
 
-    fs::create_directories(program.temp / "Jones-i");
-    fs::create_directories(program.temp / "Jones-o");
-    WriteFile(program.temp / "Jones-i" / "mine.jpg", "theirs");
-    WriteFile(program.temp / "Jones-o" / "index.htm", "built");
-    EXPECT_FALSE(program.commands.SDF_File_SaveAs((program.temp / "Jones.sdf").string()));
-    EXPECT_EQ(ReadFile(program.temp / "Jones-i" / "mine.jpg"), "theirs");
+    fs::create_directories(program.temp.Path() / "Jones-i");
+    fs::create_directories(program.temp.Path() / "Jones-o");
+    WriteFile(program.temp.Path() / "Jones-i" / "mine.jpg", "theirs");
+    WriteFile(program.temp.Path() / "Jones-o" / "index.htm", "built");
+    EXPECT_FALSE(program.commands.SDF_File_SaveAs((program.temp.Path() / "Jones.sdf").string()));
+    EXPECT_EQ(ReadText(program.temp.Path() / "Jones-i" / "mine.jpg"), "theirs");
     EXPECT_EQ(program.sdf.FileTitle(), "Smith");
 
-    ASSERT_TRUE(program.commands.SDF_File_SaveAs((program.temp / "Brown.sdf").string()));
-    EXPECT_EQ(ReadFile(program.temp / "Brown-i" / "photo.jpg"), "jpeg");
-    EXPECT_TRUE(fs::is_directory(program.temp / "Brown-o"));
+    ASSERT_TRUE(program.commands.SDF_File_SaveAs((program.temp.Path() / "Brown.sdf").string()));
+    EXPECT_EQ(ReadText(program.temp.Path() / "Brown-i" / "photo.jpg"), "jpeg");
+    EXPECT_TRUE(fs::is_directory(program.temp.Path() / "Brown-o"));
     EXPECT_EQ(program.sdf.FileTitle(), "Brown");
-    EXPECT_NE(ReadFile(program.temp / "Brown.sdf").find("First Site"), std::string::npos);
+    EXPECT_NE(ReadText(program.temp.Path() / "Brown.sdf").find("First Site"), std::string::npos);
 }
 
 // Regression: Save As copied what the input folder's links pointed to, so the next build
@@ -232,18 +232,18 @@ TEST(SdfCommands, SaveAsCopiesNoLinkAndLeavesNoHalfMadeCopy) {
     Program program;
     fs::path path = program.WriteSdf("Smith.sdf", "8.4.0", Titled);
     ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
-    const fs::path input = program.temp / "Smith-i";
+    const fs::path input = program.temp.Path() / "Smith-i";
     WriteFile(input / "photo.jpg", "jpeg");
-    fs::create_directories(program.temp / "private");
-    WriteFile(program.temp / "private" / "id_rsa", "PRIVATE KEY");
+    fs::create_directories(program.temp.Path() / "private");
+    WriteFile(program.temp.Path() / "private" / "id_rsa", "PRIVATE KEY");
     fs::create_directory_symlink(".", input / "loop");
-    fs::create_directory_symlink(program.temp / "private", input / "private");
-    fs::create_symlink(program.temp / "private" / "id_rsa", input / "key.txt");
+    fs::create_directory_symlink(program.temp.Path() / "private", input / "private");
+    fs::create_symlink(program.temp.Path() / "private" / "id_rsa", input / "key.txt");
 
-    ASSERT_TRUE(program.commands.SDF_File_SaveAs((program.temp / "Brown.sdf").string()));
+    ASSERT_TRUE(program.commands.SDF_File_SaveAs((program.temp.Path() / "Brown.sdf").string()));
     std::vector<std::string> copied;
-    for (const auto& entry : fs::recursive_directory_iterator(program.temp / "Brown-i"))
-        copied.push_back(entry.path().lexically_relative(program.temp / "Brown-i").string());
+    for (const auto& entry : fs::recursive_directory_iterator(program.temp.Path() / "Brown-i"))
+        copied.push_back(entry.path().lexically_relative(program.temp.Path() / "Brown-i").string());
     EXPECT_EQ(copied, std::vector<std::string>{"photo.jpg"});
     const std::string& said = program.host.Messages.back();
     for (const char* link : {"loop", "private", "key.txt"})
@@ -257,11 +257,12 @@ TEST(SdfCommands, SaveAsCopiesNoLinkAndLeavesNoHalfMadeCopy) {
     fs::create_directories(deep);
     const fs::path far = deep / std::string(4070 - deep.string().size(), 'f');
     WriteFile(far, "far down");
-    ASSERT_EQ(ReadFile(far), "far down");
+    ASSERT_EQ(ReadText(far), "far down");
     const std::string longer = "Smith-with-a-much-longer-name-than-before";
-    EXPECT_THROW(program.commands.SDF_File_SaveAs((program.temp / (longer + ".sdf")).string()),
-                 QVError);
-    EXPECT_FALSE(fs::exists(program.temp / (longer + "-i")));
+    EXPECT_THROW(
+        program.commands.SDF_File_SaveAs((program.temp.Path() / (longer + ".sdf")).string()),
+        QVError);
+    EXPECT_FALSE(fs::exists(program.temp.Path() / (longer + "-i")));
     EXPECT_EQ(program.sdf.FileTitle(), "Smith");
 }
 
@@ -274,7 +275,7 @@ TEST(SdfCommands, ProjectLinkAndTagSelectionSurviveAMissingProject) {
     ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
     EXPECT_EQ(program.sdf.GetValue("Database.Database"), "C:\\TMG\\smith.pjc");
     ASSERT_TRUE(program.commands.SDF_File_Save(path.string(), false));
-    std::string saved = ReadFile(path);
+    std::string saved = ReadText(path);
     EXPECT_NE(saved.find("smith.pjc"), std::string::npos);
     EXPECT_NE(saved.find("<n>Birth</n><v>1</v>"), std::string::npos);
 
@@ -288,15 +289,16 @@ TEST(SdfCommands, ProjectLinkAndTagSelectionSurviveAMissingProject) {
 }
 
 TEST(SdfCommands, XmlTestReadsTheFirstBytes) {
-    TempFolder temp;
+    ScratchFolder temp;
     const std::pair<std::string, bool> cases[] = {{"<values/>", true},
                                                   {"\xEF\xBB\xBF<values/>", true},
                                                   {"\xEF\xBB\xBF values", false},
                                                   {" <values/>", false},
                                                   {"", false}};
     for (const auto& [content, expected] : cases) {
-        WriteFile(temp / "t.sdf", content);
-        EXPECT_EQ(CQVSdfCommands::SDF_File_IsXML((temp / "t.sdf").string()), expected) << content;
+        WriteFile(temp.Path() / "t.sdf", content);
+        EXPECT_EQ(CQVSdfCommands::SDF_File_IsXML((temp.Path() / "t.sdf").string()), expected)
+            << content;
     }
-    EXPECT_FALSE(CQVSdfCommands::SDF_File_IsXML((temp / "missing.sdf").string()));
+    EXPECT_FALSE(CQVSdfCommands::SDF_File_IsXML((temp.Path() / "missing.sdf").string()));
 }

@@ -5,6 +5,7 @@
 #include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/IChoiceLists.h"
+#include "tests/support/TestText.h"
 
 #include <filesystem>
 #include <sstream>
@@ -16,21 +17,7 @@ namespace SdfTest {
 std::filesystem::path DataFolder();     // the program's data folder (pd.xml, Defaults)
 std::filesystem::path TestDataFolder(); // tests/sitedef/data
 
-// A private temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 void WriteFile(const std::filesystem::path& path, const std::string& text);
-std::string ReadFile(const std::filesystem::path& path);
-int CountOf(const std::string& text, const std::string& part);
 
 // Choice lists as quorvel.ini and the program folders would give them.
 class FakeChoiceLists : public IChoiceLists {

@@ -37,7 +37,7 @@ const char* OldFile = R"(
 struct Upgraded : LoadedDocuments {
     Upgraded(const std::string& version, const std::string& body = OldFile,
              fs::path defaults = DataFolder() / "Defaults") {
-        fs::path path = temp / "Old.sdf";
+        fs::path path = temp.Path() / "Old.sdf";
         WriteFile(path, "<values>" + body + "<qvversion>" + version + "</qvversion></values>");
         Sdf.Load(path);
         CQVDefaultContent content(Sdf, DataFolder() / "person-entry.xml");
@@ -49,7 +49,7 @@ struct Upgraded : LoadedDocuments {
         XmlNode node = Docs.Values().SelectFirst(XmlNode(), xpath);
         return node ? XmlDoc::Text(node) : "(none)";
     }
-    TempFolder temp;
+    ScratchFolder temp;
     RecordingHost host;
 };
 
@@ -183,11 +183,11 @@ TEST(SdfUpgrade, MissingNodesAndOddNamesDoNotStopTheUpgrade) {
 }
 
 TEST(SdfUpgrade, LanguageDefaultsFiles) {
-    TempFolder defaults;
-    WriteFile(defaults / "English (U.S.) - Standard.sdf",
+    ScratchFolder defaults;
+    WriteFile(defaults.Path() / "English (U.S.) - Standard.sdf",
               "<values><s><n>Image Exhibit Strings</n><p><n>Back-Link Prefix</n><v>US prefix</v>"
               "</p></s><s><n>Chart Strings</n><p><n>Mother</n><v>Mom</v></p></s></values>");
-    WriteFile(defaults / "English (UK) - Standard.sdf",
+    WriteFile(defaults.Path() / "English (UK) - Standard.sdf",
               "<values><s><n>Image Exhibit Strings</n><p><n>Back-Link Prefix</n><v>UK prefix</v>"
               "</p></s><s><n>Chart Strings</n><p><n>Mother</n><v>Mum</v></p></s></values>");
     const std::string body = "<s><n>Language</n><p><n>Site Language</n><v>EnglishUK</v></p></s>";
@@ -205,7 +205,7 @@ TEST(SdfUpgrade, BackslashReportListsEachItemOnce) {
         "<text>ok</text></item></p></s>";
     Upgraded file("2.0.12", body);
     ASSERT_EQ(file.host.Messages.size(), 1u);
-    EXPECT_EQ(CountOf(file.host.Messages[0], "\r\n   Notes"), 1);
+    EXPECT_EQ(Occurrences(file.host.Messages[0], "\r\n   Notes"), 1);
     EXPECT_EQ(file.host.Messages[0].find("Clean"), std::string::npos);
     Upgraded clean("2.0.12", "<s><n>Site</n></s>");
     EXPECT_TRUE(clean.host.Messages.empty());
@@ -215,16 +215,16 @@ namespace {
 
 struct Sections : LoadedDocuments {
     explicit Sections(const std::string& old = "") {
-        WriteFile(temp / "person-entry.xml",
+        WriteFile(temp.Path() / "person-entry.xml",
                   "<pe><format><name>Default</name><section code=\"sn\"/><section code=\"ls\"/>"
                   "<section code=\"fex\"/><section code=\"im\" pos=\"1\"/>"
                   "<section code=\"im\" pos=\"2\"/><section code=\"tg\"/><section code=\"cs\"/>"
                   "</format></pe>");
-        WriteFile(temp / "f.sdf", "<values>" + old + "</values>");
-        Sdf.Load(temp / "f.sdf");
+        WriteFile(temp.Path() / "f.sdf", "<values>" + old + "</values>");
+        Sdf.Load(temp.Path() / "f.sdf");
     }
     std::vector<std::string> Build(const std::string& format = "Default") {
-        CQVDefaultContent content(Sdf, temp / "person-entry.xml");
+        CQVDefaultContent content(Sdf, temp.Path() / "person-entry.xml");
         content.PersonEntry_AddDefaultSections(
             format, CQVDefaultContent::TagGroups_DefaultXML(false, true));
         std::vector<std::string> rows;
@@ -234,7 +234,7 @@ struct Sections : LoadedDocuments {
         }
         return rows;
     }
-    TempFolder temp;
+    ScratchFolder temp;
 };
 
 } // namespace

@@ -11,11 +11,11 @@ namespace {
 
 struct OpenFile : LoadedDocuments {
     explicit OpenFile(const std::string& body, const std::string& name = "Smith.sdf") {
-        path = temp / name;
+        path = temp.Path() / name;
         WriteFile(path, "<?xml version=\"1.0\"?>\n<values>" + body + "</values>");
         Sdf.Load(path);
     }
-    TempFolder temp;
+    ScratchFolder temp;
     fs::path path;
 };
 
@@ -91,8 +91,8 @@ TEST(SiteDocument, SavingTwiceKeepsOneStampAndNoSecret) {
     CQVDFile& sdf = file.Sdf;
     ASSERT_TRUE(sdf.Save(file.path));
     ASSERT_TRUE(sdf.Save(file.path));
-    std::string text = ReadFile(file.path);
-    EXPECT_EQ(CountOf(text, "<qvversion>"), 1);
+    std::string text = ReadText(file.path);
+    EXPECT_EQ(Occurrences(text, "<qvversion>"), 1);
     EXPECT_NE(text.find("<qvversion>8.4.0</qvversion></values>"), std::string::npos);
     EXPECT_EQ(sdf.Documents().Values().Select(XmlNode(), "//qvversion").size(), 0u);
     EXPECT_EQ(text.find("secret"), std::string::npos) << "passwords are not written to the file";
@@ -127,8 +127,8 @@ TEST(SiteDocument, MalformedFilesAreRefusedAndNothingIsWritten) {
     };
     for (const auto& [content, reason] : cases) {
         LoadedDocuments loaded;
-        TempFolder temp;
-        fs::path path = temp / "Bad.sdf";
+        ScratchFolder temp;
+        fs::path path = temp.Path() / "Bad.sdf";
         WriteFile(path, content);
         try {
             loaded.Sdf.Load(path);
@@ -140,18 +140,18 @@ TEST(SiteDocument, MalformedFilesAreRefusedAndNothingIsWritten) {
             EXPECT_NE(e.Description().find("Bad.sdf"), std::string::npos) << e.Description();
         }
         EXPECT_FALSE(loaded.Sdf.IsLoaded());
-        EXPECT_EQ(ReadFile(path), content);
+        EXPECT_EQ(ReadText(path), content);
     }
 }
 
 TEST(SiteDocument, FailedSaveKeepsTheOldFile) {
     OpenFile file(SiteFile);
-    std::string before = ReadFile(file.path);
-    fs::path folderInTheWay = file.temp / "Blocked.sdf";
+    std::string before = ReadText(file.path);
+    fs::path folderInTheWay = file.temp.Path() / "Blocked.sdf";
     fs::create_directory(folderInTheWay);
     EXPECT_THROW(file.Sdf.Save(folderInTheWay), QVError);
     EXPECT_TRUE(fs::is_directory(folderInTheWay));
-    EXPECT_EQ(ReadFile(file.path), before);
+    EXPECT_EQ(ReadText(file.path), before);
     EXPECT_EQ(file.Sdf.Documents().Values().Select(XmlNode(), "//qvversion").size(), 0u);
 }
 
@@ -205,8 +205,8 @@ TEST(SiteDocument, EditingOperationsOfTheUpgrade) {
 TEST(SiteDocument, StyleSheetsReachTheSiteButNotItsSecrets) {
     OpenFile file(SiteFile);
     CQVDFile& site = file.Sdf;
-    fs::create_directories(file.temp / "Smith-i");
-    site.SetInputFolder(file.temp / "Smith-i");
+    fs::create_directories(file.temp.Path() / "Smith-i");
+    site.SetInputFolder(file.temp.Path() / "Smith-i");
     std::vector<std::string> logged;
     site.SetErrorSink([&](const std::string& text) { logged.push_back(text); });
     const char* style =
@@ -218,7 +218,7 @@ TEST(SiteDocument, StyleSheetsReachTheSiteButNotItsSecrets) {
         "<xsl:value-of select=\"user:MaxOf(3, '7')\"/>|"
         "<xsl:value-of select=\"user:QuoteValue('a&amp;b')\"/>"
         "</xsl:template></xsl:stylesheet>";
-    WriteFile(file.temp / "Smith-i" / "show.xsl", style);
+    WriteFile(file.temp.Path() / "Smith-i" / "show.xsl", style);
     EXPECT_EQ(site.Transform("", "show.xsl"), "Smith Family|||7|\"a&amp;b\"");
     EXPECT_TRUE(logged.empty());
     EXPECT_EQ(site.Transform("", ""), "");

@@ -92,14 +92,14 @@ TEST(SiteObject, SmallMembers) {
 TEST(SiteObject, IncludesStayInsideTheInputFolder) {
     LoadedDocuments loaded;
     CQVDFile& site = loaded.Sdf;
-    TempFolder temp;
-    fs::create_directories(temp / "Site-i" / "parts");
-    WriteFile(temp / "Site-i" / "parts" / "head.htm", "\xEF\xBB\xBFhead \xC3\xA9");
-    WriteFile(temp / "Site-i" / "ansi.htm", "caf\xE9");
+    ScratchFolder temp;
+    fs::create_directories(temp.Path() / "Site-i" / "parts");
+    WriteFile(temp.Path() / "Site-i" / "parts" / "head.htm", "\xEF\xBB\xBFhead \xC3\xA9");
+    WriteFile(temp.Path() / "Site-i" / "ansi.htm", "caf\xE9");
     // Saved as UTF-8 without a mark, as Linux editors do: once read as Windows-1252 ("Ã©").
-    WriteFile(temp / "Site-i" / "linux.htm", "caf\xC3\xA9");
-    WriteFile(temp / "secret.txt", "private");
-    site.SetInputFolder(temp / "Site-i");
+    WriteFile(temp.Path() / "Site-i" / "linux.htm", "caf\xC3\xA9");
+    WriteFile(temp.Path() / "secret.txt", "private");
+    site.SetInputFolder(temp.Path() / "Site-i");
     std::vector<std::string> logged, notes;
     site.SetErrorSink([&](const std::string& text) { logged.push_back(text); });
     site.SetNoteSink([&](const std::string& text) { notes.push_back(text); });
@@ -117,7 +117,7 @@ TEST(SiteObject, IncludesStayInsideTheInputFolder) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], "Include file not found: missing.htm");
 
-    const std::string absolute = (temp / "secret.txt").string();
+    const std::string absolute = (temp.Path() / "secret.txt").string();
     for (const std::string& outside :
          {std::string("..\\secret.txt"), absolute, std::string("C:\\secret.txt"),
           std::string("\\\\server\\share\\x"), std::string("parts/../../secret.txt")}) {

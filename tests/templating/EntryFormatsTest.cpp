@@ -380,7 +380,7 @@ TEST_F(EntryFormats, CompiledStandardWritesWhatTheStyleSheetWrites) {
 }
 
 TEST(CompiledStandardFormat, OnlyTheShippedStandardFormatIsCompiled) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::filesystem::path shipped = DataFolder() / "Scripts/Formats/Standard.xsl";
     const std::filesystem::path edited = folder.Path() / "Edited.xsl";
     WriteFile(edited,

@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 struct Sides {
-    TempFolder temp;
-    std::string program = (temp / "program").string();
-    std::string user = (temp / "user").string();
+    ScratchFolder temp;
+    std::string program = (temp.Path() / "program").string();
+    std::string user = (temp.Path() / "user").string();
     Sides() {
         fs::create_directories(program);
         fs::create_directories(user);
@@ -68,7 +68,7 @@ TEST(FileChoice, MissingFiles) {
     Sides s;
     CFileChoice choice;
     choice.SetProgramFolder(s.program);
-    choice.SetUserFolder(s.temp.Str() + "/no-such-folder");
+    choice.SetUserFolder(s.temp.Path().string() + "/no-such-folder");
     EXPECT_EQ(choice.UserFolder(), "");
     choice.SetExtension("htm");
     try {
@@ -137,7 +137,7 @@ TEST(FileSet, CopiesUserCopiesFirstAndAtMost256) {
     set.SetUserFolder(s.user);
     EXPECT_EQ(Split(set.GetFilePaths("JS")).size(), 300u);
     EXPECT_EQ(set.GetFilePaths("css"), "");
-    std::string out = s.temp.Str() + "/out/";
+    std::string out = s.temp.Path().string() + "/out/";
     fs::create_directories(out);
     set.CopyFiles(out, "*");
     std::size_t copied = 0;
@@ -188,7 +188,7 @@ TEST(Themes, ListSelectAndCopy) {
     EXPECT_THROW(theme.SetName("../program"), QVError);
     theme.SetName("Classic");
 
-    std::string out = s.temp.Str() + "/out";
+    std::string out = s.temp.Path().string() + "/out";
     fs::create_directories(out);
     std::vector<std::string> log;
     theme.CopyFiles(out, [&](const std::string& line) { log.push_back(line); });

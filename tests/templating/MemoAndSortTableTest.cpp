@@ -121,17 +121,17 @@ std::shared_ptr<IScriptObject> RecordingTable::NewSortObject() {
 class SortTableTest : public ::testing::Test {
 protected:
     void Load(const std::string& sequence) {
-        SortTable::SortTable_Load(sequence, sorts.Str(), table, host,
+        SortTable::SortTable_Load(sequence, sorts.Path().string(), table, host,
                                   [&](const std::string& text) { messages.push_back(text); });
     }
-    TempFolder sorts;
+    ScratchFolder sorts;
     RecordingTable table;
     CQVScriptHost host;
     std::vector<std::string> messages;
 };
 
 TEST_F(SortTableTest, MissingOrEmptyFileGivesTheIdentityOrder) {
-    WriteFile(sorts / "Empty.qvs", "");
+    WriteFile(sorts.Path() / "Empty.qvs", "");
     for (const char* sequence : {"Nowhere", "", "Empty"}) {
         table.Calls.clear();
         Load(sequence);
@@ -141,7 +141,8 @@ TEST_F(SortTableTest, MissingOrEmptyFileGivesTheIdentityOrder) {
 }
 
 TEST_F(SortTableTest, ScriptFillsTheTableThroughGlobalMembers) {
-    WriteFile(sorts / "Swedish.qvs", "AddCodes 0, 64\r\nAddChar \"A\"\r\nSortTable.AddChar \"B\"");
+    WriteFile(sorts.Path() / "Swedish.qvs",
+              "AddCodes 0, 64\r\nAddChar \"A\"\r\nSortTable.AddChar \"B\"");
     Load("swedish"); // file names match in any case
     EXPECT_EQ(table.Calls,
               (std::vector<std::string>{"Clear", "AddCodes 0-64", "AddChar A", "AddChar B"}));
@@ -149,7 +150,7 @@ TEST_F(SortTableTest, ScriptFillsTheTableThroughGlobalMembers) {
 }
 
 TEST_F(SortTableTest, ScriptThatIsATemplateAlreadyIsNotEnclosedAgain) {
-    WriteFile(sorts / "T.qvs", "<% AddChar \"x\" %>text");
+    WriteFile(sorts.Path() / "T.qvs", "<% AddChar \"x\" %>text");
     Load("T");
     EXPECT_EQ(table.Calls.back(), "AddChar x");
     ASSERT_EQ(messages.size(), 1u);
@@ -157,7 +158,7 @@ TEST_F(SortTableTest, ScriptThatIsATemplateAlreadyIsNotEnclosedAgain) {
 }
 
 TEST_F(SortTableTest, ScriptErrorIsShownAndNotCountedAsAPageError) {
-    WriteFile(sorts / "Bad.qvs", "AddChar \"a\"\r\nNoSuchCall 1");
+    WriteFile(sorts.Path() / "Bad.qvs", "AddChar \"a\"\r\nNoSuchCall 1");
     host.ScriptErrorCount = 2;
     Load("Bad");
     EXPECT_EQ(table.Calls.back(), "AddChar a"); // what ran before the failure stays
@@ -167,8 +168,8 @@ TEST_F(SortTableTest, ScriptErrorIsShownAndNotCountedAsAPageError) {
 }
 
 TEST_F(SortTableTest, SequenceNameOutsideTheSortsFolderIsRefused) {
-    TempFolder other;
-    WriteFile(sorts / "x.qvs", "AddChar \"x\"");
+    ScratchFolder other;
+    WriteFile(sorts.Path() / "x.qvs", "AddChar \"x\"");
     for (const char* sequence : {"../x", "..\\x", "/tmp/x"}) {
         table.Calls.clear();
         messages.clear();
@@ -191,8 +192,8 @@ TEST(SortTable, ProgramSortTableRuns) {
 
 // A real table filled by a script: the calls reach it within their bounds only.
 TEST(SortTable, ScriptBuildsTheCollationTable) {
-    TempFolder sorts;
-    WriteFile(sorts / "Danish.qvs",
+    ScratchFolder sorts;
+    WriteFile(sorts.Path() / "Danish.qvs",
               "\xEF\xBB\xBF"
               "AddCodes 0, 64\r\nAddChar \"A\"\r\nAddSame \"a\"\r\nAddAsMultiple \"Æ\", \"AE\"\r\n"
               "AddReplacement \"Mc\", \"Mac\"\r\nSetWeight \"a\", 10\r\nSetWeight \"A\", 1\r\n"
@@ -201,7 +202,7 @@ TEST(SortTable, ScriptBuildsTheCollationTable) {
     CQVCollationTable table(translate);
     CQVScriptHost host;
     std::vector<std::string> messages;
-    SortTable::SortTable_Load("Danish", sorts.Str(), table, host,
+    SortTable::SortTable_Load("Danish", sorts.Path().string(), table, host,
                               [&](const std::string& text) { messages.push_back(text); });
     EXPECT_TRUE(messages.empty()) << messages[0];
     const std::u16string key = translate->SortKey(u"aÆ");
@@ -214,8 +215,8 @@ TEST(SortTable, ScriptBuildsTheCollationTable) {
     EXPECT_EQ(translate->SortKey(u"\u4E2D"), u"\u4E2D"); // never given an order value
 
     // An empty character is an invalid procedure call: the script stops there.
-    WriteFile(sorts / "Bad.qvs", "AddChar \"\"\r\nAddCodes 0, 255");
-    SortTable::SortTable_Load("Bad", sorts.Str(), table, host,
+    WriteFile(sorts.Path() / "Bad.qvs", "AddChar \"\"\r\nAddCodes 0, 255");
+    SortTable::SortTable_Load("Bad", sorts.Path().string(), table, host,
                               [&](const std::string& text) { messages.push_back(text); });
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Bad.qvs\r\n"), std::string::npos);

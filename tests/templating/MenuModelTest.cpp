@@ -10,6 +10,7 @@
 #include "templating/CQVTemplate.h"
 #include "templating/CQVUserItem.h"
 #include "templating/CScriptPage.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -350,13 +351,6 @@ TEST(ItemLinks, ProposeNameSkipsUsedNames) {
 }
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The main page of a site whose layout is given, with the menus the layout's scripts draw.
 std::string MainPageWithMenus(const std::string& layout) {

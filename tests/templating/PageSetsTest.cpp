@@ -101,14 +101,14 @@ TEST(PageSets, SampleLayoutMakesARealPage) {
 }
 
 TEST(PageSets, UserDataFolderOverridesOneLayoutFile) {
-    TempFolder user;
-    WriteFile(user / "layouts" / "standard" / "layout.htm",
+    ScratchFolder user;
+    WriteFile(user.Path() / "layouts" / "standard" / "layout.htm",
               "<html><%= Page.Title %>|%%PAGE-DATA%%|%%PAGE-DATA%%</html>");
-    Build b(user.Str());
+    Build b(user.Path().string());
     b.site->SetValue("Person Pages.Layout", "Sidebar");
     b.Prepare();
     ASSERT_EQ(b.lines.size(), 2u);
-    EXPECT_NE(b.lines[0].find(user.Str()), std::string::npos) << b.lines[0];
+    EXPECT_NE(b.lines[0].find(user.Path().string()), std::string::npos) << b.lines[0];
     EXPECT_NE(b.lines[1].find("Sidebar/layout.htm"), std::string::npos) << b.lines[1];
     // Only the first place holder takes the content.
     EXPECT_EQ(b.WritePage(1, "index", "X"), "<html>Smith, John|X|%%PAGE-DATA%%</html>");

@@ -39,8 +39,8 @@ struct FormatFolders {
         std::ifstream in(DataFolder() / "Scripts/Formats/includes/common.xsl");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    TempFolder temp;
-    std::filesystem::path programFolder = temp / "program";
+    ScratchFolder temp;
+    std::filesystem::path programFolder = temp.Path() / "program";
     CFileChoice choice;
 };
 
@@ -124,6 +124,6 @@ TEST(PersonEntryFormat, ABadPageIsDumpedAsErrorXml) {
         EXPECT_EQ(error.Source(), "XML_Transform_Page");
         EXPECT_NE(error.Description().find("Error loading data: "), std::string::npos);
     }
-    std::ifstream dump(folders.temp / "error.xml");
+    std::ifstream dump(folders.temp.Path() / "error.xml");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(dump), {}), "<page><ppe></page>");
 }

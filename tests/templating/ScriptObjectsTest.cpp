@@ -93,13 +93,13 @@ TEST(ScriptObjects, SiteTitleAndSubTitleAreTextForThePage) {
 }
 
 TEST(ScriptObjects, SiteTransformReadsOnlyTheSiteAndDataFolders) {
-    TempFolder temp;
+    ScratchFolder temp;
     auto site = NewSite();
-    site->SetInputFolder(temp / "in");
-    site->SetDataFolders({temp / "data"});
-    WriteFile(temp / "in" / "inside.xml", "<v>inside</v>");
-    WriteFile(temp / "data" / "shared.xml", "<v>shared</v>");
-    WriteFile(temp / "secret.xml", "<v>secret</v>");
+    site->SetInputFolder(temp.Path() / "in");
+    site->SetDataFolders({temp.Path() / "data"});
+    WriteFile(temp.Path() / "in" / "inside.xml", "<v>inside</v>");
+    WriteFile(temp.Path() / "data" / "shared.xml", "<v>shared</v>");
+    WriteFile(temp.Path() / "secret.xml", "<v>secret</v>");
     auto styleSheet = [&](const std::string& name, const std::string& documents) {
         std::string body;
         for (std::size_t start = 0; start < documents.size();) {
@@ -108,12 +108,13 @@ TEST(ScriptObjects, SiteTransformReadsOnlyTheSiteAndDataFolders) {
             body += "[<xsl:value-of select=\"document('" + uri + "')/v\"/>]";
             start = end == std::string::npos ? documents.size() : end + 1;
         }
-        WriteFile(temp / "in" / name, "<xsl:stylesheet version=\"1.0\" "
-                                      "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                                      "<xsl:output method=\"text\"/><xsl:template match=\"/\">" +
-                                          body + "</xsl:template></xsl:stylesheet>");
+        WriteFile(temp.Path() / "in" / name,
+                  "<xsl:stylesheet version=\"1.0\" "
+                  "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                  "<xsl:output method=\"text\"/><xsl:template match=\"/\">" +
+                      body + "</xsl:template></xsl:stylesheet>");
     };
-    styleSheet("allowed.xsl", "inside.xml|" + (temp / "data" / "shared.xml").string());
+    styleSheet("allowed.xsl", "inside.xml|" + (temp.Path() / "data" / "shared.xml").string());
     styleSheet("outside.xsl", "../secret.xml");
     std::vector<std::string> errors;
     site->SetErrorSink([&](const std::string& e) { errors.push_back(e); });

@@ -7,6 +7,7 @@
 #include "templating/CQVStyleSheet.h"
 #include "templating/CQVStyles.h"
 #include "templating/CScriptPage.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A program folder of our own (themes, menus, layouts, settings file) and a site over the
 // program's property definitions, with the style objects a build uses.
 struct StyleSite {
@@ -44,29 +38,29 @@ struct StyleSite {
         site->SetValue("Default Layout.Layout", "Standard");
         host.SetErrorLog([this](const std::string& line) { errors.push_back(line); });
         host.SetMainPageContext(page);
-        styles.SetFolders(input.Str(), output.Str());
+        styles.SetFolders(input.Path().string(), output.Path().string());
         CQVStyles::Host callbacks;
         callbacks.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
         styles.SetHost(callbacks);
     }
 
-    static std::string MakeProgramFolder(const TempFolder& program) {
-        WriteFile(program / "Defaults" / "readme.txt", "");
-        WriteFile(program / "quorvel.ini",
+    static std::string MakeProgramFolder(const ScratchFolder& program) {
+        WriteFile(program.Path() / "Defaults" / "readme.txt", "");
+        WriteFile(program.Path() / "quorvel.ini",
                   "[FontWeightChoices]\nFontWeight1=Normal\nFontWeight2=Bold\n");
-        WriteFile(program / "Layouts" / "Standard" / "layout.qvs",
+        WriteFile(program.Path() / "Layouts" / "Standard" / "layout.qvs",
                   "StyleWriteLine \"#content{max-width:60em;}\"\n");
-        fs::create_directories(program / "Layouts" / "Bare");
-        WriteFile(program / "Menus" / "Standard.qvs", "");
-        WriteFile(program / "Themes" / "Test" / "Theme.qvs", "");
-        WriteFile(program / "Themes" / "Other" / "Theme.qvs", "");
-        return program.Str();
+        fs::create_directories(program.Path() / "Layouts" / "Bare");
+        WriteFile(program.Path() / "Menus" / "Standard.qvs", "");
+        WriteFile(program.Path() / "Themes" / "Test" / "Theme.qvs", "");
+        WriteFile(program.Path() / "Themes" / "Other" / "Theme.qvs", "");
+        return program.Path().string();
     }
 
     void Write(const std::string& relative, const std::string& text) {
-        WriteFile(program / relative, text);
+        WriteFile(program.Path() / relative, text);
     }
-    std::string Css(const std::string& name) const { return Read(output / name); }
+    std::string Css(const std::string& name) const { return ReadText(output.Path() / name); }
 
     // Runs a theme script in making mode after loading it, with the values given.
     std::string MakeTheme(const std::string& script,
@@ -76,13 +70,14 @@ struct StyleSite {
         for (const auto& [name, value] : values)
             site->SetValue("Theme-Test-" + name, value);
         styles.StyleSheet().ClearOutput();
-        styles.Stylesheet_Make("Theme", "Test", (program / "Themes/Test/Theme.qvs").string(), "");
+        styles.Stylesheet_Make("Theme", "Test", (program.Path() / "Themes/Test/Theme.qvs").string(),
+                               "");
         return styles.StyleSheet().Output();
     }
 
-    TempFolder program;
-    TempFolder input;
-    TempFolder output;
+    ScratchFolder program;
+    ScratchFolder input;
+    ScratchFolder output;
     std::shared_ptr<CQVDFile> site = NewSite();
     std::shared_ptr<CScriptPage> page = std::make_shared<CScriptPage>(nullptr, site);
     CQVScriptHost host;
@@ -210,7 +205,7 @@ ProgramThemeCss(std::vector<std::string>& scriptErrors) {
             scriptErrors.push_back(theme + ": " + error);
         for (const auto& entry : fs::directory_iterator(s.output.Path()))
             if (entry.path().extension() == ".css")
-                result[theme][entry.path().filename().string()] = Read(entry.path());
+                result[theme][entry.path().filename().string()] = ReadText(entry.path());
     }
     return result;
 }
@@ -465,32 +460,32 @@ TEST(StyleSheetMaking, SiteCssMatchesGoldenFile) {
     const fs::path golden = fs::path(QV_SOURCE_DIR) / "tests/templating/golden/site.css";
     if (std::getenv("QV_UPDATE_GOLDEN"))
         WriteFile(golden, s.Css("site.css"));
-    EXPECT_EQ(s.Css("site.css"), Read(golden));
+    EXPECT_EQ(s.Css("site.css"), ReadText(golden));
     EXPECT_EQ(s.Css("layout1.css"), "#content{max-width:60em}\r\n");
-    EXPECT_TRUE(fs::exists(s.output / "logo.png"));
-    EXPECT_FALSE(fs::exists(s.output / "Theme.qvs"));
+    EXPECT_TRUE(fs::exists(s.output.Path() / "logo.png"));
+    EXPECT_FALSE(fs::exists(s.output.Path() / "Theme.qvs"));
 }
 
 TEST(StyleSheetMaking, OutputFolderFiles) {
     StyleSite s;
-    WriteFile(s.input / "site.css", "old");
-    WriteFile(s.input / "layout3.css", "old");
-    WriteFile(s.input / "extra.css", "kept");
-    WriteFile(s.output / "stale.css", "stale");
+    WriteFile(s.input.Path() / "site.css", "old");
+    WriteFile(s.input.Path() / "layout3.css", "old");
+    WriteFile(s.input.Path() / "extra.css", "kept");
+    WriteFile(s.output.Path() / "stale.css", "stale");
     s.site->SetValue("Person Indexes.Layout", "Bare");
-    fs::remove(s.program / "Themes/Test/Theme.qvs");
+    fs::remove(s.program.Path() / "Themes/Test/Theme.qvs");
     s.styles.Styles_LoadAll();
     s.styles.Stylesheets_Make();
     // Only the heading the menu sheet gets: no sheet wrote anything, and the file is there.
     EXPECT_EQ(s.Css("site.css"), "\r\n/* Menu: Standard */\r\n");
-    EXPECT_FALSE(fs::exists(s.output / "layout3.css"));
-    EXPECT_FALSE(fs::exists(s.output / "stale.css"));
+    EXPECT_FALSE(fs::exists(s.output.Path() / "layout3.css"));
+    EXPECT_FALSE(fs::exists(s.output.Path() / "stale.css"));
     EXPECT_EQ(s.Css("extra.css"), "kept");
-    EXPECT_TRUE(fs::exists(s.output / "layout1.css"));
+    EXPECT_TRUE(fs::exists(s.output.Path() / "layout1.css"));
 
     // A file whose extension is not exactly "qvs" is a template: its text is the output.
     s.Write("search.QVS", "a{color:<%= \"red\" %>}");
-    s.styles.Stylesheet_Make("Search", "search", (s.program / "search.QVS").string(),
+    s.styles.Stylesheet_Make("Search", "search", (s.program.Path() / "search.QVS").string(),
                              "QVSearch.css");
     EXPECT_EQ(s.Css("qvsearch.css"), "a{color:red}");
 }
@@ -516,7 +511,7 @@ TEST(StyleSheetMaking, OtherStyleSheetsCollectTheirLines) {
 // A user's own sheet copied from the input folder keeps its text: the script's lines follow it.
 TEST(StyleSheetMaking, OtherStyleSheetLinesFollowTheInputCopy) {
     StyleSite s;
-    WriteFile(s.input / "print.css", "body{color:black}\r\n");
+    WriteFile(s.input.Path() / "print.css", "body{color:black}\r\n");
     s.Write("Themes/Test/Theme.qvs", "StyleOutputAlt \"print\", \"a{color:black}\"\n");
     s.Write("Themes/User.qvs", "StyleOutputAlt \"print\", \"h1{font-size:1em}\"\n");
     s.styles.Styles_LoadAll();
@@ -543,8 +538,8 @@ TEST(StyleSheetMaking, ScriptErrorRefusesTheSheet) {
         FAIL() << "the build went on with a failing style sheet";
     } catch (const QVError& error) {
         EXPECT_EQ(error.Number(), 1);
-        EXPECT_EQ(error.Description(),
-                  "Error in script making " + (s.program / "Themes/Test/Theme.qvs").string());
+        EXPECT_EQ(error.Description(), "Error in script making " +
+                                           (s.program.Path() / "Themes/Test/Theme.qvs").string());
         EXPECT_EQ(error.Source(), "Stylesheets_Make");
     }
     EXPECT_EQ(s.host.ScriptErrorCount, 1);
@@ -553,7 +548,7 @@ TEST(StyleSheetMaking, ScriptErrorRefusesTheSheet) {
         s.errors[0].find(" in Theme stylesheet script Test in rule Page body in selector body"),
         std::string::npos)
         << s.errors[0];
-    EXPECT_FALSE(fs::exists(s.output / "site.css"));
+    EXPECT_FALSE(fs::exists(s.output.Path() / "site.css"));
 }
 
 TEST(StyleSheetMaking, EarlierScriptErrorsBelongToTheirOwnFiles) {
@@ -653,13 +648,13 @@ TEST(ProgramThemes, ChromiumAcceptsEveryRule) {
         script += "if(matchMedia(" + JsonString(query) + ").media==='not all')bad.push(" +
                   JsonString(query) + ");\n";
     script += "document.body.textContent='RESULT:'+JSON.stringify(bad);\n";
-    TempFolder folder;
-    WriteFile(folder / "check.html",
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "check.html",
               "<!DOCTYPE html><html><body><script>\n" + script + "</script></body></html>\n");
     int status = RunToFile({chromium, "--headless", "--disable-gpu", "--no-sandbox", "--dump-dom",
-                            "file://" + (folder / "check.html").string()},
-                           folder / "dom.txt");
-    const std::string dom = Read(folder / "dom.txt");
+                            "file://" + (folder.Path() / "check.html").string()},
+                           folder.Path() / "dom.txt");
+    const std::string dom = ReadText(folder.Path() / "dom.txt");
     if (status != 0 || dom.find("RESULT:") == std::string::npos)
         GTEST_SKIP() << "chromium did not run here (status " << status << ")";
     EXPECT_NE(dom.find("RESULT:[]"), std::string::npos) << dom;

@@ -15,19 +15,6 @@ fs::path DataFolder() {
     return fs::path(QV_SOURCE_DIR) / "data";
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qv-templating-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    m_path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);

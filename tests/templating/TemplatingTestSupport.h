@@ -2,6 +2,7 @@
 
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,19 +11,6 @@
 namespace TemplatingTest {
 
 std::filesystem::path DataFolder(); // the program's data folder
-
-// A private temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string Str() const { return m_path.string(); }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 

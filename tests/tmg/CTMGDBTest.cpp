@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -139,7 +140,7 @@ TEST(CTMGDBOld, Tmg4ProjectsListEveryShortFieldAndIndexPlacesThemselves) {
     TestProject project(TestProject::Parse("project old\nversion none\nformat foxpro2\n"
                                            "names upper\nflag HAPPY 1\n"));
     {
-        std::ofstream old(project.Folder() / "OLD__.TMG");
+        std::ofstream old(project.Folder().Path() / "OLD__.TMG");
         old << "TMG Version 4.0d\r\n";
     }
     CTMGDB db;
@@ -212,10 +213,10 @@ TEST(CTMGDBOpen, ReportsMissingTablesAndDamagedTablesByName) {
 // the file, to the warning reporter (the build logs it as a warning).
 TEST(CTMGDBOpen, PassesTableWarningsOnOncePerTable) {
     TestProject project(TestProject::Family());
-    auto memo = TempFolder::ReadBytes(project.File("A", ".fpt"));
+    std::string memo = ScratchFolder::Read(project.File("A", ".fpt"));
     memo[6] = 0;
     memo[7] = 1; // a block size of 1 byte
-    TempFolder::WriteBytes(project.File("A", ".fpt"), memo);
+    std::ofstream(project.File("A", ".fpt"), std::ios::binary) << memo;
     CTMGDB db;
     project.Attach(db);
     std::vector<std::string> warnings;

@@ -240,7 +240,7 @@ table T
 columns ETYPENUM | ADMIN | ETYPENAME | SENTENCE
 1 | 4 | Birth | [P] was born
 )"));
-    std::ofstream(project.Folder() / "old__.tmg") << "TMG Version 4.0\r\n";
+    std::ofstream(project.Folder().Path() / "old__.tmg") << "TMG Version 4.0\r\n";
     CTMGDB db;
     project.Attach(db);
     ASSERT_TRUE(db.OpenDataset()) << db.LastOpenError()->Description();
@@ -261,7 +261,7 @@ table T
 columns ETYPENUM | ADMIN | ETYPENAME | TSENTENCE
 1 | 4 | Birth | [P] was born
 )"));
-    std::ofstream(project.Folder() / "old__.tmg") << "TMG Version 4.0a\r\n";
+    std::ofstream(project.Folder().Path() / "old__.tmg") << "TMG Version 4.0a\r\n";
     CTMGDB db;
     project.Attach(db);
     ASSERT_TRUE(db.OpenDataset()) << db.LastOpenError()->Description();

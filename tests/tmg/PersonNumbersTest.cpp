@@ -110,7 +110,7 @@ TEST(PersonNumbersOld, Tmg4NumbersAreTheirOwnReferenceIDs) {
     TestProject project(TestProject::Parse("project old\nversion none\nformat foxpro2\n"
                                            "names upper\n"));
     {
-        std::ofstream old(project.Folder() / "OLD__.TMG");
+        std::ofstream old(project.Folder().Path() / "OLD__.TMG");
         old << "TMG Version 4.0d\r\n";
     }
     CTMGDB db;

@@ -128,10 +128,10 @@ TEST(ProjectFiles, ReadsOldMemoryVariablesAndDataSetNotes) {
     mem += "\x1A junk";
     variable("M_OTHER", "no");
     variable("M_FVALSPLA", "<[CITY]> \xE9");
-    std::ofstream(project.Folder() / "old__.mem", std::ios::binary) << mem;
+    std::ofstream(project.Folder().Path() / "old__.mem", std::ios::binary) << mem;
     EXPECT_EQ(db.GetShortPlaceTemplate(), "<[CITY]> é");
     EXPECT_EQ(db.ReadMemVariable("M_fvalspla", "dflt"), "dflt"); // letter case counts
-    std::ofstream(project.Folder() / "old__.doc", std::ios::binary) << "one\r\ntwo";
+    std::ofstream(project.Folder().Path() / "old__.doc", std::ios::binary) << "one\r\ntwo";
     EXPECT_EQ(db.GetDatasetMemo(), "one\r\ntwo\r\n");
 }
 

@@ -1,6 +1,6 @@
 #include "tmg/TMG_Utilities.h"
 #include "platform/base/QVError.h"
-#include "tests/xbase/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST(KeywordSections, YieldsSectionsOneByOne) {
 }
 
 TEST(ProjectFolder, FollowsTmgSettingsAndAppIni) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::map<std::string, std::string> settings;
     auto reader = [&](const std::string& key, const std::string& value, bool machine) {
         auto it = settings.find(key + "|" + value + (machine ? "|m" : "|u"));
@@ -117,9 +117,9 @@ TEST(ProjectFolder, FollowsTmgSettingsAndAppIni) {
     settings["Software\\Wholly Genes Software\\The Master Genealogist v8|UserProgramData|m"] =
         folder.Path().string();
     EXPECT_EQ(GetTMGProjectFolder(reader), folder.Path().string()); // no app.ini
-    std::ofstream(folder / "app.ini") << "[Advanced]\r\nPRJRoot=/home/me/Projects\r\n";
+    std::ofstream(folder.Path() / "app.ini") << "[Advanced]\r\nPRJRoot=/home/me/Projects\r\n";
     EXPECT_EQ(GetTMGProjectFolder(reader), "/home/me/Projects");
-    std::ofstream(folder / "app.ini") << "[Database]\r\nproject1=/data/tmg/family__.pjc\r\n";
+    std::ofstream(folder.Path() / "app.ini") << "[Database]\r\nproject1=/data/tmg/family__.pjc\r\n";
     EXPECT_EQ(GetTMGProjectFolder(reader), "/data/tmg");
 }
 

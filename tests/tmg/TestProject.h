@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/xbase/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tmg/CTMGDB.h"
 #include "tools/tmgfixture/TMGFixture.h"
 
@@ -28,13 +28,13 @@ public:
         db.SetFilePrefix(pjc.stem().string());
     }
     std::string File(const std::string& suffix, const std::string& extension = ".dbf") const {
-        return m_folder / TMGFixture::TableFileName(m_project, suffix, extension);
+        return m_folder.Path() / TMGFixture::TableFileName(m_project, suffix, extension);
     }
-    const TempFolder& Folder() const { return m_folder; }
+    const ScratchFolder& Folder() const { return m_folder; }
     const std::string& Pjc() const { return m_pjc; }
 
 private:
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     TMGFixture::Project m_project;
     std::string m_pjc;
 };

@@ -26,13 +26,6 @@ std::string ReplaceValue(std::string text, const std::string& property, const st
     return text;
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // A description of tests/fixtures by its name, or one elsewhere by its path in the sources.
 fs::path Fixture(const std::string& name) {
     const fs::path folder = name.find('/') == std::string::npos
@@ -152,9 +145,11 @@ TEST(Narrator, PanelsOfEveryForm) {
     const std::size_t decades = johan.find("\"Decades\" (block)\n");
     ASSERT_NE(decades, std::string::npos) << johan;
     const std::string cells = johan.substr(decades, johan.find("\nTag group", decades) - decades);
-    EXPECT_EQ(Count(cells, "<div class=\"bpdc\">") + Count(cells, "<div class=\"bpdc bpdce\">"), 8u)
+    EXPECT_EQ(Occurrences(cells, "<div class=\"bpdc\">") +
+                  Occurrences(cells, "<div class=\"bpdc bpdce\">"),
+              8)
         << cells;
-    EXPECT_EQ(Count(cells, "<div class=\"bpdc bpdce\">"), 5u) << cells;
+    EXPECT_EQ(Occurrences(cells, "<div class=\"bpdc bpdce\">"), 5) << cells;
 }
 
 TEST(Narrator, UnusableGroupSettingsAreReportedAndReplacedByDefaults) {

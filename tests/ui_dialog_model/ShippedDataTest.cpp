@@ -1,5 +1,6 @@
 // The program data folder as shipped (data/ of the checkout): every file the program opens by a
 // fixed name is there, and the dialogs that read such files get what they need from them.
+#include "tests/support/TestText.h"
 #include "tests/ui_dialog_model/DialogModelFixture.h"
 
 #include "items/CQVUIconDescription.h"
@@ -25,13 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path DataFolder = fs::path(QV_SOURCE_DIR) / "data";
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 

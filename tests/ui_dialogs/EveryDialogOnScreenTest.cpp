@@ -1,5 +1,4 @@
 #include "tests/support/AccessKeyWalker.h"
-#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialogs/EveryItemDialog.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
 
@@ -18,9 +17,6 @@
 #include <map>
 
 namespace {
-
-[[maybe_unused]] testing::Environment* const Offscreen = testing::AddGlobalTestEnvironment(
-    new OffscreenApplication("test_ui_dialogs", OffscreenApplication::Screen::Laptop));
 
 // Every dialog as the user meets it on a laptop's screen (and, run with QT_SCALE_FACTOR=2, on
 // the same screen at twice the scale): it fits the available screen with OK and Cancel in

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestText.h"
 
 #include "items/CQVUserItemEditor.h"
 #include "sitedef/CQVDFile.h"
@@ -52,13 +53,6 @@ protected:
         context.InputSubFolders = [] { return std::vector<std::string>{"photos"}; };
         context.InputFolder = [this] { return folder.Path(); };
         context.ValuesDocument = [this] { return &documents.Values(); };
-    }
-
-    static std::string FileBytes(const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
     }
 
     void Load(const std::filesystem::path& file) {

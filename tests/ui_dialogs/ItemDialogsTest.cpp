@@ -1,5 +1,4 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
-#include "tests/support/OffscreenApplication.h"
 
 #include "items/CQVUItemBase.h"
 #include "ui/dialogs/ItemDialogs.h"

@@ -1,4 +1,3 @@
-#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialogs/EveryItemDialog.h"
 
 #include "sitedef/CQVDefaultContent.h"
@@ -13,9 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-[[maybe_unused]] testing::Environment* const Offscreen = testing::AddGlobalTestEnvironment(
-    new OffscreenApplication("test_ui_dialogs", OffscreenApplication::Screen::Laptop));
 
 // Every item and sub item of a site file opened in its dialog and closed: the file saved
 // afterwards is the file saved before. With OK, a dialog whose OK is disabled is cancelled, and
@@ -49,8 +45,8 @@ protected:
             },
             prepare);
     }
-    std::string Before() const { return FileBytes(folder.Path() / "before.sdf"); }
-    std::string After() const { return FileBytes(folder.Path() / "after.sdf"); }
+    std::string Before() const { return ReadText(folder.Path() / "before.sdf"); }
+    std::string After() const { return ReadText(folder.Path() / "after.sdf"); }
 
     std::vector<std::string> refused;
 };

@@ -1,4 +1,3 @@
-#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/frmUserItemType.h"

@@ -3,6 +3,7 @@
 #include "foundation/FindAndReplace.h"
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(CHelpPagesTest, PageNamesFollowTheSectionKind) {
     struct Case {
@@ -87,7 +81,7 @@ TEST_F(CHelpPagesFolderTest, SearchWritesAPrivateResultsPageWithTheTargetEncoded
     EXPECT_EQ(page.filename(), "qv-search.htm");
     EXPECT_NE(page.parent_path(), fs::temp_directory_path());
     EXPECT_EQ(fs::status(page.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
-    const std::string text = ReadAll(page);
+    const std::string text = ReadText(page);
     EXPECT_NE(text.find("Search Results"), std::string::npos);
     EXPECT_NE(text.find("Search target: <STRONG>x &lt;b&gt;</STRONG>"), std::string::npos);
     EXPECT_NE(text.find("Alpha page"), std::string::npos);

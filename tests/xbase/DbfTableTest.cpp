@@ -2,28 +2,41 @@
 #include "platform/xbase/DbfCursor.h"
 #include "platform/xbase/DbfField.h"
 #include "platform/xbase/XBaseError.h"
-#include "tests/xbase/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/tmgfixture/DbfWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    const std::string bytes = ScratchFolder::Read(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
 
 const std::vector<DbfWriter::Field> PeopleFields = {{"PER_NO", 'I', 0, 0}, {"NAME", 'C', 20, 0},
                                                     {"WEIGHT", 'N', 6, 2}, {"LIVING", 'L', 0, 0},
                                                     {"BORN", 'D', 0, 0},   {"NOTE", 'M', 0, 0}};
 
-std::string WritePeople(const TempFolder& folder, DbfWriter::Format format,
+std::string WritePeople(const ScratchFolder& folder, DbfWriter::Format format,
                         const std::string& fileName = "people.dbf") {
     DbfWriter writer(format, PeopleFields);
     writer.AddRow(
         {false, {"1", "Åsa Öberg", "61.50", "T", "19470312", "Born in Malmö.\r\nFarmer."}});
     writer.AddRow({true, {"2", "Deleted Row", "1", "F", "", ""}});
     writer.AddRow({false, {"-3", "Zoë €uro", "", "F", "", ""}});
-    std::string path = folder / fileName;
+    std::string path = folder.Path() / fileName;
     writer.Write(path);
     return path;
 }
@@ -31,7 +44,7 @@ std::string WritePeople(const TempFolder& folder, DbfWriter::Format format,
 class DbfReadTest : public testing::TestWithParam<DbfWriter::Format> {};
 
 TEST_P(DbfReadTest, ReadsFieldsRecordsMemosAndDeletedFlag) {
-    TempFolder folder;
+    ScratchFolder folder;
     auto table = DbfTable::Open(WritePeople(folder, GetParam()));
     ASSERT_EQ(table->RecordCount(), 3u);
     EXPECT_EQ(table->IsVisualFoxPro(), GetParam() == DbfWriter::Format::VisualFoxPro);
@@ -75,33 +88,33 @@ INSTANTIATE_TEST_SUITE_P(BothTableForms, DbfReadTest,
                                          DbfWriter::Format::FoxPro2));
 
 TEST(DbfTable, OpensATableWithoutRecords) {
-    TempFolder folder;
-    DbfWriter(DbfWriter::Format::VisualFoxPro, PeopleFields).Write(folder / "empty.dbf");
-    auto table = DbfTable::Open(folder / "empty.dbf");
+    ScratchFolder folder;
+    DbfWriter(DbfWriter::Format::VisualFoxPro, PeopleFields).Write(folder.Path() / "empty.dbf");
+    auto table = DbfTable::Open(folder.Path() / "empty.dbf");
     EXPECT_EQ(table->RecordCount(), 0u);
     EXPECT_TRUE(table->Warnings().empty());
 }
 
 TEST(DbfTable, FindsMemoFileWhateverTheLetterCase) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::string path = WritePeople(folder, DbfWriter::Format::VisualFoxPro, "PEOPLE.DBF");
-    EXPECT_TRUE(std::filesystem::exists(folder / "PEOPLE.FPT"));
-    std::filesystem::rename(folder / "PEOPLE.FPT", folder / "people.fpt");
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "PEOPLE.FPT"));
+    std::filesystem::rename(folder.Path() / "PEOPLE.FPT", folder.Path() / "people.fpt");
     auto table = DbfTable::Open(path);
     EXPECT_EQ(table->Text(1, table->RequireField("NOTE")), "Born in Malmö.\r\nFarmer.");
 }
 
 TEST(DbfTable, DecodesOtherCodePagesThroughIconv) {
-    TempFolder folder;
+    ScratchFolder folder;
     DbfWriter writer(DbfWriter::Format::FoxPro2, {{"NAME", 'C', 10, 0}});
     writer.AddRow({false, {"Ivan"}});
-    std::string path = folder / "cyr.dbf";
+    std::string path = folder.Path() / "cyr.dbf";
     writer.Write(path);
-    auto bytes = TempFolder::ReadBytes(path);
+    auto bytes = ReadBytes(path);
     bytes[29] = 0xC9; // Windows-1251
     size_t record = bytes[8] | (bytes[9] << 8);
     bytes[record + 1] = 0xC8; // И
-    TempFolder::WriteBytes(path, bytes);
+    WriteBytes(path, bytes);
     auto table = DbfTable::Open(path);
     EXPECT_EQ(table->Codepage().Name(), "CP1251");
     EXPECT_EQ(table->Text(1, 0), "Иvan      ");
@@ -111,22 +124,22 @@ TEST(DbfTable, DecodesOtherCodePagesThroughIconv) {
 // (a bell, an escape, a C1 control from an undefined Windows-1252 byte); only TAB, LF and CR
 // are kept. A work table's text is the program's own and keeps its marks.
 TEST(DbfTable, ProjectTextLosesControlCharactersWorkTablesKeepTheirs) {
-    TempFolder folder;
+    ScratchFolder folder;
     DbfWriter writer(DbfWriter::Format::VisualFoxPro, {{"NAME", 'C', 12, 0}, {"NOTE", 'M', 0, 0}});
     writer.AddRow({false,
                    {"Bell\aEsc\x1b"
                     "X",
                     "a\tb\r\nc\x01"
                     "d"}});
-    std::string path = folder / "controls.dbf";
+    std::string path = folder.Path() / "controls.dbf";
     writer.Write(path);
-    auto bytes = TempFolder::ReadBytes(path);
+    auto bytes = ReadBytes(path);
     const std::string marker = "Esc\x1b"
                                "X";
     auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
     ASSERT_NE(at, bytes.end());
     at[4] = 0x81; // undefined in Windows-1252: U+0081
-    TempFolder::WriteBytes(path, bytes);
+    WriteBytes(path, bytes);
     auto table = DbfTable::Open(path);
     EXPECT_EQ(table->Text(1, 0), "BellEsc  ");
     EXPECT_EQ(table->Text(1, 1), "a\tb\r\ncd");
@@ -174,13 +187,13 @@ struct DamageCase {
     const char* name;
     int32_t code;
     const char* words;
-    void (*damage)(const TempFolder&, const std::string& dbfPath);
+    void (*damage)(const ScratchFolder&, const std::string& dbfPath);
     bool atRead = false;
     const char* warning = nullptr;
 };
 
 std::vector<uint8_t> Bytes(const std::string& path) {
-    return TempFolder::ReadBytes(path);
+    return ReadBytes(path);
 }
 
 uint32_t HeaderLength(const std::vector<uint8_t>& bytes) {
@@ -192,14 +205,14 @@ void SetCount(const std::string& path, uint32_t count) {
     auto bytes = Bytes(path);
     for (int i = 0; i < 4; ++i)
         bytes[4 + i] = static_cast<uint8_t>(count >> (8 * i));
-    TempFolder::WriteBytes(path, bytes);
+    WriteBytes(path, bytes);
 }
 void MoveHeaderLength(const std::string& path, int by) {
     auto bytes = Bytes(path);
     const uint32_t length = HeaderLength(bytes) + static_cast<uint32_t>(by);
     bytes[8] = static_cast<uint8_t>(length);
     bytes[9] = static_cast<uint8_t>(length >> 8);
-    TempFolder::WriteBytes(path, bytes);
+    WriteBytes(path, bytes);
 }
 
 // The first record's NOTE memo pointer (Visual FoxPro: 4 bytes at record offset 40).
@@ -208,68 +221,68 @@ void SetFirstMemoBlock(const std::string& path, uint32_t block) {
     const uint32_t at = HeaderLength(bytes) + 40;
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<uint8_t>(block >> (8 * i));
-    TempFolder::WriteBytes(path, bytes);
+    WriteBytes(path, bytes);
 }
 
 const DamageCase DamageCases[] = {
     {"TruncatedRecords", XBaseError::Read, "truncated",
-     [](const TempFolder&, const std::string& path) {
+     [](const ScratchFolder&, const std::string& path) {
          auto bytes = Bytes(path);
          bytes.resize(bytes.size() - 20);
-         TempFolder::WriteBytes(path, bytes);
+         WriteBytes(path, bytes);
      }},
     {"TruncatedHeader", XBaseError::Read, "too short",
-     [](const TempFolder&, const std::string& path) {
+     [](const ScratchFolder&, const std::string& path) {
          auto bytes = Bytes(path);
          bytes.resize(20);
-         TempFolder::WriteBytes(path, bytes);
+         WriteBytes(path, bytes);
      }},
     {"HeaderLengthPastEnd", XBaseError::Read, "past the end",
-     [](const TempFolder&, const std::string& path) {
+     [](const ScratchFolder&, const std::string& path) {
          auto bytes = Bytes(path);
          bytes[8] = 0xFF;
          bytes[9] = 0xFF;
-         TempFolder::WriteBytes(path, bytes);
+         WriteBytes(path, bytes);
      }},
     {"UnknownFieldType", XBaseError::FieldType, "unknown field type 'Q' of field NAME",
-     [](const TempFolder&, const std::string& path) {
+     [](const ScratchFolder&, const std::string& path) {
          auto bytes = Bytes(path);
          bytes[32 + 32 + 11] = 'Q';
-         TempFolder::WriteBytes(path, bytes);
+         WriteBytes(path, bytes);
      }},
     {"MissingMemoFile", XBaseError::Memo, "people.fpt is missing",
-     [](const TempFolder& folder, const std::string&) {
-         std::filesystem::remove(folder / "people.fpt");
+     [](const ScratchFolder& folder, const std::string&) {
+         std::filesystem::remove(folder.Path() / "people.fpt");
      }},
     {"MissingTable", XBaseError::Open, "cannot open",
-     [](const TempFolder&, const std::string& path) { std::filesystem::remove(path); }},
+     [](const ScratchFolder&, const std::string& path) { std::filesystem::remove(path); }},
     {"NotATable", XBaseError::Data, "not an xBase table",
-     [](const TempFolder&, const std::string& path) {
+     [](const ScratchFolder&, const std::string& path) {
          auto bytes = Bytes(path);
          bytes[0] = 'X';
-         TempFolder::WriteBytes(path, bytes);
+         WriteBytes(path, bytes);
      }},
     // A header that counts fewer records than the file holds would hide the rest.
     {"CountOfNoRecords", XBaseError::Data, "the header counts 0 records but the file holds 3",
-     [](const TempFolder&, const std::string& path) { SetCount(path, 0); }},
+     [](const ScratchFolder&, const std::string& path) { SetCount(path, 0); }},
     {"CountOneShort", XBaseError::Data, "the header counts 2 records but the file holds 3",
-     [](const TempFolder&, const std::string& path) { SetCount(path, 2); }},
+     [](const ScratchFolder&, const std::string& path) { SetCount(path, 2); }},
     // A header length that is off shifts every record, so every field would be misread.
     {"HeaderLengthOneLong", XBaseError::Data, "header length 489 or the record length 44",
-     [](const TempFolder&, const std::string& path) { MoveHeaderLength(path, 1); }},
+     [](const ScratchFolder&, const std::string& path) { MoveHeaderLength(path, 1); }},
     {"HeaderLengthOneShort", XBaseError::Data, "does not begin with a deletion mark",
-     [](const TempFolder&, const std::string& path) { MoveHeaderLength(path, -1); }},
+     [](const ScratchFolder&, const std::string& path) { MoveHeaderLength(path, -1); }},
     // A memo pointer into the memo file's header reads the header as text.
     {"MemoPointerIntoTheHeader", XBaseError::Memo, "field NOTE of record 1: invalid memo file",
-     [](const TempFolder&, const std::string& path) { SetFirstMemoBlock(path, 1); }, true},
+     [](const ScratchFolder&, const std::string& path) { SetFirstMemoBlock(path, 1); }, true},
     // A memo file whose block size reads 1: FoxPro can write such a file, so only a warning,
     // but then the pointers of a file written with 64-byte blocks land in the header.
     {"MemoBlockSizeOfOne", XBaseError::Memo, "lies inside the file's header (block size 1)",
-     [](const TempFolder& folder, const std::string&) {
-         auto memo = Bytes(folder / "people.fpt");
+     [](const ScratchFolder& folder, const std::string&) {
+         auto memo = Bytes(folder.Path() / "people.fpt");
          memo[6] = 0;
          memo[7] = 1;
-         TempFolder::WriteBytes(folder / "people.fpt", memo);
+         WriteBytes(folder.Path() / "people.fpt", memo);
      },
      true, "has a block size of 1 byte"},
 };
@@ -278,7 +291,7 @@ class DamagedTableTest : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedTableTest, FailsWithAnErrorNamingTheFile) {
     const DamageCase& c = GetParam();
-    TempFolder folder;
+    ScratchFolder folder;
     std::string path = WritePeople(folder, DbfWriter::Format::VisualFoxPro);
     c.damage(folder, path);
     try {
@@ -286,7 +299,7 @@ TEST_P(DamagedTableTest, FailsWithAnErrorNamingTheFile) {
         ASSERT_TRUE(c.atRead) << "opened";
         if (c.warning) {
             ASSERT_EQ(table->Warnings().size(), 1u);
-            EXPECT_NE(table->Warnings()[0].find(folder / "people.fpt"), std::string::npos);
+            EXPECT_NE(table->Warnings()[0].find(folder.Path() / "people.fpt"), std::string::npos);
             EXPECT_NE(table->Warnings()[0].find(c.warning), std::string::npos);
         } else {
             EXPECT_TRUE(table->Warnings().empty());
@@ -297,7 +310,7 @@ TEST_P(DamagedTableTest, FailsWithAnErrorNamingTheFile) {
         EXPECT_EQ(e.Number(), c.code);
         EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
         if (c.atRead) {
-            EXPECT_NE(e.Description().find(folder / "people.fpt"), std::string::npos);
+            EXPECT_NE(e.Description().find(folder.Path() / "people.fpt"), std::string::npos);
         }
         EXPECT_NE(e.Description().find(c.words), std::string::npos) << e.Description();
     }
@@ -307,11 +320,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedTableTest, testing::ValuesIn(DamageCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DbfTable, MemoPointerPastTheEndFailsWhenRead) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::string path = WritePeople(folder, DbfWriter::Format::VisualFoxPro);
-    auto memo = Bytes(folder / "people.fpt");
+    auto memo = Bytes(folder.Path() / "people.fpt");
     memo.resize(memo.size() - 40); // the last memo's block now runs past the end
-    TempFolder::WriteBytes(folder / "people.fpt", memo);
+    WriteBytes(folder.Path() / "people.fpt", memo);
     auto table = DbfTable::Open(path);
     try {
         table->Text(1, table->RequireField("NOTE"));
@@ -326,11 +339,11 @@ TEST(DbfTable, MemoPointerPastTheEndFailsWhenRead) {
 // empties) afterwards leaves the table as it was read, where a mapping of the file would end
 // the program with SIGBUS.
 TEST(DbfTable, KeepsWhatItReadWhenTheFilesShrinkAfterwards) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::string path = WritePeople(folder, DbfWriter::Format::VisualFoxPro);
     auto table = DbfTable::Open(path);
     std::filesystem::resize_file(path, 0);
-    std::filesystem::resize_file(folder / "people.fpt", 0);
+    std::filesystem::resize_file(folder.Path() / "people.fpt", 0);
     EXPECT_EQ(table->RecordCount(), 3u);
     EXPECT_EQ(table->Text(3, table->RequireField("NAME")), "Zoë €uro            ");
     EXPECT_EQ(table->Text(1, table->RequireField("NOTE")), "Born in Malmö.\r\nFarmer.");

@@ -5,7 +5,7 @@
 #include "platform/xbase/DbfTable.h"
 #include "platform/xbase/KeyExpression.h"
 #include "platform/xbase/XBaseError.h"
-#include "tests/xbase/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/tmgfixture/DbfWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 namespace {
 
 // Witness-like rows: person, event, role, name; record 4 is deleted.
-std::shared_ptr<DbfTable> Witnesses(const TempFolder& folder) {
+std::shared_ptr<DbfTable> Witnesses(const ScratchFolder& folder) {
     DbfWriter writer(DbfWriter::Format::VisualFoxPro, {{"EPER", 'I', 0, 0},
                                                        {"GNUM", 'I', 0, 0},
                                                        {"ROLE", 'C', 8, 0},
@@ -31,8 +31,8 @@ std::shared_ptr<DbfTable> Witnesses(const TempFolder& folder) {
         ++recno;
         writer.AddRow({recno == 4, {row[0], row[1], row[2], row[3], row[4]}});
     }
-    writer.Write(folder / "e.dbf");
-    auto table = DbfTable::Open(folder / "e.dbf");
+    writer.Write(folder.Path() / "e.dbf");
+    auto table = DbfTable::Open(folder.Path() / "e.dbf");
     table->DefineTag({"EvByPer", "EPER", ""});
     table->DefineTag({"EvPerson", "STR(EPER,10)+STR(GNUM,10)", ""});
     table->DefineTag({"BySurname", "UPPER(SURNAME)", ".NOT. DELETED()"});
@@ -48,7 +48,7 @@ std::vector<uint32_t> Walk(DbfCursor& cursor) {
 }
 
 TEST(TableIndex, WalksInKeyThenRecordOrder) {
-    TempFolder folder;
+    ScratchFolder folder;
     auto table = Witnesses(folder);
     DbfCursor cursor(table);
     struct Case {
@@ -69,7 +69,7 @@ TEST(TableIndex, WalksInKeyThenRecordOrder) {
 }
 
 TEST(TableIndex, SeeksNumericKeysAndWalksTies) {
-    TempFolder folder;
+    ScratchFolder folder;
     auto table = Witnesses(folder);
     DbfCursor cursor(table);
     DbfField gnum(cursor, table->RequireField("GNUM"));
@@ -89,7 +89,7 @@ TEST(TableIndex, SeeksNumericKeysAndWalksTies) {
 }
 
 TEST(TableIndex, SeeksCharacterKeysExactlyAndPartly) {
-    TempFolder folder;
+    ScratchFolder folder;
     auto table = Witnesses(folder);
     DbfCursor cursor(table);
     cursor.SelectTag("EvPerson");
@@ -114,7 +114,7 @@ TEST(TableIndex, SeeksCharacterKeysExactlyAndPartly) {
 }
 
 TEST(TableIndex, KeepsThePositionAcrossTagChangesAndSkips) {
-    TempFolder folder;
+    ScratchFolder folder;
     auto table = Witnesses(folder);
     DbfCursor cursor(table);
     cursor.SelectTag("EvByPer");
@@ -136,7 +136,7 @@ TEST(TableIndex, KeepsThePositionAcrossTagChangesAndSkips) {
 // Selecting the selected tag again keeps the order and the record; a tag defined anew under
 // the same name (any case) is the one a later selection walks.
 TEST(TableIndex, SelectingATagAgainFollowsItsLatestDefinition) {
-    TempFolder folder;
+    ScratchFolder folder;
     auto table = Witnesses(folder);
     DbfCursor cursor(table);
     cursor.SelectTag("EvByPer");
@@ -151,7 +151,7 @@ TEST(TableIndex, SelectingATagAgainFollowsItsLatestDefinition) {
 }
 
 TEST(DbfQuery, WalksTheMatchingRecordsInTagOrder) {
-    TempFolder folder;
+    ScratchFolder folder;
     auto table = Witnesses(folder);
     DbfCursor cursor(table);
     cursor.SelectTag("EvPerson");

@@ -18,8 +18,6 @@
 
 namespace {
 
-// The offscreen application of the whole test program is set up in frmUILinkTest.cpp.
-
 class RelationshipDialog : public ItemDialogTest<frmUIChartRelationship> {
 protected:
     RelationshipDialog() {

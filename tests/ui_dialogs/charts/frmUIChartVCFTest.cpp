@@ -14,8 +14,6 @@
 
 #include <memory>
 
-// The program's one offscreen application is set up in frmUILinkTest.cpp.
-
 namespace {
 
 class VcfChartDialog : public ItemDialogTest<frmUIChartVCF> {

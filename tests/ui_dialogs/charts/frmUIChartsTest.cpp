@@ -22,8 +22,6 @@
 
 namespace {
 
-// The offscreen application of the whole test program is set up in frmUILinkTest.cpp.
-
 class ChartDialog : public ItemDialogTest<frmUICharts> {
 protected:
     ChartDialog() {

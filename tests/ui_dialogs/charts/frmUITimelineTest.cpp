@@ -19,8 +19,6 @@
 
 #include <memory>
 
-// The program's one offscreen application is set up in frmUILinkTest.cpp.
-
 namespace {
 
 class TimelineDialog : public ItemDialogTest<frmUITimeline> {

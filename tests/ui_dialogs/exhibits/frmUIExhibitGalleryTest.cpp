@@ -17,7 +17,6 @@
 
 #include <memory>
 
-// The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
 class ExhibitGalleryDialog : public ItemDialogTest<frmUIExhibitGallery> {

@@ -18,7 +18,6 @@
 
 #include <memory>
 
-// The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
 class PictureDialog : public ItemDialogTest<frmUIPicture> {

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <memory>
 
-// The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
 class SlideShowDialog : public ItemDialogTest<frmUISlideShow> {

@@ -1,5 +1,4 @@
 #include "tests/ui_dialogs/ItemDialogFixture.h"
-#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/frame/CSubItemListBox.h"

@@ -1,4 +1,3 @@
-#include "tests/support/OffscreenApplication.h"
 
 #include "ui/dialogs/frame/DistinctAccessKeys.h"
 
@@ -13,9 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-[[maybe_unused]] testing::Environment* const Offscreen = testing::AddGlobalTestEnvironment(
-    new OffscreenApplication("test_ui_dialogs", OffscreenApplication::Screen::Laptop));
 
 QLabel* Buddied(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

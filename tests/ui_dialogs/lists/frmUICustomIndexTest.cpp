@@ -22,9 +22,6 @@
 
 namespace {
 
-// The program's one offscreen application is set up in frmUILinkTest.cpp: a second one would
-// be destroyed twice.
-
 class CustomIndexDialog : public ItemDialogTest<frmUICustomIndex> {
 protected:
     CustomIndexDialog() {

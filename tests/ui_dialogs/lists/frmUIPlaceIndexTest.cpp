@@ -15,7 +15,6 @@
 
 #include <memory>
 
-// The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
 class PlaceIndexDialog : public ItemDialogTest<frmUIPlaceIndex> {

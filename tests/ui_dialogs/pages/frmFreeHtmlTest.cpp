@@ -1,4 +1,3 @@
-#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
@@ -21,9 +20,6 @@
 #include <vector>
 
 namespace {
-
-[[maybe_unused]] testing::Environment* const Offscreen = testing::AddGlobalTestEnvironment(
-    new OffscreenApplication("test_ui_dialogs", OffscreenApplication::Screen::Laptop));
 
 class FreeHtmlDialog : public ItemDialogFixture {
 protected:

@@ -20,7 +20,6 @@
 #include <fstream>
 #include <memory>
 
-// The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
 class IconDescriptionDialog : public ItemDialogTest<frmUIIconDescription> {

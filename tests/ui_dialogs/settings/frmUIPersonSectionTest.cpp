@@ -1,6 +1,5 @@
 #include "tests/ui_dialog_model/LinkItemFixture.h"
 #include "tests/ui_dialogs/ItemDialogFixture.h"
-#include "tests/support/OffscreenApplication.h"
 #include "tests/ui_dialogs/SettledScreenshot.h"
 
 #include "ui/dialogs/settings/frmUIPersonSection.h"

@@ -19,7 +19,6 @@
 #include <memory>
 #include <vector>
 
-// The program's one offscreen application is set up in frmUILinkTest.cpp.
 namespace {
 
 class WebFontDialog : public ItemDialogTest<frmUWebFont> {
