@@ -39,16 +39,8 @@ std::string CQVPlaceLinks::GetPersonEntryMapLinks(CTMGPlaceLoader& places) {
 void CQVPlaceLinks::PlaceReference(int32_t placeNumber) {
     if (!Search || !Search->Places() || !SearchPlaceLoader)
         return;
-    CTMGPlaceLoader& places = *SearchPlaceLoader;
-    if (!places.LoadPlace(placeNumber))
-        return;
-    // The search data decides on its own whether a part that TMG marks as excluded data (a
-    // leading "-") is listed; the pages show every part as stored.
-    places.ClearOmittedParts();
-    const bool hideExcluded = !Search->ShowExcludedPlaces();
-    for (int part = 0; hideExcluded && part < CTMGPlaceLoader::PartCount; ++part)
-        if (places.GetPart(part).starts_with('-'))
-            places.OmitPart(part);
-    places.SetPartsOmitted(hideExcluded);
-    Search->AddPlace(places);
+    // The place loader shows every place of the data set, so the search data's choice of
+    // excluded places needs no switch here.
+    if (SearchPlaceLoader->LoadPlace(placeNumber))
+        Search->AddPlace(*SearchPlaceLoader);
 }

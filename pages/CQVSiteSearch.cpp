@@ -31,10 +31,9 @@ void CQVSiteSearch::Init(const std::optional<XmlNode>& settings, const std::stri
         m_spouses = SettingOn(*settings, "spouses");
         m_parents = SettingOn(*settings, "parents");
         m_places = SettingOn(*settings, "places");
-        m_showExcludedPlaces = m_places && SettingOn(*settings, "show-excluded-places");
     } else {
         m_nonPrimary = m_spouses = m_parents = true;
-        m_places = m_showExcludedPlaces = false;
+        m_places = false;
     }
     m_enabled = true;
     m_variableName = variableName;

@@ -99,8 +99,6 @@ public:
     bool Parents() const { return m_enabled && m_parents; }
     void SetParents(bool on) { m_parents = on; }
     bool Places() const { return m_enabled && m_places; }
-    // Whether the places listed keep the parts TMG marks as excluded data.
-    bool ShowExcludedPlaces() const { return Places() && m_showExcludedPlaces; }
 
 private:
     using Table = std::pair<std::unordered_map<std::string, int32_t>, std::vector<std::string>>;
@@ -132,7 +130,6 @@ private:
     Table m_placeTable;
     std::vector<int32_t> m_personPlaces;
     bool m_nonPrimary = true, m_parents = true, m_spouses = true, m_places = false;
-    bool m_showExcludedPlaces = false;
     bool m_enabled = false;
     int32_t m_refId = 0;
     std::string m_related;

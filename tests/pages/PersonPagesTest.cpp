@@ -295,32 +295,6 @@ TEST_F(PersonPagesSite, SearchDataMatchesTheGoldenFile) {
     ExpectGolden(ReadText(site.Output() / "qvsearch_data.js"), "qvsearch_data.js");
 }
 
-// A place part that begins with "-" is data TMG marks as excluded. The pages show it as stored;
-// the search data lists it only when the search settings show excluded place data.
-TEST(SearchPlaces, ExcludedPlaceDataFollowsTheSearchSetting) {
-    const std::string text =
-        ReplaceOnce(FamilyDescriptionText(), "6 | Minnesota | 0", "6 | -Minnesota | 0");
-    for (const auto& [show, listed] : {std::pair{"1", true}, std::pair{"0", false}}) {
-        BuildSite site(TMGFixture::ParseDescription(text, "family"));
-        site.EditSdf(
-            {{"<misc/>", std::string("<misc><search-index non-primary=\"1\" spouses=\"1\" "
-                                     "parents=\"1\" places=\"1\" show-excluded-places=\"") +
-                             show + "\"/></misc>"},
-             {"<p><n>Items</n><v/>",
-              "<p><n>Items</n><v/><item t=\"Search\" id=\"ui90\"><title>Search</title>"
-              "<url>search</url><enabled>1</enabled></item>"}});
-        ASSERT_TRUE(site.Open()) << site.Out();
-        ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
-        const std::string data = ReadText(site.Output() / "qvsearch_data.js");
-        EXPECT_TRUE(Contains(data, "Minneapolis")) << data;
-        EXPECT_EQ(Contains(data, "Minnesota"), listed) << show << "\n" << data;
-        std::string pages;
-        for (const auto& page : PersonPageFiles(site.Output()))
-            pages += ReadText(page);
-        EXPECT_TRUE(Contains(pages, "-Minnesota")) << show;
-    }
-}
-
 TEST_F(PersonPagesSite, PersonEntryXmlMatchesGoldenFilesAndTheSchema) {
     Build({{Setting("People per Page", "10"), Setting("People per Page", "3")}});
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
