@@ -39,8 +39,9 @@ std::string CQVPlaceLinks::GetPersonEntryMapLinks(CTMGPlaceLoader& places) {
 void CQVPlaceLinks::PlaceReference(int32_t placeNumber) {
     if (!Search || !Search->Places() || !SearchPlaceLoader)
         return;
-    // The place loader shows every place of the data set, so the search data's choice of
-    // excluded places needs no switch here.
+    // The search data's "show excluded place data" needs no switch here: place parts keep a
+    // leading dash as part of their name ("-am-Main"), so no place text is excluded data and
+    // the search lists each place as the pages show it.
     if (SearchPlaceLoader->LoadPlace(placeNumber))
         Search->AddPlace(*SearchPlaceLoader);
 }

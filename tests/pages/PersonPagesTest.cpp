@@ -295,6 +295,31 @@ TEST_F(PersonPagesSite, SearchDataMatchesTheGoldenFile) {
     ExpectGolden(ReadText(site.Output() / "qvsearch_data.js"), "qvsearch_data.js");
 }
 
+// A place part may begin with "-" as part of its name; the search data lists it as the pages
+// show it, whatever the search's "show excluded place data" says.
+TEST(SearchPlaces, DashedPlacePartsAreListedAsThePagesShowThem) {
+    const std::string text =
+        ReplaceOnce(FamilyDescriptionText(), "6 | Minnesota | 0", "6 | -Minnesota | 0");
+    for (const char* show : {"1", "0"}) {
+        BuildSite site(TMGFixture::ParseDescription(text, "family"));
+        site.EditSdf(
+            {{"<misc/>", std::string("<misc><search-index non-primary=\"1\" spouses=\"1\" "
+                                     "parents=\"1\" places=\"1\" show-excluded-places=\"") +
+                             show + "\"/></misc>"},
+             {"<p><n>Items</n><v/>",
+              "<p><n>Items</n><v/><item t=\"Search\" id=\"ui90\"><title>Search</title>"
+              "<url>search</url><enabled>1</enabled></item>"}});
+        ASSERT_TRUE(site.Open()) << site.Out();
+        ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+        const std::string data = ReadText(site.Output() / "qvsearch_data.js");
+        EXPECT_TRUE(Contains(data, "-Minnesota")) << show << "\n" << data;
+        std::string pages;
+        for (const auto& page : PersonPageFiles(site.Output()))
+            pages += ReadText(page);
+        EXPECT_TRUE(Contains(pages, "-Minnesota")) << show;
+    }
+}
+
 TEST_F(PersonPagesSite, PersonEntryXmlMatchesGoldenFilesAndTheSchema) {
     Build({{Setting("People per Page", "10"), Setting("People per Page", "3")}});
     ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << site.Out() << log;
