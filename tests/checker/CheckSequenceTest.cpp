@@ -3,6 +3,7 @@
 #include "checker/CommandRunner.h"
 #include "foundation/UserSettings.h"
 #include "platform/settings/SettingsFileFormat.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
 class CheckSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantorix-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         m_setup.programFolder = m_root / "program";
         m_setup.siblingFolders = {m_setup.programFolder};
         m_setup.dataFolder = m_root / "data";
@@ -62,7 +60,6 @@ protected:
     void TearDown() override {
         std::error_code error;
         fs::permissions(m_setup.settingsFolder / "settings", fs::perms::owner_all, error);
-        fs::remove_all(m_root, error);
     }
 
     void WriteRecentList(std::initializer_list<std::pair<std::string, SettingsValue>> values,
@@ -86,7 +83,8 @@ protected:
         return *line;
     }
 
-    fs::path m_root;
+    ScratchFolder m_scratch;
+    fs::path m_root = m_scratch.Path();
     CheckSequence::Setup m_setup;
 };
 

@@ -1,6 +1,7 @@
 #include "foundation/CFloatNoLocale.h"
 #include "foundation/CTimingPC.h"
 #include "platform/base/QVError.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -78,16 +79,10 @@ TEST(CFloatNoLocale, NotANumberIsTypeMismatch) {
 // depend on which locales the machine has installed.
 class LocaleNumbers : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv-locales-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        setenv("LOCPATH", m_folder.c_str(), 1);
-    }
+    void SetUp() override { setenv("LOCPATH", m_folder.c_str(), 1); }
     void TearDown() override {
         std::setlocale(LC_NUMERIC, "C");
         unsetenv("LOCPATH");
-        fs::remove_all(m_folder);
     }
 
     // Builds language_TERRITORY.UTF-8 and makes it LC_NUMERIC; false when that failed.
@@ -100,7 +95,8 @@ protected:
     }
 
 private:
-    fs::path m_folder;
+    ScratchFolder m_scratch;
+    const fs::path& m_folder = m_scratch.Path();
 };
 
 TEST_F(LocaleNumbers, CommaDecimalLocale) {

@@ -1,5 +1,6 @@
 #include "foundation/Utility.h"
 #include "platform/image/ImageInfoReader.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
@@ -16,9 +17,8 @@ namespace {
 // The EXIF text of the image reader must be readable by ExifValue, also when a tag's value
 // tries to pass itself off as another line.
 TEST(ImageExifText, ExifValueReadsTheReadersBlock) {
-    std::string folder = (fs::temp_directory_path() / "qv-exif-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string path = folder + "/camera.jpg";
+    ScratchFolder folder;
+    const std::string path = (folder.Path() / "camera.jpg").string();
     ImageInfoReader::StartLibraries();
 
     std::vector<unsigned char> pixels(4 * 3 * 3, 0x80);
@@ -37,7 +37,6 @@ TEST(ImageExifText, ExifValueReadsTheReadersBlock) {
     file->writeMetadata();
 
     const auto facts = ImageInfoReader().Read(path);
-    fs::remove_all(folder);
     ASSERT_TRUE(facts.has_value());
     EXPECT_EQ(Utility::ExifValue(facts->exifText, "Model"), "Box Camera 3") << facts->exifText;
     EXPECT_EQ(Utility::ExifValue(facts->exifText, "make"), "Acme");

@@ -1,4 +1,5 @@
 #include "foundation/Utility.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -106,14 +107,8 @@ TEST(Utility, ErrorSourceTextChainsInnermostLast) {
 
 class FileContents : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv-utility-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    fs::path m_folder;
+    ScratchFolder m_scratch;
+    const fs::path& m_folder = m_scratch.Path();
 };
 
 TEST_F(FileContents, ReadsWindows1252) {

@@ -1,4 +1,5 @@
 #include "platform/process/FolderRemoval.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ namespace {
 
 class FolderRemovalTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv-removal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     // A folder holding a page in a subfolder; with mark, marked as set aside by a removal.
     fs::path Folder(const std::string& name, bool mark = false) {
         const fs::path folder = m_folder / name;
@@ -32,7 +26,8 @@ protected:
         return folder;
     }
 
-    fs::path m_folder;
+    ScratchFolder m_scratch;
+    const fs::path& m_folder = m_scratch.Path();
 };
 
 // The folder goes, and with it the marked folders an earlier removal of the same folder left;

@@ -1,5 +1,6 @@
 #include "platform/image/ImageInfoReader.h"
 #include "platform/image/ImageThumbnailer.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestText.h"
 
 #include <exiv2/exiv2.hpp>
@@ -63,13 +64,12 @@ std::string BmpHeader(int32_t width, int32_t height, uint16_t bits) {
 class ImageInfoReaderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "qv-image-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        s_folder = pattern;
+        s_scratch = std::make_unique<ScratchFolder>();
+        s_folder = s_scratch->Path();
         ImageInfoReader::StartLibraries(); // for the fixture writers below
         WriteFixtures();
     }
-    static void TearDownTestSuite() { fs::remove_all(s_folder); }
+    static void TearDownTestSuite() { s_scratch.reset(); }
 
     static std::string PathOf(const std::string& name) { return (s_folder / name).string(); }
 
@@ -153,6 +153,7 @@ protected:
         WriteBytes(PathOf("damaged-exif.jpg"), bytes);
     }
 
+    static inline std::unique_ptr<ScratchFolder> s_scratch;
     static inline fs::path s_folder;
     ImageInfoReader m_reader;
 };

@@ -1,4 +1,5 @@
 #include "platform/ini/IniFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +90,8 @@ TEST(IniFile, ResultIsCutToTheBufferAndTheDefaultLosesTrailingBlanks) {
 }
 
 TEST(IniFiles, UserCopyOverridesTheProgramFileKeyByKey) {
-    std::string pattern = (fs::temp_directory_path() / "qv-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    fs::path folder = pattern;
+    ScratchFolder scratch;
+    const fs::path& folder = scratch.Path();
     fs::path program = folder / "program.ini";
     fs::path user = folder / "user.ini";
     std::ofstream(program) << "[FileReferences]\nHTMLFileSuffix=htm\nFileExtensions=doc|gif\n";
@@ -108,5 +108,4 @@ TEST(IniFiles, UserCopyOverridesTheProgramFileKeyByKey) {
     // Parsed once: a change to the file after the first read is not seen.
     std::ofstream(program) << "[FileReferences]\nFileExtensions=changed\n";
     EXPECT_EQ(files.Find(program, "FileReferences", "FileExtensions"), "doc|gif");
-    fs::remove_all(folder);
 }

@@ -1,6 +1,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/base/QVError.h"
 #include "platform/settings/SettingsFileFormat.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,13 @@ namespace {
 
 class SettingsStoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        m_folder = m_root / "quorvel";
-    }
-    void TearDown() override { fs::remove_all(m_root); }
-
     void WriteFile(const std::string& content) {
         fs::create_directories(m_folder);
         std::ofstream(m_folder / SettingsStore::FileName, std::ios::binary) << content;
     }
 
-    fs::path m_root;
-    fs::path m_folder;
+    ScratchFolder m_scratch;
+    fs::path m_folder = m_scratch.Path() / "quorvel";
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/base/QVError.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltStylesheet.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,14 @@ namespace {
 
 class XmlTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv-xml-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     fs::path Write(const std::string& name, const std::string& content) {
         fs::path path = m_folder / name;
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
 
-    fs::path m_folder;
+    ScratchFolder m_scratch;
+    const fs::path& m_folder = m_scratch.Path();
 };
 
 std::string Names(const std::vector<XmlNode>& nodes) {
