@@ -19,7 +19,7 @@
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPageWorkers.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
-#include "templating/CQVScriptHost.h"
+#include "sitebuild/ScriptErrorCounts.h"
 #include "tmg/CTMGSiteIndex.h"
 
 #include <algorithm>
@@ -431,8 +431,7 @@ std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
     if (m_p.Search)
         m_p.Search->ForgetLocalNumbers();
     CQVBuild& build = *m_p.Build;
-    const int32_t scriptErrors = build.ScriptErrorCount;
-    const int32_t hostScriptErrors = build.PageScriptHost().ScriptErrorCount;
+    const ScriptErrorCounts scriptErrors = ScriptErrorCounts::Of(build);
     CQVPersonPages& pages = *m_p.Pages;
     const int32_t pagesBefore = pages.PagesWritten();
     CQVPersonPages::RowsEnd end = CQVPersonPages::RowsEnd::Done;
@@ -452,9 +451,7 @@ std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
         throw QVError(-1, "The chunk is written by the build's main process", "RunChunk");
     }
     held.PersonPages = pages.PagesWritten() - pagesBefore;
-    m_journal->Put(Record::ScriptErrors)
-        .Int(build.ScriptErrorCount - scriptErrors)
-        .Int(build.PageScriptHost().ScriptErrorCount - hostScriptErrors);
+    ScriptErrorCounts::WriteSince(build, scriptErrors, m_journal->Put(Record::ScriptErrors));
     // Every token in the files must come out whole, or the parent does the chunk itself.
     std::map<int32_t, int32_t> check;
     for (const std::set<int32_t>* cited : {&m_citedInChunk, &m_citedInWork})
@@ -695,8 +692,7 @@ void CQVPersonPagesParallel::ReplayRecords(std::string_view records, ReplayState
             break;
         }
         case Record::ScriptErrors:
-            build.ScriptErrorCount += in.Int32();
-            build.PageScriptHost().ScriptErrorCount += in.Int32();
+            ScriptErrorCounts::AddFrom(build, in);
             break;
         case Record::Gallery: {
             CQVExhibitListItem item;

@@ -5,7 +5,7 @@
 #include "platform/base/WireReader.h"
 #include "platform/base/WireWriter.h"
 #include "sitebuild/CQVBuild.h"
-#include "templating/CQVScriptHost.h"
+#include "sitebuild/ScriptErrorCounts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -48,8 +48,7 @@ int CQVStepWorkers::RunInChild(CQVBuild& build, const std::function<void(CQVBuil
         log->SetRecorder([&journal](CLogHTML::Entry entry, std::string_view text, int32_t value) {
             journal.Byte(Record::Log).Int(static_cast<int>(entry)).Text(text).Int(value);
         });
-    const int32_t scriptErrors = build.ScriptErrorCount;
-    const int32_t hostScriptErrors = build.PageScriptHost().ScriptErrorCount;
+    const ScriptErrorCounts scriptErrors = ScriptErrorCounts::Of(build);
     WireWriter failure;
     try {
         writer(build);
@@ -61,9 +60,7 @@ int CQVStepWorkers::RunInChild(CQVBuild& build, const std::function<void(CQVBuil
     } catch (const std::exception& error) {
         failure.Byte(Record::FailedOther).Text(error.what());
     }
-    journal.Byte(Record::ScriptErrors)
-        .Int(build.ScriptErrorCount - scriptErrors)
-        .Int(build.PageScriptHost().ScriptErrorCount - hostScriptErrors);
+    ScriptErrorCounts::WriteSince(build, scriptErrors, journal.Byte(Record::ScriptErrors));
     return parent.Send(journal.Take() + failure.Take()) ? 0 : 1;
 }
 
@@ -110,8 +107,7 @@ void CQVStepWorkers::TakeIn(const std::string& journal) {
             break;
         }
         case Record::ScriptErrors:
-            m_build.ScriptErrorCount += in.Int32();
-            m_build.PageScriptHost().ScriptErrorCount += in.Int32();
+            ScriptErrorCounts::AddFrom(m_build, in);
             break;
         case Record::Failed: {
             const auto number = in.Int32();
