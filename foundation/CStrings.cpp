@@ -136,19 +136,18 @@ std::string CStrings::LowerCase(std::string_view text) const {
 std::string CStrings::RemoveCodesUpTo(std::string_view text, char32_t maxCode) const {
     std::string out;
     out.reserve(text.size());
+    // The kept text goes out in runs, up to each code that is left out.
+    std::size_t run = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
-            if (byte > maxCode)
-                out += text[pos];
-            ++pos;
-            continue;
-        }
-        std::size_t start = pos;
-        char32_t cp = Utf8::Decode(text, pos);
+        const std::size_t start = pos;
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        const char32_t cp = byte < 0x80 ? (++pos, byte) : Utf8::Decode(text, pos);
         if (cp > maxCode)
-            out.append(text.substr(start, pos - start));
+            continue;
+        out.append(text.substr(run, start - run));
+        run = pos;
     }
+    out.append(text.substr(run));
     return out;
 }
 

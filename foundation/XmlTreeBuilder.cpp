@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf8.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -63,14 +64,14 @@ bool IsDocumentText(std::string_view text) {
 
 // A parser's line ends: CR LF and a lone CR become LF.
 void AppendLineEnds(std::string& out, std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c != '\r') {
-            out += c;
-            continue;
-        }
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t cr = std::min(text.find('\r', pos), text.size());
+        out.append(text.substr(pos, cr - pos));
+        if (cr == text.size())
+            break;
         out += '\n';
-        if (pos + 1 < text.size() && text[pos + 1] == '\n')
+        pos = cr + 1;
+        if (pos < text.size() && text[pos] == '\n')
             ++pos;
     }
 }

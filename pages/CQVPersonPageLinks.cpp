@@ -117,9 +117,11 @@ std::string CQVPersonPageLinks::FirstPersonPageHREF() const {
 
 std::string CQVPersonPageLinks::PersonPage_GetUrlParametersForSearch(int32_t refId,
                                                                      bool leaveIdOut) {
-    if (!m_persons.LoadPersonByID(refId))
+    // Only the person's number is needed: the index answers it without reading his record.
+    if (refId < 1)
         return {};
-    const int32_t page = m_filter.PersonPage(m_persons.Per_No);
+    const int32_t perNo = m_personNumbers.PerNoFromRefID(refId);
+    const int32_t page = perNo > 0 ? m_filter.PersonPage(perNo) : 0;
     if (page <= 0)
         return {};
     std::string text = m_settings.UsePersonPageGroups ? std::to_string(PersonPage_GroupIndex(page))

@@ -8,6 +8,9 @@ bool NeedsPrefix(std::string_view value) {
     if (value.empty() || value.front() == '#' || value.front() == '/') {
         return false;
     }
+    if (value.find(':') == std::string_view::npos) {
+        return true;
+    }
     for (const char* scheme : {"http:", "https:", "ftp:", "ftps:", "mailto:", "javascript:"}) {
         if (SdfText::StartsWithNoCase(value, scheme)) {
             return false;
@@ -18,7 +21,12 @@ bool NeedsPrefix(std::string_view value) {
 
 // At pos stands ` href="` or ` src="` (any letter case): the length up to the opening quote.
 size_t AttributeAt(std::string_view html, size_t pos) {
-    if (html[pos] != ' ') {
+    if (html[pos] != ' ' || pos + 1 == html.size()) {
+        return 0;
+    }
+    // Most spaces start neither name.
+    const char first = static_cast<char>(html[pos + 1] | 0x20);
+    if (first != 'h' && first != 's') {
         return 0;
     }
     for (std::string_view name : {std::string_view("href=\""), std::string_view("src=\"")}) {
@@ -63,8 +71,16 @@ std::string CQVConvertRelativeURLs::Convert(std::string_view html) {
                 size_t end = close == std::string_view::npos ? html.size() : close + 1;
                 out.append(html.substr(pos, end - pos));
                 pos = end;
-            } else {
+            } else if (html[pos] == ' ') {
                 out += html[pos++];
+            } else {
+                // Up to the next space, quote or end of the tag, copied at once.
+                size_t next = pos + 1;
+                while (next < html.size() && html[next] != ' ' && html[next] != '"' &&
+                       html[next] != '>')
+                    ++next;
+                out.append(html.substr(pos, next - pos));
+                pos = next;
             }
         }
     }
