@@ -2,6 +2,7 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf8.h"
+#include "platform/xbase/FixedNumber.h"
 #include "platform/xbase/LoadedFile.h"
 #include "platform/xbase/MemoFile.h"
 #include "platform/xbase/TableIndex.h"
@@ -597,11 +598,10 @@ void DbfTable::SetNumber(uint32_t recno, int field, double value) {
         record[info.Offset] = value != 0 ? 'T' : 'F';
         return;
     }
-    char text[400];
-    int length = std::snprintf(text, sizeof text, "%*.*f", static_cast<int>(info.Length),
-                               static_cast<int>(info.Decimals), value);
-    std::string out = length == static_cast<int>(info.Length) ? std::string(text, info.Length)
-                                                              : std::string(info.Length, '*');
+    std::string out = FixedNumber::Format(value, static_cast<int>(info.Length),
+                                          static_cast<int>(info.Decimals));
+    if (out.size() != info.Length)
+        out.assign(info.Length, '*');
     std::memcpy(record + info.Offset, out.data(), info.Length);
 }
 

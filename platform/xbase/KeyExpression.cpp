@@ -2,12 +2,12 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/xbase/DbfTable.h"
+#include "platform/xbase/FixedNumber.h"
 #include "platform/xbase/XBaseError.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 using Kind = KeyExpression::Kind;
@@ -70,11 +70,10 @@ std::string FormatStr(double value, int width, int decimals) {
     // Halves round away from zero, as xBase does (printf would round them to even).
     double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;
-    char text[512];
-    int length = std::snprintf(text, sizeof text, "%*.*f", width, decimals, rounded);
-    if (length != width)
+    std::string text = FixedNumber::Format(rounded, width, decimals);
+    if (text.size() != static_cast<size_t>(width))
         return std::string(static_cast<size_t>(width), '*');
-    return std::string(text, static_cast<size_t>(width));
+    return text;
 }
 
 class Parser {
