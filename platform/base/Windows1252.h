@@ -26,10 +26,13 @@ std::string Windows1252::FromUtf8(std::string_view utf8, Fallback onUnmappable) 
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
-            out += utf8[pos++];
-            continue;
-        }
+        std::size_t end = pos;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+            ++end;
+        out.append(utf8.substr(pos, end - pos));
+        pos = end;
+        if (pos == utf8.size())
+            break;
         char32_t cp = Utf8::Decode(utf8, pos);
         int byte = FromCodePoint(cp);
         if (byte >= 0)
