@@ -438,11 +438,8 @@ std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> pa
             return std::string();
         const size_t index = static_cast<size_t>(token.Extra);
         std::string value = text(parts[index]);
-        if (!value.empty() && index < wraps.size() && !wraps[index].empty()) {
-            std::string wrapped = wraps[index];
-            wrapped = Text::ReplaceAll(wrapped, "|", value);
-            return wrapped;
-        }
+        if (!value.empty() && index < wraps.size() && !wraps[index].empty())
+            return Text::ReplaceAll(wraps[index], "|", value);
         return value;
     };
     std::string result;
@@ -452,7 +449,10 @@ std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> pa
             break;
         switch (token.Kind) {
         case KindLiteral:
-            result += text(token.Text);
+            if (escape)
+                result += escape(token.Text);
+            else
+                result += token.Text;
             break;
         case KindPart:
             result += valueOf(token);
@@ -474,9 +474,12 @@ std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> pa
             break; // groups have no effect in name templates
         }
     }
-    const std::string marker(1, CommaMarker);
-    result = Text::ReplaceAll(result, "  " + marker, marker);
-    result = Text::ReplaceAll(result, " " + marker, marker);
+    // Blanks before the comma marker go; most names have no marker.
+    if (result.find(CommaMarker) != std::string::npos) {
+        const std::string marker(1, CommaMarker);
+        result = Text::ReplaceAll(result, "  " + marker, marker);
+        result = Text::ReplaceAll(result, " " + marker, marker);
+    }
     m_surnamePart.clear();
     if (subStyle == 1 || subStyle == 2) {
         size_t pos = result.find(CommaMarker);
