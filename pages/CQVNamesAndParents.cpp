@@ -13,6 +13,7 @@
 #include "pages/IPersonPageFilter.h"
 #include "pages/XmlElementGuard.h"
 #include "platform/base/QVError.h"
+#include "platform/base/Text.h"
 #include "sitedef/CQVDFile.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGNameLoader.h"
@@ -24,7 +25,6 @@
 #include "tmg/TMG_Utilities.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -33,9 +33,7 @@ std::string Attr(const std::string& name, const std::string& value) {
 }
 
 std::string FiveDigits(int32_t number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%05d", number);
-    return text;
+    return Text::PaddedNumber(number, 5, '0');
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "tmg/CTMGNameLoader.h"
 
 #include "platform/base/QVError.h"
+#include "platform/base/Text.h"
 #include "platform/base/Utf8.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGStyleFormatter.h"
 #include "tmg/TMG_Utilities.h"
 #include "tmg/TableFields.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -324,8 +323,8 @@ bool CTMGNameLoader::LoadNameForEvent(int32_t perNo, int32_t eventNo) {
     std::string role;
     if (m_modern) {
         m_db->SelectTagByHandle(*m_e, "EvPerson");
-        char key[32];
-        std::snprintf(key, sizeof key, "%10d%10d", perNo, eventNo);
+        const std::string key =
+            Text::PaddedNumber(perNo, 10, ' ') + Text::PaddedNumber(eventNo, 10, ' ');
         bool found = false;
         int32_t nameRec = 0;
         for (auto r = m_e->Seek(key); r == DbfCursor::Found; r = m_e->SeekNext(key)) {

@@ -2,13 +2,13 @@
 
 #include "foundation/Utility.h"
 #include "platform/base/QVError.h"
+#include "platform/base/Text.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGMemoFiles.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGTagTypes.h"
 
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -27,9 +27,7 @@ void Filling(const char* procName, Fill&& fill) {
 }
 
 std::string Number7(int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%07d", value);
-    return text;
+    return Text::PaddedNumber(value, 7, '0');
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/base/TextNoCase.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -78,6 +79,23 @@ std::string_view TrimEndAny(std::string_view text, std::string_view set) {
     while (end > 0 && InSet(set, text[end - 1]))
         --end;
     return text.substr(0, end);
+}
+
+std::string PaddedNumber(long long value, std::size_t width, char fill) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    std::string_view text(digits, static_cast<std::size_t>(end - digits));
+    std::string out;
+    out.reserve(std::max(width, text.size()));
+    // Zeros go between the sign and the digits.
+    if (fill == '0' && value < 0) {
+        out += '-';
+        text.remove_prefix(1);
+    }
+    if (out.size() + text.size() < width)
+        out.append(width - out.size() - text.size(), fill);
+    out.append(text);
+    return out;
 }
 
 } // namespace Text

@@ -38,4 +38,8 @@ inline std::string_view TrimWhitespace(std::string_view text) {
 // The text without trailing characters of set (the start kept).
 std::string_view TrimEndAny(std::string_view text, std::string_view set);
 
+// A whole number right-aligned in width as printf's "%*d" (fill ' ') or "%0*d" (fill '0')
+// writes it; longer than width when it does not fit.
+std::string PaddedNumber(long long value, std::size_t width, char fill);
+
 } // namespace Text

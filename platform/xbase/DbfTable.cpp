@@ -598,8 +598,8 @@ void DbfTable::SetNumber(uint32_t recno, int field, double value) {
         record[info.Offset] = value != 0 ? 'T' : 'F';
         return;
     }
-    std::string out = FixedNumber::Format(value, static_cast<int>(info.Length),
-                                          static_cast<int>(info.Decimals));
+    std::string out =
+        FixedNumber::Format(value, static_cast<int>(info.Length), static_cast<int>(info.Decimals));
     if (out.size() != info.Length)
         out.assign(info.Length, '*');
     std::memcpy(record + info.Offset, out.data(), info.Length);

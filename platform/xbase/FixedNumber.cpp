@@ -13,8 +13,8 @@ std::string Format(double value, int width, int decimals) {
     if (decimals >= 0 && decimals <= 32 && std::fabs(value) < Largest &&
         value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
         char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits,
-                                       static_cast<long long>(value)).ptr;
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
         std::string text(digits, end);
         if (decimals > 0) {
             text += '.';

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 TEST(TextToolkit, ReplaceAllReplacesLeftToRightWithoutRescanning) {
     struct Case {
         std::string text, find, with, result;
@@ -139,4 +141,21 @@ TEST(TextToolkit, WholeFileReadsNothingFromAFolder) {
     ScratchFolder folder;
     EXPECT_FALSE(WholeFile::Read(folder.Path()).has_value());
     EXPECT_EQ(WholeFile::ReadOrEmpty(folder.Path()), "");
+}
+
+TEST(TextToolkit, PaddedNumberWritesWhatPrintfWrites) {
+    const struct {
+        long long value;
+        int width;
+        char fill;
+    } cases[] = {{0, 7, '0'},           {42, 7, '0'},           {-42, 7, '0'}, {1234567, 7, '0'},
+                 {-1234567, 7, '0'},    {123456789, 5, '0'},    {7, 10, ' '},  {-7, 10, ' '},
+                 {2147483647, 10, ' '}, {-2147483647, 10, ' '}, {5, 0, '0'},   {-5, 1, ' '}};
+    for (const auto& c : cases) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, c.fill == '0' ? "%0*lld" : "%*lld", c.width,
+                      c.value);
+        EXPECT_EQ(Text::PaddedNumber(c.value, static_cast<std::size_t>(c.width), c.fill), expected)
+            << c.value << " in " << c.width;
+    }
 }
