@@ -36,6 +36,7 @@
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVTagGroupWriter.h"
 #include "pages/CTMGRelationship.h"
+#include "sitebuild/BuildAssembly.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -166,7 +167,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     }
     o.SearchPlaces.OpenTable(db);
     o.SearchPlaces.SetDecodeCharRefs(true);
-    CQVSentenceHandlers::HelperObjects_PlaceParts(site, o.SearchPlaces);
+    BuildAssembly::PlaceParts(site, o.SearchPlaces);
 
     o.Links =
         std::make_unique<CQVPersonPageLinks>(CQVPersonPageLinks::Settings::From(s), *o.Filter,
