@@ -156,45 +156,48 @@ CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
 
 // A person's events for a timeline chart: the person page's event list in its order, each
 // with its sentence for him. Pronouns are off, so every sentence names him; the site's choice
-// comes back however the list ends.
-std::optional<std::vector<CQVChartBuild::PersonEvent>> TimelineEvents(CQVHelperObjects& helpers,
-                                                                      int32_t refId) {
+// comes back however the list ends. The function holds the loader, list, sentences and
+// handlers it uses, made before the chart state.
+std::function<std::optional<std::vector<CQVChartBuild::PersonEvent>>(int32_t)>
+TimelineEvents(const CQVHelperObjects& helpers) {
     CTMGPersonLoader* person = helpers.Loaders.EntryPersonLoader
                                    ? helpers.Loaders.EntryPersonLoader.get()
                                    : helpers.Loaders.PersonLoader.get();
-    if (!person || !person->LoadPersonByID(refId))
-        return std::nullopt;
-    std::vector<CQVChartBuild::PersonEvent> events;
-    CQVEventList* list = helpers.EventList.get();
-    CQVEventSentences* sentences = helpers.EventSentences.get();
-    if (!list || !sentences)
-        return events;
-    auto* principal = dynamic_cast<CTMGSVHPrincipal*>(helpers.Handlers.PrincipalHandler.get());
-    struct Restore {
-        CTMGSVHPrincipal* principal;
-        int16_t pronouns;
-        CQVEventList& list;
-        ~Restore() {
-            if (principal)
-                principal->SetPronounSubstitution(pronouns);
-            list.Events_Clear();
+    return [person, list = helpers.EventList.get(), sentences = helpers.EventSentences.get(),
+            principal = dynamic_cast<CTMGSVHPrincipal*>(helpers.Handlers.PrincipalHandler.get()),
+            dispatcher = helpers.Handlers.Dispatcher.get()](
+               int32_t refId) -> std::optional<std::vector<CQVChartBuild::PersonEvent>> {
+        if (!person || !person->LoadPersonByID(refId))
+            return std::nullopt;
+        std::vector<CQVChartBuild::PersonEvent> events;
+        if (!list || !sentences)
+            return events;
+        struct Restore {
+            CTMGSVHPrincipal* principal;
+            int16_t pronouns;
+            CQVEventList& list;
+            ~Restore() {
+                if (principal)
+                    principal->SetPronounSubstitution(pronouns);
+                list.Events_Clear();
+            }
+        } restore{principal, principal ? principal->PronounSubstitution() : int16_t{0}, *list};
+        if (principal)
+            principal->SetPronounSubstitution(0);
+        if (dispatcher)
+            dispatcher->Reset();
+        sentences->CurrentPerson = person->Per_No;
+        sentences->CurrentRefID = person->Ref_ID;
+        list->Events_Clear();
+        list->Events_LoadForPerson(*person, CQVEventList::AllEvents, person->Per_No, 0);
+        list->Events_Sort();
+        for (const int32_t position : list->Order()) {
+            CTMGTag& tag = list->Tag(position);
+            events.push_back(
+                {tag.TagDate, sentences->FormatSentence(tag, person, false, false, false, 0)});
         }
-    } restore{principal, principal ? principal->PronounSubstitution() : int16_t{0}, *list};
-    if (principal)
-        principal->SetPronounSubstitution(0);
-    if (helpers.Handlers.Dispatcher)
-        helpers.Handlers.Dispatcher->Reset();
-    sentences->CurrentPerson = person->Per_No;
-    sentences->CurrentRefID = person->Ref_ID;
-    list->Events_Clear();
-    list->Events_LoadForPerson(*person, CQVEventList::AllEvents, person->Per_No, 0);
-    list->Events_Sort();
-    for (const int32_t position : list->Order()) {
-        CTMGTag& tag = list->Tag(position);
-        events.push_back(
-            {tag.TagDate, sentences->FormatSentence(tag, person, false, false, false, 0)});
-    }
-    return events;
+        return events;
+    };
 }
 
 // The date formatters of a build, each with the site's date words and its template; persons
@@ -329,10 +332,11 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     build.PrepareImages(h);
     a.ProjectLoaders();
     h.PlacesShown = std::make_unique<CSetLong>();
-    a.Citations();
+    a.SourcesPerPage();
     a.ExhibitLoader();
     a.PeopleFilter();
     a.SentenceEngine();
+    a.Citations();
     a.PageObjects();
     h.Loaders.DNALoader = std::make_shared<CTMGDNALoader>();
     h.Loaders.DNALoader->OpenTable(*a.m_c.DB);
@@ -498,26 +502,30 @@ void BuildAssembly::TagSentences() {
     CQVEventSentences::Tags_GetSentences(*m_h.TagTypes, language, defaultToEnglish);
 }
 
-// The source links of the build's footnotes and the citation stack; footnote texts from free
-// text go through the build's memo formatter, and a footnote table asks for its collaborators
-// when its level is first used, after the assembly has made them all.
-void BuildAssembly::Citations() {
+// A source page holds at least one source.
+void BuildAssembly::SourcesPerPage() {
     const BuildSettings& settings = *m_c.Settings;
     if (settings.ShowSources && settings.SourcesPerPage < 1 && m_c.Log)
         m_c.Log(1, "Page Sizes.Sources per Page is " + std::to_string(settings.SourcesPerPage) +
                        "; 1 is used");
+}
+
+// The source links of the build's footnotes and the citation stack, made once the sentence
+// engine exists: footnote texts from free text go through its memo formatter, and every
+// footnote table takes its loaders, formatter and source handlers.
+void BuildAssembly::Citations() {
     CQVSourceLinks::Services services;
     services.LogError = [log = m_c.Log](const std::string& text) {
         if (log)
             log(2, text);
     };
-    CQVHelperObjects& h = m_h;
-    services.FormatMemo = [&h](const std::string& text) {
-        return h.MemoFormatter ? h.MemoFormatter->FormatMemo(text) : text;
+    services.FormatMemo = [memos = m_h.MemoFormatter](const std::string& text) {
+        return memos ? memos->FormatMemo(text) : text;
     };
-    m_h.SourceLinks = std::make_shared<CQVSourceLinks>(CQVSourceLinks::Settings::From(settings),
-                                                       std::move(services));
-    m_h.CitationStack = NewCitationStack(*m_c.Site, [&h] { return CitationServices(h); });
+    m_h.SourceLinks = std::make_shared<CQVSourceLinks>(
+        CQVSourceLinks::Settings::From(*m_c.Settings), std::move(services));
+    m_h.CitationStack =
+        NewCitationStack(*m_c.Site, [services = CitationServices(m_h)] { return services; });
 }
 
 void BuildAssembly::ExhibitLoader() {
@@ -734,12 +742,14 @@ void BuildAssembly::PageObjects() {
         return PageSets::LayoutName(*site, static_cast<PageSet>(pageSetNumber));
     };
     // Footnotes that page scripts write go to the footnote table of the page being written.
-    CQVHelperObjects& h = m_h;
-    services->Cite = [&h](int32_t sourceNumber, const std::string& detail) {
-        return h.Citations ? h.Citations->EmbeddedMarker(sourceNumber, detail) : std::string();
+    const PageFootnotes& footnotes = m_h.Footnotes;
+    services->Cite = [&footnotes](int32_t sourceNumber, const std::string& detail) {
+        CQVCitations* table = footnotes.Table();
+        return table ? table->EmbeddedMarker(sourceNumber, detail) : std::string();
     };
-    services->CitationList = [&h](const std::string& title) {
-        return h.Citations ? h.Citations->CitationList(title) : std::string();
+    services->CitationList = [&footnotes](const std::string& title) {
+        CQVCitations* table = footnotes.Table();
+        return table ? table->CitationList(title) : std::string();
     };
     SetPageGraphics(*services, m_c.Graphics);
     services->AddWebFontItem = CQVWebFont::AddToPage;
@@ -1087,7 +1097,7 @@ void BuildAssembly::Charts() {
     services.PersonPage_HREF = [links = PersonLinks()](int32_t person) {
         return links ? links->PersonPage_HREF(person) : std::string();
     };
-    services.PersonEvents = [&h](int32_t refId) { return TimelineEvents(h, refId); };
+    services.PersonEvents = TimelineEvents(h);
     // Colour settings may name theme values; without the styles (no theme loaded) they are
     // used as written.
     if (CQVStyles* styles = build.Env().Styles)

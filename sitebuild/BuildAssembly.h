@@ -32,9 +32,9 @@ class ITMGPlaceHost;
 // its TMG project was opened, in the order they depend on each other, and gives each its parts
 // as it is made:
 //
-//   tag types -> project loaders -> citations and source links (wired, used later), exhibit
-//   loader -> people filter and name index -> sentence engine (place links, handlers, memo
-//   formatter) -> page objects and page files -> flag icons, relationship subjects -> exhibit
+//   tag types -> project loaders -> exhibit loader -> people filter and name index -> sentence
+//   engine (place links, handlers, memo formatter) -> citations and source links -> page
+//   objects and page files -> flag icons, relationship subjects -> exhibit
 //   files, event list and the other person-entry parts -> person pages (their links, the
 //   exhibit writer) -> the page scripts' person and exhibit links -> lifespans -> the one page
 //   context -> chart state -> item links -> user-item services (StepServices)
@@ -109,6 +109,7 @@ private:
     void PlaceAndNameLoaders();
     void TagTypes();
     void TagSentences();
+    void SourcesPerPage();
     void Citations();
     void ExhibitLoader();
     void PeopleFilter();
