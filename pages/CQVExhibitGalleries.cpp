@@ -7,6 +7,7 @@
 #include "pages/CQVExhibitList.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "pages/PageFootnotes.h"
 #include "pages/PageLayoutParts.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
@@ -17,30 +18,6 @@
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-// The table of footnotes that page scripts cite into, and back as it was afterwards.
-class FootnoteScope {
-public:
-    FootnoteScope(CQVCitations** table, CQVCitations* current)
-        : m_table(table), m_saved(table ? *table : nullptr) {
-        if (m_table && current)
-            *m_table = current;
-    }
-    ~FootnoteScope() {
-        if (m_table)
-            *m_table = m_saved;
-    }
-    FootnoteScope(const FootnoteScope&) = delete;
-    FootnoteScope& operator=(const FootnoteScope&) = delete;
-
-private:
-    CQVCitations** m_table;
-    CQVCitations* m_saved;
-};
-
-} // namespace
 
 CQVExhibitGalleries::CQVExhibitGalleries(IBuildContext& build, PageWriterContext page,
                                          Services services)
@@ -85,7 +62,7 @@ void CQVExhibitGalleries::ExhibitGallery_Make(XmlNode item) {
 void CQVExhibitGalleries::ExhibitGallery_MakePage(XmlNode item, int32_t pageNo, int32_t perPage,
                                                   bool isLast) {
     CitationContext citations(m_page.Citations);
-    FootnoteScope footnotes(m_services.FootnoteTable, citations.Table());
+    PageFootnotes::Scope footnotes(m_services.Footnotes, citations.Table());
     CScriptPage& page = *m_page.Page;
     const BuildSettings& settings = m_build.Settings();
     page.Reset();

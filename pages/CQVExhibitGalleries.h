@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-class CQVCitations;
 class CQVExhibitList;
 class IBuildContext;
+class PageFootnotes;
 
 // The pages of the "Exhibit Gallery" items: for each enabled item, the thumbnail boxes of the
 // exhibits it selects from the build's exhibit list, as one page or a numbered run of pages of
@@ -24,7 +24,7 @@ public:
     struct Services {
         CQVExhibitList* List = nullptr;
         // The footnote table page scripts cite into.
-        CQVCitations** FootnoteTable = nullptr;
+        PageFootnotes* Footnotes = nullptr;
     };
 
     CQVExhibitGalleries(IBuildContext& build, PageWriterContext page, Services services);

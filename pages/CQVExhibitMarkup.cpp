@@ -12,6 +12,7 @@
 #include "pages/BuildSettings.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "pages/PageFootnotes.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/TextNoCase.h"
 #include "sitedef/CQVDFile.h"
@@ -71,26 +72,19 @@ std::string Px(int32_t value) {
 class CQVExhibitMarkup::PageScope {
 public:
     PageScope(CQVExhibitMarkup& markup, PageSet pageSet)
-        : m_table(markup.m_services.FootnoteTable), m_saved(m_table ? *m_table : nullptr),
-          m_context(markup.m_services.CitationStack) {
-        if (m_table && m_context.Table())
-            *m_table = m_context.Table();
+        : m_context(markup.m_services.CitationStack),
+          m_footnotes(markup.m_services.Footnotes, m_context.Table()) {
         if (CScriptPage* page = markup.m_services.PageContext.get()) {
             page->Reset();
             page->SetPageSet(pageSet);
         }
     }
-    ~PageScope() {
-        if (m_table)
-            *m_table = m_saved;
-    }
     PageScope(const PageScope&) = delete;
     PageScope& operator=(const PageScope&) = delete;
 
 private:
-    CQVCitations** m_table;
-    CQVCitations* m_saved;
     CitationContext m_context;
+    PageFootnotes::Scope m_footnotes;
 };
 
 CQVExhibitMarkup::Settings CQVExhibitMarkup::Settings::From(const BuildSettings& build,

@@ -10,7 +10,6 @@
 struct BuildSettings;
 class CImageUtility;
 class CQVCitationStack;
-class CQVCitations;
 class CQVDFile;
 class CScriptExhibit;
 class CScriptPage;
@@ -19,6 +18,7 @@ class CTMGSentenceFormat;
 class IBuildContext;
 class ISharedWork;
 class IScriptObject;
+class PageFootnotes;
 
 // The HTML of the exhibit the build's exhibit loader holds, in each form a page shows it: an
 // embedded image (a thumbnail in a lightbox link, or at its own size), a link to an image or
@@ -73,7 +73,7 @@ public:
             CopyFolder;
         CQVCitationStack* CitationStack = nullptr;
         // The footnote table page scripts cite into; an exhibit page has its own meanwhile.
-        CQVCitations** FootnoteTable = nullptr;
+        PageFootnotes* Footnotes = nullptr;
         // The image map of an embedded image, made again for the page (no witness list).
         std::function<std::string(const std::string& mapHTML, const std::string& mapName)> ImageMap;
         // The exhibit gallery's list: the exhibit with its folder and the page that shows it.

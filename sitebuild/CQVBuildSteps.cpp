@@ -167,7 +167,7 @@ void ExhibitGalleries_Make(CQVBuild& build) {
         return;
     CQVExhibitGalleries::Services services;
     services.List = helpers.ExhibitList.get();
-    services.FootnoteTable = &helpers.Citations;
+    services.Footnotes = &helpers.Footnotes;
     CQVExhibitGalleries(build, build.PageContext(), std::move(services)).ExhibitGalleries_Make();
 }
 

@@ -13,6 +13,7 @@
 #include "pages/CQVImageMap.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVSourceLinks.h"
+#include "pages/PageBeingWritten.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitedef/CQVDFile.h"
@@ -25,6 +26,8 @@
 #include "tmg/CTMGExtExhibitLoader.h"
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonNumbers.h"
+
+#include <utility>
 
 namespace {
 
@@ -48,15 +51,16 @@ std::unique_ptr<CQVImageMap> MakeImageMap(CQVHelperObjects& h, CQVPersonPageLink
 // The address of the page being written, as a gallery page links it: the person's entry on a
 // person page, the source's entry on a source page, a place information page; "" elsewhere.
 std::string PageHRef(const PageBeingWritten& writing, CQVSourceLinks* sources,
-                     CQVPersonPageLinks& links, const BuildSettings& s) {
+                     CQVPersonPageLinks& links, const std::string& urlPrefix,
+                     const std::string& pageSuffix) {
     if (links.PageBeingWritten >= 0 && links.CurrentPerson > 0)
         return links.PersonPage_HREF(links.CurrentPerson);
     if (!writing.PlaceInfoPage.empty())
-        return s.URLPrefix + writing.PlaceInfoPage;
+        return urlPrefix + writing.PlaceInfoPage;
     if (writing.What == PageBeingWritten::Kind::Source && writing.SourceNumber > 0 && sources) {
         const int32_t page = sources->SourcePage_Assign(writing.SourceNumber);
         if (page > 0)
-            return s.URLPrefix + "s" + std::to_string(page) + s.PageSuffix + "#s" +
+            return urlPrefix + "s" + std::to_string(page) + pageSuffix + "#s" +
                    std::to_string(writing.SourceNumber);
     }
     return {};
@@ -122,7 +126,7 @@ CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void(
         files->CopyFolder(folder, name);
     };
     markup.CitationStack = h.CitationStack.get();
-    markup.FootnoteTable = &h.Citations;
+    markup.Footnotes = &h.Footnotes;
     markup.ImageMap = [map = m_imageMap.get()](const std::string& html, const std::string& name) {
         return map->Exh_ImageMap(html, name, nullptr);
     };
@@ -132,8 +136,9 @@ CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void(
                                         const std::string& folder, const std::string& link) {
             gallery->AddExhibit(loader, folder, link);
         };
-        markup.PageHRef = [&writing = h.Writing, sources = h.SourceLinks.get(), &links, &s] {
-            return PageHRef(writing, sources, links, s);
+        markup.PageHRef = [&writing = std::as_const(h.Writing), sources = h.SourceLinks.get(),
+                           &links, prefix = s.URLPrefix, suffix = s.PageSuffix] {
+            return PageHRef(writing, sources, links, prefix, suffix);
         };
         gallery->SetImageMap(
             [map = m_imageMap.get()](const std::string& html, const std::string& name) {
@@ -190,16 +195,17 @@ std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(CQVPersonPageLin
     entries.FormatMemo = [memo = h.MemoFormatter](const std::string& text) {
         return memo ? memo->FormatMemo(text) : text;
     };
-    entries.ImageMap = [this](const std::string& html, const std::string& name,
-                              int32_t eventRecNo) {
+    entries.ImageMap = [map = m_imageMap.get(), witnesses = m_witnesses.get()](
+                           const std::string& html, const std::string& name, int32_t eventRecNo) {
         if (eventRecNo == 0)
-            return m_imageMap->Exh_ImageMap(html, name, nullptr);
-        m_witnesses->Reset();
-        m_witnesses->LoadTag(eventRecNo, 0);
-        return m_imageMap->Exh_ImageMap(html, name, m_witnesses.get());
+            return map->Exh_ImageMap(html, name, nullptr);
+        witnesses->Reset();
+        witnesses->LoadTag(eventRecNo, 0);
+        return map->Exh_ImageMap(html, name, witnesses);
     };
-    entries.Log = [&build](int32_t level, const std::string& text) {
-        build.SubComponent_Error(level, text);
+    entries.Log = [&log = static_cast<IBuildContext&>(build)](int32_t level,
+                                                              const std::string& text) {
+        log.SubComponent_Error(level, text);
     };
     return std::make_shared<CQVExhibits>(CQVExhibits::Settings::From(s, site), std::move(entries));
 }

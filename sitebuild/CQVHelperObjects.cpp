@@ -130,7 +130,7 @@ void CQVHelperObjects::HelperObjects_Release() {
     });
     Quietly([&] {
         // Page contexts that outlive the build find no footnote table through these.
-        Citations = nullptr;
+        Footnotes.Clear();
         SourceLinks.reset();
         if (Services) {
             Services->Cite = nullptr;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "pages/BuildSettings.h"
+#include "pages/PageBeingWritten.h"
+#include "pages/PageFootnotes.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/CQVProjectLoaders.h"
 #include "sitebuild/CQVSentenceHandlers.h"
-#include "sitebuild/PageBeingWritten.h"
 #include "sitebuild/StepServices.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@
 class CFileChoice;
 class CQVChartBuild;
 class CGroupFile;
-class CQVCitations;
 class CQVCitationStack;
 class CQVFlagIcons;
 class CQVItemLinks;
@@ -135,9 +135,9 @@ public:
     // What the step under way is writing, for the exhibit galleries' links and the sentence
     // errors.
     PageBeingWritten Writing;
-    // The footnote table of the page being written: the citation context a page writer took
-    // from the citation stack, while it holds it; page scripts cite into it.
-    CQVCitations* Citations = nullptr;
+    // The footnote table page scripts cite into, which the writers of person, exhibit and
+    // gallery pages set while they write.
+    PageFootnotes Footnotes;
     // The source numbers and source pages that footnotes link to , and the link and address filters
     // of footnote texts.
     std::shared_ptr<CQVSourceLinks> SourceLinks;

@@ -36,6 +36,9 @@
 #include "pages/CQVSourceLinks.h"
 #include "pages/CQVTagGroupWriter.h"
 #include "pages/CTMGRelationship.h"
+#include "pages/CitationContext.h"
+#include "pages/PageFootnotes.h"
+#include "sitebuild/BuildAssembly.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -166,17 +169,20 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     }
     o.SearchPlaces.OpenTable(db);
     o.SearchPlaces.SetDecodeCharRefs(true);
-    CQVSentenceHandlers::HelperObjects_PlaceParts(site, o.SearchPlaces);
+    BuildAssembly::PlaceParts(site, o.SearchPlaces);
 
     o.Links =
         std::make_unique<CQVPersonPageLinks>(CQVPersonPageLinks::Settings::From(s), *o.Filter,
                                              *h.Loaders.PersonNumbers, o.LinkPersons, o.LinkNames);
-    o.Links->LogError = [&build](const std::string& text) { build.SubComponent_Error(2, text); };
+    o.Links->LogError = [&log = static_cast<IBuildContext&>(build)](const std::string& text) {
+        log.SubComponent_Error(2, text);
+    };
     o.Links->SentenceFormat = h.SentenceFormat.get();
 
-    o.Exhibits = std::make_unique<CQVExhibitWriterBuild>(build, db, *o.Links, [&o] {
-        if (o.Pages)
-            o.Pages->ImageBoxNeeded = true;
+    // The pages writer is made when the person pages step runs.
+    o.Exhibits = std::make_unique<CQVExhibitWriterBuild>(build, db, *o.Links, [&pages = o.Pages] {
+        if (pages)
+            pages->ImageBoxNeeded = true;
     });
 
     // The site search data, when a search form uses it.
@@ -213,28 +219,24 @@ namespace {
 // cite into none and show no exhibits.
 class CitationScope {
 public:
-    CitationScope(std::shared_ptr<CQVCitationStack> stack, CQVHelperObjects& helpers,
-                  IExhibitEntries* exhibits)
-        : m_stack(std::move(stack)), m_helpers(helpers),
-          m_citations(m_stack ? &m_stack->GetContext() : nullptr) {
-        m_helpers.Citations = m_citations;
-        m_helpers.EventSentences->Citations = m_citations;
-        m_helpers.EventSentences->Exhibits = exhibits;
+    CitationScope(CQVCitationStack* stack, CQVHelperObjects& helpers, IExhibitEntries* exhibits)
+        : m_context(stack), m_footnotes(&helpers.Footnotes, m_context.Table()),
+          m_sentences(*helpers.EventSentences) {
+        m_sentences.Citations = m_context.Table();
+        m_sentences.Exhibits = exhibits;
     }
     ~CitationScope() {
-        m_helpers.EventSentences->Citations = nullptr;
-        m_helpers.EventSentences->Exhibits = nullptr;
-        if (m_stack)
-            m_helpers.Citations = m_stack->ReleaseContext();
+        m_sentences.Citations = nullptr;
+        m_sentences.Exhibits = nullptr;
     }
     CitationScope(const CitationScope&) = delete;
     CitationScope& operator=(const CitationScope&) = delete;
-    CQVCitations* Citations() const { return m_citations; }
+    CQVCitations* Citations() const { return m_context.Table(); }
 
 private:
-    std::shared_ptr<CQVCitationStack> m_stack;
-    CQVHelperObjects& m_helpers;
-    CQVCitations* m_citations;
+    CitationContext m_context;
+    PageFootnotes::Scope m_footnotes;
+    CQVEventSentences& m_sentences;
 };
 
 } // namespace
@@ -275,7 +277,7 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     o.PageFile->SetUTF8(true);
     o.Format.SetDumpFolder(build.InputFolder());
 
-    CitationScope footnotes(o.Helpers.CitationStack, o.Helpers, o.Context.ExhibitEntries);
+    CitationScope footnotes(o.Helpers.CitationStack.get(), o.Helpers, o.Context.ExhibitEntries);
     o.Entry = EntryParts(o, footnotes.Citations());
     TagGroups_Make(o);
     EntryWriter_Make(o);
@@ -375,18 +377,21 @@ void CQVPersonPagesBuild::Pages_Make(Objects& o) {
     pages.PersonPageLimit = o.Build.PersonPageLimit;
     o.Pages = std::make_unique<CQVPersonPages>(pages, parts, o.Build, groupIndex);
     if (CQVFamilyExplorerData* famExp = o.Writer->FamilyExplorerData()) {
-        o.Pages->FamExpPageOpened = [&o] { o.FamExp.BeginData(); };
-        o.Pages->FamExpPageBlock = [&o, famExp, options = o.Build.Settings().FamExpOptions] {
-            o.FamExp.EndPeople();
-            o.FamExp.WriteStrings();
+        CQVSiteSearch& records = o.FamExp;
+        CStringBuilder& text = o.FamExpText;
+        o.Pages->FamExpPageOpened = [&records] { records.BeginData(); };
+        o.Pages->FamExpPageBlock = [&records, &text, famExp,
+                                    options = o.Build.Settings().FamExpOptions] {
+            records.EndPeople();
+            records.WriteStrings();
             std::string block = "<script>\r\nvar famexp_data = new QVSearchData();" + options +
-                                std::string(o.FamExpText.Text()) + "\r\n</script>";
-            o.FamExpText.Clear();
+                                std::string(text.Text()) + "\r\n</script>";
+            text.Clear();
             famExp->PageClosed();
             return block;
         };
-        o.Pages->FamExpPageAbandoned = [&o, famExp] {
-            o.FamExpText.Clear();
+        o.Pages->FamExpPageAbandoned = [&text, famExp] {
+            text.Clear();
             famExp->PageClosed();
         };
     }
