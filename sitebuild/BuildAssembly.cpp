@@ -20,11 +20,19 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CQVPersonSectionSettings.h"
 #include "narrative/CQVVirtualWitnesses.h"
+#include "narrative/CTMGSVAge.h"
 #include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVDate.h"
+#include "narrative/CTMGSVHMemo.h"
 #include "narrative/CTMGSVHPrincipal.h"
+#include "narrative/CTMGSVHPrinterCodes.h"
+#include "narrative/CTMGSVHQV.h"
+#include "narrative/CTMGSVPlace.h"
 #include "narrative/CTMGSVSource.h"
 #include "narrative/CTMGSentenceFormat.h"
+#include "narrative/CTMGWitnessList.h"
 #include "narrative/FlagEvents.h"
+#include "narrative/ITMGSentenceHooks.h"
 #include "pages/BuildSettings.h"
 #include "pages/CFlagIcons.h"
 #include "pages/CQVEventList.h"
@@ -43,6 +51,7 @@
 #include "pages/CQVRelationshipSubjects.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
+#include "platform/base/QVError.h"
 #include "platform/base/TextNoCase.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/XdgFolders.h"
@@ -50,6 +59,7 @@
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
+#include "sitebuild/DateWords.h"
 #include "sitebuild/StepOutputs.h"
 #include "sitebuild/StepServices.h"
 #include "sitedef/CQVDFile.h"
@@ -85,6 +95,7 @@
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -189,6 +200,123 @@ TimelineEvents(const CQVHelperObjects& helpers) {
     };
 }
 
+// The date formatters of a build, each with the site's date words and its template; persons
+// take the program-wide formatter when there is one.
+BuildDates PreparedDates(const CQVDFile& site, const BuildSettings& settings,
+                         std::shared_ptr<CTMGDate> personDate) {
+    auto lifespan = [&](CTMGDate& date, const std::string& kind) {
+        date.SetLifespanOption(site.GetChoiceIndex("Dates." + kind + " Lifespan Option", 0));
+        date.SetLifespanFormat(site.GetChoiceIndex("Dates." + kind + " Lifespan Format", 0));
+    };
+    auto prepare = [&](CTMGDate& date, const std::string& templateProperty) {
+        DateWords::Date_Prepare(date, site, site.GetValue(templateProperty), settings.LineBreak);
+    };
+    BuildDates dates;
+    dates.Subject = std::make_shared<CTMGDate>();
+    lifespan(*dates.Subject, "Subject");
+    prepare(*dates.Subject, "Dates.Subject Date Format");
+    // Persons have no lifespan settings of their own: they take the subject's.
+    dates.Person = personDate ? std::move(personDate) : std::make_shared<CTMGDate>();
+    lifespan(*dates.Person, "Subject");
+    prepare(*dates.Person, "Dates.Person Date Format");
+    const std::array<std::pair<std::shared_ptr<CTMGDate>*, const char*>, 4> kinds = {{
+        {&dates.Spouse, "Spouse"},
+        {&dates.Parent, "Parent"},
+        {&dates.Child, "Child"},
+        {&dates.Index, "Index"},
+    }};
+    for (const auto& [date, kind] : kinds) {
+        *date = std::make_shared<CTMGDate>();
+        lifespan(**date, kind);
+        prepare(**date, "Dates." + std::string(kind) + " Date Format");
+    }
+    // The chart items set the lifespans of their own formatters.
+    for (std::shared_ptr<CTMGDate>* chart : {&dates.ChartBox, &dates.ChartTip}) {
+        *chart = std::make_shared<CTMGDate>();
+        prepare(**chart, "Dates.Index Date Format");
+    }
+    dates.SiteActivity = std::make_shared<CTMGDate>();
+    prepare(*dates.SiteActivity, "Dates.Site Activity Date Format");
+    return dates;
+}
+
+using SentenceParts = BuildAssembly::SentenceParts;
+
+std::shared_ptr<ITMGSV> MakeAge(const SentenceParts& p, CTMGDate& personDate) {
+    if (!p.Persons)
+        return nullptr;
+    return std::make_shared<CTMGSVAge>(
+        p.Site, personDate, *p.Persons,
+        [filter = p.Filter](int32_t person) { return filter && filter->IsLimited(person); });
+}
+
+// The person handler answers names, pronouns, relatives and roles; it asks the people filter
+// what may be shown of each person and takes its ages from the age handler.
+std::shared_ptr<ITMGSV> MakePrincipal(const SentenceParts& p, const std::shared_ptr<ITMGSV>& age,
+                                      std::function<void(int16_t)>& setPronouns) {
+    if (!p.DB || !p.Names || !p.Persons)
+        return nullptr;
+    auto principal = std::make_shared<CTMGSVHPrincipal>(p.Site, p.DB->VersionMajor, p.Names,
+                                                        p.Persons, p.Filter);
+    if (auto ages = std::dynamic_pointer_cast<CTMGSVAge>(age))
+        principal->SetAgeHandler(ages);
+    std::array<std::string, CTMGSVHPrincipal::NameTemplateCount> templates;
+    for (size_t i = 0; i < templates.size() && i < p.Settings.NamePartTemplates.size(); ++i)
+        templates[i] = p.Settings.NamePartTemplates[i];
+    principal->SetNameTemplates(templates);
+    setPronouns = [weak = std::weak_ptr<CTMGSVHPrincipal>(principal)](int16_t rule) {
+        if (auto handler = weak.lock())
+            handler->SetPronounSubstitution(rule);
+    };
+    return principal;
+}
+
+std::shared_ptr<ITMGSV> MakePlace(const SentenceParts& p) {
+    if (!p.DB || !p.Places)
+        return nullptr;
+    return std::make_shared<CTMGSVPlace>(p.DB, p.Places, CTMGSVPlace::ReadSettings(p.Site),
+                                         p.PlaceHost);
+}
+
+// The source handler: the source pages and footnotes reach the same object through the
+// handler set.
+std::shared_ptr<ITMGSV> MakeSource(const SentenceParts& p) {
+    if (!p.DB || !p.Names || !p.Places || !p.Repositories)
+        return nullptr;
+    try {
+        return std::make_shared<CTMGSVSource>(p.Site, *p.DB, *p.Names, *p.Places, *p.Repositories,
+                                              CTMGSVSource::PersonLink());
+    } catch (const QVError&) {
+        // A data set that defines no source elements has no source variables to expand; its
+        // people and events are still written.
+        return nullptr;
+    }
+}
+
+// The handler of each kind: the caller's own where it put one in, else one made from the
+// build's objects (in this order: the principal takes the age handler, and the place handler
+// is made before the place loader is told its parts).
+SentenceHandlerSet MakeHandlers(const SentenceParts& p, CTMGDate& personDate) {
+    const SentenceHandlerSet& own = p.Overrides;
+    SentenceHandlerSet made;
+    made.Age = own.Age ? own.Age : MakeAge(p, personDate);
+    if (own.Principal) {
+        made.Principal = own.Principal;
+        made.SetPronouns = own.SetPronouns;
+    } else {
+        made.Principal = MakePrincipal(p, made.Age, made.SetPronouns);
+    }
+    made.Date = own.Date ? own.Date : std::make_shared<CTMGSVDate>(p.Site, personDate);
+    made.Memo = own.Memo ? own.Memo
+                         : std::make_shared<CTMGSVHMemo>(CTMGSVHMemo::ReadSettings(p.Site),
+                                                         p.DB ? p.DB->Text.MemoMode : 0);
+    made.Place = own.Place ? own.Place : MakePlace(p);
+    if (p.Places)
+        BuildAssembly::PlaceParts(p.Site, *p.Places);
+    made.QV = own.QV ? own.QV : std::make_shared<CTMGSVHQV>();
+    made.Source = own.Source ? own.Source : MakeSource(p);
+    return made;
+}
 } // namespace
 
 BuildAssembly::BuildAssembly(CQVBuild& build)
@@ -501,18 +629,22 @@ void BuildAssembly::SentenceEngine() {
     // The witness list of sentences names the virtual witnesses the event list shows.
     m_h.VirtualWitnesses = std::make_shared<CQVVirtualWitnesses>(
         site, m_h.PeopleFilter, loaders.PersonLoader, m_h.TagTypes);
-    SentenceErrors();
-    const CQVSentenceHandlers::Parts parts{m_c.DB,
-                                           loaders.PersonLoader,
-                                           loaders.NameLoader,
-                                           loaders.PlaceLoader,
-                                           loaders.EventLoader,
-                                           loaders.RepositoryLoader,
-                                           m_h.PeopleFilter,
-                                           m_h.TagTypes,
-                                           m_h.VirtualWitnesses};
-    m_h.Handlers.HelperObjects_SentenceHandlers(site, settings, parts, *m_h.SentenceFormat,
-                                                m_c.PersonDate, m_h.PlaceLinks.get());
+    SentenceParts parts(site, settings, *m_h.SentenceFormat);
+    parts.PersonDate = m_c.PersonDate;
+    parts.DB = m_c.DB;
+    parts.Persons = loaders.PersonLoader;
+    parts.Names = loaders.NameLoader;
+    parts.Places = loaders.PlaceLoader;
+    parts.Events = loaders.EventLoader;
+    parts.Repositories = loaders.RepositoryLoader;
+    parts.Filter = m_h.PeopleFilter;
+    parts.TagTypes = m_h.TagTypes;
+    parts.VirtualWitnesses = m_h.VirtualWitnesses;
+    parts.PlaceHost = m_h.PlaceLinks.get();
+    parts.OnError = SentenceErrors();
+    if (m_build.m_env.SentenceHandlers)
+        parts.Overrides = *m_build.m_env.SentenceHandlers;
+    SentenceHandlers(m_h.Handlers, parts);
     CQVMemoFormatter& memos = *(m_h.MemoFormatter = std::make_shared<CQVMemoFormatter>());
     memos.SetSentenceFormat(m_h.SentenceFormat.get());
     memos.SetDispatcher(m_h.Handlers.Dispatcher.get());
@@ -528,10 +660,9 @@ void BuildAssembly::SentenceEngine() {
 // Variables the dispatchers cannot format go to the build log: while source pages are written
 // they name the source being formatted; while the name indexes are written, the index entry,
 // and notes are left out.
-void BuildAssembly::SentenceErrors() {
+BuildAssembly::VariableError BuildAssembly::SentenceErrors() {
     IBuildContext& log = m_build;
-    auto logVariableError = [&log, &writing = m_h.Writing](const CTMGTag*, int32_t level,
-                                                           const std::string& text) {
+    return [&log, &writing = m_h.Writing](const CTMGTag*, int32_t level, const std::string& text) {
         if (writing.What == PageBeingWritten::Kind::IndexEntry) {
             if (level != 0)
                 log.SubComponent_Error(level, text + " formatting index entry");
@@ -544,7 +675,57 @@ void BuildAssembly::SentenceErrors() {
         }
         log.SubComponent_Error(level, text);
     };
-    m_h.Handlers.SetErrorHandlers(logVariableError, logVariableError);
+}
+
+void BuildAssembly::SentenceHandlers(CQVSentenceHandlers& handlers, const SentenceParts& parts) {
+    CQVDFile& site = parts.Site;
+    const BuildSettings& settings = parts.Settings;
+    CTMGSentenceFormat& format = parts.Format;
+    handlers.Texts.Load(site);
+    handlers.SiteNameLinkRule = site.GetChoiceIndex("Names.Name Link", 0);
+    handlers.Dates = PreparedDates(site, settings, parts.PersonDate);
+    handlers.WitnessList = std::make_shared<CTMGWitnessList>(
+        parts.Filter, parts.Events, parts.TagTypes, parts.VirtualWitnesses);
+    format.SetWitnessList(handlers.WitnessList.get());
+
+    const SentenceHandlerSet made = MakeHandlers(parts, *handlers.Dates.Person);
+    handlers.PrincipalHandler = made.Principal;
+    handlers.MemoHandler = made.Memo;
+    handlers.PlaceHandler = made.Place;
+    handlers.SourceHandler = made.Source;
+    handlers.SetPronouns = made.SetPronouns;
+    handlers.PrinterCodes = std::make_shared<CTMGSVHPrinterCodes>();
+    handlers.PrinterCodes->SetHTMLMode(settings.OutputFormat == 0);
+    handlers.PrinterCodes->LoadCodes(settings.IsXHTML);
+
+    handlers.Dispatcher = std::make_shared<CTMGSVD>();
+    handlers.Dispatcher->OnError = parts.OnError;
+    for (const std::shared_ptr<ITMGSV>& handler :
+         {made.Age, made.Principal, made.Date, made.Memo, made.Place, made.QV,
+          std::shared_ptr<ITMGSV>(handlers.PrinterCodes)})
+        if (handler)
+            handlers.Dispatcher->AddHandler(handler);
+    format.SetMemoHandler(dynamic_cast<ITMGSentenceHooks*>(made.Memo.get()));
+    format.SetPlaceHandler(dynamic_cast<ITMGSentenceHooks*>(made.Place.get()));
+    format.SetDispatcher(handlers.Dispatcher.get());
+    format.SetScriptEMail(settings.ScriptEMail);
+    format.SetXHTML(settings.IsXHTML);
+
+    handlers.SourceDispatcher = std::make_shared<CTMGSVD>();
+    handlers.SourceDispatcher->OnError = parts.OnError;
+    if (made.Source)
+        handlers.SourceDispatcher->AddHandler(made.Source);
+    handlers.SourceDispatcher->AddHandler(handlers.PrinterCodes);
+}
+
+void BuildAssembly::PlaceParts(const CQVDFile& site, CTMGPlaceLoader& places) {
+    static const std::array<const char*, 10> parts = {
+        "L1 - Addressee", "L2 - Detail", "L3 - City",  "L4 - County",  "L5 - State",
+        "L6 - Country",   "L7 - Zip",    "L8 - Phone", "L9 - LatLong", "L10 - Temple"};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool wanted = site.GetValue(std::string("Places.") + parts[i]) == "1";
+        places.SetPartWanted(static_cast<int>(i), wanted ? 1 : 0);
+    }
 }
 
 // What page scripts call on the build, and the page objects they run with, attached to the

@@ -14,8 +14,19 @@ class CQVNameLifespan;
 class CQVChartBuild;
 class CQVPersonPageLinks;
 class CTMGDate;
+class CQVPeopleFilter;
+class CQVVirtualWitnesses;
+class CTMGDB;
+class CTMGEventLoader;
+class CTMGNameLoader;
 class CTMGPersonLoader;
+class CTMGPlaceLoader;
+class CTMGRepositoryLoader;
+class CTMGSentenceFormat;
+class CTMGTag;
+class CTMGTagTypes;
 class ITagSentenceFormatter;
+class ITMGPlaceHost;
 
 // Where a build's objects are made: Assemble makes every object the build holds, right after
 // its TMG project was opened, in the order they depend on each other, and gives each its parts
@@ -50,6 +61,44 @@ public:
                               const CQVHelperObjects& helpers, CTMGPersonLoader* persons,
                               ITagSentenceFormatter* formatter, TagGroupReport report);
 
+    // Hears of a variable a dispatcher cannot format.
+    using VariableError =
+        std::function<void(const CTMGTag*, int32_t level, const std::string& text)>;
+    // What a build's sentence engine is made of. Any loader or object may be missing: a handler
+    // that needs a missing one is left out, so the dispatchers know only the handlers that exist.
+    struct SentenceParts {
+        SentenceParts(CQVDFile& site, const BuildSettings& settings, CTMGSentenceFormat& format)
+            : Site(site), Settings(settings), Format(format) {}
+        CQVDFile& Site;
+        const BuildSettings& Settings;
+        CTMGSentenceFormat& Format;
+        // The program-wide date formatter of persons, kept and given the person settings; one
+        // is made when there is none.
+        std::shared_ptr<CTMGDate> PersonDate;
+        std::shared_ptr<CTMGDB> DB;
+        std::shared_ptr<CTMGPersonLoader> Persons;
+        std::shared_ptr<CTMGNameLoader> Names;
+        // Gets the place parts the site asks for.
+        std::shared_ptr<CTMGPlaceLoader> Places;
+        std::shared_ptr<CTMGEventLoader> Events;
+        std::shared_ptr<CTMGRepositoryLoader> Repositories;
+        std::shared_ptr<const CQVPeopleFilter> Filter;
+        std::shared_ptr<const CTMGTagTypes> TagTypes;
+        std::shared_ptr<CQVVirtualWitnesses> VirtualWitnesses;
+        // Links, map links and search data of places; may be null.
+        ITMGPlaceHost* PlaceHost = nullptr;
+        // Where both dispatchers report the variables they cannot format; may be empty.
+        VariableError OnError;
+        // Handlers put in place of the program's own, kind by kind.
+        SentenceHandlerSet Overrides;
+    };
+    // The texts, date formatters, dispatchers and handlers of a build's sentences. The handlers
+    // are registered in a fixed order (age, principal, date, memo, place, the program's own
+    // variables, printer codes); one printer-code object serves both dispatchers.
+    static void SentenceHandlers(CQVSentenceHandlers& handlers, const SentenceParts& parts);
+    // The ten place parts of places, each wanted exactly when "Places.<part name>" is "1".
+    static void PlaceParts(const CQVDFile& site, CTMGPlaceLoader& places);
+
 private:
     explicit BuildAssembly(CQVBuild& build);
     CQVHelperObjects::Context MakeContext();
@@ -65,7 +114,7 @@ private:
     void ExhibitLoader();
     void PeopleFilter();
     void SentenceEngine();
-    void SentenceErrors();
+    VariableError SentenceErrors();
     void PageObjects();
     void PageLinks();
     void PageFiles();

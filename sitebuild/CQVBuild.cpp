@@ -18,7 +18,6 @@
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/CQVStepWorkers.h"
 #include "sitebuild/IBuildHost.h"
-#include "sitebuild/SentenceHandlerFactories.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVScriptHost.h"
@@ -100,7 +99,6 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
         m_env.Collation = std::make_shared<CTranslateAscii>();
     if (!m_env.ImageUtility)
         m_env.ImageUtility = std::make_shared<CImageUtility>();
-    SentenceHandlerFactories::Install(m_helpers->Handlers);
     m_format = std::make_unique<CQVPersonEntryFormat>(m_env.ProgramFolder);
     Steps_Install();
     // The old site is moved aside in one step and deleted while the new one is written; a

@@ -43,6 +43,7 @@ class ProgramIniSettings;
 class IBuildHost;
 class IMessageSink;
 class ProgramSettings;
+struct SentenceHandlerSet;
 
 // The Make Site driver: one call of MakeSite turns the open Site Definition File and its TMG
 // project into a site in the output folder, with an HTML build log beside the file. It owns
@@ -109,6 +110,9 @@ public:
         // The program's image facts object, which every build resets and hands to its exhibit
         // loader, so map names run on across the build; without it the build makes one.
         std::shared_ptr<CImageUtility> ImageUtility;
+        // Sentence-variable handlers put in place of the program's own, kind by kind; without
+        // them every handler is made from the project.
+        std::shared_ptr<const SentenceHandlerSet> SentenceHandlers;
     };
 
     enum class Outcome { NotStarted, Refused, Failed, Completed };

@@ -38,6 +38,7 @@
 #include "pages/CTMGRelationship.h"
 #include "pages/CitationContext.h"
 #include "pages/PageFootnotes.h"
+#include "sitebuild/BuildAssembly.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -168,7 +169,7 @@ CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonE
     }
     o.SearchPlaces.OpenTable(db);
     o.SearchPlaces.SetDecodeCharRefs(true);
-    CQVSentenceHandlers::HelperObjects_PlaceParts(site, o.SearchPlaces);
+    BuildAssembly::PlaceParts(site, o.SearchPlaces);
 
     o.Links =
         std::make_unique<CQVPersonPageLinks>(CQVPersonPageLinks::Settings::From(s), *o.Filter,

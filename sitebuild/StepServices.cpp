@@ -44,7 +44,7 @@ using Parts = StepServices::Parts;
 std::function<void(int32_t)> NameLinkRule(const CQVSentenceHandlers& handlers) {
     std::shared_ptr<CTMGSVHPrincipal> principal =
         std::dynamic_pointer_cast<CTMGSVHPrincipal>(handlers.PrincipalHandler);
-    return [principal, site = handlers.SiteNameLinkRule()](int32_t rule) {
+    return [principal, site = handlers.SiteNameLinkRule](int32_t rule) {
         if (principal)
             principal->SetNameLinkRule(static_cast<int16_t>(rule == -1 ? site : rule));
     };

@@ -84,6 +84,8 @@ public:
     PathResolver::DriveMap Drives;
     // How long the build waits for a news feed.
     long FeedTimeoutSeconds = 10;
+    // Sentence-variable handlers the build uses in place of its own.
+    std::shared_ptr<const SentenceHandlerSet> SentenceHandlers;
     CUnattendedMessageSink& Messages() { return m_messages; }
 
 private:

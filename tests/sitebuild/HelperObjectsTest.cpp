@@ -2,10 +2,12 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CSetString.h"
 #include "narrative/CTMGSVD.h"
+#include "narrative/CTMGSVDate.h"
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVEventList.h"
+#include "sitebuild/BuildAssembly.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/CQVSentenceHandlers.h"
@@ -103,13 +105,10 @@ TEST_F(SiteTest, DatePrepareGivesTheSitesWords) {
         "1900<br/>1950");
 }
 
-// A handler factory that answers one variable named after its kind.
-CQVSentenceHandlers::Factory Named(const std::string& variable, std::vector<std::string>& made) {
-    return [variable, &made](CQVSentenceHandlers::Setup&) {
-        made.push_back(variable);
-        return std::make_shared<FakeHandler>(
-            std::vector<std::pair<std::string, std::string>>{{variable, variable + "!"}});
-    };
+// A handler that answers one variable with the variable's name and "!".
+std::shared_ptr<ITMGSV> Named(const std::string& variable) {
+    return std::make_shared<FakeHandler>(
+        std::vector<std::pair<std::string, std::string>>{{variable, variable + "!"}});
 }
 
 TEST_F(SiteTest, HandlersAreRegisteredInTheirOrder) {
@@ -121,28 +120,30 @@ TEST_F(SiteTest, HandlersAreRegisteredInTheirOrder) {
     settings.OutputFormat = 1;
     CTMGSentenceFormat format;
     CQVSentenceHandlers handlers;
-    std::vector<std::string> made;
-    using Kind = CQVSentenceHandlers::Kind;
-    // Registered in any order; made and asked in the fixed one.
-    handlers.SetFactory(Kind::QV, Named("QVX", made));
-    handlers.SetFactory(Kind::Source, Named("AUTHOR", made));
-    handlers.SetFactory(Kind::Place, Named("L", made));
-    handlers.SetFactory(Kind::Age, Named("A", made));
-    handlers.SetFactory(Kind::Memo, Named("M", made));
-    handlers.SetFactory(Kind::Principal, [&](CQVSentenceHandlers::Setup& setup) {
-        EXPECT_TRUE(setup.AgeHandler);
-        made.push_back("P");
-        return std::make_shared<FakeHandler>(
-            std::vector<std::pair<std::string, std::string>>{{"P", "Anna"}});
-    });
+    // Every kind but the date handler is a fake; the date handler is the program's own.
+    SentenceHandlerSet fakes;
+    fakes.Age = Named("A");
+    fakes.Principal = std::make_shared<FakeHandler>(
+        std::vector<std::pair<std::string, std::string>>{{"P", "Anna"}});
+    fakes.Memo = Named("M");
+    fakes.Place = Named("L");
+    fakes.QV = Named("QVX");
+    fakes.Source = Named("AUTHOR");
     auto personDate = std::make_shared<CTMGDate>();
-    handlers.HelperObjects_SentenceHandlers(sdf, settings, {}, format, personDate);
+    BuildAssembly::SentenceParts parts(sdf, settings, format);
+    parts.PersonDate = personDate;
+    parts.Overrides = fakes;
+    BuildAssembly::SentenceHandlers(handlers, parts);
 
-    EXPECT_EQ(made, (std::vector<std::string>{"A", "P", "M", "L", "QVX", "AUTHOR"}));
+    std::vector<std::string> expected{"A", "P"};
+    for (const std::string& name : CTMGSVDate(sdf, *personDate).GetVariables())
+        expected.push_back(name);
+    for (const char* name : {"M", "L", "QVX"})
+        expected.push_back(name);
     std::vector<std::string> names = handlers.Dispatcher->GetVariables();
-    ASSERT_GE(names.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
-              (std::vector<std::string>{"A", "P", "M", "L", "QVX"}));
+    ASSERT_GT(names.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expected.size()), expected);
+    EXPECT_EQ(handlers.PrincipalHandler, fakes.Principal);
     // One printer-code object serves both dispatchers, in plain text for text output.
     ASSERT_TRUE(handlers.PrinterCodes);
     EXPECT_FALSE(handlers.PrinterCodes->HTMLMode());
@@ -178,7 +179,7 @@ TEST_F(SiteTest, DateFormattersTakeTheirTemplates) {
     settings.LineBreak = "<br>";
     CTMGSentenceFormat format;
     CQVSentenceHandlers handlers;
-    handlers.HelperObjects_SentenceHandlers(sdf, settings, {}, format, nullptr);
+    BuildAssembly::SentenceHandlers(handlers, {sdf, settings, format});
     const std::string value = "119000305030000000000";
     struct Case {
         std::shared_ptr<CTMGDate> date;
@@ -212,16 +213,17 @@ public:
     bool HasSentence = true;
 };
 
-TEST_F(SiteTest, HelperObjectsOfAFixtureProject) {
+TEST(HelperObjects, OfAFixtureProject) {
+    BuildSite site;
+    std::vector<int16_t> pronouns;
+    auto fakes = std::make_shared<SentenceHandlerSet>();
+    fakes->Principal = std::make_shared<FakeHandler>(
+        std::vector<std::pair<std::string, std::string>>{{"P", "Anna"}});
+    fakes->SetPronouns = [&](int16_t p) { pronouns.push_back(p); };
+    site.SentenceHandlers = fakes;
+    ASSERT_TRUE(site.Open());
     CQVBuild& build = site.Build();
     CQVHelperObjects& helpers = build.HelperObjects();
-    std::vector<int16_t> pronouns;
-    helpers.Handlers.SetFactory(
-        CQVSentenceHandlers::Kind::Principal, [&](CQVSentenceHandlers::Setup& setup) {
-            setup.SetPronouns = [&](int16_t p) { pronouns.push_back(p); };
-            return std::make_shared<FakeHandler>(
-                std::vector<std::pair<std::string, std::string>>{{"P", "Anna"}});
-        });
     bool checked = false;
     build.SetStep(BuildStep::ChartPages, [&](CQVBuild& b) {
         CQVHelperObjects& h = b.HelperObjects();
