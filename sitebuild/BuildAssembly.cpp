@@ -44,6 +44,7 @@
 #include "pages/CQVImageMap.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVNameLifespan.h"
+#include "pages/CQVPeopleFilterPages.h"
 #include "pages/CQVPersonEntryMapLinks.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVPlaceIndexData.h"
@@ -317,6 +318,23 @@ SentenceHandlerSet MakeHandlers(const SentenceParts& p, CTMGDate& personDate) {
     made.Source = own.Source ? own.Source : MakeSource(p);
     return made;
 }
+std::unique_ptr<CTMGPersonLoader> OpenPersons(CTMGDB& db) {
+    auto persons = std::make_unique<CTMGPersonLoader>();
+    persons->OpenTable(db);
+    return persons;
+}
+
+// Names as the pages show them: character references decoded, a missing name in the site's
+// words.
+std::unique_ptr<CTMGNameLoader> OpenPageNames(CTMGDB& db, const CQVDFile& site,
+                                              std::shared_ptr<CTMGStyleFormatter> styles) {
+    auto names = std::make_unique<CTMGNameLoader>(std::move(styles));
+    names->OpenTable(db);
+    names->SetDecodeCharRefs(true);
+    names->MissingName = site.GetValue("Name Strings.Missing");
+    return names;
+}
+
 } // namespace
 
 BuildAssembly::BuildAssembly(CQVBuild& build)
@@ -355,10 +373,7 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     a.SearchText();
     a.Status("Helper objects initialization complete.");
     build.PeopleRecords = h.PeopleRecords;
-    // The people who get a page decide whether the person pages are written at all; they
-    // make the person links and the exhibit writer, the last parts of the page context.
-    build.m_personPages =
-        std::make_unique<CQVPersonPagesBuild>(build, *build.m_db, *build.m_format);
+    a.PersonPages();
     a.PageLinks();
     a.NameLifespan();
     build.m_pageContext = build.PageContext_Make();
@@ -1055,13 +1070,115 @@ void BuildAssembly::MapLinks() {
     };
 }
 
-// The search data text, when a search form or the pedigree page uses it.
+// The site search data is written when a search form or the pedigree page uses it.
+bool BuildAssembly::SearchDataWanted() const {
+    return !m_c.Site->SelectUserItems("Search", true, false, "").empty() ||
+           m_c.Settings->PedigreePageNeeded;
+}
+
 void BuildAssembly::SearchText() {
-    if (m_c.Site->SelectUserItems("Search", true, false, "").empty() &&
-        !m_c.Settings->PedigreePageNeeded)
+    if (!SearchDataWanted())
         return;
     m_h.SearchText = std::make_unique<CStringBuilder>();
     m_h.SearchText->ChunkSize(20480);
+}
+
+// The person pages with loaders of their own, their links, the search data and the exhibit
+// writer. The people who get a page decide whether the person pages are written at all; the
+// person links and the exhibit writer are the last parts of the page context.
+void BuildAssembly::PersonPages() {
+    CTMGDB& db = *m_c.DB;
+    const CQVDFile& site = *m_c.Site;
+    const std::shared_ptr<CTMGStyleFormatter>& styles = m_h.Loaders.StyleFormatter;
+    auto filter = std::make_unique<CQVPeopleFilterPages>(*m_h.PeopleFilter);
+    auto linkPersons = OpenPersons(db);
+    auto searchPersons = OpenPersons(db);
+    auto linkNames = OpenPageNames(db, site, styles);
+    auto searchNames = OpenPageNames(db, site, styles);
+    auto searchPlaces = std::make_unique<CTMGPlaceLoader>(styles);
+    searchPlaces->OpenTable(db);
+    searchPlaces->SetDecodeCharRefs(true);
+    PlaceParts(site, *searchPlaces);
+    auto links = std::make_unique<CQVPersonPageLinks>(
+        CQVPersonPageLinks::Settings::From(*m_c.Settings), *filter, *m_h.Loaders.PersonNumbers,
+        *linkPersons, *linkNames);
+    links->LogError = [log = m_c.Log](const std::string& text) {
+        if (log)
+            log(2, text);
+    };
+    links->SentenceFormat = m_h.SentenceFormat.get();
+    CQVExhibitWriterBuild::Parts exhibits = ExhibitWriterParts();
+    CQVSiteSearch::Services search = SearchServices(*filter, *searchPersons, *searchNames, *links);
+    m_build.m_personPages = std::make_unique<CQVPersonPagesBuild>(
+        CQVPersonPagesBuild::Parts{.Build = m_build,
+                                   .Db = db,
+                                   .Format = *m_build.m_format,
+                                   .Helpers = m_h,
+                                   .FilterPages = std::move(filter),
+                                   .LinkPersons = std::move(linkPersons),
+                                   .SearchPersons = std::move(searchPersons),
+                                   .LinkNames = std::move(linkNames),
+                                   .SearchNames = std::move(searchNames),
+                                   .SearchPlaces = std::move(searchPlaces),
+                                   .Links = std::move(links),
+                                   .Search = SearchData(search),
+                                   .SearchServices = search,
+                                   .ExhibitWriter = std::move(exhibits)});
+}
+
+// The search data and the family explorer records read people with the search loaders; name
+// parts are TMG text, read as the pages read them, so a name is found as shown.
+CQVSiteSearch::Services BuildAssembly::SearchServices(const IPersonPageFilter& filter,
+                                                      CTMGPersonLoader& persons,
+                                                      CTMGNameLoader& names,
+                                                      CQVPersonPageLinks& links) const {
+    CQVSiteSearch::Services services;
+    services.Filter = &filter;
+    services.PersonNumbers = m_h.Loaders.PersonNumbers.get();
+    services.PersonLoader = &persons;
+    services.NameLoader = &names;
+    services.UrlParameters = [&links](int32_t refId) {
+        return links.PersonPage_GetUrlParametersForSearch(refId, false);
+    };
+    services.FormatMemo = [memos = m_h.MemoFormatter](const std::string& text) {
+        return memos ? memos->FormatMemo(text) : text;
+    };
+    return services;
+}
+
+// The site search data, set up when it is written at all.
+std::unique_ptr<CQVSiteSearch> BuildAssembly::SearchData(const CQVSiteSearch::Services& services) {
+    auto search = std::make_unique<CQVSiteSearch>();
+    if (!SearchDataWanted())
+        return search;
+    const XmlDoc& values = m_c.Site->Documents().Values();
+    XmlNode settings = values.SelectFirst(values.Root(), "/values/misc/search-index");
+    search->Init(settings ? std::optional<XmlNode>(settings) : std::nullopt, "qv_search_data",
+                 *m_h.SearchText, services);
+    if (m_c.Settings->PedigreePageNeeded)
+        search->SetParents(true);
+    return search;
+}
+
+// The exhibit writer's back-links and image maps read events and names with loaders of their
+// own; an event's image map links its witnesses, not the virtual ones.
+CQVExhibitWriterBuild::Parts BuildAssembly::ExhibitWriterParts() {
+    CTMGDB& db = *m_c.DB;
+    auto events = std::make_shared<CTMGEventLoader>();
+    events->OpenTable(db);
+    auto names = std::make_unique<CTMGNameLoader>(m_h.Loaders.StyleFormatter);
+    names->OpenTable(db);
+    auto witnesses = std::make_unique<CTMGWitnessList>(m_h.PeopleFilter, events, m_h.TagTypes,
+                                                       m_h.VirtualWitnesses);
+    witnesses->SetIncludeVirtualWitnesses(false);
+    return {.Build = m_build,
+            .Settings = *m_c.Settings,
+            .Site = *m_c.Site,
+            .Images = m_build.ImageUtility(),
+            .Helpers = m_h,
+            .Events = std::move(events),
+            .Names = std::move(names),
+            .Witnesses = std::move(witnesses)};
 }
 
 // The chart state of the build and its work table, over the build's page context.

@@ -3,6 +3,7 @@
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVTagGroups.h"
 #include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/CQVPersonPagesBuild.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ class CTMGRepositoryLoader;
 class CTMGSentenceFormat;
 class CTMGTag;
 class CTMGTagTypes;
+class IPersonPageFilter;
 class ITagSentenceFormatter;
 class ITMGPlaceHost;
 
@@ -128,7 +130,14 @@ private:
     void EventList();
     void TagGroups();
     void MapLinks();
+    bool SearchDataWanted() const;
     void SearchText();
+    void PersonPages();
+    CQVSiteSearch::Services SearchServices(const IPersonPageFilter& filter,
+                                           CTMGPersonLoader& persons, CTMGNameLoader& names,
+                                           CQVPersonPageLinks& links) const;
+    std::unique_ptr<CQVSiteSearch> SearchData(const CQVSiteSearch::Services& services);
+    CQVExhibitWriterBuild::Parts ExhibitWriterParts();
     void Charts();
     void ItemLinks();
     CQVPersonPageLinks* PersonLinks() const;
