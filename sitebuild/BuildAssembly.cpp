@@ -205,40 +205,33 @@ TimelineEvents(const CQVHelperObjects& helpers) {
 // take the program-wide formatter when there is one.
 BuildDates PreparedDates(const CQVDFile& site, const BuildSettings& settings,
                          std::shared_ptr<CTMGDate> personDate) {
-    auto lifespan = [&](CTMGDate& date, const std::string& kind) {
-        date.SetLifespanOption(site.GetChoiceIndex("Dates." + kind + " Lifespan Option", 0));
-        date.SetLifespanFormat(site.GetChoiceIndex("Dates." + kind + " Lifespan Format", 0));
+    // A formatter of the "Dates.<format> Date Format" template, with the lifespan settings of
+    // lifespan ("": none).
+    auto prepared = [&](const std::string& format, const std::string& lifespan,
+                        std::shared_ptr<CTMGDate> date = nullptr) {
+        if (!date)
+            date = std::make_shared<CTMGDate>();
+        if (!lifespan.empty()) {
+            date->SetLifespanOption(
+                site.GetChoiceIndex("Dates." + lifespan + " Lifespan Option", 0));
+            date->SetLifespanFormat(
+                site.GetChoiceIndex("Dates." + lifespan + " Lifespan Format", 0));
+        }
+        DateWords::Date_Prepare(*date, site, site.GetValue("Dates." + format + " Date Format"),
+                                settings.LineBreak);
+        return date;
     };
-    auto prepare = [&](CTMGDate& date, const std::string& templateProperty) {
-        DateWords::Date_Prepare(date, site, site.GetValue(templateProperty), settings.LineBreak);
-    };
-    BuildDates dates;
-    dates.Subject = std::make_shared<CTMGDate>();
-    lifespan(*dates.Subject, "Subject");
-    prepare(*dates.Subject, "Dates.Subject Date Format");
-    // Persons have no lifespan settings of their own: they take the subject's.
-    dates.Person = personDate ? std::move(personDate) : std::make_shared<CTMGDate>();
-    lifespan(*dates.Person, "Subject");
-    prepare(*dates.Person, "Dates.Person Date Format");
-    const std::array<std::pair<std::shared_ptr<CTMGDate>*, const char*>, 4> kinds = {{
-        {&dates.Spouse, "Spouse"},
-        {&dates.Parent, "Parent"},
-        {&dates.Child, "Child"},
-        {&dates.Index, "Index"},
-    }};
-    for (const auto& [date, kind] : kinds) {
-        *date = std::make_shared<CTMGDate>();
-        lifespan(**date, kind);
-        prepare(**date, "Dates." + std::string(kind) + " Date Format");
-    }
-    // The chart items set the lifespans of their own formatters.
-    for (std::shared_ptr<CTMGDate>* chart : {&dates.ChartBox, &dates.ChartTip}) {
-        *chart = std::make_shared<CTMGDate>();
-        prepare(**chart, "Dates.Index Date Format");
-    }
-    dates.SiteActivity = std::make_shared<CTMGDate>();
-    prepare(*dates.SiteActivity, "Dates.Site Activity Date Format");
-    return dates;
+    // Persons have no lifespan settings of their own: they take the subject's. The chart items
+    // set the lifespans of their own formatters.
+    return {.Subject = prepared("Subject", "Subject"),
+            .Person = prepared("Person", "Subject", std::move(personDate)),
+            .Spouse = prepared("Spouse", "Spouse"),
+            .Parent = prepared("Parent", "Parent"),
+            .Child = prepared("Child", "Child"),
+            .Index = prepared("Index", "Index"),
+            .ChartBox = prepared("Index", ""),
+            .ChartTip = prepared("Index", ""),
+            .SiteActivity = prepared("Site Activity", "")};
 }
 
 using SentenceParts = BuildAssembly::SentenceParts;
@@ -299,24 +292,28 @@ std::shared_ptr<ITMGSV> MakeSource(const SentenceParts& p) {
 // is made before the place loader is told its parts).
 SentenceHandlerSet MakeHandlers(const SentenceParts& p, CTMGDate& personDate) {
     const SentenceHandlerSet& own = p.Overrides;
-    SentenceHandlerSet made;
-    made.Age = own.Age ? own.Age : MakeAge(p, personDate);
-    if (own.Principal) {
-        made.Principal = own.Principal;
-        made.SetPronouns = own.SetPronouns;
-    } else {
-        made.Principal = MakePrincipal(p, made.Age, made.SetPronouns);
-    }
-    made.Date = own.Date ? own.Date : std::make_shared<CTMGSVDate>(p.Site, personDate);
-    made.Memo = own.Memo ? own.Memo
-                         : std::make_shared<CTMGSVHMemo>(CTMGSVHMemo::ReadSettings(p.Site),
-                                                         p.DB ? p.DB->Text.MemoMode : 0);
-    made.Place = own.Place ? own.Place : MakePlace(p);
+    std::shared_ptr<ITMGSV> age = own.Age ? own.Age : MakeAge(p, personDate);
+    std::function<void(int16_t)> setPronouns = own.Principal ? own.SetPronouns : nullptr;
+    std::shared_ptr<ITMGSV> principal =
+        own.Principal ? own.Principal : MakePrincipal(p, age, setPronouns);
+    std::shared_ptr<ITMGSV> date =
+        own.Date ? own.Date : std::make_shared<CTMGSVDate>(p.Site, personDate);
+    std::shared_ptr<ITMGSV> memo =
+        own.Memo ? own.Memo
+                 : std::make_shared<CTMGSVHMemo>(CTMGSVHMemo::ReadSettings(p.Site),
+                                                 p.DB ? p.DB->Text.MemoMode : 0);
+    std::shared_ptr<ITMGSV> place = own.Place ? own.Place : MakePlace(p);
     if (p.Places)
         BuildAssembly::PlaceParts(p.Site, *p.Places);
-    made.QV = own.QV ? own.QV : std::make_shared<CTMGSVHQV>();
-    made.Source = own.Source ? own.Source : MakeSource(p);
-    return made;
+    std::shared_ptr<ITMGSV> qv = own.QV ? own.QV : std::make_shared<CTMGSVHQV>();
+    return {.Age = std::move(age),
+            .Principal = std::move(principal),
+            .Date = std::move(date),
+            .Memo = std::move(memo),
+            .Place = std::move(place),
+            .QV = std::move(qv),
+            .Source = own.Source ? own.Source : MakeSource(p),
+            .SetPronouns = std::move(setPronouns)};
 }
 std::unique_ptr<CTMGPersonLoader> OpenPersons(CTMGDB& db) {
     auto persons = std::make_unique<CTMGPersonLoader>();
