@@ -64,11 +64,6 @@ std::string EscapeText(std::string_view text) {
     return CStrings().HTMLText(text);
 }
 
-void ReplaceAllIn(std::string& text, std::string_view find, std::string_view with) {
-    if (!find.empty() && text.find(find) != std::string::npos)
-        text = ReplaceAll(text, find, with);
-}
-
 std::string UpperFirst(std::string_view text) {
     if (text.empty())
         return {};

@@ -26,9 +26,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 using Text::FindNoCase;
 using Text::ReplaceAll;
-// ReplaceAll on text itself, which is copied only when find occurs in it: most sentences
-// hold none of the markers the engine tidies.
-void ReplaceAllIn(std::string& text, std::string_view find, std::string_view with);
+using Text::ReplaceAllIn;
 using Text::ReplaceAllNoCase;
 // Optional sign and digits only; the value when it fits 32 bits, else 0 (as a number that
 // does not convert).

@@ -51,6 +51,11 @@ std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
     return ReplaceEvery(text, find, with, FindExact<char16_t>);
 }
 
+void ReplaceAllIn(std::string& text, std::string_view find, std::string_view with) {
+    if (!find.empty() && text.find(find) != std::string::npos)
+        text = ReplaceAll(text, find, with);
+}
+
 std::size_t FindNoCase(std::string_view text, std::string_view find, std::size_t from) {
     if (from > text.size())
         return std::string_view::npos;

@@ -13,6 +13,9 @@ namespace Text {
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view with);
 std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
                           std::u16string_view with);
+// ReplaceAll on text itself, which is copied only when find occurs in it: for texts that
+// mostly hold none of what is replaced.
+void ReplaceAllIn(std::string& text, std::string_view find, std::string_view with);
 
 // The characters that each trim removes from both ends of a text.
 inline constexpr std::string_view Blanks = " ";

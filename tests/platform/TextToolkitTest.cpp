@@ -23,8 +23,12 @@ TEST(TextToolkit, ReplaceAllReplacesLeftToRightWithoutRescanning) {
         {"abab", "ab", "", ""},
         {"caf\xC3\xA9", "\xC3\xA9", "e", "cafe"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Text::ReplaceAll(c.text, c.find, c.with), c.result) << c.text << " / " << c.find;
+        std::string inPlace = c.text;
+        Text::ReplaceAllIn(inPlace, c.find, c.with);
+        EXPECT_EQ(inPlace, c.result) << c.text << " / " << c.find;
+    }
     EXPECT_EQ(Text::ReplaceAll(std::u16string(u"\u00E6ther"), u"\u00E6", u"AE"), u"AEther");
     EXPECT_EQ(Text::ReplaceAll(std::u16string(u"abc"), u"", u"x"), u"abc");
 }
