@@ -20,6 +20,7 @@
 #include "templating/PageText.h"
 
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -71,11 +72,34 @@ void CQVCustomPages::CustomPages_Make() {
     for (XmlNode subPage : m_build.Site().SelectUserItems("SubPage", true, false, "")) {
         if (m_build.Settings().PageTaken(XmlDoc::Attr(subPage, "id")))
             continue;
-        Write(subPage);
+        if (m_services.WriteBeside && WritesOnlyItsPage(subPage))
+            m_services.WriteBeside([this, subPage] { Write(subPage); });
+        else
+            Write(subPage);
         // A stop ends the pages after the page in hand; the driver reports it.
         if (m_build.PumpEvents())
             return;
     }
+}
+
+bool CQVCustomPages::WritesOnlyItsPage(XmlNode subPage) {
+    static const std::set<std::string, std::less<>> pageOnly = {
+        "LoP", "Calendar", "DNA", "Text", "Heading", "Link", "Person Link", "SubPage"};
+    // The page's text and its items' texts run as page script, which can reach the build.
+    const std::string xml = XmlDoc::OuterXml(subPage);
+    if (xml.find("&lt;%") != std::string::npos || xml.find("<%") != std::string::npos)
+        return false;
+    for (XmlNode item : XmlDoc::Children(subPage, "item")) {
+        if (XmlDoc::ChildText(item, "enabled") != "1")
+            continue;
+        const std::string type = XmlDoc::Attr(item, "t");
+        // A custom index on the page is a link to its own page, or index content.
+        const bool indexLink = type == "Custom Index" &&
+                               XmlDoc::ChildText(item, "item-class", "Page Item") == "Page Item";
+        if (!indexLink && !pageOnly.contains(type))
+            return false;
+    }
+    return true;
 }
 
 std::string CQVCustomPages::PageURL(const std::string& value, const BuildSettings& settings) {

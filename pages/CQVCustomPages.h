@@ -38,6 +38,10 @@ public:
         std::function<void()> ResetSentenceVariables;
         // Starts the box anchors of the charts on the page anew; no charts when not given.
         std::function<void()> StartChartAnchors;
+        // Runs the writing of a page that changes nothing but its file, the log and the
+        // counts, possibly beside the pages after it; each page is written in its turn when
+        // not given.
+        std::function<void(const std::function<void()>& write)> WriteBeside;
     };
 
     CQVCustomPages(IBuildContext& build, PageWriterContext page, Services services);
@@ -57,6 +61,11 @@ public:
     // its extension is one of the link extensions; a top-level "index" is "main" on a framed
     // site, whose "index" is the frameset.
     static std::string PageURL(const std::string& value, const BuildSettings& settings);
+    // Whether writing the custom page changes nothing the pages after it read: its enabled
+    // items are lists of people, calendars, DNA tables, texts, headings and links, and no
+    // text of it runs page script. Galleries, pictures, charts, maps and index contents
+    // number thumbnails, copy exhibits or fill tables that later pages read.
+    static bool WritesOnlyItsPage(XmlNode subPage);
 
     // "Support files": the map images and the indented charts' scripts when enabled items need
     // them (unless stylesOnly), and "qvsearch.css" from "Scripts/Search/qvSearch.css" when the

@@ -44,6 +44,7 @@
 #include "pages/CQVImageMap.h"
 #include "pages/CQVNameIndex.h"
 #include "pages/CQVNameLifespan.h"
+#include "pages/CQVPeopleFilterPages.h"
 #include "pages/CQVPersonEntryMapLinks.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVPlaceIndexData.h"
@@ -204,40 +205,33 @@ TimelineEvents(const CQVHelperObjects& helpers) {
 // take the program-wide formatter when there is one.
 BuildDates PreparedDates(const CQVDFile& site, const BuildSettings& settings,
                          std::shared_ptr<CTMGDate> personDate) {
-    auto lifespan = [&](CTMGDate& date, const std::string& kind) {
-        date.SetLifespanOption(site.GetChoiceIndex("Dates." + kind + " Lifespan Option", 0));
-        date.SetLifespanFormat(site.GetChoiceIndex("Dates." + kind + " Lifespan Format", 0));
+    // A formatter of the "Dates.<format> Date Format" template, with the lifespan settings of
+    // lifespan ("": none).
+    auto prepared = [&](const std::string& format, const std::string& lifespan,
+                        std::shared_ptr<CTMGDate> date = nullptr) {
+        if (!date)
+            date = std::make_shared<CTMGDate>();
+        if (!lifespan.empty()) {
+            date->SetLifespanOption(
+                site.GetChoiceIndex("Dates." + lifespan + " Lifespan Option", 0));
+            date->SetLifespanFormat(
+                site.GetChoiceIndex("Dates." + lifespan + " Lifespan Format", 0));
+        }
+        DateWords::Date_Prepare(*date, site, site.GetValue("Dates." + format + " Date Format"),
+                                settings.LineBreak);
+        return date;
     };
-    auto prepare = [&](CTMGDate& date, const std::string& templateProperty) {
-        DateWords::Date_Prepare(date, site, site.GetValue(templateProperty), settings.LineBreak);
-    };
-    BuildDates dates;
-    dates.Subject = std::make_shared<CTMGDate>();
-    lifespan(*dates.Subject, "Subject");
-    prepare(*dates.Subject, "Dates.Subject Date Format");
-    // Persons have no lifespan settings of their own: they take the subject's.
-    dates.Person = personDate ? std::move(personDate) : std::make_shared<CTMGDate>();
-    lifespan(*dates.Person, "Subject");
-    prepare(*dates.Person, "Dates.Person Date Format");
-    const std::array<std::pair<std::shared_ptr<CTMGDate>*, const char*>, 4> kinds = {{
-        {&dates.Spouse, "Spouse"},
-        {&dates.Parent, "Parent"},
-        {&dates.Child, "Child"},
-        {&dates.Index, "Index"},
-    }};
-    for (const auto& [date, kind] : kinds) {
-        *date = std::make_shared<CTMGDate>();
-        lifespan(**date, kind);
-        prepare(**date, "Dates." + std::string(kind) + " Date Format");
-    }
-    // The chart items set the lifespans of their own formatters.
-    for (std::shared_ptr<CTMGDate>* chart : {&dates.ChartBox, &dates.ChartTip}) {
-        *chart = std::make_shared<CTMGDate>();
-        prepare(**chart, "Dates.Index Date Format");
-    }
-    dates.SiteActivity = std::make_shared<CTMGDate>();
-    prepare(*dates.SiteActivity, "Dates.Site Activity Date Format");
-    return dates;
+    // Persons have no lifespan settings of their own: they take the subject's. The chart items
+    // set the lifespans of their own formatters.
+    return {.Subject = prepared("Subject", "Subject"),
+            .Person = prepared("Person", "Subject", std::move(personDate)),
+            .Spouse = prepared("Spouse", "Spouse"),
+            .Parent = prepared("Parent", "Parent"),
+            .Child = prepared("Child", "Child"),
+            .Index = prepared("Index", "Index"),
+            .ChartBox = prepared("Index", ""),
+            .ChartTip = prepared("Index", ""),
+            .SiteActivity = prepared("Site Activity", "")};
 }
 
 using SentenceParts = BuildAssembly::SentenceParts;
@@ -298,25 +292,46 @@ std::shared_ptr<ITMGSV> MakeSource(const SentenceParts& p) {
 // is made before the place loader is told its parts).
 SentenceHandlerSet MakeHandlers(const SentenceParts& p, CTMGDate& personDate) {
     const SentenceHandlerSet& own = p.Overrides;
-    SentenceHandlerSet made;
-    made.Age = own.Age ? own.Age : MakeAge(p, personDate);
-    if (own.Principal) {
-        made.Principal = own.Principal;
-        made.SetPronouns = own.SetPronouns;
-    } else {
-        made.Principal = MakePrincipal(p, made.Age, made.SetPronouns);
-    }
-    made.Date = own.Date ? own.Date : std::make_shared<CTMGSVDate>(p.Site, personDate);
-    made.Memo = own.Memo ? own.Memo
-                         : std::make_shared<CTMGSVHMemo>(CTMGSVHMemo::ReadSettings(p.Site),
-                                                         p.DB ? p.DB->Text.MemoMode : 0);
-    made.Place = own.Place ? own.Place : MakePlace(p);
+    std::shared_ptr<ITMGSV> age = own.Age ? own.Age : MakeAge(p, personDate);
+    std::function<void(int16_t)> setPronouns = own.Principal ? own.SetPronouns : nullptr;
+    std::shared_ptr<ITMGSV> principal =
+        own.Principal ? own.Principal : MakePrincipal(p, age, setPronouns);
+    std::shared_ptr<ITMGSV> date =
+        own.Date ? own.Date : std::make_shared<CTMGSVDate>(p.Site, personDate);
+    std::shared_ptr<ITMGSV> memo =
+        own.Memo ? own.Memo
+                 : std::make_shared<CTMGSVHMemo>(CTMGSVHMemo::ReadSettings(p.Site),
+                                                 p.DB ? p.DB->Text.MemoMode : 0);
+    std::shared_ptr<ITMGSV> place = own.Place ? own.Place : MakePlace(p);
     if (p.Places)
         BuildAssembly::PlaceParts(p.Site, *p.Places);
-    made.QV = own.QV ? own.QV : std::make_shared<CTMGSVHQV>();
-    made.Source = own.Source ? own.Source : MakeSource(p);
-    return made;
+    std::shared_ptr<ITMGSV> qv = own.QV ? own.QV : std::make_shared<CTMGSVHQV>();
+    return {.Age = std::move(age),
+            .Principal = std::move(principal),
+            .Date = std::move(date),
+            .Memo = std::move(memo),
+            .Place = std::move(place),
+            .QV = std::move(qv),
+            .Source = own.Source ? own.Source : MakeSource(p),
+            .SetPronouns = std::move(setPronouns)};
 }
+std::unique_ptr<CTMGPersonLoader> OpenPersons(CTMGDB& db) {
+    auto persons = std::make_unique<CTMGPersonLoader>();
+    persons->OpenTable(db);
+    return persons;
+}
+
+// Names as the pages show them: character references decoded, a missing name in the site's
+// words.
+std::unique_ptr<CTMGNameLoader> OpenPageNames(CTMGDB& db, const CQVDFile& site,
+                                              std::shared_ptr<CTMGStyleFormatter> styles) {
+    auto names = std::make_unique<CTMGNameLoader>(std::move(styles));
+    names->OpenTable(db);
+    names->SetDecodeCharRefs(true);
+    names->MissingName = site.GetValue("Name Strings.Missing");
+    return names;
+}
+
 } // namespace
 
 BuildAssembly::BuildAssembly(CQVBuild& build)
@@ -355,10 +370,7 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     a.SearchText();
     a.Status("Helper objects initialization complete.");
     build.PeopleRecords = h.PeopleRecords;
-    // The people who get a page decide whether the person pages are written at all; they
-    // make the person links and the exhibit writer, the last parts of the page context.
-    build.m_personPages =
-        std::make_unique<CQVPersonPagesBuild>(build, *build.m_db, *build.m_format);
+    a.PersonPages();
     a.PageLinks();
     a.NameLifespan();
     build.m_pageContext = build.PageContext_Make();
@@ -1055,13 +1067,115 @@ void BuildAssembly::MapLinks() {
     };
 }
 
-// The search data text, when a search form or the pedigree page uses it.
+// The site search data is written when a search form or the pedigree page uses it.
+bool BuildAssembly::SearchDataWanted() const {
+    return !m_c.Site->SelectUserItems("Search", true, false, "").empty() ||
+           m_c.Settings->PedigreePageNeeded;
+}
+
 void BuildAssembly::SearchText() {
-    if (m_c.Site->SelectUserItems("Search", true, false, "").empty() &&
-        !m_c.Settings->PedigreePageNeeded)
+    if (!SearchDataWanted())
         return;
     m_h.SearchText = std::make_unique<CStringBuilder>();
     m_h.SearchText->ChunkSize(20480);
+}
+
+// The person pages with loaders of their own, their links, the search data and the exhibit
+// writer. The people who get a page decide whether the person pages are written at all; the
+// person links and the exhibit writer are the last parts of the page context.
+void BuildAssembly::PersonPages() {
+    CTMGDB& db = *m_c.DB;
+    const CQVDFile& site = *m_c.Site;
+    const std::shared_ptr<CTMGStyleFormatter>& styles = m_h.Loaders.StyleFormatter;
+    auto filter = std::make_unique<CQVPeopleFilterPages>(*m_h.PeopleFilter);
+    auto linkPersons = OpenPersons(db);
+    auto searchPersons = OpenPersons(db);
+    auto linkNames = OpenPageNames(db, site, styles);
+    auto searchNames = OpenPageNames(db, site, styles);
+    auto searchPlaces = std::make_unique<CTMGPlaceLoader>(styles);
+    searchPlaces->OpenTable(db);
+    searchPlaces->SetDecodeCharRefs(true);
+    PlaceParts(site, *searchPlaces);
+    auto links = std::make_unique<CQVPersonPageLinks>(
+        CQVPersonPageLinks::Settings::From(*m_c.Settings), *filter, *m_h.Loaders.PersonNumbers,
+        *linkPersons, *linkNames);
+    links->LogError = [log = m_c.Log](const std::string& text) {
+        if (log)
+            log(2, text);
+    };
+    links->SentenceFormat = m_h.SentenceFormat.get();
+    CQVExhibitWriterBuild::Parts exhibits = ExhibitWriterParts();
+    CQVSiteSearch::Services search = SearchServices(*filter, *searchPersons, *searchNames, *links);
+    m_build.m_personPages = std::make_unique<CQVPersonPagesBuild>(
+        CQVPersonPagesBuild::Parts{.Build = m_build,
+                                   .Db = db,
+                                   .Format = *m_build.m_format,
+                                   .Helpers = m_h,
+                                   .FilterPages = std::move(filter),
+                                   .LinkPersons = std::move(linkPersons),
+                                   .SearchPersons = std::move(searchPersons),
+                                   .LinkNames = std::move(linkNames),
+                                   .SearchNames = std::move(searchNames),
+                                   .SearchPlaces = std::move(searchPlaces),
+                                   .Links = std::move(links),
+                                   .Search = SearchData(search),
+                                   .SearchServices = search,
+                                   .ExhibitWriter = std::move(exhibits)});
+}
+
+// The search data and the family explorer records read people with the search loaders; name
+// parts are TMG text, read as the pages read them, so a name is found as shown.
+CQVSiteSearch::Services BuildAssembly::SearchServices(const IPersonPageFilter& filter,
+                                                      CTMGPersonLoader& persons,
+                                                      CTMGNameLoader& names,
+                                                      CQVPersonPageLinks& links) const {
+    CQVSiteSearch::Services services;
+    services.Filter = &filter;
+    services.PersonNumbers = m_h.Loaders.PersonNumbers.get();
+    services.PersonLoader = &persons;
+    services.NameLoader = &names;
+    services.UrlParameters = [&links](int32_t refId) {
+        return links.PersonPage_GetUrlParametersForSearch(refId, false);
+    };
+    services.FormatMemo = [memos = m_h.MemoFormatter](const std::string& text) {
+        return memos ? memos->FormatMemo(text) : text;
+    };
+    return services;
+}
+
+// The site search data, set up when it is written at all.
+std::unique_ptr<CQVSiteSearch> BuildAssembly::SearchData(const CQVSiteSearch::Services& services) {
+    auto search = std::make_unique<CQVSiteSearch>();
+    if (!SearchDataWanted())
+        return search;
+    const XmlDoc& values = m_c.Site->Documents().Values();
+    XmlNode settings = values.SelectFirst(values.Root(), "/values/misc/search-index");
+    search->Init(settings ? std::optional<XmlNode>(settings) : std::nullopt, "qv_search_data",
+                 *m_h.SearchText, services);
+    if (m_c.Settings->PedigreePageNeeded)
+        search->SetParents(true);
+    return search;
+}
+
+// The exhibit writer's back-links and image maps read events and names with loaders of their
+// own; an event's image map links its witnesses, not the virtual ones.
+CQVExhibitWriterBuild::Parts BuildAssembly::ExhibitWriterParts() {
+    CTMGDB& db = *m_c.DB;
+    auto events = std::make_shared<CTMGEventLoader>();
+    events->OpenTable(db);
+    auto names = std::make_unique<CTMGNameLoader>(m_h.Loaders.StyleFormatter);
+    names->OpenTable(db);
+    auto witnesses = std::make_unique<CTMGWitnessList>(m_h.PeopleFilter, events, m_h.TagTypes,
+                                                       m_h.VirtualWitnesses);
+    witnesses->SetIncludeVirtualWitnesses(false);
+    return {.Build = m_build,
+            .Settings = *m_c.Settings,
+            .Site = *m_c.Site,
+            .Images = m_build.ImageUtility(),
+            .Helpers = m_h,
+            .Events = std::move(events),
+            .Names = std::move(names),
+            .Witnesses = std::move(witnesses)};
 }
 
 // The chart state of the build and its work table, over the build's page context.

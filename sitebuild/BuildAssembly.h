@@ -3,6 +3,7 @@
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVTagGroups.h"
 #include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/CQVPersonPagesBuild.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ class CTMGRepositoryLoader;
 class CTMGSentenceFormat;
 class CTMGTag;
 class CTMGTagTypes;
+class IPersonPageFilter;
 class ITagSentenceFormatter;
 class ITMGPlaceHost;
 
@@ -35,15 +37,16 @@ class ITMGPlaceHost;
 //   tag types -> project loaders -> exhibit loader -> people filter and name index -> sentence
 //   engine (place links, handlers, memo formatter) -> citations and source links -> page
 //   objects and page files -> flag icons, relationship subjects -> exhibit
-//   files, event list and the other person-entry parts -> person pages (their links, the
-//   exhibit writer) -> the page scripts' person and exhibit links -> lifespans -> the one page
-//   context -> chart state -> item links -> user-item services (StepServices)
+//   files, event list and the other person-entry parts -> person pages (their own loaders,
+//   links and search data, the exhibit writer) -> the page scripts' person and exhibit links ->
+//   lifespans -> the one page context -> chart state -> item links -> user-item services
+//   (StepServices)
 //
-// Each object gets the objects it uses as it is made, never the build: a function an object
-// calls later holds those objects itself. The objects are held by the build's helper objects
-// (CQVHelperObjects, which lets go of them when the project closes), its person pages and its
-// page context. An error ends the assembly and reaches the caller; what was made so far stays
-// until the project closes.
+// Each object gets the objects it uses as it is made, never the build (but the person pages,
+// which their step drives): a function an object calls later holds those objects itself. The
+// objects are held by the build's helper objects (CQVHelperObjects, which lets go of them when the
+// project closes), its person pages and its page context. An error ends the assembly and reaches
+// the caller; what was made so far stays until the project closes.
 class BuildAssembly {
 public:
     static void Assemble(CQVBuild& build);
@@ -128,7 +131,14 @@ private:
     void EventList();
     void TagGroups();
     void MapLinks();
+    bool SearchDataWanted() const;
     void SearchText();
+    void PersonPages();
+    CQVSiteSearch::Services SearchServices(const IPersonPageFilter& filter,
+                                           CTMGPersonLoader& persons, CTMGNameLoader& names,
+                                           CQVPersonPageLinks& links) const;
+    std::unique_ptr<CQVSiteSearch> SearchData(const CQVSiteSearch::Services& services);
+    CQVExhibitWriterBuild::Parts ExhibitWriterParts();
     void Charts();
     void ItemLinks();
     CQVPersonPageLinks* PersonLinks() const;

@@ -67,6 +67,11 @@ struct BuildStepRow {
     // later step or the build's end reads, and reads nothing that the steps it runs beside
     // change.
     bool RunsBeside = false;
+    // When several processes build the site, the step hands the writing of its pages to
+    // processes of their own (CQVBuild::WriteBeside) and the build goes on with the next steps,
+    // taking in what the writers logged and counted at the step's turn, before the person
+    // pages: the writers change nothing of the build that the steps after them read.
+    bool WritesBeside = false;
 };
 
 // The step table, in the order of BuildStep.

@@ -389,6 +389,7 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     PageCounts.fill(0);
     PersonPageWorkers = 0;
     m_nextStep = 0;
+    m_writeBeside = SeveralProcesses();
 
     RunStepsThrough(BuildStep::AutoRunFiles);
     SiteFolders_Prepare();
@@ -403,22 +404,62 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
 }
 
 void CQVBuild::RunStepsThrough(BuildStep last) {
-    for (; m_nextStep <= Index(last); ++m_nextStep) {
-        const BuildStepRow& row = BuildStep_Rows()[m_nextStep];
-        // A step running beside was wanted when it started.
-        const bool beside = m_stepWorkers && m_stepWorkers->Running(row.Step);
-        const StepWanted wanted = beside ? StepWanted::Run : row.When(*this);
-        if (wanted == StepWanted::NotInThisFormat && row.NotInThisFormat)
-            m_log->LogLine(row.NotInThisFormat);
-        if (wanted != StepWanted::Run)
-            continue;
-        RunStep(row);
-        for (const StepCounter& counter : row.Counters)
-            if (counter.Label)
-                LogCounter(counter.Label, counter.Value(*this));
-        if (row.Step == BuildStep::PersonPages)
-            StepsBeside_Start();
+    try {
+        for (; m_nextStep <= Index(last); ++m_nextStep) {
+            const BuildStepRow& row = BuildStep_Rows()[m_nextStep];
+            // The person pages count the log's errors: what the steps before them wrote beside
+            // is in it first.
+            if (row.Step == BuildStep::PersonPages && m_stepWorkers)
+                m_stepWorkers->TakeInHeld();
+            // A step running beside was wanted when it started.
+            const bool beside = m_stepWorkers && m_stepWorkers->Running(row.Step);
+            const StepWanted wanted = beside ? StepWanted::Run : row.When(*this);
+            if (wanted == StepWanted::NotInThisFormat && row.NotInThisFormat)
+                m_log->LogLine(row.NotInThisFormat);
+            if (wanted != StepWanted::Run)
+                continue;
+            RunStep(row);
+            StepCounters_Log(m_nextStep);
+            if (row.Step == BuildStep::PersonPages)
+                StepsBeside_Start();
+        }
+    } catch (...) {
+        // A writer beside that failed before this failure ends the build in its place.
+        if (m_stepWorkers)
+            m_stepWorkers->TakeInHeld();
+        throw;
     }
+}
+
+void CQVBuild::StepCounters_Log(std::size_t row) {
+    const std::array<StepCounter, 4>& counters = BuildStep_Rows()[row].Counters;
+    for (std::size_t counter = 0; counter < counters.size(); ++counter) {
+        if (!counters[counter].Label)
+            continue;
+        // Counted by a writer beside, the value is known at its turn.
+        if (m_stepWorkers && m_stepWorkers->Holding())
+            m_stepWorkers->HoldCounter(row, counter);
+        else
+            LogCounter(counters[counter].Label, counters[counter].Value(*this));
+    }
+}
+
+bool CQVBuild::SeveralProcesses() const {
+    const int32_t jobs = Jobs();
+    if (jobs <= 1 || JobsChosen())
+        return jobs > 1;
+    return CQVPersonPagesParallel::JobsForWorkNow(PeopleRecords, jobs) > 1;
+}
+
+void CQVBuild::WriteBeside(const std::function<void(CQVBuild&)>& writer) {
+    if (!m_writeBeside || m_nextStep >= BuildStepCount ||
+        !BuildStep_Rows()[m_nextStep].WritesBeside) {
+        writer(*this);
+        return;
+    }
+    if (!m_stepWorkers)
+        m_stepWorkers = std::make_unique<CQVStepWorkers>(*this);
+    m_stepWorkers->StartHeld(BuildStep_Rows()[m_nextStep].Name, writer);
 }
 
 // The steps after the person pages that may run beside them start when the person pages were
@@ -427,7 +468,8 @@ void CQVBuild::RunStepsThrough(BuildStep last) {
 void CQVBuild::StepsBeside_Start() {
     if (PersonPageWorkers < 1)
         return;
-    m_stepWorkers = std::make_unique<CQVStepWorkers>(*this);
+    if (!m_stepWorkers)
+        m_stepWorkers = std::make_unique<CQVStepWorkers>(*this);
     for (std::size_t next = m_nextStep + 1; next < BuildStepCount; ++next) {
         const BuildStepRow& row = BuildStep_Rows()[next];
         const Step& step = m_steps[Index(row.Step)];

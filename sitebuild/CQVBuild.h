@@ -271,6 +271,17 @@ public:
     // In a process that writes pages for the build: nothing is shown and no stop is asked
     // for here, and counted pages go to counted (the build's own process counts them).
     void Worker_Begin(std::function<void(int32_t counter, int32_t pages)> counted);
+    // Counted pages go to counted until it is reset (the build holds them back while a step's
+    // process runs ahead of them).
+    void HoldCounts(std::function<void(int32_t counter, int32_t pages)> counted) {
+        m_counted = std::move(counted);
+    }
+    // Runs a writer of the step in hand that changes nothing of the build but the files it
+    // writes, the log, the page counts and the script errors, as its step's last work: in a
+    // process of its own when several processes build the site (the build goes on with the
+    // next steps and takes in what the writer did at its turn, before the person pages), else
+    // here and now.
+    void WriteBeside(const std::function<void(CQVBuild&)>& writer);
     const CQVTemplate* PageSetLayouts() const override { return m_layouts.get(); }
     // Errors of the last build's log (0 when none was written).
     int32_t LogErrors() const { return m_lastLogErrors; }
@@ -299,6 +310,10 @@ private:
     // Starts the steps that run beside the steps after the person pages, when several
     // processes wrote those.
     void StepsBeside_Start();
+    // Whether this build uses several processes: the person pages' choice, made for the steps
+    // before them.
+    bool SeveralProcesses() const;
+    void StepCounters_Log(std::size_t row);
     // The driver's own work between steps.
     void SiteFolders_Prepare();
     void BuildValues_Set();
@@ -348,6 +363,8 @@ private:
     std::size_t m_nextStep = 0;
     // The processes of the steps running beside the build's own.
     std::unique_ptr<CQVStepWorkers> m_stepWorkers;
+    // The steps before the person pages hand their writers to processes of their own.
+    bool m_writeBeside = false;
 
     std::filesystem::path m_inputFolder;
     std::filesystem::path m_outputFolder;

@@ -115,6 +115,9 @@ void CustomPages_Make(CQVBuild& build) {
     services.NewItem = [&itemServices](XmlNode item) {
         return UserItems_NewByNode(item, itemServices);
     };
+    services.WriteBeside = [&build](const std::function<void()>& write) {
+        build.WriteBeside([&write](CQVBuild&) { write(); });
+    };
     CQVCustomPages pages(build, build.PageContext(), std::move(services));
     itemServices.ExpandTemplate = [&pages](const std::string& path) {
         return pages.ExpandTemplate(path);
@@ -245,10 +248,13 @@ void PlaceIndexes_Make(CQVBuild& build) {
     build.Outputs().PlaceIndex = data;
     if (data->Settings().InfoPages())
         PlaceInfoPages_Make(build, *data);
-    CQVPlaceIndexPages pages(*data, build.PageContext());
-    build.Status_Show("Making place index pages", true);
-    pages.PlaceIndex_MakePages();
-    pages.PlaceIndex_MakeMaster();
+    // The index pages change nothing later steps read.
+    build.WriteBeside([data](CQVBuild& writer) {
+        CQVPlaceIndexPages pages(*data, writer.PageContext());
+        writer.Status_Show("Making place index pages", true);
+        pages.PlaceIndex_MakePages();
+        pages.PlaceIndex_MakeMaster();
+    });
 }
 
 // "Name indexes": the name index pages, the master index and the surname index.
@@ -389,7 +395,10 @@ constexpr BuildStepRow Rows[] = {
      false,
      nullptr,
      {},
-     StepOutputs::Part::PlaceIndex},
+     StepOutputs::Part::PlaceIndex,
+     StepOutputs::Part::None,
+     false,
+     true},
     {B::ChartPages,
      "Chart pages",
      OnWebSite,
@@ -413,7 +422,11 @@ constexpr BuildStepRow Rows[] = {
      CustomPages_Make,
      false,
      "Custom pages skipped in this format",
-     {{{"Custom Pages", Count<C::CustomPages>}}}},
+     {{{"Custom Pages", Count<C::CustomPages>}}},
+     StepOutputs::Part::None,
+     StepOutputs::Part::None,
+     false,
+     true},
     {B::InputFolderCopy, "Input folder copy", OnWebSite, InputFolder_Copy},
     {B::FramesPage,
      "Frames page",
@@ -512,6 +525,18 @@ constexpr bool BesideStepsStandAlone() {
 static_assert(BesideStepsStandAlone(),
               "a step running beside others follows the person pages, needs nothing the steps "
               "it runs beside make and makes nothing");
+
+// A step that writes beside the steps after it does so before the person pages, which count
+// the log's errors once every such writer is taken in.
+constexpr bool WritersBesideComeFirst() {
+    const auto personPages = static_cast<std::size_t>(BuildStep::PersonPages);
+    for (std::size_t i = 0; i < std::size(Rows); ++i)
+        if (Rows[i].WritesBeside && (i >= personPages || Rows[i].RunsBeside))
+            return false;
+    return true;
+}
+static_assert(WritersBesideComeFirst(),
+              "a step writing beside the steps after it comes before the person pages");
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "sitebuild/CQVExhibitWriterBuild.h"
 
 #include "foundation/CStrings.h"
+#include "media/CImageUtility.h"
 #include "media/CQVThumbnail.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVPeopleFilter.h"
@@ -13,8 +14,8 @@
 #include "pages/CQVImageMap.h"
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVSourceLinks.h"
+#include "pages/IBuildContext.h"
 #include "pages/PageBeingWritten.h"
-#include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVMemoFormatter.h"
@@ -68,35 +69,23 @@ std::string PageHRef(const PageBeingWritten& writing, CQVSourceLinks* sources,
 
 } // namespace
 
-CQVExhibitWriterBuild::CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPersonPageLinks& links,
+CQVExhibitWriterBuild::CQVExhibitWriterBuild(Parts parts, CQVPersonPageLinks& links,
                                              std::function<void()> needLightbox)
-    : m_build(build) {
-    CQVHelperObjects& h = build.HelperObjects();
-    const BuildSettings& s = build.Settings();
-
-    m_events = std::make_shared<CTMGEventLoader>();
-    m_events->OpenTable(db);
-    m_names = std::make_unique<CTMGNameLoader>(h.Loaders.StyleFormatter);
-    m_names->OpenTable(db);
-    m_witnesses =
-        std::make_unique<CTMGWitnessList>(h.PeopleFilter, m_events, h.TagTypes, h.VirtualWitnesses);
-    m_witnesses->SetIncludeVirtualWitnesses(false);
-    m_imageMap = MakeImageMap(h, links, s);
-
-    m_files = h.ExhibitFiles;
-    m_thumbnail = h.Thumbnail;
-
-    m_markup = MakeMarkup(links, std::move(needLightbox));
-    m_exhibits = MakeEntries(links);
+    : m_events(std::move(parts.Events)), m_names(std::move(parts.Names)),
+      m_witnesses(std::move(parts.Witnesses)),
+      m_imageMap(MakeImageMap(parts.Helpers, links, parts.Settings)),
+      m_files(parts.Helpers.ExhibitFiles), m_thumbnail(parts.Helpers.Thumbnail),
+      m_gallery(parts.Helpers.ExhibitList) {
+    m_markup = MakeMarkup(parts, links, std::move(needLightbox));
+    m_exhibits = MakeEntries(parts, links);
 }
 
 // The markup of one exhibit in each form a page shows it, with the exhibit pages it writes.
 std::unique_ptr<CQVExhibitMarkup>
-CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void()> needLightbox) {
-    CQVBuild& build = m_build;
-    CQVHelperObjects& h = build.HelperObjects();
-    const BuildSettings& s = build.Settings();
-    CQVDFile& site = build.Site();
+CQVExhibitWriterBuild::MakeMarkup(const Parts& parts, CQVPersonPageLinks& links,
+                                  std::function<void()> needLightbox) {
+    CQVHelperObjects& h = parts.Helpers;
+    const BuildSettings& s = parts.Settings;
     CQVExhibitMarkup::Services markup;
     markup.Loader = h.Loaders.ExhibitLoader;
     if (h.PageObjects) {
@@ -104,7 +93,7 @@ CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void(
         markup.PageContext = h.PageObjects->ExhibitPageContext;
     }
     markup.Formatter = h.SentenceFormat.get();
-    markup.Images = build.ImageUtility().get();
+    markup.Images = parts.Images.get();
     markup.MakeThumbnail = [thumbnails = m_thumbnail](const std::string& source,
                                                       const std::string& key, int32_t width,
                                                       int32_t height) {
@@ -131,7 +120,7 @@ CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void(
         return map->Exh_ImageMap(html, name, nullptr);
     };
     markup.NeedLightbox = std::move(needLightbox);
-    if (std::shared_ptr<CQVExhibitList> gallery = h.ExhibitList) {
+    if (std::shared_ptr<CQVExhibitList> gallery = m_gallery) {
         markup.AddToGallery = [gallery](const CTMGExtExhibitLoader& loader,
                                         const std::string& folder, const std::string& link) {
             gallery->AddExhibit(loader, folder, link);
@@ -145,17 +134,15 @@ CQVExhibitWriterBuild::MakeMarkup(CQVPersonPageLinks& links, std::function<void(
                 return map->Exh_ImageMap(html, name, nullptr);
             });
     }
-    return std::make_unique<CQVExhibitMarkup>(build, CQVExhibitMarkup::Settings::From(s, site),
-                                              std::move(markup));
+    return std::make_unique<CQVExhibitMarkup>(
+        parts.Build, CQVExhibitMarkup::Settings::From(s, parts.Site), std::move(markup));
 }
 
 // Which exhibits of a person, event, source, citation or place a page shows, with their
 // back-links and image maps.
-std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(CQVPersonPageLinks& links) {
-    CQVBuild& build = m_build;
-    CQVHelperObjects& h = build.HelperObjects();
-    const BuildSettings& s = build.Settings();
-    CQVDFile& site = build.Site();
+std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(const Parts& parts,
+                                                                CQVPersonPageLinks& links) {
+    const CQVHelperObjects& h = parts.Helpers;
     CQVExhibits::Services entries;
     entries.Loader = h.Loaders.ExhibitLoader;
     entries.Markup = m_markup.get();
@@ -203,15 +190,14 @@ std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(CQVPersonPageLin
         witnesses->LoadTag(eventRecNo, 0);
         return map->Exh_ImageMap(html, name, witnesses);
     };
-    entries.Log = [&log = static_cast<IBuildContext&>(build)](int32_t level,
-                                                              const std::string& text) {
+    entries.Log = [&log = parts.Build](int32_t level, const std::string& text) {
         log.SubComponent_Error(level, text);
     };
-    return std::make_shared<CQVExhibits>(CQVExhibits::Settings::From(s, site), std::move(entries));
+    return std::make_shared<CQVExhibits>(CQVExhibits::Settings::From(parts.Settings, parts.Site),
+                                         std::move(entries));
 }
 
 CQVExhibitWriterBuild::~CQVExhibitWriterBuild() {
-    CQVHelperObjects& h = m_build.HelperObjects();
-    if (h.ExhibitList)
-        h.ExhibitList->SetImageMap(nullptr);
+    if (m_gallery)
+        m_gallery->SetImageMap(nullptr);
 }

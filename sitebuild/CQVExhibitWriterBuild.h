@@ -1,29 +1,51 @@
 #pragma once
 
+#include "narrative/CTMGWitnessList.h"
+#include "tmg/CTMGNameLoader.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 
-class CQVBuild;
+struct BuildSettings;
+class CImageUtility;
+class CQVDFile;
 class CQVExhibitFiles;
+class CQVExhibitList;
 class CQVExhibitMarkup;
 class CQVExhibits;
+class CQVHelperObjects;
 class CQVImageMap;
 class CQVPersonPageLinks;
 class CQVThumbnail;
-class CTMGDB;
 class CTMGEventLoader;
-class CTMGNameLoader;
-class CTMGWitnessList;
+class IBuildContext;
 
-// The build's exhibit writer made with the helper objects: what person entries, source pages,
-// place pages and custom indexes call for exhibits (the build's output ExhibitEntries), the
-// page scripts' exhibit page links and back-links, and the exhibit pages themselves. Made with
-// the person pages, whose links it uses; let go of with them.
+// The build's exhibit writer: what person entries, source pages, place pages and custom
+// indexes call for exhibits (the build's output ExhibitEntries), the page scripts' exhibit
+// page links and back-links, and the exhibit pages themselves. Made with the person pages,
+// whose links it uses; let go of with them.
 class CQVExhibitWriterBuild {
 public:
+    // What the writer is made of, made by the build's assembly.
+    struct Parts {
+        // The build's log, settings and site, and the image facts of its pictures.
+        IBuildContext& Build;
+        const BuildSettings& Settings;
+        const CQVDFile& Site;
+        std::shared_ptr<CImageUtility> Images;
+        // Read while the writer is made; the functions hold the objects themselves.
+        CQVHelperObjects& Helpers;
+        // The back-links and image maps read events and names in the middle of other writers'
+        // work, so they have loaders of their own, opened on the project.
+        std::shared_ptr<CTMGEventLoader> Events;
+        std::unique_ptr<CTMGNameLoader> Names;
+        // The witnesses an event's exhibit map links, without the virtual ones.
+        std::unique_ptr<CTMGWitnessList> Witnesses;
+    };
+
     // needLightbox: the person page being written shows a picture in a lightbox.
-    CQVExhibitWriterBuild(CQVBuild& build, CTMGDB& db, CQVPersonPageLinks& links,
+    CQVExhibitWriterBuild(Parts parts, CQVPersonPageLinks& links,
                           std::function<void()> needLightbox);
     ~CQVExhibitWriterBuild();
     CQVExhibitWriterBuild(const CQVExhibitWriterBuild&) = delete;
@@ -35,19 +57,18 @@ public:
     const CQVImageMap& ImageMapper() const { return *m_imageMap; }
 
 private:
-    std::unique_ptr<CQVExhibitMarkup> MakeMarkup(CQVPersonPageLinks& links,
+    std::unique_ptr<CQVExhibitMarkup> MakeMarkup(const Parts& parts, CQVPersonPageLinks& links,
                                                  std::function<void()> needLightbox);
-    std::shared_ptr<CQVExhibits> MakeEntries(CQVPersonPageLinks& links);
+    std::shared_ptr<CQVExhibits> MakeEntries(const Parts& parts, CQVPersonPageLinks& links);
 
-    CQVBuild& m_build;
-    // The back-links and image maps read events and names in the middle of other writers'
-    // work, so they have loaders of their own.
     std::shared_ptr<CTMGEventLoader> m_events;
     std::unique_ptr<CTMGNameLoader> m_names;
     std::unique_ptr<CTMGWitnessList> m_witnesses;
     std::unique_ptr<CQVImageMap> m_imageMap;
     std::shared_ptr<CQVExhibitFiles> m_files;
     std::shared_ptr<CQVThumbnail> m_thumbnail;
+    // The exhibit galleries' list, which takes its image maps from this writer while it lives.
+    std::shared_ptr<CQVExhibitList> m_gallery;
     std::unique_ptr<CQVExhibitMarkup> m_markup;
     std::shared_ptr<CQVExhibits> m_exhibits;
 };

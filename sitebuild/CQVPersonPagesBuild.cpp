@@ -38,7 +38,6 @@
 #include "pages/CTMGRelationship.h"
 #include "pages/CitationContext.h"
 #include "pages/PageFootnotes.h"
-#include "sitebuild/BuildAssembly.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
@@ -64,24 +63,18 @@
 
 namespace fs = std::filesystem;
 
-struct CQVPersonPagesBuild::Objects {
-    CQVBuild& Build;
-    CTMGDB& Db;
-    CQVPersonEntryFormat& Format;
-    std::shared_ptr<CQVDFile> Site;
-    // The build's shared objects: loaders, people filter, sentences, event list, tag groups.
-    CQVHelperObjects& Helpers;
+struct CQVPersonPagesBuild::Objects : Parts {
+    explicit Objects(Parts parts)
+        : Parts(std::move(parts)), Site(Helpers.Ctx().Site), Filter(FilterPages.get()),
+          // The pages writer is made when the person pages step runs.
+          Exhibits(std::make_unique<CQVExhibitWriterBuild>(std::move(ExhibitWriter), *Links,
+                                                           [&pages = Pages] {
+                                                               if (pages)
+                                                                   pages->ImageBoxNeeded = true;
+                                                           })) {}
 
-    std::unique_ptr<CQVPeopleFilterPages> FilterPages;
+    std::shared_ptr<CQVDFile> Site;
     IPersonPageFilter* Filter = nullptr;
-    // Links and the search data read people and names in the middle of other work, so they
-    // have loaders of their own.
-    CTMGPersonLoader LinkPersons, SearchPersons;
-    CTMGNameLoader LinkNames{Helpers.Loaders.StyleFormatter},
-        SearchNames{Helpers.Loaders.StyleFormatter};
-    CTMGPlaceLoader SearchPlaces{Helpers.Loaders.StyleFormatter};
-    std::unique_ptr<CQVPersonPageLinks> Links;
-    CQVSiteSearch Search;
     // The family explorer records of the open page.
     CStringBuilder FamExpText;
     CQVSiteSearch FamExp;
@@ -101,31 +94,10 @@ struct CQVPersonPagesBuild::Objects {
     // What the person pages' writers share besides: the entry XML, the event sentences, the
     // pages' footnote table, the places shown, the people given pages, the search data.
     PersonEntryParts Entry;
-
-    Objects(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
-        : Build(build), Db(db), Format(format), Site(build.HelperObjects().Ctx().Site),
-          Helpers(build.HelperObjects()) {}
-
-    // The search data and the family explorer records read people with the same loaders.
-    CQVSiteSearch::Services SearchServices() {
-        CQVSiteSearch::Services services;
-        services.Filter = Filter;
-        services.PersonNumbers = Helpers.Loaders.PersonNumbers.get();
-        services.PersonLoader = &SearchPersons;
-        services.NameLoader = &SearchNames;
-        services.UrlParameters = [links = Links.get()](int32_t refId) {
-            return links->PersonPage_GetUrlParametersForSearch(refId, false);
-        };
-        // Name parts are TMG text, read as the pages read them, so a name is found as shown.
-        services.FormatMemo = [memos = Helpers.MemoFormatter](const std::string& text) {
-            return memos ? memos->FormatMemo(text) : text;
-        };
-        return services;
-    }
 };
 
 std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o, CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
+    const CQVHelperObjects& helpers = o.Helpers;
     CQVPersonSections::Sources sources;
     sources.Context = o.Context;
     sources.Entry = o.Entry;
@@ -151,51 +123,8 @@ std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o,
         sources, CQVPersonSections::Options::From(build.Settings(), *o.Site));
 }
 
-CQVPersonPagesBuild::CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format)
-    : m_o(std::make_unique<Objects>(build, db, format)) {
-    Objects& o = *m_o;
-    CQVDFile& site = *o.Site;
-    const BuildSettings& s = build.Settings();
-
-    CQVHelperObjects& h = o.Helpers;
-    o.FilterPages = std::make_unique<CQVPeopleFilterPages>(*h.PeopleFilter);
-    o.Filter = o.FilterPages.get();
-    for (CTMGPersonLoader* loader : {&o.LinkPersons, &o.SearchPersons})
-        loader->OpenTable(db);
-    for (CTMGNameLoader* loader : {&o.LinkNames, &o.SearchNames}) {
-        loader->OpenTable(db);
-        loader->SetDecodeCharRefs(true);
-        loader->MissingName = site.GetValue("Name Strings.Missing");
-    }
-    o.SearchPlaces.OpenTable(db);
-    o.SearchPlaces.SetDecodeCharRefs(true);
-    BuildAssembly::PlaceParts(site, o.SearchPlaces);
-
-    o.Links =
-        std::make_unique<CQVPersonPageLinks>(CQVPersonPageLinks::Settings::From(s), *o.Filter,
-                                             *h.Loaders.PersonNumbers, o.LinkPersons, o.LinkNames);
-    o.Links->LogError = [&log = static_cast<IBuildContext&>(build)](const std::string& text) {
-        log.SubComponent_Error(2, text);
-    };
-    o.Links->SentenceFormat = h.SentenceFormat.get();
-
-    // The pages writer is made when the person pages step runs.
-    o.Exhibits = std::make_unique<CQVExhibitWriterBuild>(build, db, *o.Links, [&pages = o.Pages] {
-        if (pages)
-            pages->ImageBoxNeeded = true;
-    });
-
-    // The site search data, when a search form uses it.
-    if (!site.SelectUserItems("Search", true, false, "").empty() || s.PedigreePageNeeded) {
-        const XmlDoc& values = site.Documents().Values();
-        XmlNode settings = values.SelectFirst(values.Root(), "/values/misc/search-index");
-        // The helper objects made the search text under the same condition.
-        o.Search.Init(settings ? std::optional<XmlNode>(settings) : std::nullopt, "qv_search_data",
-                      *h.SearchText, o.SearchServices());
-        if (s.PedigreePageNeeded)
-            o.Search.SetParents(true);
-    }
-}
+CQVPersonPagesBuild::CQVPersonPagesBuild(Parts parts)
+    : m_o(std::make_unique<Objects>(std::move(parts))) {}
 
 CQVPersonPagesBuild::~CQVPersonPagesBuild() = default;
 
@@ -250,9 +179,9 @@ public:
         Objects& o = *pages.m_o;
         if (m_h.Steps.SentenceLinks)
             m_h.Steps.SentenceLinks(true);
-        m_h.PlaceLinks->Search = &o.Search;
-        m_h.PlaceLinks->SearchPlaceLoader = &o.SearchPlaces;
-        m_h.EventList->SetSearch(&o.Search);
+        m_h.PlaceLinks->Search = o.Search.get();
+        m_h.PlaceLinks->SearchPlaceLoader = o.SearchPlaces.get();
+        m_h.EventList->SetSearch(o.Search.get());
     }
     ~WritingPages() {
         if (m_h.Steps.SentenceLinks)
@@ -299,7 +228,7 @@ PersonEntryParts CQVPersonPagesBuild::EntryParts(Objects& o, CQVCitations* citat
     entry.Citations = citations;
     entry.PlacesShown = h.PlacesShown.get();
     entry.Filter = o.Filter;
-    entry.Search = &o.Search;
+    entry.Search = o.Search.get();
     entry.Groups = h.TagGroups.get();
     return entry;
 }
@@ -345,7 +274,7 @@ void CQVPersonPagesBuild::EntryWriter_Make(Objects& o) {
     sources.SharedEvent = h.SharedEvent.get();
     if (s.FamExpEnabled) {
         o.FamExpText.ChunkSize(20480);
-        o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, o.SearchServices());
+        o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, o.SearchServices);
         o.FamExp.SetParents(true);
         sources.FamilyExplorer = &o.FamExp;
     }
@@ -405,7 +334,7 @@ void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
     CQVPersonPagesParallel::Parts p{.Build = &o.Build,
                                     .Pages = o.Pages.get(),
                                     .PageFile = o.PageFile.get(),
-                                    .Search = o.Search.Enabled() ? &o.Search : nullptr,
+                                    .Search = o.Search->Enabled() ? o.Search.get() : nullptr,
                                     .JobsChosen = o.Build.JobsChosen(),
                                     .Warm = {}};
     CQVRelationshipSubjects* subjects = o.Helpers.Relationships.get();

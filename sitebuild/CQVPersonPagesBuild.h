@@ -1,26 +1,56 @@
 #pragma once
 
+#include "pages/CQVPeopleFilterPages.h"
+#include "pages/CQVPersonPageLinks.h"
+#include "pages/CQVSiteSearch.h"
 #include "pages/PersonEntryParts.h"
+#include "sitebuild/CQVExhibitWriterBuild.h"
+#include "tmg/CTMGNameLoader.h"
+#include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGPlaceLoader.h"
 
 #include <cstdint>
 #include <memory>
 
 class CQVBuild;
 class CQVCitations;
-class CQVExhibitWriterBuild;
+class CQVHelperObjects;
 class CQVPersonEntryFormat;
-class CQVPersonPageLinks;
 class CQVPersonSections;
 class CTMGDB;
 
 // The person pages of one build with the objects they need: the people filter's page
 // numbers, the loaders, the sentence engine, the links, the search data writer, the page
-// context and layout, the entry writer and the pages writer. Made when the build opens its
-// project (the page numbers decide whether people are included), used by the build's
-// "Person pages" step, released with the project.
+// context and layout, the entry writer and the pages writer. Made by the build's assembly
+// (the page numbers decide whether people are included), used by the build's "Person pages"
+// step, released with the project.
 class CQVPersonPagesBuild {
 public:
-    CQVPersonPagesBuild(CQVBuild& build, CTMGDB& db, CQVPersonEntryFormat& format);
+    // What the person pages are made of, made by the build's assembly.
+    struct Parts {
+        CQVBuild& Build;
+        CTMGDB& Db;
+        CQVPersonEntryFormat& Format;
+        // The build's shared objects, read as the pages are written: loaders, people filter,
+        // sentences, event list, tag groups, the charts' work table.
+        CQVHelperObjects& Helpers;
+        // The people given a page, with their page numbers.
+        std::unique_ptr<CQVPeopleFilterPages> FilterPages;
+        // Links and the search data read people and names in the middle of other work, so they
+        // have loaders of their own.
+        std::unique_ptr<CTMGPersonLoader> LinkPersons, SearchPersons;
+        std::unique_ptr<CTMGNameLoader> LinkNames, SearchNames;
+        std::unique_ptr<CTMGPlaceLoader> SearchPlaces;
+        // The person links over Filter, LinkPersons and LinkNames.
+        std::unique_ptr<CQVPersonPageLinks> Links;
+        // The site search data, set up when a search form or the pedigree page uses it, and
+        // what the family explorer's records read people with.
+        std::unique_ptr<CQVSiteSearch> Search;
+        CQVSiteSearch::Services SearchServices;
+        CQVExhibitWriterBuild::Parts ExhibitWriter;
+    };
+
+    explicit CQVPersonPagesBuild(Parts parts);
     ~CQVPersonPagesBuild();
     CQVPersonPagesBuild(const CQVPersonPagesBuild&) = delete;
     CQVPersonPagesBuild& operator=(const CQVPersonPagesBuild&) = delete;

@@ -232,6 +232,13 @@ int32_t CQVPersonPagesParallel::JobsForWork(int64_t people, int32_t cores, doubl
     return static_cast<int32_t>(std::clamp<int64_t>(people / PeoplePerWorker, 1, free));
 }
 
+int32_t CQVPersonPagesParallel::JobsForWorkNow(int64_t people, int32_t cores) {
+    double load = 0;
+    if (getloadavg(&load, 1) != 1)
+        load = 0;
+    return JobsForWork(people, cores, load);
+}
+
 int32_t CQVPersonPagesParallel::DefaultJobs() {
     if (std::optional<int32_t> jobs = JobsFromEnvironment())
         return *jobs;
@@ -276,12 +283,8 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
     for (const CQVPersonPages::Row& row : rows)
         if (row.Page > 0)
             people.push_back(row.PerNo);
-    if (!m_p.JobsChosen) {
-        double load = 0;
-        if (getloadavg(&load, 1) != 1)
-            load = 0;
-        m_jobs = JobsForWork(static_cast<int64_t>(people.size()), m_jobs, load);
-    }
+    if (!m_p.JobsChosen)
+        m_jobs = JobsForWorkNow(static_cast<int64_t>(people.size()), m_jobs);
     // One process writes every page as one chunk.
     if (m_jobs <= 1)
         m_pagesPerChunk = std::numeric_limits<int32_t>::max();

@@ -78,6 +78,8 @@ public:
     // the build's own process alone and a middle one by a few workers; never more than the
     // cores that are free (cores less the running load other than the build itself).
     static int32_t JobsForWork(int64_t people, int32_t cores, double load);
+    // The same under the machine's load of the last minute.
+    static int32_t JobsForWorkNow(int64_t people, int32_t cores);
     // People a worker must have to write before one more is started.
     static constexpr int64_t PeoplePerWorker = 5000;
 

@@ -21,6 +21,7 @@ constexpr char Count = 'C';
 constexpr char ScriptErrors = 'Y';
 constexpr char Failed = 'X';      // a QVError ended the step: number, description, source
 constexpr char FailedOther = 'Z'; // another exception ended it: its text
+constexpr char Counter = 'N';     // held back: a step row's counter logged, by row and counter
 } // namespace Record
 
 } // namespace
@@ -28,6 +29,9 @@ constexpr char FailedOther = 'Z'; // another exception ended it: its text
 CQVStepWorkers::~CQVStepWorkers() {
     for (auto& [step, child] : m_children)
         child.Kill();
+    // What was held back goes with the processes; the build logs its end itself.
+    if (Holding())
+        Hold(false);
 }
 
 void CQVStepWorkers::Start(BuildStep step, const std::function<void(CQVBuild&)>& writer) {
@@ -68,7 +72,13 @@ void CQVStepWorkers::Finish(BuildStep step) {
     auto child = m_children.find(step);
     if (child == m_children.end())
         throw QVError(-1, "The step has no process of its own", "CQVStepWorkers.Finish");
-    ForkedChannel& channel = child->second.Channel();
+    const std::string journal = Receive(child->second);
+    m_children.erase(child);
+    TakeIn(journal);
+}
+
+std::string CQVStepWorkers::Receive(ForkedChild& child) {
+    ForkedChannel& channel = child.Channel();
     while (true) {
         pollfd fd{channel.ReadFd(), POLLIN, 0};
         const int ready = poll(&fd, 1, 100);
@@ -79,13 +89,62 @@ void CQVStepWorkers::Finish(BuildStep step) {
         // A stop ends the build here; the processes go with this object.
         m_build.CheckStop();
     }
-    const std::optional<std::string> journal = channel.Receive();
-    const int exitCode = child->second.Wait();
-    m_children.erase(child);
+    std::optional<std::string> journal = channel.Receive();
+    const int exitCode = child.Wait();
     if (!journal || exitCode != 0)
         throw QVError(-1, "A step's process ended before it handed in its work",
                       "CQVStepWorkers.Finish");
-    TakeIn(*journal);
+    return std::move(*journal);
+}
+
+void CQVStepWorkers::StartHeld(const char* step, const std::function<void(CQVBuild&)>& writer) {
+    // The process starts as the build stands, not holding anything back.
+    if (Holding())
+        Hold(false);
+    std::fflush(nullptr);
+    m_held.push_back({step,
+                      ForkedChild::Start([this, &writer](ForkedChannel& parent) {
+                          return RunInChild(m_build, writer, parent);
+                      }),
+                      {}});
+    Hold(true);
+}
+
+void CQVStepWorkers::Hold(bool on) {
+    if (CLogHTML* log = m_build.Log_Get())
+        log->SetRecorder(on ? CLogHTML::Recorder([this](CLogHTML::Entry entry,
+                                                        std::string_view text, int32_t value) {
+            HeldBack().Byte(Record::Log).Int(static_cast<int>(entry)).Text(text).Int(value);
+        })
+                            : CLogHTML::Recorder());
+    m_build.HoldCounts(
+        on ? std::function<void(int32_t, int32_t)>([this](int32_t counter, int32_t pages) {
+            HeldBack().Byte(Record::Count).Int(counter).Int(pages);
+        })
+           : std::function<void(int32_t, int32_t)>());
+}
+
+void CQVStepWorkers::HoldCounter(std::size_t row, std::size_t counter) {
+    HeldBack()
+        .Byte(Record::Counter)
+        .Int(static_cast<int64_t>(row))
+        .Int(static_cast<int64_t>(counter));
+}
+
+void CQVStepWorkers::TakeInHeld() {
+    if (!Holding())
+        return;
+    Hold(false);
+    std::vector<Held> held = std::move(m_held);
+    m_held.clear();
+    for (Held& step : held) {
+        try {
+            TakeIn(Receive(step.Child));
+        } catch (QVError& error) {
+            throw error.PassOn("Make Site", step.Step);
+        }
+        TakeIn(step.HeldBack.Take());
+    }
 }
 
 void CQVStepWorkers::TakeIn(const std::string& journal) {
@@ -109,6 +168,13 @@ void CQVStepWorkers::TakeIn(const std::string& journal) {
         case Record::ScriptErrors:
             ScriptErrorCounts::AddFrom(m_build, in);
             break;
+        case Record::Counter: {
+            const BuildStepRow& row = BuildStep_Rows()[static_cast<std::size_t>(in.Int())];
+            const StepCounter& counter = row.Counters.at(static_cast<std::size_t>(in.Int()));
+            if (log)
+                log->LogCount(counter.Label, counter.Value(m_build));
+            break;
+        }
         case Record::Failed: {
             const auto number = in.Int32();
             std::string description(in.Text());

@@ -1,9 +1,12 @@
 #include "tests/sitebuild/BuildFixture.h"
 
 #include "foundation/CLogHTML.h"
+#include "pages/CQVCustomPages.h"
 #include "platform/base/QVError.h"
 #include "sitebuild/CQVPageWorkers.h"
 #include "sitebuild/CQVPersonPagesParallel.h"
+#include "sitedef/XmlDoc.h"
+#include "tests/media/TestImages.h"
 #include "tools/tmgfixture/TMGFixture.h"
 #include "tools/tmgfixture/TMGGenerator.h"
 
@@ -196,10 +199,35 @@ protected:
     }
 };
 
+// Beside the sample's place index, charts, calendar and exhibit gallery: a list of people and
+// a custom index's link on the calendar's page (a page written beside the steps after it), and
+// an image gallery on the Home page (a page written in its turn).
+void AddCustomPageItems(const BuildSite& site) {
+    fs::create_directories(site.Input() / "photos");
+    TestImages::Png(site.Input() / "photos/barn.png", 120, 90);
+    TestImages::Png(site.Input() / "photos/field.png", 90, 120);
+    const std::string calendar = "<item t=\"Calendar\" id=\"ui32\">";
+    site.EditSdf(
+        {{Setting("People per Page", "10"), Setting("People per Page", "1")},
+         {calendar,
+          "<item t=\"LoP\" id=\"ui90\"><title>Everybody</title><enabled>1</enabled><subitems>"
+          "<lop-item t=\"person-field\"><title>Name</title></lop-item><lop-item t=\"events\">"
+          "<title>Events</title></lop-item></subitems></item>"
+          "<item t=\"Custom Index\" st=\"2\" id=\"ui91\"><title>Events of the founder</title>"
+          "<url>founder</url><enabled>1</enabled><subjectid>1</subjectid></item>" +
+              calendar},
+         {HomeEnd,
+          "<page-set>Main Page</page-set><item t=\"Image Gallery\" id=\"ui92\"><enabled>1"
+          "</enabled><title>Photos</title><show-title>1</show-title><ps>0</ps><folder>photos"
+          "</folder><thumb-option>Thumbnail link to page</thumb-option><show-caption>1"
+          "</show-caption><box-width>110</box-width><box-height>150</box-height><thumb-width>"
+          "100</thumb-width><thumb-height>100</thumb-height></item></item>"}});
+}
+
 TEST_P(AllCores, WriteTheBytesOfOneCore) {
     const TMGFixture::Project project = Project();
     BuildSite site(project, Database(project));
-    site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
+    AddCustomPageItems(site);
     const Built all = ExpectSameSite(site, GetParam());
     if (GetParam() == "exhibits") {
         // Most people show exhibits: the workers copy their files, make their thumbnails and
@@ -257,6 +285,92 @@ TEST(ParallelBuild, AStepBesideHandsBackItsLogCountsAndError) {
             EXPECT_LT(error, all.log.find("Index pages=7")) << name;
             EXPECT_LT(all.log.find("Index pages=7"), all.log.find("Creating GENDEX.txt")) << name;
         }
+    }
+}
+
+// A step before the person pages hands the writing of its pages to a process of its own when
+// several processes build the site (here the custom pages' writer, replaced), and the build
+// goes on with the steps after it: what the writer logs and counts, an error that ends it and
+// errors that reach the error limit come back in its place, before the person pages count the
+// log's errors, with the log and the files of one core.
+TEST(ParallelBuild, AStepBeforeThePersonPagesWritesBesideWithTheLogOfOneCore) {
+    const TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    BuildSite site(project, Database(project));
+    site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
+    struct Case {
+        std::string name;
+        int errors;
+        bool fails;
+    };
+    for (const Case& c : {Case{"logs", 2, false}, Case{"fails", 1, true},
+                          Case{"reaches the error limit", CQVBuild::ErrorLimit + 1, false}}) {
+        auto prepare = [&site, c](CQVBuild& build) {
+            build.SetStep(BuildStep::CustomPages, [&site, c](CQVBuild& b) {
+                b.LogLine("Page data made");
+                b.WriteBeside([&site, c](CQVBuild& w) {
+                    w.LogLine("First page");
+                    for (int error = 0; error < c.errors; ++error)
+                        w.SubComponent_Error(2, "A page error");
+                    w.CountPages(IBuildContext::CustomPages, 7);
+                    site.Write("process" + std::to_string(w.Jobs() > 1), std::to_string(getpid()));
+                    if (c.fails)
+                        throw QVError(-1, "The pages failed", "PagesTest");
+                    w.LogLine("Last page");
+                });
+            });
+        };
+        const Built all =
+            ExpectSameSite(site, c.name, prepare,
+                           c.fails ? CQVBuild::Outcome::Failed : CQVBuild::Outcome::Completed);
+        EXPECT_EQ(ReadText(site.Folder() / "process0"), std::to_string(getpid())) << c.name;
+        EXPECT_NE(ReadText(site.Folder() / "process1"), std::to_string(getpid())) << c.name;
+        const std::size_t error = all.log.find("A page error");
+        ASSERT_NE(error, std::string::npos) << c.name;
+        EXPECT_LT(all.log.find("Page data made"), error) << c.name;
+        if (c.fails) {
+            EXPECT_LT(error, all.log.find("The pages failed")) << c.name;
+            EXPECT_EQ(all.log.find("HTML/CSS files copied="), std::string::npos) << c.name;
+            continue;
+        }
+        EXPECT_LT(all.log.find("Last page"), all.log.find("Custom Pages=7")) << c.name;
+        EXPECT_LT(all.log.find("Custom Pages=7"), all.log.find("HTML/CSS files copied=")) << c.name;
+        EXPECT_EQ(all.log.find(CQVBuild::ErrorLimitText) != std::string::npos,
+                  c.errors > CQVBuild::ErrorLimit)
+            << c.name;
+    }
+}
+
+// A custom page is written beside the steps after it only when writing it changes nothing
+// they read: lists, calendars, texts and links do not; galleries, pictures, charts, maps and
+// index contents do, and so may page script in any of its texts.
+TEST(ParallelBuild, OnlyPagesThatWriteNothingElseAreWrittenBeside) {
+    const std::string lop = "<item t=\"LoP\" id=\"ui2\"><enabled>1</enabled></item>";
+    const std::string calendar = "<item t=\"Calendar\" id=\"ui3\"><enabled>1</enabled></item>";
+    const std::string indexLink =
+        "<item t=\"Custom Index\" st=\"2\" id=\"ui4\"><enabled>1</enabled></item>";
+    const std::pair<std::string, bool> cases[] = {
+        {lop + calendar + indexLink, true},
+        {"<contents>Welcome</contents><item t=\"Text\" id=\"ui5\"><enabled>1</enabled><text>Hi"
+         "</text></item>",
+         true},
+        {lop + "<item t=\"Image Gallery\" id=\"ui6\"><enabled>0</enabled></item>", true},
+        {lop + "<item t=\"Image Gallery\" id=\"ui6\"><enabled>1</enabled></item>", false},
+        {"<item t=\"Picture\" id=\"ui7\"><enabled>1</enabled></item>", false},
+        {"<item t=\"Chart\" st=\"Descendant\" id=\"ui8\"><enabled>1</enabled></item>", false},
+        {"<item t=\"Map\" id=\"ui9\"><enabled>1</enabled></item>", false},
+        {"<item t=\"Custom Index\" st=\"2\" id=\"ui4\"><enabled>1</enabled><item-class>Free "
+         "HTML</item-class></item>",
+         false},
+        {"<contents>&lt;%= Site.Title %&gt;</contents>" + lop, false},
+        {"<item t=\"Text\" id=\"ui5\"><enabled>1</enabled><text>&lt;% x = 1 %&gt;</text></item>",
+         false},
+    };
+    for (const auto& [items, pageOnly] : cases) {
+        const XmlDoc doc = XmlDoc::FromString(
+            "<item t=\"SubPage\" id=\"ui1\"><url>p</url><enabled>1</enabled>" + items + "</item>",
+            "t");
+        EXPECT_EQ(CQVCustomPages::WritesOnlyItsPage(doc.Root()), pageOnly) << items;
     }
 }
 
