@@ -597,10 +597,12 @@ void CQVBuild::PageSets_Load() {
                                         thumbs->ThumbWidth, thumbs->ThumbHeight};
     };
     host.SetSite(siteObject);
-    host.SetErrorLog([this](const std::string& line) {
+    // The build counts its script errors; the page scripts report through its log as every
+    // writer does.
+    IBuildContext& log = *this;
+    host.SetErrorLog([this, &log](const std::string& line) {
         ++ScriptErrorCount;
-        if (m_log)
-            m_log->LogError(line);
+        log.SubComponent_Error(2, line);
     });
     // The page objects are attached to the host already, with the helper objects.
     std::shared_ptr<CScriptPage> page = m_helpers->PageContext();
@@ -608,5 +610,5 @@ void CQVBuild::PageSets_Load() {
     CQVPageSetLoader loader(files, *site, host, page, m_settings.TagClose);
     loader.PageSets_LoadScripts();
     loader.PageSets_PrepareSections();
-    m_layouts = loader.PageSets_LoadLayouts([this](const std::string& line) { LogLine(line); });
+    m_layouts = loader.PageSets_LoadLayouts([&log](const std::string& line) { log.LogLine(line); });
 }
