@@ -23,11 +23,8 @@ char32_t ToCodePoint(unsigned char byte) {
 std::string ToUtf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size() + ansi.size() / 4);
-    // ASCII, the bulk of most text, is the same in both and goes over in runs.
     for (std::size_t pos = 0; pos < ansi.size(); ++pos) {
-        std::size_t end = pos;
-        while (end < ansi.size() && static_cast<unsigned char>(ansi[end]) < 0x80)
-            ++end;
+        const std::size_t end = AsciiRunEnd(ansi, pos);
         out.append(ansi.substr(pos, end - pos));
         if (end == ansi.size())
             break;

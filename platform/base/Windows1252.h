@@ -8,6 +8,13 @@
 namespace Windows1252 {
 
 std::string ToUtf8(std::string_view ansi);
+// Where the run of ASCII bytes starting at pos ends: ASCII is the same in both encodings, so
+// the converters copy such runs at once.
+inline std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
+        ++pos;
+    return pos;
+}
 // The Windows-1252 byte of a code point, or -1 when the code point has none.
 int FromCodePoint(char32_t codePoint);
 // Encodes UTF-8 text; a character with no Windows-1252 form is passed to onUnmappable,
@@ -26,9 +33,7 @@ std::string Windows1252::FromUtf8(std::string_view utf8, Fallback onUnmappable) 
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        std::size_t end = pos;
-        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
-            ++end;
+        const std::size_t end = AsciiRunEnd(utf8, pos);
         out.append(utf8.substr(pos, end - pos));
         pos = end;
         if (pos == utf8.size())
