@@ -242,8 +242,9 @@ TEST_F(FtpSessionTest, ALivePageIsNeverDeletedToMakeRoomForItsNewVersion) {
              at = log.find("DELE /page.htm", at + 1))
             EXPECT_EQ(log.compare(at, 15, "DELE /page.htm."), 0) << log;
         ASSERT_EQ(notices.size(), server.storedDirectly ? 1u : 0u);
-        if (server.storedDirectly)
+        if (server.storedDirectly) {
             EXPECT_NE(notices[0].find("refuses to rename files"), std::string::npos);
+        }
         // Once a server refused, files go straight to their names.
         int viaUnfinished = 0;
         for (std::size_t at = log.find("STOR page.htm.qv-upload"); at != std::string::npos;
