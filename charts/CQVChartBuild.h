@@ -70,6 +70,9 @@ public:
     // The next box anchor number of the page being built: 0 on a chart page, 1 at the start
     // of a custom page, continued by every chart placed on the page.
     int32_t ChartAnchorNumber = 0;
+    // False while the charts are drawn only for the work table: their pages and files are
+    // written by another process.
+    bool WritePages = true;
     // Published for the chart in progress by the chart options.
     int32_t ChartNumber = 0;
     bool ChartSuppressDuplicates = false;

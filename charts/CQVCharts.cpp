@@ -26,6 +26,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
+#include "sitedef/XmlDoc.h"
 #include "templating/CQVItemLinks.h"
 #include "templating/CQVProgramFiles.h"
 #include "templating/CQVScriptHost.h"
@@ -130,11 +131,33 @@ void CQVCharts::Charts_Make() {
             continue;
         m_charts.ChartAnchorNumber = 0;
         Chart_Make(item);
-        if (!timelineScriptsCopied && item.Attribute("st").value_or("") == "Timeline") {
+        if (!timelineScriptsCopied && m_charts.WritePages &&
+            item.Attribute("st").value_or("") == "Timeline") {
             timelineScriptsCopied = true;
             CopyTimelineScripts();
         }
     }
+}
+
+void CQVCharts::Charts_FillTable() {
+    struct Writing {
+        CQVChartBuild& Charts;
+        ~Writing() { Charts.WritePages = true; }
+    } writing{m_charts};
+    m_charts.WritePages = false;
+    Charts_Make();
+}
+
+bool CQVCharts::PagesRunNoScript() const {
+    IBuildContext& build = m_charts.Build();
+    for (XmlNode item : build.Site().SelectUserItems("Chart", true, false, "")) {
+        if (!IsPageItem(item))
+            continue;
+        const std::string xml = XmlDoc::OuterXml(item);
+        if (xml.find("<%") != std::string::npos || xml.find("&lt;%") != std::string::npos)
+            return false;
+    }
+    return true;
 }
 
 void CQVCharts::CopyTimelineScripts() {
@@ -256,6 +279,8 @@ void CQVCharts::ShowMaking(const CQVChartItem& chart) {
 void CQVCharts::WriteChartPage(const std::shared_ptr<CQVChartItem>& chart,
                                const std::string& pageData,
                                const std::function<void()>& addToPage) {
+    if (!m_charts.WritePages)
+        return;
     IBuildContext& build = m_charts.Build();
     const std::shared_ptr<CScriptPage>& page = m_charts.Svc().Context.Page;
     const CStrings strings;

@@ -24,6 +24,12 @@ public:
     // document order. A chart that cannot be made is logged and skipped; the Escape key ends
     // the build.
     void Charts_Make();
+    // The chart pages drawn as Charts_Make draws them, without their pages and files: the work
+    // table the person pages read is filled as Charts_Make fills it.
+    void Charts_FillTable();
+    // Whether the chart page items run no page script of the site author's: then what writing
+    // their pages changes besides the files is the log and the page counts.
+    bool PagesRunNoScript() const;
     // The HTML of a chart placed on a custom page, continuing the page's box anchors; "" when
     // the chart cannot be made (logged).
     std::string Chart_MakeContent(XmlNode item);

@@ -28,6 +28,7 @@
 
 #include <cctype>
 #include <ctime>
+#include <exception>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -79,6 +80,12 @@ std::string Overlap(const std::string& output, const std::string& other) {
         return "lies inside";
     return {};
 }
+
+// What a writer beside failed with, on its way out of the step that took it in: the failure
+// is the writer's step's, not that step's.
+struct WrittenBesideFailure {
+    std::exception_ptr Error;
+};
 
 std::string TimeText(const char* format) {
     std::time_t now = std::time(nullptr);
@@ -407,26 +414,34 @@ void CQVBuild::RunStepsThrough(BuildStep last) {
     try {
         for (; m_nextStep <= Index(last); ++m_nextStep) {
             const BuildStepRow& row = BuildStep_Rows()[m_nextStep];
-            // The person pages count the log's errors: what the steps before them wrote beside
-            // is in it first.
-            if (row.Step == BuildStep::PersonPages && m_stepWorkers)
-                m_stepWorkers->TakeInHeld();
             // A step running beside was wanted when it started.
             const bool beside = m_stepWorkers && m_stepWorkers->Running(row.Step);
             const StepWanted wanted = beside ? StepWanted::Run : row.When(*this);
+            // The person pages count the log's errors: what the steps before them wrote beside
+            // is in it before their first page (they take it in themselves), and before the
+            // steps after them.
+            if (row.Step == BuildStep::PersonPages && wanted != StepWanted::Run)
+                WrittenBeside_TakeIn();
             if (wanted == StepWanted::NotInThisFormat && row.NotInThisFormat)
                 m_log->LogLine(row.NotInThisFormat);
             if (wanted != StepWanted::Run)
                 continue;
             RunStep(row);
+            if (row.Step == BuildStep::PersonPages)
+                WrittenBeside_TakeIn();
             StepCounters_Log(m_nextStep);
             if (row.Step == BuildStep::PersonPages)
                 StepsBeside_Start();
         }
+    } catch (const WrittenBesideFailure& failure) {
+        std::rethrow_exception(failure.Error);
     } catch (...) {
         // A writer beside that failed before this failure ends the build in its place.
-        if (m_stepWorkers)
-            m_stepWorkers->TakeInHeld();
+        try {
+            WrittenBeside_TakeIn();
+        } catch (const WrittenBesideFailure& failure) {
+            std::rethrow_exception(failure.Error);
+        }
         throw;
     }
 }
@@ -452,6 +467,11 @@ bool CQVBuild::SeveralProcesses() const {
 }
 
 void CQVBuild::WriteBeside(const std::function<void(CQVBuild&)>& writer) {
+    WriteBeside(writer, {});
+}
+
+void CQVBuild::WriteBeside(const std::function<void(CQVBuild&)>& writer,
+                           const std::function<void()>& keep) {
     if (!m_writeBeside || m_nextStep >= BuildStepCount ||
         !BuildStep_Rows()[m_nextStep].WritesBeside) {
         writer(*this);
@@ -460,6 +480,18 @@ void CQVBuild::WriteBeside(const std::function<void(CQVBuild&)>& writer) {
     if (!m_stepWorkers)
         m_stepWorkers = std::make_unique<CQVStepWorkers>(*this);
     m_stepWorkers->StartHeld(BuildStep_Rows()[m_nextStep].Name, writer);
+    if (keep)
+        m_stepWorkers->Unrecorded(keep);
+}
+
+void CQVBuild::WrittenBeside_TakeIn() {
+    if (!m_stepWorkers)
+        return;
+    try {
+        m_stepWorkers->TakeInHeld();
+    } catch (...) {
+        throw WrittenBesideFailure{std::current_exception()};
+    }
 }
 
 // The steps after the person pages that may run beside them start when the person pages were

@@ -282,6 +282,16 @@ public:
     // next steps and takes in what the writer did at its turn, before the person pages), else
     // here and now.
     void WriteBeside(const std::function<void(CQVBuild&)>& writer);
+    // As WriteBeside, for a writer that also makes what later steps read: when the writer runs
+    // in a process of its own, keep makes that here, its log lines and counts left to the
+    // writer.
+    void WriteBeside(const std::function<void(CQVBuild&)>& writer,
+                     const std::function<void()>& keep);
+    // Takes in what the writers started by WriteBeside did, waiting for those still running.
+    // The person pages do so before the first page, once they have made what needs no log
+    // (their list of people, the warmed caches) while the writers run. A writer's failure ends
+    // the build as its own step's.
+    void WrittenBeside_TakeIn();
     const CQVTemplate* PageSetLayouts() const override { return m_layouts.get(); }
     // Errors of the last build's log (0 when none was written).
     int32_t LogErrors() const { return m_lastLogErrors; }

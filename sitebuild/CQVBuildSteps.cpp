@@ -364,9 +364,18 @@ void ScriptFiles_Copy(CQVBuild& build) {
 void PageSets_Load(CQVBuild& build) {
     build.PageSets_Load();
 }
+// The chart table the person pages read is filled here, in order; the pages are written beside
+// when no script of the site author's runs on them (a script can reach the build).
 void ChartPages_Make(CQVBuild& build) {
-    if (std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts)
+    std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts;
+    if (!charts)
+        return;
+    if (!CQVCharts(*charts).PagesRunNoScript()) {
         CQVCharts(*charts).Charts_Make();
+        return;
+    }
+    build.WriteBeside([charts](CQVBuild&) { CQVCharts(*charts).Charts_Make(); },
+                      [charts] { CQVCharts(*charts).Charts_FillTable(); });
 }
 void PersonPages_Make(CQVBuild& build) {
     if (CQVPersonPagesBuild* pages = build.PersonPages())
@@ -405,7 +414,11 @@ constexpr BuildStepRow Rows[] = {
      ChartPages_Make,
      false,
      "Chart pages skipped in this format",
-     {{{"Chart pages", Count<C::ChartPages>}}}},
+     {{{"Chart pages", Count<C::ChartPages>}}},
+     StepOutputs::Part::None,
+     StepOutputs::Part::None,
+     false,
+     true},
     {B::InteractivePedigreePage, "Interactive pedigree page", WithPedigreePage,
      InteractivePedigree_Make},
     {B::CustomIndexes,

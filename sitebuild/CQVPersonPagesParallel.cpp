@@ -289,6 +289,11 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
     if (m_jobs <= 1)
         m_pagesPerChunk = std::numeric_limits<int32_t>::max();
     m_chunks = Cut(rows);
+    // The caches fill while the writers the steps before started beside still run; the first
+    // page waits for what they logged.
+    if (m_chunks.size() > 1 && m_p.Warm)
+        m_p.Warm(people);
+    m_p.Build->WrittenBeside_TakeIn();
     if (m_chunks.empty())
         return pages.Run_Rows(rows, 0, rows.size());
     // The first chunk (with the first page, dumped as it is) is written here before the workers
@@ -302,8 +307,6 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
         for (std::size_t row = chunk.FirstRow; row < chunk.EndRow; ++row)
             if (rows[row].Page > 0)
                 pages.MakeGroupFolder(rows[row].Page);
-    if (m_p.Warm)
-        m_p.Warm(people);
     std::fflush(nullptr);
 
     // The workers' chunks are the chunks after the first.

@@ -57,7 +57,8 @@ public:
         // is. Otherwise it is the most the work may take (see JobsForWork).
         bool JobsChosen = false;
         // Fills the lazy caches the pages read (names, parents) for the people given, once,
-        // before the workers are forked: each would otherwise fill its own.
+        // before the first page and the workers' fork: each worker would otherwise fill its
+        // own.
         std::function<void(const std::vector<int32_t>& people)> Warm;
     };
 

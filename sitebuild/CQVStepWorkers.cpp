@@ -124,6 +124,17 @@ void CQVStepWorkers::Hold(bool on) {
            : std::function<void(int32_t, int32_t)>());
 }
 
+void CQVStepWorkers::Unrecorded(const std::function<void()>& work) {
+    if (CLogHTML* log = m_build.Log_Get())
+        log->SetRecorder([](CLogHTML::Entry, std::string_view, int32_t) {});
+    m_build.HoldCounts([](int32_t, int32_t) {});
+    struct HoldAgain {
+        CQVStepWorkers& Workers;
+        ~HoldAgain() { Workers.Hold(true); }
+    } holdAgain{*this};
+    work();
+}
+
 void CQVStepWorkers::HoldCounter(std::size_t row, std::size_t counter) {
     HeldBack()
         .Byte(Record::Counter)

@@ -46,6 +46,9 @@ public:
     // holds back the build's own log calls and counts from here until TakeInHeld.
     void StartHeld(const char* step, const std::function<void(CQVBuild&)>& writer);
     bool Holding() const { return !m_held.empty(); }
+    // Runs work while holding, with what it logs and counts left out: the process started last
+    // does the same work and logs and counts it.
+    void Unrecorded(const std::function<void()>& work);
     // The counter of a step-table row logged while holding, with its value at its turn.
     void HoldCounter(std::size_t row, std::size_t counter);
     // Waits for the held processes in order, taking in each one's journal and then what the

@@ -200,13 +200,16 @@ protected:
 };
 
 // Beside the sample's place index, charts, calendar and exhibit gallery: a list of people and
-// a custom index's link on the calendar's page (a page written beside the steps after it), and
-// an image gallery on the Home page (a page written in its turn).
+// a custom index's link on the calendar's page (a page written beside the steps after it), an
+// image gallery on the Home page (a page written in its turn), and two more chart pages, a
+// paged pedigree (pages of one chart) and a chart whose text runs a script (the chart pages
+// are then written in their turn).
 void AddCustomPageItems(const BuildSite& site) {
     fs::create_directories(site.Input() / "photos");
     TestImages::Png(site.Input() / "photos/barn.png", 120, 90);
     TestImages::Png(site.Input() / "photos/field.png", 90, 120);
     const std::string calendar = "<item t=\"Calendar\" id=\"ui32\">";
+    const std::string timeline = "<item t=\"Chart\" st=\"Timeline\" id=\"ui30\">";
     site.EditSdf(
         {{Setting("People per Page", "10"), Setting("People per Page", "1")},
          {calendar,
@@ -221,13 +224,31 @@ void AddCustomPageItems(const BuildSite& site) {
           "</enabled><title>Photos</title><show-title>1</show-title><ps>0</ps><folder>photos"
           "</folder><thumb-option>Thumbnail link to page</thumb-option><show-caption>1"
           "</show-caption><box-width>110</box-width><box-height>150</box-height><thumb-width>"
-          "100</thumb-width><thumb-height>100</thumb-height></item></item>"}});
+          "100</thumb-width><thumb-height>100</thumb-height></item></item>"},
+         {timeline,
+          "<item t=\"Chart\" st=\"Pedigree (Paged)\" id=\"ui93\"><title>Ancestors, paged"
+          "</title><url>paged</url><enabled>1</enabled><subjectid>14</subjectid><generations>"
+          "9</generations><box-width>160</box-width><box-height>40</box-height></item>" +
+              timeline}});
+}
+
+// The chart pages of a site whose chart text runs a script are written in their turn, the
+// chart table filled as they are.
+void AddScriptedChart(const BuildSite& site) {
+    const std::string timeline = "<item t=\"Chart\" st=\"Timeline\" id=\"ui30\">";
+    site.EditSdf(
+        {{timeline, "<item t=\"Chart\" st=\"Indented Pedigree\" id=\"ui94\"><title>Scripted"
+                    "</title><url>scripted</url><enabled>1</enabled><subjectid>14</subjectid>"
+                    "<contents>&lt;%= \"Drawn by a script\" %&gt;</contents></item>" +
+                        timeline}});
 }
 
 TEST_P(AllCores, WriteTheBytesOfOneCore) {
     const TMGFixture::Project project = Project();
     BuildSite site(project, Database(project));
     AddCustomPageItems(site);
+    if (GetParam() == "relations")
+        AddScriptedChart(site);
     const Built all = ExpectSameSite(site, GetParam());
     if (GetParam() == "exhibits") {
         // Most people show exhibits: the workers copy their files, make their thumbnails and
@@ -339,6 +360,37 @@ TEST(ParallelBuild, AStepBeforeThePersonPagesWritesBesideWithTheLogOfOneCore) {
                   c.errors > CQVBuild::ErrorLimit)
             << c.name;
     }
+}
+
+// A writer beside that also makes what later steps read: with several processes, what it
+// keeps is made in the build's own process too, where its log lines and counts are left out;
+// the log and the counts are those of one core.
+TEST(ParallelBuild, WhatAWriterBesideKeepsIsMadeHereWithoutItsLog) {
+    const TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    BuildSite site(project, Database(project));
+    site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
+    auto prepare = [&site](CQVBuild& build) {
+        build.SetStep(BuildStep::ChartPages, [&site](CQVBuild& b) {
+            auto draw = [&site](CQVBuild& w, const std::string& who) {
+                w.LogLine("Chart drawn");
+                w.SubComponent_Error(2, "A chart error");
+                w.CountPages(IBuildContext::ChartPages, 3);
+                site.Write(who + std::to_string(w.Jobs() > 1), std::to_string(getpid()));
+            };
+            b.WriteBeside([draw](CQVBuild& w) { draw(w, "writer"); },
+                          [draw, &b] { draw(b, "kept"); });
+        });
+    };
+    const Built all = ExpectSameSite(site, "kept", prepare);
+    EXPECT_EQ(ReadText(site.Folder() / "writer0"), std::to_string(getpid()));
+    EXPECT_FALSE(fs::exists(site.Folder() / "kept0"));
+    EXPECT_EQ(ReadText(site.Folder() / "kept1"), std::to_string(getpid()));
+    EXPECT_NE(ReadText(site.Folder() / "writer1"), std::to_string(getpid()));
+    const std::size_t drawn = all.log.find("Chart drawn");
+    ASSERT_NE(drawn, std::string::npos);
+    EXPECT_EQ(all.log.find("Chart drawn", drawn + 1), std::string::npos);
+    EXPECT_NE(all.log.find("Chart pages=3"), std::string::npos);
 }
 
 // A custom page is written beside the steps after it only when writing it changes nothing
