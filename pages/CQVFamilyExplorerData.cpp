@@ -53,11 +53,7 @@ void CQVFamilyExplorerData::AddFamily(const std::string& group) {
     m_families += "[" + group + "]";
 }
 
-const CQVFamilyExplorerData::Remembered* CQVFamilyExplorerData::Recall(int32_t perNo) {
-    return RecallToKeep(perNo);
-}
-
-CQVFamilyExplorerData::Remembered* CQVFamilyExplorerData::RecallToKeep(int32_t perNo) {
+CQVFamilyExplorerData::Remembered* CQVFamilyExplorerData::Recall(int32_t perNo) {
     if (perNo < 1) {
         m_unremembered = Remembered();
         m_unremembered.Per_No = perNo;
@@ -76,7 +72,7 @@ CQVFamilyExplorerData::Remembered* CQVFamilyExplorerData::RecallToKeep(int32_t p
 }
 
 std::optional<CSetLong> CQVFamilyExplorerData::ChildrenOf(int32_t perNo) {
-    Remembered* person = RecallToKeep(perNo);
+    Remembered* person = Recall(perNo);
     if (!person)
         return std::nullopt;
     if (!person->Children) {
@@ -87,7 +83,7 @@ std::optional<CSetLong> CQVFamilyExplorerData::ChildrenOf(int32_t perNo) {
 }
 
 std::string CQVFamilyExplorerData::BirthSortDate(int32_t perNo) {
-    Remembered* person = RecallToKeep(perNo);
+    Remembered* person = Recall(perNo);
     if (!person)
         return m_s.Events->GetBirthSortDate(perNo, *m_s.TagTypes);
     if (!person->BirthSortDate)

@@ -81,8 +81,7 @@ private:
     };
     // The person, loaded and his record made on first use; nothing when he does not load. The
     // answer holds until the next call.
-    const Remembered* Recall(int32_t perNo);
-    Remembered* RecallToKeep(int32_t perNo);
+    Remembered* Recall(int32_t perNo);
     // The person's children with anyone; nothing when he does not load.
     std::optional<CSetLong> ChildrenOf(int32_t perNo);
     std::string BirthSortDate(int32_t perNo);
