@@ -53,12 +53,49 @@ void CQVFamilyExplorerData::AddFamily(const std::string& group) {
     m_families += "[" + group + "]";
 }
 
-int32_t CQVFamilyExplorerData::FamExp_CountPeople(int32_t depth, int32_t perNo) {
+const CQVFamilyExplorerData::Remembered* CQVFamilyExplorerData::Recall(int32_t perNo) {
+    if (perNo < 1) {
+        m_unremembered = Remembered();
+        Remember(m_unremembered);
+        return m_unremembered.Loads ? &m_unremembered : nullptr;
+    }
+    if (m_remembered.empty())
+        m_remembered.resize(RememberedSlots);
+    Remembered& slot = m_remembered[static_cast<std::size_t>(perNo) % RememberedSlots];
+    if (slot.Per_No != perNo) {
+        slot = Remembered();
+        slot.Per_No = perNo;
+        Remember(slot);
+    }
+    return slot.Loads ? &slot : nullptr;
+}
+
+void CQVFamilyExplorerData::Remember(Remembered& person) {
     CTMGPersonLoader& relatives = *m_s.Relatives;
-    if (!ShowName(perNo, IPersonPageFilter::ChildName) || !relatives.LoadPerson(perNo))
+    person.Loads = relatives.LoadPerson(person.Per_No);
+    if (!person.Loads)
+        return;
+    person.Ref_ID = relatives.Ref_ID;
+    person.Father = relatives.Father;
+    person.Mother = relatives.Mother;
+    CQVSiteSearch& writer = *m_s.Writer;
+    writer.StartPerson(person.Ref_ID);
+    writer.Sex(relatives.Sex);
+    if (person.Father > 0 && ShowName(person.Father, IPersonPageFilter::ParentName))
+        writer.AddParent(false, person.Father);
+    if (person.Mother > 0 && ShowName(person.Mother, IPersonPageFilter::ParentName))
+        writer.AddParent(true, person.Mother);
+    person.Record = writer.MakeRecord(relatives);
+}
+
+int32_t CQVFamilyExplorerData::FamExp_CountPeople(int32_t depth, int32_t perNo) {
+    if (!ShowName(perNo, IPersonPageFilter::ChildName))
         return 0;
-    const int32_t father = relatives.Father;
-    const int32_t mother = relatives.Mother;
+    const Remembered* person = Recall(perNo);
+    if (!person)
+        return 0;
+    const int32_t father = person->Father;
+    const int32_t mother = person->Mother;
     int32_t count = m_peopleSet.Contains(perNo)
                         ? 1
                         : FamExp_AddPerson(perNo,
@@ -76,27 +113,19 @@ int32_t CQVFamilyExplorerData::FamExp_CountPeople(int32_t depth, int32_t perNo) 
 int32_t CQVFamilyExplorerData::FamExp_AddPerson(int32_t perNo, int32_t nameContext, bool subject) {
     if (!subject && m_s.PageBeingWritten && m_s.Filter->PersonPage(perNo) == m_s.PageBeingWritten())
         return 1;
-    CTMGPersonLoader& relatives = *m_s.Relatives;
-    if (!relatives.LoadPerson(perNo))
+    const Remembered* person = Recall(perNo);
+    if (!person)
         return 0;
-    const int32_t father = relatives.Father;
-    const int32_t mother = relatives.Mother;
     CQVSiteSearch& writer = *m_s.Writer;
-    writer.StartPerson(relatives.Ref_ID);
-    writer.Sex(relatives.Sex);
+    writer.StartPerson(person->Ref_ID);
     if (const CQVSiteSearch::NameParts* name = SearchName(perNo))
         writer.AddNameParts(*name, true);
-    if (father > 0 && ShowName(father, IPersonPageFilter::ParentName))
-        writer.AddParent(false, father);
-    if (mother > 0 && ShowName(mother, IPersonPageFilter::ParentName))
-        writer.AddParent(true, mother);
     if (subject) {
         if (!m_families.empty())
             writer.PartnersAndChildren(m_families);
         writer.Siblings(FamExp_Siblings(perNo));
     }
-    relatives.LoadPerson(perNo);
-    writer.WriteRecord(relatives, nameContext);
+    writer.WriteRecord(person->Record, ShowName(perNo, nameContext));
     m_peopleSet.AddUnique(perNo);
     if (!subject)
         return 1;

@@ -67,6 +67,22 @@ private:
     const CQVSiteSearch::NameParts* SearchName(int32_t perNo);
     bool ShowName(int32_t perNo, int32_t context) const;
 
+    // What the records need of a person, kept for the people met lately: the same parents,
+    // grandparents and siblings are counted and recorded for many subjects, on many pages.
+    struct Remembered {
+        int32_t Per_No = 0; // 0: an empty slot
+        bool Loads = false;
+        int32_t Ref_ID = 0, Father = 0, Mother = 0;
+        CQVSiteSearch::Record Record;
+    };
+    // The person, loaded and his record made on first use; nothing when he does not load. The
+    // answer holds until the next call.
+    const Remembered* Recall(int32_t perNo);
+    void Remember(Remembered& person);
+    static constexpr std::size_t RememberedSlots = 4096;
+    std::vector<Remembered> m_remembered; // by person number modulo the slots
+    Remembered m_unremembered;            // a person number below 1
+
     struct CachedName {
         bool Known = false;
         bool HasName = false;

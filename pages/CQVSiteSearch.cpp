@@ -273,30 +273,43 @@ std::string CQVSiteSearch::ListMember(const std::string& key, const std::vector<
 }
 
 void CQVSiteSearch::WriteRecord(CTMGPersonLoader& person, int32_t nameContext) {
+    WriteRecord(MakeRecord(person), m_services.Filter->ShowName(person.Per_No, nameContext));
+}
+
+CQVSiteSearch::Record CQVSiteSearch::MakeRecord(CTMGPersonLoader& person) const {
+    Record record;
+    const int32_t refId = person.Ref_ID;
+    record.Start = "\"" + std::to_string(refId) + "\":{u:[";
+    const std::string location = m_services.UrlParameters ? m_services.UrlParameters(refId) : "";
+    record.Start += location.empty() ? ",," + std::to_string(refId) : location;
+    const int birth = CTMGDate::GetYear(person.PBirth);
+    const int death = CTMGDate::GetYear(person.PDeath);
+    record.Years = "," + (birth != 0 ? std::to_string(2100 - birth) : std::string());
+    if (death != 0)
+        record.Years += "," + std::to_string(2100 - death);
+    if (!m_spouseList.empty() && m_spouses)
+        record.Members += "," + ListMember("s", m_spouseList);
+    if (!m_sex.empty())
+        record.Members += ",g:\"" + m_sex + "\"";
+    if (m_parents && m_father != 0)
+        record.Members += ",f:" + std::to_string(m_father);
+    if (m_parents && m_mother != 0)
+        record.Members += ",m:" + std::to_string(m_mother);
+    return record;
+}
+
+void CQVSiteSearch::WriteRecord(const Record& made, bool showYears) {
     const bool recording = static_cast<bool>(m_recorder.Record);
     if (!recording)
         LinkRelatives();
     std::string record = m_recordCount > 0 && !recording ? "," : "";
-    const int32_t refId = person.Ref_ID;
-    record += "\"" + std::to_string(refId) + "\":{u:[";
-    std::string location = m_services.UrlParameters ? m_services.UrlParameters(refId) : "";
-    record += location.empty() ? ",," + std::to_string(refId) : location;
-    if (m_services.Filter->ShowName(person.Per_No, nameContext)) {
-        const int birth = CTMGDate::GetYear(person.PBirth);
-        const int death = CTMGDate::GetYear(person.PDeath);
-        record += "," + (birth != 0 ? std::to_string(2100 - birth) : std::string());
-        if (death != 0)
-            record += "," + std::to_string(2100 - death);
-    }
-    record += "],n:[" + m_names + "]";
-    if (!m_spouseList.empty() && m_spouses)
-        record += "," + ListMember("s", m_spouseList);
-    if (!m_sex.empty())
-        record += ",g:\"" + m_sex + "\"";
-    if (m_parents && m_father != 0)
-        record += ",f:" + std::to_string(m_father);
-    if (m_parents && m_mother != 0)
-        record += ",m:" + std::to_string(m_mother);
+    record += made.Start;
+    if (showYears)
+        record += made.Years;
+    record += "],n:[";
+    record += m_names;
+    record += "]";
+    record += made.Members;
     if (!m_partnersAndChildren.empty())
         record += ",pc:[" + m_partnersAndChildren + "]";
     if (!m_siblings.empty())

@@ -67,6 +67,18 @@ public:
     void PartnersAndChildren(const std::string& text) { m_partnersAndChildren = text; }
     void Siblings(const std::string& text) { m_siblings = text; }
     void WriteRecord(CTMGPersonLoader& person, int32_t nameContext);
+    // A person's record apart from what changes from one writing to the next (names,
+    // partners and children, siblings, places, related people), so that a person recorded on
+    // many pages is made once: each block numbers name parts afresh.
+    struct Record {
+        std::string Start;   // the quoted reference ID and u up to the years
+        std::string Years;   // the birth and death values, written when the name may show
+        std::string Members; // s, g, f and m
+    };
+    // The record of the person the loader stands on, with the spouses, sex and parents given.
+    Record MakeRecord(CTMGPersonLoader& person) const;
+    // Writes the record with the current person's names and the members of this writing.
+    void WriteRecord(const Record& record, bool showYears);
     void WriteStrings();
     void WritePlaces();
 

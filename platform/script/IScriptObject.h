@@ -29,4 +29,7 @@ public:
     virtual bool HasMember(std::string_view name) const;
     // The elements For Each walks. The default reads Count and then Item(i) for i from 0.
     virtual std::vector<ScriptVariant> Enumerate();
+    // Whether this is an object of a class declared in script (a ScriptClassInstance), whose
+    // members the interpreter runs itself; asked on every member call, so no cast is needed.
+    virtual bool IsScriptClass() const { return false; }
 };

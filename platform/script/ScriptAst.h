@@ -10,8 +10,9 @@
 
 // The syntax tree of a compiled script. The parser builds it; the declaration pass
 // (ScriptCompiler) hoists procedures and classes and resolves names to slots (names it cannot
-// place, and built-in functions, are looked up when they run); the evaluator
-// (ScriptInterpreter) walks it. Names are kept in lower case.
+// place are looked up when they run: it notes the built-in of the name, and the interpreter
+// remembers the global it found, see ScriptNameCache); the evaluator (ScriptInterpreter) walks
+// it. Names are kept in lower case.
 
 enum class ExprKind : uint8_t {
     Constant, // a literal: number, string, date, True, False, Empty, Null, Nothing
@@ -58,6 +59,20 @@ enum class NameScope : uint8_t {
     ClassMember, // a procedure or property of Me
 };
 
+struct ScriptBuiltin;
+struct ScriptGlobal;
+struct ScriptProcedure;
+
+// Where a Dynamic name was last found among the interpreter's globals (global null: it is
+// none of them). The globals only grow between resets, so the answer holds while the same
+// interpreter has had no reset and no new global since.
+struct ScriptNameCache {
+    const void* interpreter = nullptr;
+    uint64_t resets = 0;
+    std::size_t globals = 0;
+    ScriptGlobal* global = nullptr;
+};
+
 struct ScriptExpr {
     ExprKind kind = ExprKind::Constant;
     ScriptOp op = ScriptOp::Add;
@@ -71,6 +86,9 @@ struct ScriptExpr {
     std::string name;                              // Name, Member, New (lower case)
     std::unique_ptr<ScriptExpr> left, right;       // Member: object; Call: target; Unary; Binary
     std::vector<std::unique_ptr<ScriptExpr>> args; // Call (a null entry is an omitted argument)
+    const ScriptBuiltin* builtin = nullptr;        // Dynamic Name: the built-in of that name
+    const ScriptProcedure* procedure = nullptr;    // Dynamic Name: the procedure it is in
+    mutable ScriptNameCache cache;                 // Dynamic Name: filled as it runs
 };
 using ExprPtr = std::unique_ptr<ScriptExpr>;
 

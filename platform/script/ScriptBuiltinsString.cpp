@@ -98,6 +98,27 @@ std::string Str(const ScriptVariant& v) {
     return v.ToString();
 }
 
+// The text of a value without a copy when it is a string already.
+class TextOf {
+public:
+    explicit TextOf(const ScriptVariant& v) {
+        if (v.IsString()) {
+            m_view = v.String();
+        } else {
+            m_owned = v.ToString();
+            m_view = m_owned;
+        }
+    }
+    TextOf(const TextOf&) = delete;
+    TextOf& operator=(const TextOf&) = delete;
+
+    std::string_view View() const { return m_view; }
+
+private:
+    std::string m_owned;
+    std::string_view m_view;
+};
+
 int32_t Count(const ScriptVariant& v) {
     int32_t n = v.ToLong();
     if (n < 0)
@@ -106,15 +127,22 @@ int32_t Count(const ScriptVariant& v) {
 }
 
 // Character position (from 0) of needle in haystack at or after character start, or -1.
-int64_t FindChars(const std::string& haystack, const std::string& needle, std::size_t start,
+int64_t FindChars(std::string_view haystack, std::string_view needle, std::size_t start,
                   bool text) {
-    std::string h = text ? LowerText(haystack) : haystack;
-    std::string n = text ? LowerText(needle) : needle;
+    std::string lowerHaystack, lowerNeedle;
+    std::string_view h = haystack;
+    std::string_view n = needle;
+    if (text) {
+        lowerHaystack = LowerText(haystack);
+        lowerNeedle = LowerText(needle);
+        h = lowerHaystack;
+        n = lowerNeedle;
+    }
     std::size_t byteStart = Utf8::ByteOffset(h, start);
     std::size_t found = h.find(n, byteStart);
-    if (found == std::string::npos)
+    if (found == std::string_view::npos)
         return -1;
-    return static_cast<int64_t>(Utf8::Length(std::string_view(h).substr(0, found)));
+    return static_cast<int64_t>(Utf8::Length(h.substr(0, found)));
 }
 
 ScriptVariant Len(Interp&, Args a) {
@@ -127,7 +155,7 @@ ScriptVariant Left(Interp&, Args a) {
     int32_t n = Count(a[1]);
     if (a[0].IsNull())
         return ScriptVariant::Null();
-    return ScriptVariant(std::string(Utf8::Substr(Str(a[0]), 0, static_cast<std::size_t>(n))));
+    return ScriptVariant(Utf8::Substr(TextOf(a[0]).View(), 0, static_cast<std::size_t>(n)));
 }
 
 ScriptVariant Right(Interp&, Args a) {
@@ -167,8 +195,10 @@ ScriptVariant InStr(Interp&, Args a) {
     bool text = a.size() >= 4 && TextCompare(a, 3);
     if (a[first].IsNull() || a[first + 1].IsNull())
         return ScriptVariant::Null();
-    std::string haystack = Str(a[first]);
-    std::string needle = Str(a[first + 1]);
+    const TextOf haystackText(a[first]);
+    const TextOf needleText(a[first + 1]);
+    const std::string_view haystack = haystackText.View();
+    const std::string_view needle = needleText.View();
     std::size_t length = Utf8::Length(haystack);
     if (static_cast<std::size_t>(start) > length)
         return ScriptVariant(0);
@@ -218,16 +248,27 @@ ScriptVariant Replace(Interp&, Args a) {
         ScriptError::Throw(ScriptError::InvalidCall);
     bool text = TextCompare(a, 5);
     // The result starts at the start position, as the language defines it.
-    std::string source(Utf8::Substr(Str(a[0]), static_cast<std::size_t>(start - 1)));
-    std::string find = Str(a[1]);
-    std::string with = Str(a[2]);
-    if (find.empty() || count == 0)
+    const TextOf whole(a[0]);
+    const std::string_view source = Utf8::Substr(whole.View(), static_cast<std::size_t>(start - 1));
+    const TextOf find(a[1]);
+    const TextOf with(a[2]);
+    if (find.View().empty() || count == 0)
         return ScriptVariant(source);
-    std::string haystack = text ? LowerText(source) : source;
-    std::string needle = text ? LowerText(find) : find;
-    if (text && haystack.size() != source.size())
-        haystack = source; // case mapping changed byte lengths: fall back to exact matching
+    std::string lowerSource, lowerFind;
+    std::string_view haystack = source;
+    std::string_view needle = find.View();
+    if (text) {
+        lowerSource = LowerText(source);
+        lowerFind = LowerText(find.View());
+        needle = lowerFind;
+        // When case mapping changed byte lengths, exact matching is the fallback.
+        if (lowerSource.size() == source.size())
+            haystack = lowerSource;
+    }
+    if (haystack.find(needle) == std::string_view::npos)
+        return ScriptVariant(source);
     std::string out;
+    out.reserve(source.size());
     std::size_t pos = 0;
     int32_t done = 0;
     for (;;) {
@@ -236,14 +277,14 @@ ScriptVariant Replace(Interp&, Args a) {
         std::size_t found = haystack.find(needle, pos);
         if (found == std::string::npos)
             break;
-        out.append(source, pos, found - pos);
-        out += with;
+        out.append(source.substr(pos, found - pos));
+        out += with.View();
         if (out.size() > MaxScriptStringBytes)
             ScriptError::Throw(ScriptError::OutOfStringSpace);
         pos = found + needle.size();
         ++done;
     }
-    out.append(source, pos, std::string::npos);
+    out.append(source.substr(pos));
     return ScriptVariant(std::move(out));
 }
 

@@ -23,6 +23,7 @@ public:
     void SetMember(std::string_view name, ScriptArgs args, const ScriptVariant& value) override;
     bool HasMember(std::string_view name) const override;
     std::vector<ScriptVariant> Enumerate() override;
+    bool IsScriptClass() const override { return true; }
 
     const ScriptClass& Class() const { return m_class; }
     const ScriptUnit& Unit() const { return *m_unit; }

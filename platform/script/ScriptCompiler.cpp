@@ -1,5 +1,6 @@
 #include "platform/script/ScriptCompiler.h"
 
+#include "platform/script/ScriptBuiltins.h"
 #include "platform/script/ScriptParser.h"
 
 #include <unordered_set>
@@ -83,6 +84,11 @@ void ScriptCompiler::DeclareClass(ScriptClass& cls) {
     for (std::size_t i = 0; i < cls.fields.size(); ++i)
         if (!cls.fieldIndex.emplace(cls.fields[i].name, static_cast<int>(i)).second)
             throw ScriptCompileError(ScriptError::NameRedefined, cls.position);
+    // Array bounds of fields are evaluated outside any procedure, with the global names.
+    Scope outside;
+    for (auto& field : cls.fields)
+        for (auto& bound : field.bounds)
+            ResolveExpr(bound.get(), outside);
     // A name is one procedure, or one property with up to a Get, a Let and a Set part.
     std::unordered_map<std::string, bool> isProperty;
     std::unordered_set<std::string> propertyParts;
@@ -186,4 +192,8 @@ void ScriptCompiler::ResolveExpr(ScriptExpr* expr, Scope& scope) {
                 return;
             }
     }
+    // A procedure the scripts define may still take the name when it runs.
+    expr->builtin = ScriptBuiltins::Find(expr->name);
+    // None of that procedure's locals, so the locals need not be searched when it runs there.
+    expr->procedure = scope.procedure;
 }

@@ -26,7 +26,10 @@ ScriptVariant MissingToEmpty(ScriptVariant value) {
 
 ScriptInterpreter::ScriptInterpreter()
     : m_released(std::make_shared<ScriptReleaseQueue>()),
-      m_err(std::make_shared<ScriptErrObject>()) {}
+      m_err(std::make_shared<ScriptErrObject>()) {
+    m_spareArgs.reserve(MaxSpareArgs);
+    m_spareFrames.reserve(MaxSpareArgs);
+}
 
 ScriptInterpreter::~ScriptInterpreter() {
     // Script code cannot run in an interpreter that is going; its objects are only freed.
@@ -46,6 +49,7 @@ void ScriptInterpreter::Reset() {
     auto dictionaries = std::exchange(m_dictionaries, {});
     m_pruneInstancesAt = 64;
     m_globals.clear();
+    ++m_resets;
     m_globalMemberObjects.clear();
     for (auto& weak : instances)
         if (auto instance = weak.lock())
@@ -559,6 +563,38 @@ ScriptVariant ScriptInterpreter::CallProcedure(const ScriptProcedure& proc, cons
     return result;
 }
 
+class ScriptInterpreter::FrameLease {
+public:
+    FrameLease(ScriptInterpreter& owner, Frame& frame, std::size_t locals)
+        : m_owner(owner), m_frame(frame) {
+        if (!owner.m_spareFrames.empty()) {
+            frame.values = std::move(owner.m_spareFrames.back().values);
+            frame.slots = std::move(owner.m_spareFrames.back().slots);
+            owner.m_spareFrames.pop_back();
+        }
+        frame.values.resize(locals);
+        frame.slots.resize(locals);
+    }
+    ~FrameLease() {
+        // The frame's parts go in the order its own destructor would take them: the locals
+        // last, so objects are released (and terminate) as they always were.
+        m_frame.with.clear();
+        m_frame.me.reset();
+        m_frame.definitions.reset();
+        m_frame.implicitLocals.reset();
+        m_frame.slots.clear();
+        m_frame.values.clear();
+        if (m_owner.m_spareFrames.size() < MaxSpareArgs)
+            m_owner.m_spareFrames.push_back({std::move(m_frame.values), std::move(m_frame.slots)});
+    }
+    FrameLease(const FrameLease&) = delete;
+    FrameLease& operator=(const FrameLease&) = delete;
+
+private:
+    ScriptInterpreter& m_owner;
+    Frame& m_frame;
+};
+
 ScriptVariant ScriptInterpreter::RunFrame(const ScriptProcedure& proc, const ScriptUnit& unit,
                                           const std::shared_ptr<ScriptClassInstance>& me,
                                           CallArgs& args) {
@@ -571,8 +607,7 @@ ScriptVariant ScriptInterpreter::RunFrame(const ScriptProcedure& proc, const Scr
     frame.procedure = &proc;
     frame.me = me;
     frame.optionExplicit = unit.optionExplicit;
-    frame.values.resize(proc.locals.size());
-    frame.slots.resize(proc.locals.size());
+    FrameLease locals(*this, frame, proc.locals.size());
     for (std::size_t i = 0; i < frame.values.size(); ++i)
         frame.slots[i] = &frame.values[i];
     for (std::size_t i = 0; i < proc.params.size(); ++i) {

@@ -26,6 +26,16 @@ struct ScriptErrorLocation {
     std::string text;
 };
 
+// A global name of an interpreter: a variable or constant (a registered object is one), a
+// procedure or a class.
+struct ScriptGlobal {
+    ScriptVariant value;
+    ProcPtr procedure;
+    ClassPtr cls;
+    std::shared_ptr<const ScriptUnit> unit; // keeps a procedure's or class's tree alive
+    bool isConst = false;
+};
+
 // Runs compiled units: holds the global names (variables, procedures, classes, registered
 // objects), executes statements and evaluates expressions over the syntax tree.
 class ScriptInterpreter : public std::enable_shared_from_this<ScriptInterpreter> {
@@ -81,13 +91,7 @@ public:
                            bool allowPrivate);
 
 private:
-    struct GlobalEntry {
-        ScriptVariant value;
-        ProcPtr procedure;
-        ClassPtr cls;
-        std::shared_ptr<const ScriptUnit> unit; // keeps a procedure's or class's tree alive
-        bool isConst = false;
-    };
+    using GlobalEntry = ScriptGlobal;
 
     struct Frame {
         const ScriptUnit* unit = nullptr;
@@ -172,8 +176,18 @@ private:
     ScriptVariant ObjectOf(const ScriptExpr* expr, Frame& frame);
     ScriptVariant Index(const ScriptVariant& value, CallArgs& args);
     ScriptVariant CallBuiltin(const ScriptBuiltin& builtin, CallArgs& args);
-    CallArgs EvalArgs(const std::vector<ExprPtr>& exprs, Frame& frame, bool byRef);
-    Resolved ResolveDynamic(const std::string& name, Frame& frame);
+    // Appends the values (and ByRef targets) of exprs to args.
+    void EvalArgs(const std::vector<ExprPtr>& exprs, Frame& frame, bool byRef, CallArgs& args);
+    // An argument list of the spare ones, given back (emptied) when the lease ends.
+    class ArgsLease;
+    // The locals of a procedure frame from the spare ones, given back when the call ends.
+    class FrameLease;
+    Resolved ResolveDynamic(const ScriptExpr& expr, Frame& frame);
+    // The global a Dynamic name stands for (null: none), remembered in the expression while
+    // the globals stay the same.
+    GlobalEntry* CachedGlobal(const ScriptExpr& expr);
+    // A name that is no script's: a built-in function or a member of a global-members object.
+    Resolved ResolveOutside(const ScriptExpr& expr);
     // A name the scripts defined: first what Execute declared in the frame, then the globals.
     // With classOnly, a name that is no class is passed over.
     GlobalEntry* FindDefined(const std::string& name, Frame& frame, bool classOnly = false);
@@ -191,7 +205,19 @@ private:
     std::shared_ptr<ScriptReleaseQueue> m_released;
     bool m_terminatesEnabled = true;
     std::unordered_map<std::string, GlobalEntry> m_globals;
+    // How often the globals were emptied (see ScriptNameCache).
+    uint64_t m_resets = 0;
     std::vector<std::shared_ptr<IScriptObject>> m_globalMemberObjects;
+    // Emptied argument lists kept for the next calls, so that a call allocates none once a
+    // few exist (at most MaxSpareArgs; reserved, so giving one back never allocates).
+    static constexpr std::size_t MaxSpareArgs = 32;
+    std::vector<CallArgs> m_spareArgs;
+    // The same for the locals of procedure frames.
+    struct SpareFrame {
+        std::vector<ScriptVariant> values;
+        std::vector<ScriptVariant*> slots;
+    };
+    std::vector<SpareFrame> m_spareFrames;
     std::vector<std::weak_ptr<ScriptClassInstance>> m_instances;
     std::size_t m_pruneInstancesAt = 64;
     std::vector<std::weak_ptr<ScriptDictionary>> m_dictionaries;

@@ -43,6 +43,8 @@ ScriptVariant ScriptInterpreter::Eval(const ScriptExpr& expr, Frame& frame) {
         return ScriptOperators::Unary(expr.op, Eval(*expr.left, frame));
     case ExprKind::Binary: {
         ScriptVariant left = Eval(*expr.left, frame);
+        if (expr.op == ScriptOp::Concat)
+            return ScriptOperators::Concat(std::move(left), Eval(*expr.right, frame));
         return ScriptOperators::Binary(expr.op, left, Eval(*expr.right, frame));
     }
     case ExprKind::New:
@@ -70,8 +72,9 @@ ScriptInterpreter::Resolved ScriptInterpreter::Resolved::Of(GlobalEntry& entry) 
     return r;
 }
 
-ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const std::string& name,
+ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const ScriptExpr& expr,
                                                               Frame& frame) {
+    const std::string& name = expr.name;
     Resolved r;
     if (frame.implicitLocals) {
         auto it = frame.implicitLocals->find(name);
@@ -81,8 +84,21 @@ ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const std::string&
             return r;
         }
     }
+    if (!frame.me && !frame.definitions) {
+        if (frame.procedure && expr.procedure != frame.procedure) {
+            // Names of code compiled apart from the procedure (Eval) may be its locals.
+            auto it = frame.procedure->localIndex.find(name);
+            if (it != frame.procedure->localIndex.end()) {
+                r.kind = Resolved::Variable;
+                r.variable = frame.slots[it->second];
+                return r;
+            }
+        }
+        if (GlobalEntry* entry = CachedGlobal(expr))
+            return Resolved::Of(*entry);
+        return ResolveOutside(expr);
+    }
     if (frame.procedure) {
-        // Names of code compiled apart from the procedure (Eval) may be its locals.
         auto it = frame.procedure->localIndex.find(name);
         if (it != frame.procedure->localIndex.end()) {
             r.kind = Resolved::Variable;
@@ -108,12 +124,29 @@ ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const std::string&
     }
     if (GlobalEntry* entry = FindDefined(name, frame))
         return Resolved::Of(*entry);
-    if (ScriptBuiltins::Find(name)) {
+    return ResolveOutside(expr);
+}
+
+ScriptInterpreter::GlobalEntry* ScriptInterpreter::CachedGlobal(const ScriptExpr& expr) {
+    ScriptNameCache& cache = expr.cache;
+    if (cache.interpreter == this && cache.resets == m_resets && cache.globals == m_globals.size())
+        return cache.global;
+    auto it = m_globals.find(expr.name);
+    cache.interpreter = this;
+    cache.resets = m_resets;
+    cache.globals = m_globals.size();
+    cache.global = it == m_globals.end() ? nullptr : &it->second;
+    return cache.global;
+}
+
+ScriptInterpreter::Resolved ScriptInterpreter::ResolveOutside(const ScriptExpr& expr) {
+    Resolved r;
+    if (expr.builtin) {
         r.kind = Resolved::Builtin;
         return r;
     }
     for (const auto& object : m_globalMemberObjects)
-        if (object->HasMember(name)) {
+        if (object->HasMember(expr.name)) {
             r.kind = Resolved::GlobalMember;
             r.owner = object.get();
             return r;
@@ -173,7 +206,7 @@ ScriptVariant ScriptInterpreter::EvalName(const ScriptExpr& expr, Frame& frame, 
     case NameScope::Dynamic:
         break;
     }
-    Resolved r = ResolveDynamic(expr.name, frame);
+    Resolved r = ResolveDynamic(expr, frame);
     switch (r.kind) {
     case Resolved::Variable:
         if (callArgs.values.empty())
@@ -188,7 +221,7 @@ ScriptVariant ScriptInterpreter::EvalName(const ScriptExpr& expr, Frame& frame, 
     case Resolved::Class:
         ScriptError::Throw(ScriptError::TypeMismatch);
     case Resolved::Builtin:
-        return CallBuiltin(*ScriptBuiltins::Find(expr.name), callArgs);
+        return CallBuiltin(*expr.builtin, callArgs);
     case Resolved::GlobalMember:
         return r.owner->GetMember(expr.name, callArgs.values);
     case Resolved::Member:
@@ -216,7 +249,7 @@ ScriptVariant ScriptInterpreter::EvalMember(const ScriptExpr& expr, Frame& frame
     IScriptObject& target = RequireObject(object);
     CallArgs none;
     CallArgs& callArgs = args ? *args : none;
-    if (dynamic_cast<ScriptClassInstance*>(&target)) {
+    if (target.IsScriptClass()) {
         auto self = std::static_pointer_cast<ScriptClassInstance>(object.Object());
         return CallClassMember(self, expr.name, callArgs, self == frame.me);
     }
@@ -233,9 +266,34 @@ ScriptVariant ScriptInterpreter::EvalMember(const ScriptExpr& expr, Frame& frame
     return Index(value, callArgs);
 }
 
-ScriptInterpreter::CallArgs ScriptInterpreter::EvalArgs(const std::vector<ExprPtr>& exprs,
-                                                        Frame& frame, bool byRef) {
-    CallArgs args;
+class ScriptInterpreter::ArgsLease {
+public:
+    explicit ArgsLease(ScriptInterpreter& owner) : m_owner(owner) {
+        if (!owner.m_spareArgs.empty()) {
+            m_args = std::move(owner.m_spareArgs.back());
+            owner.m_spareArgs.pop_back();
+        }
+    }
+    ~ArgsLease() {
+        // Emptied in the order the list's own destructor would take them: the values last.
+        m_args.locks.clear();
+        m_args.refs.clear();
+        m_args.values.clear();
+        if (m_owner.m_spareArgs.size() < MaxSpareArgs)
+            m_owner.m_spareArgs.push_back(std::move(m_args));
+    }
+    ArgsLease(const ArgsLease&) = delete;
+    ArgsLease& operator=(const ArgsLease&) = delete;
+
+    CallArgs& Args() { return m_args; }
+
+private:
+    ScriptInterpreter& m_owner;
+    CallArgs m_args;
+};
+
+void ScriptInterpreter::EvalArgs(const std::vector<ExprPtr>& exprs, Frame& frame, bool byRef,
+                                 CallArgs& args) {
     args.values.reserve(exprs.size());
     args.refs.reserve(exprs.size());
     for (const auto& e : exprs) {
@@ -254,7 +312,6 @@ ScriptInterpreter::CallArgs ScriptInterpreter::EvalArgs(const std::vector<ExprPt
         }
         args.refs.push_back(ref);
     }
-    return args;
 }
 
 // `a(i)` as a ByRef argument: an element of an array variable passes ByRef, a call its value.
@@ -272,16 +329,19 @@ ScriptVariant ScriptInterpreter::EvalCall(const ScriptExpr& expr, Frame& frame,
         // Indexes of a local or field array are values; arguments of calls may be ByRef.
         bool byRef = (target.scope != NameScope::Local && target.scope != NameScope::ClassField) ||
                      target.isResult;
-        CallArgs args = EvalArgs(expr.args, frame, byRef);
-        return EvalName(target, frame, &args, element);
+        ArgsLease args(*this);
+        EvalArgs(expr.args, frame, byRef, args.Args());
+        return EvalName(target, frame, &args.Args(), element);
     }
     if (target.kind == ExprKind::Member) {
-        CallArgs args = EvalArgs(expr.args, frame, true);
-        return EvalMember(target, frame, &args);
+        ArgsLease args(*this);
+        EvalArgs(expr.args, frame, true, args.Args());
+        return EvalMember(target, frame, &args.Args());
     }
     ScriptVariant value = Eval(target, frame);
-    CallArgs args = EvalArgs(expr.args, frame, false);
-    return Index(value, args);
+    ArgsLease args(*this);
+    EvalArgs(expr.args, frame, false, args.Args());
+    return Index(value, args.Args());
 }
 
 ScriptVariant ScriptInterpreter::Index(const ScriptVariant& value, CallArgs& args) {
@@ -346,7 +406,7 @@ ScriptVariant* ScriptInterpreter::Reference(const ScriptExpr& expr, Frame& frame
     case NameScope::Dynamic:
         break;
     }
-    Resolved r = ResolveDynamic(expr.name, frame);
+    Resolved r = ResolveDynamic(expr, frame);
     if (r.kind == Resolved::Variable)
         return r.isConst ? nullptr : r.variable;
     if (r.kind != Resolved::None || !create)
@@ -381,7 +441,7 @@ void ScriptInterpreter::Assign(const ScriptExpr& target, Frame& frame, ScriptVar
     if (target.kind == ExprKind::Member) {
         ScriptVariant object = ObjectOf(target.left.get(), frame);
         IScriptObject& o = RequireObject(object);
-        if (dynamic_cast<ScriptClassInstance*>(&o)) {
+        if (o.IsScriptClass()) {
             auto self = std::static_pointer_cast<ScriptClassInstance>(object.Object());
             AssignClassMember(self, target.name, {}, value, isSet, self == frame.me);
         } else {
@@ -398,7 +458,7 @@ void ScriptInterpreter::Assign(const ScriptExpr& target, Frame& frame, ScriptVar
     if (target.scope == NameScope::Local && frame.procedure->localIsConst[target.slot])
         ScriptError::Throw(ScriptError::IllegalAssignment);
     if (target.scope == NameScope::Dynamic) {
-        Resolved r = ResolveDynamic(target.name, frame);
+        Resolved r = ResolveDynamic(target, frame);
         if (r.kind == Resolved::GlobalMember) {
             r.owner->SetMember(target.name, {}, value);
             return;
@@ -434,12 +494,14 @@ void ScriptInterpreter::StoreElement(ScriptVariant& holder,
 
 void ScriptInterpreter::AssignIndexed(const ScriptExpr& target, Frame& frame,
                                       const ScriptVariant& value, bool isSet) {
-    std::vector<ScriptVariant> args = EvalArgs(target.args, frame, false).values;
+    CallArgs evaluated;
+    EvalArgs(target.args, frame, false, evaluated);
+    std::vector<ScriptVariant> args = std::move(evaluated.values);
     const ScriptExpr& holder = *target.left;
     if (holder.kind == ExprKind::Member) {
         ScriptVariant object = ObjectOf(holder.left.get(), frame);
         IScriptObject& o = RequireObject(object);
-        if (dynamic_cast<ScriptClassInstance*>(&o)) {
+        if (o.IsScriptClass()) {
             auto self = std::static_pointer_cast<ScriptClassInstance>(object.Object());
             AssignClassMember(self, holder.name, std::move(args), value, isSet, self == frame.me);
         } else {
@@ -454,7 +516,7 @@ void ScriptInterpreter::AssignIndexed(const ScriptExpr& target, Frame& frame,
         return;
     }
     if (holder.scope == NameScope::Dynamic) {
-        Resolved r = ResolveDynamic(holder.name, frame);
+        Resolved r = ResolveDynamic(holder, frame);
         if (r.kind == Resolved::GlobalMember) {
             r.owner->SetMember(holder.name, args, value);
             return;

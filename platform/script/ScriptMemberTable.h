@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/TextHash.h"
 #include "platform/script/IScriptObject.h"
 #include "platform/script/ScriptError.h"
 
@@ -43,25 +44,27 @@ public:
     }
 
     ScriptVariant Call(T& self, std::string_view name, ScriptArgs args) const {
-        auto it = m_getters.find(std::string(name.empty() ? std::string_view(m_default) : name));
+        auto it = m_getters.find(name.empty() ? std::string_view(m_default) : name);
         if (it == m_getters.end())
             ScriptError::Throw(ScriptError::NoSuchMember);
         return it->second(self, args);
     }
     void Assign(T& self, std::string_view name, ScriptArgs args, const ScriptVariant& value) const {
-        auto it = m_setters.find(std::string(name.empty() ? std::string_view(m_default) : name));
+        auto it = m_setters.find(name.empty() ? std::string_view(m_default) : name);
         if (it == m_setters.end())
             ScriptError::Throw(ScriptError::NoSuchMember);
         it->second(self, args, value);
     }
     bool Has(std::string_view name) const {
-        std::string key(name);
-        return m_getters.count(key) || m_setters.count(key);
+        return m_getters.find(name) != m_getters.end() || m_setters.find(name) != m_setters.end();
     }
 
 private:
-    std::unordered_map<std::string, Getter> m_getters;
-    std::unordered_map<std::string, Setter> m_setters;
+    // Looked up by string_view, so a member call allocates no key.
+    template <typename Function>
+    using Table = std::unordered_map<std::string, Function, TextHash, std::equal_to<>>;
+    Table<Getter> m_getters;
+    Table<Setter> m_setters;
     std::string m_default;
 };
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace ScriptOperators {
 
@@ -45,6 +47,61 @@ ScriptVariant Join(const std::string& a, const std::string& b) {
     text += b;
     return ScriptVariant(std::move(text));
 }
+
+void AppendChecked(std::string& text, std::string_view more) {
+    if (text.size() + more.size() > MaxScriptStringBytes)
+        ScriptError::Throw(ScriptError::OutOfStringSpace);
+    text += more;
+}
+
+// What an operand of & adds to the text: its own text, nothing for Null. A string is not
+// copied on the way.
+void AppendOperand(std::string& text, const ScriptVariant& value) {
+    if (value.IsNull())
+        return;
+    if (value.IsString())
+        AppendChecked(text, value.String());
+    else
+        AppendChecked(text, value.ToString());
+}
+
+// The operand itself, or an object's default value (kept in holder). Values that are not
+// objects are not copied.
+const ScriptVariant& ValueOf(const ScriptVariant& operand, ScriptVariant& holder) {
+    if (!operand.IsObject())
+        return operand;
+    holder = operand.ToValue();
+    return holder;
+}
+
+// The values a binary operator works on: objects stand for their default values, the left
+// one taken first. Operands are used in place, except a left one when the right one is an
+// object: its default member runs code, which could change what the left one refers to.
+class Operands {
+public:
+    Operands(const ScriptVariant& left, const ScriptVariant& right)
+        : m_left(&left), m_right(&right) {
+        if (left.IsObject() || right.IsObject()) {
+            m_leftValue = left.IsObject() ? left.ToValue() : left;
+            m_left = &m_leftValue;
+        }
+        if (right.IsObject()) {
+            m_rightValue = right.ToValue();
+            m_right = &m_rightValue;
+        }
+    }
+    Operands(const Operands&) = delete;
+    Operands& operator=(const Operands&) = delete;
+
+    const ScriptVariant& Left() const { return *m_left; }
+    const ScriptVariant& Right() const { return *m_right; }
+
+private:
+    ScriptVariant m_leftValue;
+    ScriptVariant m_rightValue;
+    const ScriptVariant* m_left;
+    const ScriptVariant* m_right;
+};
 
 bool IsIntegral(Rank r) {
     return r == Rank::Integer || r == Rank::Long;
@@ -195,8 +252,9 @@ int CompareText(const std::string& a, const std::string& b, bool textCompare) {
 } // namespace
 
 Order Compare(const ScriptVariant& leftIn, const ScriptVariant& rightIn, bool textCompare) {
-    const ScriptVariant left = leftIn.IsObject() ? leftIn.ToValue() : leftIn;
-    const ScriptVariant right = rightIn.IsObject() ? rightIn.ToValue() : rightIn;
+    const Operands operands(leftIn, rightIn);
+    const ScriptVariant& left = operands.Left();
+    const ScriptVariant& right = operands.Right();
     if (left.IsNull() || right.IsNull())
         return Order::Null;
     if (left.IsArray() || right.IsArray())
@@ -231,14 +289,17 @@ ScriptVariant Binary(ScriptOp op, const ScriptVariant& leftIn, const ScriptVaria
             ScriptError::Throw(ScriptError::ObjectRequired);
         return ScriptVariant(leftIn.Object() == rightIn.Object());
     }
-    const ScriptVariant left = leftIn.IsObject() ? leftIn.ToValue() : leftIn;
-    const ScriptVariant right = rightIn.IsObject() ? rightIn.ToValue() : rightIn;
+    const Operands operands(leftIn, rightIn);
+    const ScriptVariant& left = operands.Left();
+    const ScriptVariant& right = operands.Right();
     switch (op) {
     case ScriptOp::Concat: {
         if (left.IsNull() && right.IsNull())
             return ScriptVariant::Null();
-        return Join(left.IsNull() ? std::string() : left.ToString(),
-                    right.IsNull() ? std::string() : right.ToString());
+        std::string text;
+        AppendOperand(text, left);
+        AppendOperand(text, right);
+        return ScriptVariant(std::move(text));
     }
     case ScriptOp::Eq:
     case ScriptOp::Ne:
@@ -304,8 +365,19 @@ ScriptVariant Binary(ScriptOp op, const ScriptVariant& leftIn, const ScriptVaria
     }
 }
 
+ScriptVariant Concat(ScriptVariant left, const ScriptVariant& rightIn) {
+    if (!left.IsString())
+        return Binary(ScriptOp::Concat, left, rightIn);
+    ScriptVariant rightValue;
+    const ScriptVariant& right = ValueOf(rightIn, rightValue);
+    std::string text = left.TakeString();
+    AppendOperand(text, right);
+    return ScriptVariant(std::move(text));
+}
+
 ScriptVariant Unary(ScriptOp op, const ScriptVariant& operandIn) {
-    const ScriptVariant v = operandIn.IsObject() ? operandIn.ToValue() : operandIn;
+    ScriptVariant holder;
+    const ScriptVariant& v = ValueOf(operandIn, holder);
     if (v.IsNull())
         return ScriptVariant::Null();
     if (v.IsArray())

@@ -10,6 +10,9 @@ namespace ScriptOperators {
 
 ScriptVariant Binary(ScriptOp op, const ScriptVariant& left, const ScriptVariant& right);
 ScriptVariant Unary(ScriptOp op, const ScriptVariant& operand);
+// left & right where left is a value of its own: a string left grows in place, so a chain of
+// & copies the text built so far once.
+ScriptVariant Concat(ScriptVariant left, const ScriptVariant& right);
 
 enum class Order { Less, Equal, Greater, Null };
 // Compares two values (objects by their default value); textCompare ignores case.

@@ -85,6 +85,8 @@ public:
 
     // Raw access; valid only for the matching type.
     const std::string& String() const { return m_string; }
+    // The string of a String, moved out; the variant is left with an empty text.
+    std::string TakeString() { return std::move(m_string); }
     const std::shared_ptr<IScriptObject>& Object() const { return m_object; }
     const std::shared_ptr<ScriptArray>& Array() const { return m_array; }
     // The array of this holder, copied first when another holder shares it.

@@ -568,6 +568,83 @@ TEST(FamilyExplorer, ConsecutiveSubjectsDoNotShareRelatives) {
     EXPECT_EQ(std::string(text.Text()), "");
 }
 
+// Lives of people shown as ancestors are hidden, so a person's record differs with the
+// context he is recorded in.
+class AncestorLivesHidden : public TablePages {
+public:
+    AncestorLivesHidden() : TablePages(20, 20) {}
+    bool ShowName(int32_t, int32_t context) const override {
+        return context != IPersonPageFilter::ParentLife;
+    }
+};
+
+// One page's family explorer block for each subject in turn, each subject on a page of his
+// own, from data kept for the whole run or made afresh for every page.
+std::vector<std::string> FamilyExplorerPages(EntryProject& project, const IPersonPageFilter& filter,
+                                             const std::vector<int32_t>& subjects,
+                                             bool freshForEachPage) {
+    CStringBuilder text;
+    std::unique_ptr<CQVSiteSearch> writer;
+    std::unique_ptr<CQVFamilyExplorerData> famExp;
+    int32_t page = 0;
+    std::vector<std::string> blocks;
+    for (int32_t subject : subjects) {
+        ++page;
+        if (!famExp || freshForEachPage) {
+            writer = std::make_unique<CQVSiteSearch>();
+            CQVSiteSearch::Services searchServices;
+            searchServices.Filter = &filter;
+            searchServices.PersonNumbers = &project.numbers;
+            searchServices.UrlParameters = [&filter](int32_t refId) {
+                return ",page" + std::to_string(filter.PersonPage(refId)) + "," +
+                       std::to_string(refId);
+            };
+            writer->Init(std::nullopt, "famexp_data", text, searchServices);
+            writer->SetParents(true);
+            CQVFamilyExplorerData::Services services;
+            services.Writer = writer.get();
+            services.Relatives = &project.relatives;
+            services.Names = &project.names;
+            services.Events = &project.events;
+            services.TagTypes = &project.tagTypes;
+            services.PersonNumbers = &project.numbers;
+            services.Filter = &filter;
+            services.PageBeingWritten = [&page] { return page; };
+            famExp = std::make_unique<CQVFamilyExplorerData>(services);
+        }
+        writer->BeginData();
+        famExp->StartSubject();
+        famExp->AddFamily("12,45");
+        famExp->FamExp_CountPeople(0, subject);
+        writer->EndPeople();
+        writer->WriteStrings();
+        blocks.emplace_back(text.Text());
+        text.Clear();
+        famExp->PageClosed();
+    }
+    return blocks;
+}
+
+TEST(FamilyExplorer, RecordsKeptFromEarlierPagesReadAsRecordsMadeAfresh) {
+    EntryProject project;
+    AncestorLivesHidden filter;
+    // Karl (3) is first an ancestor (his life hidden), then a sibling, then a subject; his
+    // parents are ancestors of every subject.
+    const std::vector<int32_t> subjects{10, 4, 11, 3, 5};
+    for (std::size_t i = 0; i < subjects.size(); ++i)
+        filter.PageOf[subjects[i]] = static_cast<int32_t>(i) + 1;
+    const std::vector<std::string> kept = FamilyExplorerPages(project, filter, subjects, false);
+    const std::vector<std::string> fresh = FamilyExplorerPages(project, filter, subjects, true);
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i], fresh[i]) << "page " << i + 1;
+    // Karl's record as his son's ancestor, as his sister's sibling and as a subject.
+    EXPECT_TRUE(Contains(fresh[0], "\"3\":{u:[,page4,3],n:")) << fresh[0];
+    EXPECT_TRUE(Contains(fresh[1], "\"3\":{u:[,page4,3,222,150],n:")) << fresh[1];
+    EXPECT_TRUE(Contains(fresh[3], "\"3\":{u:[,page4,3,222,150],n:")) << fresh[3];
+    EXPECT_TRUE(Contains(fresh[3], ",g:\"m\",f:1,m:2,pc:[[12,45]],sib:[4,5]}")) << fresh[3];
+}
+
 // ---- whole builds
 
 // The family site, built once for the suite.

@@ -232,6 +232,30 @@ TEST_F(Host, EachTextIsCompiledOnceAcrossPagesAndResets) {
     EXPECT_EQ(host.CompiledTexts(), before + 2);
 }
 
+TEST_F(Host, CompiledTextSeesTheObjectsRegisteredSinceTheLastReset) {
+    for (int page = 0; page < 4; ++page) {
+        host.Reset();
+        auto pageOut = std::make_shared<TestOutput>();
+        auto pageSite = std::make_shared<TestSite>();
+        pageSite->title = "Page " + std::to_string(page);
+        // The same names each time, registered in a different order every other page.
+        if (page % 2) {
+            host.AddObject("Page", pageOut, false);
+            host.AddObject("Site", pageSite, true);
+        } else {
+            host.AddObject("Site", pageSite, true);
+            host.AddObject("Page", pageOut, false);
+        }
+        ASSERT_TRUE(host.AddCode("Sub Main\r\nPage.Print Site.Title & Len(Title)\r\nEnd Sub"));
+        host.Run("Main");
+        EXPECT_EQ(host.Error().Number, 0);
+        EXPECT_EQ(pageOut->text, "Page " + std::to_string(page) + "6\n");
+        EXPECT_EQ(host.Eval("Page.Print(Title)").ToString(), "");
+        EXPECT_EQ(pageOut->text,
+                  "Page " + std::to_string(page) + "6\nPage " + std::to_string(page) + "\n");
+    }
+}
+
 namespace {
 
 const char* const TerminatingClass = "Class T\r\n"
