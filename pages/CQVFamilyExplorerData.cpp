@@ -53,9 +53,10 @@ void CQVFamilyExplorerData::AddFamily(const std::string& group) {
     m_families += "[" + group + "]";
 }
 
-const CQVFamilyExplorerData::Remembered* CQVFamilyExplorerData::Recall(int32_t perNo) {
+CQVFamilyExplorerData::Remembered* CQVFamilyExplorerData::Recall(int32_t perNo) {
     if (perNo < 1) {
         m_unremembered = Remembered();
+        m_unremembered.Per_No = perNo;
         Remember(m_unremembered);
         return m_unremembered.Loads ? &m_unremembered : nullptr;
     }
@@ -68,6 +69,26 @@ const CQVFamilyExplorerData::Remembered* CQVFamilyExplorerData::Recall(int32_t p
         Remember(slot);
     }
     return slot.Loads ? &slot : nullptr;
+}
+
+std::optional<CSetLong> CQVFamilyExplorerData::ChildrenOf(int32_t perNo) {
+    Remembered* person = Recall(perNo);
+    if (!person)
+        return std::nullopt;
+    if (!person->Children) {
+        m_s.Relatives->LoadPerson(perNo);
+        person->Children = m_s.Relatives->GetChildren(-1);
+    }
+    return person->Children;
+}
+
+std::string CQVFamilyExplorerData::BirthSortDate(int32_t perNo) {
+    Remembered* person = Recall(perNo);
+    if (!person)
+        return m_s.Events->GetBirthSortDate(perNo, *m_s.TagTypes);
+    if (!person->BirthSortDate)
+        person->BirthSortDate = m_s.Events->GetBirthSortDate(perNo, *m_s.TagTypes);
+    return *person->BirthSortDate;
 }
 
 void CQVFamilyExplorerData::Remember(Remembered& person) {
@@ -113,6 +134,8 @@ int32_t CQVFamilyExplorerData::FamExp_CountPeople(int32_t depth, int32_t perNo) 
 int32_t CQVFamilyExplorerData::FamExp_AddPerson(int32_t perNo, int32_t nameContext, bool subject) {
     if (!subject && m_s.PageBeingWritten && m_s.Filter->PersonPage(perNo) == m_s.PageBeingWritten())
         return 1;
+    // The siblings first: recalling them may make their records through the writer.
+    const std::string siblings = subject ? FamExp_Siblings(perNo) : std::string();
     const Remembered* person = Recall(perNo);
     if (!person)
         return 0;
@@ -123,7 +146,7 @@ int32_t CQVFamilyExplorerData::FamExp_AddPerson(int32_t perNo, int32_t nameConte
     if (subject) {
         if (!m_families.empty())
             writer.PartnersAndChildren(m_families);
-        writer.Siblings(FamExp_Siblings(perNo));
+        writer.Siblings(siblings);
     }
     writer.WriteRecord(person->Record, ShowName(perNo, nameContext));
     m_peopleSet.AddUnique(perNo);
@@ -138,18 +161,20 @@ int32_t CQVFamilyExplorerData::FamExp_AddPerson(int32_t perNo, int32_t nameConte
 }
 
 std::string CQVFamilyExplorerData::FamExp_Siblings(int32_t perNo) {
-    CTMGPersonLoader& relatives = *m_s.Relatives;
-    if (!relatives.LoadPerson(perNo))
+    const Remembered* person = Recall(perNo);
+    if (!person)
         return {};
-    const int32_t father = relatives.Father;
-    const int32_t mother = relatives.Mother;
+    const int32_t father = person->Father;
+    const int32_t mother = person->Mother;
     CSetLong siblings;
     for (int32_t parent : {father, mother}) {
-        if (parent <= 0 || !relatives.LoadPerson(parent))
+        if (parent <= 0)
             continue;
-        const CSetLong children = relatives.GetChildren(-1);
-        for (int32_t i = 0; i < children.Count(); ++i) {
-            const int32_t child = children.Item(i);
+        const std::optional<CSetLong> children = ChildrenOf(parent);
+        if (!children)
+            continue;
+        for (int32_t i = 0; i < children->Count(); ++i) {
+            const int32_t child = children->Item(i);
             if (child != perNo && ShowName(child, IPersonPageFilter::ChildName))
                 siblings.AddUnique(child);
         }
@@ -159,7 +184,7 @@ std::string CQVFamilyExplorerData::FamExp_Siblings(int32_t perNo) {
     std::vector<std::string> keys;
     keys.reserve(static_cast<std::size_t>(siblings.Count()));
     for (int32_t i = 0; i < siblings.Count(); ++i)
-        keys.push_back(m_s.Events->GetBirthSortDate(siblings.Item(i), *m_s.TagTypes));
+        keys.push_back(BirthSortDate(siblings.Item(i)));
     siblings.SortByKeys(keys);
     std::string text;
     for (int32_t i = 0; i < siblings.Count(); ++i) {

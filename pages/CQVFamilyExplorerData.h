@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,17 @@ private:
         bool Loads = false;
         int32_t Ref_ID = 0, Father = 0, Mother = 0;
         CQVSiteSearch::Record Record;
+        // Asked for only when he is a sibling, or the parent of siblings.
+        std::optional<std::string> BirthSortDate;
+        std::optional<CSetLong> Children;
     };
     // The person, loaded and his record made on first use; nothing when he does not load. The
     // answer holds until the next call.
-    const Remembered* Recall(int32_t perNo);
+    Remembered* Recall(int32_t perNo);
+    // The person's children with anyone; nothing when he does not load.
+    std::optional<CSetLong> ChildrenOf(int32_t perNo);
+    std::string BirthSortDate(int32_t perNo);
+    // Makes the record through the writer: never while a record is under way.
     void Remember(Remembered& person);
     static constexpr std::size_t RememberedSlots = 4096;
     std::vector<Remembered> m_remembered; // by person number modulo the slots

@@ -302,7 +302,9 @@ void CQVSiteSearch::WriteRecord(const Record& made, bool showYears) {
     const bool recording = static_cast<bool>(m_recorder.Record);
     if (!recording)
         LinkRelatives();
-    std::string record = m_recordCount > 0 && !recording ? "," : "";
+    // One buffer for every record: its room is kept from one record to the next.
+    std::string& record = m_record;
+    record.assign(m_recordCount > 0 && !recording ? "," : "");
     record += made.Start;
     if (showYears)
         record += made.Years;
@@ -310,14 +312,25 @@ void CQVSiteSearch::WriteRecord(const Record& made, bool showYears) {
     record += m_names;
     record += "]";
     record += made.Members;
-    if (!m_partnersAndChildren.empty())
-        record += ",pc:[" + m_partnersAndChildren + "]";
-    if (!m_siblings.empty())
-        record += ",sib:[" + m_siblings + "]";
-    if (!m_personPlaces.empty())
-        record += "," + ListMember("p", m_personPlaces, PlaceTable);
-    if (!m_related.empty())
-        record += ",\"r\":[" + m_related + "]";
+    if (!m_partnersAndChildren.empty()) {
+        record += ",pc:[";
+        record += m_partnersAndChildren;
+        record += "]";
+    }
+    if (!m_siblings.empty()) {
+        record += ",sib:[";
+        record += m_siblings;
+        record += "]";
+    }
+    if (!m_personPlaces.empty()) {
+        record += ",";
+        record += ListMember("p", m_personPlaces, PlaceTable);
+    }
+    if (!m_related.empty()) {
+        record += ",\"r\":[";
+        record += m_related;
+        record += "]";
+    }
     record += "}";
     if (recording) {
         m_recorder.Record(record, m_refId, m_relatives);

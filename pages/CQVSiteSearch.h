@@ -151,4 +151,5 @@ private:
     std::string m_siblings;
     Recorder m_recorder;
     Table m_localStrings, m_localPlaces;
+    std::string m_record;
 };
