@@ -134,6 +134,12 @@ std::string CStrings::LowerCase(std::string_view text) const {
 }
 
 std::string CStrings::RemoveCodesUpTo(std::string_view text, char32_t maxCode) const {
+    if (maxCode < 0x80) {
+        // Such a code is one byte, and no byte of a longer UTF-8 character is below 0x80.
+        std::string out(text);
+        std::erase_if(out, [maxCode](char c) { return static_cast<unsigned char>(c) <= maxCode; });
+        return out;
+    }
     std::string out;
     out.reserve(text.size());
     // The kept text goes out in runs, up to each code that is left out.

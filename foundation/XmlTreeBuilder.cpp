@@ -294,7 +294,8 @@ void XmlTreeBuilder::EndElement(std::string_view name) {
 }
 
 bool XmlTreeBuilder::ReadAttributes(uint32_t element, std::string_view text) {
-    std::vector<std::string_view> names;
+    std::vector<std::string_view>& names = m_attributeNames;
+    names.clear();
     std::size_t pos = 0;
     while (true) {
         const std::size_t start = pos;

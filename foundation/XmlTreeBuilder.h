@@ -65,4 +65,7 @@ private:
     bool m_rootDone = false;
     bool m_faithful = true;
     std::string m_scratch;
+    // The names of the attributes being read (a start tag's own text); kept between calls so
+    // that the tree's thousands of elements do not each allocate a list.
+    std::vector<std::string_view> m_attributeNames;
 };

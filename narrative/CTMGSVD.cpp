@@ -13,6 +13,7 @@ void CTMGSVD::AddHandler(std::shared_ptr<ITMGSV> handler) {
         throw QVError(-1, "Too many handlers",
                       Utility::ErrorSourceText("CTMGSVD", "AddHandler", ""));
     int32_t slot = static_cast<int32_t>(m_handlers.size());
+    m_found.clear();
     m_handlers.push_back({handler, handler->NeedsContext()});
     std::vector<std::string> names = handler->GetVariables();
     for (std::size_t k = 0; k < names.size(); ++k) {
@@ -28,6 +29,7 @@ void CTMGSVD::AddHandler(std::shared_ptr<ITMGSV> handler) {
 void CTMGSVD::RemoveHandlers() {
     // Names are forgotten with their handlers so that nothing can reach a released handler.
     m_byKey.clear();
+    m_found.clear();
     m_names.clear();
     while (!m_handlers.empty())
         m_handlers.pop_back();
@@ -53,6 +55,16 @@ std::string CTMGSVD::Key(const std::string& name) {
 }
 
 const CTMGSVD::NameEntry* CTMGSVD::Find(const std::string& variable) const {
+    if (auto known = m_found.find(variable); known != m_found.end())
+        return known->second;
+    const NameEntry* entry = Look(variable);
+    if (m_found.size() >= MaxFound)
+        m_found.clear();
+    m_found.emplace(variable, entry);
+    return entry;
+}
+
+const CTMGSVD::NameEntry* CTMGSVD::Look(const std::string& variable) const {
     auto hit = m_byKey.find(Upper(Key(variable)));
     if (hit != m_byKey.end())
         return &hit->second;

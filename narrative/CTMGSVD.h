@@ -52,8 +52,13 @@ private:
     static std::string Key(const std::string& name);
     static bool LooksLikeVariable(const std::string& variable);
     const NameEntry* Find(const std::string& variable) const;
+    const NameEntry* Look(const std::string& variable) const; // Find without the memory
 
     std::vector<HandlerSlot> m_handlers;
     std::vector<std::string> m_names; // registration order, as the handlers gave them
     std::unordered_map<std::string, NameEntry> m_byKey;
+    // Find's answers by the variable as the template writes it (none: no handler has it): the
+    // same few variables stand in thousands of sentences. Forgotten when the handlers change.
+    static constexpr std::size_t MaxFound = 4096;
+    mutable std::unordered_map<std::string, const NameEntry*> m_found;
 };

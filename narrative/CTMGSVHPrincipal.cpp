@@ -162,6 +162,8 @@ void CTMGSVHPrincipal::SetAgeHandler(std::shared_ptr<CTMGSVAge> age) {
 void CTMGSVHPrincipal::SetNameTemplates(
     const std::array<std::string, NameTemplateCount>& templates) {
     m_templates = templates;
+    // The wraps are part of every remembered full name.
+    m_formattedNames.clear();
 }
 
 void CTMGSVHPrincipal::Reset() {
@@ -375,9 +377,9 @@ std::string CTMGSVHPrincipal::PersonName(const CTMGTag* tag, int32_t person, int
             if (person == m_subject) {
                 if (firstMention)
                     m_namedPeople.Add(person);
-                text = NameText(form, firstMention) + suffix;
+                text = RememberedNameText(form, firstMention) + suffix;
             } else {
-                text = NameText(form, true) + suffix;
+                text = RememberedNameText(form, true) + suffix;
                 const bool endsWithStop = !text.empty() && text.back() == '.';
                 if (firstMention) {
                     text = m_host ? m_host->PersonPage_Link(person, text) : text;
@@ -395,6 +397,28 @@ std::string CTMGSVHPrincipal::PersonName(const CTMGTag* tag, int32_t person, int
     }
     m_lastNamed = person;
     return text;
+}
+
+std::string CTMGSVHPrincipal::RememberedNameText(int form, bool wrapped) {
+    const int32_t record = m_names->RecNo;
+    if (record <= 0)
+        return NameText(form, wrapped);
+    if (m_formattedNames.empty())
+        m_formattedNames.resize(FormattedNameSlots);
+    const std::size_t key = static_cast<std::size_t>(record) * 8 +
+                            static_cast<std::size_t>(form) * 2 + (wrapped ? 1 : 0);
+    FormattedName& slot = m_formattedNames[key % FormattedNameSlots];
+    if (slot.RecNo != record || slot.Form != form || slot.Wrapped != wrapped ||
+        slot.MiddleInitialsOnly != m_names->MiddleInitialsOnly ||
+        slot.MissingName != m_names->MissingName) {
+        slot = {record,
+                form,
+                wrapped,
+                m_names->MiddleInitialsOnly,
+                m_names->MissingName,
+                NameText(form, wrapped)};
+    }
+    return slot.Text;
 }
 
 std::string CTMGSVHPrincipal::NameText(int form, bool wrapped) {

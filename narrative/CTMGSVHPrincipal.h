@@ -92,6 +92,9 @@ private:
     std::string PrincipalName(const CTMGTag* tag, int32_t person, int form, bool possessive);
     int PronounChoice(int32_t person) const;
     std::string NameText(int form, bool firstMention);
+    // NameText of the loaded name, from memory when the same name record was formatted in the
+    // same form before.
+    std::string RememberedNameText(int form, bool wrapped);
     std::string WrappedFullName();
     std::string GenderWord(int32_t person, const std::string& male, const std::string& female,
                            const std::string& other);
@@ -128,6 +131,20 @@ private:
     CSetLong m_namedPeople;
     int32_t m_lastNamed = -1;
     std::array<std::string, NameTemplateCount> m_templates;
+
+    // The names formatted lately, by their record in the name table and form: the same
+    // parents, partners and witnesses are named in the sentences of every relative's entry.
+    // A slot holds everything of the name loader's that the text depends on.
+    struct FormattedName {
+        int32_t RecNo = 0; // 0: an empty slot
+        int Form = 0;
+        bool Wrapped = false;
+        bool MiddleInitialsOnly = false;
+        std::string MissingName;
+        std::string Text;
+    };
+    static constexpr std::size_t FormattedNameSlots = 4096;
+    std::vector<FormattedName> m_formattedNames;
 
     int16_t m_nameLinkRule = 0;
     int16_t m_pronounSubstitution = 0;

@@ -61,6 +61,10 @@ CTMGSentenceFormat::CTMGSentenceFormat() {
     m_replacements.emplace_back(".</a>.", ".</a>");
     // A linked name ends in the span of its last part: "Jr.</span></a>" takes no second stop.
     m_replacements.emplace_back(".</span></a>.", ".</span></a>");
+    for (const auto& [find, replacement] : m_replacements) {
+        m_replacementStarts[static_cast<unsigned char>(find[0])] = true;
+        m_replacementSeconds[static_cast<unsigned char>(find[1])] = true;
+    }
 
     m_droppedCodes = "|+|FONTT:|:FONTT|FONTD:|:FONTD|FONTL:|:FONTL|FONTM:|"
                      ":FONTM|FONTE:|:FONTE|FONTB:|:FONTB|FONTP:|:FONTP|:NOBIRTHPLACES:|COLOR:|"
@@ -337,8 +341,25 @@ bool CTMGSentenceFormat::KeepLastCitationPoint(std::string& text) {
     return keep;
 }
 
+// Whether any replacement applies: one walk over the text, comparing only where the first two
+// characters of one of them stand, instead of a search of the whole text for each.
+bool CTMGSentenceFormat::AnyReplacementIn(std::string_view text) const {
+    for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
+        if (!m_replacementStarts[static_cast<unsigned char>(text[pos])] ||
+            !m_replacementSeconds[static_cast<unsigned char>(text[pos + 1])])
+            continue;
+        const std::string_view rest = text.substr(pos);
+        for (const auto& [find, replacement] : m_replacements)
+            if (rest.starts_with(find))
+                return true;
+    }
+    return false;
+}
+
 std::string CTMGSentenceFormat::ApplyReplacements(std::string_view text) const {
     std::string out(text);
+    if (!AnyReplacementIn(text))
+        return out;
     for (const auto& [find, replacement] : m_replacements)
         ReplaceAllIn(out, find, replacement);
     return out;
@@ -476,22 +497,18 @@ std::string CTMGSentenceFormat::FormatSentence(const CTMGTag* tag,
     if (m_dispatcher == nullptr)
         throw QVError(-1, "No sentence variable dispatcher",
                       Utility::ErrorSourceText("CTMGSentenceFormat", "FormatTag", ""));
-    std::string s(sentenceTemplate);
     m_capitals = 0;
     if (m_witnesses)
         m_witnesses->Reset();
     m_dispatcher->SetContext(tag, person, m_witnesses);
-    const bool plus = s.starts_with("[+]");
-    s = RemoveHiddenText(s);
-
-    char finalChar = '.';
-    if (s.find("[:QV-NP:]") != std::string::npos) {
-        ReplaceAllIn(s, "[:QV-NP:]", "");
-        finalChar = NoPeriod;
-    }
-
-    m_tokenCount = 0;
-    TokenizeTemplate(s, false);
+    const bool plus = sentenceTemplate.starts_with("[+]");
+    const PreparedTemplate& prepared = Prepare(sentenceTemplate);
+    const char finalChar = prepared.FinalChar;
+    // The evaluation reads the template from the engine's token array.
+    m_tokenCount = static_cast<int32_t>(prepared.Tokens.size());
+    if (m_tokens.size() < prepared.Tokens.size())
+        m_tokens.resize(prepared.Tokens.size());
+    std::copy(prepared.Tokens.begin(), prepared.Tokens.end(), m_tokens.begin());
     if (m_place)
         m_place->PreparePlace(m_tokens, 0, m_tokenCount - 1);
 
@@ -533,6 +550,25 @@ std::string CTMGSentenceFormat::FormatSentence(const CTMGTag* tag,
     if (m_place)
         m_place->FinishPlace();
     return r;
+}
+
+const CTMGSentenceFormat::PreparedTemplate&
+CTMGSentenceFormat::Prepare(std::string_view sentenceTemplate) {
+    if (auto known = m_prepared.find(sentenceTemplate); known != m_prepared.end())
+        return known->second;
+    PreparedTemplate prepared;
+    std::string s = RemoveHiddenText(sentenceTemplate);
+    if (s.find("[:QV-NP:]") != std::string::npos) {
+        ReplaceAllIn(s, "[:QV-NP:]", "");
+        prepared.FinalChar = NoPeriod;
+    }
+    m_tokenCount = 0;
+    TokenizeTemplate(s, false);
+    prepared.Tokens.assign(m_tokens.begin(), m_tokens.begin() + m_tokenCount);
+    // Own sentences of single events can make the set grow without end: start afresh.
+    if (m_prepared.size() >= MaxPreparedTemplates)
+        m_prepared.clear();
+    return m_prepared.emplace(std::string(sentenceTemplate), std::move(prepared)).first->second;
 }
 
 std::string CTMGSentenceFormat::FinishSentence(std::string text) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,15 @@ private:
     void AppendText(std::string& sentence, std::string piece, bool& plus) const;
     std::string LineBreak() const { return "<br" + m_tagClose; }
     std::string FinishSentence(std::string text) const;
+    bool AnyReplacementIn(std::string_view text) const;
+    // A sentence template as FormatSentence evaluates it: hidden text removed, tokenised.
+    struct PreparedTemplate {
+        std::vector<Token> Tokens;
+        char FinalChar = '.';
+    };
+    // The prepared form of a template, made once: a build formats thousands of sentences from
+    // the few templates of its tag types and roles.
+    const PreparedTemplate& Prepare(std::string_view sentenceTemplate);
 
     ITMGSV* m_dispatcher = nullptr;
     CTMGWitnessList* m_witnesses = nullptr;
@@ -137,5 +147,17 @@ private:
     std::array<bool, 256> m_codeSet{};
     std::array<bool, 128> m_scanSet{};
     std::vector<std::pair<std::string, std::string>> m_replacements;
+    // The first and the second characters of the replacements' texts.
+    std::array<bool, 256> m_replacementStarts{};
+    std::array<bool, 256> m_replacementSeconds{};
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    static constexpr std::size_t MaxPreparedTemplates = 4096;
+    std::unordered_map<std::string, PreparedTemplate, TextHash, std::equal_to<>> m_prepared;
     std::string m_droppedCodes;
 };

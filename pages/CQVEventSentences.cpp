@@ -148,7 +148,7 @@ std::string CQVEventSentences::PlaceCitationMarks(const std::string& text) const
 std::string CQVEventSentences::MergeCitationMarks(const std::string& text, const std::string& marks,
                                                   int16_t outputFormat) {
     std::string result = text.empty() ? marks : NarrativeText::ReplaceAll(text, "\x02", marks);
-    if (CaseMap::Instance().LowerSameLength(result).find("<sup>") != std::string::npos) {
+    if (NarrativeText::FindNoCase(result, "<sup>") != std::string::npos) {
         result = NarrativeText::ReplaceAllNoCase(result, "</sup><sup>", ",");
         result = NarrativeText::ReplaceAllNoCase(result, "</sup> <sup>", ",");
     }

@@ -6,6 +6,8 @@
 #include "tmg/CTMGPlaceIndex.h"
 #include "tmg/CTMGPlaceLoader.h"
 
+#include <string_view>
+
 std::string CQVPlaceLinks::PlaceFormatWithLink(CTMGPlaceLoader& places, bool addComma,
                                                bool addMarker) {
     const std::string formatted = places.FormatPlace();
@@ -24,7 +26,7 @@ std::string CQVPlaceLinks::PlaceFormatWithLink(CTMGPlaceLoader& places, bool add
                m_settings.PageSuffix + "#i" + std::to_string(index->IndexID) + "\">" + text +
                "</a>";
     }
-    text += GetPersonEntryMapLinks(places);
+    text += RememberedMapLinks(places, formatted);
     if (addMarker)
         text += '\x01';
     if (addComma && hasComma)
@@ -32,8 +34,26 @@ std::string CQVPlaceLinks::PlaceFormatWithLink(CTMGPlaceLoader& places, bool add
     return text;
 }
 
+void CQVPlaceLinks::SetMapLinks(MapLinkMaker mapLinks) {
+    m_makeMapLinks = std::move(mapLinks);
+    m_mapLinks.clear();
+}
+
+const std::string& CQVPlaceLinks::RememberedMapLinks(CTMGPlaceLoader& places,
+                                                     const std::string& formatted) {
+    if (m_mapLinks.empty())
+        m_mapLinks.resize(RememberedPlaces);
+    // The form is part of the slot's choice: "full, then short" writes a place both ways.
+    const std::size_t key =
+        std::hash<std::string_view>{}(formatted) ^ static_cast<uint32_t>(places.RecNo);
+    MapLinksOfPlace& slot = m_mapLinks[key % RememberedPlaces];
+    if (slot.Loader != &places || slot.RecNo != places.RecNo || slot.Formatted != formatted)
+        slot = {&places, places.RecNo, formatted, GetPersonEntryMapLinks(places)};
+    return slot.Links;
+}
+
 std::string CQVPlaceLinks::GetPersonEntryMapLinks(CTMGPlaceLoader& places) {
-    return MapLinks ? MapLinks(places) : std::string();
+    return m_makeMapLinks ? m_makeMapLinks(places) : std::string();
 }
 
 void CQVPlaceLinks::PlaceReference(int32_t placeNumber) {

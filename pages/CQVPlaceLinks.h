@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CQVSiteSearch;
 class CTMGPlaceIndex;
@@ -31,12 +32,14 @@ public:
     // The place index of the build's place pages, once they are made; none: places are not
     // linked.
     std::function<CTMGPlaceIndex*()> PlaceIndex;
-    // The map-link markup of a place for person entries.
-    std::function<std::string(CTMGPlaceLoader&)> MapLinks;
     // The search data writer and the place loader it is given places with; set only while
     // person pages are written, and places are added when the search data lists places.
     CQVSiteSearch* Search = nullptr;
     CTMGPlaceLoader* SearchPlaceLoader = nullptr;
+
+    // The map-link markup of a place for person entries.
+    using MapLinkMaker = std::function<std::string(CTMGPlaceLoader&)>;
+    void SetMapLinks(MapLinkMaker mapLinks);
 
     // ITMGPlaceHost
     std::string PlaceFormatWithLink(CTMGPlaceLoader& places, bool addComma,
@@ -45,5 +48,21 @@ public:
     void PlaceReference(int32_t placeNumber) override;
 
 private:
+    // The map links of the loader's current place, formatted as formatted; from memory when
+    // that place was written in that form before.
+    const std::string& RememberedMapLinks(CTMGPlaceLoader& places, const std::string& formatted);
+
     Settings m_settings;
+    MapLinkMaker m_makeMapLinks;
+    // The map links written lately, by place record: a place's links are made by scripts and
+    // templates, and the same places stand in the sentences of whole families. A link's title
+    // holds the place text, so a slot holds the form the place was written in.
+    struct MapLinksOfPlace {
+        const CTMGPlaceLoader* Loader = nullptr; // none: an empty slot
+        int32_t RecNo = 0;
+        std::string Formatted;
+        std::string Links;
+    };
+    static constexpr std::size_t RememberedPlaces = 4096;
+    std::vector<MapLinksOfPlace> m_mapLinks;
 };

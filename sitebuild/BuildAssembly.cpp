@@ -1062,9 +1062,8 @@ void BuildAssembly::MapLinks() {
         if (log)
             log(1, text);
     };
-    m_h.PlaceLinks->MapLinks = [links](CTMGPlaceLoader& places) {
-        return links->GetMapLinks(places);
-    };
+    m_h.PlaceLinks->SetMapLinks(
+        [links](CTMGPlaceLoader& places) { return links->GetMapLinks(places); });
 }
 
 // The site search data is written when a search form or the pedigree page uses it.

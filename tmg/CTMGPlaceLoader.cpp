@@ -482,12 +482,60 @@ bool CTMGPlaceLoader::LoadPlace(int32_t placeNo) {
     if (RecNo == placeNo)
         return true;
     Clear();
+    if (Recall(placeNo))
+        return true;
     if (m_p->Seek(static_cast<double>(placeNo)) != DbfCursor::Found) {
         m_end = true;
         return false;
     }
     LoadRecord();
+    Remember(placeNo);
     return true;
+}
+
+bool CTMGPlaceLoader::Recall(int32_t placeNo) {
+    if (placeNo == 0 || m_remembered.empty())
+        return false;
+    const Remembered& r = m_remembered[static_cast<uint32_t>(placeNo) % RememberedSlots];
+    if (r.PlaceNo != placeNo || r.MemoMode != m_db->Text.MemoMode ||
+        r.DecodeCharRefs != m_decodeCharRefs || r.Wanted != m_wanted)
+        return false;
+    RecNo = placeNo;
+    m_styleId = r.StyleId;
+    SuppressLinks = r.SuppressLinks;
+    AllowLinks = r.AllowLinks;
+    HaveGeoPlace = r.HaveGeoPlace;
+    // Without the column a comment is the caller's, as after a read.
+    if (m_comment.IsValid())
+        Comment = r.Comment;
+    ShortPlace = r.ShortPlace;
+    DerivedCountry = r.DerivedCountry;
+    m_raw = r.Raw;
+    m_display = r.Display;
+    m_geo = r.Geo;
+    return true;
+}
+
+void CTMGPlaceLoader::Remember(int32_t placeNo) {
+    if (placeNo == 0 || RecNo != placeNo)
+        return;
+    if (m_remembered.empty())
+        m_remembered.resize(RememberedSlots);
+    Remembered& r = m_remembered[static_cast<uint32_t>(placeNo) % RememberedSlots];
+    r.PlaceNo = placeNo;
+    r.StyleId = m_styleId;
+    r.MemoMode = m_db->Text.MemoMode;
+    r.DecodeCharRefs = m_decodeCharRefs;
+    r.Wanted = m_wanted;
+    r.SuppressLinks = SuppressLinks;
+    r.AllowLinks = AllowLinks;
+    r.HaveGeoPlace = HaveGeoPlace;
+    r.Comment = Comment;
+    r.ShortPlace = ShortPlace;
+    r.DerivedCountry = DerivedCountry;
+    r.Raw = m_raw;
+    r.Display = m_display;
+    r.Geo = m_geo;
 }
 
 bool CTMGPlaceLoader::MoveFirst() {

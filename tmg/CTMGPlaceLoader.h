@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CTMGDB;
 class CTMGStyleFormatter;
@@ -109,6 +110,24 @@ private:
     std::array<bool, PartCount> m_omitted{};
     bool m_partsOmitted = false;
     std::string m_joined; // JoinParts of the current place while no part is omitted
+
+    // The places read lately, by place number: the same places stand in the sentences of
+    // whole families, and the table is read-only during a build. A slot holds what LoadRecord
+    // sets, and the settings it was read with.
+    struct Remembered {
+        int32_t PlaceNo = 0; // 0: an empty slot
+        int32_t StyleId = 1;
+        int16_t MemoMode = 0;
+        bool DecodeCharRefs = false;
+        std::array<bool, PartCount> Wanted{};
+        bool SuppressLinks = false, AllowLinks = false, HaveGeoPlace = false;
+        std::string Comment, ShortPlace, DerivedCountry;
+        Parts Raw, Display, Geo;
+    };
+    bool Recall(int32_t placeNo);
+    void Remember(int32_t placeNo);
+    static constexpr std::size_t RememberedSlots = 1024;
+    std::vector<Remembered> m_remembered; // by place number modulo the slots
 
     std::string m_pAlias, m_ppvAlias, m_pdAlias;
     DbfCursor* m_p = nullptr;

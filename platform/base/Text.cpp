@@ -59,11 +59,25 @@ void ReplaceAllIn(std::string& text, std::string_view find, std::string_view wit
 std::size_t FindNoCase(std::string_view text, std::string_view find, std::size_t from) {
     if (from > text.size())
         return std::string_view::npos;
-    const auto at =
-        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), find.begin(),
-                    find.end(), [](char a, char b) { return Ascii::Lower(a) == Ascii::Lower(b); });
-    return at == text.end() && !find.empty() ? std::string_view::npos
-                                             : static_cast<std::size_t>(at - text.begin());
+    if (find.empty())
+        return from;
+    // Candidates are the places of the first character in either case; only they are compared.
+    // A first character without case (markup's "<") is found by the library's fast search.
+    const char lower = Ascii::Lower(find.front());
+    const char upper = Ascii::Upper(find.front());
+    const std::string_view rest = find.substr(1);
+    for (std::size_t pos = from; pos + find.size() <= text.size(); ++pos) {
+        if (lower == upper) {
+            pos = text.find(lower, pos);
+            if (pos == std::string_view::npos || pos + find.size() > text.size())
+                return std::string_view::npos;
+        } else if (text[pos] != lower && text[pos] != upper) {
+            continue;
+        }
+        if (Ascii::EqualsNoCase(text.substr(pos + 1, rest.size()), rest))
+            return pos;
+    }
+    return std::string_view::npos;
 }
 
 std::string ReplaceAllNoCase(std::string_view text, std::string_view find, std::string_view with) {

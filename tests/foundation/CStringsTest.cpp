@@ -124,6 +124,8 @@ TEST(CStrings, CollapseBlanksAndRemoveCodes) {
     EXPECT_EQ(strings.RemoveCodesUpTo("a\x01\x06 b\x1F", 6), "a b\x1F");
     EXPECT_EQ(strings.RemoveCodesUpTo("a\x01\x06 b\x1F", 31), "a b");
     EXPECT_EQ(strings.RemoveCodesUpTo("\x01\x02", 31), "");
+    // A byte that begins no valid character stays; the code after it goes.
+    EXPECT_EQ(strings.RemoveCodesUpTo("\xC3\x01x\xC3\xA9\x06", 6), "\xC3x\xC3\xA9");
     EXPECT_EQ(strings.RemoveCodesUpTo(U(u8"a耀中ÿé"), 0x00FF), U(u8"耀中"));
     EXPECT_EQ(strings.RemoveCodesUpTo(U(u8"x耀"), 31), U(u8"x耀"));
 }

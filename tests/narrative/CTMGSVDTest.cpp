@@ -112,10 +112,16 @@ TEST_F(DispatcherTest, ContextGoesOnlyToHandlersThatAskedResetToAll) {
     EXPECT_EQ(second->Resets, 1);
 }
 
+// Names asked for before the handlers change are looked up again afterwards.
 TEST_F(DispatcherTest, RemovedHandlersAreNeverReached) {
+    EXPECT_EQ(Value("P"), "John");
+    EXPECT_EQ(Value("Z"), "[Z]\x01");
     dispatcher.RemoveHandlers();
     EXPECT_EQ(Value("P"), "[P]\x01");
     EXPECT_TRUE(dispatcher.GetVariables().empty());
+    dispatcher.AddHandler(std::make_shared<FakeHandler>(
+        std::vector<std::pair<std::string, std::string>>{{"Z", "zed"}}));
+    EXPECT_EQ(Value("Z"), "zed");
 }
 
 TEST(DispatcherLimits, TooManyVariablesKeepsTheEarlierNames) {

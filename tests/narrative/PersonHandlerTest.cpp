@@ -32,7 +32,7 @@ namespace {
 //   30 Kim, of unknown sex, whose name holds markup characters;
 //   31 Per Ek Jr., whose name ends with a full stop; in event 61 he marries Eva (20, living,
 //      daughter of Nils 10 and Märta 16);
-//   32 Ivar Ek, son of Per Ek Jr. and Eva;
+//   32 Ivar Tor Ek, son of Per Ek Jr. and Eva;
 //   event 60, the marriage of Nils (10) and Märta (16), witnessed by Karl (3), Per Ek (21)
 //      and Sofia Berg (24), with Gustav Ek (17) as godparent and Bo (19, living) as usher.
 const char* ExtraRows = R"(
@@ -53,7 +53,7 @@ columns UID | VALUE | DSID
 40 | Kim "K" | 0
 41 | Lund & <Son> | 0
 42 | Jr. | 0
-43 | Ivar | 0
+43 | Ivar Tor | 0
 
 table NPV
 columns RECNO | UID | TYPE | DSID
@@ -294,6 +294,31 @@ TEST_F(PersonHandlerTest, NamesAreEscapedAndMarked) {
     EXPECT_EQ(Handler().PersonName(&birth, 999, CTMGSVHPrincipal::Full, false), "");
 }
 
+// A name formatted again in the same form comes from the handler's memory, which must follow
+// the name loader's settings and the handler's templates.
+TEST_F(PersonHandlerTest, NamesFormattedAgainFollowSettingsAndTemplates) {
+    const CTMGTag birth = Event(5, 3, 0, 4);
+    ASSERT_TRUE(subject.LoadPerson(3));
+    Handler().SetNameLinkRule(1);
+    Handler().SetContext(&birth, &subject, witnesses.get());
+    const auto name = [&](int form) { return Handler().PersonName(&birth, 32, form, false); };
+    const std::string full = "<a href=\"p32.htm\">Ivar Tor Ek</a>\x01";
+    EXPECT_EQ(name(CTMGSVHPrincipal::Full), full);
+    EXPECT_EQ(name(CTMGSVHPrincipal::Given), "<a href=\"p32.htm\">Ivar Tor</a>\x01");
+    EXPECT_EQ(name(CTMGSVHPrincipal::Surname), "<a href=\"p32.htm\">Ek</a>\x01");
+    names->MiddleInitialsOnly = true; // as list and chart items set it for a while
+    EXPECT_EQ(name(CTMGSVHPrincipal::Full), "<a href=\"p32.htm\">Ivar T. Ek</a>\x01");
+    EXPECT_EQ(name(CTMGSVHPrincipal::Given),
+              "<a href=\"p32.htm\">Ivar T.</a>"); // no marker after a stop
+    names->MiddleInitialsOnly = false;
+    EXPECT_EQ(name(CTMGSVHPrincipal::Full), full);
+
+    templates[CTMGNameLoader::PartSurname] = "<b>|</b>";
+    Handler().SetNameTemplates(templates);
+    EXPECT_EQ(name(CTMGSVHPrincipal::Full), "<a href=\"p32.htm\">Ivar Tor <b>Ek</b></a>\x01");
+    EXPECT_EQ(name(CTMGSVHPrincipal::Surname), "<a href=\"p32.htm\"><b>Ek</b></a>\x01");
+}
+
 TEST_F(PersonHandlerTest, PronounRules) {
     const CTMGTag marriage = Event(46, 3, 6, 6);
     // Pronouns stand only first in a sentence, so each rule is seen at the next sentence.
@@ -443,12 +468,12 @@ TEST_F(PersonHandlerTest, PeopleTheFilterHidesOrLimitsKeepTheirDetails) {
          ivarsBirth,
          32,
          "[P][PAR] was born",
-         "Ivar Ek, son of Per Ek Jr. and Eva Öberg, was born."},
+         "Ivar Tor Ek, son of Per Ek Jr. and Eva Öberg, was born."},
         {{{"People.ParentNameIL", "0"}},
          ivarsBirth,
          32,
          "[P][PAR] was born",
-         "Ivar Ek, son of Per Ek Jr., was born."},
+         "Ivar Tor Ek, son of Per Ek Jr., was born."},
         {{{"People.ParentNameIL", "0"}},
          ivarsBirth,
          32,
@@ -458,7 +483,7 @@ TEST_F(PersonHandlerTest, PeopleTheFilterHidesOrLimitsKeepTheirDetails) {
          ivarsBirth,
          32,
          "[P]<[PAR]> was born",
-         "Ivar Ek, son of Per Ek Jr., was born."},
+         "Ivar Tor Ek, son of Per Ek Jr., was born."},
         // A limited spouse: not named by default, and never her parents.
         {{}, marriageToEva, 31, "[P] married [PO]<[PARO]>", "Per Ek Jr. married  (unknown). "},
         {{},

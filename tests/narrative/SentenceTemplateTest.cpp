@@ -76,6 +76,7 @@ TEST_F(SentenceTest, Sentences) {
         {"Washington D.C.", "[P] lived in [L],", "John Smith lived in Washington D.C.^"},
         {"", "[P] lived[:NP:]", "John Smith lived^"},
         {"Paris", "[P] lived in [L],[:QV-NP:]", "John Smith lived in Paris^"},
+        {"Rome", "[P] lived in [L],[:QV-NP:]", "John Smith lived in Rome^"}, // again, new value
         {"", "[P] lived[:QV-NP:]", "John Smith lived^"},
         // Links take the full stop after them.
         {"", "[P] see [WEB:]example.com;site[:WEB]",
@@ -231,6 +232,9 @@ TEST_F(SentenceTest, CitationPointKeepsOnlyTheLast) {
 TEST_F(SentenceTest, ReplacementList) {
     EXPECT_EQ(engine.ApplyReplacements("a,. b, ; c, ) d.; e;. f, , g,: h.</a>."),
               "a. b; c) d; e. f, g: h.</a>");
+    EXPECT_EQ(engine.ApplyReplacements("a, b. c; <a href=\"p.htm\">d</a>"),
+              "a, b. c; <a href=\"p.htm\">d</a>");
+    EXPECT_EQ(engine.ApplyReplacements("end,."), "end.");
     // A linked name as pages hold it, its parts in spans.
     EXPECT_EQ(engine.ApplyReplacements("married <a href=\"p2.htm\"><span class=\"ng\">Paul</span> "
                                        "<span class=\"nu\">Jr.</span></a>."),

@@ -276,13 +276,41 @@ TEST_F(EventListSite, PlacesWithLinksMarkersAndCommas) {
     index.AddPlace(3, false, 8, false, "Minneapolis");
     index.CreateIndex();
     links.PlaceIndex = [&index] { return &index; };
-    links.MapLinks = [](CTMGPlaceLoader&) { return std::string("<i>map</i>"); };
+    links.SetMapLinks([](CTMGPlaceLoader&) { return std::string("<i>map</i>"); });
     EXPECT_EQ(links.PlaceFormatWithLink(places, false, false),
               "<a href=\"pd0.htm#i7\">" + plain + "</a><i>map</i>");
     ASSERT_TRUE(places.LoadPlace(3)); // not selected: no link, still its map links
     const std::string minneapolis = links.PlaceFormatWithLink(places, false, false);
     EXPECT_EQ(minneapolis.find("<a "), std::string::npos) << minneapolis;
     EXPECT_TRUE(minneapolis.ends_with("<i>map</i>")) << minneapolis;
+}
+
+// A place's map links are made once for each form the place is written in: their titles hold
+// the place text.
+TEST_F(EventListSite, MapLinksAreMadeOncePerPlaceAndForm) {
+    CQVPlaceLinks links({"", ".htm"});
+    CTMGPlaceLoader& places = *Helpers().Loaders.PlaceLoader;
+    int made = 0;
+    links.SetMapLinks([&made](CTMGPlaceLoader& place) {
+        ++made;
+        return "<i title=\"" + place.FormatPlace() + "\">map</i>";
+    });
+    ASSERT_TRUE(places.LoadPlace(2));
+    const std::string full = links.PlaceFormatWithLink(places, false, false);
+    EXPECT_EQ(links.PlaceFormatWithLink(places, true, true).substr(0, full.size()), full);
+    places.UseShortPlace = true;
+    const std::string shortPlace = links.PlaceFormatWithLink(places, false, false);
+    EXPECT_EQ(shortPlace, "Lund<i title=\"Lund\">map</i>");
+    places.UseShortPlace = false;
+    ASSERT_TRUE(places.LoadPlace(3));
+    const std::string other = links.PlaceFormatWithLink(places, false, false);
+    ASSERT_TRUE(places.LoadPlace(2));
+    EXPECT_EQ(links.PlaceFormatWithLink(places, false, false), full);
+    EXPECT_EQ(made, 3);
+    EXPECT_NE(other, full);
+
+    links.SetMapLinks([](CTMGPlaceLoader&) { return std::string("<i>new</i>"); });
+    EXPECT_TRUE(links.PlaceFormatWithLink(places, false, false).ends_with("<i>new</i>"));
 }
 
 // The build's event list enters the names of person entries into the build's site index, keyed

@@ -52,6 +52,10 @@ TEST(TextToolkit, FindNoCaseFoldsOnlyAsciiLetters) {
         {"[\x01]", "[\x21]", 0, None}, // bytes one case bit apart that are no letters
         {"@`", "`", 0, 1},
         {"[z]", "[Z]", 0, 0},
+        {"<b></B>", "</b>", 0, 3}, // a first character without case
+        {"<b></B>", "</b>", 4, None},
+        {"<<SUP>", "<sup>", 0, 1},
+        {"x<su", "<sup>", 0, None}, // a candidate too near the end
     };
     for (const auto& c : cases)
         EXPECT_EQ(Text::FindNoCase(c.text, c.find, c.from), c.at) << c.text << " / " << c.find;

@@ -257,6 +257,37 @@ TEST(CTMGPlaceLoader, LoadsAndWalks) {
     EXPECT_EQ(walked, (std::vector<int32_t>{1, 2, 3, 4, 7, 8}));
 }
 
+// A place loaded again comes from the loader's memory: whole, and as the settings of the time
+// of the load want it.
+TEST(CTMGPlaceLoader, PlacesLoadedAgainComeBackWholeAndFollowTheSettings) {
+    PlaceProject p("names");
+    ASSERT_TRUE(p.places.LoadPlace(3));
+    const std::string comment = p.places.Comment;
+    ASSERT_TRUE(p.places.LoadPlace(2));
+    ASSERT_TRUE(p.places.LoadPlace(3));
+    EXPECT_FALSE(p.places.SuppressLinks);
+    EXPECT_TRUE(p.places.AllowLinks && p.places.HaveGeoPlace);
+    EXPECT_EQ(p.places.Comment, comment);
+    EXPECT_EQ(p.places.ShortPlace, "");
+    EXPECT_EQ(p.places.GetRawPart(P::PartDetail), "Old farm x");
+    EXPECT_EQ(p.places.GeoParts()[P::PartCity], "Malmö\\, city");
+    EXPECT_EQ(p.places.DerivedCountry, "SWEDEN");
+    ASSERT_TRUE(p.places.LoadPlace(2));
+    EXPECT_TRUE(p.places.SuppressLinks);
+    EXPECT_FALSE(p.places.AllowLinks || p.places.HaveGeoPlace);
+    EXPECT_EQ(p.places.ShortPlace, "Lund (short)");
+    EXPECT_EQ(p.places.Comment, "");
+    EXPECT_EQ(p.places.GeoParts()[P::PartDetail], "");
+    EXPECT_EQ(p.places.GetPart(P::PartCity), "Lund");
+
+    ASSERT_TRUE(p.places.LoadPlace(1));
+    ASSERT_TRUE(p.places.LoadPlace(2));
+    p.places.SetPartWanted(P::PartCounty, 0);
+    ASSERT_TRUE(p.places.LoadPlace(1));
+    EXPECT_EQ(p.places.GetPart(P::PartCounty), "");
+    EXPECT_EQ(p.places.GetRawPart(P::PartCounty), "Sangamon");
+}
+
 TEST(CTMGPlaceLoaderOld, PackedPlaceMemos) {
     PlaceProject p("oldproject", 0);
     ASSERT_TRUE(p.places.LoadPlace(1));
