@@ -163,7 +163,7 @@ void CTMGSVHPrincipal::SetNameTemplates(
     const std::array<std::string, NameTemplateCount>& templates) {
     m_templates = templates;
     // The wraps are part of every remembered full name.
-    m_formattedNames.clear();
+    m_formattedNames.Clear();
 }
 
 void CTMGSVHPrincipal::Reset() {
@@ -403,11 +403,9 @@ std::string CTMGSVHPrincipal::RememberedNameText(int form, bool wrapped) {
     const int32_t record = m_names->RecNo;
     if (record <= 0)
         return NameText(form, wrapped);
-    if (m_formattedNames.empty())
-        m_formattedNames.resize(FormattedNameSlots);
     const std::size_t key = static_cast<std::size_t>(record) * 8 +
                             static_cast<std::size_t>(form) * 2 + (wrapped ? 1 : 0);
-    FormattedName& slot = m_formattedNames[key % FormattedNameSlots];
+    FormattedName& slot = m_formattedNames.SlotFor(key);
     if (slot.RecNo != record || slot.Form != form || slot.Wrapped != wrapped ||
         slot.MiddleInitialsOnly != m_names->MiddleInitialsOnly ||
         slot.MissingName != m_names->MissingName) {

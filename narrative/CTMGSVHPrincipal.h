@@ -2,6 +2,7 @@
 
 #include "foundation/CSetLong.h"
 #include "narrative/CTMGSVBase.h"
+#include "platform/base/RecentSlots.h"
 
 #include <array>
 #include <cstdint>
@@ -143,8 +144,7 @@ private:
         std::string MissingName;
         std::string Text;
     };
-    static constexpr std::size_t FormattedNameSlots = 4096;
-    std::vector<FormattedName> m_formattedNames;
+    RecentSlots<FormattedName, 4096> m_formattedNames;
 
     int16_t m_nameLinkRule = 0;
     int16_t m_pronounSubstitution = 0;

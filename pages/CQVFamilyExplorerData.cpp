@@ -60,9 +60,7 @@ CQVFamilyExplorerData::Remembered* CQVFamilyExplorerData::Recall(int32_t perNo) 
         Remember(m_unremembered);
         return m_unremembered.Loads ? &m_unremembered : nullptr;
     }
-    if (m_remembered.empty())
-        m_remembered.resize(RememberedSlots);
-    Remembered& slot = m_remembered[static_cast<std::size_t>(perNo) % RememberedSlots];
+    Remembered& slot = m_remembered.SlotFor(static_cast<std::size_t>(perNo));
     if (slot.Per_No != perNo) {
         slot = Remembered();
         slot.Per_No = perNo;

@@ -2,6 +2,7 @@
 
 #include "foundation/CSetLong.h"
 #include "pages/CQVSiteSearch.h"
+#include "platform/base/RecentSlots.h"
 
 #include <cstdint>
 #include <functional>
@@ -87,9 +88,8 @@ private:
     std::string BirthSortDate(int32_t perNo);
     // Makes the record through the writer: never while a record is under way.
     void Remember(Remembered& person);
-    static constexpr std::size_t RememberedSlots = 4096;
-    std::vector<Remembered> m_remembered; // by person number modulo the slots
-    Remembered m_unremembered;            // a person number below 1
+    RecentSlots<Remembered, 4096> m_remembered; // by person number
+    Remembered m_unremembered;                  // a person number below 1
 
     struct CachedName {
         bool Known = false;

@@ -36,17 +36,15 @@ std::string CQVPlaceLinks::PlaceFormatWithLink(CTMGPlaceLoader& places, bool add
 
 void CQVPlaceLinks::SetMapLinks(MapLinkMaker mapLinks) {
     m_makeMapLinks = std::move(mapLinks);
-    m_mapLinks.clear();
+    m_mapLinks.Clear();
 }
 
 const std::string& CQVPlaceLinks::RememberedMapLinks(CTMGPlaceLoader& places,
                                                      const std::string& formatted) {
-    if (m_mapLinks.empty())
-        m_mapLinks.resize(RememberedPlaces);
     // The form is part of the slot's choice: "full, then short" writes a place both ways.
     const std::size_t key =
         std::hash<std::string_view>{}(formatted) ^ static_cast<uint32_t>(places.RecNo);
-    MapLinksOfPlace& slot = m_mapLinks[key % RememberedPlaces];
+    MapLinksOfPlace& slot = m_mapLinks.SlotFor(key);
     if (slot.Loader != &places || slot.RecNo != places.RecNo || slot.Formatted != formatted)
         slot = {&places, places.RecNo, formatted, GetPersonEntryMapLinks(places)};
     return slot.Links;

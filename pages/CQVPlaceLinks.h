@@ -1,6 +1,7 @@
 #pragma once
 
 #include "narrative/ITMGPlaceHost.h"
+#include "platform/base/RecentSlots.h"
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,5 @@ private:
         std::string Formatted;
         std::string Links;
     };
-    static constexpr std::size_t RememberedPlaces = 4096;
-    std::vector<MapLinksOfPlace> m_mapLinks;
+    RecentSlots<MapLinksOfPlace, 4096> m_mapLinks;
 };

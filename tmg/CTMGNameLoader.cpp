@@ -48,7 +48,7 @@ void CTMGNameLoader::SetDecodeCharRefs(bool decode) {
 void CTMGNameLoader::ForgetPartValues() {
     m_partValueState.clear();
     m_partValues.clear();
-    m_remembered.clear();
+    m_remembered.Clear();
 }
 
 void CTMGNameLoader::OpenTable(CTMGDB& db, bool /*forUpdate: the loader only reads*/) {
@@ -145,9 +145,10 @@ void CTMGNameLoader::LoadRecord() {
 }
 
 bool CTMGNameLoader::Recall(uint32_t record) {
-    if (record == 0 || m_remembered.empty())
+    const Remembered* slot = record == 0 ? nullptr : m_remembered.Peek(record);
+    if (!slot)
         return false;
-    const Remembered& r = m_remembered[record % RememberedSlots];
+    const Remembered& r = *slot;
     if (r.Record != record || r.SortNames != m_loadSortNames || r.MissingName != MissingName ||
         r.MemoMode != m_db->Text.MemoMode)
         return false;
@@ -174,9 +175,7 @@ bool CTMGNameLoader::Recall(uint32_t record) {
 void CTMGNameLoader::Remember(uint32_t record) {
     if (record == 0)
         return;
-    if (m_remembered.empty())
-        m_remembered.resize(RememberedSlots);
-    Remembered& r = m_remembered[record % RememberedSlots];
+    Remembered& r = m_remembered.SlotFor(record);
     r.Record = record;
     r.SortNames = m_loadSortNames;
     r.MemoMode = m_db->Text.MemoMode;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CStrings.h"
+#include "platform/base/RecentSlots.h"
 #include "platform/xbase/DbfField.h"
 #include "tmg/CTMGStyleFormatter.h"
 
@@ -123,8 +124,7 @@ private:
     bool Recall(uint32_t record);
     void Remember(uint32_t record);
     void ReadRecord();
-    static constexpr std::size_t RememberedSlots = 4096;
-    std::vector<Remembered> m_remembered; // by record modulo the slots
+    RecentSlots<Remembered, 4096> m_remembered; // by record
     bool Walk(bool samePerson);
     std::string Format(const Parts& wraps, int32_t subStyle, bool inferred,
                        const CTMGStyleFormatter::Escape& escape = {});

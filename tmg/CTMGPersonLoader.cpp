@@ -58,7 +58,7 @@ void CTMGPersonLoader::OpenTable(CTMGDB& db) {
                      {&m_descInt, "Desc_Int"}});
     fields.Optional({{&m_refId, "Ref_ID"}, {&m_dsidField, "DSID"}});
     m_open = true;
-    m_remembered.clear();
+    m_remembered.Clear();
     SetCustomFlagField(m_customFlagName);
 
     const int room = db.GetFlagCount(false);
@@ -74,7 +74,7 @@ void CTMGPersonLoader::OpenTable(CTMGDB& db) {
 void CTMGPersonLoader::SetCustomFlagField(const std::string& fieldName) {
     m_customFlagName = fieldName;
     m_customFlag = DbfField();
-    m_remembered.clear();
+    m_remembered.Clear();
     if (!m_open)
         return;
     if (!fieldName.empty() && m_db->FieldExists(m_alias + fieldName))
@@ -166,27 +166,21 @@ bool CTMGPersonLoader::LoadPerson(int32_t perNo) {
 }
 
 bool CTMGPersonLoader::Recall(int32_t perNo) {
-    if (perNo < 1 || m_remembered.empty())
-        return false;
-    const Remembered& r = m_remembered[static_cast<std::size_t>(perNo) % RememberedSlots];
-    if (r.Per_No != perNo)
+    const Remembered* r = perNo < 1 ? nullptr : m_remembered.Peek(static_cast<std::size_t>(perNo));
+    if (!r || r->Per_No != perNo)
         return false;
     // The cursor stands where a read would leave it: some callers read further fields of the
     // loaded person's row.
     OrderBy(m_db->PersonTablePerNoIndex);
-    m_table->Go(r.Record);
-    TakeRemembered(r);
+    m_table->Go(r->Record);
+    TakeRemembered(*r);
     return true;
 }
 
 const CTMGPersonLoader::Remembered* CTMGPersonLoader::RememberedRow() const {
-    if (m_remembered.empty())
-        return nullptr;
     const int32_t perNo = Whole(m_perNo);
-    if (perNo < 1)
-        return nullptr;
-    const Remembered& r = m_remembered[static_cast<std::size_t>(perNo) % RememberedSlots];
-    return r.Per_No == perNo && r.Record == m_table->Current() ? &r : nullptr;
+    const Remembered* r = perNo < 1 ? nullptr : m_remembered.Peek(static_cast<std::size_t>(perNo));
+    return r && r->Per_No == perNo && r->Record == m_table->Current() ? r : nullptr;
 }
 
 void CTMGPersonLoader::TakeRemembered(const Remembered& r) {
@@ -213,9 +207,7 @@ void CTMGPersonLoader::TakeRemembered(const Remembered& r) {
 }
 
 void CTMGPersonLoader::Remember() {
-    if (m_remembered.empty())
-        m_remembered.resize(RememberedSlots);
-    Remembered& r = m_remembered[static_cast<std::size_t>(Per_No) % RememberedSlots];
+    Remembered& r = m_remembered.SlotFor(static_cast<std::size_t>(Per_No));
     r.Per_No = Per_No;
     r.Record = m_table->Current();
     r.Ref_ID = Ref_ID;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CSetLong.h"
+#include "platform/base/RecentSlots.h"
 #include "platform/xbase/DbfField.h"
 
 #include <cstddef>
@@ -103,8 +104,7 @@ private:
     const Remembered* RememberedRow() const;
     void TakeRemembered(const Remembered& r);
     void Remember();
-    static constexpr std::size_t RememberedSlots = 4096;
-    std::vector<Remembered> m_remembered; // by person number modulo the slots
+    RecentSlots<Remembered, 4096> m_remembered; // by person number
 
     CTMGDB* m_db = nullptr;
     int32_t m_dsid = 0;

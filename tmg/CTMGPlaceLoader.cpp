@@ -494,9 +494,11 @@ bool CTMGPlaceLoader::LoadPlace(int32_t placeNo) {
 }
 
 bool CTMGPlaceLoader::Recall(int32_t placeNo) {
-    if (placeNo == 0 || m_remembered.empty())
+    const Remembered* slot =
+        placeNo == 0 ? nullptr : m_remembered.Peek(static_cast<uint32_t>(placeNo));
+    if (!slot)
         return false;
-    const Remembered& r = m_remembered[static_cast<uint32_t>(placeNo) % RememberedSlots];
+    const Remembered& r = *slot;
     if (r.PlaceNo != placeNo || r.MemoMode != m_db->Text.MemoMode ||
         r.DecodeCharRefs != m_decodeCharRefs || r.Wanted != m_wanted)
         return false;
@@ -519,9 +521,7 @@ bool CTMGPlaceLoader::Recall(int32_t placeNo) {
 void CTMGPlaceLoader::Remember(int32_t placeNo) {
     if (placeNo == 0 || RecNo != placeNo)
         return;
-    if (m_remembered.empty())
-        m_remembered.resize(RememberedSlots);
-    Remembered& r = m_remembered[static_cast<uint32_t>(placeNo) % RememberedSlots];
+    Remembered& r = m_remembered.SlotFor(static_cast<uint32_t>(placeNo));
     r.PlaceNo = placeNo;
     r.StyleId = m_styleId;
     r.MemoMode = m_db->Text.MemoMode;

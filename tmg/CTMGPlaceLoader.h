@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CStrings.h"
+#include "platform/base/RecentSlots.h"
 #include "platform/xbase/DbfField.h"
 
 #include <array>
@@ -126,8 +127,7 @@ private:
     };
     bool Recall(int32_t placeNo);
     void Remember(int32_t placeNo);
-    static constexpr std::size_t RememberedSlots = 1024;
-    std::vector<Remembered> m_remembered; // by place number modulo the slots
+    RecentSlots<Remembered, 1024> m_remembered; // by place number
 
     std::string m_pAlias, m_ppvAlias, m_pdAlias;
     DbfCursor* m_p = nullptr;
