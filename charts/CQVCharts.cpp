@@ -151,10 +151,7 @@ void CQVCharts::Charts_FillTable() {
 bool CQVCharts::PagesRunNoScript() const {
     IBuildContext& build = m_charts.Build();
     for (XmlNode item : build.Site().SelectUserItems("Chart", true, false, "")) {
-        if (!IsPageItem(item))
-            continue;
-        const std::string xml = XmlDoc::OuterXml(item);
-        if (xml.find("<%") != std::string::npos || xml.find("&lt;%") != std::string::npos)
+        if (IsPageItem(item) && XmlDoc::HoldsPageScript(item))
             return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "narrative/ITMGSV.h"
+#include "platform/base/TextHash.h"
 #include "tmg/TMG_Utilities.h"
 
 #include <array>
@@ -151,12 +152,6 @@ private:
     std::array<bool, 256> m_replacementStarts{};
     std::array<bool, 256> m_replacementSeconds{};
 
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
     static constexpr std::size_t MaxPreparedTemplates = 4096;
     std::unordered_map<std::string, PreparedTemplate, TextHash, std::equal_to<>> m_prepared;
     std::string m_droppedCodes;

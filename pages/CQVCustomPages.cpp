@@ -86,8 +86,7 @@ bool CQVCustomPages::WritesOnlyItsPage(XmlNode subPage) {
     static const std::set<std::string, std::less<>> pageOnly = {
         "LoP", "Calendar", "DNA", "Text", "Heading", "Link", "Person Link", "SubPage"};
     // The page's text and its items' texts run as page script, which can reach the build.
-    const std::string xml = XmlDoc::OuterXml(subPage);
-    if (xml.find("&lt;%") != std::string::npos || xml.find("<%") != std::string::npos)
+    if (XmlDoc::HoldsPageScript(subPage))
         return false;
     for (XmlNode item : XmlDoc::Children(subPage, "item")) {
         if (XmlDoc::ChildText(item, "enabled") != "1")

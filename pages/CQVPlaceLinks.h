@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 class CQVSiteSearch;
 class CTMGPlaceIndex;

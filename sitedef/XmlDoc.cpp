@@ -73,6 +73,11 @@ std::string XmlDoc::OuterXml(XmlNode node) {
     return content ? std::string(reinterpret_cast<const char*>(content)) : std::string();
 }
 
+bool XmlDoc::HoldsPageScript(XmlNode node) {
+    const std::string xml = OuterXml(node);
+    return xml.find("<%") != std::string::npos || xml.find("&lt;%") != std::string::npos;
+}
+
 std::string XmlDoc::InnerXml(XmlNode node) {
     std::string markup;
     for (XmlNode child : ChildNodes(node)) {

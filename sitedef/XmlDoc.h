@@ -43,6 +43,9 @@ public:
     // The markup of the node's children, exactly as it would be written.
     static std::string InnerXml(XmlNode node);
     static std::string OuterXml(XmlNode node);
+    // Whether the node's markup holds page script ("<%"), in its text or escaped in an
+    // attribute: such a text runs code of the site author's when its page is written.
+    static bool HoldsPageScript(XmlNode node);
     static XmlNode FirstChild(XmlNode parent, std::string_view name);
     // Child elements (of that name when one is given).
     static std::vector<XmlNode> Children(XmlNode parent, std::string_view name = {});

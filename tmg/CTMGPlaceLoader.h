@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class CTMGDB;
 class CTMGStyleFormatter;

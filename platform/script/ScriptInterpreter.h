@@ -183,6 +183,8 @@ private:
     // The locals of a procedure frame from the spare ones, given back when the call ends.
     class FrameLease;
     Resolved ResolveDynamic(const ScriptExpr& expr, Frame& frame);
+    // The local of that name of the frame's procedure (null: none, or no procedure).
+    static ScriptVariant* ProcedureLocal(const std::string& name, Frame& frame);
     // The global a Dynamic name stands for (null: none), remembered in the expression while
     // the globals stay the same.
     GlobalEntry* CachedGlobal(const ScriptExpr& expr);

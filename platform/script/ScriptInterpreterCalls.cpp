@@ -84,27 +84,18 @@ ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const ScriptExpr& 
             return r;
         }
     }
-    if (!frame.me && !frame.definitions) {
-        if (frame.procedure && expr.procedure != frame.procedure) {
-            // Names of code compiled apart from the procedure (Eval) may be its locals.
-            auto it = frame.procedure->localIndex.find(name);
-            if (it != frame.procedure->localIndex.end()) {
-                r.kind = Resolved::Variable;
-                r.variable = frame.slots[it->second];
-                return r;
-            }
+    // Names of code compiled apart from the procedure (Eval) may be its locals; the names the
+    // procedure's own body left dynamic are none of them.
+    if (expr.procedure != frame.procedure || frame.me || frame.definitions)
+        if (ScriptVariant* local = ProcedureLocal(name, frame)) {
+            r.kind = Resolved::Variable;
+            r.variable = local;
+            return r;
         }
+    if (!frame.me && !frame.definitions) {
         if (GlobalEntry* entry = CachedGlobal(expr))
             return Resolved::Of(*entry);
         return ResolveOutside(expr);
-    }
-    if (frame.procedure) {
-        auto it = frame.procedure->localIndex.find(name);
-        if (it != frame.procedure->localIndex.end()) {
-            r.kind = Resolved::Variable;
-            r.variable = frame.slots[it->second];
-            return r;
-        }
     }
     if (frame.me) {
         // Names of code compiled apart from the class (Eval, Execute) may be members of Me.
@@ -125,6 +116,13 @@ ScriptInterpreter::Resolved ScriptInterpreter::ResolveDynamic(const ScriptExpr& 
     if (GlobalEntry* entry = FindDefined(name, frame))
         return Resolved::Of(*entry);
     return ResolveOutside(expr);
+}
+
+ScriptVariant* ScriptInterpreter::ProcedureLocal(const std::string& name, Frame& frame) {
+    if (!frame.procedure)
+        return nullptr;
+    auto it = frame.procedure->localIndex.find(name);
+    return it == frame.procedure->localIndex.end() ? nullptr : frame.slots[it->second];
 }
 
 ScriptInterpreter::GlobalEntry* ScriptInterpreter::CachedGlobal(const ScriptExpr& expr) {

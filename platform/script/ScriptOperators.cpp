@@ -38,20 +38,18 @@ Rank RankOf(const ScriptVariant& v) {
     }
 }
 
-ScriptVariant Join(const std::string& a, const std::string& b) {
-    if (a.size() + b.size() > MaxScriptStringBytes)
-        ScriptError::Throw(ScriptError::OutOfStringSpace);
-    std::string text;
-    text.reserve(a.size() + b.size());
-    text += a;
-    text += b;
-    return ScriptVariant(std::move(text));
-}
-
 void AppendChecked(std::string& text, std::string_view more) {
     if (text.size() + more.size() > MaxScriptStringBytes)
         ScriptError::Throw(ScriptError::OutOfStringSpace);
     text += more;
+}
+
+ScriptVariant Join(const std::string& a, const std::string& b) {
+    std::string text;
+    text.reserve(a.size() + b.size());
+    AppendChecked(text, a);
+    AppendChecked(text, b);
+    return ScriptVariant(std::move(text));
 }
 
 // What an operand of & adds to the text: its own text, nothing for Null. A string is not
