@@ -7,6 +7,7 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
+#include "pages/CQVNameIndexRows.h"
 #include "pages/CQVNameLifespan.h"
 #include "pages/CQVSurnameIndex.h"
 #include "pages/CQVSurnameIndexPage.h"
@@ -90,7 +91,6 @@ void CQVNameIndexPages::NameIndexes_Make() {
     surnameSettings.ShowSurnameCounts = settings.ShowSurnameCounts;
     surnameSettings.Links = settings.Links();
     CQVSurnameIndexPage surnames(*s.Collation, std::move(surnameSettings));
-    surnames.SurnameIndex_MakeLetterLinks(*p.SiteIndex, *p.Names, p.Formatter);
     NameIndexPages_Make(surnames);
 }
 
@@ -135,7 +135,9 @@ void CQVNameIndexPages::NameIndexPages_Make(CQVSurnameIndexPage& surnames) {
     ModeScope entryContext(s.IndexEntryContext);
     if (p.NameLifespan)
         p.NameLifespan->IconLocation = IndexNameIcons;
-    CQVSurnameIndex groups(*p.SiteIndex, *p.Names, *s.Collation);
+    // Each row's name is read once, for the groups, the letter links and the entries alike.
+    CQVNameIndexRows rows(*p.SiteIndex, *p.Names, p.Formatter);
+    CQVSurnameIndex groups(rows, *s.Collation);
     m_master = std::make_unique<CStringBuilder>();
     m_master->Append("<ul id=\"master_index\">");
     surnames.SurnameIndex_Begin();
@@ -144,12 +146,18 @@ void CQVNameIndexPages::NameIndexPages_Make(CQVSurnameIndexPage& surnames) {
     state.Buffer.ChunkSize(64000);
     state.OnPage = m_namesPerPage; // the first entry opens page 1
     bool stop = false;
-    bool found = false;
-    p.SiteIndex->MoveFirst(found);
-    for (p.SiteIndex->MoveNext(found); found && !stop; p.SiteIndex->MoveNext(found)) {
+    std::size_t row = 0;
+    for (; !stop && rows.At(row); ++row) {
         if (state.OnPage >= m_namesPerPage)
             stop = m_build.PumpEvents();
-        AddRow(state, groups, surnames);
+        surnames.SurnameIndex_MakeLetterLinks(rows, row);
+        AddRow(state, rows, row, groups, surnames);
+        rows.Forget(row + 1);
+    }
+    // The surname index links every letter of the site index, also after a stop.
+    for (; rows.At(row); ++row) {
+        surnames.SurnameIndex_MakeLetterLinks(rows, row);
+        rows.Forget(row + 1);
     }
 
     // The page in progress and both indexes are written also when a stop was requested.
@@ -165,20 +173,19 @@ void CQVNameIndexPages::NameIndexPages_Make(CQVSurnameIndexPage& surnames) {
         m_build.CheckStop();
 }
 
-bool CQVNameIndexPages::AddRow(PageState& state, CQVSurnameIndex& groups,
-                               CQVSurnameIndexPage& surnames) {
-    const PageWriterContext& p = m_page;
-    CTMGSiteIndex& index = *p.SiteIndex;
-    p.Persons->LoadPerson(index.PersonID);
-    if (index.IndexType < 0 || !p.Names->LoadNameByRecNo(index.RecNo))
+bool CQVNameIndexPages::AddRow(PageState& state, CQVNameIndexRows& rows, std::size_t row,
+                               CQVSurnameIndex& groups, CQVSurnameIndexPage& surnames) {
+    const CQVNameIndexRows::Row& entry = *rows.At(row);
+    // The person stays loaded for the entry's flag icons.
+    m_page.Persons->LoadPerson(entry.PersonID);
+    if (!entry.Loads)
         return false;
-    // The project's text is page text, never markup.
-    const std::string name = Format(CStrings().HTMLText(p.Names->FormatName(index.IndexType)));
-    std::string surname = Format(CStrings().HTMLText(p.Names->FormattedSurnamePart()));
+    const std::string& name = entry.Name;
+    std::string surname = entry.Surname;
 
     const bool newGroup = groups.HasVariant(surname);
     if (newGroup) {
-        groups.Collect(p.Formatter);
+        groups.Collect(row);
         // A group that would start close to the page's end starts on the next page.
         if (state.OnPage + m_reserve >= m_namesPerPage)
             state.OnPage += m_reserve;
@@ -209,7 +216,7 @@ bool CQVNameIndexPages::AddRow(PageState& state, CQVSurnameIndex& groups,
     ++state.SinceHeading;
 
     state.Buffer.Append("<div>");
-    state.Buffer.Append(EntryMarkup(EntryText(state, name)));
+    state.Buffer.Append(EntryMarkup(EntryText(state, name), entry.PersonID));
     state.Buffer.Append("</div>");
     m_build.CountPages(IBuildContext::IndexEntries);
     return true;
@@ -260,9 +267,8 @@ std::string CQVNameIndexPages::EntryText(const PageState& state, std::string nam
     return name.empty() ? m_noName : name;
 }
 
-std::string CQVNameIndexPages::EntryMarkup(const std::string& text) {
+std::string CQVNameIndexPages::EntryMarkup(const std::string& text, int32_t person) {
     const PageWriterContext& p = m_page;
-    const int32_t person = p.SiteIndex->PersonID;
     std::string markup;
     if (m_indexIcon && p.Filter && p.Exhibits && p.Filter->ShowName(person, ImageContext) &&
         p.Exhibits->FindPrimaryImage(person))

@@ -4,6 +4,7 @@
 
 #include "pages/PageWriterContext.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 class CGroupFile;
 class CQVCitationStack;
+class CQVNameIndexRows;
 class CQVNameLifespan;
 class CQVPeopleFilter;
 class CQVSurnameIndex;
@@ -55,11 +57,12 @@ private:
     void ReadSettings();
     void NameIndexPages_Make(CQVSurnameIndexPage& surnames);
     // One row of the site index into the page in progress; false when its name does not load.
-    bool AddRow(PageState& state, CQVSurnameIndex& groups, CQVSurnameIndexPage& surnames);
+    bool AddRow(PageState& state, CQVNameIndexRows& rows, std::size_t row, CQVSurnameIndex& groups,
+                CQVSurnameIndexPage& surnames);
     void PageBreak(PageState& state, const std::string& name);
     void Heading(PageState& state, const CQVSurnameIndex& groups);
     std::string EntryText(const PageState& state, std::string name) const;
-    std::string EntryMarkup(const std::string& text);
+    std::string EntryMarkup(const std::string& text, int32_t person);
     void NameIndexPage_Write(int32_t page, bool isLast, CStringBuilder& data);
     void MasterIndex_AddEntry(int32_t page, const std::string& firstName,
                               const std::string& lastName);

@@ -1,19 +1,15 @@
 #include "pages/CQVSurnameIndex.h"
 
-#include "foundation/CStrings.h"
 #include "foundation/collation/CTranslateAscii.h"
 #include "foundation/collation/CollationText.h"
-#include "narrative/CTMGSentenceFormat.h"
-#include "tmg/CTMGNameLoader.h"
-#include "tmg/CTMGSiteIndex.h"
+#include "pages/CQVNameIndexRows.h"
 
 namespace {
 constexpr std::string_view NoBreakSpace = "\xC2\xA0";
 } // namespace
 
-CQVSurnameIndex::CQVSurnameIndex(CTMGSiteIndex& siteIndex, CTMGNameLoader& names,
-                                 const CTranslateAscii& table)
-    : m_siteIndex(siteIndex), m_names(names), m_table(table) {}
+CQVSurnameIndex::CQVSurnameIndex(CQVNameIndexRows& rows, const CTranslateAscii& table)
+    : m_rows(rows), m_table(table) {}
 
 void CQVSurnameIndex::Clear() {
     m_variants.clear();
@@ -56,28 +52,14 @@ std::string CQVSurnameIndex::GetSlashList() const {
     return list;
 }
 
-bool CQVSurnameIndex::RowForm(CTMGSentenceFormat* formatter, std::string& form) {
-    if (m_siteIndex.IndexType < 0 || !m_names.LoadNameByRecNo(m_siteIndex.RecNo))
-        return false;
-    // As CTMGSiteIndex::GetName, without loading the record a second time.
-    m_names.FormatName(m_siteIndex.IndexType);
-    // The project's text is page text, never markup.
-    form = CStrings().HTMLText(m_names.FormattedSurnamePart());
-    if (formatter)
-        form = formatter->FormatText(form);
-    return true;
-}
-
-void CQVSurnameIndex::Collect(CTMGSentenceFormat* formatter) {
+void CQVSurnameIndex::Collect(std::size_t start) {
     Clear();
-    int32_t start = 0;
-    m_siteIndex.CurrentRecord(start);
     std::u16string previous;
     bool first = true;
-    for (bool found = true; found; m_siteIndex.MoveNext(found)) {
-        std::string form;
-        if (!RowForm(formatter, form))
+    for (std::size_t row = start; const CQVNameIndexRows::Row* next = m_rows.At(row); ++row) {
+        if (!next->Loads)
             continue;
+        const std::string& form = next->Surname;
         std::u16string units = CollationText::ToUtf16(form);
         if (first) {
             previous = units;
@@ -90,6 +72,4 @@ void CQVSurnameIndex::Collect(CTMGSentenceFormat* formatter) {
         previous = std::move(units);
         AddVariant(form);
     }
-    m_siteIndex.GoRecord(start);
-    m_names.LoadNameByRecNo(m_siteIndex.RecNo);
 }

@@ -5,9 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-class CTMGNameLoader;
-class CTMGSentenceFormat;
-class CTMGSiteIndex;
+class CQVNameIndexRows;
 class CTranslateAscii;
 
 // The forms of one surname group: the surnames that follow each other in the site index and
@@ -19,7 +17,7 @@ public:
     static constexpr std::size_t MaxVariants = 32;
 
     // The objects must outlive this one.
-    CQVSurnameIndex(CTMGSiteIndex& siteIndex, CTMGNameLoader& names, const CTranslateAscii& table);
+    CQVSurnameIndex(CQVNameIndexRows& rows, const CTranslateAscii& table);
 
     void Clear();
     void AddVariant(const std::string& form);
@@ -30,19 +28,15 @@ public:
     // The shown forms joined by "/", each blank inside a form a no-break space.
     std::string GetSlashList() const;
 
-    // Fills the group that begins at the site index's current row (the row last read), reading
-    // ahead only as far as the group goes, then stands on that row again with its name record
-    // loaded. Forms are the rows' surname parts, through formatter when given.
-    void Collect(CTMGSentenceFormat* formatter);
-    // The row's surname form (as page text); false when the row's name record does not load.
-    bool RowForm(CTMGSentenceFormat* formatter, std::string& form);
+    // Fills the group that begins at row start, looking ahead only as far as the group goes.
+    // Forms are the rows' surname parts through the sentence formatter.
+    void Collect(std::size_t start);
     // Counts form as seen without showing it: a spelling of the group that the caller met in
     // another shape.
     void Remember(const std::string& form) { m_lookup.insert(form); }
 
 private:
-    CTMGSiteIndex& m_siteIndex;
-    CTMGNameLoader& m_names;
+    CQVNameIndexRows& m_rows;
     const CTranslateAscii& m_table;
     std::vector<std::string> m_variants;
     std::unordered_set<std::string> m_lookup;

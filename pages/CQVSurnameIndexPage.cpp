@@ -3,8 +3,8 @@
 #include "foundation/CStrings.h"
 #include "foundation/collation/CTranslateAscii.h"
 #include "foundation/collation/CollationText.h"
+#include "pages/CQVNameIndexRows.h"
 #include "pages/CQVSurnameIndex.h"
-#include "tmg/CTMGSiteIndex.h"
 
 namespace {
 
@@ -26,30 +26,29 @@ std::u16string CQVSurnameIndexPage::Letter(const std::string& text) const {
     return CollationText::Upper(m_table.IndexLetter(CollationText::ToUtf16(text + " ")));
 }
 
-void CQVSurnameIndexPage::SurnameIndex_MakeLetterLinks(CTMGSiteIndex& siteIndex,
-                                                       CTMGNameLoader& names,
-                                                       CTMGSentenceFormat* formatter) {
-    CQVSurnameIndex groups(siteIndex, names, m_table);
-    m_letterLinks.clear();
-    std::u16string previous;
-    bool found = false;
-    siteIndex.MoveFirst(found);
-    for (siteIndex.MoveNext(found); found; siteIndex.MoveNext(found)) {
-        std::string surname;
-        if (!groups.RowForm(nullptr, surname) || !groups.HasVariant(surname))
-            continue;
-        groups.Collect(formatter);
-        // The group's forms went through the formatter; its raw spelling is one of them too.
-        groups.Remember(surname);
-        const std::u16string letter = CollationText::Upper(
-            m_table.IndexLetter(CollationText::ToUtf16(surname + m_settings.NoSurname)));
-        if (letter == previous)
-            continue;
-        const bool blank = letter.empty() || letter == u" ";
-        m_letterLinks += "<a href=\"#ci" + LetterCode(letter) + "\">" +
-                         (blank ? std::string("&nbsp;") : LetterText(letter)) + "</a>";
-        previous = letter;
-    }
+CQVSurnameIndexPage::~CQVSurnameIndexPage() = default;
+
+void CQVSurnameIndexPage::SurnameIndex_MakeLetterLinks(CQVNameIndexRows& rows, std::size_t row) {
+    const CQVNameIndexRows::Row* entry = rows.At(row);
+    if (!entry || !entry->Loads)
+        return;
+    if (!m_letterGroups)
+        m_letterGroups = std::make_unique<CQVSurnameIndex>(rows, m_table);
+    CQVSurnameIndex& groups = *m_letterGroups;
+    const std::string& surname = entry->RawSurname;
+    if (!groups.HasVariant(surname))
+        return;
+    groups.Collect(row);
+    // The group's forms went through the formatter; its raw spelling is one of them too.
+    groups.Remember(surname);
+    const std::u16string letter = CollationText::Upper(
+        m_table.IndexLetter(CollationText::ToUtf16(surname + m_settings.NoSurname)));
+    if (letter == m_previousLetter)
+        return;
+    const bool blank = letter.empty() || letter == u" ";
+    m_letterLinks += "<a href=\"#ci" + LetterCode(letter) + "\">" +
+                     (blank ? std::string("&nbsp;") : LetterText(letter)) + "</a>";
+    m_previousLetter = letter;
 }
 
 void CQVSurnameIndexPage::SurnameIndex_Begin() {

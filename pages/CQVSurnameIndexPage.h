@@ -3,12 +3,13 @@
 #include "foundation/CStringBuilder.h"
 #include "foundation/HtmlLinks.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-class CTMGNameLoader;
-class CTMGSentenceFormat;
-class CTMGSiteIndex;
+class CQVNameIndexRows;
+class CQVSurnameIndex;
 class CTranslateAscii;
 
 // The content of the surname index page: every surname group once, under a heading per index
@@ -26,10 +27,12 @@ public:
 
     // table must outlive the object.
     CQVSurnameIndexPage(const CTranslateAscii& table, Settings settings);
+    ~CQVSurnameIndexPage();
 
-    // A pass of its own over the whole site index, before the name index pages.
-    void SurnameIndex_MakeLetterLinks(CTMGSiteIndex& siteIndex, CTMGNameLoader& names,
-                                      CTMGSentenceFormat* formatter);
+    // Adds the letter of the surname group that begins at the row, if one does: every row of
+    // the site index comes here in order (rows must be the same object each time), in a walk
+    // of its own beside the name index pages'.
+    void SurnameIndex_MakeLetterLinks(CQVNameIndexRows& rows, std::size_t row);
     void SurnameIndex_Begin();
     // The line of one group: text is its slash list; page and group name its heading.
     void SurnameIndex_AddEntry(int32_t page, int32_t group, const std::string& text);
@@ -51,4 +54,7 @@ private:
     bool m_begun = false;
     std::u16string m_currentLetter;
     std::string m_letterLinks;
+    // The letter links' own surname groups and last letter.
+    std::unique_ptr<CQVSurnameIndex> m_letterGroups;
+    std::u16string m_previousLetter;
 };

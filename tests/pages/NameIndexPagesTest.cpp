@@ -186,7 +186,11 @@ TEST(NameIndexPagesStop, StoppingLeavesThePagesMadeAndBothIndexes) {
     EXPECT_TRUE(fs::exists(site.Output() / "i1.htm"));
     EXPECT_FALSE(fs::exists(site.Output() / "i2.htm"));
     EXPECT_TRUE(Contains(Content(site.Output() / "master_index.htm"), "href=\"i1.htm\""));
-    EXPECT_TRUE(Contains(Content(site.Output() / "surname_index.htm"), "href=\"i1.htm#s1\""));
+    const std::string surnames = Content(site.Output() / "surname_index.htm");
+    EXPECT_TRUE(Contains(surnames, "href=\"i1.htm#s1\""));
+    // The letter bar still spans the whole index: its last letter's groups were not reached.
+    EXPECT_TRUE(Contains(surnames, "<a href=\"#ci83\">S</a>")) << surnames;
+    EXPECT_FALSE(Contains(surnames, "<dt id=\"ci83\">"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/collation/CTranslateAscii.h"
 #include "pages/CQVNameIndex.h"
+#include "pages/CQVNameIndexRows.h"
 #include "pages/CQVSurnameIndex.h"
 #include "pages/CQVSurnameIndexPage.h"
 #include "tests/pages/NameProjectText.h"
@@ -54,23 +55,22 @@ protected:
             index.NameIndex_AddName(siteIndex, recNo, names, "", "");
         }
         siteIndex.CreateIndex();
+        rows = std::make_unique<CQVNameIndexRows>(siteIndex, names, nullptr);
     }
 
     // Each group's comma list with the number of its names, walking the rows as the name
-    // index pages do.
+    // index pages do: the rows behind the walk are let go.
     std::vector<std::pair<std::string, int>> Groups() {
         std::vector<std::pair<std::string, int>> groups;
-        CQVSurnameIndex group(siteIndex, names, table);
-        bool found = false;
-        siteIndex.MoveFirst(found);
-        for (siteIndex.MoveNext(found); found; siteIndex.MoveNext(found)) {
-            std::string form;
-            EXPECT_TRUE(group.RowForm(nullptr, form));
-            if (group.HasVariant(form)) {
-                group.Collect(nullptr);
+        CQVSurnameIndex group(*rows, table);
+        for (std::size_t row = 0; const CQVNameIndexRows::Row* entry = rows->At(row); ++row) {
+            EXPECT_TRUE(entry->Loads);
+            if (group.HasVariant(entry->Surname)) {
+                group.Collect(row);
                 groups.emplace_back(group.GetCommaList("(none)"), 0);
             }
             ++groups.back().second;
+            rows->Forget(row + 1);
         }
         return groups;
     }
@@ -81,6 +81,7 @@ protected:
     CTMGNameLoader names{formatter};
     CTranslateAscii table = IdentityCollation();
     CTMGSiteIndex siteIndex;
+    std::unique_ptr<CQVNameIndexRows> rows;
 };
 
 TEST_F(SurnameGroups, FormsThatCollateAlikeFormOneGroupInTheOrderFound) {
@@ -123,7 +124,8 @@ TEST_F(SurnameGroups, LettersLinkTheHeadingsOfTheSurnameIndex) {
     settings.NoSurname = " (no surname)";
     settings.ShowSurnameCounts = true;
     CQVSurnameIndexPage page(table, settings);
-    page.SurnameIndex_MakeLetterLinks(siteIndex, names, nullptr);
+    for (std::size_t row = 0; rows->At(row); ++row)
+        page.SurnameIndex_MakeLetterLinks(*rows, row);
     // The name without surname files under the letter of the no-surname text: a blank.
     EXPECT_EQ(page.LetterLinks(), "<a href=\"#ci32\">&nbsp;</a><a href=\"#ci74\">J</a>"
                                   "<a href=\"#ci83\">S</a><a href=\"#ci86\">V</a>");
@@ -153,8 +155,9 @@ TEST(SurnameIndexLists, SlashListsKeepBlanksTogether) {
     CTMGSiteIndex siteIndex;
     std::shared_ptr<CTMGStyleFormatter> formatter = std::make_shared<CTMGStyleFormatter>();
     CTMGNameLoader names{formatter};
+    CQVNameIndexRows rows(siteIndex, names, nullptr);
     const CTranslateAscii table = IdentityCollation();
-    CQVSurnameIndex group(siteIndex, names, table);
+    CQVSurnameIndex group(rows, table);
     // A list never cleared answers that every form is new.
     EXPECT_TRUE(group.HasVariant("Smith"));
     group.Clear();
