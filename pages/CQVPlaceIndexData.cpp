@@ -10,6 +10,8 @@
 #include "pages/IBuildContext.h"
 #include "platform/base/QVError.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/WireReader.h"
+#include "platform/base/WireWriter.h"
 #include "sitedef/CQVDFile.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGExtExhibitLoader.h"
@@ -167,48 +169,100 @@ void CQVPlaceIndexData::FindReferences() {
     m_references->Create(*m_page.DB);
     if (!m_page.Filter || !m_page.EntryPerson || !m_page.EventList || !m_page.Names)
         return;
-    const std::vector<int32_t>& people = m_page.Filter->PersonNumbers();
+    std::vector<int32_t> people;
+    for (int32_t person : m_page.Filter->PersonNumbers())
+        if (m_page.Filter->PersonPage(person) > 0)
+            people.push_back(person);
+    if (m_s.FindReferencesAcross)
+        m_s.FindReferencesAcross(*this, people);
+    else
+        References_Find(people, 0, people.size(), nullptr);
+}
+
+void CQVPlaceIndexData::References_Find(const std::vector<int32_t>& people, std::size_t first,
+                                        std::size_t end, WireWriter* journal) {
+    WireWriter rows;
+    if (journal)
+        m_references->SetRecorder([&rows](int32_t indexId, int32_t perNo, int32_t refId,
+                                          int32_t recNo, std::string_view storedKey) {
+            rows.Int(indexId).Int(perNo).Int(refId).Int(recNo).Text(storedKey);
+        });
+    // The recorder is gone however the part ends.
+    struct RecorderScope {
+        CTMGPlaceReference& references;
+        ~RecorderScope() { references.SetRecorder({}); }
+    } recorderScope{*m_references};
     const double records = m_page.Filter->Records > 0 ? m_page.Filter->Records : 1;
-    int32_t counted = 0;
-    std::unordered_set<int32_t> entries;
-    for (int32_t person : people) {
-        if (m_page.Filter->PersonPage(person) <= 0)
-            continue;
-        if (++counted % ProgressEvery == 0) {
+    // With a journal, the selected places are named in it when the part is done.
+    std::unordered_set<int32_t> selected;
+    for (std::size_t at = first; at < end; ++at) {
+        const int32_t counted = static_cast<int32_t>(at) + 1;
+        if (counted % ProgressEvery == 0) {
             char share[32];
             std::snprintf(share, sizeof share, " (%.1f%%)", 100.0 * counted / records);
             m_build.Status_Show(std::string("Finding referenced places") + share, false);
         }
-        try {
-            if (!m_page.EntryPerson->LoadPerson(person))
-                continue;
-            m_page.EventList->Events_Clear();
-            m_page.EventList->Events_LoadForPerson(*m_page.EntryPerson, CQVEventList::AllEvents,
-                                                   person, 0);
-            entries.clear();
-            bool nameLoaded = false, nameTried = false;
-            for (const CTMGTag& event : m_page.EventList->Tags()) {
-                if (!CTMGPlaceLoader::IsPlaceNumber(event.PlaceNum) ||
-                    !m_page.Places->LoadPlace(event.PlaceNum) ||
-                    m_page.Places->FormatPlace().empty() || !m_index->FindPlaceID(event.PlaceNum))
-                    continue;
-                m_index->SetSelected(true);
-                if (!entries.insert(m_index->IndexID).second)
-                    continue;
-                if (!nameTried) {
-                    nameTried = true;
-                    nameLoaded = m_page.Names->LoadPrimaryName(person);
-                }
-                if (nameLoaded)
-                    AddReferences(m_index->IndexID);
-            }
-        } catch (QVError& error) {
-            throw QVError(error.Number(),
-                          "Error passing events for place index: " + error.Description() +
-                              "\r\nID#" + std::to_string(m_page.EntryPerson->Ref_ID),
-                          error.Source());
-        }
+        PersonReferences_Find(people[at], journal ? &selected : nullptr);
         m_build.CheckStop();
+    }
+    if (!journal)
+        return;
+    journal->Text(rows.Bytes()).Int(static_cast<int64_t>(selected.size()));
+    for (int32_t placeNum : selected)
+        journal->Int(placeNum);
+}
+
+void CQVPlaceIndexData::References_Replay(std::string_view journal) {
+    WireReader in(journal);
+    WireReader rows(in.Text());
+    while (!rows.AtEnd()) {
+        const int32_t indexId = rows.Int32();
+        const int32_t perNo = rows.Int32();
+        const int32_t refId = rows.Int32();
+        const int32_t recNo = rows.Int32();
+        m_references->AppendEncoded(indexId, perNo, refId, recNo, rows.Text());
+    }
+    for (int64_t count = in.Int(); count > 0; --count)
+        if (m_index->FindPlaceID(in.Int32()))
+            m_index->SetSelected(true);
+}
+
+// The references of one person: the entries of the places of his events, each selected in
+// the index (or its place named in selected) and listed once for him under each of his name
+// forms.
+void CQVPlaceIndexData::PersonReferences_Find(int32_t person,
+                                              std::unordered_set<int32_t>* selected) {
+    try {
+        if (!m_page.EntryPerson->LoadPerson(person))
+            return;
+        m_page.EventList->Events_Clear();
+        m_page.EventList->Events_LoadForPerson(*m_page.EntryPerson, CQVEventList::AllEvents, person,
+                                               0);
+        std::unordered_set<int32_t> entries;
+        bool nameLoaded = false, nameTried = false;
+        for (const CTMGTag& event : m_page.EventList->Tags()) {
+            if (!CTMGPlaceLoader::IsPlaceNumber(event.PlaceNum) ||
+                !m_page.Places->LoadPlace(event.PlaceNum) || m_page.Places->FormatPlace().empty() ||
+                !m_index->FindPlaceID(event.PlaceNum))
+                continue;
+            if (selected)
+                selected->insert(event.PlaceNum);
+            else
+                m_index->SetSelected(true);
+            if (!entries.insert(m_index->IndexID).second)
+                continue;
+            if (!nameTried) {
+                nameTried = true;
+                nameLoaded = m_page.Names->LoadPrimaryName(person);
+            }
+            if (nameLoaded)
+                AddReferences(m_index->IndexID);
+        }
+    } catch (QVError& error) {
+        throw QVError(error.Number(),
+                      "Error passing events for place index: " + error.Description() + "\r\nID#" +
+                          std::to_string(m_page.EntryPerson->Ref_ID),
+                      error.Source());
     }
 }
 

@@ -3,9 +3,14 @@
 #include "pages/PageWriterContext.h"
 #include "pages/PlaceIndexSettings.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 class CTMGDB;
 class CTMGPlaceIndex;
@@ -13,6 +18,7 @@ class CTMGPlaceLoader;
 class CTMGPlaceReference;
 class CTMGStyleFormatter;
 class IBuildContext;
+class WireWriter;
 
 // The data of the site's place index: every TMG place with its index text, the entries that
 // merge places whose texts differ only in letter case, the places the site's people refer to,
@@ -27,6 +33,10 @@ public:
     struct Services {
         // The style formatter a second place loader for the index texts is made with.
         std::shared_ptr<CTMGStyleFormatter> StyleFormatter;
+        // Finds the references of the people in parts, each part through
+        // References_Find; left empty, one part here holds them all.
+        std::function<void(CQVPlaceIndexData& data, const std::vector<int32_t>& people)>
+            FindReferencesAcross;
     };
     struct Links {
         std::string URLPrefix;
@@ -81,10 +91,19 @@ public:
     // The place's comment cleaned with the build's memo mode and formatted.
     std::string PlaceComment(const CTMGPlaceLoader& places) const;
 
+    // Finds the references of people[first, end) (a part of the people with a person page,
+    // in order). With a journal, what they change (the entries they select and the
+    // reference rows) goes there instead, for References_Replay in the process that keeps
+    // the data.
+    void References_Find(const std::vector<int32_t>& people, std::size_t first, std::size_t end,
+                         WireWriter* journal);
+    void References_Replay(std::string_view journal);
+
 private:
     void ReadPlaces();
     bool PlaceHasInfo();
     void FindReferences();
+    void PersonReferences_Find(int32_t person, std::unordered_set<int32_t>* selected);
     void AddReferences(int32_t indexId);
     int32_t ReadPageSize();
 

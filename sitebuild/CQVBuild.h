@@ -268,6 +268,9 @@ public:
     // the work.
     bool JobsChosen() const;
     int32_t PagesPerChunk() const { return m_pagesPerChunk; }
+    // Whether this build uses several processes: the person pages' choice, made for the steps
+    // before them.
+    bool SeveralProcesses() const;
     // In a process that writes pages for the build: nothing is shown and no stop is asked
     // for here, and counted pages go to counted (the build's own process counts them).
     void Worker_Begin(std::function<void(int32_t counter, int32_t pages)> counted);
@@ -320,9 +323,6 @@ private:
     // Starts the steps that run beside the steps after the person pages, when several
     // processes wrote those.
     void StepsBeside_Start();
-    // Whether this build uses several processes: the person pages' choice, made for the steps
-    // before them.
-    bool SeveralProcesses() const;
     void StepCounters_Log(std::size_t row);
     // The driver's own work between steps.
     void SiteFolders_Prepare();

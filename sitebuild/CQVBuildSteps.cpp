@@ -46,6 +46,7 @@
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
+#include "sitebuild/CQVStepParts.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
@@ -203,6 +204,19 @@ std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode 
     const BuildSettings& settings = build.Settings();
     CQVPlaceIndexData::Services services;
     services.StyleFormatter = helpers.Loaders.StyleFormatter;
+    services.FindReferencesAcross = [&build](CQVPlaceIndexData& data,
+                                             const std::vector<int32_t>& people) {
+        constexpr std::size_t PeoplePerPart = 1000;
+        CQVStepParts::Work work;
+        work.Parts = static_cast<int32_t>((people.size() + PeoplePerPart - 1) / PeoplePerPart);
+        work.Run = [&data, &people](int32_t part, WireWriter* journal) {
+            const std::size_t first = static_cast<std::size_t>(part) * PeoplePerPart;
+            data.References_Find(people, first, std::min(people.size(), first + PeoplePerPart),
+                                 journal);
+        };
+        work.Replay = [&data](std::string_view journal) { data.References_Replay(journal); };
+        CQVStepParts::Run(build, work);
+    };
     auto data = std::make_shared<CQVPlaceIndexData>(
         build, build.PageContext(), std::move(services), PlaceIndexSettings::Read(item),
         CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});

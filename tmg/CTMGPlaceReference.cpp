@@ -60,6 +60,8 @@ void CTMGPlaceReference::Append(int32_t indexId, int32_t perNo, int32_t refId, i
 
 void CTMGPlaceReference::AppendRow(int32_t indexId, int32_t perNo, int32_t refId, int32_t recNo,
                                    const std::string& keyField) {
+    if (m_recorder)
+        return m_recorder(indexId, perNo, refId, recNo, keyField);
     RequireTable("Append");
     uint32_t row = m_table->AppendBlank();
     m_table->SetNumber(row, IndexIdField, indexId);

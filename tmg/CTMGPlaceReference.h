@@ -3,6 +3,7 @@
 #include "platform/xbase/DbfField.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,17 @@ public:
     // The same with a key already in 16-bit units (a collation key).
     void Append(int32_t indexId, int32_t perNo, int32_t refId, int32_t recNo,
                 std::u16string_view sortKey);
+    // Rows appended while a recorder is set go to it instead of the table (a process that
+    // works for the build's main process): entry, person, reference, name record and the key
+    // as stored.
+    using Recorder = std::function<void(int32_t indexId, int32_t perNo, int32_t refId,
+                                        int32_t recNo, std::string_view storedKey)>;
+    void SetRecorder(Recorder recorder) { m_recorder = std::move(recorder); }
+    // Appends a recorded row.
+    void AppendEncoded(int32_t indexId, int32_t perNo, int32_t refId, int32_t recNo,
+                       std::string_view storedKey) {
+        AppendRow(indexId, perNo, refId, recNo, std::string(storedKey));
+    }
     int32_t Count() const { return m_count; }
 
     void MoveFirst(bool& found);
@@ -58,5 +70,6 @@ private:
     std::shared_ptr<DbfTable> m_table;
     std::unique_ptr<DbfCursor> m_cursor;
     DbfField m_indexId, m_perNo, m_refId, m_recNo, m_sortKey;
+    Recorder m_recorder;
     int32_t m_count = 0;
 };
