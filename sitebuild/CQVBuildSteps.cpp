@@ -206,13 +206,10 @@ std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode 
     services.StyleFormatter = helpers.Loaders.StyleFormatter;
     services.FindReferencesAcross = [&build](CQVPlaceIndexData& data,
                                              const std::vector<int32_t>& people) {
-        constexpr std::size_t PeoplePerPart = 1000;
         CQVStepParts::Work work;
-        work.Parts = static_cast<int32_t>((people.size() + PeoplePerPart - 1) / PeoplePerPart);
-        work.Run = [&data, &people](int32_t part, WireWriter* journal) {
-            const std::size_t first = static_cast<std::size_t>(part) * PeoplePerPart;
-            data.References_Find(people, first, std::min(people.size(), first + PeoplePerPart),
-                                 journal);
+        work.Items = people.size();
+        work.Run = [&data, &people](std::size_t first, std::size_t end, WireWriter* journal) {
+            data.References_Find(people, first, end, journal);
         };
         work.Replay = [&data](std::string_view journal) { data.References_Replay(journal); };
         CQVStepParts::Run(build, work);

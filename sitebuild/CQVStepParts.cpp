@@ -9,28 +9,39 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+// Parts enough for the workers to even out, few enough to keep the journals' overhead small.
+constexpr std::size_t PartsPerJob = 4;
+} // namespace
+
 void CQVStepParts::Run(CQVBuild& build, const Work& work) {
-    const int32_t jobs = build.SeveralProcesses() ? std::min(build.Jobs(), work.Parts) : 1;
-    if (jobs <= 1) {
-        for (int32_t part = 0; part < work.Parts; ++part)
-            work.Run(part, nullptr);
+    const std::size_t jobs =
+        build.SeveralProcesses() ? static_cast<std::size_t>(std::max(1, build.Jobs())) : 1;
+    const std::size_t parts = jobs <= 1 ? 1 : std::min(work.Items, jobs * PartsPerJob);
+    if (parts <= 1) {
+        work.Run(0, work.Items, nullptr);
         return;
     }
+    const std::size_t perPart = (work.Items + parts - 1) / parts;
+    auto first = [perPart](int32_t part) { return static_cast<std::size_t>(part) * perPart; };
+    auto end = [perPart, &work](int32_t part) {
+        return std::min(work.Items, static_cast<std::size_t>(part + 1) * perPart);
+    };
     // In a worker: whether the part in hand logged or counted anything.
     bool noted = false;
     CQVPageWorkers::Work workers;
-    workers.Chunks = work.Parts;
-    workers.Jobs = jobs;
+    workers.Chunks = static_cast<int32_t>((work.Items + perPart - 1) / perPart);
+    workers.Jobs = static_cast<int32_t>(std::min<std::size_t>(jobs, workers.Chunks));
     workers.StartWorker = [&build, &noted](CQVPageWorkers::Worker&) {
         build.Worker_Begin([&noted](int32_t, int32_t) { noted = true; });
         if (CLogHTML* log = build.Log_Get())
             log->SetRecorder(
                 [&noted](CLogHTML::Entry, std::string_view, int32_t) { noted = true; });
     };
-    workers.RunChunk = [&work, &noted](int32_t part, CQVPageWorkers::Worker&) {
+    workers.RunChunk = [&](int32_t part, CQVPageWorkers::Worker&) {
         noted = false;
         WireWriter journal;
-        work.Run(part, &journal);
+        work.Run(first(part), end(part), &journal);
         if (noted)
             throw QVError(-1, "The part is done again by the build's process", "CQVStepParts");
         return journal.Take();
@@ -40,8 +51,8 @@ void CQVStepParts::Run(CQVBuild& build, const Work& work) {
         work.Replay(journal);
         return std::string();
     };
-    workers.RunHere = [&work](int32_t part) -> std::optional<int32_t> {
-        work.Run(part, nullptr);
+    workers.RunHere = [&](int32_t part) -> std::optional<int32_t> {
+        work.Run(first(part), end(part), nullptr);
         return 0;
     };
     workers.Answer = [](std::string_view) -> std::string {

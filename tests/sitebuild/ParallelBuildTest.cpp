@@ -3,8 +3,11 @@
 #include "foundation/CLogHTML.h"
 #include "pages/CQVCustomPages.h"
 #include "platform/base/QVError.h"
+#include "platform/base/WireReader.h"
+#include "platform/base/WireWriter.h"
 #include "sitebuild/CQVPageWorkers.h"
 #include "sitebuild/CQVPersonPagesParallel.h"
+#include "sitebuild/CQVStepParts.h"
 #include "sitedef/XmlDoc.h"
 #include "tests/media/TestImages.h"
 #include "tools/tmgfixture/TMGFixture.h"
@@ -424,6 +427,54 @@ TEST(ParallelBuild, OnlyPagesThatWriteNothingElseAreWrittenBeside) {
             "t");
         EXPECT_EQ(CQVCustomPages::WritesOnlyItsPage(doc.Root()), pageOnly) << items;
     }
+}
+
+// A step's work in parts (here the custom indexes' writer, replaced) runs in worker processes
+// when several processes build the site, their journals taken in in order; a part that logs,
+// or fails in its worker, is done again by the build's process, with the log of one core.
+TEST(ParallelBuild, StepPartsRunInWorkersAndAreTakenInInOrder) {
+    const TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    BuildSite site(project, Database(project));
+    site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
+    const pid_t parent = getpid();
+    // Each item as it was taken in, with where it was done: here (h) or in a worker (w).
+    std::vector<std::string> taken;
+    auto prepare = [&](CQVBuild& build) {
+        taken.clear();
+        build.SetStep(BuildStep::CustomIndexes, [&](CQVBuild& b) {
+            CQVStepParts::Work work;
+            work.Items = 40;
+            work.Run = [&](std::size_t first, std::size_t end, WireWriter* journal) {
+                for (std::size_t item = first; item < end; ++item) {
+                    if (item == 3)
+                        b.LogLine("Item 3 is logged");
+                    if (item == 30 && getpid() != parent)
+                        throw QVError(-1, "Item 30 fails in a worker", "PartsTest");
+                    const std::string text =
+                        std::to_string(item) + (getpid() == parent ? "h" : "w");
+                    if (journal)
+                        journal->Text(text);
+                    else
+                        taken.push_back(text);
+                }
+            };
+            work.Replay = [&](std::string_view journal) {
+                for (WireReader in(journal); !in.AtEnd();)
+                    taken.emplace_back(in.Text());
+            };
+            CQVStepParts::Run(b, work);
+        });
+    };
+    ExpectSameSite(site, "parts", prepare);
+    ASSERT_EQ(taken.size(), 40u);
+    for (std::size_t item = 0; item < taken.size(); ++item)
+        EXPECT_EQ(taken[item].substr(0, taken[item].size() - 1), std::to_string(item));
+    EXPECT_EQ(taken[3].back(), 'h');
+    EXPECT_EQ(taken[30].back(), 'h');
+    EXPECT_GT(std::count_if(taken.begin(), taken.end(),
+                            [](const std::string& text) { return text.back() == 'w'; }),
+              20);
 }
 
 // The workers' journals are replayed strictly in chunk order, each chunk once, and a chunk that
