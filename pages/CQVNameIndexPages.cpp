@@ -138,6 +138,7 @@ void CQVNameIndexPages::NameIndexPages_Make(CQVSurnameIndexPage& surnames) {
     // Each row's name is read once, for the groups, the letter links and the entries alike.
     CQVNameIndexRows rows(*p.SiteIndex, *p.Names, p.Formatter);
     CQVSurnameIndex groups(rows, *s.Collation);
+    CQVSurnameIndex letterGroups(rows, *s.Collation);
     m_master = std::make_unique<CStringBuilder>();
     m_master->Append("<ul id=\"master_index\">");
     surnames.SurnameIndex_Begin();
@@ -150,13 +151,13 @@ void CQVNameIndexPages::NameIndexPages_Make(CQVSurnameIndexPage& surnames) {
     for (; !stop && rows.At(row); ++row) {
         if (state.OnPage >= m_namesPerPage)
             stop = m_build.PumpEvents();
-        surnames.SurnameIndex_MakeLetterLinks(rows, row);
+        surnames.SurnameIndex_MakeLetterLinks(rows, row, letterGroups);
         AddRow(state, rows, row, groups, surnames);
         rows.Forget(row + 1);
     }
     // The surname index links every letter of the site index, also after a stop.
     for (; rows.At(row); ++row) {
-        surnames.SurnameIndex_MakeLetterLinks(rows, row);
+        surnames.SurnameIndex_MakeLetterLinks(rows, row, letterGroups);
         rows.Forget(row + 1);
     }
 

@@ -26,15 +26,11 @@ std::u16string CQVSurnameIndexPage::Letter(const std::string& text) const {
     return CollationText::Upper(m_table.IndexLetter(CollationText::ToUtf16(text + " ")));
 }
 
-CQVSurnameIndexPage::~CQVSurnameIndexPage() = default;
-
-void CQVSurnameIndexPage::SurnameIndex_MakeLetterLinks(CQVNameIndexRows& rows, std::size_t row) {
+void CQVSurnameIndexPage::SurnameIndex_MakeLetterLinks(CQVNameIndexRows& rows, std::size_t row,
+                                                       CQVSurnameIndex& groups) {
     const CQVNameIndexRows::Row* entry = rows.At(row);
     if (!entry || !entry->Loads)
         return;
-    if (!m_letterGroups)
-        m_letterGroups = std::make_unique<CQVSurnameIndex>(rows, m_table);
-    CQVSurnameIndex& groups = *m_letterGroups;
     const std::string& surname = entry->RawSurname;
     if (!groups.HasVariant(surname))
         return;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class CQVNameIndexRows;
@@ -27,12 +26,12 @@ public:
 
     // table must outlive the object.
     CQVSurnameIndexPage(const CTranslateAscii& table, Settings settings);
-    ~CQVSurnameIndexPage();
 
     // Adds the letter of the surname group that begins at the row, if one does: every row of
-    // the site index comes here in order (rows must be the same object each time), in a walk
-    // of its own beside the name index pages'.
-    void SurnameIndex_MakeLetterLinks(CQVNameIndexRows& rows, std::size_t row);
+    // the site index comes here in order, in a walk of its own beside the name index pages',
+    // with surname groups of its own (over the same rows).
+    void SurnameIndex_MakeLetterLinks(CQVNameIndexRows& rows, std::size_t row,
+                                      CQVSurnameIndex& groups);
     void SurnameIndex_Begin();
     // The line of one group: text is its slash list; page and group name its heading.
     void SurnameIndex_AddEntry(int32_t page, int32_t group, const std::string& text);
@@ -54,7 +53,6 @@ private:
     bool m_begun = false;
     std::u16string m_currentLetter;
     std::string m_letterLinks;
-    // The letter links' own surname groups and last letter.
-    std::unique_ptr<CQVSurnameIndex> m_letterGroups;
+    // The letter of the last letter link.
     std::u16string m_previousLetter;
 };

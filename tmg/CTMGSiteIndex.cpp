@@ -29,7 +29,6 @@ bool CTMGSiteIndex::Create(CTMGDB& db, CTMGNameLoader& nameLoader) {
     m_nPer = DbfField(*m_cursor, NPerField);
     m_recNo = DbfField(*m_cursor, RecNoField);
     m_sortKey = DbfField(*m_cursor, SortKeyField);
-    m_lastRecord = 0;
     return true;
 }
 
@@ -91,14 +90,6 @@ void CTMGSiteIndex::MoveNext(bool& found) {
     found = !m_cursor->Eof();
     if (!found)
         return;
-    m_lastRecord = static_cast<int32_t>(m_cursor->RecNo());
-    LoadRow();
-    m_cursor->Skip();
-}
-
-void CTMGSiteIndex::GoRecord(int32_t recNo) {
-    RequireTable("GoRecord");
-    m_cursor->Go(recNo > 0 ? static_cast<uint32_t>(recNo) : 0);
     LoadRow();
     m_cursor->Skip();
 }

@@ -60,10 +60,6 @@ public:
     void MoveFirst(bool& found);
     // Loads the current row, then moves on; found is false (the fields kept) at the end.
     void MoveNext(bool& found);
-    // The record read by the last MoveNext.
-    void CurrentRecord(int32_t& recNo) const { recNo = m_lastRecord; }
-    // Loads that record and stands after it, so that MoveNext gives the row that follows it.
-    void GoRecord(int32_t recNo);
 
     // The row's name record in sub-style IndexType; "" for a row without a name or whose
     // record no longer exists.
@@ -82,6 +78,5 @@ private:
     std::shared_ptr<DbfTable> m_table;
     std::unique_ptr<DbfCursor> m_cursor;
     DbfField m_type, m_nPer, m_recNo, m_sortKey;
-    int32_t m_lastRecord = 0;
     Recorder m_recorder;
 };

@@ -124,8 +124,9 @@ TEST_F(SurnameGroups, LettersLinkTheHeadingsOfTheSurnameIndex) {
     settings.NoSurname = " (no surname)";
     settings.ShowSurnameCounts = true;
     CQVSurnameIndexPage page(table, settings);
+    CQVSurnameIndex letterGroups(*rows, table);
     for (std::size_t row = 0; rows->At(row); ++row)
-        page.SurnameIndex_MakeLetterLinks(*rows, row);
+        page.SurnameIndex_MakeLetterLinks(*rows, row, letterGroups);
     // The name without surname files under the letter of the no-surname text: a blank.
     EXPECT_EQ(page.LetterLinks(), "<a href=\"#ci32\">&nbsp;</a><a href=\"#ci74\">J</a>"
                                   "<a href=\"#ci83\">S</a><a href=\"#ci86\">V</a>");

@@ -106,45 +106,6 @@ TEST_F(SiteIndexTest, CreatingTheIndexAgainKeepsTheOrderAndTakesInNewRows) {
     EXPECT_EQ(ReadAll(index), grown);
 }
 
-TEST_F(SiteIndexTest, LooksAheadAndReturnsWithGoRecord) {
-    CTMGSiteIndex index;
-    index.Create(db, names);
-    const char* keys[] = {"D", "B", "C", "A"}; // records 1 to 4
-    for (int i = 0; i < 4; ++i)
-        index.Append(static_cast<int16_t>(i), i + 1, 10 + i, keys[i]);
-    index.CreateIndex();
-    bool found = false;
-    index.MoveFirst(found);
-    ASSERT_TRUE(found);
-    index.MoveNext(found); // A
-    index.MoveNext(found); // B
-    int32_t mark = 0;
-    index.CurrentRecord(mark);
-    EXPECT_EQ(mark, 2);
-    index.MoveNext(found); // C
-    index.MoveNext(found); // D
-    EXPECT_EQ(index.SortKey1, "D");
-    index.MoveNext(found);
-    EXPECT_FALSE(found); // past the end: the last row stays loaded
-    EXPECT_EQ(index.PersonID, 1);
-    EXPECT_EQ(index.IndexType, 0);
-    EXPECT_EQ(index.RecNo, 10);
-
-    index.GoRecord(mark);
-    EXPECT_EQ(index.SortKey1, "B");
-    int32_t current = 0;
-    index.CurrentRecord(current);
-    EXPECT_EQ(current, 1); // GoRecord does not change it
-    index.MoveNext(found);
-    EXPECT_TRUE(found);
-    EXPECT_EQ(index.SortKey1, "C");
-
-    index.GoRecord(1); // the last row in key order
-    EXPECT_EQ(index.SortKey1, "D");
-    index.MoveNext(found);
-    EXPECT_FALSE(found);
-}
-
 TEST_F(SiteIndexTest, TablesOfDifferentNamesAreIndependentAndNeedCreate) {
     CTMGSiteIndex first, custom;
     custom.SetFilePrefix("../family_$");
