@@ -315,7 +315,7 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
             context.CanonicalSuffix =
                 links.PersonPage_GroupFolder(page) + fileBase + m_settings.PageSuffix;
         if (ImageBoxNeeded) {
-            context.AddScriptFile("imagebox.js", false);
+            context.AddLightBoxScript();
             const std::string tooltips =
                 modQuorvel::ScriptString(m_settings.OpenImageTooltip) + "," +
                 modQuorvel::ScriptString(m_settings.GoToPageTooltip) + ");";
