@@ -68,7 +68,7 @@ struct BuildStepRow {
     // change.
     bool RunsBeside = false;
     // When several processes build the site, the step hands the writing of its pages to
-    // processes of their own (CQVBuild::WriteBeside) and the build goes on with the next steps,
+    // processes of their own (CQVBuildWorkers::WriteBeside) and the build goes on with the next steps,
     // taking in what the writers logged and counted at the step's turn, before the person
     // pages write their first page: the writers change nothing of the build that the steps
     // after them read.

@@ -33,7 +33,7 @@ class CQVHelperObjects;
 class CQVScriptHost;
 class CQVGraphicFileChoice;
 class CQVSiteObject;
-class CQVStepWorkers;
+class CQVBuildWorkers;
 class CQVStyles;
 class CQVTemplate;
 class CTMGDate;
@@ -234,12 +234,6 @@ public:
     int32_t ScriptErrorCount = 0;
     int32_t PeopleRecords = 0;
     int32_t PeoplePages = 0;
-    // Of those, the pages that worker processes wrote.
-    int32_t WorkerPages = 0;
-    // The exhibit pages that worker processes wrote for the person pages.
-    int32_t WorkerExhibitPages = 0;
-    // The worker processes that wrote the person pages (0: the build's own process alone).
-    int32_t PersonPageWorkers = 0;
     std::array<int32_t, 13> PageCounts{};
     int16_t StartupStage = 0;
     const std::filesystem::path& OutputFolder() const override { return m_outputFolder; }
@@ -249,52 +243,11 @@ public:
     // The program's image facts object, shared by every build.
     const std::shared_ptr<CImageUtility>& ImageUtility() const { return m_env.ImageUtility; }
     CQVDFile& Site() override { return *m_sdf; }
-    void CountPages(Counter counter, int32_t pages) override {
-        if (m_counted)
-            return m_counted(counter, pages);
-        PageCounts.at(counter) += pages;
-    }
+    void CountPages(Counter counter, int32_t pages) override;
     CQVScriptHost& PageScriptHost() override;
 
-    // ---- person pages on several cores ----
-    // How many processes write the person pages (1: the build's own alone; 0: as many as the
-    // cores, or QUORVEL_JOBS) and how many pages a worker takes at a time.
-    void SetJobs(int32_t jobs, int32_t pagesPerChunk) {
-        m_jobs = jobs;
-        m_pagesPerChunk = pagesPerChunk;
-    }
-    int32_t Jobs() const;
-    // Whether the number of processes was set (here or by QUORVEL_JOBS) rather than left to
-    // the work.
-    bool JobsChosen() const;
-    int32_t PagesPerChunk() const { return m_pagesPerChunk; }
-    // Whether this build uses several processes: the person pages' choice, made for the steps
-    // before them.
-    bool SeveralProcesses() const;
-    // In a process that writes pages for the build: nothing is shown and no stop is asked
-    // for here, and counted pages go to counted (the build's own process counts them).
-    void Worker_Begin(std::function<void(int32_t counter, int32_t pages)> counted);
-    // Counted pages go to counted until it is reset (the build holds them back while a step's
-    // process runs ahead of them).
-    void HoldCounts(std::function<void(int32_t counter, int32_t pages)> counted) {
-        m_counted = std::move(counted);
-    }
-    // Runs a writer of the step in hand that changes nothing of the build but the files it
-    // writes, the log, the page counts and the script errors, as its step's last work: in a
-    // process of its own when several processes build the site (the build goes on with the
-    // next steps and takes in what the writer did at its turn, before the person pages), else
-    // here and now.
-    void WriteBeside(const std::function<void(CQVBuild&)>& writer);
-    // As WriteBeside, for a writer that also makes what later steps read: when the writer runs
-    // in a process of its own, keep makes that here, its log lines and counts left to the
-    // writer.
-    void WriteBeside(const std::function<void(CQVBuild&)>& writer,
-                     const std::function<void()>& keep);
-    // Takes in what the writers started by WriteBeside did, waiting for those still running.
-    // The person pages do so before the first page, once they have made what needs no log
-    // (their list of people, the warmed caches) while the writers run. A writer's failure ends
-    // the build as its own step's.
-    void WrittenBeside_TakeIn();
+    // ---- the work in other processes ----
+    CQVBuildWorkers& Workers() { return *m_workers; }
     const CQVTemplate* PageSetLayouts() const override { return m_layouts.get(); }
     // Errors of the last build's log (0 when none was written).
     int32_t LogErrors() const { return m_lastLogErrors; }
@@ -320,9 +273,6 @@ private:
     // Runs the table's steps from the one after the last run through last.
     void RunStepsThrough(BuildStep last);
     void RunStep(const BuildStepRow& row);
-    // Starts the steps that run beside the steps after the person pages, when several
-    // processes wrote those.
-    void StepsBeside_Start();
     void StepCounters_Log(std::size_t row);
     // The driver's own work between steps.
     void SiteFolders_Prepare();
@@ -360,21 +310,15 @@ private:
     void PrepareImages(CQVHelperObjects& helpers);
 
     CQVDFile* m_sdf;
-    IBuildHost* m_host;
-    std::unique_ptr<IBuildHost> m_silentHost; // a page worker's
-    std::function<void(int32_t, int32_t)> m_counted;
-    int32_t m_jobs = 0;
-    int32_t m_pagesPerChunk = 16;
     IMessageSink* m_messages;
     Environment m_env;
     BuildSettings m_settings;
     std::array<Step, BuildStepCount> m_steps;
     // The next row of the step table to run.
     std::size_t m_nextStep = 0;
-    // The processes of the steps running beside the build's own.
-    std::unique_ptr<CQVStepWorkers> m_stepWorkers;
-    // The steps before the person pages hand their writers to processes of their own.
-    bool m_writeBeside = false;
+    // The host (through the workers, which silence it in a worker process) and the processes
+    // of the build's work beside its own.
+    std::unique_ptr<CQVBuildWorkers> m_workers;
 
     std::filesystem::path m_inputFolder;
     std::filesystem::path m_outputFolder;

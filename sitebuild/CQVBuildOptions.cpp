@@ -11,6 +11,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/TextToolkit.h"
 #include "platform/base/TextNoCase.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVCollationTable.h"
@@ -398,7 +399,7 @@ bool CQVBuild::SharedLibraries_Confirm() {
         "Click [Help] to stop building the site and open the Media section help page.";
     int16_t answer = Preferences::AskMessage(*m_messages, text, {"OK", "Cancel", "Help"}, 0);
     if (answer == 2)
-        m_host->HelpPage_Open("secmedia.htm");
+        m_workers->Host().HelpPage_Open("secmedia.htm");
     if (answer != 0)
         return false;
     m_env.ShowLibraryWarning = false;

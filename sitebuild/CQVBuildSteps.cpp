@@ -43,6 +43,7 @@
 #include "pages/CQVSourcePages.h"
 #include "pages/IExhibitEntries.h"
 #include "platform/base/Ascii.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
@@ -117,7 +118,7 @@ void CustomPages_Make(CQVBuild& build) {
         return UserItems_NewByNode(item, itemServices);
     };
     services.WriteBeside = [&build](const std::function<void()>& write) {
-        build.WriteBeside([&write](CQVBuild&) { write(); });
+        build.Workers().WriteBeside([&write](CQVBuild&) { write(); });
     };
     CQVCustomPages pages(build, build.PageContext(), std::move(services));
     itemServices.ExpandTemplate = [&pages](const std::string& path) {
@@ -260,7 +261,7 @@ void PlaceIndexes_Make(CQVBuild& build) {
     if (data->Settings().InfoPages())
         PlaceInfoPages_Make(build, *data);
     // The index pages change nothing later steps read.
-    build.WriteBeside([data](CQVBuild& writer) {
+    build.Workers().WriteBeside([data](CQVBuild& writer) {
         CQVPlaceIndexPages pages(*data, writer.PageContext());
         writer.Status_Show("Making place index pages", true);
         pages.PlaceIndex_MakePages();
@@ -385,7 +386,7 @@ void ChartPages_Make(CQVBuild& build) {
         CQVCharts(*charts).Charts_Make();
         return;
     }
-    build.WriteBeside([charts](CQVBuild&) { CQVCharts(*charts).Charts_Make(); },
+    build.Workers().WriteBeside([charts](CQVBuild&) { CQVCharts(*charts).Charts_Make(); },
                       [charts] { CQVCharts(*charts).Charts_FillTable(); });
 }
 void PersonPages_Make(CQVBuild& build) {

@@ -39,6 +39,7 @@
 #include "pages/CitationContext.h"
 #include "pages/PageFootnotes.h"
 #include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesParallel.h"
@@ -212,9 +213,10 @@ void CQVPersonPagesBuild::PersonPages_Make() {
     EntryWriter_Make(o);
     Pages_Make(o);
     WritingPages writing(*this, o.Helpers);
-    build.WorkerPages = 0;
-    build.WorkerExhibitPages = 0;
-    if (const int32_t jobs = build.Jobs(); jobs > 1)
+    CQVBuildWorkers& workers = build.Workers();
+    workers.WorkerPages = 0;
+    workers.WorkerExhibitPages = 0;
+    if (const int32_t jobs = workers.Jobs(); jobs > 1)
         Workers_Use(o, jobs);
     o.Pages->PersonPages_Make();
     build.PeoplePages = o.Pages->PagesWritten();
@@ -335,7 +337,7 @@ void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
                                     .Pages = o.Pages.get(),
                                     .PageFile = o.PageFile.get(),
                                     .Search = o.Search->Enabled() ? o.Search.get() : nullptr,
-                                    .JobsChosen = o.Build.JobsChosen(),
+                                    .JobsChosen = o.Build.Workers().JobsChosen(),
                                     .Warm = {}};
     CQVRelationshipSubjects* subjects = o.Helpers.Relationships.get();
     p.Warm = [famExp = o.Writer->FamilyExplorerData(),
@@ -347,7 +349,7 @@ void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
             relationships->WarmParents(people);
     };
     auto parallel =
-        std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, o.Build.PagesPerChunk());
+        std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, o.Build.Workers().PagesPerChunk());
     o.Pages->WriteRows = [parallel](const std::vector<CQVPersonPages::Row>& rows) {
         return parallel->Run(rows);
     };
