@@ -13,10 +13,11 @@
 #include "platform/base/Ascii.h"
 #include "platform/files/FolderContains.h"
 #include "platform/process/FolderRemoval.h"
-#include "sitebuild/CQVHelperObjects.h"
-#include "sitebuild/CQVPersonPagesBuild.h"
+#include "sitebuild/BuildParts.h"
 #include "sitebuild/CQVBuildWorkers.h"
+#include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/IBuildHost.h"
+#include "sitebuild/SiteSwitches.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVScriptHost.h"
@@ -92,16 +93,25 @@ std::string TimeText(const char* format) {
 } // namespace
 
 CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Environment environment)
-    : m_sdf(&sdf), m_messages(&messages), m_env(std::move(environment)),
-      m_helpers(std::make_unique<CQVHelperObjects>()),
-      m_personDate(m_env.PersonDate ? m_env.PersonDate : std::make_shared<CTMGDate>()) {
+    : m_sdf(&sdf), m_messages(&messages), m_env(std::move(environment)) {
+    if (!m_env.PersonDate)
+        m_env.PersonDate = std::make_shared<CTMGDate>();
     if (!m_env.Collation)
         m_env.Collation = std::make_shared<CTranslateAscii>();
     if (!m_env.ImageUtility)
         m_env.ImageUtility = std::make_shared<CImageUtility>();
     m_format = std::make_unique<CQVPersonEntryFormat>(m_env.ProgramFolder);
     m_workers = std::make_unique<CQVBuildWorkers>(*this, host);
-    Steps_Install();
+    // The writers of the step table, each with its row's object of the parts of the build under
+    // way; a writer that needs the program's style sheets is left out without them.
+    for (const BuildStepRow& row : BuildStep_Rows())
+        if (!row.NeedsProgramStyles || m_env.Styles)
+            m_steps[Index(row.Step)] = [run = row.Run](CQVBuild& build) {
+                if (!build.m_parts)
+                    throw QVError(-1, "The build's parts are made when its project opens",
+                                  "Make Site");
+                run(*build.m_parts, build);
+            };
     // The old site is moved aside in one step and deleted while the new one is written; a
     // folder that cannot be moved is deleted here and now.
     m_removeFolder = [this](const fs::path& folder) {
@@ -113,26 +123,6 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
         }
         return error;
     };
-}
-
-void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
-    CImageUtility& images = *m_env.ImageUtility;
-    images.ResetCounters();
-    images.IncludeCreator = TextIsOne("Exhibits.Include Author Credit");
-    images.CreatorPrefix = m_sdf->GetValue("Image Exhibit Strings.Author Prefix");
-    images.UseSpecialInstructionsAsAlt = Number("Exhibits.Use Special Instructions as Alt Text");
-    images.InputFolder = m_inputFolder.string();
-    images.TagClose = m_settings.TagClose;
-    images.ReportUnreadable = [this](const std::string& path) {
-        SubComponent_Error(1, "Image file " + path + " cannot be read.");
-    };
-    // A mobile site's pages, and so its thumbnails, lie in the "site" folder of the output.
-    const std::string siteFolder = m_settings.OutputFormat == 0 ? MobileSiteFolder() : "";
-    auto thumbnail = std::make_shared<CQVThumbnail>(helpers.Ctx().OutputFolder / siteFolder);
-    thumbnail->StdThumbWidth = 100;
-    thumbnail->StdThumbHeight = 100;
-    thumbnail->SetCacheFolder(ThumbnailCacheFolder());
-    helpers.Thumbnail = std::move(thumbnail);
 }
 
 CQVBuild::~CQVBuild() {
@@ -313,7 +303,6 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
     // Preparation: a failure here leaves no project and no per-build objects behind.
     try {
         ScriptErrorCount = 0;
-        m_helpers->Writing = {};
         m_errorLimitLogged = false;
         if (MakeSite_PreCheck())
             return Outcome::Refused;
@@ -366,7 +355,6 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
                 MissingPages(keepPeople, m_errorLimitLogged, PersonPageLimit);
             SiteBuildRecord::Write(record, rememberedOutput, missing.empty(), missing);
         }
-        m_siteNeedsBuild = outcome == Outcome::Completed ? false : m_siteNeedsBuild;
     } catch (const QVError& error) {
         pending = error;
     } catch (const std::exception& error) {
@@ -448,14 +436,14 @@ void CQVBuild::StepCounters_Log(std::size_t row) {
         if (m_workers->Holding())
             m_workers->HoldCounter(row, counter);
         else
-            LogCounter(counters[counter].Label, counters[counter].Value(*this));
+            m_log->LogCount(counters[counter].Label, counters[counter].Value(*this));
     }
 }
 
 // A mobile-media site keeps its pages in "site/" beside the AutoRun files; the exhibit
 // folder is made before any step copies into it.
 void CQVBuild::SiteFolders_Prepare() {
-    if (m_settings.OutputFormat == 0 && MobileMediaSite()) {
+    if (m_settings.OutputFormat == 0 && SiteSwitches::NumberIsOne(*m_sdf, "Media.Mobile Media")) {
         m_outputFolder = m_outputFolder / "site" / "";
         fs::create_directories(m_outputFolder);
     }
@@ -560,6 +548,10 @@ void CQVBuild::OldSite_Leave() {
                           removal->AsideFolder().string());
 }
 
+const CQVTemplate* CQVBuild::PageSetLayouts() const {
+    return m_parts ? m_parts->Outputs.Layouts.get() : nullptr;
+}
+
 void CQVBuild::CountPages(Counter counter, int32_t pages) {
     if (!m_workers->HandOn(counter, pages))
         PageCounts.at(counter) += pages;
@@ -577,10 +569,6 @@ CQVScriptHost& CQVBuild::PageScriptHost() {
     if (!m_ownScriptHost)
         m_ownScriptHost = std::make_unique<CQVScriptHost>();
     return *m_ownScriptHost;
-}
-
-void CQVBuild::LogCounter(const char* label, int32_t value) {
-    m_log->LogCount(label, value);
 }
 
 void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string& summary,
@@ -620,7 +608,6 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     m_sdf->SetErrorSink(nullptr);
     m_sdf->SetNoteSink(nullptr);
     m_stopRequested = false;
-    m_layouts.reset();
     m_sdf->ReleaseUserItems();
     m_buildInProgress = false;
     m_workers->Host().Commands_Refresh();

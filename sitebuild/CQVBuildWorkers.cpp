@@ -72,7 +72,7 @@ void CQVBuildWorkers::WriteBeside(const Writer& writer, const std::function<void
         return;
     }
     CQVStepWorkers& workers = StepWorkers();
-    workers.StartHeld(BuildStep_Rows()[m_row].Name, writer);
+    workers.StartHeld(BuildStep_Rows()[m_row].Name, [this, &writer] { writer(m_build); });
     if (keep)
         workers.Unrecorded(keep);
 }
@@ -90,14 +90,14 @@ void CQVBuildWorkers::WrittenBeside_TakeIn() {
 // The steps after the person pages that may run beside them start when the person pages were
 // written by several processes: the machine has the cores for them. One process builds as it
 // always did.
-void CQVBuildWorkers::StepsBeside_Start(const std::array<Writer, BuildStepCount>& steps) {
+void CQVBuildWorkers::StepsBeside_Start(const std::array<Step, BuildStepCount>& steps) {
     if (PersonPageWorkers < 1)
         return;
     for (std::size_t next = m_row + 1; next < BuildStepCount; ++next) {
         const BuildStepRow& row = BuildStep_Rows()[next];
-        const Writer& step = steps[static_cast<std::size_t>(row.Step)];
+        const Step& step = steps[static_cast<std::size_t>(row.Step)];
         if (row.RunsBeside && step && row.When(m_build) == StepWanted::Run)
-            StepWorkers().Start(row.Step, step);
+            StepWorkers().Start(row.Step, [this, &step] { step(m_build); });
     }
 }
 
@@ -119,4 +119,8 @@ void CQVBuildWorkers::HoldCounter(std::size_t row, std::size_t counter) {
 
 void CQVBuildWorkers::Steps_End() {
     m_stepWorkers.reset();
+}
+
+void CQVBuildWorkers::RunInParts(const CQVStepParts::Work& work) {
+    CQVStepParts::Run(m_build, work);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sitebuild/BuildStep.h"
+#include "sitebuild/CQVStepParts.h"
 
 #include <array>
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 class CQVBuild;
 class CQVStepWorkers;
+class IBuildContext;
 class IBuildHost;
 
 // The build's work in processes other than its own, which the driver holds and asks at its
@@ -21,7 +23,10 @@ class IBuildHost;
 // in parts (CQVStepParts) fork their workers through it.
 class CQVBuildWorkers {
 public:
-    using Writer = std::function<void(CQVBuild&)>;
+    // A writer that runs beside the build's steps, in a process of its own or here.
+    using Writer = std::function<void(IBuildContext&)>;
+    // A step of the build as the driver holds it.
+    using Step = std::function<void(CQVBuild&)>;
     // What a writer beside failed with, on its way out of the step that took it in: the failure
     // is the writer's step's, not that step's.
     struct WrittenBesideFailure {
@@ -88,7 +93,7 @@ public:
     void WrittenBeside_TakeIn();
     // Starts the steps after the person pages whose rows say they run beside, when several
     // processes wrote the person pages; steps holds the build's writers by row.
-    void StepsBeside_Start(const std::array<Writer, BuildStepCount>& steps);
+    void StepsBeside_Start(const std::array<Step, BuildStepCount>& steps);
     // Whether the step runs in a process of its own; Finish waits for it and takes it in.
     bool RunningBeside(BuildStep step) const;
     void FinishBeside(BuildStep step);
@@ -98,6 +103,11 @@ public:
     void HoldCounter(std::size_t row, std::size_t counter);
     // Ends the processes still running beside (a build that ends or fails).
     void Steps_End();
+
+    // ---- a step's work in parts
+    // Runs a step's work on many items in parts (CQVStepParts): across worker processes when
+    // several processes build the site, here at once when one does.
+    void RunInParts(const CQVStepParts::Work& work);
 
     // ---- what the person pages' workers did in this build
     // The worker processes that wrote the person pages (0: the build's own process alone).

@@ -16,10 +16,7 @@
 #include "platform/base/WireWriter.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVBuildWorkers.h"
-#include "sitebuild/CQVExhibitWriterBuild.h"
-#include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPageWorkers.h"
-#include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/ScriptErrorCounts.h"
 #include "tmg/CTMGSiteIndex.h"
 
@@ -202,22 +199,9 @@ struct CQVPersonPagesParallel::ReplayState {
     int32_t Announcements = 0;
 };
 
-CQVPersonPagesParallel::Shared CQVPersonPagesParallel::Shared::Of(CQVBuild& build) {
-    CQVHelperObjects& h = build.HelperObjects();
-    CQVPersonPagesBuild* pages = build.PersonPages();
-    CQVExhibitWriterBuild* exhibits = pages ? &pages->ExhibitWriter() : nullptr;
-    return {.SiteIndex = h.SiteIndex.get(),
-            .SourceLinks = h.SourceLinks.get(),
-            .ExhibitFiles = h.ExhibitFiles.get(),
-            .Thumbnail = h.Thumbnail.get(),
-            .ExhibitMarkup = exhibits ? &exhibits->Markup() : nullptr,
-            .Exhibits = exhibits ? &exhibits->Exhibits() : nullptr,
-            .ExhibitList = h.ExhibitList.get()};
-}
-
 CQVPersonPagesParallel::CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_t pagesPerChunk)
-    : m_p(parts), m_shared(Shared::Of(*m_p.Build)), m_jobs(jobs),
-      m_pagesPerChunk(std::max(pagesPerChunk, 1)), m_token(NewToken()) {}
+    : m_p(parts), m_shared(m_p.Shared), m_jobs(jobs), m_pagesPerChunk(std::max(pagesPerChunk, 1)),
+      m_token(NewToken()) {}
 
 CQVPersonPagesParallel::~CQVPersonPagesParallel() = default;
 

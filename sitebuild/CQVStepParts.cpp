@@ -17,9 +17,8 @@ constexpr std::size_t PartsPerJob = 4;
 
 void CQVStepParts::Run(CQVBuild& build, const Work& work) {
     CQVBuildWorkers& processes = build.Workers();
-    const std::size_t jobs = processes.SeveralProcesses()
-                                 ? static_cast<std::size_t>(std::max(1, processes.Jobs()))
-                                 : 1;
+    const std::size_t jobs =
+        processes.SeveralProcesses() ? static_cast<std::size_t>(std::max(1, processes.Jobs())) : 1;
     const std::size_t parts = jobs <= 1 ? 1 : std::min(work.Items, jobs * PartsPerJob);
     if (parts <= 1) {
         work.Run(0, work.Items, nullptr);

@@ -35,7 +35,7 @@ CQVStepWorkers::~CQVStepWorkers() {
         Hold(false);
 }
 
-void CQVStepWorkers::Start(BuildStep step, const std::function<void(CQVBuild&)>& writer) {
+void CQVStepWorkers::Start(BuildStep step, const Work& writer) {
     // Output buffered now would be written again by the child.
     std::fflush(nullptr);
     m_children.emplace(step, ForkedChild::Start([this, &writer](ForkedChannel& parent) {
@@ -43,8 +43,7 @@ void CQVStepWorkers::Start(BuildStep step, const std::function<void(CQVBuild&)>&
                        }));
 }
 
-int CQVStepWorkers::RunInChild(CQVBuild& build, const std::function<void(CQVBuild&)>& writer,
-                               ForkedChannel& parent) {
+int CQVStepWorkers::RunInChild(CQVBuild& build, const Work& writer, ForkedChannel& parent) {
     WireWriter journal;
     build.Workers().Worker_Begin([&journal](int32_t counter, int32_t pages) {
         journal.Byte(Record::Count).Int(counter).Int(pages);
@@ -56,7 +55,7 @@ int CQVStepWorkers::RunInChild(CQVBuild& build, const std::function<void(CQVBuil
     const ScriptErrorCounts scriptErrors = ScriptErrorCounts::Of(build);
     WireWriter failure;
     try {
-        writer(build);
+        writer();
     } catch (const QVError& error) {
         failure.Byte(Record::Failed)
             .Int(error.Number())
@@ -98,7 +97,7 @@ std::string CQVStepWorkers::Receive(ForkedChild& child) {
     return std::move(*journal);
 }
 
-void CQVStepWorkers::StartHeld(const char* step, const std::function<void(CQVBuild&)>& writer) {
+void CQVStepWorkers::StartHeld(const char* step, const Work& writer) {
     // The process starts as the build stands, not holding anything back.
     if (Holding())
         Hold(false);

@@ -5,9 +5,9 @@
 #include "platform/base/QVError.h"
 #include "platform/base/WireReader.h"
 #include "platform/base/WireWriter.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVPageWorkers.h"
 #include "sitebuild/CQVPersonPagesParallel.h"
-#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVStepParts.h"
 #include "sitedef/XmlDoc.h"
 #include "tests/media/TestImages.h"
@@ -333,12 +333,13 @@ TEST(ParallelBuild, AStepBeforeThePersonPagesWritesBesideWithTheLogOfOneCore) {
         auto prepare = [&site, c](CQVBuild& build) {
             build.SetStep(BuildStep::CustomPages, [&site, c](CQVBuild& b) {
                 b.LogLine("Page data made");
-                b.Workers().WriteBeside([&site, c](CQVBuild& w) {
+                b.Workers().WriteBeside([&site, c, &b](IBuildContext& w) {
                     w.LogLine("First page");
                     for (int error = 0; error < c.errors; ++error)
                         w.SubComponent_Error(2, "A page error");
                     w.CountPages(IBuildContext::CustomPages, 7);
-                    site.Write("process" + std::to_string(w.Workers().Jobs() > 1), std::to_string(getpid()));
+                    site.Write("process" + std::to_string(b.Workers().Jobs() > 1),
+                               std::to_string(getpid()));
                     if (c.fails)
                         throw QVError(-1, "The pages failed", "PagesTest");
                     w.LogLine("Last page");
@@ -376,14 +377,14 @@ TEST(ParallelBuild, WhatAWriterBesideKeepsIsMadeHereWithoutItsLog) {
     site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
     auto prepare = [&site](CQVBuild& build) {
         build.SetStep(BuildStep::ChartPages, [&site](CQVBuild& b) {
-            auto draw = [&site](CQVBuild& w, const std::string& who) {
+            auto draw = [&site, &b](IBuildContext& w, const std::string& who) {
                 w.LogLine("Chart drawn");
                 w.SubComponent_Error(2, "A chart error");
                 w.CountPages(IBuildContext::ChartPages, 3);
-                site.Write(who + std::to_string(w.Workers().Jobs() > 1), std::to_string(getpid()));
+                site.Write(who + std::to_string(b.Workers().Jobs() > 1), std::to_string(getpid()));
             };
-            b.Workers().WriteBeside([draw](CQVBuild& w) { draw(w, "writer"); },
-                          [draw, &b] { draw(b, "kept"); });
+            b.Workers().WriteBeside([draw](IBuildContext& w) { draw(w, "writer"); },
+                                    [draw, &b] { draw(b, "kept"); });
         });
     };
     const Built all = ExpectSameSite(site, "kept", prepare);
