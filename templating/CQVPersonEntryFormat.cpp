@@ -92,8 +92,9 @@ void CQVPersonEntryFormat::XML_LoadXSL(const std::string& path, bool isXHTML,
         fail("The shared format file Scripts/Formats/includes/common.xsl is missing from " +
                  m_programFolder.string() + ".",
              " line: 0 col: 0 text: ");
-    text = Text::ReplaceFirstNoCase(
-        text, "<xsl:output ", "<xsl:import href=\"file://" + common->string() + "\"/>\r\n<xsl:output ");
+    text = Text::ReplaceFirstNoCase(text, "<xsl:output ",
+                                    "<xsl:import href=\"file://" + common->string() +
+                                        "\"/>\r\n<xsl:output ");
 
     XmlDocument document;
     try {
