@@ -111,7 +111,8 @@ TEST_F(MainWindowToolsTest, PlacementIsCentredFirstAndKeptOnTheScreenAfter) {
     auto first = Window();
     EXPECT_EQ(first->geometry().left(), screen.width() / 2 - first->width() / 2);
     EXPECT_EQ(first->geometry().top(), screen.height() / 2 - first->height() / 2);
-    // Stored on another, larger screen far to the right: a strip stays on this one.
+    // Stored on another, larger screen far to the right: the window comes back wholly on this
+    // one, its size kept.
     WindowPlacement far;
     far.Left = screen.width() + 2000;
     far.Top = screen.height() + 900;
@@ -122,7 +123,7 @@ TEST_F(MainWindowToolsTest, PlacementIsCentredFirstAndKeptOnTheScreenAfter) {
     first.reset();
 
     auto window = Window();
-    EXPECT_EQ(window->geometry().topLeft(), QPoint(screen.width() - 100, screen.height() - 100));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window->geometry()));
     EXPECT_EQ(window->geometry().size(), QSize(far.Width, far.Height));
     EXPECT_FALSE(window->isMinimized());
 }

@@ -30,11 +30,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -400,4 +402,37 @@ TEST_F(UserItemWindowsTest, ItemDialogPlacementIsKeptUnderTheWindowsKey) {
     other.resize(300, 200);
     context.KeepPlacement(other, "Edit Text");
     EXPECT_EQ(other.size(), QSize(300, 200));
+
+    // A place kept from a larger screen comes back wholly on this one.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        QDialog dialog;
+        context.KeepPlacement(dialog, "Edit Text");
+        dialog.show();
+        dialog.setGeometry(available.right() - 100, available.bottom() - 80, 520, 420);
+        dialog.done(QDialog::Accepted);
+    }
+    QDialog offScreen;
+    offScreen.resize(300, 200);
+    context.KeepPlacement(offScreen, "Edit Text");
+    EXPECT_TRUE(available.contains(offScreen.geometry()));
+    EXPECT_EQ(offScreen.size(), QSize(520, 420));
+}
+
+// The Find Items window (as the memo editor) came back where it was stored, even off the
+// screen.
+TEST_F(UserItemWindowsTest, FindItemsComesBackWhollyOnTheScreen) {
+    auto window = OpenWindow("find-placement.sdf");
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    WindowPlacement stored;
+    stored.Left = available.right() - 60;
+    stored.Top = available.bottom() - 30;
+    stored.Width = 360;
+    stored.Height = 240;
+    window->Program().Placement_Store(stored, frmItemFind::PlacementKey);
+    window->UserItems().Find_Show();
+    frmItemFind* find = window->UserItems().FindWindow();
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(available.contains(find->geometry()));
+    EXPECT_EQ(find->size(), QSize(360, 240));
 }
