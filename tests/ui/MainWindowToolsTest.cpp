@@ -483,7 +483,8 @@ public:
 } // namespace
 
 // After Stop the progress bar read "Person pages: 3184 of 3184", full, under the message that
-// the site was not completely built, and the status line showed half of its two-line text.
+// the site was not completely built, and the status line showed half of its two-line text; in
+// the window's default width the bar's text broke into two lines.
 // Escape and the Stop button end a build alike: one message, the bar where the build stopped.
 TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStopped) {
     for (const bool escape : {false, true}) {
@@ -500,6 +501,7 @@ TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStoppe
         auto* stop = window->findChild<QPushButton*>("cmdStopBuild");
         ASSERT_TRUE(progress && stop);
         int stoppedAt = -1;
+        bool textFits = false;
         QTimer stopper;
         QObject::connect(&stopper, &QTimer::timeout, [&] {
             // Stopped in the person pages, part way.
@@ -508,6 +510,9 @@ TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStoppe
                 progress->value() >= progress->maximum())
                 return;
             stoppedAt = progress->value();
+            // The bar's text broke into two lines in the window's default width.
+            textFits =
+                progress->width() >= progress->fontMetrics().horizontalAdvance(progress->text());
             if (escape)
                 QTest::keyClick(window.get(), Qt::Key_Escape);
             else
@@ -526,6 +531,7 @@ TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStoppe
         window->MakeSite(false, true);
         stopper.stop();
         ASSERT_GE(stoppedAt, 0) << "the build was not stopped in the person pages";
+        EXPECT_TRUE(textFits) << "the bar's text fits on one line";
         ASSERT_EQ(sink.Answers().size(), 1u) << "one message";
         EXPECT_EQ(sink.Answers()[0].text, CQVBuild::StoppedText);
         EXPECT_FALSE(full) << "the bar is not full after a stop";
