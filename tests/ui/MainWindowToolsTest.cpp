@@ -541,6 +541,41 @@ TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStoppe
     }
 }
 
+// A site whose TMG project is missing ended "Done. 1 errors." with the reason only in the log,
+// and the progress bar and Stop stayed beside the box of a finished build.
+TEST_F(MainWindowToolsTest, TheDoneBoxGivesTheFirstErrorWithoutTheBarBesideIt) {
+    WatchingSink sink(m_out);
+    auto window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
+                                            m_scratch.Path() / "settings", sink, "", m_out);
+    ASSERT_TRUE(window->Load()) << m_out.str();
+    window->Help_Open = [](const std::string&) {};
+    window->resize(960, 700);
+    window->show();
+    const fs::path sdf = SampleSiteCopy("done-missing-project.sdf");
+    std::string text = ScratchFolder::Read(sdf);
+    const std::string project = "<v>sample\\sample__.pjc</v>";
+    ASSERT_NE(text.find(project), std::string::npos);
+    text.replace(text.find(project), project.size(), "<v>sample\\gone.pjc</v>");
+    std::ofstream(sdf, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(window->Program().SDF_File_Open(sdf.string())) << m_out.str();
+    auto* progress = window->findChild<QProgressBar*>("prgBuild");
+    auto* stop = window->findChild<QPushButton*>("cmdStopBuild");
+    ASSERT_TRUE(progress && stop);
+    bool barBeside = true;
+    sink.OnMessage = [&](const std::string&) {
+        barBeside = progress->isVisibleTo(window.get()) || stop->isVisibleTo(window.get());
+        SaveScreenshot(*window, "main-window-done-missing-project.png");
+    };
+    window->MakeSite(false, true);
+    ASSERT_FALSE(sink.Answers().empty());
+    EXPECT_EQ(sink.Answers().back().text,
+              "Done. 1 errors.\r\n\r\nFirst error: TMG project 'sample/gone.pjc' not found.\r\n"
+              "\r\nReview the log to determine what errors occurred.");
+    EXPECT_EQ(sink.Answers().back().caption, "Open Log");
+    EXPECT_FALSE(barBeside);
+    window->Program().Document().SetChanged(false);
+}
+
 namespace {
 
 // Answers the shared-libraries question with Help, every other one with its default.
