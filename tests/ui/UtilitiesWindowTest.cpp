@@ -320,8 +320,9 @@ TEST_F(UtilitiesMenuTest, PublishShowsTheWindowOrReportsARefusedSetting) {
     const std::string method = site.GetValue("Publish.Upload Method");
     site.SetValue("Publish.Upload Method", "Compressed Archive");
     window->Commands_Refresh();
-    EXPECT_EQ(publish->toolTip().toStdString(),
-              "To publish, fill in FTP Server, User Name and PMW Server ID in the Publish section.");
+    EXPECT_EQ(
+        publish->toolTip().toStdString(),
+        "To publish, fill in FTP Server, User Name and PMW Server ID in the Publish section.");
     site.SetValue("Publish.Upload Method", method);
     site.SetValue("Publish.PMW Server ID", "7");
     site.SetValue("Publish.FTP Server", "ftp.example.org");
