@@ -19,15 +19,13 @@ Any console error or uncaught exception of a page's scripts fails the test.
 Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
 developer machine; under CI=true a missing one is a failure).
 """
-import glob
-import html
 import json
 import os
-import re
 import sys
 import unicodedata
 
-from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_project
+from qvbrowser import Failure, browse_built_site, build_site, check_page_texts, run_site_test
+from qvbrowser import write_project
 
 RESULTS = """Array.from(document.querySelectorAll('.search-results li')).map(li => {
     const a = li.querySelector('a'); return [li.textContent, a ? a.getAttribute('href') : ''];
@@ -268,21 +266,6 @@ def check_spellings(browser, base):
         search_finds(browser, surname, given, shown[name])
 
 
-def check_spelling_pages(site):
-    """Separators and full stops of the texts of every page, read from the site's files."""
-    for path in sorted(glob.glob(os.path.join(site, "**", "*.htm"), recursive=True)):
-        with open(path, encoding="utf-8") as f:
-            page = f.read()
-        page = re.sub(r"(?s)<(script|style)\b.*?</\1>", " ", page)
-        text = html.unescape(re.sub(r"<[^>]*>", "", page))
-        for pattern, what in ((r",\s*,", "two separators"), (r"\s,", "a separator after a blank"),
-                              (r"(?<!\.)\.\.(?!\.)", "a doubled full stop")):
-            found = re.search(pattern, text)
-            if found:
-                raise Failure("%s shows %s: %r" % (os.path.relpath(path, site), what,
-                              text[max(0, found.start() - 40):found.end() + 40]))
-
-
 def check_spelling_gendex(site):
     with open(os.path.join(site, "GENDEX.txt"), encoding="utf-8") as f:
         gendex = f.read()
@@ -298,7 +281,7 @@ def check_spelling_gendex(site):
 def spellings_site(args, folder):
     site = build_site(args.quorvel, args.source, folder,
                       write_project(args.tmgfixture, args.source, folder, "spellings"))
-    check_spelling_pages(site)
+    check_page_texts(site)
     check_spelling_gendex(site)
     return site
 
