@@ -3,6 +3,7 @@
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "platform/base/QVError.h"
+#include "platform/base/Text.h"
 #include "platform/base/Utf8.h"
 #include "platform/xbase/DbfTable.h"
 #include "platform/xbase/DbfWriter.h"
@@ -38,9 +39,7 @@ constexpr uint32_t MemoBlockSize = 40;
 constexpr std::string_view SourceTables[] = {"$", "N", "ND", "NPV", "NPT"};
 
 std::string TrimmedRight(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(Text::TrimEndAny(text, " "));
 }
 
 // A value as a character field of width characters holds it.
