@@ -189,12 +189,12 @@ BuildInputs CQVBuild::AssemblyInputs() {
     in.Site = std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, m_sdf);
     in.DB = m_db;
     in.Settings = &m_settings;
-    in.OutputFolder = m_outputFolder;
+    in.OutputFolder = m_output.Path();
     in.SiteFolder = m_settings.OutputFormat == 0 ? SiteSwitches::MobileSiteFolder(*m_sdf) : "";
     in.InputFolder = m_inputFolder;
     in.ProgramFolder = (m_env.ProgramFolder / "").string();
     in.UserDataFolder = m_env.UserDataFolder;
-    in.ThumbnailCache = ThumbnailCacheFolder();
+    in.ThumbnailCache = CQVOutputFolder::ThumbnailCacheFolder(*m_sdf);
     in.PersonDate = m_env.PersonDate;
     in.ScriptHost = &PageScriptHost();
     in.Collation = m_env.Collation.get();
