@@ -187,6 +187,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
         }
         if (m_log) {
             m_lastLogErrors = m_log->Errors();
+            m_lastFirstError = m_log->FirstError();
             m_log->CloseLog();
         }
         m_buildInProgress = false;
@@ -427,11 +428,12 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         }
         Log_Close(summary);
         m_lastLogErrors = m_log->Errors();
+        m_lastFirstError = m_log->FirstError();
         m_log->CloseLog();
         if (stopped && !commandLineMode)
             Preferences::ShowMessage(*m_messages, StoppedText);
         if (!pending && !commandLineMode)
-            m_workers->Host().MakeSite_ShowDone(m_lastLogErrors);
+            m_workers->Host().MakeSite_ShowDone(m_lastLogErrors, m_lastFirstError);
     } catch (const QVError& error) {
         Preferences::ReportError(*m_messages, error, "", StartupStage);
     }

@@ -265,6 +265,7 @@ private:
     std::unique_ptr<BuildParts> m_parts;
     std::unique_ptr<CLogHTML> m_log;
     int32_t m_lastLogErrors = 0;
+    std::string m_lastFirstError;
     bool m_buildInProgress = false;
     bool m_stopRequested = false;
     bool m_errorLimitLogged = false;

@@ -90,7 +90,8 @@ TEST(TextToolkit, ReplaceFirstNoCaseReplacesOnlyTheFirstMatch) {
         {"abc", "z", "y", "abc"}, // no match: the text as it is
         {"abc", "", "z", "abc"},  // an empty find changes nothing
         {"", "a", "b", ""},
-        {"\xC3\x89a", "\xC3\xA9A", "e", "\xC3\x89a"}, // other bytes must match exactly
+        // Octal escapes: a hex escape would take the "a" in as a digit.
+        {"\303\211a", "\303\251A", "e", "\303\211a"}, // other bytes must match exactly
     };
     for (const auto& c : cases)
         EXPECT_EQ(Text::ReplaceFirstNoCase(c.text, c.find, c.with), c.result)
