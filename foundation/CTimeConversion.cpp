@@ -15,7 +15,6 @@ seconds UtcOffsetAt(std::chrono::sys_seconds t) {
     return seconds(local.tm_gmtoff);
 }
 
-
 } // namespace
 
 std::chrono::sys_seconds CTimeConversion::LocalTimeToUtc(std::chrono::local_seconds date) {
@@ -29,4 +28,3 @@ std::chrono::sys_seconds CTimeConversion::LocalTimeToUtc(std::chrono::local_seco
     const seconds second = UtcOffsetAt(asUtc - first);
     return asUtc - second;
 }
-
