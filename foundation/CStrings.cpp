@@ -290,15 +290,6 @@ std::string CStrings::WrapIfNotEmpty(std::string_view prefix, std::string_view v
     return out;
 }
 
-int CStrings::IndexInArray(const std::vector<std::string>& items, int count,
-                           std::string_view text) const {
-    int limit = std::min(count, static_cast<int>(items.size()));
-    for (int i = 0; i < limit; ++i)
-        if (items[static_cast<std::size_t>(i)] == text)
-            return i;
-    return -1;
-}
-
 int CStrings::ListIndex(std::string_view list, std::string_view value, int notFound) const {
     int index = 0;
     std::size_t p = 0;
@@ -313,33 +304,4 @@ int CStrings::ListIndex(std::string_view list, std::string_view value, int notFo
         p = sep + 2;
         ++index;
     }
-}
-
-std::string CStrings::BracketedTokens(std::string_view text, std::string_view separator) const {
-    std::string accumulator(separator);
-    std::string lowerAccumulator = m_case.LowerSameLength(separator);
-    std::string token;
-    bool open = false;
-    for (char c : text) {
-        if (c == '[') {
-            open = true;
-            token.clear();
-        } else if (c == ']' && open) {
-            open = false;
-            std::string key(separator);
-            key += token;
-            key += separator;
-            if (lowerAccumulator.find(m_case.LowerSameLength(key)) == std::string::npos) {
-                accumulator += token;
-                accumulator += separator;
-                lowerAccumulator += m_case.LowerSameLength(token);
-                lowerAccumulator += m_case.LowerSameLength(separator);
-            }
-        } else if (open) {
-            token += c;
-        }
-    }
-    if (accumulator.size() < 2 * separator.size() + 1)
-        return {};
-    return accumulator.substr(separator.size(), accumulator.size() - 2 * separator.size());
 }

@@ -60,9 +60,7 @@ public:
 
     std::string WrapIfNotEmpty(std::string_view prefix, std::string_view value,
                                std::string_view suffix) const;
-    int IndexInArray(const std::vector<std::string>& items, int count, std::string_view text) const;
     int ListIndex(std::string_view list, std::string_view value, int notFound) const;
-    std::string BracketedTokens(std::string_view text, std::string_view separator) const;
 
     // ---- markup and encoding
     std::string TruncateVisible(std::string_view html, int maxChars) const;
@@ -98,12 +96,10 @@ public:
     std::string TokenAt(std::string_view text, int start) const;
     std::string CharClassRunAt(std::string_view text, int start) const;
     int FindNonBlank(std::string_view text, int start) const;
-    int FindBlank(std::string_view text, int start) const;
     std::string FileExtension(std::string_view path) const;
     std::string FileBaseName(std::string_view path) const;
     std::string FileName(std::string_view path) const;
     std::string FolderPath(std::string_view path) const;
-    std::string ResolvePath(std::string_view path, std::string_view base) const;
 
     // Blanks (only) removed from both ends.
     static std::string_view Trim(std::string_view text);

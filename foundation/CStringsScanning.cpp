@@ -137,14 +137,6 @@ int CStrings::FindNonBlank(std::string_view text, int start) const {
     return found == std::string_view::npos ? 0 : PositionOf(text, found);
 }
 
-int CStrings::FindBlank(std::string_view text, int start) const {
-    std::size_t from = OffsetOf(text, start < 1 ? 1 : start);
-    if (from == std::string_view::npos)
-        return 0;
-    std::size_t found = text.find(' ', from);
-    return found == std::string_view::npos ? 0 : PositionOf(text, found);
-}
-
 // The path members scan back from the end to the second character only: a separator or dot
 // in the first position does not count. All of them are ASCII, so the scan runs over bytes.
 
@@ -179,16 +171,4 @@ std::string CStrings::FolderPath(std::string_view path) const {
             return std::string(path.substr(0, i + 1));
     }
     return {};
-}
-
-std::string CStrings::ResolvePath(std::string_view path, std::string_view base) const {
-    bool hasDrive = path.size() >= 2 && path[1] == ':';
-    bool isShare = path.starts_with("\\\\");
-    if (hasDrive || isShare || base.empty())
-        return std::string(path);
-    std::string out(base);
-    if (out.back() != '\\')
-        out += '\\';
-    out += path;
-    return out;
 }

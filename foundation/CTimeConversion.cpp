@@ -15,9 +15,6 @@ seconds UtcOffsetAt(std::chrono::sys_seconds t) {
     return seconds(local.tm_gmtoff);
 }
 
-// 1 January 1601 to 1 January 1970, in seconds.
-constexpr int64_t FileTimeEpochOffset = 11644473600;
-
 } // namespace
 
 std::chrono::sys_seconds CTimeConversion::LocalTimeToUtc(std::chrono::local_seconds date) {
@@ -30,9 +27,4 @@ std::chrono::sys_seconds CTimeConversion::LocalTimeToUtc(std::chrono::local_seco
     const seconds first = UtcOffsetAt(asUtc);
     const seconds second = UtcOffsetAt(asUtc - first);
     return asUtc - second;
-}
-
-int64_t CTimeConversion::LocalDateToFileTime(std::chrono::local_seconds date) {
-    const int64_t unixSeconds = LocalTimeToUtc(date).time_since_epoch().count();
-    return (unixSeconds + FileTimeEpochOffset) * 10'000'000;
 }

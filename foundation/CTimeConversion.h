@@ -8,8 +8,5 @@
 // a summer date converted in winter comes out right. Fractions of a second are dropped.
 class CTimeConversion {
 public:
-    // The local date and time as a UTC file time: 100-nanosecond intervals since 1 January
-    // 1601 UTC.
-    static int64_t LocalDateToFileTime(std::chrono::local_seconds date);
     static std::chrono::sys_seconds LocalTimeToUtc(std::chrono::local_seconds date);
 };

@@ -284,8 +284,4 @@ ShownColor ShowColor(std::string_view colorText, std::string_view shownText) {
     return shown;
 }
 
-std::size_t ColorKeywordCount() {
-    return std::size(Keywords);
-}
-
 } // namespace modQuorvel

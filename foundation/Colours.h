@@ -33,7 +33,4 @@ struct ShownColor {
 };
 ShownColor ShowColor(std::string_view colorText, std::string_view shownText);
 
-// The number of colour keywords known.
-std::size_t ColorKeywordCount();
-
 } // namespace modQuorvel

@@ -16,42 +16,13 @@ std::string ParseErrorText(const XmlParseError& e) {
 
 } // namespace
 
-bool XML_Utilities::XML_IsAvailable() {
-    try {
-        XmlDocument document;
-        return static_cast<bool>(document.Node());
-    } catch (...) {
-        return false;
-    }
-}
-
 void XML_Utilities::XML_AddAttribute(XmlNode node, std::string_view name, std::string_view value) {
     node.SetAttribute(name, value);
-}
-
-XmlNode XML_Utilities::XML_AddRoot(XmlDocument& document, std::string_view name) {
-    return document.Node().AddElement(name);
 }
 
 XmlNode XML_Utilities::XML_AddElement(XmlNode parent, std::string_view name,
                                       std::string_view text) {
     return parent.AddElement(name, text);
-}
-
-XmlNode XML_Utilities::XML_AddElementIfValue(XmlNode parent, std::string_view name,
-                                             std::string_view value) {
-    return value.empty() ? XmlNode() : parent.AddElement(name, value);
-}
-
-XmlNode XML_Utilities::XML_InsertElementAt(XmlNode parent, std::string_view name,
-                                           std::string_view text, std::size_t index) {
-    std::vector<XmlNode> children = parent.Children();
-    return parent.AddElement(name, text, index < children.size() ? children[index] : XmlNode());
-}
-
-XmlNode XML_Utilities::XML_InsertElementBefore(XmlNode parent, std::string_view name,
-                                               std::string_view text, XmlNode referenceNode) {
-    return parent.AddElement(name, text, referenceNode);
 }
 
 std::string XML_Utilities::XML_GetText(XmlNode node, std::string_view xpath,
@@ -82,21 +53,6 @@ std::string XML_Utilities::XML_GetInnerText(XmlNode node, std::string_view xpath
 std::string XML_Utilities::XML_GetAttribute(XmlNode element, std::string_view name,
                                             std::string_view defaultValue) {
     return element.Attribute(name).value_or(std::string(defaultValue));
-}
-
-void XML_Utilities::XML_SetAttribute(XmlNode element, std::string_view name,
-                                     std::string_view value) {
-    element.SetAttribute(name, value);
-}
-
-bool XML_Utilities::XML_GetAttributeBool(XmlNode element, std::string_view name,
-                                         bool defaultValue) {
-    std::optional<std::string> value = element.Attribute(name);
-    return value ? *value != "0" : defaultValue;
-}
-
-void XML_Utilities::XML_SetAttributeLong(XmlNode element, std::string_view name, int32_t value) {
-    element.SetAttribute(name, std::to_string(value));
 }
 
 XmlDocument XML_Utilities::XML_LoadFile(const std::filesystem::path& path,

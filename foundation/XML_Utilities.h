@@ -12,19 +12,8 @@
 // names the file; the others pass the document model's errors on unchanged.
 namespace XML_Utilities {
 
-// True when documents can be created.
-bool XML_IsAvailable();
-
 void XML_AddAttribute(XmlNode node, std::string_view name, std::string_view value);
-XmlNode XML_AddRoot(XmlDocument& document, std::string_view name);
 XmlNode XML_AddElement(XmlNode parent, std::string_view name, std::string_view text);
-// As XML_AddElement, but nothing (a null node) when value is empty.
-XmlNode XML_AddElementIfValue(XmlNode parent, std::string_view name, std::string_view value);
-// Before child number index (0 = first); an index past the last child appends.
-XmlNode XML_InsertElementAt(XmlNode parent, std::string_view name, std::string_view text,
-                            std::size_t index);
-XmlNode XML_InsertElementBefore(XmlNode parent, std::string_view name, std::string_view text,
-                                XmlNode referenceNode);
 
 // The text of the first node xpath selects from node, or defaultValue when none is selected.
 std::string XML_GetText(XmlNode node, std::string_view xpath, std::string_view defaultValue);
@@ -36,10 +25,6 @@ std::string XML_GetMultilineText(XmlNode node, std::string_view xpath,
 std::string XML_GetInnerText(XmlNode node, std::string_view xpath, std::string_view defaultValue);
 
 std::string XML_GetAttribute(XmlNode element, std::string_view name, std::string_view defaultValue);
-void XML_SetAttribute(XmlNode element, std::string_view name, std::string_view value);
-// False only for the text "0"; a missing attribute gives defaultValue.
-bool XML_GetAttributeBool(XmlNode element, std::string_view name, bool defaultValue);
-void XML_SetAttributeLong(XmlNode element, std::string_view name, int32_t value);
 
 // White space kept, a DOCTYPE allowed. External DTDs and entities are never read, whatever
 // resolveExternals says: a document cannot make the program read other files or the network.

@@ -28,13 +28,6 @@ void CQVTagGroups::Load(XmlNode sections, CTMGPersonLoader* persons, const Setti
     }
 }
 
-CQVTagGroup* CQVTagGroups::FindByID(const std::string& id) {
-    for (auto& group : m_groups)
-        if (group->ID() == id)
-            return group.get();
-    return nullptr;
-}
-
 std::string CQVTagGroups::GetStyles() const {
     std::string styles;
     for (const auto& group : m_groups)
@@ -57,20 +50,6 @@ int32_t CQVTagGroups::SelectEvents(std::span<CTMGTag> tags, std::span<const int3
         }
     }
     return chosen;
-}
-
-int32_t CQVTagGroups::AssignExhibits(bool personExhibitsOn) {
-    if (!personExhibitsOn)
-        return -1;
-    int32_t carrier = -1;
-    for (int32_t i = 0; i < Count(); ++i) {
-        CQVTagGroup& group = *m_groups[static_cast<std::size_t>(i)];
-        const bool carries = carrier < 0 && group.IsBody() && group.Events().Count() > 0;
-        group.SetAddExhibits(carries);
-        if (carries)
-            carrier = i;
-    }
-    return carrier;
 }
 
 int32_t CQVTagGroups::FirstBodyGroup() const {

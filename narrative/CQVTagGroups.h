@@ -32,8 +32,6 @@ public:
 
     int32_t Count() const { return static_cast<int32_t>(m_groups.size()); }
     CQVTagGroup& Item(int32_t index) { return *m_groups.at(static_cast<std::size_t>(index)); }
-    // The group of the item with that id, or none.
-    CQVTagGroup* FindByID(const std::string& id);
 
     // The style rules of all groups joined ("" when none has any).
     std::string GetStyles() const;
@@ -45,10 +43,6 @@ public:
     int32_t SelectEvents(std::span<CTMGTag> tags, std::span<const int32_t> order, int32_t count,
                          const CTMGPersonLoader& persons);
 
-    // With the person-exhibits section on, the first Body group that chose a tag carries the
-    // exhibits and every other group does not. Returns that group's index, -1 when none did
-    // (the writer then gives the exhibits an empty body element at FirstBodyGroup).
-    int32_t AssignExhibits(bool personExhibitsOn);
     // Index of the first Body group, -1 when there is none.
     int32_t FirstBodyGroup() const;
 

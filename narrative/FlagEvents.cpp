@@ -35,18 +35,4 @@ std::vector<std::unique_ptr<CQVFlagEvent>> Flags_LoadEvents(CQVDFile& sdf, CTMGD
     return events;
 }
 
-int Flags_AddTags(const std::vector<std::unique_ptr<CQVFlagEvent>>& events,
-                  CTMGPersonLoader& persons, int32_t person, std::vector<CTMGTag>& tags) {
-    if (events.empty() || !persons.LoadPerson(person))
-        return 0;
-    int added = 0;
-    for (const auto& event : events) {
-        if (!event->Evaluate())
-            continue;
-        tags.emplace_back().FieldsFromFlagEvent(event->TagFields(), person);
-        ++added;
-    }
-    return added;
-}
-
 } // namespace FlagEvents

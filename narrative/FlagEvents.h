@@ -22,9 +22,5 @@ void Flags_AddVirtualTagTypes(CQVDFile& sdf, CTMGTagTypes& tagTypes);
 std::vector<std::unique_ptr<CQVFlagEvent>> Flags_LoadEvents(CQVDFile& sdf, CTMGDB& db,
                                                             CTMGPersonLoader& persons,
                                                             const CTMGTagTypes& tagTypes);
-// Makes the person current in the loader and appends a tag for each event whose flag test
-// the person passes; gives the number of tags added.
-int Flags_AddTags(const std::vector<std::unique_ptr<CQVFlagEvent>>& events,
-                  CTMGPersonLoader& persons, int32_t person, std::vector<CTMGTag>& tags);
 
 } // namespace FlagEvents

@@ -33,8 +33,11 @@ enum class BuildStep {
     GendexFile,
     PreviousSiteRemoval,
 };
-inline constexpr std::size_t BuildStepCount =
-    static_cast<std::size_t>(BuildStep::PreviousSiteRemoval) + 1;
+// A step's row in the step table.
+inline constexpr std::size_t BuildStepIndex(BuildStep step) {
+    return static_cast<std::size_t>(step);
+}
+inline constexpr std::size_t BuildStepCount = BuildStepIndex(BuildStep::PreviousSiteRemoval) + 1;
 
 // Whether a step runs in this build: it does, it is left out, or it is left out because the
 // output is not a web site (the log then says so).

@@ -11,8 +11,6 @@
 #include "media/CQVThumbnail.h"
 #include "pages/CQVItemPageNames.h"
 #include "platform/base/Ascii.h"
-#include "platform/files/FolderContains.h"
-#include "platform/process/FolderRemoval.h"
 #include "sitebuild/BuildParts.h"
 #include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
@@ -22,25 +20,21 @@
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CQVTemplate.h"
-#include "templating/PageSets.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDate.h"
 
 #include <cctype>
 #include <ctime>
 #include <exception>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string WithoutSlash(const fs::path& folder) {
-    std::string text = folder.string();
-    while (text.size() > 1 && (text.back() == '/' || text.back() == '\\'))
-        text.pop_back();
-    return text;
-}
+// The error of a build the settings refused, which was reported already.
+constexpr int32_t SilentStop = -256;
+// No limit on the person pages.
+constexpr int32_t NoPersonPageLimit = 2147483646;
 
 // Why a build that ran to its end still left pages out; "" when it wrote them all.
 std::string MissingPages(bool keepPeople, bool errorLimitReached, int32_t personPageLimit) {
@@ -48,36 +42,8 @@ std::string MissingPages(bool keepPeople, bool errorLimitReached, int32_t person
         return "the person pages were left out";
     if (errorLimitReached)
         return "the error limit stopped the person pages";
-    if (personPageLimit < 2147483646)
+    if (personPageLimit < NoPersonPageLimit)
         return "the person pages were limited to " + std::to_string(personPageLimit);
-    return {};
-}
-
-// The error numbers the build reports for file-system failures.
-int32_t FileErrorNumber(const std::error_code& error) {
-    if (error == std::errc::no_such_file_or_directory)
-        return 76; // path not found
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
-        return 70; // permission denied
-    return 75;     // path/file access error
-}
-
-// A folder as it really is: absolute, links resolved, without a trailing separator.
-std::string RealFolder(const fs::path& folder) {
-    std::error_code error;
-    const fs::path absolute = fs::absolute(WithoutSlash(folder), error);
-    fs::path real = fs::weakly_canonical(absolute, error);
-    return WithoutSlash(error ? absolute.lexically_normal() : real);
-}
-
-// How the output folder stands to another folder: "" when they lie apart.
-std::string Overlap(const std::string& output, const std::string& other) {
-    if (output == other)
-        return "is";
-    if (FolderContains(output, other))
-        return "holds";
-    if (FolderContains(other, output))
-        return "lies inside";
     return {};
 }
 
@@ -106,23 +72,12 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
     // way; a writer that needs the program's style sheets is left out without them.
     for (const BuildStepRow& row : BuildStep_Rows())
         if (!row.NeedsProgramStyles || m_env.Styles)
-            m_steps[Index(row.Step)] = [run = row.Run](CQVBuild& build) {
+            m_steps[BuildStepIndex(row.Step)] = [run = row.Run](CQVBuild& build) {
                 if (!build.m_parts)
                     throw QVError(-1, "The build's parts are made when its project opens",
                                   "Make Site");
                 run(*build.m_parts, build);
             };
-    // The old site is moved aside in one step and deleted while the new one is written; a
-    // folder that cannot be moved is deleted here and now.
-    m_removeFolder = [this](const fs::path& folder) {
-        std::error_code error;
-        m_oldSite = FolderRemoval::Start(folder, error);
-        if (!m_oldSite) {
-            error.clear();
-            fs::remove_all(folder, error);
-        }
-        return error;
-    };
 }
 
 CQVBuild::~CQVBuild() {
@@ -137,7 +92,7 @@ CQVBuild::~CQVBuild() {
 
 void CQVBuild::SetFolders(const fs::path& inputFolder, const fs::path& outputFolder) {
     m_inputFolder = inputFolder;
-    m_outputFolder = outputFolder;
+    m_output.SetPath(outputFolder);
 }
 
 const std::vector<std::string>& CQVBuild::StepNames() {
@@ -184,12 +139,8 @@ bool CQVBuild::ErrorLimitExceeded() {
     return true;
 }
 
-std::string CQVBuild::ReportError(const QVError& error) {
-    return Preferences::ReportError(*m_messages, error, "", StartupStage);
-}
-
 bool CQVBuild::MakeSite_PreCheck() {
-    if (Ascii::Lower(m_outputFolder.string()) == Ascii::Lower(m_inputFolder.string())) {
+    if (Ascii::Lower(m_output.Path().string()) == Ascii::Lower(m_inputFolder.string())) {
         Preferences::ShowMessage(*m_messages, std::string("The input folder and output folder "
                                                           "are the same. ") +
                                                   "Please use different folders.");
@@ -210,91 +161,8 @@ bool CQVBuild::MakeSite_PreCheck() {
     return Preferences::AskMessage(*m_messages, text, {"OK", "Cancel"}, 0) != 0;
 }
 
-void CQVBuild::EmptyFolder(const fs::path& folder) {
-    m_workers->Host().Status_Show("Deleting files in " + folder.string());
-    auto fail = [&](const std::error_code& error, const std::string& action) {
-        throw QVError(FileErrorNumber(error),
-                      "Error " + std::to_string(FileErrorNumber(error)) + " attempting to " +
-                          action + "\r\n\r\n" + error.message(),
-                      "EmptyFolder");
-    };
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        std::error_code itemError;
-        if (entry.is_directory(itemError) && !entry.is_symlink(itemError)) {
-            fs::remove_all(entry.path(), itemError);
-            if (itemError)
-                fail(itemError, "delete folder " + entry.path().string());
-        } else {
-            fs::remove(entry.path(), itemError);
-            if (itemError)
-                fail(itemError, "delete " + entry.path().string());
-        }
-    }
-    if (error)
-        fail(error, "read " + folder.string());
-}
-
-void CQVBuild::PrepareOutputFolder() {
-    const fs::path folder = WithoutSlash(m_outputFolder);
-    int32_t n = 76;
-    std::error_code exists;
-    if (fs::exists(folder, exists)) {
-        Status_Show("Deleting output folder...", true);
-        std::error_code error = m_removeFolder(folder);
-        n = error ? FileErrorNumber(error) : 0;
-        if (n != 0 && n != 76)
-            m_log->LogLine("Error deleting output folder; will remove contents instead. (Error " +
-                           std::to_string(n) + ", " + error.message() + ")");
-    }
-    if (n != 0 && n != 76) {
-        Status_Show("Emptying output folder...", true);
-        EmptyFolder(folder);
-    }
-    if (fs::is_directory(folder, exists))
-        return;
-    Status_Show("Creating output folder...", true);
-    std::error_code last;
-    for (int attempt = 1; attempt <= 8; ++attempt) {
-        if (attempt > 1)
-            Status_Show("Folder creation failed; retrying...", true);
-        last.clear();
-        fs::create_directories(folder, last);
-        if (!last && fs::is_directory(folder, exists))
-            return;
-        if (!last)
-            last = std::make_error_code(std::errc::not_a_directory);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    }
-    throw QVError(FileErrorNumber(last),
-                  "Unable to create output folder " + folder.string() + " (" + last.message() + ")",
-                  "Make Site");
-}
-
-void CQVBuild::CheckOutputFolder() const {
-    // Every build deletes the output folder: a project or an input folder in it would go with
-    // it, and a site written into the project folder mixes with the project's files.
-    // An empty folder (no folder given, a project path without a parent) overlaps nothing.
-    const std::string output = RealFolder(m_outputFolder);
-    if (output.empty())
-        return;
-    std::vector<std::pair<std::string, std::string>> others;
-    if (const std::string project = ProjectFilePath(); !project.empty())
-        others.emplace_back("the TMG project folder", RealFolder(fs::path(project).parent_path()));
-    others.emplace_back("the input folder", RealFolder(m_inputFolder));
-    for (const auto& [what, folder] : others)
-        if (const std::string overlap = folder.empty() ? "" : Overlap(output, folder);
-            !overlap.empty())
-            throw QVError(-1,
-                          "The output folder " + output + " " + overlap + " " + what + " " +
-                              folder +
-                              ". Every build deletes the output folder first: keep it apart "
-                              "from the TMG project and the input folder.",
-                          "Make Site");
-}
-
 CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
-    const fs::path rememberedOutput = m_outputFolder;
+    const fs::path rememberedOutput = m_output.Path();
     StartupStage = 12;
     const auto start = std::chrono::system_clock::now();
     Outcome outcome = Outcome::Failed;
@@ -309,10 +177,10 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
         if (!Options_Load())
             throw QVError(SilentStop, "Build settings refused", "Options_Load");
         Log_Open();
-        CheckOutputFolder();
+        m_output.Check(ProjectFilePath(), m_inputFolder);
     } catch (const QVError& error) {
         if (error.Number() != SilentStop) {
-            std::string report = ReportError(error);
+            std::string report = Preferences::ReportError(*m_messages, error, "", StartupStage);
             if (m_log)
                 m_log->LogError(report);
             m_workers->Host().Status_Show(FatalText);
@@ -349,7 +217,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
             const fs::path record = SiteBuildRecord::PathFor(m_sdf->FileSpec());
             SiteBuildRecord::Write(record, rememberedOutput, false,
                                    "the last build was stopped or failed");
-            PrepareOutputFolder();
+            m_output.Prepare(*this, m_workers->Host());
             RunSteps(keepPeople, start, summary);
             outcome = Outcome::Completed;
             const std::string missing =
@@ -361,7 +229,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
     } catch (const std::exception& error) {
         pending = QVError(-1, error.what(), "MakeSite");
     }
-    m_outputFolder = rememberedOutput;
+    m_output.SetPath(rememberedOutput);
     CleanUp(pending, summary, commandLineMode);
     return pending ? Outcome::Failed : outcome;
 }
@@ -381,12 +249,14 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     m_workers->Steps_Begin();
 
     RunStepsThrough(BuildStep::AutoRunFiles);
-    SiteFolders_Prepare();
+    m_output.SiteFolders_Prepare(m_settings,
+                                 SiteSwitches::NumberIsOne(*m_sdf, "Media.Mobile Media"));
     RunStepsThrough(BuildStep::StyleSheets);
     CheckStop();
     BuildValues_Set();
     RunStepsThrough(BuildStep::GendexFile);
-    UnusedLayouts_Remove();
+    if (PeopleRecords <= 0)
+        m_output.UnusedLayouts_Remove(*m_log);
     RunStepsThrough(BuildStep::PreviousSiteRemoval);
     m_workers->Steps_End();
     Build_Finish(keepPeople, buildStart, start, summary);
@@ -394,7 +264,7 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
 
 void CQVBuild::RunStepsThrough(BuildStep last) {
     try {
-        for (; m_nextStep <= Index(last); ++m_nextStep) {
+        for (; m_nextStep <= BuildStepIndex(last); ++m_nextStep) {
             const BuildStepRow& row = BuildStep_Rows()[m_nextStep];
             // A step running beside was wanted when it started.
             const bool beside = m_workers->RunningBeside(row.Step);
@@ -441,19 +311,6 @@ void CQVBuild::StepCounters_Log(std::size_t row) {
     }
 }
 
-// A mobile-media site keeps its pages in "site/" beside the AutoRun files; the exhibit
-// folder is made before any step copies into it.
-void CQVBuild::SiteFolders_Prepare() {
-    if (m_settings.OutputFormat == 0 && SiteSwitches::NumberIsOne(*m_sdf, "Media.Mobile Media")) {
-        m_outputFolder = m_outputFolder / "site" / "";
-        fs::create_directories(m_outputFolder);
-    }
-    std::error_code error;
-    if (!m_settings.ExhibitFolderPath.empty() &&
-        !fs::is_directory(m_settings.ExhibitFolderPath, error))
-        fs::create_directories(m_settings.ExhibitFolderPath);
-}
-
 // The user items of the build, the items whose page names are taken, and the values the page
 // scripts show: the build's date, time and people count.
 void CQVBuild::BuildValues_Set() {
@@ -474,25 +331,12 @@ void CQVBuild::BuildValues_Set() {
     m_sdf->PrepareBuildValues();
 }
 
-// Without people the layouts of person, source and index pages are not used.
-void CQVBuild::UnusedLayouts_Remove() {
-    if (PeopleRecords > 0)
-        return;
-    m_log->LogLine("Removing unused 'layoutN.css' files");
-    for (PageSet set : {PageSet::SurnameIndex, PageSet::PersonPages, PageSet::SourcePages,
-                        PageSet::PlaceIndexes}) {
-        std::error_code ignored;
-        const std::string name = "layout" + std::to_string(PageSets::Number(set)) + ".css";
-        fs::remove(m_outputFolder / name, ignored);
-    }
-}
-
 void CQVBuild::Build_Finish(bool keepPeople, fs::file_time_type buildStart,
                             std::chrono::system_clock::time_point start, std::string& summary) {
     // A whole build has used every thumbnail the site still shows; the others go.
-    if (keepPeople && PersonPageLimit == DefaultPersonPageLimit) {
+    if (keepPeople && PersonPageLimit == NoPersonPageLimit) {
         std::error_code error;
-        const fs::path cache = ThumbnailCacheFolder();
+        const fs::path cache = CQVOutputFolder::ThumbnailCacheFolder(*m_sdf);
         if (!cache.empty() && fs::is_directory(cache, error))
             CQVThumbnail::PruneCache(cache, buildStart - std::chrono::seconds(2));
     }
@@ -517,7 +361,7 @@ void CQVBuild::Build_Finish(bool keepPeople, fs::file_time_type buildStart,
 
 void CQVBuild::RunStep(const BuildStepRow& row) {
     CheckStop();
-    const Step& step = m_steps[Index(row.Step)];
+    const Step& step = m_steps[BuildStepIndex(row.Step)];
     const std::string name = row.Name;
     if (!step) {
         m_log->LogNote("Skipped: " + name + " (not available in this version)");
@@ -538,15 +382,6 @@ void CQVBuild::RunStep(const BuildStepRow& row) {
         throw;
     }
     m_workers->Host().Step_End(name);
-}
-
-void CQVBuild::OldSite_Leave() {
-    if (!m_oldSite)
-        return;
-    std::unique_ptr<FolderRemoval> removal = std::move(m_oldSite);
-    if (removal->Ended() && !removal->Succeeded() && m_log)
-        m_log->LogWarning("Some files of the previous site could not be deleted from " +
-                          removal->AsideFolder().string());
 }
 
 const CQVTemplate* CQVBuild::PageSetLayouts() const {
@@ -582,12 +417,12 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     const bool stopped = pending && pending->Number() == 1 && m_stopRequested;
     try {
         // The old site is out of the new one's way already; its deletion goes on alone.
-        OldSite_Leave();
+        m_output.OldSite_Leave(m_log.get());
         if (stopped) {
             m_log->LogWarning(StoppedText);
             m_workers->Host().Status_Show(StoppedText);
         } else if (pending) {
-            std::string report = ReportError(*pending);
+            std::string report = Preferences::ReportError(*m_messages, *pending, "", StartupStage);
             m_log->LogError(report);
             m_workers->Host().Status_Show(FatalText);
         }
@@ -600,12 +435,12 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         if (!pending && !commandLineMode)
             m_workers->Host().MakeSite_ShowDone(m_lastLogErrors, m_lastFirstError);
     } catch (const QVError& error) {
-        ReportError(error);
+        Preferences::ReportError(*m_messages, error, "", StartupStage);
     }
     try {
         Project_Close();
     } catch (const QVError& error) {
-        ReportError(error);
+        Preferences::ReportError(*m_messages, error, "", StartupStage);
     }
     m_sdf->SetErrorSink(nullptr);
     m_sdf->SetNoteSink(nullptr);

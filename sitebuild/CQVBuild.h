@@ -6,6 +6,7 @@
 #include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/BuildStep.h"
+#include "sitebuild/CQVOutputFolder.h"
 #include "sitedef/CQVSdfHost.h"
 
 #include <array>
@@ -22,7 +23,6 @@
 #include <vector>
 
 class CFileChoice;
-class FolderRemoval;
 class CImageUtility;
 class CQVDFile;
 class CQVPersonEntryFormat;
@@ -61,7 +61,6 @@ public:
     // A stop the user asked for (Escape, the window's Stop button, an interrupt) is no error.
     static constexpr const char* StoppedText = "Build stopped; the site is not complete";
     static constexpr const char* ErrorLimitText = "Error limit exceeded.";
-    static constexpr int32_t SilentStop = -256;
     static constexpr int32_t ErrorLimit = 100;
 
     // What the program around the build provides.
@@ -122,7 +121,6 @@ public:
     enum class Outcome { NotStarted, Refused, Failed, Completed };
 
     using Step = std::function<void(CQVBuild&)>;
-    using FolderRemover = std::function<std::error_code(const std::filesystem::path&)>;
 
     CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Environment environment);
     ~CQVBuild() override;
@@ -138,8 +136,7 @@ public:
     // its user. Without one nobody is asked, and the log says why the project did not open.
     std::function<int32_t(const std::vector<std::pair<std::string, int32_t>>&)> DataSetChooser;
     // The last person page a build writes (the window's test-build limit).
-    static constexpr int32_t DefaultPersonPageLimit = 2147483646;
-    int32_t PersonPageLimit = DefaultPersonPageLimit;
+    int32_t PersonPageLimit = 2147483646; // no limit
     int32_t DatasetID() const { return m_datasetId; }
     const std::string& DatasetName() const { return m_datasetName; }
     const std::string& ProjectPath() const { return m_projectPath; }
@@ -148,23 +145,18 @@ public:
     Outcome MakeSite(bool commandLineMode, bool keepPeople);
     bool MakeSite_PreCheck();
     // Replaces the writer of a step; tests put theirs in.
-    void SetStep(BuildStep step, Step writer) { m_steps.at(Index(step)) = std::move(writer); }
+    void SetStep(BuildStep step, Step writer) {
+        m_steps.at(BuildStepIndex(step)) = std::move(writer);
+    }
     // The writer of the step; empty when it has none.
-    Step GetStep(BuildStep step) const { return m_steps.at(Index(step)); }
+    Step GetStep(BuildStep step) const { return m_steps.at(BuildStepIndex(step)); }
     // The steps' names in the order they run (what the progress line shows).
     static const std::vector<std::string>& StepNames();
-    // Whether the previous site is still being deleted.
-    bool OldSitePending() const { return m_oldSite != nullptr; }
     // Called by page writers between pages: a pass of the event pump, then error 1 when a
     // stop was requested.
     void CheckStop() override;
     // A pass of the event pump; true when a stop was requested (now or before).
     bool PumpEvents() override;
-    // Lets the previous site, moved aside when the output folder was prepared, be deleted
-    // on its own (the "Previous site removal" step): the build never waits for it. A deletion
-    // already ended with files left is reported; one still running finishes after the build,
-    // and what it leaves goes with the next build.
-    void OldSite_Leave();
     // The stop request of the Escape key (or of Ctrl-C in a terminal build).
     void RequestStop() { m_stopRequested = true; }
     // True (and "Error limit exceeded." logged once) when the log holds too many errors.
@@ -174,37 +166,26 @@ public:
 
     // ---- build settings ----
     bool Options_Load();
-    void HTMLFormat_Set();
-    std::string MobileSiteFolder() const;
     const BuildSettings& Settings() const override { return m_settings; }
     const Environment& Env() const { return m_env; }
 
     // ---- build log ----
     void Log_Open();
-    void Log_WriteOptions();
     void Log_Close(const std::string& footer);
     CLogHTML* Log_Get() { return m_log.get(); }
     std::filesystem::path LogPath() const;
-    // Where the site's thumbnails are kept from build to build: beside the site file, named
-    // after it, never inside the output folder that every build deletes.
-    std::filesystem::path ThumbnailCacheFolder() const;
     void SubComponent_Error(int32_t level, const std::string& description) override;
     void LogLine(const std::string& text) override;
 
     // ---- TMG project ----
-    bool Project_Open(bool buildMode);
+    // Opens the project; for a build (buildMode) assembles the build's parts. The project's
+    // flags go into flags when given.
+    bool Project_Open(bool buildMode, CQVProjectInfo* flags = nullptr);
     void Project_Close();
     // The project opened by Project_Open, or none.
     const std::shared_ptr<CTMGDB>& Database() const { return m_db; }
     // Opens the project briefly for the tag list and the flags of the open file.
     bool Project_LoadTagList(const std::string& projectPath, CQVProjectInfo& info);
-    // The tag types the filter lets through, by name: name, number and group.
-    struct TagListEntry {
-        std::string Name;
-        int32_t Number = 0;
-        int32_t Group = 0;
-    };
-    std::vector<TagListEntry> TagList_Fill(CTMGDB& db, const std::string& filter);
     // The tag types of the project as Project_LoadTagList read it last, which the window's
     // dialogs list; none before.
     const std::shared_ptr<const CTMGTagTypes>& ProjectTagTypes() const { return m_tagTypes; }
@@ -221,7 +202,9 @@ public:
     int32_t PeoplePages = 0;
     std::array<int32_t, 13> PageCounts{};
     int16_t StartupStage = 0;
-    const std::filesystem::path& OutputFolder() const override { return m_outputFolder; }
+    const std::filesystem::path& OutputFolder() const override { return m_output.Path(); }
+    // The output folder: checked, cleared and made for the build, the previous site's deletion.
+    CQVOutputFolder& Output() { return m_output; }
     const std::filesystem::path& InputFolder() const override { return m_inputFolder; }
     const std::filesystem::path& ProgramFolder() const override { return m_env.ProgramFolder; }
     const std::string& UserDataFolder() const override { return m_env.UserDataFolder; }
@@ -234,19 +217,12 @@ public:
     const CQVTemplate* PageSetLayouts() const override;
     // Errors of the last build's log (0 when none was written).
     int32_t LogErrors() const { return m_lastLogErrors; }
-    // Deletion of the output folder (tests put a failing one in).
-    void SetFolderRemover(FolderRemover remover) { m_removeFolder = std::move(remover); }
     // The local time that the site's files carry (the header of GENDEX.txt): the system
     // clock's unless one is set (tests fix it).
     using LocalClock = std::function<std::tm()>;
     void SetLocalClock(LocalClock clock) { m_localClock = std::move(clock); }
 
 private:
-    // Refuses (error -1) an output folder that is, holds or lies inside the TMG project folder
-    // or the input folder.
-    void CheckOutputFolder() const;
-    void PrepareOutputFolder();
-    void EmptyFolder(const std::filesystem::path& folder);
     void RunSteps(bool keepPeople, std::chrono::system_clock::time_point start,
                   std::string& summary);
     // Runs the table's steps from the one after the last run through last.
@@ -254,16 +230,12 @@ private:
     void RunStep(const BuildStepRow& row);
     void StepCounters_Log(std::size_t row);
     // The driver's own work between steps.
-    void SiteFolders_Prepare();
     void BuildValues_Set();
-    void UnusedLayouts_Remove();
     void Build_Finish(bool keepPeople, std::filesystem::file_time_type buildStart,
                       std::chrono::system_clock::time_point start, std::string& summary);
-    static std::size_t Index(BuildStep step) { return static_cast<std::size_t>(step); }
     void CleanUp(const std::optional<QVError>& pending, const std::string& summary,
                  bool commandLineMode);
-    std::string ReportError(const QVError& error);
-    int32_t ChooseDataset(CTMGDB& db);
+    // The project's file, named the Windows way or relative to the site file; "" when missing.
     std::string ProjectFilePath() const;
     // What the build gives its parts (BuildAssembly).
     BuildInputs AssemblyInputs();
@@ -280,13 +252,10 @@ private:
     std::unique_ptr<CQVBuildWorkers> m_workers;
 
     std::filesystem::path m_inputFolder;
-    std::filesystem::path m_outputFolder;
+    CQVOutputFolder m_output;
     std::string m_projectPath;
     int32_t m_datasetId = -1;
     std::string m_datasetName;
-    std::vector<std::string> m_flagLabels;
-    std::vector<std::string> m_flagFields;
-    std::vector<std::string> m_flagValues;
 
     std::shared_ptr<const CTMGTagTypes> m_tagTypes;
     std::shared_ptr<CTMGDB> m_db;
@@ -300,9 +269,6 @@ private:
     bool m_buildInProgress = false;
     bool m_stopRequested = false;
     bool m_errorLimitLogged = false;
-    FolderRemover m_removeFolder;
-    // The previous site while a child process deletes it.
-    std::unique_ptr<FolderRemoval> m_oldSite;
     LocalClock m_localClock;
     std::unique_ptr<CQVPersonEntryFormat> m_format;
 };

@@ -83,14 +83,86 @@ std::string FlagRuleText(const CQVDFile& site, const std::string& br, const std:
 
 } // namespace
 
-fs::path CQVBuild::LogPath() const {
-    return fs::path(m_sdf->Folder()) / (m_sdf->FileTitle() + "-log.htm");
+// The build's settings and the program's folders at the head of the log.
+static void LogOptions(CLogHTML& log, CQVDFile& sdf, const BuildSettings& settings,
+                       const CQVBuild::Environment& env, const fs::path& inputFolder,
+                       const fs::path& outputFolder) {
+    log.Write("<h2>Options and Properties</h2>\r\n"
+              "<ul style=\"margin-top:0px;margin-bottom:0px;\">\r\n");
+    LogOptionItem(log, "SDF File=" + Text(sdf.FileSpec()));
+    LogOptionItem(log, "TMG Project=" + Text(sdf.GetValue("Database.Database")));
+    LogOptionItem(log, "Log File=" + Text(log.FileName()));
+    LogOptionItem(log, "Program Path=" + Text((env.ProgramFolder / "").string()));
+    if (!env.UserDataFolder.empty())
+        LogOptionItem(log, "User Data Folder=" + Text(env.UserDataFolder));
+    LogOptionItem(log, "Theme Path=" + Text((env.ProgramFolder / "Themes" / "").string() +
+                                            sdf.GetValue("Styles.Theme") + "/"));
+    const fs::path format =
+        env.ProgramFolder / "Scripts" / "Formats" / (sdf.GetValue("Person Entry.Format") + ".xsl");
+    LogOptionItem(log, "Format Path=" + Text(format.string()));
+    fs::path formatData = fs::path(format).replace_extension(".xml");
+    std::error_code error;
+    if (fs::is_regular_file(formatData, error))
+        LogOptionItem(log, "Format Data File=" + Text(formatData.string()));
+    LogOptionItem(log, "Input folder=" + Text(inputFolder.string()));
+    LogOptionItem(log, "Output folder=" + Text(outputFolder.string()));
+    LogOptionItem(log, "Exhibit folder=" + Text(settings.ExhibitFolderPath));
+    LogOptionItem(log, "OS ProductName=" + Text(OsProductName()));
+    LogOptionItem(log, "OS CurrentVersion=" + Text(OsVersion()));
+    LogOptionItem(log, "OS CSDVersion=");
+    LogOptionItem(log, CheckedText(sdf, "People.Exclude Living"));
+    if (sdf.GetValue("People.Flag Label") != "<none>")
+        LogOptionItem(log, FlagRuleText(sdf, settings.LineBreak, "Include Based on Flag",
+                                        "People.Flag Label", "People.Flag Operator",
+                                        "People.Flag Values"));
+    LogOptionItem(log, CheckedText(sdf, "People.Limit Details for Living People"));
+    if (sdf.GetValue("People.Limit Label") != "<none>")
+        LogOptionItem(log, FlagRuleText(sdf, settings.LineBreak, "Limit Details Based on Flag",
+                                        "People.Limit Label", "People.Limit Operator",
+                                        "People.Limit Values"));
+    LogOptionItem(log, "Language.Site Language=" + Text(sdf.GetValue("Language.Site Language")) +
+                           " (" + Text(settings.SiteLanguage) + ")");
+    LogOptionItem(log,
+                  "Language.Sentence Language=" + Text(sdf.GetValue("Language.Sentence Language")) +
+                      " (" + Text(settings.SentenceLanguage) + ")");
+    LogOptionItem(log, "Language.Default to English (U.S.)=" +
+                           Text(sdf.GetValue("Language.Default to English (U.S.)")));
+    LogOptionItem(log, "Language.Sort Sequence=" + Text(sdf.GetValue("Language.Sort Sequence")));
+
+    log.Write("<li>Person Entry Sections:<ul style=\"font-size:small\">\r\n");
+    // The items of a tree property sit beside its "v" element, or inside it in older files.
+    XmlNode sections = sdf.Documents().FindValueNode("Person Entry.Sections");
+    if (XmlDoc::Name(sections) == "v")
+        sections = XmlDoc::Parent(sections);
+    std::vector<XmlNode> items = XmlDoc::Children(sections, "item");
+    for (const XmlNode& item : XmlDoc::Children(XmlDoc::FirstChild(sections, "v"), "item"))
+        items.push_back(item);
+    for (const XmlNode& item : items) {
+        std::string subtype = XmlDoc::Attr(item, "st", "");
+        LogOptionItem(log, "<var class=\"enable" + Text(XmlDoc::ChildText(item, "enabled")) +
+                               "\">" + Text(XmlDoc::ChildText(item, "title")) + "</var> (" +
+                               Text(XmlDoc::Attr(item, "t", "")) +
+                               (subtype.empty() ? "" : ", " + Text(subtype)) + ")");
+    }
+    log.Write("</ul></li>\r\n");
+
+    for (const char* pageSet : PageSetNames) {
+        const std::string name = pageSet;
+        log.Write("<li>Page Set: " + name + "<ul style=\"font-size:small\">\r\n");
+        LogOptionItem(log, "Layout=" + Text(sdf.GetValue(name + ".Layout")));
+        for (const char* module :
+             {"Menu", "Header", "Content", "Footer", "Compiler", "Common", "Head"}) {
+            std::string script = sdf.GetValue(name + "." + module + " Script");
+            if (!EqualsNoCase(script, "Inherit"))
+                LogOptionItem(log, std::string(module) + " Script=" + Text(script));
+        }
+        log.Write("</ul></li>\r\n");
+    }
+    log.Write("</ul>\r\n<h2>Messages</h2>");
 }
 
-fs::path CQVBuild::ThumbnailCacheFolder() const {
-    if (m_sdf->Folder().empty() || m_sdf->FileTitle().empty())
-        return {};
-    return fs::path(m_sdf->Folder()) / (m_sdf->FileTitle() + "-cache") / "thumbnails";
+fs::path CQVBuild::LogPath() const {
+    return fs::path(m_sdf->Folder()) / (m_sdf->FileTitle() + "-log.htm");
 }
 
 void CQVBuild::Log_Open() {
@@ -110,86 +182,9 @@ void CQVBuild::Log_Open() {
             "\">" + "Browse the site</a><br>");
     m_log->Write(m_log->FirstErrorLink());
     m_log->Write("</p>\r\n");
-    Log_WriteOptions();
+    LogOptions(*m_log, *m_sdf, m_settings, m_env, m_inputFolder, m_output.Path());
     m_log->LogRaw("Started at " + NowText());
     m_log->BlankLine();
-}
-
-void CQVBuild::Log_WriteOptions() {
-    m_log->Write("<h2>Options and Properties</h2>\r\n"
-                 "<ul style=\"margin-top:0px;margin-bottom:0px;\">\r\n");
-    LogOptionItem(*m_log, "SDF File=" + Text(m_sdf->FileSpec()));
-    LogOptionItem(*m_log, "TMG Project=" + Text(m_sdf->GetValue("Database.Database")));
-    LogOptionItem(*m_log, "Log File=" + Text(m_log->FileName()));
-    LogOptionItem(*m_log, "Program Path=" + Text((m_env.ProgramFolder / "").string()));
-    if (!m_env.UserDataFolder.empty())
-        LogOptionItem(*m_log, "User Data Folder=" + Text(m_env.UserDataFolder));
-    LogOptionItem(*m_log, "Theme Path=" + Text((m_env.ProgramFolder / "Themes" / "").string() +
-                                               m_sdf->GetValue("Styles.Theme") + "/"));
-    const fs::path format = m_env.ProgramFolder / "Scripts" / "Formats" /
-                            (m_sdf->GetValue("Person Entry.Format") + ".xsl");
-    LogOptionItem(*m_log, "Format Path=" + Text(format.string()));
-    fs::path formatData = fs::path(format).replace_extension(".xml");
-    std::error_code error;
-    if (fs::is_regular_file(formatData, error))
-        LogOptionItem(*m_log, "Format Data File=" + Text(formatData.string()));
-    LogOptionItem(*m_log, "Input folder=" + Text(m_inputFolder.string()));
-    LogOptionItem(*m_log, "Output folder=" + Text(m_outputFolder.string()));
-    LogOptionItem(*m_log, "Exhibit folder=" + Text(m_settings.ExhibitFolderPath));
-    LogOptionItem(*m_log, "OS ProductName=" + Text(OsProductName()));
-    LogOptionItem(*m_log, "OS CurrentVersion=" + Text(OsVersion()));
-    LogOptionItem(*m_log, "OS CSDVersion=");
-    LogOptionItem(*m_log, CheckedText(*m_sdf, "People.Exclude Living"));
-    if (m_sdf->GetValue("People.Flag Label") != "<none>")
-        LogOptionItem(*m_log, FlagRuleText(*m_sdf, m_settings.LineBreak, "Include Based on Flag",
-                                           "People.Flag Label", "People.Flag Operator",
-                                           "People.Flag Values"));
-    LogOptionItem(*m_log, CheckedText(*m_sdf, "People.Limit Details for Living People"));
-    if (m_sdf->GetValue("People.Limit Label") != "<none>")
-        LogOptionItem(*m_log, FlagRuleText(*m_sdf, m_settings.LineBreak,
-                                           "Limit Details Based on Flag", "People.Limit Label",
-                                           "People.Limit Operator", "People.Limit Values"));
-    LogOptionItem(*m_log,
-                  "Language.Site Language=" + Text(m_sdf->GetValue("Language.Site Language")) +
-                      " (" + Text(m_settings.SiteLanguage) + ")");
-    LogOptionItem(*m_log, "Language.Sentence Language=" +
-                              Text(m_sdf->GetValue("Language.Sentence Language")) + " (" +
-                              Text(m_settings.SentenceLanguage) + ")");
-    LogOptionItem(*m_log, "Language.Default to English (U.S.)=" +
-                              Text(m_sdf->GetValue("Language.Default to English (U.S.)")));
-    LogOptionItem(*m_log,
-                  "Language.Sort Sequence=" + Text(m_sdf->GetValue("Language.Sort Sequence")));
-
-    m_log->Write("<li>Person Entry Sections:<ul style=\"font-size:small\">\r\n");
-    // The items of a tree property sit beside its "v" element, or inside it in older files.
-    XmlNode sections = m_sdf->Documents().FindValueNode("Person Entry.Sections");
-    if (XmlDoc::Name(sections) == "v")
-        sections = XmlDoc::Parent(sections);
-    std::vector<XmlNode> items = XmlDoc::Children(sections, "item");
-    for (const XmlNode& item : XmlDoc::Children(XmlDoc::FirstChild(sections, "v"), "item"))
-        items.push_back(item);
-    for (const XmlNode& item : items) {
-        std::string subtype = XmlDoc::Attr(item, "st", "");
-        LogOptionItem(*m_log, "<var class=\"enable" + Text(XmlDoc::ChildText(item, "enabled")) +
-                                  "\">" + Text(XmlDoc::ChildText(item, "title")) + "</var> (" +
-                                  Text(XmlDoc::Attr(item, "t", "")) +
-                                  (subtype.empty() ? "" : ", " + Text(subtype)) + ")");
-    }
-    m_log->Write("</ul></li>\r\n");
-
-    for (const char* pageSet : PageSetNames) {
-        const std::string name = pageSet;
-        m_log->Write("<li>Page Set: " + name + "<ul style=\"font-size:small\">\r\n");
-        LogOptionItem(*m_log, "Layout=" + Text(m_sdf->GetValue(name + ".Layout")));
-        for (const char* module :
-             {"Menu", "Header", "Content", "Footer", "Compiler", "Common", "Head"}) {
-            std::string script = m_sdf->GetValue(name + "." + module + " Script");
-            if (!EqualsNoCase(script, "Inherit"))
-                LogOptionItem(*m_log, std::string(module) + " Script=" + Text(script));
-        }
-        m_log->Write("</ul></li>\r\n");
-    }
-    m_log->Write("</ul>\r\n<h2>Messages</h2>");
 }
 
 void CQVBuild::Log_Close(const std::string& footer) {

@@ -46,21 +46,15 @@ std::string Translate(const std::string& value, const std::string& fromList,
 
 } // namespace
 
-std::string CQVBuild::MobileSiteFolder() const {
-    std::string text(Text::TrimSpaceTabAndLineEnds(m_sdf->GetValue("Media.Mobile Media")));
-    char* end = nullptr;
-    double value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && value == 1 ? "site/" : "";
-}
-
-void CQVBuild::HTMLFormat_Set() {
-    m_settings.IsXHTML = m_sdf->GetValue("Site.HTML Format") == "XHTML";
-    m_settings.TagClose = std::string(m_settings.IsXHTML ? "/>" : ">");
-    m_settings.LineBreak = "<br" + m_settings.TagClose;
-    m_sdf->SetIsXHTML(m_settings.IsXHTML);
-}
-
 namespace {
+
+// The HTML or XHTML of the site's pages: how their tags close and lines break.
+void HTMLFormat_Set(BuildSettings& settings, CQVDFile& sdf) {
+    settings.IsXHTML = sdf.GetValue("Site.HTML Format") == "XHTML";
+    settings.TagClose = std::string(settings.IsXHTML ? "/>" : ">");
+    settings.LineBreak = "<br" + settings.TagClose;
+    sdf.SetIsXHTML(settings.IsXHTML);
+}
 
 // The site file's properties as the build settings read them.
 class SiteValues {
@@ -413,7 +407,7 @@ bool CQVBuild::Options_Load() {
         if (!SharedLibraries_Confirm(*m_sdf, m_env, *m_messages, m_workers->Host()))
             return false;
         s.PeSectionOff = site.PE("pe.enabled") != "1";
-        HTMLFormat_Set();
+        HTMLFormat_Set(s, *m_sdf);
         PersonEntryFormat_Load(s, *m_format, m_env, *m_sdf);
         Labels_Load(s, site);
         NameParts_Load(s, site);
@@ -434,8 +428,8 @@ bool CQVBuild::Options_Load() {
             return false;
         PageSizes_Load(s, site);
         ExhibitOptions_Load(s, site);
-        ExhibitFolder_Load(s, site, (m_outputFolder / "").string(),
-                           s.OutputFormat != 0 ? "" : MobileSiteFolder());
+        ExhibitFolder_Load(s, site, (m_output.Path() / "").string(),
+                           s.OutputFormat != 0 ? "" : SiteSwitches::MobileSiteFolder(*m_sdf));
         Exhibits_Load(s, site);
         Languages_Load(s, m_env, *m_sdf, PageScriptHost(), *m_messages);
         s.SiteIsFramed =

@@ -2,6 +2,7 @@
 #include "sitebuild/CQVBuild.h"
 
 #include "sitebuild/BuildAssembly.h"
+#include "sitebuild/SiteSwitches.h"
 
 #include "foundation/CStrings.h"
 #include "foundation/Preferences.h"
@@ -16,6 +17,73 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The data set to build: the chooser's pick, or without one the project's only data set; -1
+// when none is chosen.
+int32_t ChooseDataset(CTMGDB& db, const TMG_Utilities::DataSetChooser& chooser,
+                      IBuildContext& build) {
+    if (chooser)
+        return TMG_Utilities::ChooseDataset(db, chooser);
+    // A build has nobody to ask: with one data set that one is taken, otherwise the choice is
+    // cancelled and the log says why.
+    return TMG_Utilities::ChooseDataset(db, [&](const TMG_Utilities::DataSetList& list) {
+        std::string names;
+        for (const auto& [name, id] : list)
+            names += (names.empty() ? "" : ", ") + name + " (" + std::to_string(id) + ")";
+        build.SubComponent_Error(2,
+                                 "The TMG project holds several data sets (" + names +
+                                     ") and none is chosen: choose one in the Database section.");
+        return int32_t{-1};
+    });
+}
+
+// The tag types the filter lets through, by name: name, number and group.
+struct TagListEntry {
+    std::string Name;
+    int32_t Number = 0;
+    int32_t Group = 0;
+};
+
+// The tag types of the project that the filter lets through; a table that cannot be read is
+// reported and ends the list.
+std::vector<TagListEntry> TagList_Fill(CTMGDB& db, const std::string& filter,
+                                       const std::function<void(const QVError&)>& report) {
+    std::vector<TagListEntry> list;
+    const std::string alias = db.NewTempAlias();
+    try {
+        db.OpenTable("T", alias);
+        db.SelectTag(alias + ".EVTBYNAM");
+        DbfField name = db.GetField(alias + ".ETypeName");
+        DbfField number = db.GetField(alias + ".ETypeNum");
+        DbfField group = db.GetFieldIfExists(alias + ".Admin");
+        DbfField dsid = db.GetFieldIfExists(alias + ".DSID");
+        DbfQuery* relation = db.CreateRelations();
+        if (!filter.empty())
+            relation->SetQuery(filter);
+        for (bool more = relation->Top(); more; more = relation->Skip()) {
+            if (relation->Cursor().Deleted())
+                continue;
+            // Data set 0 holds the tag types that every data set shares.
+            if (dsid.IsValid() && dsid.Long() != 0 && dsid.Long() != db.DSID)
+                continue;
+            std::string text;
+            for (char c : name.TrimmedText())
+                if (static_cast<unsigned char>(c) > 31)
+                    text += c;
+            if (!text.empty())
+                list.push_back({text, static_cast<int32_t>(number.Long()),
+                                group.IsValid() ? static_cast<int32_t>(group.Long()) : 0});
+        }
+    } catch (const QVError& error) {
+        report(error);
+    }
+    db.CloseTable(alias);
+    return list;
+}
+
+} // namespace
+
 std::string CQVBuild::ProjectFilePath() const {
     if (m_projectPath.empty())
         return {};
@@ -25,22 +93,7 @@ std::string CQVBuild::ProjectFilePath() const {
     return found ? found->string() : std::string();
 }
 
-int32_t CQVBuild::ChooseDataset(CTMGDB& db) {
-    if (DataSetChooser)
-        return TMG_Utilities::ChooseDataset(db, DataSetChooser);
-    // A build has nobody to ask: with one data set that one is taken, otherwise the choice is
-    // cancelled and the log says why.
-    return TMG_Utilities::ChooseDataset(db, [&](const TMG_Utilities::DataSetList& list) {
-        std::string names;
-        for (const auto& [name, id] : list)
-            names += (names.empty() ? "" : ", ") + name + " (" + std::to_string(id) + ")";
-        SubComponent_Error(2, "The TMG project holds several data sets (" + names +
-                                  ") and none is chosen: choose one in the Database section.");
-        return int32_t{-1};
-    });
-}
-
-bool CQVBuild::Project_Open(bool buildMode) {
+bool CQVBuild::Project_Open(bool buildMode, CQVProjectInfo* flags) {
     if (m_projectPath.empty()) {
         SubComponent_Error(2, "No TMG project is set in " + m_sdf->FileSpec() +
                                   ": choose the project in the Database section.");
@@ -82,7 +135,7 @@ bool CQVBuild::Project_Open(bool buildMode) {
         if (m_db->VersionMajor < 5) {
             m_datasetId = 0;
         } else {
-            m_datasetId = ChooseDataset(*m_db);
+            m_datasetId = ChooseDataset(*m_db, DataSetChooser, *this);
             if (m_datasetId == -1) {
                 Project_Close();
                 return false;
@@ -110,10 +163,12 @@ bool CQVBuild::Project_Open(bool buildMode) {
         m_sdf->SetValue("Database.Dataset", m_datasetName);
     }
     int flagCount = m_db->GetFlagCount(false);
-    m_flagLabels.clear();
-    m_flagFields.clear();
-    m_flagValues.clear();
-    m_db->GetFlagFields(m_flagLabels, m_flagFields, m_flagValues, flagCount, 1);
+    CQVProjectInfo read;
+    CQVProjectInfo& into = flags ? *flags : read;
+    into.FlagLabels.clear();
+    into.FlagFields.clear();
+    into.FlagValues.clear();
+    m_db->GetFlagFields(into.FlagLabels, into.FlagFields, into.FlagValues, flagCount, 1);
     if (buildMode) {
         m_db->IndexSurnames = true;
         // Parts of an earlier opening go before the new ones take the script host.
@@ -134,12 +189,12 @@ BuildInputs CQVBuild::AssemblyInputs() {
     in.Site = std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, m_sdf);
     in.DB = m_db;
     in.Settings = &m_settings;
-    in.OutputFolder = m_outputFolder;
-    in.SiteFolder = m_settings.OutputFormat == 0 ? MobileSiteFolder() : "";
+    in.OutputFolder = m_output.Path();
+    in.SiteFolder = m_settings.OutputFormat == 0 ? SiteSwitches::MobileSiteFolder(*m_sdf) : "";
     in.InputFolder = m_inputFolder;
     in.ProgramFolder = (m_env.ProgramFolder / "").string();
     in.UserDataFolder = m_env.UserDataFolder;
-    in.ThumbnailCache = ThumbnailCacheFolder();
+    in.ThumbnailCache = CQVOutputFolder::ThumbnailCacheFolder(*m_sdf);
     in.PersonDate = m_env.PersonDate;
     in.ScriptHost = &PageScriptHost();
     in.Collation = m_env.Collation.get();
@@ -186,46 +241,12 @@ void CQVBuild::Project_Close() {
     m_db.reset();
 }
 
-std::vector<CQVBuild::TagListEntry> CQVBuild::TagList_Fill(CTMGDB& db, const std::string& filter) {
-    std::vector<TagListEntry> list;
-    const std::string alias = db.NewTempAlias();
-    try {
-        db.OpenTable("T", alias);
-        db.SelectTag(alias + ".EVTBYNAM");
-        DbfField name = db.GetField(alias + ".ETypeName");
-        DbfField number = db.GetField(alias + ".ETypeNum");
-        DbfField group = db.GetFieldIfExists(alias + ".Admin");
-        DbfField dsid = db.GetFieldIfExists(alias + ".DSID");
-        DbfQuery* relation = db.CreateRelations();
-        if (!filter.empty())
-            relation->SetQuery(filter);
-        for (bool more = relation->Top(); more; more = relation->Skip()) {
-            if (relation->Cursor().Deleted())
-                continue;
-            // Data set 0 holds the tag types that every data set shares.
-            if (dsid.IsValid() && dsid.Long() != 0 && dsid.Long() != db.DSID)
-                continue;
-            std::string text;
-            for (char c : name.TrimmedText())
-                if (static_cast<unsigned char>(c) > 31)
-                    text += c;
-            if (!text.empty())
-                list.push_back({text, static_cast<int32_t>(number.Long()),
-                                group.IsValid() ? static_cast<int32_t>(group.Long()) : 0});
-        }
-    } catch (const QVError& error) {
-        Preferences::ReportError(*m_messages, error, "", StartupStage);
-    }
-    db.CloseTable(alias);
-    return list;
-}
-
 bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInfo& info) {
     // A project that cannot be read leaves no tag types rather than another project's.
     m_tagTypes.reset();
     m_projectPath = projectPath;
     Status_Show("Opening TMG project", false);
-    if (!Project_Open(false)) {
+    if (!Project_Open(false, &info)) {
         m_projectPath.clear();
         return false;
     }
@@ -234,13 +255,13 @@ bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInf
         filter += (filter.empty() ? " Admin=" : " .OR. Admin=") + std::to_string(group);
     info.TagNames.clear();
     info.TagGroups.clear();
-    for (const TagListEntry& entry : TagList_Fill(*m_db, filter)) {
+    auto report = [this](const QVError& error) {
+        Preferences::ReportError(*m_messages, error, "", StartupStage);
+    };
+    for (const TagListEntry& entry : TagList_Fill(*m_db, filter, report)) {
         info.TagNames.push_back(entry.Name);
         info.TagGroups.push_back(entry.Group);
     }
-    info.FlagLabels = m_flagLabels;
-    info.FlagFields = m_flagFields;
-    info.FlagValues = m_flagValues;
     // The window's item dialogs list the project's tag types.
     try {
         auto tagTypes = std::make_shared<CTMGTagTypes>();

@@ -328,7 +328,7 @@ StepWanted WithGendex(CQVBuild& build) {
                : StepWanted::Skip;
 }
 StepWanted WhileOldSiteGoes(CQVBuild& build) {
-    return build.OldSitePending() ? StepWanted::Run : StepWanted::Skip;
+    return build.Output().OldSitePending() ? StepWanted::Run : StepWanted::Skip;
 }
 
 // The counts the log shows.
@@ -468,7 +468,7 @@ void With(const BuildParts& parts, CQVBuild& build) {
 
 // The driver's own step: the previous site is left to its deletion.
 void OldSite_Leave(const BuildParts&, CQVBuild& build) {
-    build.OldSite_Leave();
+    build.Output().OldSite_Leave(build.Log_Get());
 }
 
 using R = BuildStepParts;
@@ -585,7 +585,7 @@ constexpr bool InStepOrder() {
     if (std::size(Rows) != BuildStepCount)
         return false;
     for (std::size_t i = 0; i < std::size(Rows); ++i)
-        if (static_cast<std::size_t>(Rows[i].Step) != i)
+        if (BuildStepIndex(Rows[i].Step) != i)
             return false;
     return true;
 }
@@ -610,7 +610,7 @@ static_assert(NeedsMadeBefore(),
 // A step that runs beside others starts when the person pages end: it comes after them, needs
 // nothing the steps between make, and makes nothing itself (its process keeps what it made).
 constexpr bool BesideStepsStandAlone() {
-    const auto personPages = static_cast<std::size_t>(BuildStep::PersonPages);
+    const auto personPages = BuildStepIndex(BuildStep::PersonPages);
     for (std::size_t i = 0; i < std::size(Rows); ++i) {
         if (!Rows[i].RunsBeside)
             continue;
@@ -629,7 +629,7 @@ static_assert(BesideStepsStandAlone(),
 // A step that writes beside the steps after it does so before the person pages, which count
 // the log's errors once every such writer is taken in.
 constexpr bool WritersBesideComeFirst() {
-    const auto personPages = static_cast<std::size_t>(BuildStep::PersonPages);
+    const auto personPages = BuildStepIndex(BuildStep::PersonPages);
     for (std::size_t i = 0; i < std::size(Rows); ++i)
         if (Rows[i].WritesBeside && (i >= personPages || Rows[i].RunsBeside))
             return false;

@@ -95,7 +95,7 @@ void CQVBuildWorkers::StepsBeside_Start(const std::array<Step, BuildStepCount>& 
         return;
     for (std::size_t next = m_row + 1; next < BuildStepCount; ++next) {
         const BuildStepRow& row = BuildStep_Rows()[next];
-        const Step& step = steps[static_cast<std::size_t>(row.Step)];
+        const Step& step = steps[BuildStepIndex(row.Step)];
         if (row.RunsBeside && step && row.When(m_build) == StepWanted::Run)
             StepWorkers().Start(row.Step, [this, &step] { step(m_build); });
     }

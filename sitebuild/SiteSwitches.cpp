@@ -25,4 +25,12 @@ bool TextIsOne(const CQVDFile& site, const std::string& name) {
     return site.GetValue(name) == "1";
 }
 
+// Unlike NumberIsOne, text that is no number is no error here: it is no mobile-media site.
+std::string MobileSiteFolder(const CQVDFile& site) {
+    std::string text(Text::TrimSpaceTabAndLineEnds(site.GetValue("Media.Mobile Media")));
+    char* end = nullptr;
+    double value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && value == 1 ? "site/" : "";
+}
+
 } // namespace SiteSwitches

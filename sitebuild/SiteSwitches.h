@@ -13,5 +13,8 @@ namespace SiteSwitches {
 double Number(const std::string& text, const std::string& name);
 bool NumberIsOne(const CQVDFile& site, const std::string& name);
 bool TextIsOne(const CQVDFile& site, const std::string& name);
+// The folder of the output folder that a mobile-media site keeps its pages in: "site/" when
+// "Media.Mobile Media" reads as the number 1, else "".
+std::string MobileSiteFolder(const CQVDFile& site);
 
 } // namespace SiteSwitches

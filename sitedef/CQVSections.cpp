@@ -71,10 +71,6 @@ XmlNode CQVSections::FindByDisplayName(XmlNode parent, const std::string& displa
     return {};
 }
 
-bool CQVSections::SectionExistsByDisplayName(const std::string& displayName) const {
-    return static_cast<bool>(FindByDisplayName(m_docs->Definitions().Root(), displayName));
-}
-
 void CQVSections::DeleteSection(const std::string& name) {
     XmlDoc::Remove(CQVSiteDocuments::FindSection(m_docs->Definitions().Root(), name));
 }

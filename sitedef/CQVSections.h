@@ -30,7 +30,6 @@ public:
     // that 0-based position, or at the end when there is none.
     CQVSection AddSection(const std::string& parentName, const std::string& name, int position);
     bool SectionExists(const std::string& name) const;
-    bool SectionExistsByDisplayName(const std::string& displayName) const;
     void DeleteSection(const std::string& name);
 
     // Recomputes the enabled flag of every dependent property of the section, in document

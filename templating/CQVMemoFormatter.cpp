@@ -55,11 +55,6 @@ std::string CQVMemoFormatter::FormatMemo(std::string_view text) const {
     return Format().FormatText(text);
 }
 
-std::string CQVMemoFormatter::FormatTagMemo(const CTMGTag* tag, CTMGPersonLoader* person,
-                                            std::string_view memo) const {
-    return Format().FormatTextForTag(tag, person, memo);
-}
-
 std::string CQVMemoFormatter::FormatEventMemo(int32_t personNumber, CTMGEventLoader& events,
                                               std::string_view memo) const {
     CTMGSentenceFormat& format = Format();

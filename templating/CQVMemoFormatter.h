@@ -33,9 +33,6 @@ public:
 
     // A memo in the formatter's current tag context.
     std::string FormatMemo(std::string_view text) const;
-    // A memo in the context of a tag and a person.
-    std::string FormatTagMemo(const CTMGTag* tag, CTMGPersonLoader* person,
-                              std::string_view memo) const;
     // The memo of the event the loader is positioned on, in the context of that event and
     // person, without pronouns; "" when the person does not exist or the event has no
     // sentence. The event list is left as it was.

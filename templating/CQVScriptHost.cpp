@@ -159,11 +159,6 @@ void CQVScriptHost::Fail(const std::string& logLine, const std::string& pageLine
     m_output->append(pageLine);
 }
 
-ScriptVariant CQVScriptHost::Script_Eval(std::string_view expression) {
-    ScriptVariant value = m_host.Eval(expression);
-    return m_host.Error().Number != 0 ? ScriptVariant() : value;
-}
-
 std::string CQVScriptHost::Script_ErrorText(std::string_view context) const {
     const ScriptHostError& error = m_host.Error();
     std::string text = error.Description;

@@ -62,8 +62,6 @@ public:
                                     const std::string& extraName = {});
     // The expansion alone, with whatever the engine holds.
     void Script_ExpandTemplate(std::string_view text);
-    // An expression against the objects and code of the last run; Empty when it fails.
-    ScriptVariant Script_Eval(std::string_view expression);
     // The engine's last error: its description, " near "<source text>"" and the context.
     std::string Script_ErrorText(std::string_view context) const;
 

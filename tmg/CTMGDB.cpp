@@ -376,29 +376,6 @@ std::string CTMGDB::ProjectFile() const {
     return m_dataFolder + m_filePrefix + "_.pjc";
 }
 
-std::string CTMGDB::DataTypeToString(char16_t code) {
-    switch (code) {
-    case u'C':
-        return "Character";
-    case u'D':
-        return "Date";
-    case u'L':
-        return "Logical";
-    case u'N':
-        return "Numeric";
-    case u'M':
-        return "Memo";
-    default: {
-        std::string text;
-        if (code < 0x80)
-            text += static_cast<char>(code);
-        else
-            text = Windows1252::ToUtf8(std::string(1, static_cast<char>(code & 0xFF)));
-        return text;
-    }
-    }
-}
-
 void CTMGDB::VerifyIndexFiles() {
     std::string missing;
     for (char c : std::string("$aefgiklmprstuw")) {

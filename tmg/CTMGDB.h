@@ -107,7 +107,6 @@ public:
 
     // Project files and version.
     std::string GetDatasetMemo();
-    static std::string DataTypeToString(char16_t code);
     std::string ProjectFile() const;
     void VerifyIndexFiles();
     std::string GetProjectString(const std::string& section, const std::string& key,

@@ -195,13 +195,6 @@ void CTMGDNALoader::ParseLine(const std::string& line) {
     }
 }
 
-std::string CTMGDNALoader::GetExtraField(const std::string& name) const {
-    for (int i = 1; i <= m_fieldCount; ++i)
-        if (m_fieldNames[static_cast<size_t>(i)] == name)
-            return std::string(CStrings::Trim(m_fieldValues[static_cast<size_t>(i)]));
-    return {};
-}
-
 void CTMGDNALoader::WriteTestResultXML(XmlNode parent, int32_t id, const std::string& ref,
                                        int32_t personId) const {
     using namespace XML_Utilities;

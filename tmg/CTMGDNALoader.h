@@ -44,8 +44,6 @@ public:
     // Makes the person's test with that catalogue identifier current and parses its result.
     // A marker or field number outside its range raises error 9 "Subscript out of range".
     bool FindTest(const IDNATestCatalogue& tests, int32_t perNo, const std::string& testName);
-    // The value of the current result's extra field of that name, trimmed; "" when absent.
-    std::string GetExtraField(const std::string& name) const;
     // Appends the current result as a "test-result" element under parent.
     void WriteTestResultXML(XmlNode parent, int32_t id, const std::string& ref,
                             int32_t personId) const;

@@ -355,10 +355,6 @@ void CTMGNameLoader::MoveFirst() {
     m_end = !m_n->Top();
 }
 
-int32_t CTMGNameLoader::GetRecordCount() const {
-    return static_cast<int32_t>(m_n->RecordCount());
-}
-
 bool CTMGNameLoader::Walk(bool samePerson) {
     Clear();
     const double key = m_seekPerson;

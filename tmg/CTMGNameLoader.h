@@ -71,7 +71,6 @@ public:
     bool LoadPrimaryName(int32_t perNo);
     bool LoadNameByRecNo(int32_t recNo);
     void MoveFirst();
-    int32_t GetRecordCount() const;
     bool MoveNext();
     void SeekPerson(int32_t perNo);
     bool NextForPerson();

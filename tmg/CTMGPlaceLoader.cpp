@@ -302,10 +302,6 @@ void CTMGPlaceLoader::ClearOmittedParts() {
     m_joined.clear();
 }
 
-int32_t CTMGPlaceLoader::PartWanted(int index) const {
-    return index >= 0 && index < PartCount && m_wanted[static_cast<size_t>(index)] ? 1 : 0;
-}
-
 void CTMGPlaceLoader::SetPartWanted(int index, int32_t wanted) {
     if (index >= 0 && index < PartCount)
         m_wanted[static_cast<size_t>(index)] = wanted != 0;
@@ -643,43 +639,6 @@ std::string CTMGPlaceLoader::FormatByTemplate(const std::string& placeTemplate) 
         } else if (n <= PartCount) {
             m_strings.AppendWithSeparator(result, m_geo[static_cast<size_t>(n - 1)], ", ");
         }
-    }
-    return result;
-}
-
-// The result is handed to the script engine as a condition, so every value must stay inside
-// its string literal: quotes are doubled and line breaks (which would end the literal) become
-// blanks. Each group is expanded once, left to right; values are never scanned again, and a
-// "[" without a closing "]" leaves the rest of the text as it is.
-std::string CTMGPlaceLoader::ExpandPlaceTemplateQuoted(const std::string& text) const {
-    std::map<std::string, std::string> quoted;
-    std::string result;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t open = text.find('[', pos);
-        const size_t close = open == std::string::npos ? open : text.find(']', open + 1);
-        if (close == std::string::npos) {
-            result.append(text, pos);
-            break;
-        }
-        result.append(text, pos, open - pos);
-        const std::string group = text.substr(open, close - open + 1);
-        auto known = quoted.find(group);
-        if (known == quoted.end()) {
-            std::string literal = "\"";
-            for (char c : FormatByTemplate(group)) {
-                if (c == '"')
-                    literal += "\"\"";
-                else if (static_cast<unsigned char>(c) < 0x20)
-                    literal += ' ';
-                else
-                    literal += c;
-            }
-            literal += '"';
-            known = quoted.emplace(group, std::move(literal)).first;
-        }
-        result += known->second;
-        pos = close + 1;
     }
     return result;
 }

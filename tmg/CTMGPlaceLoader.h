@@ -72,7 +72,6 @@ public:
     bool PartsOmitted() const { return m_partsOmitted; }
     void SetPartsOmitted(bool omitted) { m_partsOmitted = omitted; }
     void ClearOmittedParts();
-    int32_t PartWanted(int index) const;
     void SetPartWanted(int index, int32_t wanted);
 
     void ComputeGeoParts();
@@ -89,8 +88,6 @@ public:
     std::string JoinParts();
     std::string SortKeyReversed() const;
     std::string FormatByTemplate(const std::string& placeTemplate) const;
-    // Every "[...]" group of text becomes its value as a double-quoted script string literal.
-    std::string ExpandPlaceTemplateQuoted(const std::string& text) const;
     static std::string GetDerivedCountry(std::string state, const std::string& country);
 
 private:

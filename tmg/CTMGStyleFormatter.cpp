@@ -418,18 +418,12 @@ int32_t CTMGStyleFormatter::GetFirstTokenForStyle(int32_t styleId, int32_t subSt
 std::string CTMGStyleFormatter::FormatName(std::span<const std::string> parts,
                                            std::span<const std::string> wraps, int32_t styleId,
                                            int32_t subStyle, const Escape& escape) {
-    return FormatNameTokens(parts, wraps, styleId, subStyle, false, escape);
-}
-
-std::string CTMGStyleFormatter::FormatNameSort(std::span<const std::string> parts,
-                                               std::span<const std::string> wraps, int32_t styleId,
-                                               int32_t subStyle) {
-    return FormatNameTokens(parts, wraps, styleId, subStyle, true, {});
+    return FormatNameTokens(parts, wraps, styleId, subStyle, escape);
 }
 
 std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> parts,
                                                  std::span<const std::string> wraps,
-                                                 int32_t styleId, int32_t subStyle, bool sortForm,
+                                                 int32_t styleId, int32_t subStyle,
                                                  const Escape& escape) {
     auto text = [&](const std::string& value) { return escape ? escape(value) : value; };
     auto valueOf = [&](const Token& token) {
@@ -459,7 +453,7 @@ std::string CTMGStyleFormatter::FormatNameTokens(std::span<const std::string> pa
             break;
         case KindPartBlank: {
             std::string value = valueOf(token);
-            if (!value.empty() || sortForm)
+            if (!value.empty())
                 result += value + " ";
             break;
         }

@@ -58,10 +58,6 @@ public:
     // are the caller's markup.
     std::string FormatName(std::span<const std::string> parts, std::span<const std::string> wraps,
                            int32_t styleId, int32_t subStyle, const Escape& escape = {});
-    // As FormatName, but a part followed by a blank keeps its blank when the part is empty.
-    std::string FormatNameSort(std::span<const std::string> parts,
-                               std::span<const std::string> wraps, int32_t styleId,
-                               int32_t subStyle);
     // parts are indexed by place part (0 Addressee .. 9 Temple).
     std::string FormatPlace(std::span<const std::string> parts, int32_t styleId,
                             int32_t subStyle) const;
@@ -90,7 +86,7 @@ private:
     void Emit(int32_t kind, const std::string& text);
     std::string FormatNameTokens(std::span<const std::string> parts,
                                  std::span<const std::string> wraps, int32_t styleId,
-                                 int32_t subStyle, bool sortForm, const Escape& escape);
+                                 int32_t subStyle, const Escape& escape);
 
     std::vector<Token> m_tokens; // Token::Extra holds the resolved part number
     int32_t m_count = 0;

@@ -260,14 +260,6 @@ CTMGTagTypes::TagTypeEntry& CTMGTagTypes::Entry(int32_t type) {
     return m_slots[static_cast<size_t>(SlotOf(type))];
 }
 
-bool CTMGTagTypes::SelectedByGroup(int mode, int32_t type) const {
-    if (mode < 2)
-        return mode == 0;
-    int16_t group = GetGroup(type);
-    return group == GroupBirth || group == GroupDeath || group == GroupMarriage ||
-           group == GroupBurial;
-}
-
 void CTMGTagTypes::RemoveVirtualTagTypes() {
     const int count = m_count;
     for (int slot = 0; slot < count; ++slot) {

@@ -61,11 +61,6 @@ public:
     // Loads every usable row of the tag-type table. fileChoice may be null; language may be "".
     void LoadTags(CTMGDB& db, CFileChoice* fileChoice, const std::string& language);
 
-    // Whether a list item of the type is selected under a selection mode: 0 every type,
-    // 1 (or below) none, 2 and above the Birth, Death, Marriage and Burial groups. The window
-    // applies it to each item of its list.
-    bool SelectedByGroup(int mode, int32_t type) const;
-
     void RemoveVirtualTagTypes();
     int32_t AddVirtualTagType(int32_t group, const std::string& label, const std::string& abbrev);
 

@@ -57,9 +57,6 @@ TEST(CStringsScanning, RunsAtAPosition) {
     EXPECT_EQ(strings.FindNonBlank("  x", 1), 3);
     EXPECT_EQ(strings.FindNonBlank("   ", 1), 0);
     EXPECT_EQ(strings.FindNonBlank("x", 5), 0);
-    EXPECT_EQ(strings.FindBlank("abc", 1), 0);
-    EXPECT_EQ(strings.FindBlank(U(u8"中文 x y"), 1), 3);
-    EXPECT_EQ(strings.FindBlank(U(u8"中文 x y"), 4), 5);
 }
 
 TEST(CStringsScanning, PathParts) {
@@ -86,15 +83,6 @@ TEST(CStringsScanning, PathParts) {
         EXPECT_EQ(strings.FileName(c.path), c.fileName) << c.path;
         EXPECT_EQ(strings.FolderPath(c.path), c.folder) << c.path;
     }
-}
-
-TEST(CStringsScanning, ResolvePath) {
-    EXPECT_EQ(strings.ResolvePath("img\\a.jpg", "C:\\Site"), "C:\\Site\\img\\a.jpg");
-    EXPECT_EQ(strings.ResolvePath("img\\a.jpg", "C:\\Site\\"), "C:\\Site\\img\\a.jpg");
-    EXPECT_EQ(strings.ResolvePath("D:\\a.jpg", "C:\\Site"), "D:\\a.jpg");
-    EXPECT_EQ(strings.ResolvePath("\\\\server\\a.jpg", "C:\\Site"), "\\\\server\\a.jpg");
-    EXPECT_EQ(strings.ResolvePath("a.jpg", ""), "a.jpg");
-    EXPECT_EQ(strings.ResolvePath("\\a.jpg", "C:\\Site"), "C:\\Site\\\\a.jpg");
 }
 
 } // namespace

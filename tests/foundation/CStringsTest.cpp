@@ -158,11 +158,6 @@ TEST(CStrings, SmallListHelpers) {
 
     EXPECT_EQ(strings.WrapIfNotEmpty("(", "", ")"), "");
     EXPECT_EQ(strings.WrapIfNotEmpty("(", "a", ")"), "(a)");
-
-    std::vector<std::string> items{"Red", "red", "Blue"};
-    EXPECT_EQ(strings.IndexInArray(items, 3, "red"), 1);
-    EXPECT_EQ(strings.IndexInArray(items, 1, "red"), -1);
-    EXPECT_EQ(strings.IndexInArray(items, 3, "RED"), -1);
 }
 
 TEST(CStrings, ListIndex) {
@@ -174,15 +169,6 @@ TEST(CStrings, ListIndex) {
     EXPECT_EQ(strings.ListIndex("a||||b", "b", -1), 2);
     EXPECT_EQ(strings.ListIndex("a||||b", "", -1), 1);
     EXPECT_EQ(strings.ListIndex(U(u8"Père||Mère"), U(u8"MÈRE"), -1), 1);
-}
-
-TEST(CStrings, BracketedTokens) {
-    EXPECT_EQ(strings.BracketedTokens("[A] x [B] [a]", "\r\n"), "A\r\nB");
-    EXPECT_EQ(strings.BracketedTokens("no tokens", "\r\n"), "");
-    EXPECT_EQ(strings.BracketedTokens("[]", "\r\n"), "");
-    EXPECT_EQ(strings.BracketedTokens("[x", "\r\n"), "");
-    EXPECT_EQ(strings.BracketedTokens("[a[b]", "\r\n"), "b");
-    EXPECT_EQ(strings.BracketedTokens(U(u8"[É] [é] [中]"), "\r\n"), U(u8"É\r\n中"));
 }
 
 } // namespace

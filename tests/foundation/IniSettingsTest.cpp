@@ -43,15 +43,6 @@ TEST_F(IniSettingsTest, Booleans) {
     EXPECT_TRUE(m_ini.IniBool(m_temp.Path() / "none.ini", "S", "yes", true));
 }
 
-TEST_F(IniSettingsTest, WholeNumbers) {
-    EXPECT_EQ(m_ini.IniLong(m_file, "S", "n42", -1), 42);
-    EXPECT_EQ(m_ini.IniLong(m_file, "S", "half", -1), 2);
-    EXPECT_EQ(m_ini.IniLong(m_file, "S", "blank", -1), 7);
-    EXPECT_EQ(m_ini.IniLong(m_file, "S", "abc", -1), -1);
-    EXPECT_EQ(m_ini.IniLong(m_file, "S", "empty", -1), -1);
-    EXPECT_EQ(m_ini.IniLong(m_file, "S", "missing", -1), -1);
-}
-
 TEST_F(IniSettingsTest, FolderPaths) {
     struct Case {
         const char* key;
@@ -85,5 +76,4 @@ TEST_F(IniSettingsTest, TextsAndOverlay) {
     EXPECT_EQ(m_ini.IniString(layered, "S", "n42", ""), "43");
     EXPECT_EQ(m_ini.IniString(layered, "S", "Data", ""), "Data");
     EXPECT_EQ(m_ini.IniString(layered, "S", "nothing", "dflt"), "dflt");
-    EXPECT_EQ(m_ini.IniLong(layered, "S", "n42", 0), 43);
 }

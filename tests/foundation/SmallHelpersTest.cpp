@@ -26,7 +26,6 @@ TEST(Colours, ConvertsBetweenTextAndValues) {
 }
 
 TEST(Colours, KnowsTheKeywords) {
-    EXPECT_EQ(modQuorvel::ColorKeywordCount(), 147u);
     EXPECT_EQ(modQuorvel::ColorNameToHex("dark slate grey"), "2f4f4f");
     EXPECT_EQ(modQuorvel::ColorNameToHex("Dark-Slate.Gray"), "2f4f4f");
     EXPECT_EQ(modQuorvel::ColorNameToHex("light_goldenrod_yellow"), "fafad2");

@@ -86,11 +86,3 @@ TEST_F(TimeConversion, HistoricRulesOfTheZoneDatabase) {
     EXPECT_EQ(CTimeConversion::LocalTimeToUtc(Local(2024, 7, 1, 12, 0, 0)),
               Utc(2024, 7, 1, 10, 0, 0));
 }
-
-TEST_F(TimeConversion, FileTimeCountsFrom1601) {
-    UseZone("CET-1CEST,M3.5.0,M10.5.0/3");
-    EXPECT_EQ(CTimeConversion::LocalDateToFileTime(Local(1970, 1, 1, 1, 0, 0)), 116444736000000000);
-    EXPECT_EQ(CTimeConversion::LocalDateToFileTime(Local(1601, 1, 1, 1, 0, 1)), 10000000);
-    EXPECT_EQ(CTimeConversion::LocalDateToFileTime(Local(2024, 7, 1, 12, 0, 0)),
-              (Utc(2024, 7, 1, 10, 0, 0).time_since_epoch().count() + 11644473600) * 10000000);
-}

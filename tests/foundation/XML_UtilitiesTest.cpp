@@ -96,40 +96,24 @@ TEST(XML_Utilities, ReadingTextsAndAttributes) {
     EXPECT_EQ(XML_GetInnerText(item, "deep", "d"), "d");
     EXPECT_EQ(XML_GetAttribute(item, "t", "d"), "Link");
     EXPECT_EQ(XML_GetAttribute(item, "none", "d"), "d");
-    struct Case {
-        const char* name;
-        bool defaultValue;
-        bool expected;
-    };
-    for (Case c : {Case{"on", false, true}, Case{"off", true, false}, Case{"empty", false, true},
-                   Case{"word", false, true}, Case{"none", true, true}, Case{"none", false, false}})
-        EXPECT_EQ(XML_GetAttributeBool(item, c.name, c.defaultValue), c.expected) << c.name;
     EXPECT_THROW(XML_GetText(item, "title[", ""), QVError);
 }
 
 TEST(XML_Utilities, BuildingDocuments) {
     XmlDocument document;
-    XmlNode root = XML_AddRoot(document, "site");
-    EXPECT_THROW(XML_AddRoot(document, "other"), QVError);
+    XmlNode root = document.Node().AddElement("site");
     XML_AddElement(root, "b", "1 < 2");
     XmlNode empty = XML_AddElement(root, "c", "");
     EXPECT_EQ(empty.ChildCount(), 0u);
-    EXPECT_FALSE(XML_AddElementIfValue(root, "skipped", ""));
-    XML_InsertElementAt(root, "a", "", 0);
-    XML_InsertElementAt(root, "z", "", 3);
-    XML_InsertElementAt(root, "zz", "", 99);
-    XML_InsertElementBefore(root, "bb", "", root.SelectSingleNode("c"));
+    XML_AddElement(root, "d", "");
     XML_AddAttribute(root, "v", "1");
     XML_AddAttribute(root, "v", "2");
-    XML_SetAttribute(root, "w", "x");
-    XML_SetAttributeLong(root.SelectSingleNode("a"), "n", -42);
     EXPECT_EQ(document.ToText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<site v=\"2\" w=\"x\"><a n=\"-42\"/><b>1 &lt; 2</b><bb/><c/>"
-                                 "<z/><zz/></site>\n");
-    EXPECT_TRUE(XML_RemoveNode(root, "bb"));
-    EXPECT_FALSE(XML_RemoveNode(root, "bb"));
-    EXPECT_THROW(XML_RemoveNode(root, "a/.."), QVError) << "not a child";
-    EXPECT_EQ(root.ChildCount(), 5u);
+                                 "<site v=\"2\"><b>1 &lt; 2</b><c/><d/></site>\n");
+    EXPECT_TRUE(XML_RemoveNode(root, "c"));
+    EXPECT_FALSE(XML_RemoveNode(root, "c"));
+    EXPECT_THROW(XML_RemoveNode(root, "b/.."), QVError) << "not a child";
+    EXPECT_EQ(root.ChildCount(), 2u);
 }
 
 TEST(XML_Utilities, LiteralsAndValues) {
@@ -148,7 +132,6 @@ TEST(XML_Utilities, LiteralsAndValues) {
     XML_WriteValue(builder, "caption", "A & B");
     XML_WriteValue(builder, "empty", "");
     EXPECT_EQ(builder.text, "<v t=\"caption\">A & B</v>");
-    EXPECT_TRUE(XML_IsAvailable());
 }
 
 TEST(XML_Transform, RunsStyleSheetsWithTheSiteObject) {

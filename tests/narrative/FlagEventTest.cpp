@@ -5,15 +5,30 @@
 #include "sitedef/CQVSiteDocuments.h"
 #include "tests/narrative/PrivacyProject.h"
 #include "tmg/CTMGPersonLoader.h"
+#include "tmg/CTMGTag.h"
 #include "tmg/CTMGTagTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The tags a person entry gets for a person, as the event list adds them: one for each flag
+// event whose test the person passes; none for a person outside the data set.
+std::vector<CTMGTag> FlagTags(const std::vector<std::unique_ptr<CQVFlagEvent>>& events,
+                              CTMGPersonLoader& persons, int32_t person) {
+    std::vector<CTMGTag> tags;
+    if (!persons.LoadPerson(person))
+        return tags;
+    for (const auto& event : events)
+        if (event->Evaluate())
+            tags.emplace_back().FieldsFromFlagEvent(event->TagFields(), person);
+    return tags;
+}
 
 using Children = std::vector<std::pair<const char*, std::string>>;
 
@@ -164,8 +179,7 @@ TEST_F(FlagEventTest, TheBuildAddsATagForEachPassingEvent) {
     EXPECT_EQ(events[1]->EType, checked);
     EXPECT_EQ(events[2]->EType, secret);
 
-    std::vector<CTMGTag> tags;
-    EXPECT_EQ(FlagEvents::Flags_AddTags(events, persons, 5, tags), 3);
+    std::vector<CTMGTag> tags = FlagTags(events, persons, 5);
     ASSERT_EQ(tags.size(), 3u);
     const CTMGTag& tag = tags[0];
     EXPECT_EQ(tag.TagTType, secret);
@@ -184,13 +198,12 @@ TEST_F(FlagEventTest, TheBuildAddsATagForEachPassingEvent) {
     EXPECT_EQ(tags[1].Memo, "Yes");
 
     // Person 1's flag fails both Include items; the accept-all item still applies.
-    tags.clear();
-    EXPECT_EQ(FlagEvents::Flags_AddTags(events, persons, 1, tags), 1);
+    tags = FlagTags(events, persons, 1);
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0].Memo, "No");
     EXPECT_EQ(tags[0].Per1, 1);
     // Nobody outside the data set.
-    EXPECT_EQ(FlagEvents::Flags_AddTags(events, persons, 8, tags), 0);
+    EXPECT_TRUE(FlagTags(events, persons, 8).empty());
 }
 
 } // namespace

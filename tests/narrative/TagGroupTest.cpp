@@ -506,8 +506,6 @@ TEST_F(TagGroupSet, SetUpValues) {
     EXPECT_EQ(groups.Item(1).PlaceFormat(), 1);
     EXPECT_EQ(groups.GetStyles(),
               ".panel-c .bpdc {min-width:4px;}.panel-d .bpdc {max-height:9em;}");
-    EXPECT_EQ(groups.FindByID("c"), &groups.Item(2));
-    EXPECT_EQ(groups.FindByID("zz"), nullptr);
 
     // Selecting clears the indents a group does not use.
     LoadPerson(1);
@@ -535,20 +533,14 @@ TEST_F(TagGroupSet, TwoPasses) {
     EXPECT_EQ(Chosen(groups.Item(3)), (std::vector<int32_t>{55}));
 
     EXPECT_EQ(groups.FirstBodyGroup(), 0);
-    EXPECT_EQ(groups.AssignExhibits(true), 0);
-    EXPECT_TRUE(groups.Item(0).AddExhibits());
-    EXPECT_FALSE(groups.Item(2).AddExhibits());
 
-    // A person whose tags all go to the panel: no Body group carries the exhibits.
+    // A person whose tags all go to the panel: the first Body group is still the first.
     Load(TagGroup("body1", "<event-filter>Selected</event-filter><event-types><v>Burial</v>"
                            "</event-types>") +
          TagGroup("panel", "<group-type>Narrative Panel</group-type><exclude-body>1"
                            "</exclude-body>"));
     LoadPerson(3);
     groups.SelectEvents(tags, order, static_cast<int32_t>(order.size()), people);
-    EXPECT_EQ(groups.AssignExhibits(true), -1);
-    EXPECT_FALSE(groups.Item(0).AddExhibits());
-    EXPECT_FALSE(groups.Item(1).AddExhibits());
     EXPECT_EQ(groups.FirstBodyGroup(), 0);
 }
 

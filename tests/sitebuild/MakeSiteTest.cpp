@@ -60,7 +60,7 @@ TEST(MakeSite, MovesThePreviousSiteAsideAndDeletesIt) {
     std::ofstream(site.Folder() / "site-o.old3" / "left" / "a.htm") << "x";
     // The build's own remover, with the deletion kept to wait for here.
     std::unique_ptr<FolderRemoval> removal;
-    site.Build().SetFolderRemover([&removal](const fs::path& folder) {
+    site.Build().Output().SetRemover([&removal](const fs::path& folder) {
         std::error_code error;
         removal = FolderRemoval::Start(folder, error);
         return error;
@@ -103,7 +103,7 @@ TEST(MakeSite, EmptiesTheOutputFolderWhenItCannotBeDeleted) {
     fs::create_directories(site.Output() / "sub" / "deeper");
     std::ofstream(site.Output() / "sub" / "deeper" / "a.htm") << "x";
     std::ofstream(site.Output() / "b.css") << "x";
-    site.Build().SetFolderRemover(
+    site.Build().Output().SetRemover(
         [](const fs::path&) { return std::make_error_code(std::errc::device_or_resource_busy); });
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
     EXPECT_FALSE(fs::exists(site.Output() / "sub"));

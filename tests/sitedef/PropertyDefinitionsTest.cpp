@@ -295,7 +295,6 @@ TEST(PropertyDefinitions, SectionRecordsAddSaveAndDelete) {
     record.SetDisplayName("Shown");
     record.SetIsStyle(true);
     record.Save();
-    EXPECT_TRUE(sections.SectionExistsByDisplayName("Shown"));
     CQVSection again(small.docs);
     ASSERT_TRUE(again.Load("First"));
     EXPECT_TRUE(again.IsStyle());

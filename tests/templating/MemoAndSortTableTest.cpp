@@ -62,7 +62,7 @@ TEST_F(MemoTest, MemosBecomeHtml) {
         EXPECT_EQ(memos.FormatMemo(c.memo), c.html) << c.memo;
     }
     // A tag memo gives the handlers its context first.
-    EXPECT_EQ(memos.FormatTagMemo(nullptr, nullptr, "[P]"), "Anna");
+    EXPECT_EQ(format.FormatTextForTag(nullptr, nullptr, "[P]"), "Anna");
     EXPECT_GT(values->Contexts, 0);
 }
 

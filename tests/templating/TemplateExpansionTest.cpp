@@ -147,12 +147,3 @@ TEST(TemplateExpansion, RepeatedPassesExpandWrittenBlocksAndStop) {
     ASSERT_EQ(f.log.size(), 1u);
     EXPECT_NE(f.log[0].find("16 expansions"), std::string::npos) << f.log[0];
 }
-
-TEST(TemplateExpansion, EvalGivesEmptyOnFailureWithoutCounting) {
-    HostFixture f;
-    f.Run("<%=1%>");
-    EXPECT_EQ(f.host.Script_Eval("Title & \"!\"").ToString(), "Our Family!");
-    EXPECT_TRUE(f.host.Script_Eval("Nope(").IsEmpty());
-    EXPECT_EQ(f.host.ScriptErrorCount, 0);
-    EXPECT_TRUE(f.log.empty());
-}

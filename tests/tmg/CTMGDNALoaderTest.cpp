@@ -71,8 +71,6 @@ TEST_F(DNALoaderTest, ReadsMarkersAndOptions) {
     EXPECT_EQ(dna.Marker(1), "T");
     EXPECT_EQ(dna.Marker(2), "A");
     EXPECT_EQ(dna.ExtraFieldCount(), 3);
-    EXPECT_EQ(dna.GetExtraField("Haplogroup"), "H1a");
-    EXPECT_EQ(dna.GetExtraField("haplogroup"), "");
     EXPECT_EQ(ResultXml(19),
               "<test-result id=\"4\" ref=\"K1\" person=\"19\"><mv seq=\"1\">T</mv>"
               "<mv seq=\"2\">A</mv>"

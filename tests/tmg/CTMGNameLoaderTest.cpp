@@ -126,7 +126,6 @@ TEST(CTMGNameLoader, DataSetRulesDifferPerLookup) {
     while (p.names.MoveNext())
         walked.push_back(p.names.RecNo);
     EXPECT_EQ(walked, (std::vector<int32_t>{1, 6, 2, 3, 4})); // person order, then record
-    EXPECT_EQ(p.names.GetRecordCount(), 7);                   // every row of the file
 
     walked.clear();
     p.names.SeekPerson(1);

@@ -112,8 +112,6 @@ TEST(CTMGPlaceLoader, UnwantedPartsStayOutOfTheDisplayButNotOfTemplates) {
     PlaceProject p("names");
     p.places.SetPartWanted(P::PartCounty, 0);
     p.places.SetPartWanted(P::PartCity, 7); // any non-zero value means on
-    EXPECT_EQ(p.places.PartWanted(P::PartCounty), 0);
-    EXPECT_EQ(p.places.PartWanted(P::PartCity), 1);
     ASSERT_TRUE(p.places.LoadPlace(1));
     EXPECT_EQ(p.places.GetPart(P::PartCounty), "");
     EXPECT_EQ(p.places.GetRawPart(P::PartCounty), "Sangamon");
@@ -205,30 +203,6 @@ TEST(CTMGPlaceLoader, DerivedCountry) {
     };
     for (const auto& [state, country, derived] : cases)
         EXPECT_EQ(P::GetDerivedCountry(state, country), derived) << state << "/" << country;
-}
-
-TEST(CTMGPlaceLoader, QuotedTemplateExpansionAlwaysEnds) {
-    PlaceProject p("names");
-    ASSERT_TRUE(p.places.LoadPlace(8));
-    const std::pair<std::string, std::string> cases[] = {
-        // A value with quotes: doubled. A value that contains the group itself: not expanded
-        // again.
-        {"[L3] = x or [L3] = y",
-         "\"Say \"\"Hi\"\" [L3] Town\" = x or \"Say \"\"Hi\"\" [L3] Town\" = y"},
-        // A line break in a value cannot end the literal.
-        {"s = [L5]", "s = \"Line one Line two\""},
-        // A "[" with no "]" after it leaves the rest as it is.
-        {"[L4] and [L5", "\"Qu&#233;bec\" and [L5"}, // templates read the raw parts
-        {"[", "["},
-        {"no groups", "no groups"},
-        {"[L9]", "\"\""},
-    };
-    p.places.SetDecodeCharRefs(true);
-    p.places.Clear();
-    ASSERT_TRUE(p.places.LoadPlace(8));
-    EXPECT_EQ(p.places.GetPart(P::PartCounty), "Québec");
-    for (const auto& [text, expanded] : cases)
-        EXPECT_EQ(p.places.ExpandPlaceTemplateQuoted(text), expanded) << text;
 }
 
 TEST(CTMGPlaceLoader, LoadsAndWalks) {

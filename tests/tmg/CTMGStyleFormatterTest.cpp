@@ -91,31 +91,29 @@ TEST_F(CTMGStyleFormatterTest, NameTemplates) {
     struct Case {
         int style, subStyle;
         NameParts parts;
-        std::string name, sortName, surnamePart;
+        std::string name, surnamePart;
     };
     const Case cases[] = {
-        {1, 0, Name("", "", "Smith"), "Smith", "Smith", ""},
-        {2, 0, Name("Dr.", "", "Smith"), "Dr. Smith", "Dr.  Smith", ""},
-        {2, 0, Name("", "", ""), "", "", ""},
-        {3, 2, Name("", "John", "Smith"), "Smith, John", "Smith, John", "Smith"},
-        {3, 2, Name("Dr.", "John", "Smith", "Jr."), "Smith, John (Dr.) Jr.",
-         "Smith, John (Dr.) Jr.", "Smith"},
-        {3, 2, Name("", "John", ""), ", John", ", John", ""},
-        {3, 2, Name("", "", "Smith"), "Smith,", "Smith,", "Smith"},
+        {1, 0, Name("", "", "Smith"), "Smith", ""},
+        {2, 0, Name("Dr.", "", "Smith"), "Dr. Smith", ""},
+        {2, 0, Name("", "", ""), "", ""},
+        {3, 2, Name("", "John", "Smith"), "Smith, John", "Smith"},
+        {3, 2, Name("Dr.", "John", "Smith", "Jr."), "Smith, John (Dr.) Jr.", "Smith"},
+        {3, 2, Name("", "John", ""), ", John", ""},
+        {3, 2, Name("", "", "Smith"), "Smith,", "Smith"},
         // Empty title: neither the parentheses nor the blank after them; "|" and a ">"
         // outside a group disappear.
-        {4, 0, Name("", "", "Smith", "Sr."), "Smithx Sr.", "Smithx Sr.", ""},
-        {4, 0, Name("Rev.", "", "Smith"), "(Rev.) Smithx", "(Rev.) Smithx", ""},
-        {8, 0, Name("", "John", "Smith"), "Smith", "Smith", ""},
-        {9, 0, Name("", "John", "Smith"), "John", "John", ""},
-        {11, 0, Name("", "John", "Smith"), "", "", ""}, // no style: empty, no error
-        {0, 0, Name("", "John", "Smith"), "", "", ""},
-        {1, 3, Name("", "John", "Smith"), "", "", ""}, // empty template
+        {4, 0, Name("", "", "Smith", "Sr."), "Smithx Sr.", ""},
+        {4, 0, Name("Rev.", "", "Smith"), "(Rev.) Smithx", ""},
+        {8, 0, Name("", "John", "Smith"), "Smith", ""},
+        {9, 0, Name("", "John", "Smith"), "John", ""},
+        {11, 0, Name("", "John", "Smith"), "", ""}, // no style: empty, no error
+        {0, 0, Name("", "John", "Smith"), "", ""},
+        {1, 3, Name("", "John", "Smith"), "", ""}, // empty template
     };
     for (const Case& c : cases) {
         EXPECT_EQ(f.FormatName(c.parts, NoWraps, c.style, c.subStyle), c.name) << c.style;
         EXPECT_EQ(f.SurnamePart(), c.surnamePart) << c.style;
-        EXPECT_EQ(f.FormatNameSort(c.parts, NoWraps, c.style, c.subStyle), c.sortName) << c.style;
     }
 }
 

@@ -189,16 +189,6 @@ TEST_F(CTMGTagTypesTest, VirtualTypesAreNumberedAboveTheLoadedOnes) {
     EXPECT_EQ(types.GetCount(), 9 + 511);
 }
 
-TEST_F(CTMGTagTypesTest, SelectsTheMainEventGroupsByMode) {
-    Load("");
-    EXPECT_TRUE(types.SelectedByGroup(2, 1));
-    EXPECT_TRUE(types.SelectedByGroup(2, 2));
-    EXPECT_TRUE(types.SelectedByGroup(3, 100));
-    EXPECT_FALSE(types.SelectedByGroup(2, 3));
-    EXPECT_TRUE(types.SelectedByGroup(0, 3));
-    EXPECT_FALSE(types.SelectedByGroup(1, 1));
-}
-
 TEST(CTMGTagTypesLookups, EveryLookupBeforeLoadingIsASubscriptError) {
     CTMGTagTypes types;
     EXPECT_EQ(types.GetCount(), 1);

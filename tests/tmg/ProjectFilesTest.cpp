@@ -135,13 +135,4 @@ TEST(ProjectFiles, ReadsOldMemoryVariablesAndDataSetNotes) {
     EXPECT_EQ(db.GetDatasetMemo(), "one\r\ntwo\r\n");
 }
 
-TEST(ProjectFiles, NamesFieldTypes) {
-    EXPECT_EQ(CTMGDB::DataTypeToString(u'C'), "Character");
-    EXPECT_EQ(CTMGDB::DataTypeToString(u'D'), "Date");
-    EXPECT_EQ(CTMGDB::DataTypeToString(u'L'), "Logical");
-    EXPECT_EQ(CTMGDB::DataTypeToString(u'N'), "Numeric");
-    EXPECT_EQ(CTMGDB::DataTypeToString(u'M'), "Memo");
-    EXPECT_EQ(CTMGDB::DataTypeToString(u'c'), "c");
-}
-
 } // namespace
