@@ -612,7 +612,10 @@ void CQVBuild::OldSite_Leave() {
     if (!m_oldSite)
         return;
     std::unique_ptr<FolderRemoval> removal = std::move(m_oldSite);
-    if (removal->Ended() && !removal->Succeeded() && m_log)
+    if (removal->AsideLeft() && m_log)
+        m_log->LogWarning("The previous site was moved to " + removal->AsideFolder().string() +
+                          " and could not be marked for deletion; it is left there.");
+    else if (removal->Ended() && !removal->Succeeded() && m_log)
         m_log->LogWarning("Some files of the previous site could not be deleted from " +
                           removal->AsideFolder().string());
 }
