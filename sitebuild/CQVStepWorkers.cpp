@@ -92,7 +92,10 @@ std::string CQVStepWorkers::Receive(ForkedChild& child) {
     std::optional<std::string> journal = channel.Receive();
     const int exitCode = child.Wait();
     if (!journal || exitCode != 0)
-        throw QVError(-1, "A step's process ended before it handed in its work",
+        throw QVError(-1,
+                      "A step's process (process " + std::to_string(child.Pid()) +
+                          ") ended before it handed in its work (exit status " +
+                          std::to_string(exitCode) + ")",
                       "CQVStepWorkers.Finish");
     return std::move(*journal);
 }
