@@ -108,9 +108,17 @@ std::string CChartDNA::MakeChart(XmlNode item) {
     CChartDNALines::ClearSharedPrefixes(m_lines);
     m_grid.Build(m_lines, m_members);
     LoadEvents(item);
-    if (m_results)
-        m_results->LoadResults(Database, DnaFolder / "dna-tests.xml",
-                               XML_Utilities::XML_GetText(item, "test-id", ""));
+    // A chart whose test the catalogue does not hold (or that names none) is the item's
+    // error: it is drawn without results, and the site goes on.
+    const std::string testId = XML_Utilities::XML_GetText(item, "test-id", "");
+    if (m_results && !m_results->LoadResults(Database, DnaFolder / "dna-tests.xml", testId)) {
+        if (m_svc.LogError)
+            m_svc.LogError("Chart \"" + Title() +
+                           "\" shows no DNA results: the DNA test "
+                           "catalogue has no test \"" +
+                           testId + "\".");
+        m_results.reset();
+    }
     if (m_chartItem && m_chartItem->OptimizeSpace > 0)
         m_grid.Compact();
     if (m_results)

@@ -21,13 +21,15 @@ std::string CChartDNAResults::HeaderText(const std::string& setting) {
     return header.Full().empty() ? std::string() : header.Full() + ": ";
 }
 
-void CChartDNAResults::LoadResults(CTMGDB* db, const std::filesystem::path& catalogue,
+bool CChartDNAResults::LoadResults(CTMGDB* db, const std::filesystem::path& catalogue,
                                    const std::string& testId) {
+    m_tests = std::make_unique<CDNATests>();
+    m_tests->Load(catalogue);
+    if (!m_tests->FindById(testId))
+        return false;
     m_loader = std::make_unique<CTMGDNALoader>();
     if (db)
         m_loader->OpenTable(*db);
-    m_tests = std::make_unique<CDNATests>();
-    m_tests->Load(catalogue);
     m_values.SetDnaLoader(m_loader.get());
     m_values.SetTests(m_tests.get());
     m_values.SetTest(testId);
@@ -44,6 +46,7 @@ void CChartDNAResults::LoadResults(CTMGDB* db, const std::filesystem::path& cata
     // Only the people's own results decide which markers vary, not the rows derived later.
     m_varying = m_values.GetVaryingMarkers();
     m_all = m_values.GetAllMarkers();
+    return true;
 }
 
 void CChartDNAResults::LoadPerson(CChartDNAGrid::Cell& cell) {

@@ -38,8 +38,9 @@ public:
     void SetLineBreak(std::string lineBreak) { m_values.SetLineBreak(std::move(lineBreak)); }
 
     // Reads the results of every person on the grid in the chart's test; a project without
-    // a DNA table gives none. A catalogue that cannot be read is its error.
-    void LoadResults(CTMGDB* db, const std::filesystem::path& catalogue, const std::string& testId);
+    // a DNA table gives none. A catalogue that cannot be read is its error; false, with the
+    // grid untouched, when the catalogue has no test of that id (none named included).
+    bool LoadResults(CTMGDB* db, const std::filesystem::path& catalogue, const std::string& testId);
     // The signatures under the kept boxes and the marker tables of the tooltips; with derive,
     // untested ancestors get the signature their tested descendants share.
     void MakeSignatures(bool derive);

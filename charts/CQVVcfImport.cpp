@@ -8,6 +8,7 @@
 #include "foundation/XML_Utilities.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/QVError.h"
+#include "platform/base/WholeFile.h"
 #include "platform/base/Windows1252.h"
 #include "platform/image/ImageInfoReader.h"
 
@@ -259,8 +260,7 @@ bool CQVVcfImport::ImportChart(XmlNode item) {
     std::error_code error;
     // The copy replaces only an earlier import's copy; the user's own picture stays.
     if (!std::filesystem::equivalent(exportedPicture, picture, error) &&
-        !std::filesystem::copy_file(exportedPicture, picture,
-                                    std::filesystem::copy_options::overwrite_existing, error)) {
+        !WholeFile::Copy(exportedPicture, picture, true, error)) {
         Report("The picture " + exportedPicture.string() + " could not be copied to " +
                picture.string() + ": " + error.message());
         return false;

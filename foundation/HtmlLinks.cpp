@@ -4,7 +4,9 @@
 #include "foundation/Escape.h"
 #include "foundation/IGraphicSource.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -19,6 +21,49 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
             return false;
     }
     return true;
+}
+
+// The named references that stand for a character an address's scheme is spelt with or that a
+// browser leaves out of an address; every other name stands for a character no scheme holds.
+constexpr std::pair<std::string_view, std::string_view> SchemeReferences[] = {
+    {"Tab;", "\t"}, {"NewLine;", "\n"}, {"colon;", ":"},
+    {"plus;", "+"}, {"period;", "."},   {"fjlig;", "fj"},
+};
+
+// The character reference at the start of text ("&" included) as the character it stands for
+// in an address's scheme: ASCII as it is, anything beyond as one byte no scheme holds. Its
+// length, 0 when text starts with no reference a browser reads.
+std::size_t ReadReference(std::string_view text, std::string& out) {
+    if (text.size() > 2 && text[1] == '#') {
+        const bool hex = text[2] == 'x' || text[2] == 'X';
+        std::size_t at = hex ? 3 : 2;
+        const std::size_t digits = at;
+        uint32_t value = 0;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                break;
+            value = std::min<uint32_t>(value * (hex ? 16 : 10) + static_cast<uint32_t>(digit),
+                                       0x110000);
+        }
+        if (at == digits)
+            return 0;
+        out += value > 0 && value < 0x80 ? static_cast<char>(value) : '\x80';
+        return at < text.size() && text[at] == ';' ? at + 1 : at;
+    }
+    for (const auto& [name, character] : SchemeReferences)
+        if (text.substr(1).starts_with(name)) {
+            out += character;
+            return name.size() + 1;
+        }
+    return 0;
 }
 
 std::string Attribute(std::string_view name, std::string_view value) {
@@ -104,6 +149,18 @@ std::string AddressScheme(std::string_view address) {
         scheme += static_cast<char>(letter && c <= 'Z' ? c + 32 : c);
     }
     return {};
+}
+
+std::string AttributeAddressScheme(std::string_view value) {
+    std::string address;
+    address.reserve(value.size());
+    for (std::size_t at = 0; at < value.size();) {
+        const std::size_t length = value[at] == '&' ? ReadReference(value.substr(at), address) : 0;
+        if (length == 0)
+            address += value[at];
+        at += std::max<std::size_t>(length, 1);
+    }
+    return AddressScheme(address);
 }
 
 } // namespace Preferences

@@ -38,6 +38,10 @@ bool HasVisibleText(std::string_view html);
 // tabs and line breaks anywhere and leading blanks and controls are left out, as browsers leave
 // them out; "" for an address without one (a relative address).
 std::string AddressScheme(std::string_view address);
+// The same for an address written into an HTML attribute as it stands (its "&" not escaped):
+// its character references are read first as a browser reads them ("&#106;", "&#x3A",
+// "&colon;", "&Tab;"), so that "javascript&colon;x()" has the scheme "javascript".
+std::string AttributeAddressScheme(std::string_view value);
 
 } // namespace Preferences
 

@@ -82,7 +82,7 @@ void CQVChangedFileUpload::RemoveOrphanFiles(const fs::path& folder,
     m_context.ShowAndLog("Checking '" + remoteFolder + "' for orphan files.");
     if (!ftp.ChangeRemoteDir(remoteFolder))
         throw QVError(-1, m_context.FtpErrorText(), Source);
-    const int count = ftp.GetDirCount();
+    const int count = ListWithRetry(remoteFolder, Source);
     if (count < 0)
         throw QVError(-1, m_context.FtpErrorText(), Source);
     const std::vector<FtpListing::Entry> entries = ftp.Entries();
@@ -186,6 +186,20 @@ void CQVChangedFileUpload::UploadOutOfDateFiles(const fs::path& folder,
     }
 }
 
+// A listing refused (a server that wants each data connection to resume the session's TLS
+// session refuses some) or dropped gets one more attempt, on a fresh login, as an upload does.
+int CQVChangedFileUpload::ListWithRetry(const std::string& remoteFolder, const char* source) {
+    FtpSession& ftp = m_context.Ftp();
+    const int count = ftp.GetDirCount();
+    if (count >= 0)
+        return count;
+    m_context.ShowAndLog("Retrying the listing of '" + remoteFolder + "'");
+    m_context.Session().ConnectToFtpServer(true);
+    if (!ftp.ChangeRemoteDir(remoteFolder))
+        throw QVError(-1, m_context.FtpErrorText(), source);
+    return ftp.GetDirCount();
+}
+
 // A dropped connection costs one file one more attempt, on a fresh login.
 bool CQVChangedFileUpload::PutWithRetry(const fs::path& file, const std::string& remoteFolder) {
     FtpSession& ftp = m_context.Ftp();
@@ -240,9 +254,10 @@ void CQVChangedFileUpload::RemoveStaleGroupFolders(CQVUploadStatusFile& status) 
     static constexpr const char* Source = "RemoveStaleGroupFolders";
     m_context.EnsureConnected();
     FtpSession& ftp = m_context.Ftp();
-    if (!ftp.ChangeRemoteDir(std::string(WebRoot) + "/" + m_context.Settings().SubFolder))
+    const std::string target = std::string(WebRoot) + "/" + m_context.Settings().SubFolder;
+    if (!ftp.ChangeRemoteDir(target))
         throw QVError(-1, ": " + m_context.FtpErrorText(), Source);
-    if (ftp.GetDirCount() < 0)
+    if (ListWithRetry(target, Source) < 0)
         throw QVError(-2, ": " + m_context.FtpErrorText(), Source);
     std::vector<std::string> stale;
     for (const FtpListing::Entry& entry : ftp.Entries()) {
@@ -280,7 +295,7 @@ void CQVChangedFileUpload::RemoveSentFolder(const std::string& name, CQVUploadSt
             status.ForgetFolder(key); // gone already
             continue;
         }
-        if (ftp.GetDirCount() < 0)
+        if (ListWithRetry(base + path, Source) < 0)
             fail(-3, "Changing remote directory to '" + path + "'");
         m_context.ShowAndLog("Deleting sub-tree under '" + path + "'");
         int kept = 0;

@@ -50,6 +50,8 @@ public:
 private:
     void CollectFolderTree(const std::filesystem::path& folder, int depth);
     bool PutWithRetry(const std::filesystem::path& file, const std::string& remoteFolder);
+    // The listing of remoteFolder, the session's current folder; negative when it failed.
+    int ListWithRetry(const std::string& remoteFolder, const char* source);
     static bool IsGroupFolderName(const std::string& name);
     void RemoveSentFolder(const std::string& name, CQVUploadStatusFile& status);
     bool IsOrphan(const std::filesystem::path& folder, const std::string& name,

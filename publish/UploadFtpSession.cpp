@@ -104,9 +104,15 @@ std::string UploadFtpSession::LoginFailureText() {
         }
         break;
     case FtpSession::Failure::NoTls:
-        text += "\r\nWithout encryption the password and the files would travel as plain text. "
-                "Ask your host for FTP with TLS (FTPS), or allow plain FTP for this site "
-                "(Publish.Allow Plain FTP).";
+        text += "\r\nWithout encryption the password and the files would travel as plain text. ";
+        if (m_settings.RequireTls)
+            text += "Ask your host for FTP with TLS (FTPS), or allow plain FTP for this site "
+                    "(Publish.Allow Plain FTP).";
+        else
+            text += "Plain FTP is allowed, but the site names the certificate to trust (" +
+                    NamedCertificateSettings() +
+                    "), which only an encrypted session can show: ask your host for FTP with "
+                    "TLS (FTPS), or clear that setting to publish in plain text.";
         break;
     case FtpSession::Failure::Certificate:
         text += "\r\nIf this is your server's own certificate, compare its fingerprint with the "
@@ -117,6 +123,16 @@ std::string UploadFtpSession::LoginFailureText() {
         break;
     }
     return text;
+}
+
+std::string UploadFtpSession::NamedCertificateSettings() const {
+    std::string named;
+    if (!m_settings.CaFile.empty())
+        named = "Publish.FTP CA File";
+    if (!m_settings.CertificateFingerprint.empty())
+        named +=
+            (named.empty() ? "" : " and ") + std::string("Publish.FTP Certificate Fingerprint");
+    return named;
 }
 
 void UploadFtpSession::AbortCheck(bool& abort) {

@@ -60,6 +60,8 @@ private:
     void AskForPassword();
     void KeepPassword();
     std::string LoginFailureText();
+    // The settings that name a certificate to trust, for a message.
+    std::string NamedCertificateSettings() const;
     void Show(const std::string& text) const;
     void Log(const std::string& text) const;
     static constexpr const char* Source = "frmUpload.ConnectToFtpServer";

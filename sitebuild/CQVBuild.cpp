@@ -240,6 +240,8 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
                         std::string& summary) {
     const fs::file_time_type buildStart = fs::file_time_type::clock::now();
     m_log->LogLine("Database version " + m_db->VersionString);
+    if (const std::string jobs = CQVPersonPagesParallel::JobsEnvironmentProblem(); !jobs.empty())
+        m_log->LogWarning(jobs);
     StartupStage = 16;
     m_stopRequested = false;
     if (!keepPeople)

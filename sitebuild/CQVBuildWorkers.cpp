@@ -72,7 +72,10 @@ void CQVBuildWorkers::WriteBeside(const Writer& writer, const std::function<void
         return;
     }
     CQVStepWorkers& workers = StepWorkers();
-    workers.StartHeld(BuildStep_Rows()[m_row].Name, [this, &writer] { writer(m_build); });
+    if (!workers.StartHeld(BuildStep_Rows()[m_row].Name, [this, &writer] { writer(m_build); })) {
+        writer(m_build);
+        return;
+    }
     if (keep)
         workers.Unrecorded(keep);
 }
@@ -96,8 +99,9 @@ void CQVBuildWorkers::StepsBeside_Start(const std::array<Step, BuildStepCount>& 
     for (std::size_t next = m_row + 1; next < BuildStepCount; ++next) {
         const BuildStepRow& row = BuildStep_Rows()[next];
         const Step& step = steps[BuildStepIndex(row.Step)];
-        if (row.RunsBeside && step && row.When(m_build) == StepWanted::Run)
-            StepWorkers().Start(row.Step, [this, &step] { step(m_build); });
+        if (row.RunsBeside && step && row.When(m_build) == StepWanted::Run &&
+            !StepWorkers().Start(row.Step, [this, &step] { step(m_build); }))
+            return; // the system refuses processes: the rest run at their turn
     }
 }
 

@@ -179,7 +179,10 @@ void CQVOutputFolder::OldSite_Leave(CLogHTML* log) {
     if (!m_oldSite)
         return;
     std::unique_ptr<FolderRemoval> removal = std::move(m_oldSite);
-    if (removal->Ended() && !removal->Succeeded() && log)
+    if (removal->AsideLeft() && log)
+        log->LogWarning("The previous site was moved to " + removal->AsideFolder().string() +
+                        " and could not be marked for deletion; it is left there.");
+    else if (removal->Ended() && !removal->Succeeded() && log)
         log->LogWarning("Some files of the previous site could not be deleted from " +
                         removal->AsideFolder().string());
 }

@@ -4,6 +4,7 @@
 #include "platform/base/WireReader.h"
 #include "platform/base/WireWriter.h"
 
+#include <algorithm>
 #include <map>
 #include <poll.h>
 #include <set>
@@ -136,10 +137,17 @@ CQVPageWorkers::Outcome CQVPageWorkers::Run(const Work& work) {
         std::set<int32_t> assigned; // handed out, journal not taken yet
         std::set<int32_t> resolved; // resolution sent, pages not written yet
     };
-    std::vector<Slot> slots(static_cast<std::size_t>(work.Jobs));
-    for (Slot& slot : slots)
-        slot.child.emplace(ForkedChild::Start(
-            [&work](ForkedChannel& parent) { return WorkerMain(work, parent); }));
+    // Under a limit of processes the system may refuse some: the work goes on with the
+    // workers that started, and without any the parent does every chunk itself.
+    std::vector<Slot> slots(static_cast<std::size_t>(std::max(work.Jobs, 0)));
+    std::size_t started = 0;
+    try {
+        for (; started < slots.size(); ++started)
+            slots[started].child.emplace(ForkedChild::Start(
+                [&work](ForkedChannel& parent) { return WorkerMain(work, parent); }));
+    } catch (const QVError&) {
+        slots.resize(started);
+    }
 
     Outcome outcome;
     int32_t nextChunk = 0;
@@ -148,9 +156,28 @@ CQVPageWorkers::Outcome CQVPageWorkers::Run(const Work& work) {
     bool draining = false;
     std::map<int32_t, std::pair<std::size_t, std::string>> journals; // chunk -> worker, bytes
     std::set<int32_t> redo; // chunks the parent does itself
+    if (slots.empty())
+        for (int32_t chunk = 0; chunk < work.Chunks; ++chunk)
+            redo.insert(chunk);
+    // A worker that ends before its work is done (killed, out of memory) ends the run: what it
+    // held cannot be told from what it wrote.
+    auto lost = [&slots](Slot& slot) {
+        const std::size_t number = static_cast<std::size_t>(&slot - slots.data()) + 1;
+        const pid_t pid = slot.child->Pid();
+        const int status = slot.child->Wait();
+        return QVError(-1,
+                       "Worker " + std::to_string(number) + " of " + std::to_string(slots.size()) +
+                           " (process " + std::to_string(pid) +
+                           ") ended before its work was done (exit status " +
+                           std::to_string(status) + ")",
+                       "CQVPageWorkers.Run");
+    };
     auto send = [&](Slot& slot, const std::string& message) {
-        if (slot.alive && !slot.child->Channel().Send(message))
+        if (slot.alive && !slot.child->Channel().Send(message)) {
             slot.alive = false;
+            slot.child->Kill();
+            throw lost(slot);
+        }
     };
     auto stop = [](Slot& slot) {
         slot.child->Kill();
@@ -173,9 +200,6 @@ CQVPageWorkers::Outcome CQVPageWorkers::Run(const Work& work) {
                 return true;
         }
         return !draining && nextReplay < work.Chunks;
-    };
-    auto lost = [] {
-        return QVError(-1, "A page worker ended before it wrote its pages", "CQVPageWorkers.Run");
     };
 
     try {
@@ -202,13 +226,10 @@ CQVPageWorkers::Outcome CQVPageWorkers::Run(const Work& work) {
                 std::optional<std::string> message = slot.child->Channel().Receive();
                 if (!message || message->empty()) {
                     slot.alive = false;
-                    slot.child->Wait();
-                    // What it never handed in, the parent does itself; pages it was to write
-                    // after their journals were taken cannot be made good.
-                    if (!slot.resolved.empty())
-                        throw lost();
-                    redo.insert(slot.assigned.begin(), slot.assigned.end());
-                    slot.assigned.clear();
+                    const bool finished =
+                        slot.ended && slot.assigned.empty() && slot.resolved.empty();
+                    if (!finished || slot.child->Wait() != 0)
+                        throw lost(slot);
                     continue;
                 }
                 WireReader in(std::string_view(*message).substr(1));
@@ -251,7 +272,7 @@ CQVPageWorkers::Outcome CQVPageWorkers::Run(const Work& work) {
                 if (resolution) {
                     Slot& slot = slots[journal->second.first];
                     if (!slot.alive)
-                        throw lost();
+                        throw lost(slot);
                     slot.resolved.insert(chunk);
                     send(slot, ChunkMessage(To::Resolution, chunk, *resolution));
                 } else {
@@ -281,7 +302,7 @@ CQVPageWorkers::Outcome CQVPageWorkers::Run(const Work& work) {
             if (draining) {
                 stop(slot);
             } else if (slot.alive && slot.child->Wait() != 0) {
-                throw QVError(-1, "A page worker failed", "CQVPageWorkers.Run");
+                throw lost(slot);
             }
         }
     } catch (...) {

@@ -68,6 +68,7 @@ public:
         bool LimitReached = false; // a chunk ended the walk
     };
 
-    // Runs the chunks; throws when a worker fails in a way the parent cannot make good.
+    // Runs the chunks; throws when a worker ends before its work is done (the error names
+    // it), the workers left ended.
     static Outcome Run(const Work& work);
 };

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <sched.h>
@@ -205,10 +206,47 @@ CQVPersonPagesParallel::CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_
 
 CQVPersonPagesParallel::~CQVPersonPagesParallel() = default;
 
+namespace {
+
+constexpr const char* JobsVariable = "QUORVEL_JOBS";
+
+// The cores this process may run on.
+int32_t Cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int32_t>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+// QUORVEL_JOBS as a number of processes; nothing when it is unset, empty or no whole number
+// of 1 or more.
+std::optional<int64_t> JobsVariableNumber() {
+    const char* text = std::getenv(JobsVariable);
+    if (!text || !*text || std::strlen(text) > 9)
+        return std::nullopt;
+    int64_t jobs = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return std::nullopt;
+        jobs = jobs * 10 + (*c - '0');
+    }
+    return jobs >= 1 ? std::optional<int64_t>(jobs) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<int32_t> CQVPersonPagesParallel::JobsFromEnvironment() {
-    if (const char* jobs = std::getenv("QUORVEL_JOBS"); jobs && *jobs)
-        return std::clamp(std::atoi(jobs), 1, 256);
+    if (const std::optional<int64_t> jobs = JobsVariableNumber())
+        return static_cast<int32_t>(std::min<int64_t>(*jobs, Cores()));
     return std::nullopt;
+}
+
+std::string CQVPersonPagesParallel::JobsEnvironmentProblem() {
+    const char* text = std::getenv(JobsVariable);
+    if (!text || !*text || JobsVariableNumber())
+        return {};
+    return std::string(JobsVariable) + " is \"" + text +
+           "\", not a number of processes (1 or more): it is not used.";
 }
 
 int32_t CQVPersonPagesParallel::JobsForWork(int64_t people, int32_t cores, double load) {
@@ -227,10 +265,7 @@ int32_t CQVPersonPagesParallel::JobsForWorkNow(int64_t people, int32_t cores) {
 int32_t CQVPersonPagesParallel::DefaultJobs() {
     if (std::optional<int32_t> jobs = JobsFromEnvironment())
         return *jobs;
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return static_cast<int32_t>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    return Cores();
 }
 
 std::vector<CQVPersonPagesParallel::Chunk>

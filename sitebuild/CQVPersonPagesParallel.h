@@ -87,8 +87,12 @@ public:
     // How many processes a build uses: QUORVEL_JOBS when set (1 writes in the build's own
     // process), else the cores this process may run on.
     static int32_t DefaultJobs();
-    // QUORVEL_JOBS when set.
+    // QUORVEL_JOBS when set to a number of processes, at most the cores: more processes than
+    // cores only wait for each other.
     static std::optional<int32_t> JobsFromEnvironment();
+    // For the build log: what is wrong with QUORVEL_JOBS when it is set to something other
+    // than a number of processes (1 or more); "" when it is unset or such a number.
+    static std::string JobsEnvironmentProblem();
     // How many worker processes pay for themselves: a worker costs the build CPU of its own
     // (its start, the pages it copies, the journals replayed), so a small site is written by
     // the build's own process alone and a middle one by a few workers; never more than the

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 
@@ -35,12 +36,25 @@ CQVStepWorkers::~CQVStepWorkers() {
         Hold(false);
 }
 
-void CQVStepWorkers::Start(BuildStep step, const Work& writer) {
+std::optional<ForkedChild> CQVStepWorkers::StartChild(const Work& writer) {
     // Output buffered now would be written again by the child.
     std::fflush(nullptr);
-    m_children.emplace(step, ForkedChild::Start([this, &writer](ForkedChannel& parent) {
-                           return RunInChild(m_build, writer, parent);
-                       }));
+    try {
+        return ForkedChild::Start(
+            [this, &writer](ForkedChannel& parent) { return RunInChild(m_build, writer, parent); });
+    } catch (const QVError&) {
+        // Under a limit of processes the system refuses one: the build's own process does the
+        // step, as one core does.
+        return std::nullopt;
+    }
+}
+
+bool CQVStepWorkers::Start(BuildStep step, const Work& writer) {
+    std::optional<ForkedChild> child = StartChild(writer);
+    if (!child)
+        return false;
+    m_children.emplace(step, std::move(*child));
+    return true;
 }
 
 int CQVStepWorkers::RunInChild(CQVBuild& build, const Work& writer, ForkedChannel& parent) {
@@ -92,22 +106,28 @@ std::string CQVStepWorkers::Receive(ForkedChild& child) {
     std::optional<std::string> journal = channel.Receive();
     const int exitCode = child.Wait();
     if (!journal || exitCode != 0)
-        throw QVError(-1, "A step's process ended before it handed in its work",
+        throw QVError(-1,
+                      "A step's process (process " + std::to_string(child.Pid()) +
+                          ") ended before it handed in its work (exit status " +
+                          std::to_string(exitCode) + ")",
                       "CQVStepWorkers.Finish");
     return std::move(*journal);
 }
 
-void CQVStepWorkers::StartHeld(const char* step, const Work& writer) {
+bool CQVStepWorkers::StartHeld(const char* step, const Work& writer) {
     // The process starts as the build stands, not holding anything back.
-    if (Holding())
+    const bool holding = Holding();
+    if (holding)
         Hold(false);
-    std::fflush(nullptr);
-    m_held.push_back({step,
-                      ForkedChild::Start([this, &writer](ForkedChannel& parent) {
-                          return RunInChild(m_build, writer, parent);
-                      }),
-                      {}});
+    std::optional<ForkedChild> child = StartChild(writer);
+    if (!child) {
+        if (holding)
+            Hold(true);
+        return false;
+    }
+    m_held.push_back({step, std::move(*child), {}});
     Hold(true);
+    return true;
 }
 
 void CQVStepWorkers::Hold(bool on) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ public:
     // What runs in a process of its own: a step's writer on the build.
     using Work = std::function<void()>;
 
-    // Starts the step's writer in a process of its own.
-    void Start(BuildStep step, const Work& writer);
+    // Starts the step's writer in a process of its own; false when the system refuses one,
+    // and the step runs at its turn.
+    bool Start(BuildStep step, const Work& writer);
     bool Running(BuildStep step) const { return m_children.contains(step); }
     // Waits for the step's process and takes in its journal; throws the error that ended the
     // step, and error 1 when a stop is asked for while it waits.
@@ -47,7 +49,8 @@ public:
 
     // Starts the writer of the step named `step` (its row's name) in a process of its own and
     // holds back the build's own log calls and counts from here until TakeInHeld.
-    void StartHeld(const char* step, const Work& writer);
+    // False when the system refuses a process: nothing changed, and the caller writes here.
+    bool StartHeld(const char* step, const Work& writer);
     bool Holding() const { return !m_held.empty(); }
     // Runs work while holding, with what it logs and counts left out: the process started last
     // does the same work and logs and counts it.
@@ -60,6 +63,8 @@ public:
 
 private:
     // In the process of the step.
+    // The child process, or nothing when the system refuses one.
+    std::optional<ForkedChild> StartChild(const Work& writer);
     static int RunInChild(CQVBuild& build, const Work& writer, ForkedChannel& parent);
     void TakeIn(const std::string& journal);
     // Waits for a child's journal; error 1 when a stop is asked for while it waits.

@@ -3,6 +3,7 @@
 #include "foundation/Preferences.h"
 #include "foundation/ProgramInfo.h"
 #include "platform/base/QVError.h"
+#include "platform/base/WholeFile.h"
 #include "sitedef/CQVDefaultContent.h"
 #include "sitedef/CQVSdfHost.h"
 #include "sitedef/CQVSdfUpgrade.h"
@@ -43,10 +44,27 @@ bool IsNonEmptyFolder(const fs::path& folder) {
            fs::directory_iterator(folder, ec) != fs::directory_iterator();
 }
 
+// What an entry that is neither file nor folder is, for the user.
+const char* KindOf(const fs::file_status& status) {
+    switch (status.type()) {
+    case fs::file_type::symlink:
+        return "a link";
+    case fs::file_type::fifo:
+        return "a named pipe";
+    case fs::file_type::socket:
+        return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "a device";
+    default:
+        return "neither file nor folder";
+    }
+}
+
 // Copies the files and folders of from into to (an empty folder) without following a link:
 // a link in the input folder may lead anywhere (to the folder itself, or to files no site
 // should hold), so links, like anything that is neither file nor folder, are left out and
-// listed in skipped. Throws std::filesystem_error on the first failure.
+// listed in skipped with what they are. Throws std::filesystem_error on the first failure.
 void CopyInputFolder(const fs::path& from, const fs::path& to, std::vector<std::string>& skipped) {
     for (fs::recursive_directory_iterator it(from), end; it != end; ++it) {
         const fs::path relative = it->path().lexically_relative(from);
@@ -54,9 +72,11 @@ void CopyInputFolder(const fs::path& from, const fs::path& to, std::vector<std::
         if (fs::is_directory(status)) {
             fs::create_directory(to / relative);
         } else if (fs::is_regular_file(status)) {
-            fs::copy_file(it->path(), to / relative);
+            std::error_code error;
+            if (!WholeFile::Copy(it->path(), to / relative, false, error))
+                throw fs::filesystem_error("copy", it->path(), to / relative, error);
         } else {
-            skipped.push_back(relative.generic_string());
+            skipped.push_back(relative.generic_string() + " (" + KindOf(status) + ")");
         }
     }
 }
@@ -447,7 +467,8 @@ bool CQVSdfCommands::SDF_File_SaveAs(const std::string& path) {
         std::string list;
         for (const std::string& name : skipped)
             list += "\n" + name;
-        m_host->ShowMessage("Links in the input folder are not copied; these were left out of \"" +
+        m_host->ShowMessage("Only the files and folders of the input folder are copied; these "
+                            "were left out of \"" +
                             newInput.string() + "\":" + list);
     }
     m_host->RecentFileSelect(path);

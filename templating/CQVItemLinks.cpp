@@ -47,7 +47,8 @@ std::string Lowered(std::string text) {
 bool LeavesSite(const std::string& value) {
     if (value.rfind("<%=", 0) == 0)
         return false;
-    const std::string scheme = Preferences::AddressScheme(value);
+    // The address is written with its "&" as it is: the browser reads its references.
+    const std::string scheme = Preferences::AttributeAddressScheme(value);
     if (!scheme.empty())
         return scheme != "http" && scheme != "https" && scheme != "mailto";
     const std::string path = value.substr(0, value.find_first_of("?#"));

@@ -72,12 +72,14 @@ std::optional<fs::path> PathResolver::Resolve(std::string_view path,
 
 std::vector<fs::path> PathResolver::AllowedFolders(const std::vector<fs::path>& folders) const {
     std::vector<fs::path> allowed;
+    // A folder named twice (a drive mapped to the project's image folder) is one folder.
     auto add = [&allowed](const fs::path& folder) {
         std::error_code ec;
         if (folder.empty())
             return;
         fs::path real = fs::canonical(folder, ec);
-        if (!ec && fs::is_directory(real, ec))
+        if (!ec && fs::is_directory(real, ec) &&
+            std::find(allowed.begin(), allowed.end(), real) == allowed.end())
             allowed.push_back(std::move(real));
     };
     for (const fs::path& folder : folders)

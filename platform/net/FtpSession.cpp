@@ -225,6 +225,9 @@ bool FtpSession::Perform(Request& request) {
     curl_easy_setopt(c, CURLOPT_USE_SSL,
                      static_cast<long>(TlsRequired() ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    // Each data connection resumes the control connection's TLS session, which many servers
+    // insist on; the handle keeps the session across requests (and across the reset above).
+    curl_easy_setopt(c, CURLOPT_SSL_SESSIONID_CACHE, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     // A certificate trusted by its fingerprint needs no name; the trust checks the name of any
     // other certificate itself.

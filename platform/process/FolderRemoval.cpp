@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,6 +27,97 @@ constexpr int64_t ProgressEvery = 500;
 constexpr const char* EndMessage = "end ";
 // The deleting process's end of the channel, moved past the standard three.
 constexpr int ChannelFd = 3;
+
+// A descriptor of a folder opened for the deletion, closed with the object.
+class FolderFd {
+public:
+    explicit FolderFd(int fd) : m_fd(fd) {}
+    FolderFd(FolderFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    FolderFd& operator=(FolderFd&&) = delete;
+    FolderFd(const FolderFd&) = delete;
+    FolderFd& operator=(const FolderFd&) = delete;
+    ~FolderFd() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    int Get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The folder name in the folder at dir, opened as itself: a link there, or anything but a
+// folder, is not opened.
+FolderFd OpenFolderAt(int dir, const char* name) {
+    return FolderFd(openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+bool IsPlainFileAt(int dir, const char* name) {
+    struct stat info {};
+    return fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+}
+
+// The names in the folder at dir, but "." and "..".
+std::vector<std::string> NamesIn(int dir) {
+    std::vector<std::string> names;
+    const int own = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    DIR* stream = own >= 0 ? fdopendir(own) : nullptr;
+    if (!stream) {
+        if (own >= 0)
+            close(own);
+        return names;
+    }
+    rewinddir(stream);
+    while (const dirent* entry = readdir(stream)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(stream);
+    return names;
+}
+
+// The entries below the folder at dir, counted as the deletion meets them.
+int64_t CountBelow(int dir) {
+    int64_t count = 0;
+    for (const std::string& name : NamesIn(dir)) {
+        ++count;
+        if (FolderFd below = OpenFolderAt(dir, name.c_str()))
+            count += CountBelow(below.Get());
+    }
+    return count;
+}
+
+bool DeleteAt(int dir, const std::string& name, const std::function<void()>& deleted);
+
+// Deletes the entries of the folder at dir, but the one named except.
+bool DeleteBelow(int dir, const std::function<void()>& deleted, const char* except = nullptr) {
+    bool ok = true;
+    for (const std::string& name : NamesIn(dir))
+        if (!except || name != except)
+            ok = DeleteAt(dir, name, deleted) && ok;
+    return ok;
+}
+
+// Deletes the entry name of the folder at dir and, when it is a folder, everything below it.
+// An entry already gone counts as deleted.
+bool DeleteAt(int dir, const std::string& name, const std::function<void()>& deleted) {
+    bool ok = true;
+    if (FolderFd below = OpenFolderAt(dir, name.c_str())) {
+        ok = DeleteBelow(below.Get(), deleted);
+        // Swapped for a link meanwhile, the entry goes as a link.
+        if (unlinkat(dir, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
+            (errno != ENOTDIR || unlinkat(dir, name.c_str(), 0) != 0))
+            ok = false;
+    } else if (unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) {
+        // A folder that could not be opened (no right to read it) is tried as a folder.
+        ok = unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    }
+    if (deleted)
+        deleted();
+    return ok;
+}
 
 // A folder that a removal of base set aside: named base, the mark and nothing or a number, a
 // folder of its own (no link) with the mark's file (no link) inside.
@@ -41,44 +134,51 @@ bool IsMarkedAside(const fs::directory_entry& entry, const std::string& base) {
            fs::is_regular_file(fs::symlink_status(entry.path() / FolderRemoval::AsideMark, error));
 }
 
-// Everything below folder but its mark, each folder before what it holds; links are entries,
-// never followed.
-std::vector<fs::path> Entries(const fs::path& folder) {
-    std::vector<fs::path> entries;
-    const fs::path mark = folder / FolderRemoval::AsideMark;
-    std::error_code error;
-    for (fs::recursive_directory_iterator
-             it(folder, fs::directory_options::skip_permission_denied, error),
-         end;
-         !error && it != end; it.increment(error))
-        if (it->path() != mark)
-            entries.push_back(it->path());
-    return entries;
+// Marks the aside folder as one: whatever entry holds the mark's name there (a page of that
+// name, a link, a folder copied from the input folder) goes first, and the mark is made new,
+// never through a link. False when the folder could not be marked.
+bool Mark(const fs::path& aside, const std::string& original) {
+    const FolderFd folder(open(aside.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder)
+        return false;
+    const char* mark = FolderRemoval::AsideMark;
+    struct stat info {};
+    if (fstatat(folder.Get(), mark, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !DeleteAt(folder.Get(), mark, {}))
+        return false;
+    const int file =
+        openat(folder.Get(), mark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0)
+        return false;
+    const std::string text = original + "\n";
+    const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return close(file) == 0 && written;
 }
 
-// The deletion: the folders given, deleted last entry first (each folder's mark just before
-// the folder, so a deletion cut short leaves it marked), with progress to the caller. An entry
-// already gone (another run deleting the same leftover) counts as deleted.
+// The deletion: the folders given, each folder's mark just before the folder (a deletion cut
+// short leaves it marked), with progress to the caller. A folder that is no longer a marked
+// folder of its own (swapped since) is left.
 bool DeleteFolders(const std::vector<fs::path>& folders, ForkedChannel& caller) {
-    std::vector<fs::path> entries;
+    const char* mark = FolderRemoval::AsideMark;
+    std::vector<fs::path> asides;
+    int64_t total = 0;
     for (const fs::path& folder : folders) {
-        entries.push_back(folder);
-        entries.push_back(folder / FolderRemoval::AsideMark);
-        std::vector<fs::path> below = Entries(folder);
-        entries.insert(entries.end(), below.begin(), below.end());
+        const FolderFd opened(
+            open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!opened || !IsPlainFileAt(opened.Get(), mark))
+            continue;
+        total += CountBelow(opened.Get()) + 1;
+        asides.push_back(folder);
     }
-    const int64_t total = static_cast<int64_t>(entries.size());
     caller.Send("0 " + std::to_string(total));
     bool ok = true;
     int64_t done = 0;
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        std::error_code error;
-        fs::remove(*entry, error);
-        if (error && error != std::errc::no_such_file_or_directory)
-            ok = false;
+    const auto deleted = [&] {
         if (++done % ProgressEvery == 0)
             caller.Send(std::to_string(done) + " " + std::to_string(total));
-    }
+    };
+    for (const fs::path& aside : asides)
+        ok = FolderRemoval::DeleteTree(aside, mark, deleted) && ok;
     caller.Send(std::to_string(done) + " " + std::to_string(total));
     return ok;
 }
@@ -167,17 +267,17 @@ std::unique_ptr<FolderRemoval> FolderRemoval::Start(const fs::path& folder,
     if (error)
         return nullptr;
     // Unmarked, the folder is not deleted now nor by a later run (left for the user).
-    std::ofstream(aside / AsideMark) << plain.string() << '\n';
+    const bool marked = Mark(aside, plain.string());
     std::vector<fs::path> folders;
-    std::error_code markError;
-    if (fs::is_regular_file(fs::symlink_status(aside / AsideMark, markError)))
+    if (marked)
         folders.push_back(aside);
     // Marked siblings left by a deletion that did not finish (cut short, or still running).
     std::error_code listError;
     for (const fs::directory_entry& entry : fs::directory_iterator(parent, listError))
         if (entry.path() != aside && IsMarkedAside(entry, base))
             folders.push_back(entry.path());
-    return std::unique_ptr<FolderRemoval>(new FolderRemoval(StartDetached(folders), aside));
+    return std::unique_ptr<FolderRemoval>(
+        new FolderRemoval(StartDetached(folders), aside, !marked));
 }
 
 FolderRemoval::~FolderRemoval() = default;
@@ -210,4 +310,25 @@ bool FolderRemoval::Wait(const std::function<void(int64_t done, int64_t total)>&
     while (!m_done && Take(progress)) {
     }
     return m_ok;
+}
+
+bool FolderRemoval::DeleteTree(const fs::path& folder, const char* last,
+                               const std::function<void()>& deleted) {
+    const fs::path parentPath = folder.has_parent_path() ? folder.parent_path() : ".";
+    const FolderFd parent(open(parentPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string name = folder.filename().string();
+    if (!parent)
+        return false;
+    const FolderFd opened = OpenFolderAt(parent.Get(), name.c_str());
+    if (!opened)
+        return DeleteAt(parent.Get(), name, deleted);
+    bool ok = DeleteBelow(opened.Get(), deleted, last);
+    struct stat info {};
+    if (last && fstatat(opened.Get(), last, &info, AT_SYMLINK_NOFOLLOW) == 0)
+        ok = DeleteAt(opened.Get(), last, deleted) && ok;
+    if (unlinkat(parent.Get(), name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+        ok = false;
+    if (deleted)
+        deleted();
+    return ok;
 }

@@ -40,14 +40,26 @@ public:
     bool Succeeded() const { return m_ok; }
     const std::filesystem::path& AsideFolder() const { return m_aside; }
 
+    // Deletes folder and everything below it, each entry through the opened folder that holds
+    // it and never through a link: a folder swapped for a link while the deletion runs goes as
+    // a link, and nothing outside is reached. The entry named last (when given and there) goes
+    // just before the folder. deleted is called after each entry; an entry already gone counts
+    // as deleted. False when something stayed.
+    static bool DeleteTree(const std::filesystem::path& folder, const char* last,
+                           const std::function<void()>& deleted);
+    // Whether the aside folder could not be marked: it is then left where it is, for the user,
+    // and no run deletes it.
+    bool AsideLeft() const { return m_asideLeft; }
+
 private:
-    FolderRemoval(ForkedChannel channel, std::filesystem::path aside)
-        : m_channel(std::move(channel)), m_aside(std::move(aside)) {}
+    FolderRemoval(ForkedChannel channel, std::filesystem::path aside, bool asideLeft)
+        : m_channel(std::move(channel)), m_aside(std::move(aside)), m_asideLeft(asideLeft) {}
     // Takes one message from the deleting process; false once it has ended.
     bool Take(const std::function<void(int64_t done, int64_t total)>& progress);
 
     ForkedChannel m_channel;
     std::filesystem::path m_aside;
+    bool m_asideLeft = false;
     bool m_done = false;
     bool m_ok = false;
 };

@@ -19,7 +19,7 @@ public:
     ForkedChannel& operator=(const ForkedChannel&) = delete;
     ~ForkedChannel();
 
-    // False when the other end is gone.
+    // False when the other end is gone (never a SIGPIPE).
     bool Send(std::string_view message);
     // The next message; nothing once the other end has closed its side.
     std::optional<std::string> Receive();
@@ -56,6 +56,7 @@ public:
     ~ForkedChild();
 
     ForkedChannel& Channel() { return m_channel; }
+    pid_t Pid() const { return m_pid; }
     // Waits until the child has ended; its exit code (128 + the signal that ended it).
     int Wait();
     // Ends the child at once (SIGKILL) and reaps it.

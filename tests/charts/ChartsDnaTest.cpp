@@ -180,6 +180,30 @@ TEST_F(DnaSite, ChartsWithoutLines) {
     EXPECT_TRUE(Contains(lost->Log(), "Progenitor not found in &quot;Lost&quot;")) << lost->Log();
 }
 
+// Regression: a DNA chart that asks for results of a test the catalogue does not hold (or names
+// none) ended the whole build. It is the chart's error, logged once; the chart is drawn
+// without results (the tested men show their names) and the rest of the site is built.
+TEST_F(DnaSite, AChartWithoutATestOfTheCatalogueShowsNoResults) {
+    ASSERT_EQ(outcome, CQVBuild::Outcome::Completed) << log;
+    const struct {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"notest.htm", "Chart &quot;No test&quot; shows no DNA results: the DNA test catalogue "
+                       "has no test &quot;&quot;."},
+        {"badtest.htm", "Chart &quot;Unknown test&quot; shows no DNA results: the DNA test "
+                        "catalogue has no test &quot;NO-SUCH-TEST&quot;."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Occurrences(log, c.error), 1) << c.file << "\n" << log;
+        const std::string page = Content(site.Output() / c.file);
+        EXPECT_TRUE(Contains(page, "class=\"cf chartdna")) << page;
+        EXPECT_TRUE(Contains(page, "Axel Rask")) << page;
+        EXPECT_FALSE(Contains(page, "K1001")) << page;
+        EXPECT_FALSE(Contains(page, "dnasig")) << page;
+    }
+}
+
 std::string DnaSite::Items() {
     // DnaChartFollowsFathersOnly
     std::string items = ChartItem("ylines", "DNA", "ylines", "1",
@@ -196,6 +220,13 @@ std::string DnaSite::Items() {
                        "Letters");
     // ChartsWithoutLines
     items += ChartItem("none", "DNA", "none", "1", Members({"16", "77"}), "Nobody");
+    // AChartWithoutATestOfTheCatalogueShowsNoResults
+    items += ChartItem("notest", "DNA", "notest", "1",
+                       "<include-results>1</include-results>" + Members({"12", "13"}), "No test");
+    items += ChartItem("badtest", "DNA", "badtest", "1",
+                       "<include-results>1</include-results><test-id>NO-SUCH-TEST</test-id>" +
+                           Members({"12", "13"}),
+                       "Unknown test");
     return items;
 }
 

@@ -162,6 +162,30 @@ TEST(TextToolkit, WholeFileKeepsEveryByte) {
     EXPECT_EQ(WholeFile::ReadOrEmpty(path), "short"); // a shorter write leaves no old tail
 }
 
+// A copy keeps the bytes and the permissions, replaces a file only when asked to, and says why
+// it failed.
+TEST(TextToolkit, WholeFileCopiesAFileWhole) {
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    const auto from = folder.Write("from.bin", std::string(200000, 'x') + std::string("\0y", 2));
+    fs::permissions(from, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto to = folder.Path() / "to.bin";
+    std::error_code error;
+    ASSERT_TRUE(WholeFile::Copy(from, to, false, error)) << error.message();
+    EXPECT_EQ(WholeFile::Read(to), WholeFile::Read(from));
+    EXPECT_EQ(fs::status(to).permissions(), fs::status(from).permissions());
+    folder.Write("to.bin", "mine");
+    EXPECT_FALSE(WholeFile::Copy(from, to, false, error));
+    EXPECT_EQ(error, std::errc::file_exists);
+    EXPECT_EQ(WholeFile::ReadOrEmpty(to), "mine");
+    ASSERT_TRUE(WholeFile::Copy(from, to, true, error)) << error.message();
+    EXPECT_EQ(WholeFile::Read(to), WholeFile::Read(from));
+    EXPECT_FALSE(WholeFile::Copy(folder.Path() / "missing", to, true, error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(WholeFile::Copy(folder.Path(), folder.Path() / "copy", false, error));
+    EXPECT_FALSE(fs::exists(folder.Path() / "copy"));
+}
+
 // A folder opens as a stream but cannot be read: the stream buffer threw, so a folder named
 // where a file was expected escaped the readers as a stream exception instead of "unreadable".
 TEST(TextToolkit, WholeFileReadsNothingFromAFolder) {

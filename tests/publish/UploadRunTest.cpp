@@ -362,11 +362,47 @@ TEST_F(UploadRunTest, AServerWithoutTlsIsRefusedUnlessTheSiteAllowsPlainFtp) {
     EXPECT_EQ(Log().find("USER "), std::string::npos) << "nothing went in the clear";
     EXPECT_TRUE(Tree(m_webRoot).empty());
 
+    // Plain FTP allowed, a certificate named to trust: the refusal says it is the certificate
+    // that asks for encryption, not that plain FTP must be allowed.
+    for (const bool fingerprint : {false, true}) {
+        settings.AllowPlainFtp = true;
+        settings.CaFile = fingerprint ? "" : (m_scratch.Path() / "ca.pem").string();
+        std::string named;
+        for (int byte = 0; fingerprint && byte < 32; ++byte)
+            named += byte == 0 ? "AB" : ":AB";
+        settings.CertificateFingerprint = named;
+        EXPECT_EQ(Run(settings), -1);
+        ASSERT_EQ(m_view.Errors.size(), 1u);
+        const std::string& refusal = m_view.Errors[0];
+        EXPECT_NE(refusal.find(fingerprint ? "(Publish.FTP Certificate Fingerprint)"
+                                           : "(Publish.FTP CA File)"),
+                  std::string::npos)
+            << refusal;
+        EXPECT_EQ(refusal.find("allow plain FTP"), std::string::npos) << refusal;
+    }
+    EXPECT_EQ(Log().find("USER "), std::string::npos) << "nothing went in the clear";
+
     ASSERT_EQ(Run(), 0);
     const std::string warning =
         "Not encrypted: the password and the files travel to 127.0.0.1 as plain text.";
     EXPECT_TRUE(m_view.Showed(warning));
     EXPECT_NE(Log().find(warning), std::string::npos);
+}
+
+// Regression: a server that wants each data connection to resume the session's TLS session
+// refuses some ("522 SSL connection failed: session reuse required"); a refused listing in the
+// orphan pass stopped the whole publish, where a refused upload is tried again. A listing gets
+// one more try on a fresh login too; a second refusal ends the run with the server's reply.
+TEST_F(UploadRunTest, ARefusedListingIsTriedAgainOnAFreshLogin) {
+    m_scratch.Write("control/refuse-listings", "2");
+    EXPECT_EQ(Run(), -1);
+    ASSERT_EQ(m_view.Errors.size(), 1u);
+    EXPECT_NE(m_view.Errors[0].find("522"), std::string::npos) << m_view.Errors[0];
+
+    m_scratch.Write("control/refuse-listings", "1");
+    ASSERT_EQ(Run(), 0) << (m_view.Errors.empty() ? "" : m_view.Errors[0]);
+    EXPECT_TRUE(m_view.Showed("Retrying the listing of '/public_html/'"));
+    EXPECT_EQ(Tree(m_webRoot), Tree(m_site));
 }
 
 TEST_F(UploadRunTest, AMobileMediaSiteIsRefusedBeforeTheLogAndARunHappensOnce) {

@@ -84,6 +84,24 @@ TEST(MakeSite, MovesThePreviousSiteAsideAndDeletesIt) {
     EXPECT_FALSE(fs::exists(removal->AsideFolder()));
 }
 
+// A previous site that cannot be marked for deletion is left aside, and the log says where.
+TEST(MakeSite, APreviousSiteLeftAsideIsNamedInTheLog) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    BuildSite site;
+    ASSERT_TRUE(site.Open()) << site.Out();
+    std::ofstream(site.Output() / "stale.htm") << "x";
+    fs::permissions(site.Output(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Out();
+    const fs::path aside = site.Folder() / (std::string("site-o") + FolderRemoval::AsideMark);
+    EXPECT_TRUE(fs::exists(aside / "stale.htm"));
+    fs::permissions(aside, fs::perms::owner_all);
+    EXPECT_TRUE(Contains(site.Log(), "The previous site was moved to " + aside.string() +
+                                         " and could not be marked for deletion; it is left "
+                                         "there."))
+        << site.Log();
+}
+
 // An output folder that is a link is removed as a link: what it points to is left alone.
 TEST(MakeSite, RemovesALinkedOutputFolderAsALink) {
     BuildSite site;

@@ -5,6 +5,7 @@
 #include "platform/base/QVError.h"
 #include "platform/base/WireReader.h"
 #include "platform/base/WireWriter.h"
+#include "platform/process/ForkedChild.h"
 #include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVPageWorkers.h"
 #include "sitebuild/CQVPersonPagesParallel.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -24,6 +27,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -545,19 +550,185 @@ TEST(ParallelBuild, AChunkThatEndsTheWalkStopsTheLaterChunks) {
     EXPECT_EQ(outcome.PagesWritten, 3);
 }
 
-// QUORVEL_JOBS chooses the number of processes; without it, the cores.
+// Whether the process with that id has ended (a zombie its parent has not waited for yet).
+bool HasEnded(pid_t pid) {
+    const std::string stat = ReadText(fs::path("/proc") / std::to_string(pid) / "stat");
+    const std::size_t name = stat.rfind(')');
+    return name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] == 'Z' ||
+           stat[name + 2] == 'X';
+}
+
+// Regression: a worker that was gone when the parent wrote to it (taken by the out-of-memory
+// killer) ended the parent with SIGPIPE, and with it the window and its unsaved edits. The
+// write fails instead, and the run ends with an error that names the worker.
+TEST(ParallelBuild, AWorkerGoneWhileTheParentWritesToItEndsTheRunWithAnError) {
+    CQVPageWorkers::Work work;
+    work.Chunks = 3;
+    work.Jobs = 1;
+    work.RunChunk = [](int32_t, CQVPageWorkers::Worker& worker) {
+        return worker.Ask(std::to_string(getpid()));
+    };
+    work.WriteChunk = [](int32_t, std::string_view) { return 1; };
+    work.Replay = [](int32_t, std::string_view) -> std::optional<std::string> { return ""; };
+    work.RunHere = [](int32_t) -> std::optional<int32_t> { return 1; };
+    pid_t killed = 0;
+    work.Answer = [&killed](std::string_view request) {
+        killed = std::stoi(std::string(request));
+        kill(killed, SIGKILL);
+        for (int wait = 0; wait < 1000 && !HasEnded(killed); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return std::string("the answer");
+    };
+    try {
+        CQVPageWorkers::Run(work);
+        ADD_FAILURE() << "the run went on without its worker";
+    } catch (const QVError& error) {
+        EXPECT_NE(error.Description().find("Worker 1 of 1 (process " + std::to_string(killed) +
+                                           ") ended before its work was done"),
+                  std::string::npos)
+            << error.Description();
+    }
+}
+
+// A worker that ends on its own before its work is done ends the build with an error naming
+// it, in place of a site some of whose parts were never done; the build's process lives on.
+TEST(ParallelBuild, AWorkerThatEndsBeforeItsPartsEndsTheBuildWithAnError) {
+    const TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    BuildSite site(project, Database(project));
+    const pid_t parent = getpid();
+    const Built built = BuildWith(site, 3, [parent](CQVBuild& build) {
+        build.SetStep(BuildStep::CustomIndexes, [parent](CQVBuild& b) {
+            CQVStepParts::Work work;
+            work.Items = 40;
+            work.Run = [parent](std::size_t, std::size_t, WireWriter*) {
+                if (getpid() != parent)
+                    _exit(0);
+            };
+            work.Replay = [](std::string_view) {};
+            CQVStepParts::Run(b, work);
+        });
+    });
+    EXPECT_EQ(built.outcome, CQVBuild::Outcome::Failed);
+    EXPECT_NE(site.Log().find("ended before its work was done"), std::string::npos) << site.Log();
+}
+
+// Under a limit of processes the system refuses some workers: the run goes on with those that
+// started, or, without any, in the parent alone. (Root is not held to the limit: the run is
+// made by another user in a process of its own.)
+TEST(ParallelBuild, WorkersTheSystemRefusesAreDoneWithout) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can run the work as a user of its own";
+    for (const rlim_t limit : {rlim_t(3), rlim_t(1)}) {
+        // A user no other process runs as: it has the run's process alone, and two workers
+        // more reach the limit of 3.
+        ForkedChild run = ForkedChild::Start([limit](ForkedChannel&) {
+            const uid_t user = 54000 + static_cast<uid_t>(getpid() % 1000);
+            const rlimit processes{limit, limit};
+            if (setgid(user) != 0 || setuid(user) != 0 || setrlimit(RLIMIT_NPROC, &processes) != 0)
+                return 2;
+            std::vector<int32_t> here;
+            CQVPageWorkers::Work work;
+            work.Chunks = 12;
+            work.Jobs = 4;
+            work.RunChunk = [](int32_t chunk, CQVPageWorkers::Worker&) {
+                return std::to_string(chunk);
+            };
+            work.WriteChunk = [](int32_t, std::string_view) { return 1; };
+            work.Replay = [](int32_t, std::string_view) -> std::optional<std::string> {
+                return "";
+            };
+            work.RunHere = [&here](int32_t chunk) -> std::optional<int32_t> {
+                here.push_back(chunk);
+                return 1;
+            };
+            const CQVPageWorkers::Outcome outcome = CQVPageWorkers::Run(work);
+            if (outcome.PagesWritten != 12)
+                return 3;
+            // Without workers every chunk is done here; with some, none is.
+            return here.size() == (limit == 1 ? 12u : 0u) ? 0 : 4;
+        });
+        EXPECT_EQ(run.Wait(), 0) << "limit " << limit;
+    }
+}
+
+// When the system refuses every process, a step that writes beside is written in the build's
+// own process: the build ends as one core ends it, with its log and its files.
+TEST(ParallelBuild, AStepTheSystemRefusesAProcessIsWrittenHere) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can run the build as a user of its own";
+    const TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    BuildSite site(project, Database(project));
+    auto prepare = [](CQVBuild& build) {
+        build.SetStep(BuildStep::CustomPages, [](CQVBuild& b) {
+            b.Workers().WriteBeside([](IBuildContext& w) {
+                w.LogLine("Page written");
+                w.CountPages(IBuildContext::CustomPages, 2);
+            });
+        });
+    };
+    const Built one = BuildWith(site, 1, prepare);
+    ASSERT_EQ(one.outcome, CQVBuild::Outcome::Completed) << site.Out();
+    for (const auto& entry : fs::recursive_directory_iterator(site.Folder()))
+        fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(site.Folder(), fs::perms::all, fs::perm_options::add);
+    ForkedChild run = ForkedChild::Start([&](ForkedChannel&) {
+        const uid_t user = 54000 + static_cast<uid_t>(getpid() % 1000);
+        const rlimit processes{1, 1};
+        if (setgid(user) != 0 || setuid(user) != 0 || setrlimit(RLIMIT_NPROC, &processes) != 0)
+            return 2;
+        const Built all = BuildWith(site, 3, prepare);
+        if (all.outcome != CQVBuild::Outcome::Completed)
+            return 3;
+        return all.log == one.log && all.facts == one.facts && all.files == one.files ? 0 : 4;
+    });
+    EXPECT_EQ(run.Wait(), 0);
+}
+
+// QUORVEL_JOBS chooses the number of processes, at most the cores; without it, or set to
+// anything but a number of processes (which the build log names), the cores.
 TEST(ParallelBuild, JobsComeFromTheEnvironmentOrTheCores) {
     const char* before = std::getenv("QUORVEL_JOBS");
     const std::string kept = before ? before : "";
-    for (const auto& [value, jobs] :
-         std::vector<std::pair<std::string, int32_t>>{{"1", 1}, {"3", 3}, {"0", 1}, {"-2", 1}}) {
-        setenv("QUORVEL_JOBS", value.c_str(), 1);
-        EXPECT_EQ(CQVPersonPagesParallel::DefaultJobs(), jobs) << value;
-    }
     unsetenv("QUORVEL_JOBS");
-    EXPECT_GE(CQVPersonPagesParallel::DefaultJobs(), 1);
+    const int32_t cores = CQVPersonPagesParallel::DefaultJobs();
+    EXPECT_GE(cores, 1);
+    EXPECT_EQ(CQVPersonPagesParallel::JobsEnvironmentProblem(), "");
+    const struct {
+        const char* value;
+        int32_t jobs;
+        bool named; // the log names the value
+    } cases[] = {
+        {"1", 1, false},
+        {"3", std::min(3, cores), false},
+        {"999", cores, false},
+        {"0", cores, true},
+        {"-1", cores, true},
+        {"abc", cores, true},
+        {"2x", cores, true},
+        {" 2", cores, true},
+        {"99999999999", cores, true},
+    };
+    for (const auto& c : cases) {
+        setenv("QUORVEL_JOBS", c.value, 1);
+        EXPECT_EQ(CQVPersonPagesParallel::DefaultJobs(), c.jobs) << c.value;
+        EXPECT_EQ(CQVPersonPagesParallel::JobsFromEnvironment().has_value(), !c.named) << c.value;
+        EXPECT_EQ(CQVPersonPagesParallel::JobsEnvironmentProblem().empty(), !c.named) << c.value;
+    }
+    setenv("QUORVEL_JOBS", "abc", 1);
+    const TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    BuildSite site(project, Database(project));
+    const Built built = BuildWith(site, 0);
+    EXPECT_EQ(built.outcome, CQVBuild::Outcome::Completed) << site.Out();
+    EXPECT_NE(site.Log().find("QUORVEL_JOBS is &quot;abc&quot;, not a number of processes"),
+              std::string::npos)
+        << site.Log();
     if (before)
         setenv("QUORVEL_JOBS", kept.c_str(), 1);
+    else
+        unsetenv("QUORVEL_JOBS");
 }
 
 // Left to the work, the number of processes follows the people to write and the cores free.

@@ -1,9 +1,15 @@
 #include "SdfTestSupport.h"
 
 #include "platform/base/QVError.h"
+#include "platform/process/ForkedChild.h"
 #include "sitedef/CQVSdfCommands.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace SdfTest;
 namespace fs = std::filesystem;
@@ -239,15 +245,19 @@ TEST(SdfCommands, SaveAsCopiesNoLinkAndLeavesNoHalfMadeCopy) {
     fs::create_directory_symlink(".", input / "loop");
     fs::create_directory_symlink(program.temp.Path() / "private", input / "private");
     fs::create_symlink(program.temp.Path() / "private" / "id_rsa", input / "key.txt");
+    ASSERT_EQ(mkfifo((input / "pipe").c_str(), 0600), 0);
 
     ASSERT_TRUE(program.commands.SDF_File_SaveAs((program.temp.Path() / "Brown.sdf").string()));
     std::vector<std::string> copied;
     for (const auto& entry : fs::recursive_directory_iterator(program.temp.Path() / "Brown-i"))
         copied.push_back(entry.path().lexically_relative(program.temp.Path() / "Brown-i").string());
     EXPECT_EQ(copied, std::vector<std::string>{"photo.jpg"});
+    // Each is named with what it is: a named pipe is no link.
     const std::string& said = program.host.Messages.back();
-    for (const char* link : {"loop", "private", "key.txt"})
-        EXPECT_NE(said.find("\n" + std::string(link)), std::string::npos) << said;
+    for (const char* left :
+         {"loop (a link)", "private (a link)", "key.txt (a link)", "pipe (a named pipe)"})
+        EXPECT_NE(said.find("\n" + std::string(left)), std::string::npos) << said;
+    EXPECT_EQ(said.find("Links"), std::string::npos) << said;
 
     // A path too long for the new folder's name makes the copy fail part way.
     ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
@@ -264,6 +274,37 @@ TEST(SdfCommands, SaveAsCopiesNoLinkAndLeavesNoHalfMadeCopy) {
         QVError);
     EXPECT_FALSE(fs::exists(program.temp.Path() / (longer + "-i")));
     EXPECT_EQ(program.sdf.FileTitle(), "Smith");
+}
+
+// Regression: a disk that filled part way through Save As's copy of the input folder was
+// reported as "Input/output error". (A small file system is mounted for the test in a process
+// of its own; where none can be, the test is skipped.)
+TEST(SdfCommands, SaveAsOnADiskThatFillsSaysSo) {
+    Program program;
+    fs::path path = program.WriteSdf("Smith.sdf", "8.4.0", Titled);
+    ASSERT_TRUE(program.commands.SDF_File_Open(path.string()));
+    WriteFile(program.temp.Path() / "Smith-i" / "big.bin", std::string(1 << 20, 'b'));
+    const fs::path small = program.temp.Path() / "small";
+    fs::create_directories(small);
+    constexpr int NoFileSystem = 77;
+    ForkedChild saving = ForkedChild::Start([&](ForkedChannel& parent) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return NoFileSystem;
+        std::string said = "saved";
+        try {
+            program.commands.SDF_File_SaveAs((small / "Brown.sdf").string());
+        } catch (const QVError& error) {
+            said = error.Description();
+        }
+        return parent.Send(said) ? 0 : 1;
+    });
+    const std::optional<std::string> said = saving.Channel().Receive();
+    if (saving.Wait() == NoFileSystem)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    ASSERT_TRUE(said);
+    EXPECT_NE(said->find("No space left on device"), std::string::npos) << *said;
 }
 
 TEST(SdfCommands, ProjectLinkAndTagSelectionSurviveAMissingProject) {

@@ -7,7 +7,9 @@ there is sent as the reply to every MLSD and LIST (a hostile listing), and a fil
 "drop-upload" names part of a file name: an upload of such a file writes a few bytes and the
 server then hangs up, as a connection that drops in the middle of a transfer. A file "renames"
 holding "refused" makes the server refuse every rename (RNFR), one holding "free-names-only"
-makes it refuse a rename onto a name that is taken.
+makes it refuse a rename onto a name that is taken. A file "refuse-listings" holding a number n
+makes the server refuse the first listing (MLSD or LIST) of each of the next n sessions, as a
+server that insists on TLS session reuse refuses some data connections.
 SIGUSR1 drops every client connection (a server that hangs up); the server ends
 on SIGTERM or when the process that started it is gone.
 """
@@ -54,8 +56,22 @@ def main():
         except OSError:
             return None
 
+    def refuse_listing(handler):
+        if getattr(handler, "_listed", False):
+            return False
+        handler._listed = True
+        count = int((control("refuse-listings") or b"0").strip() or b"0")
+        if count <= 0:
+            return False
+        with open(os.path.join(args.control, "refuse-listings"), "w") as out:
+            out.write(str(count - 1))
+        handler.respond("522 SSL connection failed: session reuse required")
+        return True
+
     class Handler(base):
         def ftp_MLSD(self, path):
+            if refuse_listing(self):
+                return None
             listing = control("listing")
             if listing is None:
                 return super().ftp_MLSD(path)
@@ -63,6 +79,8 @@ def main():
             return path
 
         def ftp_LIST(self, path):
+            if refuse_listing(self):
+                return None
             listing = control("listing")
             if listing is None:
                 return super().ftp_LIST(path)

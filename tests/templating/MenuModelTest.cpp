@@ -265,6 +265,23 @@ TEST(ItemLinks, UrlByType) {
         {R"~(<item t="Link"><url>vbscript:x</url></item>)~", false, ""},
         {R"~(<item t="Link"><url>file:///etc/passwd</url></item>)~", false, ""},
         {R"~(<item t="SubPage"><url>javascript:x()</url></item>)~", false, ""},
+        // Regression: the address is written with its "&" as it is, and the browser reads the
+        // references in it, so a scheme spelt with them passed the check.
+        {R"~(<item t="Link"><url>javascript&amp;#58;alert(1)</url></item>)~", false, ""},
+        {R"~(<item t="Link"><url>javascript&amp;#x3a;alert(1)</url></item>)~", false, ""},
+        {R"~(<item t="Link"><url>javascript&amp;#0058alert(1)</url></item>)~", false, ""},
+        {R"~(<item t="Link"><url>&amp;#x6A;avascript:alert(1)</url></item>)~", false, ""},
+        {R"~(<item t="Link"><url>&amp;#106avascript:alert(1)</url></item>)~", false, ""},
+        {R"~(<item t="Link"><url>javascript&amp;colon;alert(1)</url></item>)~", false, ""},
+        {R"~(<item t="Link"><url>java&amp;Tab;script:alert(1)</url></item>)~", false, ""},
+        {R"~(<item t="Link"><url>&amp;#32;java&amp;NewLine;script:x()</url></item>)~", false, ""},
+        {R"~(<item t="Chart"><url>vbscript&amp;colon;x</url></item>)~", false, ""},
+        // What a browser reads as no scheme, or a web one, stays a link.
+        {R"~(<item t="Link"><url>page.htm?a=1&amp;b=javascript:x</url></item>)~", false,
+         "page.htm?a=1&b=javascript:x"},
+        {R"~(<item t="Link"><url>java&amp;amp;script:x</url></item>)~", false,
+         "java&amp;script:x.htm"},
+        {R"~(<item t="Link"><url>http&amp;#58;//x.org/</url></item>)~", false, "http&#58;//x.org/"},
     };
     for (const Case& c : cases) {
         XmlDoc doc = OneItem(c.item);

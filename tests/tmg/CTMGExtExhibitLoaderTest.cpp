@@ -368,7 +368,8 @@ TEST_F(ExhibitLoaderTest, TheProjectsImageFolderCountsOnlyInsideTheProjectOrAMap
 }
 
 // Regression: a drive mapped to "/" let a project's exhibit paths reach every file of the
-// machine without a word. Such folders stay usable, and the build log says what they open.
+// machine without a word. Such folders stay usable, and the build log says what they open,
+// once for each folder however often it is named.
 TEST_F(ExhibitLoaderTest, FoldersThatOpenFarMoreThanTheProjectAreNamed) {
     namespace fs = std::filesystem;
     const fs::path projectFolder = fs::canonical(db.DataFolder());
@@ -386,7 +387,9 @@ TEST_F(ExhibitLoaderTest, FoldersThatOpenFarMoreThanTheProjectAreNamed) {
     for (const auto& c : cases) {
         CTMGExtExhibitLoader fresh;
         fresh.OpenTable(db);
-        fresh.SetPathResolver(PathResolver({{'c', c.drive}}));
+        // The drive's folder named as the image folder too is still one folder, named once.
+        fresh.SetPathResolver(PathResolver({{'c', c.drive}, {'d', c.drive}}));
+        fresh.SetAlternatesFolder(c.drive.string());
         const std::vector<std::string> warnings = fresh.WideFolderWarnings(home);
         if (!c.why) {
             EXPECT_TRUE(warnings.empty()) << c.drive << ": " << warnings.front();

@@ -9,7 +9,9 @@
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "foundation/ProgramSettings.h"
+#include "platform/base/WireWriter.h"
 #include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVStepParts.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
@@ -38,6 +40,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -466,6 +469,38 @@ TEST_F(MainWindowToolsTest, TheStopButtonStopsTheBuildWithoutAnError) {
     EXPECT_EQ(LastMessage(), CQVBuild::StoppedText);
     for (const auto& answer : m_messages.Answers())
         EXPECT_EQ(answer.title.find("Error"), std::string::npos) << answer.text;
+}
+
+// Regression: a worker process that was gone (taken by the out-of-memory killer) when the
+// build wrote to it ended the window's process with SIGPIPE, and the unsaved edits with it. A
+// worker that ends before its next part ends the build with an error naming it; the window
+// lives on with its edits.
+TEST_F(MainWindowToolsTest, AWorkerLostInTheBuildEndsTheBuildNotTheWindow) {
+    auto window = OpenSample("tools-lost-worker.sdf");
+    window->Program().Document().SetChanged(true);
+    CQVBuild& build = window->Program().Build();
+    build.SetJobs(3, 1);
+    const pid_t windowProcess = getpid();
+    int partsInThisProcess = 0;
+    build.SetStep(BuildStep::CustomIndexes, [&](CQVBuild& b) {
+        CQVStepParts::Work work;
+        work.Items = 40;
+        work.Run = [&](std::size_t, std::size_t, WireWriter*) {
+            if (getpid() != windowProcess && ++partsInThisProcess > 1)
+                _exit(0);
+        };
+        work.Replay = [](std::string_view) {};
+        CQVStepParts::Run(b, work);
+    });
+    window->MakeSite(false, true);
+    EXPECT_FALSE(window->Building());
+    bool named = false;
+    for (const auto& answer : m_messages.Answers())
+        named = named || answer.text.find("ended before its work was done") != std::string::npos;
+    EXPECT_TRUE(named) << m_out.str();
+    EXPECT_TRUE(window->Program().Document().Changed());
+    EXPECT_TRUE(window->Command("mnuFileMakeSite")->isEnabled());
+    window->Program().Document().SetChanged(false);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/dialogs/exhibits/CPictureDialogModel.h"
 
 #include "foundation/TextToolkit.h"
+#include "platform/base/WholeFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -140,7 +141,7 @@ CPictureDialogModel::ImportImageFile(const std::filesystem::path& file) {
         return {{},
                 "A file with the name " + file.filename().string() +
                     " already exists in the input folder."};
-    if (!std::filesystem::copy_file(file, target, std::filesystem::copy_options::none, error))
+    if (!WholeFile::Copy(file, target, false, error))
         return {{}, error.message()};
     m_imported.push_back(target);
     const std::string name = file.stem().string();

@@ -2,6 +2,7 @@
 
 #include "foundation/FileFunctions.h"
 #include "platform/base/QVError.h"
+#include "platform/base/WholeFile.h"
 #include "ui/controls/GCommonDialog.h"
 #include "ui/controls/QtText.h"
 #include "ui/dialogs/flags/frmUIFlagIconAdd.h"
@@ -233,8 +234,7 @@ void frmUIFlagIcon::AddIcons() {
                                       " already exists.\r\nDo you want to replace it?") !=
                 QMessageBox::Yes)
             break;
-        fs::copy_file(file.toStdString(), target, fs::copy_options::overwrite_existing, error);
-        if (error) {
+        if (!WholeFile::Copy(file.toStdString(), target, true, error)) {
             Report(QString("Could not copy %1 to %2: %3")
                        .arg(file, Q(target.string()), Q(error.message())));
             break;

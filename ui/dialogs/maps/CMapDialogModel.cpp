@@ -8,6 +8,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/QVError.h"
+#include "platform/base/WholeFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -273,9 +274,7 @@ std::filesystem::path CMapDialogModel::WritePage(const std::filesystem::path& fo
     for (const fs::directory_entry& entry : fs::directory_iterator(scripts, error)) {
         if (!entry.is_regular_file())
             continue;
-        fs::copy_file(entry.path(), folder / entry.path().filename(),
-                      fs::copy_options::overwrite_existing, error);
-        if (error)
+        if (!WholeFile::Copy(entry.path(), folder / entry.path().filename(), true, error))
             Fail(error, " copying " + entry.path().string() + " to " + folder.string(),
                  "CopyMapEditor");
     }
