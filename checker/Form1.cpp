@@ -47,6 +47,8 @@ void Form1::BuildMenu() {
     file->addAction(tr("&Copy Report"), this, &Form1::CopyReport);
     file->addAction(tr("&Save Report As Text..."), this, &Form1::SaveReportAs);
     file->addSeparator();
+    // No "Check Outlook": the mail program's automation object does not exist here, and
+    // nothing in quorvel sends mail through it.
     const std::string host = MenuCommands::HostingServiceHost;
     const MenuCommands::Command traceRoute = MenuCommands::TraceRoute(host);
     m_traceRoute = file->addAction(QString::fromStdString(traceRoute.Caption), this,

@@ -65,6 +65,30 @@ TEST_F(RelationshipDialogModel, NewItemShowsStartValuesAndWritesThemInOrder) {
               "<include-spouses>1</include-spouses>");
 }
 
+// The page parts follow the chart options, in a new item and where one is added to a stored
+// item.
+TEST_F(RelationshipDialogModel, PagePartsComeAfterTheChartOptions) {
+    CChartRelationshipDialogModel& added = Load("<root-item>1</root-item>", true);
+    added.Frame().Title = "Cousins";
+    added.Chart().Person1 = "1";
+    added.Chart().Person2 = "2";
+    added.PageProperties().StorePart("Intro");
+    added.OK();
+    EXPECT_TRUE(
+        Saved().ends_with("<include-spouses>1</include-spouses><description>Intro</description>"))
+        << Saved();
+
+    CChartRelationshipDialogModel& stored =
+        Load("<title>T</title><url>p</url><pecl>1</pecl><p1>1</p1><p2>2</p2>"
+             "<box-width>200</box-width><box-height>35</box-height>"
+             "<include-spouses>1</include-spouses>");
+    stored.PageProperties().StorePart("Intro");
+    stored.OK();
+    EXPECT_TRUE(
+        Saved().ends_with("<include-spouses>1</include-spouses><description>Intro</description>"))
+        << Saved();
+}
+
 TEST_F(RelationshipDialogModel, OKRules) {
     const std::string sizes = "<box-width>200</box-width><box-height>35</box-height>";
     const std::string ids = "Enter the TMG IDs of person 1 and person 2 (numbers above 0).";

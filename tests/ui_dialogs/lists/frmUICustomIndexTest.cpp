@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -115,6 +116,24 @@ TEST_F(CustomIndexDialog, LastEditedAndPersonsEvents) {
     EXPECT_EQ(Saved(), "<item t=\"Custom Index\" st=\"2\"><title>Recent</title><url>recent</url>"
                        "<subjectid>5</subjectid><namelinks>1</namelinks><exhibits>0</exhibits>"
                        "</item>");
+}
+
+// The month list speaks the user's language; the date is stored in digits all the same.
+TEST_F(CustomIndexDialog, MonthNamesInTheUsersLanguage) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    frmUICustomIndex& dialog =
+        Open("<item t='Custom Index' st='1'><title>Recent</title><url>recent</url>"
+             "<since-type>Fixed Date</since-type><since>03/05/2024</since><max>20</max>"
+             "<root-item>1</root-item></item>");
+    auto* months = Get<QComboBox>("cmbMonth");
+    QLocale::setDefault(before);
+    ASSERT_EQ(months->count(), 12);
+    EXPECT_EQ(months->itemText(0), "Januar");
+    EXPECT_EQ(months->currentText(), QString::fromUtf8("M\u00e4rz"));
+    Choose("cmbMonth", "Dezember");
+    QTest::mouseClick(dialog.OKButton(), Qt::LeftButton);
+    EXPECT_NE(Saved().find("<since>12/05/2024</since>"), std::string::npos) << Saved();
 }
 
 // The window reaches these dialogs through the item tree and the Add menu.

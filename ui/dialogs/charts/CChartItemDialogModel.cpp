@@ -10,7 +10,8 @@ std::string CChartItemDialogModel::ListValue(const std::vector<std::string>& cho
     return index >= 0 ? choices[static_cast<std::size_t>(index)] : stored;
 }
 
-void CChartItemDialogModel::SaveFrame(XmlNode item, const LinkState& link) const {
+void CChartItemDialogModel::SaveFrame(XmlNode item, const LinkState& link,
+                                      bool pagePartsFollow) const {
     const FrameState& frame = Frame();
     auto check = [](bool value) { return std::string(value ? "1" : "0"); };
     AddElement(item, "title", frame.Title);
@@ -23,5 +24,6 @@ void CChartItemDialogModel::SaveFrame(XmlNode item, const LinkState& link) const
     AddElement(item, "align", link.Align);
     AddElement(item, "clear", link.Clear);
     AddElement(item, "pecl", check(link.ShowInChartList));
-    PageProperties().Save(item);
+    if (pagePartsFollow)
+        PageProperties().Save(item);
 }

@@ -98,7 +98,7 @@ CChartRelationshipDialogModel::ChartState CChartRelationshipDialogModel::Assumed
 
 void CChartRelationshipDialogModel::SaveItem(XmlNode item) const {
     const ChartState& c = m_chart;
-    SaveFrame(item, c);
+    SaveFrame(item, c, false);
     AddElement(item, "p1", c.Person1);
     AddElement(item, "p2", c.Person2);
     AddElement(item, "name-option", c.NameOption);
@@ -108,4 +108,5 @@ void CChartRelationshipDialogModel::SaveItem(XmlNode item) const {
     c.Box.Save(item, "box");
     AddElement(item, "legend-position", c.LegendPosition);
     AddElement(item, "include-spouses", c.IncludeSpouses ? "1" : "0");
+    PageProperties().Save(item);
 }

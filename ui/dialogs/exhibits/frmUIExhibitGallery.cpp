@@ -213,11 +213,6 @@ QWidget* frmUIExhibitGallery::FirstFocus() const {
     return m_title;
 }
 
-// The page-part box's parts are page HTML (but for the head tags), edited with macros.
-std::string frmUIExhibitGallery::MacroTypes(const QWidget* box) const {
-    return m_model.PageProperties().EditContext(box == m_pageParts->Text());
-}
-
 void frmUIExhibitGallery::UpdateControls() {
     switch (m_model.Filter()) {
     case GalleryModel::FilterFrame::Person:

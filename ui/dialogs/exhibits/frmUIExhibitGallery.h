@@ -21,7 +21,6 @@ public:
 protected:
     void ShowItem() override;
     QWidget* FirstFocus() const override;
-    std::string MacroTypes(const QWidget* box) const override;
 
 private:
     QWidget* BuildLink();

@@ -474,7 +474,11 @@ void CItemDialogFrame::showEvent(QShowEvent* event) {
         first->setFocus();
 }
 
-std::string CItemDialogFrame::MacroTypes(const QWidget*) const {
+// A page-parts box holds page HTML (but for the head tags), edited with the page macros.
+std::string CItemDialogFrame::MacroTypes(const QWidget* box) const {
+    for (const CPagePartsBox* parts : findChildren<CPagePartsBox*>())
+        if (parts->Text() == box)
+            return parts->EditContext();
     return {};
 }
 

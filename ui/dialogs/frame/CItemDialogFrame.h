@@ -229,7 +229,8 @@ protected:
                                   const std::string& value);
 
     void showEvent(QShowEvent* event) override;
-    // The macro types F7 passes for a text box of the dialog; "" (plain text) by default.
+    // The macro types F7 passes for a text box of the dialog: those of the shown page part in
+    // a page-parts box, "" (plain text) for any other box.
     virtual std::string MacroTypes(const QWidget* box) const;
 
 private:

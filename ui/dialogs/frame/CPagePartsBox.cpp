@@ -36,6 +36,10 @@ CPagePartsBox::CPagePartsBox(const QString& title, CQVPageProperties& parts, con
     });
 }
 
+std::string CPagePartsBox::EditContext() const {
+    return m_parts.EditContext(true);
+}
+
 void CPagePartsBox::ShowParts() {
     FillList(m_list, m_parts);
     ShowPart();

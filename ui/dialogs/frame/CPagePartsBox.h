@@ -2,6 +2,8 @@
 
 #include <QGroupBox>
 
+#include <string>
+
 class CQVPageProperties;
 class QListWidget;
 class QPlainTextEdit;
@@ -31,6 +33,8 @@ public:
                   QWidget* parent);
 
     QPlainTextEdit* Text() const { return m_text; }
+    // The macro types of the text box for the shown part ("TS" but for the head tags).
+    std::string EditContext() const;
 
     // The list of parts with the model's chosen one, and its text (after SetItem).
     void ShowParts();

@@ -12,10 +12,6 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr const char* MonthNames[] = {"January",   "February", "March",    "April",
-                                      "May",       "June",     "July",     "August",
-                                      "September", "October",  "November", "December"};
-
 year_month_day SystemToday() {
     return year_month_day{floor<days>(system_clock::now())};
 }
@@ -40,7 +36,6 @@ CCustomIndexDialogModel::CCustomIndexDialogModel(const ItemDialogContext& contex
       m_sinceTypes(SplitChoices(SinceTypeChoices)) {
     for (int32_t day = 1; day <= 31; ++day)
         m_days.push_back(std::to_string(day));
-    m_months.assign(std::begin(MonthNames), std::end(MonthNames));
     m_firstYear = static_cast<int32_t>(m_today.year()) - YearsBack;
     for (int32_t year = m_firstYear; year < m_firstYear + YearCount; ++year) {
         char text[16];
@@ -288,7 +283,7 @@ void CCustomIndexDialogModel::SetDayIndex(int32_t index) {
 }
 
 void CCustomIndexDialogModel::SetMonthIndex(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(m_months.size()))
+    if (index < 0 || index >= 12)
         return;
     m_index.Month = index + 1;
     CorrectDay();

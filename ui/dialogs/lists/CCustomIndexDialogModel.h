@@ -95,7 +95,6 @@ public:
     // "Date:", "Days:", "Weeks:" or "Months:".
     std::string PeriodLabel() const;
     const std::vector<std::string>& DayList() const { return m_days; }
-    const std::vector<std::string>& MonthList() const { return m_months; }
     const std::vector<std::string>& YearList() const { return m_years; }
     // The list entries of the chosen date; -1 for none.
     int32_t DayIndex() const { return m_index.Day - 1; }
@@ -141,7 +140,6 @@ private:
     std::vector<std::string> m_flagLabels;
     std::vector<std::string> m_flagValues;
     std::vector<std::string> m_days;
-    std::vector<std::string> m_months;
     std::vector<std::string> m_years;
     int32_t m_firstYear = 0;
 };

@@ -10,10 +10,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,15 @@ QLineEdit* DigitsBox(QWidget* parent, const char* name, int maxDigits) {
         QRegularExpression(QString("[0-9]{0,%1}").arg(maxDigits)), box));
     box->setMaximumWidth(90);
     return box;
+}
+
+// The full month names of the user's language, January first.
+std::vector<std::string> MonthNames() {
+    const QLocale locale;
+    std::vector<std::string> names;
+    for (int month = 1; month <= 12; ++month)
+        names.push_back(locale.standaloneMonthName(month, QLocale::LongFormat).toStdString());
+    return names;
 }
 
 } // namespace
@@ -265,7 +278,7 @@ void frmUICustomIndex::ShowItem() {
 
 void frmUICustomIndex::ShowDate() {
     ShowCombo(m_day, m_model.DayList(), m_model.DayIndex());
-    ShowCombo(m_month, m_model.MonthList(), m_model.MonthIndex());
+    ShowCombo(m_month, MonthNames(), m_model.MonthIndex());
     ShowCombo(m_year, m_model.YearList(), m_model.YearIndex());
 }
 
