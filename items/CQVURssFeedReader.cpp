@@ -4,6 +4,7 @@
 #include "foundation/Escape.h"
 
 #include "platform/base/Ascii.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace {
@@ -52,13 +53,27 @@ std::string TextOf(const XmlNode& parent, std::string_view name) {
     return child ? Collapse(child.Text()) : std::string();
 }
 
+// Script and style blocks are no text a reader sees.
+std::string WithoutScriptsAndStyles(std::string html) {
+    for (std::string_view element : {"script", "style"}) {
+        const std::string open = "<" + std::string(element);
+        const std::string close = "</" + std::string(element) + ">";
+        for (std::size_t at = Text::FindNoCase(html, open); at != std::string::npos;
+             at = Text::FindNoCase(html, open, at)) {
+            const std::size_t end = Text::FindNoCase(html, close, at);
+            html.erase(at, end == std::string::npos ? std::string::npos : end + close.size() - at);
+        }
+    }
+    return html;
+}
+
 // An entry's summary or content is HTML from another site: only its text is kept, with the
 // references a browser would resolve, so none of its markup reaches the page.
 std::string PlainTextOf(const XmlNode& parent, std::string_view name) {
     XmlNode child = Child(parent, name);
     if (!child)
         return {};
-    std::string text = CStrings().StripTags(child.Text());
+    std::string text = CStrings().StripTags(WithoutScriptsAndStyles(child.Text()));
     for (std::size_t at = 0; (at = text.find("&nbsp;", at)) != std::string::npos;)
         text.replace(at, 6, " ");
     return Collapse(Escape::DecodeReferences(text));

@@ -220,7 +220,7 @@ TEST(FeedReader, WritesEntriesAsEscapedTextAndLinks) {
     EXPECT_EQ(CQVURssFeedReader::EntriesHtml(entries, 0), "");
     EXPECT_EQ(CQVURssFeedReader::EntriesHtml({}, 5), "");
     // A double quote in a link cannot end the (double-quoted) attribute.
-    EXPECT_EQ(CQVURssFeedReader::EntriesHtml({{"t", "https://x/\"onmouseover='y'"}}, 5),
+    EXPECT_EQ(CQVURssFeedReader::EntriesHtml({{"t", "https://x/\"onmouseover='y'", "", ""}}, 5),
               "<ul class=\"feed-entries\"><li><a href=\"https://x/&quot;onmouseover='y'\">"
               "t</a></li></ul>");
 }
@@ -233,7 +233,7 @@ TEST(FeedReader, TheBoxFormatChoosesWhatAnEntryShows) {
         "<channel><item><title>One</title><link>https://x/1</link>"
         "<description>&lt;p&gt;Short &amp;amp; &lt;b&gt;sweet&lt;/b&gt;&amp;nbsp;!&lt;/p&gt;"
         "</description><content:encoded><![CDATA[<p>The whole <i>story</i>."
-        "<script>alert(1)</script></p>]]></content:encoded></item>"
+        "<SCRIPT>alert(1)</SCRIPT><style>p{}</style></p>]]></content:encoded></item>"
         "<item><title>Two</title><link>https://x/2</link>"
         "<description>Only a summary &amp;lt;3</description></item>"
         "<item><title>Three</title><link>https://x/3</link></item></channel></rss>");
@@ -251,7 +251,7 @@ TEST(FeedReader, TheBoxFormatChoosesWhatAnEntryShows) {
                         "<div class=\"feed-text\">Short &amp; sweet !</div></li>" + two +
                         "<div class=\"feed-text\">Only a summary &lt;3</div></li>" + three},
         {"full", "<ul class=\"feed-entries\">" + one +
-                     "<div class=\"feed-text\">The whole story.alert(1)</div></li>" + two +
+                     "<div class=\"feed-text\">The whole story.</div></li>" + two +
                      "<div class=\"feed-text\">Only a summary &lt;3</div></li>" + three},
     };
     for (const auto& c : cases)
