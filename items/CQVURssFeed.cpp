@@ -39,12 +39,14 @@ std::string CQVURssFeed::GetSubPageContent(XmlNode item, CScriptPage& page, cons
     const std::string prefix =
         ChildOr(item, "show-title", "0") != "0" ? "<h2>" + title + "</h2>" : std::string();
     return page.FeedBox(url, XmlDoc::ChildText(item, "user-class"), prefix,
-                        ReadEntries(m_services.FetchFeed, m_services.ReportError, url, maximum));
+                        ReadEntries(m_services.FetchFeed, m_services.ReportError, url, maximum,
+                                    XmlDoc::ChildText(item, "format")));
 }
 
 std::string CQVURssFeed::ReadEntries(const decltype(UserItemServices::FetchFeed)& fetch,
                                      const decltype(UserItemServices::ReportError)& report,
-                                     const std::string& url, int32_t maximum) {
+                                     const std::string& url, int32_t maximum,
+                                     const std::string& format) {
     if (!fetch || maximum <= 0)
         return {};
     auto warn = [&](const std::string& why) {
@@ -62,5 +64,5 @@ std::string CQVURssFeed::ReadEntries(const decltype(UserItemServices::FetchFeed)
         warn(error);
         return {};
     }
-    return CQVURssFeedReader::EntriesHtml(*entries, maximum);
+    return CQVURssFeedReader::EntriesHtml(*entries, maximum, format);
 }

@@ -15,11 +15,13 @@ public:
     std::string GetSubPageContent(XmlNode item, CScriptPage& page,
                                   const std::string& enclosureTag) override;
 
-    // The entry list of the feed at url, at most maximum entries; "" with a warning through
-    // report when it cannot be read, and "" without a fetcher (outside a build).
+    // The entry list of the feed at url, at most maximum entries, in the box's format ("Links",
+    // "Summary" or "Full"); "" with a warning through report when it cannot be read, and ""
+    // without a fetcher (outside a build).
     static std::string ReadEntries(const decltype(UserItemServices::FetchFeed)& fetch,
                                    const decltype(UserItemServices::ReportError)& report,
-                                   const std::string& url, int32_t maximum);
+                                   const std::string& url, int32_t maximum,
+                                   const std::string& format);
 
 private:
     UserItemServices m_services;

@@ -1,8 +1,10 @@
 #include "items/CQVURssFeedReader.h"
 
 #include "foundation/CStrings.h"
+#include "foundation/Escape.h"
 
 #include "platform/base/Ascii.h"
+#include "platform/base/TextNoCase.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace {
@@ -51,14 +53,43 @@ std::string TextOf(const XmlNode& parent, std::string_view name) {
     return child ? Collapse(child.Text()) : std::string();
 }
 
-// RSS 2.0 "item" (inside "channel") and RDF "item" (beside it): title and link texts.
+// Script and style blocks are no text a reader sees.
+std::string WithoutScriptsAndStyles(std::string html) {
+    for (std::string_view element : {"script", "style"}) {
+        const std::string open = "<" + std::string(element);
+        const std::string close = "</" + std::string(element) + ">";
+        for (std::size_t at = Text::FindNoCase(html, open); at != std::string::npos;
+             at = Text::FindNoCase(html, open, at)) {
+            const std::size_t end = Text::FindNoCase(html, close, at);
+            html.erase(at, end == std::string::npos ? std::string::npos : end + close.size() - at);
+        }
+    }
+    return html;
+}
+
+// An entry's summary or content is HTML from another site: only its text is kept, with the
+// references a browser would resolve, so none of its markup reaches the page.
+std::string PlainTextOf(const XmlNode& parent, std::string_view name) {
+    XmlNode child = Child(parent, name);
+    if (!child)
+        return {};
+    std::string text = CStrings().StripTags(WithoutScriptsAndStyles(child.Text()));
+    for (std::size_t at = 0; (at = text.find("&nbsp;", at)) != std::string::npos;)
+        text.replace(at, 6, " ");
+    return Collapse(Escape::DecodeReferences(text));
+}
+
+// RSS 2.0 "item" (inside "channel") and RDF "item" (beside it): title and link texts, the
+// description and the full text ("content:encoded").
 CQVURssFeedReader::Entry RssEntry(const XmlNode& item) {
-    return {TextOf(item, "title"), WebLink(TextOf(item, "link"))};
+    return {TextOf(item, "title"), WebLink(TextOf(item, "link")), PlainTextOf(item, "description"),
+            PlainTextOf(item, "encoded")};
 }
 
 // Atom "entry": its title and the href of its alternate link (a link without rel is one).
 CQVURssFeedReader::Entry AtomEntry(const XmlNode& entry) {
-    CQVURssFeedReader::Entry result{TextOf(entry, "title"), {}};
+    CQVURssFeedReader::Entry result{
+        TextOf(entry, "title"), {}, PlainTextOf(entry, "summary"), PlainTextOf(entry, "content")};
     for (XmlNode link = entry.FirstChildElement(); link; link = link.NextSiblingElement()) {
         if (LocalName(link) != "link")
             continue;
@@ -115,7 +146,11 @@ std::optional<std::vector<CQVURssFeedReader::Entry>> CQVURssFeedReader::Parse(st
     return entries;
 }
 
-std::string CQVURssFeedReader::EntriesHtml(const std::vector<Entry>& entries, int32_t maximum) {
+std::string CQVURssFeedReader::EntriesHtml(const std::vector<Entry>& entries, int32_t maximum,
+                                           std::string_view format) {
+    const std::string kind = Ascii::Lower(format);
+    const bool summary = kind == "summary";
+    const bool full = kind == "full";
     std::string html;
     int32_t written = 0;
     for (const Entry& entry : entries) {
@@ -129,6 +164,11 @@ std::string CQVURssFeedReader::EntriesHtml(const std::vector<Entry>& entries, in
             html += Escaped(text);
         else
             html += "<a href=\"" + Escaped(entry.Link) + "\">" + Escaped(text) + "</a>";
+        const std::string& first = full ? entry.Content : entry.Summary;
+        const std::string& second = full ? entry.Summary : entry.Content;
+        if ((summary || full) && !(first.empty() && second.empty()))
+            html +=
+                "<div class=\"feed-text\">" + Escaped(first.empty() ? second : first) + "</div>";
         html += "</li>";
         ++written;
     }

@@ -82,8 +82,13 @@ std::string CQVUSubPage::SectionContent(XmlNode item, CScriptPage& page, int32_t
         if (XmlDoc::ChildText(child, "enabled") != "1" || SectionOf(child) != section)
             continue;
         std::unique_ptr<IUserItem> object = m_newItem(child);
+        // Only a chart of a kind the program does not know has no object: the page fails
+        // with it, and the build reports it.
         if (!object)
-            continue; // a chart of an unknown kind: the factory logged it
+            throw QVError(-1,
+                          "Unrecognized type: " + XmlDoc::Attr(child, "t") + "." +
+                              XmlDoc::Attr(child, "st"),
+                          "CQVUSubPage.GetContent");
         const int32_t type = object->ContentType(child);
         const std::string enclosure = type == IconRow ? std::string("table")
                                       : type == Link  ? m_listElement

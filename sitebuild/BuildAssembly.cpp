@@ -736,8 +736,9 @@ void BuildAssembly::PageObjects() {
         return outputs.PlaceIndex ? outputs.PlaceIndex->GetPlaceHREF(place, info) : std::string();
     };
     services->FeedEntries = [fetch = m_c.FetchFeed, log = m_c.Log](const std::string& url,
-                                                                   int32_t maximum) {
-        return CQVURssFeed::ReadEntries(fetch, log, url, maximum);
+                                                                   int32_t maximum,
+                                                                   const std::string& format) {
+        return CQVURssFeed::ReadEntries(fetch, log, url, maximum, format);
     };
     m_p.PageObjects = std::make_unique<CQVPageObjects>(
         m_c.Site, services, m_p.Loaders.ExhibitLoader, settings.SiteIsFramed, m_c.DB->FilePrefix(),

@@ -223,12 +223,12 @@ std::string CScriptPage::GetFeed(const std::string& title, const std::string& ur
 }
 
 std::string CScriptPage::GetFeedEx(const std::string& title, const std::string& url,
-                                   int32_t maximum, const std::string&,
+                                   int32_t maximum, const std::string& format,
                                    const std::string& userClass, const std::string& prefix) {
     // The hosted feed script that once filled the box in the browser is gone: the build reads
-    // the feed, and every display format shows the same plain list of entries.
+    // the feed and writes its entries in the box's format.
     const std::string entries =
-        m_services->FeedEntries ? m_services->FeedEntries(url, maximum) : std::string();
+        m_services->FeedEntries ? m_services->FeedEntries(url, maximum, format) : std::string();
     return FeedBox(url, userClass, prefix, entries, title);
 }
 

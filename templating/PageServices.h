@@ -45,7 +45,8 @@ struct PageServices {
     mutable std::map<std::string, std::vector<XmlNode>> WebFontItemsByPageSet;
     // The latest entries (at most maximum) of the news feed at url as an entry list, read
     // during the build; "" when it cannot be read (logged) or outside a build.
-    std::function<std::string(const std::string& url, int32_t maximum)> FeedEntries;
+    std::function<std::string(const std::string& url, int32_t maximum, const std::string& format)>
+        FeedEntries;
     // The layout of a page set.
     std::function<std::string(int32_t pageSetNumber)> PageSetLayoutName;
     // The host of the JavaScript API loader and of the web-font style sheets.

@@ -1,5 +1,6 @@
 #include "tests/sitebuild/BuildFixture.h"
 
+#include "items/CQVUSettingsItem.h"
 #include "items/CQVUSubPage.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVCustomPages.h"
@@ -334,8 +335,10 @@ TEST(CustomPageScripts, AFailingPageIsLoggedAndTheNextIsWritten) {
     PageWriterContext page;
     page.Page = std::make_shared<CScriptPage>(std::make_shared<PageServices>());
     CQVCustomPages::Services services;
+    // The pages' children write nothing here: only the page-set scripts are under test.
     services.NewItem = [](XmlNode) -> std::unique_ptr<IUserItem> {
-        return std::make_unique<CQVUSubPage>([](XmlNode) { return nullptr; }, nullptr);
+        return std::make_unique<CQVUSubPage>(
+            [](XmlNode) { return std::make_unique<CQVUSettingsItem>(); }, nullptr);
     };
     CQVCustomPages(build, std::move(page), std::move(services)).CustomPages_Make();
     EXPECT_TRUE(Contains(build.Log, "2 Custom page Broken (broken.htm) was not written: "))

@@ -220,9 +220,50 @@ TEST(FeedReader, WritesEntriesAsEscapedTextAndLinks) {
     EXPECT_EQ(CQVURssFeedReader::EntriesHtml(entries, 0), "");
     EXPECT_EQ(CQVURssFeedReader::EntriesHtml({}, 5), "");
     // A double quote in a link cannot end the (double-quoted) attribute.
-    EXPECT_EQ(CQVURssFeedReader::EntriesHtml({{"t", "https://x/\"onmouseover='y'"}}, 5),
+    EXPECT_EQ(CQVURssFeedReader::EntriesHtml({{"t", "https://x/\"onmouseover='y'", "", ""}}, 5),
               "<ul class=\"feed-entries\"><li><a href=\"https://x/&quot;onmouseover='y'\">"
               "t</a></li></ul>");
+}
+
+// "Summary" and "Full" show an entry's text after its link, as plain escaped text: none of
+// the feed's markup reaches the page. Each format falls back on the other text.
+TEST(FeedReader, TheBoxFormatChoosesWhatAnEntryShows) {
+    const auto entries = ParseOk(
+        "<rss version=\"2.0\" xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">"
+        "<channel><item><title>One</title><link>https://x/1</link>"
+        "<description>&lt;p&gt;Short &amp;amp; &lt;b&gt;sweet&lt;/b&gt;&amp;nbsp;!&lt;/p&gt;"
+        "</description><content:encoded><![CDATA[<p>The whole <i>story</i>."
+        "<SCRIPT>alert(1)</SCRIPT><style>p{}</style></p>]]></content:encoded></item>"
+        "<item><title>Two</title><link>https://x/2</link>"
+        "<description>Only a summary &amp;lt;3</description></item>"
+        "<item><title>Three</title><link>https://x/3</link></item></channel></rss>");
+    ASSERT_EQ(entries.size(), 3u);
+    const std::string one = "<li><a href=\"https://x/1\">One</a>";
+    const std::string two = "<li><a href=\"https://x/2\">Two</a>";
+    const std::string three = "<li><a href=\"https://x/3\">Three</a></li></ul>";
+    const struct {
+        const char* Format;
+        std::string Expected;
+    } cases[] = {
+        {"Links", "<ul class=\"feed-entries\">" + one + "</li>" + two + "</li>" + three},
+        {"", "<ul class=\"feed-entries\">" + one + "</li>" + two + "</li>" + three},
+        {"Summary", "<ul class=\"feed-entries\">" + one +
+                        "<div class=\"feed-text\">Short &amp; sweet !</div></li>" + two +
+                        "<div class=\"feed-text\">Only a summary &lt;3</div></li>" + three},
+        {"full", "<ul class=\"feed-entries\">" + one +
+                     "<div class=\"feed-text\">The whole story.</div></li>" + two +
+                     "<div class=\"feed-text\">Only a summary &lt;3</div></li>" + three},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CQVURssFeedReader::EntriesHtml(entries, 10, c.Format), c.Expected) << c.Format;
+
+    const auto atom =
+        ParseOk("<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>A</title>"
+                "<link href=\"https://x/a\"/><summary>In short</summary>"
+                "<content type=\"html\">&lt;p&gt;In full&lt;/p&gt;</content></entry></feed>");
+    ASSERT_EQ(atom.size(), 1u);
+    EXPECT_EQ(atom[0].Summary, "In short");
+    EXPECT_EQ(atom[0].Content, "In full");
 }
 
 struct FeedBoxCase {
@@ -246,6 +287,11 @@ TEST(RssFeedItem, WritesTheBoxWithTheLatestEntries) {
          "<max-entries>0</max-entries>",
          "<div class=\"feed\" id=\"feed0\"><a class=\"feed-link ext\" href=\"https://x/feed\">"
          "Blog</a></div>"},
+        // The box's format reaches the entries: a summary follows each link.
+        {"<url>https://x/feed</url><format>Summary</format><max-entries>1</max-entries>",
+         "<div class=\"feed\" id=\"feed0\"><ul class=\"feed-entries\"><li><a "
+         "href=\"https://x/1\">One</a><div class=\"feed-text\">First news</div></li></ul>"
+         "<a class=\"feed-link ext\" href=\"https://x/feed\">Blog</a></div>"},
         // The title is text: its markup is shown, not run (it once was).
         {"<url>https://x/feed</url><show-title>1</show-title>"
          "<title>News &amp; &lt;b&gt;views&lt;/b&gt;</title><max-entries>0</max-entries>",
@@ -256,9 +302,11 @@ TEST(RssFeedItem, WritesTheBoxWithTheLatestEntries) {
          "<div class=\"feed a&quot;b\" id=\"feed0\">LIST<a class=\"feed-link ext\" "
          "href=\"https://x/feed?a=&quot;b&quot;\">Blog</a></div>"},
     };
-    const std::string feed = "<rss><channel><item><title>One</title><link>https://x/1</link>"
-                             "</item><item><title>Two</title><link>https://x/2</link></item>"
-                             "</channel></rss>";
+    const std::string feed =
+        "<rss><channel><item><title>One</title><link>https://x/1</link>"
+        "<description>First "
+        "news</description></item><item><title>Two</title><link>https://x/2</link></item>"
+        "</channel></rss>";
     UserItemServices services;
     std::vector<std::string> fetched;
     services.FetchFeed = [&](const std::string& url, std::string&) {

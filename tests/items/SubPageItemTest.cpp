@@ -97,8 +97,8 @@ TEST_F(SubPageItem, RunsAreWrappedByContentType) {
          "<table class=\"iconlegend\"><table-row></table>"},
         {"table rows then a link", Child("13", "&lt;tr&gt;") + Link("a"),
          "<table class=\"spt\"><tr></table><ul class=\"spl\"><li>a</li></ul>"},
-        {"a chart of an unknown kind and a disabled child are left out",
-         "<item t=\"Chart\"><enabled>1</enabled></item>" +
+        {"a disabled child and a disabled chart of an unknown kind are left out",
+         "<item t=\"Chart\"><enabled>0</enabled></item>" +
              std::string("<item t=\"Fake\"><enabled>0</enabled><ct>7</ct><html>x</html></item>") +
              Link("a"),
          "<ul class=\"spl\"><li>a</li></ul>"},
@@ -170,6 +170,17 @@ TEST_F(SubPageItem, WithoutChildrenTheContentIsTheItemsTextAlone) {
 
 TEST_F(SubPageItem, ASectionThatIsNoNumberFailsThePage) {
     EXPECT_THROW(Content(Page(Child("15", "x", "<ps>side</ps>"))), QVError);
+}
+
+// A chart child of a kind the program does not know fails the page, so the build reports it,
+// instead of leaving it out without a word.
+TEST_F(SubPageItem, AnEnabledChartOfAnUnknownKindFailsThePage) {
+    try {
+        Content(Page(Link("a") + "<item t=\"Chart\" st=\"Bogus\"><enabled>1</enabled></item>"));
+        ADD_FAILURE() << "the page was made";
+    } catch (const QVError& error) {
+        EXPECT_EQ(error.Description(), "Unrecognized type: Chart.Bogus");
+    }
 }
 
 TEST_F(SubPageItem, PagePropertiesFollowTheItem) {

@@ -83,8 +83,9 @@ TEST(PageObject, NamesAndExtensions) {
 TEST(PageObject, FeedsAndScriptTags) {
     auto services = std::make_shared<PageServices>(*Services());
     std::vector<std::string> asked;
-    services->FeedEntries = [&](const std::string& url, int32_t maximum) {
-        asked.push_back(url + " " + std::to_string(maximum));
+    services->FeedEntries = [&](const std::string& url, int32_t maximum,
+                                const std::string& format) {
+        asked.push_back(url + " " + std::to_string(maximum) + " " + format);
         return std::string("<ul class=\"feed-entries\"><li>e</li></ul>");
     };
     CScriptPage page(services);
@@ -100,8 +101,8 @@ TEST(PageObject, FeedsAndScriptTags) {
     EXPECT_NE(feed1.find("class=\"feed mine&quot;x\" id=\"feed1\""), std::string::npos) << feed1;
     EXPECT_NE(feed1.find("href=\"https://example.org/b?a=1&amp;b='2'\""), std::string::npos)
         << feed1;
-    EXPECT_EQ(asked, (std::vector<std::string>{"https://example.org/rss 5",
-                                               "https://example.org/b?a=1&b='2' 3"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://example.org/rss 5 RSS",
+                                               "https://example.org/b?a=1&b='2' 3 Short"}));
     std::string tags = page.ScriptTags();
     EXPECT_EQ(tags.find("getFeed"), std::string::npos) << tags;
     EXPECT_EQ(tags.find("jsapi"), std::string::npos) << tags;

@@ -103,9 +103,14 @@ TEST(MemoEditor, EndingTheEditDecidesTheResult) {
 TEST(MemoOpener, ChoosesTheEditorAndNeverShowsAPassword) {
     using Editor = CQVMemoOpener::Editor;
     const std::map<std::string, std::string> ini = {
-        {"MacroText1", "TS,&Bold,B,<b>|</b>"}, {"MacroText2", "S,Site &title,T,<%=Site.Title%>"},
-        {"MacroText3", "X,&Other,O,<o>|</o>"}, {"MacroText4", "broken"},
-        {"MacroText5", " ts ,&Comma,C,a,b|c"}, {"MacroText7", "TS,&Unreached,U,u"},
+        {"MacroText1", "TS,&Bold,B,<b>|</b>"},
+        {"MacroText2", "S,Site &title,T,<%=Site.Title%>"},
+        {"MacroText3", "X,&Other,O,<o>|</o>"},
+        {"MacroText4", "broken"},
+        {"MacroText5", " ts ,&Comma,C,a,b|c"},
+        // A short value is a macro whose missing parts are empty.
+        {"MacroText6", "S,&Short"},
+        {"MacroText8", "TS,&Unreached,U,u"},
     };
     const CQVMemoOpener::MacroRead read = [&ini](const std::string& key) {
         auto found = ini.find(key);
@@ -136,10 +141,13 @@ TEST(MemoOpener, ChoosesTheEditorAndNeverShowsAPassword) {
     const CQVMemoOpener::Request memo =
         CQVMemoOpener::ForBox({"Site.Title", false, 0, false}, "TS", false, false, 1, read);
     EXPECT_EQ(memo.Caption, "Editing \"Site.Title\"");
-    ASSERT_EQ(memo.Macros.size(), 3u);
+    ASSERT_EQ(memo.Macros.size(), 4u);
     EXPECT_EQ(memo.Macros[0].Key, "B");
     EXPECT_EQ(memo.Macros[1].Text, "<%=Site.Title%>");
     EXPECT_EQ(memo.Macros[2].Text, "a,b|c");
+    EXPECT_EQ(memo.Macros[3].Caption, "&Short");
+    EXPECT_EQ(memo.Macros[3].Key, "");
+    EXPECT_EQ(memo.Macros[3].Text, "");
     EXPECT_TRUE(CQVMemoOpener::Macros("", read).empty());
     EXPECT_EQ(CQVMemoOpener::Caption(""), "Edit Memo");
 }

@@ -61,22 +61,19 @@ std::vector<MemoMacro> CQVMemoOpener::Macros(const std::string& macroTypes, cons
         const std::string value = read("MacroText" + std::to_string(number));
         if (value.empty())
             break;
-        std::string parts[3];
+        // Types, caption, shortcut letter and the text, which may hold commas; parts a short
+        // value lacks are empty.
+        std::string parts[4];
         std::size_t from = 0;
-        bool complete = true;
-        for (std::string& part : parts) {
+        for (std::size_t i = 0; i < 3 && from != std::string::npos; ++i) {
             const std::size_t comma = value.find(',', from);
-            if (comma == std::string::npos) {
-                complete = false;
-                break;
-            }
-            part = value.substr(from, comma - from);
-            from = comma + 1;
+            parts[i] = value.substr(from, comma == std::string::npos ? comma : comma - from);
+            from = comma == std::string::npos ? comma : comma + 1;
         }
-        if (!complete)
-            continue;
+        if (from != std::string::npos)
+            parts[3] = value.substr(from);
         if (wanted.find(SdfText::LowerCase(SdfText::Trim(parts[0]))) != std::string::npos)
-            macros.push_back({parts[1], parts[2], value.substr(from)});
+            macros.push_back({parts[1], parts[2], parts[3]});
     }
     return macros;
 }
