@@ -15,12 +15,17 @@ const char* const ItemsPath = "//s[n='Flags']/p[n='Flag Events']/item[enabled='1
 
 namespace FlagEvents {
 
+std::vector<std::string> Flags_EventLabels(CQVDFile& sdf) {
+    std::vector<std::string> labels;
+    for (const XmlNode& item : sdf.Documents().Values().Select(XmlNode(), ItemsPath))
+        labels.push_back(XML_Utilities::XML_GetMultilineText(item, "label", ""));
+    return labels;
+}
+
 void Flags_AddVirtualTagTypes(CQVDFile& sdf, CTMGTagTypes& tagTypes) {
     tagTypes.RemoveVirtualTagTypes();
-    for (const XmlNode& item : sdf.Documents().Values().Select(XmlNode(), ItemsPath)) {
-        const std::string label = XML_Utilities::XML_GetMultilineText(item, "label", "");
+    for (const std::string& label : Flags_EventLabels(sdf))
         tagTypes.AddVirtualTagType(CTMGTagTypes::GroupOther, label, label);
-    }
 }
 
 std::vector<std::unique_ptr<CQVFlagEvent>> Flags_LoadEvents(CQVDFile& sdf, CTMGDB& db,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CQVDFile;
@@ -15,6 +16,9 @@ class CTMGTagTypes;
 // objects and while it gathers each person's events).
 namespace FlagEvents {
 
+// The labels of the enabled "Flag Event" items, in document order: the names of the virtual
+// tag types that stand for them.
+std::vector<std::string> Flags_EventLabels(CQVDFile& sdf);
 // Replaces the virtual tag types by one per label of the enabled "Flag Event" items (group
 // Other; items with the same label share a type).
 void Flags_AddVirtualTagTypes(CQVDFile& sdf, CTMGTagTypes& tagTypes);

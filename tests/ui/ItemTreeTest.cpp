@@ -13,6 +13,7 @@
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVProperty.h"
+#include "sitedef/CQVSiteDocuments.h"
 #include "sitedef/XmlDoc.h"
 #include "ui/model/CQVItemTree.h"
 #include "ui/model/CQVPropertyChange.h"
@@ -474,6 +475,35 @@ TEST_F(ItemTreeWindowTest, TagGroupDialogsAreOfferedTheProjectsTagTypesButNotPar
             std::find(offered.begin(), offered.end(), commands.Tags()[index].Text) != offered.end();
         EXPECT_NE(listed, parentGroup) << commands.Tags()[index].Text;
     }
+}
+
+// A tag group may select the site's enabled flag events, which builds add as tag types; a flag
+// event named as a tag type of the project is that type, listed once.
+TEST_F(ItemTreeWindowTest, TagGroupDialogsAreOfferedTheSitesFlagEventsToo) {
+    if (!Site().Documents().FindValueNode("Flags.Flag Events"))
+        Site().SetItem("Flags.Flag Events", "");
+    XmlNode events = Site().Documents().FindValueNode("Flags.Flag Events");
+    ASSERT_TRUE(events);
+    const std::pair<const char*, const char*> labelsAndEnabled[] = {
+        {"Graduated", "1"}, {"Emigrated", "0"}, {"BIRTH", "1"}};
+    for (const auto& [label, enabled] : labelsAndEnabled) {
+        XmlNode item = XmlDoc::AppendElement(events, "item");
+        XmlDoc::SetAttr(item, "t", "Flag Event");
+        XmlDoc::AppendElement(item, "label", label);
+        XmlDoc::AppendElement(item, "enabled", enabled);
+    }
+    const ItemDialogContext& context = m_window->WindowItemDialogs().Dialogs().Context();
+    ASSERT_TRUE(context.UserTagTypes);
+    const std::vector<std::string> offered = context.UserTagTypes();
+    const auto count = [&offered](const std::string& name) {
+        return std::count_if(offered.begin(), offered.end(), [&name](const std::string& entry) {
+            return QString::fromStdString(entry).compare(QString::fromStdString(name),
+                                                         Qt::CaseInsensitive) == 0;
+        });
+    };
+    EXPECT_EQ(count("Graduated"), 1);
+    EXPECT_EQ(count("Emigrated"), 0) << "a disabled flag event is no tag type";
+    EXPECT_EQ(count("Birth"), 1);
 }
 
 // Events lists (calendar, map and list-of-people events) leave out names, parents and history.

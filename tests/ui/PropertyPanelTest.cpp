@@ -363,9 +363,12 @@ TEST_F(SampleSitePanelTest, SectionsShowTheirRowsAndAnEditIsSavedAlone) {
     auto* format = qobject_cast<QComboBox*>(
         window->Sections().PropertyPanel()->Control("Dates.Index Date Format"));
     ASSERT_TRUE(format);
+    const QString year = QString::number(QDate::currentDate().year());
+    // Shown, before any edit, the box already has the sample of its stored format.
+    EXPECT_TRUE(format->toolTip().startsWith("Before today=\"")) << format->toolTip().toStdString();
+    EXPECT_TRUE(format->toolTip().contains(year)) << format->toolTip().toStdString();
     format->setFocus();
     format->setEditText("d Mmmm yyyy");
-    const QString year = QString::number(QDate::currentDate().year());
     EXPECT_TRUE(format->toolTip().startsWith("Before today=\"")) << format->toolTip().toStdString();
     EXPECT_TRUE(format->toolTip().contains(year)) << format->toolTip().toStdString();
     format->setEditText("Aaaa yyyy");

@@ -398,6 +398,13 @@ TEST_F(UserItemWindowsTest, MemoEditorRunsAMacroOnCtrlAndAFunctionKey) {
     QTest::keyClick(area, Qt::Key_F5, Qt::ControlModifier);
     EXPECT_EQ(area->toPlainText(), "a <h2>title</h2>");
     EXPECT_EQ(area->textCursor().selectedText(), "title");
+    // Ctrl held with Shift or Alt as well still runs it.
+    for (const Qt::KeyboardModifiers also : {Qt::ShiftModifier, Qt::AltModifier}) {
+        editor.SetText("x");
+        area->selectAll();
+        QTest::keyClick(area, Qt::Key_F5, Qt::ControlModifier | also);
+        EXPECT_EQ(area->toPlainText().toStdString(), "<h2>x</h2>") << also.toInt();
+    }
     editor.Command("mnuFileCancel")->trigger();
 }
 

@@ -39,11 +39,7 @@ CQVPropertyChange::Result CQVPropertyChange::Property_Change(const std::string& 
         m_needsMakeSite = true;
 
     if (property.PropertySubType == "Date Format") {
-        // The sample is a help only: a template that cannot be formatted shows none.
-        try {
-            result.ToolTip = "Before today=\"" + m_host.FormatTodayBefore(value) + "\"";
-        } catch (const std::exception&) {
-        }
+        result.ToolTip = DateFormatToolTip(value);
     } else if (property.PropertySubType == "Style") {
         m_host.ReloadStyles(name);
         m_host.Status("");
@@ -58,6 +54,15 @@ CQVPropertyChange::Result CQVPropertyChange::Property_Change(const std::string& 
     if (!m_needsMakeSite && isLayout)
         Layout_Check(value);
     return result;
+}
+
+std::optional<std::string> CQVPropertyChange::DateFormatToolTip(const std::string& dateTemplate) {
+    // The sample is a help only: a template that cannot be formatted shows none.
+    try {
+        return "Before today=\"" + m_host.FormatTodayBefore(dateTemplate) + "\"";
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void CQVPropertyChange::Layout_Check(const std::string& layout) {

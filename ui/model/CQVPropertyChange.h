@@ -48,6 +48,10 @@ public:
     // Stores value as the property name's value and runs its side effects.
     Result Property_Change(const std::string& name, const std::string& value);
 
+    // The tool tip of a date-format box: today as a "before" date in that format; nothing when
+    // the format cannot be applied.
+    std::optional<std::string> DateFormatToolTip(const std::string& dateTemplate);
+
     bool NeedsMakeSite() const { return m_needsMakeSite; }
     void SetNeedsMakeSite(bool needs) { m_needsMakeSite = needs; }
 

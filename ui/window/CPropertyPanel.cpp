@@ -344,6 +344,9 @@ QWidget* CPropertyPanel::ChoiceBox(const PropertyRow& row, bool editable) {
     for (const std::string& choice : row.Choices)
         box->addItem(Q(choice));
     Tagged(box, row.Key, editable ? "cmcProps" : "cmbProps");
+    if (row.DateFormat && m_callbacks.DateToolTip)
+        if (const std::optional<std::string> tip = m_callbacks.DateToolTip(row.Value))
+            box->setToolTip(Q(*tip));
     if (editable) {
         box->setEditText(BoxText(row.Value));
         connect(box, &QComboBox::currentTextChanged, this,

@@ -44,6 +44,8 @@ public:
         // The button of a command row (the full property name); the text its box shows
         // afterwards, or nothing when the box stays as it is.
         std::function<std::optional<std::string>(const std::string&)> Command;
+        // The tool tip of a date-format box showing that format; nothing keeps the key.
+        std::function<std::optional<std::string>(const std::string&)> DateToolTip;
         // The preview picture of the theme or layout choice a key names; empty when none.
         std::function<std::filesystem::path(const std::string&)> PreviewFile;
         // The frames of a "People" or "Tag List" row (the kind and the parent); nullptr

@@ -156,6 +156,9 @@ void CSectionPanel::Create(const std::string& welcomeText, const QFont& font) {
     };
     callbacks.Command = [this](const std::string& key) { return Database_Set(key); };
     callbacks.FindPerson = [this] { return m_window.PersonSearch().Search(); };
+    callbacks.DateToolTip = [this](const std::string& dateTemplate) {
+        return m_change ? m_change->DateFormatToolTip(dateTemplate) : std::nullopt;
+    };
     callbacks.PreviewFile = [this](const std::string& key) {
         const CQVDFile& site = m_program.Document();
         if (key == "Styles.Theme")

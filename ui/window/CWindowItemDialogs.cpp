@@ -8,6 +8,7 @@
 
 #include "charts/VcfChartImport.h"
 #include "foundation/CFileChoice.h"
+#include "foundation/CaseMap.h"
 #include "foundation/Preferences.h"
 #include "foundation/UserSettings.h"
 #include "media/CImageUtility.h"
@@ -39,6 +40,7 @@
 
 #include <QDialog>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -147,7 +149,8 @@ ItemDialogs& CWindowItemDialogs::Dialogs() {
             return flags;
         };
         // The user's tag types that tag groups may select: every type of the open project
-        // but the Parent, Father and Mother groups.
+        // but the Parent, Father and Mother groups, and the site's flag events as they are
+        // now, which a build adds as tag types of their own.
         context.UserTagTypes = [this] {
             std::vector<std::string> names;
             const std::vector<CQVListEntry>& tags = m_program.Commands().Tags();
@@ -157,6 +160,13 @@ ItemDialogs& CWindowItemDialogs::Dialogs() {
                 if (group != 12 && group != 2 && group != 3)
                     names.push_back(tags[index].Text);
             }
+            const CaseMap& cases = CaseMap::Instance();
+            for (const std::string& label : FlagEvents::Flags_EventLabels(m_program.Document()))
+                if (!label.empty() &&
+                    std::none_of(names.begin(), names.end(), [&](const std::string& name) {
+                        return cases.EqualsIgnoreCase(name, label);
+                    }))
+                    names.push_back(label);
             return names;
         };
         // The open project's tag types as the window read them with the project; none while

@@ -214,8 +214,10 @@ bool frmEditMemo::eventFilter(QObject* watched, QEvent* event) {
             Help_Open(HelpPage);
             return true;
         }
-        // Ctrl and a macro's key runs the first macro of that key; the key types nothing.
-        if (key->modifiers() == Qt::ControlModifier) {
+        // A macro's key pressed while Ctrl is held (Shift or Alt too) runs the first macro of
+        // that key; the key types nothing. A keypad digit is not the digit key.
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if (held.testFlag(Qt::ControlModifier) && !held.testFlag(Qt::KeypadModifier)) {
             const int index = m_editor.MacroForKey(KeyCode(key->key()));
             if (index >= 0) {
                 RunMacro(index);
