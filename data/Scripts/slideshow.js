@@ -1,11 +1,50 @@
 // The slide shows of custom pages. Each show is a frame whose child blocks are the slides (the
 // first one visible); the page's ready script starts it with qv.slideShow. The options come
-// from the site: fx ('fade', the default, or 'none') and speed (milliseconds of the fade) from
-// the show's own parameters, timeout (milliseconds per slide, 0 for no automatic change),
-// pager (the thumbnail list: id, position, width, thumbWidth, thumbHeight), prev, next and
-// play (selectors of the buttons) and pause (1: pause while the pointer is over the show).
+// from the site: fx (a name of qv.slideTransitions, 'fade' by default and for a name it does
+// not know; several names separated by commas take turns) and speed (milliseconds of the
+// transition) from the show's own parameters, timeout (milliseconds per slide, 0 for no
+// automatic change), pager (the thumbnail list: id, position, width, thumbWidth, thumbHeight),
+// prev, next and play (selectors of the buttons) and pause (1: pause while the pointer is over
+// the show).
 // The frame takes the keyboard focus: the left and right arrow keys change the slide.
 var qv = window.qv || {};
+
+// How each transition moves the slides: the incoming slide's look at the start (it ends as
+// itself), the outgoing slide's look at the end (without one the outgoing slide goes at once),
+// under: the incoming slide lies beneath the outgoing one, origin: the point a slide grows from,
+// inTurn: the outgoing slide takes the first half of the time and the incoming one the second.
+// None moves when the visitor asks for reduced motion.
+qv.slideTransitions = {
+    none: null,
+    fade: {from: {opacity: '0'}},
+    fadeZoom: {from: {opacity: '0', transform: 'scale(0)'}, to: {opacity: '0'}},
+    zoom: {from: {transform: 'scale(0)'}, to: {transform: 'scale(0)'}},
+    scrollLeft: {from: {transform: 'translateX(100%)'}, to: {transform: 'translateX(-100%)'}},
+    scrollRight: {from: {transform: 'translateX(-100%)'}, to: {transform: 'translateX(100%)'}},
+    scrollUp: {from: {transform: 'translateY(100%)'}, to: {transform: 'translateY(-100%)'}},
+    scrollDown: {from: {transform: 'translateY(-100%)'}, to: {transform: 'translateY(100%)'}},
+    slideX: {from: {transform: 'scaleX(0)'}, to: {transform: 'scaleX(0)'}, inTurn: true,
+        origin: 'left'},
+    slideY: {from: {transform: 'scaleY(0)'}, to: {transform: 'scaleY(0)'}, inTurn: true,
+        origin: 'top'},
+    curtainX: {from: {transform: 'scaleX(0)'}, to: {transform: 'scaleX(0)'}, inTurn: true},
+    curtainY: {from: {transform: 'scaleY(0)'}, to: {transform: 'scaleY(0)'}, inTurn: true},
+    cover: {from: {transform: 'translateX(100%)'}, to: {}},
+    uncover: {from: {}, to: {transform: 'translateX(-100%)'}, under: true},
+    blindX: {from: {}, to: {transform: 'translateX(100%)'}, under: true},
+    blindY: {from: {}, to: {transform: 'translateY(100%)'}, under: true},
+    growX: {from: {transform: 'scaleX(0)'}, to: {}},
+    growY: {from: {transform: 'scaleY(0)'}, to: {}},
+    turnUp: {from: {transform: 'scaleY(0)'}, to: {}, origin: 'bottom'},
+    turnDown: {from: {transform: 'scaleY(0)'}, to: {}, origin: 'top'},
+    turnLeft: {from: {transform: 'scaleX(0)'}, to: {}, origin: 'right'},
+    turnRight: {from: {transform: 'scaleX(0)'}, to: {}, origin: 'left'},
+    toss: {from: {}, to: {transform: 'translate(-100%,-50%) rotate(-30deg)', opacity: '0'},
+        under: true},
+    shuffle: {from: {}, to: {transform: 'translateX(-100%) rotate(-10deg) scale(0.8)',
+        opacity: '0'}, under: true},
+    wipe: {from: {clipPath: 'inset(0 100% 0 0)'}, to: {}}
+};
 
 qv.slideShow = function (selector, options, paused) {
     var frame = document.querySelector(selector);
@@ -16,8 +55,13 @@ qv.slideShow = function (selector, options, paused) {
     var slides = Array.prototype.slice.call(frame.children);
     var timeout = options.timeout === undefined ? 4000 : Number(options.timeout) || 0;
     var speed = options.speed === undefined ? 500 : Number(options.speed) || 0;
-    var fade = options.fx !== 'none' && speed > 0 &&
+    var moving = speed > 0 &&
         !(window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches);
+    var effects = String(options.fx || 'fade').split(',').map(function (name) {
+        return name.trim();
+    }).filter(Boolean);
+    var turn = 0;
+    var finish = null;
     var current = 0;
     var timer = null;
     var hovering = false;
@@ -52,24 +96,82 @@ qv.slideShow = function (selector, options, paused) {
         });
     }
 
+    // The transition of this change: the next of the show's names, scrollHorz and scrollVert
+    // running backwards when the show goes back.
+    function transitionFor(back) {
+        var name = effects.length ? effects[turn++ % effects.length] : 'fade';
+        if (name === 'scrollHorz' || name === 'scrollVert') {
+            name = {scrollHorz: ['scrollLeft', 'scrollRight'],
+                scrollVert: ['scrollUp', 'scrollDown']}[name][back ? 1 : 0];
+        }
+        var known = Object.prototype.hasOwnProperty.call(qv.slideTransitions, name);
+        return moving ? qv.slideTransitions[known ? name : 'fade'] : null;
+    }
+
+    function restyle(slide, look, time, delay) {
+        slide.style.transition = ['transform', 'opacity', 'clip-path'].map(function (property) {
+            return property + ' ' + time + 'ms ' + (delay || 0) + 'ms';
+        }).join(',');
+        Object.keys(look).forEach(function (property) {
+            slide.style[property] = look[property];
+        });
+    }
+
+    function change(outgoing, incoming, transition) {
+        if (finish) {
+            finish();
+        }
+        if (!transition) {
+            outgoing.style.display = 'none';
+            incoming.style.display = '';
+            return;
+        }
+        var frameStyle = frame.style.cssText;
+        if (transition.to) {
+            // The outgoing slide stays where it is, over or under the incoming one, inside the
+            // frame.
+            frame.style.overflow = 'hidden';
+            if (window.getComputedStyle(frame).position === 'static') {
+                frame.style.position = 'relative';
+            }
+            outgoing.style.cssText += ';position:absolute;top:' + outgoing.offsetTop + 'px;left:' +
+                outgoing.offsetLeft + 'px;width:' + outgoing.offsetWidth + 'px;z-index:' +
+                (transition.under ? 2 : 0);
+            incoming.style.position = 'relative';
+            incoming.style.zIndex = '1';
+        } else {
+            outgoing.style.display = 'none';
+        }
+        var half = transition.inTurn ? speed / 2 : speed;
+        incoming.style.transformOrigin = transition.origin || '';
+        restyle(incoming, transition.from, 0);
+        incoming.style.display = '';
+        void incoming.offsetWidth; // the browser must see the start before the transition
+        restyle(incoming, {transform: '', opacity: '', clipPath: ''}, half,
+            transition.inTurn ? half : 0);
+        if (transition.to) {
+            outgoing.style.transformOrigin = transition.origin || '';
+            restyle(outgoing, transition.to, half);
+        }
+        var ending = window.setTimeout(function () {
+            finish();
+        }, speed);
+        finish = function () {
+            window.clearTimeout(ending);
+            finish = null;
+            frame.style.cssText = frameStyle;
+            outgoing.style.cssText = 'overflow:hidden;display:none';
+            incoming.style.cssText = 'overflow:hidden';
+        };
+    }
+
     function go(index) {
         if (!slides.length) {
             return;
         }
         var next = (index % slides.length + slides.length) % slides.length;
         if (next !== current) {
-            slides[current].style.display = 'none';
-            var slide = slides[next];
-            if (fade) {
-                slide.style.transition = 'none';
-                slide.style.opacity = '0';
-                slide.style.display = '';
-                void slide.offsetWidth; // the browser must see opacity 0 before the fade
-                slide.style.transition = 'opacity ' + speed + 'ms';
-                slide.style.opacity = '1';
-            } else {
-                slide.style.display = '';
-            }
+            change(slides[current], slides[next], transitionFor(index < current));
             current = next;
             markPager();
         }

@@ -6,7 +6,8 @@ custom page "slides" that
 holds a slide show of three generated pictures (buttons above and below the frame, the
 thumbnail list, paused at start), serves the site from a local HTTP server and drives headless
 Chromium: steps through the slides with the buttons, the arrow keys and the thumbnail list,
-plays the show until it changes the slide by itself and pauses it again. Opens the exhibit
+plays the show until it changes the slide by itself and pauses it again, and checks that each
+kind of transition brings the next slide in from where its name says. Opens the exhibit
 gallery of the "Images" menu entry and its image box on a portrait. Every picture must load
 from the site itself, and the page must load no script from another host. Any console error or
 uncaught exception of a page's scripts fails the test.
@@ -14,6 +15,7 @@ uncaught exception of a page's scripts fails the test.
 Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
 developer machine; under CI=true a missing one is a failure).
 """
+import json
 import os
 import sys
 
@@ -120,6 +122,67 @@ def check_slide_show(browser, base):
         raise Failure("the play buttons do not show play again after pausing")
 
 
+# Starts a show of two slides beside the page's own with the transition FX and a slow speed,
+# changes the slide with the key KEY and returns how the outgoing and the incoming slide look at
+# once: their offset and scale, opacity and whether they are shown.
+TRANSITION_START = """((fx, key) => {
+    document.getElementById('fxshow')?.remove();
+    const frame = document.createElement('div');
+    frame.id = 'fxshow';
+    frame.style.cssText = 'width:120px;height:80px';
+    frame.innerHTML = ['a-harbour', 'b-church'].map((name, i) => '<div' +
+        (i ? ' style="display:none"' : '') + '><img src="slides/' + name +
+        '.png" width="120" height="80" alt=""></div>').join('');
+    document.querySelector('div.sls').after(frame);
+    qv.slideShow('#fxshow', {fx: fx, speed: 600, timeout: 0}, true);
+    frame.dispatchEvent(new KeyboardEvent('keydown', {key: key}));
+    return Array.from(frame.children, slide => {
+        const style = getComputedStyle(slide);
+        const m = new DOMMatrix(style.transform);
+        return {x: m.m41, y: m.m42, scale: m.a, opacity: Number(style.opacity),
+                shown: style.display !== 'none'};
+    });
+})(%s, %s)"""
+
+TRANSITION_END = """(() => {
+    const [outgoing, incoming] = Array.from(document.getElementById('fxshow').children,
+                                            slide => getComputedStyle(slide));
+    return outgoing.display === 'none' && incoming.display !== 'none' &&
+        incoming.transform === 'none' && incoming.opacity === '1';
+})()"""
+
+FADE = "opacity 0, unmoved, the outgoing slide gone at once"
+
+# Effect names, the key that changes the slide, and how the incoming slide starts.
+TRANSITIONS = [
+    ("scrollLeft", "ArrowRight", "right of the frame", lambda o, i: i["x"] >= 120 and o["shown"]),
+    ("scrollRight", "ArrowRight", "left of the frame", lambda o, i: i["x"] <= -120),
+    ("scrollDown", "ArrowRight", "above the frame", lambda o, i: i["y"] <= -80 and i["x"] == 0),
+    ("scrollHorz", "ArrowLeft", "left of the frame when going back", lambda o, i: i["x"] <= -120),
+    ("zoom", "ArrowRight", "scaled down", lambda o, i: i["scale"] < 0.5),
+    ("uncover", "ArrowRight", "unmoved under the outgoing slide",
+     lambda o, i: i["x"] == 0 and i["opacity"] == 1 and o["shown"]),
+    ("fade", "ArrowRight", FADE,
+     lambda o, i: i["opacity"] == 0 and i["x"] == 0 and i["scale"] == 1 and not o["shown"]),
+    ("sparkle", "ArrowRight", FADE,
+     lambda o, i: i["opacity"] == 0 and i["x"] == 0 and i["scale"] == 1 and not o["shown"]),
+    ("none", "ArrowRight", "at once", lambda o, i: i["opacity"] == 1 and not o["shown"]),
+]
+
+
+def check_transitions(browser, base):
+    browser.open(base + "/slides.htm")
+    browser.wait_until("document.querySelector('div.sls').tabIndex === 0",
+                       "the slide show to start")
+    for fx, key, expected, starts in TRANSITIONS:
+        outgoing, incoming = browser.evaluate(TRANSITION_START % (json.dumps(fx),
+                                                                  json.dumps(key)))
+        if not incoming["shown"] or not starts(outgoing, incoming):
+            raise Failure("with fx '%s' the next slide does not start %s: %s, the outgoing "
+                          "slide %s" % (fx, expected, incoming, outgoing))
+        browser.wait_until(TRANSITION_END, "the '%s' transition to end in place" % fx)
+
+
 def check_gallery(browser, base):
     browser.open(base + "/ui12.htm")
     browser.wait_until("document.querySelectorAll('div.egib a.qvlb').length > 0",
@@ -153,9 +216,9 @@ def main():
                               {'<item t="SubPage" id="ui39">': SLIDE_PAGE +
                                '<item t="SubPage" id="ui39">'})
 
-        return browse_built_site(folder, build, [check_slide_show, check_gallery],
+        return browse_built_site(folder, build, [check_slide_show, check_transitions, check_gallery],
                                  "browser test passed: slide show buttons, keys, thumbnails, play "
-                                 "and pause; gallery and its image box")
+                                 "and pause, transitions; gallery and its image box")
 
     return run_site_test("qv-media-", run)
 
