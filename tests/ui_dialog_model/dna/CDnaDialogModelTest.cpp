@@ -143,9 +143,10 @@ TEST_F(DnaDialogModel, TestListIsSortedByNameAndStoresTheCatalogueId) {
     ASSERT_EQ(grid.Tests().size(), 3U); // Y-DNA only
     EXPECT_EQ(grid.Tests()[0].ShortName, "Alpha 12");
     EXPECT_EQ(grid.Tests()[2].Id, "ft03");
-    // A stored id the catalogue lacks is kept.
+    // A stored id the catalogue lacks is shown but never saved again: a test must be chosen.
     EXPECT_EQ(grid.TestIndex(), -1);
     EXPECT_EQ(grid.TestId(), "lab-9");
+    EXPECT_EQ(grid.Missing(), "Choose a test.");
     grid.ChooseTest(1);
     grid.OK();
     EXPECT_NE(Saved().find("<test-id>ft25</test-id>"), std::string::npos) << Saved();

@@ -47,7 +47,8 @@ void CDnaDialogModel::ChooseTest(int32_t row) {
 std::string CDnaDialogModel::Missing() const {
     if (Frame().Title.empty())
         return "Enter a title.";
-    if (m_testId.empty())
+    // A test the catalogue lacks would make the table fail at every build.
+    if (m_testId.empty() || (!m_tests.empty() && TestIndex() < 0))
         return "Choose a test.";
     if (m_groups.Rows().empty())
         return "Add a group.";
