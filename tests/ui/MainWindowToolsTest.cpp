@@ -479,7 +479,7 @@ TEST_F(MainWindowToolsTest, AWorkerLostInTheBuildEndsTheBuildNotTheWindow) {
     auto window = OpenSample("tools-lost-worker.sdf");
     window->Program().Document().SetChanged(true);
     CQVBuild& build = window->Program().Build();
-    build.SetJobs(3, 1);
+    build.Workers().SetJobs(3, 1);
     const pid_t windowProcess = getpid();
     int partsInThisProcess = 0;
     build.SetStep(BuildStep::CustomIndexes, [&](CQVBuild& b) {
