@@ -11,4 +11,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANI
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# GCC 12's AddressSanitizer does not lock its allocator across fork(): when one of the image
+# library's worker threads ends at the moment the build forks a worker, that child waits forever.
+# The build without the sanitizer is not affected (the C library's allocator is locked across
+# fork). A test that hangs so is stopped and run again.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900 --repeat after-timeout:2
