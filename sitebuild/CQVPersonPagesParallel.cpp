@@ -358,6 +358,11 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
         return CQVPersonPages::RowsEnd::Stopped;
     if (outcome.LimitReached)
         return CQVPersonPages::RowsEnd::ErrorLimit;
+    // The name indexes and the GENDEX file read the names in key order, each in a process of
+    // its own when several build the site: put in order here, once, they share the order
+    // instead of each sorting the table again into pages of its own.
+    if (m_shared.SiteIndex)
+        m_shared.SiteIndex->CreateIndex();
     return CQVPersonPages::RowsEnd::Done;
 }
 
