@@ -26,6 +26,7 @@
 #include <vector>
 
 class CQVBuildSdfHost;
+class IExhibitEntries;
 class CQVProgramFiles;
 class CQVStyles;
 
@@ -86,6 +87,8 @@ public:
     long FeedTimeoutSeconds = 10;
     // Sentence-variable handlers the build uses in place of its own.
     std::shared_ptr<const SentenceHandlerSet> SentenceHandlers;
+    // An exhibit writer the build's pages use in place of its own.
+    std::shared_ptr<IExhibitEntries> ExhibitEntries;
     CUnattendedMessageSink& Messages() { return m_messages; }
 
 private:
