@@ -406,7 +406,7 @@ void BuildSite(const std::string& sdfPath, Run& run) {
     BenchSite::QuietHost host;
     run.Error = BenchSite::Build(
         sdfPath, [&](CQVBuild& build) { Measure(build, host, run); },
-        [&](const CQVBuild& build) {
+        [&](CQVBuild& build) {
             run.OutputFolder = build.OutputFolder();
             CountOutput(build.OutputFolder(), run);
             run.WorkerPages = build.Workers().WorkerPages;
