@@ -14,7 +14,13 @@
 // the CPU and wall seconds of writing the same files (names and sizes) with nothing to make,
 // measured right after the build, and the build's CPU as a multiple of it. The figures go to
 // bench/whole-site.json in the build folder. CPU seconds are the steadier figure on a shared
-// machine.
+// machine; system CPU and page faults are steadier still.
+//
+// Before each pair of builds a CPU-bound loop runs in one process and then in N at once, on the
+// cores the builds use: N times the one's seconds over the N's is what this machine gives N
+// processes at that moment (other work on it takes its share). The builds' figures are read
+// against it: the aims are all cores' wall at most 1.3 times one core's wall over that speedup,
+// and all cores' system CPU at most 1.5 times one core's.
 //
 //   bench_whole_site [PEOPLE...] [--runs N] [--cpu C] [--jobs N] [--auto] [--one-a-page]
 // Without PEOPLE: 10000 30000 100000; the largest size runs N times (default 3); --jobs 1
@@ -31,12 +37,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,7 +58,20 @@ constexpr int ChartGenerations = 10;
 
 struct Times {
     double Wall = 0;
-    double Cpu = 0;
+    double Cpu = 0;    // user and system
+    double System = 0; // of Cpu, in the kernel
+    long Faults = 0;   // minor page faults (copy-on-write among them)
+
+    Times operator-(const Times& other) const {
+        return {Wall - other.Wall, Cpu - other.Cpu, System - other.System, Faults - other.Faults};
+    }
+    Times& operator+=(const Times& other) {
+        Wall += other.Wall;
+        Cpu += other.Cpu;
+        System += other.System;
+        Faults += other.Faults;
+        return *this;
+    }
 };
 
 struct StepFigure {
@@ -75,6 +97,9 @@ struct Run {
     // the build and its workers start with these pages resident, and they are not the build's.
     long InheritedKilobytes = 0;
     Times Floor; // writing the same files with nothing to make
+    // N times the seconds of the CPU-bound loop in one process over its seconds in N at once
+    // (N the pair's cores), measured before the pair's builds.
+    double Speedup = 0;
     // The person pages and exhibit pages the page workers wrote (the rest, the build itself).
     long WorkerPages = 0;
     long WorkerExhibitPages = 0;
@@ -85,23 +110,28 @@ double Seconds(const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
-// CPU is the build's own and that of the page workers it has ended (they end with the step
-// that made them).
-Times Now() {
+double WallNow() {
     timespec wall{};
-    timespec cpu{};
     clock_gettime(CLOCK_MONOTONIC, &wall);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    return {wall.tv_sec + wall.tv_nsec / 1e9, cpu.tv_sec + cpu.tv_nsec / 1e9 +
-                                                  Seconds(children.ru_utime) +
-                                                  Seconds(children.ru_stime)};
+    return static_cast<double>(wall.tv_sec) + static_cast<double>(wall.tv_nsec) / 1e9;
+}
+
+// CPU and faults are the build's own and those of the processes it has ended (its workers end
+// with the step that made them).
+Times Now() {
+    Times now{.Wall = WallNow()};
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        now.Cpu += Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+        now.System += Seconds(usage.ru_stime);
+        now.Faults += usage.ru_minflt;
+    }
+    return now;
 }
 
 Times Since(const Times& start) {
-    const Times now = Now();
-    return {now.Wall - start.Wall, now.Cpu - start.Cpu};
+    return Now() - start;
 }
 
 std::string ChartItem(int id, const std::string& subtype, int subject, int generations) {
@@ -312,9 +342,7 @@ void Measure(CQVBuild& build, BenchSite::QuietHost& host, Run& run) {
         const auto found = index->find(step);
         if (found == index->end())
             return;
-        const Times spent = Since(*start);
-        run.Steps[found->second].Spent.Wall += spent.Wall;
-        run.Steps[found->second].Spent.Cpu += spent.Cpu;
+        run.Steps[found->second].Spent += Since(*start);
     };
 }
 
@@ -358,7 +386,7 @@ Times WriteFloor(const fs::path& folder) {
     fs::remove_all(floor, error);
     timespec cpuStart{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
-    const Times start{Now().Wall, cpuStart.tv_sec + cpuStart.tv_nsec / 1e9};
+    const Times start{WallNow(), cpuStart.tv_sec + cpuStart.tv_nsec / 1e9};
     fs::create_directories(floor);
     for (const fs::path& name : folders)
         fs::create_directories(floor / name, error);
@@ -367,7 +395,7 @@ Times WriteFloor(const fs::path& folder) {
             .write(bytes.data(), static_cast<long>(file.Size));
     timespec cpuEnd{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
-    const Times spent{Now().Wall - start.Wall, cpuEnd.tv_sec + cpuEnd.tv_nsec / 1e9 - start.Cpu};
+    const Times spent{WallNow() - start.Wall, cpuEnd.tv_sec + cpuEnd.tv_nsec / 1e9 - start.Cpu};
     fs::remove_all(floor, error);
     return spent;
 }
@@ -378,7 +406,7 @@ void BuildSite(const std::string& sdfPath, Run& run) {
     BenchSite::QuietHost host;
     run.Error = BenchSite::Build(
         sdfPath, [&](CQVBuild& build) { Measure(build, host, run); },
-        [&](const CQVBuild& build) {
+        [&](CQVBuild& build) {
             run.OutputFolder = build.OutputFolder();
             CountOutput(build.OutputFolder(), run);
             run.WorkerPages = build.Workers().WorkerPages;
@@ -406,12 +434,13 @@ std::string Encode(const Run& run) {
     std::ostringstream out;
     out.precision(6);
     out << std::fixed << run.Completed << '\n'
-        << run.Total.Wall << ' ' << run.Total.Cpu << ' ' << run.Files << ' ' << run.Pages << ' '
-        << run.Bytes << ' ' << run.PeakKilobytes << ' ' << run.InheritedKilobytes << ' '
-        << run.WorkerPages << ' ' << run.WorkerExhibitPages << ' ' << run.Floor.Wall << ' '
-        << run.Floor.Cpu << '\n';
+        << run.Total.Wall << ' ' << run.Total.Cpu << ' ' << run.Total.System << ' '
+        << run.Total.Faults << ' ' << run.Files << ' ' << run.Pages << ' ' << run.Bytes << ' '
+        << run.PeakKilobytes << ' ' << run.InheritedKilobytes << ' ' << run.WorkerPages << ' '
+        << run.WorkerExhibitPages << ' ' << run.Floor.Wall << ' ' << run.Floor.Cpu << '\n';
     for (const StepFigure& step : run.Steps)
-        out << step.Spent.Wall << ' ' << step.Spent.Cpu << ' ' << step.Name << '\n';
+        out << step.Spent.Wall << ' ' << step.Spent.Cpu << ' ' << step.Spent.System << ' '
+            << step.Spent.Faults << ' ' << step.Name << '\n';
     if (!run.Error.empty())
         out << "error " << run.Error << '\n';
     return out.str();
@@ -419,9 +448,10 @@ std::string Encode(const Run& run) {
 
 void Decode(const std::string& text, Run& run) {
     std::istringstream in(text);
-    in >> run.Completed >> run.Total.Wall >> run.Total.Cpu >> run.Files >> run.Pages >> run.Bytes >>
-        run.PeakKilobytes >> run.InheritedKilobytes >> run.WorkerPages >> run.WorkerExhibitPages >>
-        run.Floor.Wall >> run.Floor.Cpu;
+    in >> run.Completed >> run.Total.Wall >> run.Total.Cpu >> run.Total.System >>
+        run.Total.Faults >> run.Files >> run.Pages >> run.Bytes >> run.PeakKilobytes >>
+        run.InheritedKilobytes >> run.WorkerPages >> run.WorkerExhibitPages >> run.Floor.Wall >>
+        run.Floor.Cpu;
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
@@ -431,7 +461,8 @@ void Decode(const std::string& text, Run& run) {
         }
         std::istringstream fields(line);
         StepFigure step;
-        fields >> step.Spent.Wall >> step.Spent.Cpu >> std::ws;
+        fields >> step.Spent.Wall >> step.Spent.Cpu >> step.Spent.System >> step.Spent.Faults >>
+            std::ws;
         std::getline(fields, step.Name);
         run.Steps.push_back(step);
     }
@@ -520,7 +551,8 @@ std::string Json(const std::vector<Run>& runs, int cpu) {
             << ", \"layout\": " << Quoted(run.Layout) << ", \"run\": " << run.Number
             << ", \"completed\": " << (run.Completed ? "true" : "false")
             << ", \"error\": " << Quoted(run.Error) << ",\n     \"wall_s\": " << run.Total.Wall
-            << ", \"cpu_s\": " << run.Total.Cpu
+            << ", \"cpu_s\": " << run.Total.Cpu << ", \"system_s\": " << run.Total.System
+            << ", \"minor_faults\": " << run.Total.Faults << ", \"loop_speedup\": " << run.Speedup
             << ", \"peak_rss_mb\": " << run.PeakKilobytes / 1024.0
             << ", \"bench_inherited_mb\": " << run.InheritedKilobytes / 1024.0
             << ", \"files\": " << run.Files << ", \"pages\": " << run.Pages
@@ -531,7 +563,9 @@ std::string Json(const std::vector<Run>& runs, int cpu) {
         for (std::size_t s = 0; s < run.Steps.size(); ++s)
             out << (s ? ", " : "") << "\n       {\"step\": " << Quoted(run.Steps[s].Name)
                 << ", \"wall_s\": " << run.Steps[s].Spent.Wall
-                << ", \"cpu_s\": " << run.Steps[s].Spent.Cpu << "}";
+                << ", \"cpu_s\": " << run.Steps[s].Spent.Cpu
+                << ", \"system_s\": " << run.Steps[s].Spent.System
+                << ", \"minor_faults\": " << run.Steps[s].Spent.Faults << "}";
         out << "]}" << (r + 1 < runs.size() ? "," : "") << "\n";
     }
     out << "  ]\n}\n";
@@ -545,7 +579,7 @@ void PrintTable(const std::vector<Run>& runs) {
         for (const StepFigure& step : run.Steps)
             if (std::find(names.begin(), names.end(), step.Name) == names.end())
                 names.push_back(step.Name);
-    std::printf("\n%-34s", "CPU seconds (wall)");
+    std::printf("\n%-34s", "CPU/system seconds (wall)");
     for (const Run& run : runs)
         std::printf(" | %6d %s %dc #%d", run.People, run.Layout == "one a page" ? "1pp" : "10pp",
                     run.Jobs, run.Number);
@@ -558,7 +592,7 @@ void PrintTable(const std::vector<Run>& runs) {
     };
     auto seconds = [](const Times& t) {
         char text[64];
-        std::snprintf(text, sizeof text, "%.2f (%.2f)", t.Cpu, t.Wall);
+        std::snprintf(text, sizeof text, "%.2f/%.2f (%.2f)", t.Cpu, t.System, t.Wall);
         return std::string(text);
     };
     for (const std::string& name : names)
@@ -570,13 +604,23 @@ void PrintTable(const std::vector<Run>& runs) {
         });
     row("set-up (settings, project, people)", [&](const Run& run) {
         Times steps;
-        for (const StepFigure& step : run.Steps) {
-            steps.Wall += step.Spent.Wall;
-            steps.Cpu += step.Spent.Cpu;
-        }
-        return seconds({run.Total.Wall - steps.Wall, run.Total.Cpu - steps.Cpu});
+        for (const StepFigure& step : run.Steps)
+            steps += step.Spent;
+        return seconds(run.Total - steps);
     });
     row("whole build", [&](const Run& run) { return seconds(run.Total); });
+    auto figure = [](const char* format, double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+    };
+    row("user CPU",
+        [&](const Run& run) { return figure("%.2f", run.Total.Cpu - run.Total.System); });
+    row("system CPU", [&](const Run& run) { return figure("%.2f", run.Total.System); });
+    row("minor page faults (thousands)",
+        [&](const Run& run) { return figure("%.0f", run.Total.Faults / 1000.0); });
+    row("loop speedup on the run's cores",
+        [&](const Run& run) { return figure("%.2f", run.Speedup); });
     row("file-writing floor", [&](const Run& run) { return seconds(run.Floor); });
     row("CPU over the floor", [](const Run& run) {
         char text[32];
@@ -600,30 +644,156 @@ void PrintTable(const std::vector<Run>& runs) {
                         run.Error.c_str());
 }
 
+// The aims, for each build on several cores beside the build on one of the same size and run.
+void PrintAims(const std::vector<Run>& runs) {
+    std::printf("\nAgainst the aims (all cores' wall at most 1.3 x one core's wall / the loop's "
+                "speedup; all cores' system CPU at most 1.5 x one core's):\n");
+    for (const Run& many : runs) {
+        if (many.Jobs <= 1 || !many.Completed)
+            continue;
+        const auto one = std::find_if(runs.begin(), runs.end(), [&](const Run& r) {
+            return r.Jobs == 1 && r.Completed && r.People == many.People &&
+                   r.Layout == many.Layout && r.Number == many.Number;
+        });
+        if (one == runs.end() || many.Speedup <= 0 || one->Total.System <= 0)
+            continue;
+        const double fair = one->Total.Wall / many.Speedup;
+        std::printf("%6d %s #%d: loop speedup %.2f on %d cores; wall %.2f s against %.2f / %.2f = "
+                    "%.2f s: %.2f (aim 1.3); system CPU %.2f s against %.2f s: %.2f (aim 1.5); "
+                    "user CPU %.2f s against %.2f s\n",
+                    many.People, many.Layout.c_str(), many.Number, many.Speedup, many.Jobs,
+                    many.Total.Wall, one->Total.Wall, many.Speedup, fair, many.Total.Wall / fair,
+                    many.Total.System, one->Total.System, many.Total.System / one->Total.System,
+                    many.Total.Cpu - many.Total.System, one->Total.Cpu - one->Total.System);
+    }
+}
+
+// A fixed amount of work for one core alone: registers only, no memory, no system calls.
+uint64_t Spin() {
+    // Read at run time, so that the compiler cannot work the loop out beforehand.
+    const volatile uint64_t rounds = 1'000'000'000;
+    uint64_t x = 88172645463325252ULL;
+    for (uint64_t n = 0, end = rounds; n < end; ++n) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+    }
+    return x;
+}
+
+// The wall seconds of the loop run by that many processes at once on the cores given.
+double SpinSeconds(int processes, int cpu, int cores) {
+    const double start = WallNow();
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = fork();
+        if (child == 0) {
+            PinToCores(cpu, cores);
+            _exit(Spin() == 0 ? 1 : 0);
+        }
+        if (child > 0)
+            children.push_back(child);
+    }
+    for (pid_t child : children)
+        waitpid(child, nullptr, 0);
+    return WallNow() - start;
+}
+
+// What this machine gives that many processes now on those cores: how many times one
+// process's work they do in its time.
+double LoopSpeedup(int cpu, int cores) {
+    const double one = SpinSeconds(1, cpu, 1);
+    const double many = SpinSeconds(cores, cpu, cores);
+    return many > 0 ? cores * one / many : 0;
+}
+
+struct Options {
+    std::vector<int> Sizes;
+    int RunsAtLargest = 3;
+    int Cpu = 0;
+    int Jobs = 0;
+    bool Automatic = false;
+    bool OneAPage = false;
+};
+
+constexpr const char* Usage =
+    "usage: bench_whole_site [PEOPLE...] [--runs N] [--cpu C] [--jobs N] [--auto] [--one-a-page]\n"
+    "  PEOPLE        the sizes of the generated projects (default 10000 30000 100000)\n"
+    "  --runs N      how often the largest size is built (default 3)\n"
+    "  --cpu C       the first core the builds run on (default 0)\n"
+    "  --jobs N      the cores of the build on several cores (default all this program may\n"
+    "                use; 1 builds on one core only)\n"
+    "  --auto        the build chooses its processes for the work and the cores free\n"
+    "  --one-a-page  also builds with one person a page\n"
+    "  --help        shows this\n";
+
+// A whole number of at least least; nothing when text is not one.
+std::optional<int> WholeNumber(const std::string& text, int least) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least)
+        return std::nullopt;
+    return value;
+}
+
+// The options of the command line; nothing when the program ends here, with its exit code.
+std::optional<Options> ReadOptions(int argc, char** argv, int& exitCode) {
+    Options options;
+    auto bad = [&exitCode](const std::string& why) {
+        std::fprintf(stderr, "bench_whole_site: %s\n%s", why.c_str(), Usage);
+        exitCode = 2;
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s", Usage);
+            exitCode = 0;
+            return std::nullopt;
+        }
+        if (arg == "--auto") {
+            options.Automatic = true;
+            continue;
+        }
+        if (arg == "--one-a-page") {
+            options.OneAPage = true;
+            continue;
+        }
+        const std::map<std::string, std::pair<int*, int>> numbers{
+            {"--runs", {&options.RunsAtLargest, 1}},
+            {"--cpu", {&options.Cpu, 0}},
+            {"--jobs", {&options.Jobs, 1}}};
+        if (const auto option = numbers.find(arg); option != numbers.end()) {
+            if (i + 1 == argc)
+                return bad(arg + " needs a number");
+            const std::optional<int> value = WholeNumber(argv[++i], option->second.second);
+            if (!value)
+                return bad(arg + " takes a whole number of at least " +
+                           std::to_string(option->second.second) + ", not '" + argv[i] + "'");
+            *option->second.first = *value;
+            continue;
+        }
+        const std::optional<int> people = WholeNumber(arg, 1);
+        if (!people)
+            return bad("'" + arg + "' is neither an option nor a number of people");
+        options.Sizes.push_back(*people);
+    }
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> sizes;
-    int runsAtLargest = 3;
-    int cpu = 0;
-    int jobs = 0;
-    bool automatic = false;
-    bool oneAPage = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--runs" && i + 1 < argc)
-            runsAtLargest = std::stoi(argv[++i]);
-        else if (arg == "--cpu" && i + 1 < argc)
-            cpu = std::stoi(argv[++i]);
-        else if (arg == "--jobs" && i + 1 < argc)
-            jobs = std::max(1, std::stoi(argv[++i]));
-        else if (arg == "--auto")
-            automatic = true;
-        else if (arg == "--one-a-page")
-            oneAPage = true;
-        else
-            sizes.push_back(std::stoi(arg));
-    }
+    int exitCode = 0;
+    const std::optional<Options> options = ReadOptions(argc, argv, exitCode);
+    if (!options)
+        return exitCode;
+    std::vector<int> sizes = options->Sizes;
+    const int runsAtLargest = options->RunsAtLargest;
+    const int cpu = options->Cpu;
+    int jobs = options->Jobs;
+    const bool automatic = options->Automatic;
+    const bool oneAPage = options->OneAPage;
     if (sizes.empty())
         sizes = {10000, 30000, 100000};
     const int largest = *std::max_element(sizes.begin(), sizes.end());
@@ -651,7 +821,10 @@ int main(int argc, char** argv) {
                                     ExtraItems(people, FamilyOf(people)));
             WritePictures(BenchProject::WorkFolder() / (name + "-i"));
             const int count = people == largest ? runsAtLargest : 1;
-            for (int n = 1; n <= count; ++n)
+            for (int n = 1; n <= count; ++n) {
+                const double speedup = jobs > 1 ? LoopSpeedup(cpu, jobs) : 1;
+                std::fprintf(stderr, "a CPU-bound loop does %.2f times the work in %d processes\n",
+                             speedup, jobs);
                 for (int cores : jobCounts) {
                     Run run;
                     run.People = people;
@@ -659,6 +832,7 @@ int main(int argc, char** argv) {
                     run.Auto = automatic;
                     run.Layout = layout;
                     run.Number = n;
+                    run.Speedup = speedup;
                     std::fprintf(stderr, "building %s (%d people, %s, %d cores, run %d)...\n",
                                  sdfPath.c_str(), people, layout.c_str(), cores, n);
                     runs.push_back(BuildInChild(sdfPath, run, cpu));
@@ -667,9 +841,11 @@ int main(int argc, char** argv) {
                         stderr, "  %.1f s CPU, %.1f s wall, %ld MB peak, floor %.2f s CPU\n",
                         done.Total.Cpu, done.Total.Wall, done.PeakKilobytes / 1024, done.Floor.Cpu);
                 }
+            }
         }
     }
     PrintTable(runs);
+    PrintAims(runs);
     const fs::path report = fs::path(QV_BINARY_DIR) / "bench" / "whole-site.json";
     fs::create_directories(report.parent_path());
     std::ofstream(report) << Json(runs, cpu);

@@ -250,12 +250,14 @@ void CQVPersonPages::MakeHeadText() {
 void CQVPersonPages::MakeGroupFolder(int32_t page) {
     if (m_settings.OutputFormat != 0 || !m_settings.UsePersonPageGroups)
         return;
-    const fs::path folder =
-        m_build.OutputFolder() /
-        ("g" + std::to_string(m_p.Context.PersonLinks->PersonPage_GroupIndex(page)));
+    const int32_t group = m_p.Context.PersonLinks->PersonPage_GroupIndex(page);
+    if (m_groupFolderMade == group)
+        return;
+    const fs::path folder = m_build.OutputFolder() / ("g" + std::to_string(group));
     std::error_code error;
     if (!fs::is_directory(folder, error))
         PersonPage_CreateGroupFolder(folder);
+    m_groupFolderMade = group;
 }
 
 void CQVPersonPages::DetachSearchFile() {

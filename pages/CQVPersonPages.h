@@ -109,7 +109,7 @@ public:
     void PersonPage_Close(int32_t page, int32_t previous, int32_t next);
     void PersonPage_CreateGroupFolder(const std::filesystem::path& path);
     // The group folder of the page, made when the pages go into group folders and it is not
-    // there yet.
+    // there yet. The pages of a group follow one another: the folder is looked for once.
     void MakeGroupFolder(int32_t page);
     void PersonPage_AddReadyScript(const std::string& code) { m_readyScript += code; }
     std::string PersonPage_GetReadyScript();
@@ -135,6 +135,8 @@ private:
     std::filesystem::path m_groupFolderIndex;
     // The group folders' index page as every folder gets it, made at the first folder.
     std::optional<std::string> m_groupIndexText;
+    // The group whose folder the last page found or made.
+    std::optional<int32_t> m_groupFolderMade;
     int32_t m_peopleOnPage = 0;
     int32_t m_openPage = 0, m_openPrevious = 0, m_openNext = 0;
     std::string m_headText;

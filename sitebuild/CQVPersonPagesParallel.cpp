@@ -52,25 +52,42 @@ constexpr char Gallery = 'G'; // an exhibit for the galleries' list
 // std::exception, so the person entries' error handling lets it through.
 struct Unjournalled {};
 
-// Replaces every token in text by its page; false when a token is not whole or names a source
-// not given (the text went somewhere the token does not survive).
+// Calls each(at, end, page) for every token in text, at its start and past its end, with the
+// page of the source it names; false when a token is not whole or names a source not given
+// (the text went somewhere the token does not survive).
+template <class Each>
+bool ForEachToken(std::string_view text, const std::string& token,
+                  const std::map<int32_t, int32_t>& pages, Each each) {
+    for (std::size_t at = text.find(token); at != std::string_view::npos;) {
+        std::size_t end = at + token.size();
+        int64_t source = 0;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9' &&
+               end - at - token.size() < 10)
+            source = source * 10 + (text[end++] - '0');
+        if (end == at + token.size() || end == text.size() || text[end] != 'z' ||
+            source > std::numeric_limits<int32_t>::max())
+            return false;
+        const auto page = pages.find(static_cast<int32_t>(source));
+        if (page == pages.end())
+            return false;
+        each(at, end + 1, page->second);
+        at = text.find(token, end + 1);
+    }
+    return true;
+}
+
+// Replaces every token in text by its page; false as ForEachToken.
 bool Resolve(std::string& text, const std::string& token, const std::map<int32_t, int32_t>& pages) {
     std::string out;
     std::size_t from = 0;
-    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, from)) {
-        std::size_t end = at + token.size();
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
-            ++end;
-        if (end == at + token.size() || end - at - token.size() > 10 || end == text.size() ||
-            text[end] != 'z')
-            return false;
-        const auto page = pages.find(std::atoi(text.c_str() + at + token.size()));
-        if (page == pages.end())
-            return false;
-        out.append(text, from, at - from);
-        out += std::to_string(page->second);
-        from = end + 1;
-    }
+    const bool whole =
+        ForEachToken(text, token, pages, [&](std::size_t at, std::size_t end, int32_t page) {
+            out.append(text, from, at - from);
+            out += std::to_string(page);
+            from = end;
+        });
+    if (!whole)
+        return false;
     if (from == 0)
         return true;
     out.append(text, from);
@@ -361,6 +378,11 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
         return CQVPersonPages::RowsEnd::Stopped;
     if (outcome.LimitReached)
         return CQVPersonPages::RowsEnd::ErrorLimit;
+    // The name indexes and the GENDEX file read the names in key order, each in a process of
+    // its own when several build the site: put in order here, once, they share the order
+    // instead of each sorting the table again into pages of its own.
+    if (m_shared.SiteIndex)
+        m_shared.SiteIndex->CreateIndex();
     return CQVPersonPages::RowsEnd::Done;
 }
 
@@ -490,8 +512,7 @@ std::string CQVPersonPagesParallel::RunChunk(int32_t chunk) {
         for (const HeldFile& file : work.Files)
             files.push_back(&file);
     for (const HeldFile* file : files) {
-        std::string copy = file->Bytes;
-        if (!Resolve(copy, m_token, check)) {
+        if (!ForEachToken(file->Bytes, m_token, check, [](std::size_t, std::size_t, int32_t) {})) {
             m_held.erase(chunk);
             throw QVError(-1, "A source link did not come through whole", "RunChunk");
         }

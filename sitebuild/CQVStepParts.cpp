@@ -29,10 +29,18 @@ void CQVStepParts::Run(CQVBuild& build, const Work& work) {
     auto end = [perPart, &work](int32_t part) {
         return std::min(work.Items, static_cast<std::size_t>(part + 1) * perPart);
     };
+    const auto count = static_cast<int32_t>((work.Items + perPart - 1) / perPart);
+    // The first part is done here before the workers start: what the parts read and make on
+    // first use (a table's index, the loaders' memory of recent rows) is then made once and
+    // shared, not again in every worker.
+    work.Run(first(0), end(0), nullptr);
+    if (count <= 1)
+        return;
     // In a worker: whether the part in hand logged or counted anything.
     bool noted = false;
     CQVPageWorkers::Work workers;
-    workers.Chunks = static_cast<int32_t>((work.Items + perPart - 1) / perPart);
+    // The workers' chunks are the parts after the first.
+    workers.Chunks = count - 1;
     workers.Jobs = static_cast<int32_t>(std::min<std::size_t>(jobs, workers.Chunks));
     workers.StartWorker = [&build, &processes, &noted](CQVPageWorkers::Worker&) {
         processes.Worker_Begin([&noted](int32_t, int32_t) { noted = true; });
@@ -40,7 +48,8 @@ void CQVStepParts::Run(CQVBuild& build, const Work& work) {
             log->SetRecorder(
                 [&noted](CLogHTML::Entry, std::string_view, int32_t) { noted = true; });
     };
-    workers.RunChunk = [&](int32_t part, CQVPageWorkers::Worker&) {
+    workers.RunChunk = [&](int32_t chunk, CQVPageWorkers::Worker&) {
+        const int32_t part = chunk + 1;
         noted = false;
         WireWriter journal;
         work.Run(first(part), end(part), &journal);
@@ -53,8 +62,8 @@ void CQVStepParts::Run(CQVBuild& build, const Work& work) {
         work.Replay(journal);
         return std::string();
     };
-    workers.RunHere = [&](int32_t part) -> std::optional<int32_t> {
-        work.Run(first(part), end(part), nullptr);
+    workers.RunHere = [&](int32_t chunk) -> std::optional<int32_t> {
+        work.Run(first(chunk + 1), end(chunk + 1), nullptr);
         return 0;
     };
     workers.Answer = [](std::string_view) -> std::string {

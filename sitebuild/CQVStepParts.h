@@ -9,7 +9,9 @@ class CQVBuild;
 class WireWriter;
 
 // A step's work on a run of items, cut into parts that run in worker processes when several
-// processes build the site, and done here at once when one does. A part done in a worker hands
+// processes build the site, and done here at once when one does. The first part is done here
+// before the workers start, so that what every part makes on first use is made once. A part
+// done in a worker hands
 // back a journal of what it changed, which the build's process takes in part after part, in
 // order; a part whose worker logged or counted anything, or failed, is done again here at its
 // turn, so the data and the log are those of one process.

@@ -437,8 +437,9 @@ TEST(ParallelBuild, OnlyPagesThatWriteNothingElseAreWrittenBeside) {
 }
 
 // A step's work in parts (here the custom indexes' writer, replaced) runs in worker processes
-// when several processes build the site, their journals taken in in order; a part that logs,
-// or fails in its worker, is done again by the build's process, with the log of one core.
+// when several processes build the site, after the first part, their journals taken in in
+// order; a part that logs, or fails in its worker, is done again by the build's process, with
+// the log of one core.
 TEST(ParallelBuild, StepPartsRunInWorkersAndAreTakenInInOrder) {
     const TMGFixture::Project project = TMGFixture::ReadDescription(
         (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
@@ -477,6 +478,8 @@ TEST(ParallelBuild, StepPartsRunInWorkersAndAreTakenInInOrder) {
     ASSERT_EQ(taken.size(), 40u);
     for (std::size_t item = 0; item < taken.size(); ++item)
         EXPECT_EQ(taken[item].substr(0, taken[item].size() - 1), std::to_string(item));
+    // The first part is done here before the workers start, so that they share what it made.
+    EXPECT_EQ(taken[0].back(), 'h');
     EXPECT_EQ(taken[3].back(), 'h');
     EXPECT_EQ(taken[30].back(), 'h');
     EXPECT_GT(std::count_if(taken.begin(), taken.end(),
