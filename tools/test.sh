@@ -11,8 +11,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANI
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-# GCC 12's AddressSanitizer does not lock its allocator across fork(): when one of the image
-# library's worker threads ends at the moment the build forks a worker, that child waits forever.
-# The build without the sanitizer is not affected (the C library's allocator is locked across
-# fork). A test that hangs so is stopped and run again.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900 --repeat after-timeout:2
+# GCC 12's AddressSanitizer does not lock its allocator across fork(): a child forked while
+# another thread (the image library keeps worker threads) is inside the allocator waits forever.
+# Builds without the sanitizer are not affected: the C library locks its allocator across fork.
+# A test that hangs so is stopped after 10 minutes and run again.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 --repeat after-timeout:2

@@ -11,6 +11,7 @@
 #include "foundation/ProgramSettings.h"
 #include "platform/base/WireWriter.h"
 #include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVStepParts.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
