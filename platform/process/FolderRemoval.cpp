@@ -221,10 +221,10 @@ ForkedChannel StartDetached(const std::vector<fs::path>& folders) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
-        close(ends[0]);
+        // The system refuses a process (a limit of processes): the marked folder is left for
+        // the next build to delete, and this deletion ends unfinished.
         close(ends[1]);
-        throw QVError(-1, std::string("No process for a deletion: ") + std::strerror(errno),
-                      "FolderRemoval.Start");
+        return ForkedChannel(ends[0], -1);
     }
     if (child == 0) {
         close(ends[0]);

@@ -656,7 +656,8 @@ TEST(ParallelBuild, WorkersTheSystemRefusesAreDoneWithout) {
 }
 
 // When the system refuses every process, a step that writes beside is written in the build's
-// own process: the build ends as one core ends it, with its log and its files.
+// own process and the build ends with the files of one core; the previous site, which no
+// process can delete, is left aside for the next build and named in the log.
 TEST(ParallelBuild, AStepTheSystemRefusesAProcessIsWrittenHere) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can run the build as a user of its own";
@@ -684,7 +685,9 @@ TEST(ParallelBuild, AStepTheSystemRefusesAProcessIsWrittenHere) {
         const Built all = BuildWith(site, 3, prepare);
         if (all.outcome != CQVBuild::Outcome::Completed)
             return 3;
-        return all.log == one.log && all.facts == one.facts && all.files == one.files ? 0 : 4;
+        if (all.facts != one.facts || all.files != one.files)
+            return 4;
+        return all.log.find("could not be deleted from") != std::string::npos ? 0 : 5;
     });
     EXPECT_EQ(run.Wait(), 0);
 }
