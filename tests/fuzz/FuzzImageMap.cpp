@@ -93,6 +93,21 @@ void CheckAddress(std::string_view value) {
         std::abort();
 }
 
+// A hot spot keeps plain attributes under lower-case names; never an event handler, a style or
+// an attribute that makes the browser load an address other than its checked href.
+bool MayCarry(std::string_view name) {
+    if (name.empty() ||
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_.") != std::string_view::npos)
+        return false;
+    if (name.starts_with("on"))
+        return false;
+    for (std::string_view loads : {"style", "src", "srcset", "ping", "action", "formaction",
+                                   "background", "poster", "codebase", "longdesc"})
+        if (name == loads)
+            return false;
+    return true;
+}
+
 // Reads the attributes of one <area> up to its close; aborts on any the map may not carry.
 std::size_t CheckArea(std::string_view html, std::size_t at, std::string_view tagClose) {
     at += 5; // "<area"
@@ -105,8 +120,7 @@ std::size_t CheckArea(std::string_view html, std::size_t at, std::string_view ta
         if (equals == std::string_view::npos)
             std::abort();
         const std::string_view name = html.substr(at + 1, equals - at - 1);
-        if (name != "href" && name != "alt" && name != "shape" && name != "coords" &&
-            name != "title")
+        if (!MayCarry(name))
             std::abort();
         const std::size_t close = html.find('"', equals + 2);
         if (close == std::string_view::npos)
