@@ -616,6 +616,14 @@ TEST(ParallelBuild, AWorkerThatEndsBeforeItsPartsEndsTheBuildWithAnError) {
     EXPECT_NE(site.Log().find("ended before its work was done"), std::string::npos) << site.Log();
 }
 
+// Makes this (forked) process a user no other process runs as, held to `limit` processes: root is
+// not held to the limit. False when it cannot.
+bool BecomeUserWithProcesses(rlim_t limit) {
+    const uid_t user = 54000 + static_cast<uid_t>(getpid() % 1000);
+    const rlimit processes{limit, limit};
+    return setgid(user) == 0 && setuid(user) == 0 && setrlimit(RLIMIT_NPROC, &processes) == 0;
+}
+
 // Under a limit of processes the system refuses some workers: the run goes on with those that
 // started, or, without any, in the parent alone. (Root is not held to the limit: the run is
 // made by another user in a process of its own.)
@@ -626,9 +634,7 @@ TEST(ParallelBuild, WorkersTheSystemRefusesAreDoneWithout) {
         // A user no other process runs as: it has the run's process alone, and two workers
         // more reach the limit of 3.
         ForkedChild run = ForkedChild::Start([limit](ForkedChannel&) {
-            const uid_t user = 54000 + static_cast<uid_t>(getpid() % 1000);
-            const rlimit processes{limit, limit};
-            if (setgid(user) != 0 || setuid(user) != 0 || setrlimit(RLIMIT_NPROC, &processes) != 0)
+            if (!BecomeUserWithProcesses(limit))
                 return 2;
             std::vector<int32_t> here;
             CQVPageWorkers::Work work;
@@ -678,9 +684,7 @@ TEST(ParallelBuild, AStepTheSystemRefusesAProcessIsWrittenHere) {
         fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
     fs::permissions(site.Folder(), fs::perms::all, fs::perm_options::add);
     ForkedChild run = ForkedChild::Start([&](ForkedChannel&) {
-        const uid_t user = 54000 + static_cast<uid_t>(getpid() % 1000);
-        const rlimit processes{1, 1};
-        if (setgid(user) != 0 || setuid(user) != 0 || setrlimit(RLIMIT_NPROC, &processes) != 0)
+        if (!BecomeUserWithProcesses(1))
             return 2;
         const Built all = BuildWith(site, 3, prepare);
         if (all.outcome != CQVBuild::Outcome::Completed)
