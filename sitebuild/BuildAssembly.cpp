@@ -250,8 +250,8 @@ std::shared_ptr<ITMGSV> MakePrincipal(const SentenceParts& p, const std::shared_
                                       std::function<void(int16_t)>& setPronouns) {
     if (!p.DB || !p.Names || !p.Persons)
         return nullptr;
-    auto principal = std::make_shared<CTMGSVHPrincipal>(p.Site, p.DB->VersionMajor, p.Names,
-                                                        p.Persons, p.Filter);
+    auto principal = std::make_shared<CTMGSVHPrincipal>(
+        p.Site, p.DB->VersionMajor, p.Names, p.Persons, p.Filter, p.ForceSubjectRoleVersion);
     if (auto ages = std::dynamic_pointer_cast<CTMGSVAge>(age))
         principal->SetAgeHandler(ages);
     std::array<std::string, CTMGSVHPrincipal::NameTemplateCount> templates;
@@ -654,6 +654,7 @@ void BuildAssembly::SentenceEngine() {
     parts.VirtualWitnesses = m_h.VirtualWitnesses;
     parts.PlaceHost = m_h.PlaceLinks.get();
     parts.OnError = SentenceErrors();
+    parts.ForceSubjectRoleVersion = m_build.m_env.ForceSubjectRoleVersion;
     if (m_build.m_env.SentenceHandlers)
         parts.Overrides = *m_build.m_env.SentenceHandlers;
     SentenceHandlers(m_h.Handlers, parts);

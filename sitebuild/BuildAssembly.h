@@ -92,6 +92,9 @@ public:
         ITMGPlaceHost* PlaceHost = nullptr;
         // Where both dispatchers report the variables they cannot format; may be empty.
         VariableError OnError;
+        // From this TMG major version on the person handler ignores the site's subject role
+        // rule ([TMGVersion] ForceSubjectRoleVersion of quorvel.ini).
+        int32_t ForceSubjectRoleVersion = 999;
         // Handlers put in place of the program's own, kind by kind.
         SentenceHandlerSet Overrides;
     };

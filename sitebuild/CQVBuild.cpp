@@ -714,6 +714,7 @@ void CQVBuild::Environment::TakeProgramIni(const ProgramIniSettings& ini) {
     CreditAuthorURL = ini.CreditAuthorURL;
     CreditProductURL = ini.CreditProductURL;
     Drives = ini.Drives;
+    ForceSubjectRoleVersion = ini.ForceSubjectRoleVersion;
 }
 
 void CQVBuild::Environment::ReadProgramIni() {

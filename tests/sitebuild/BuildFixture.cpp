@@ -69,6 +69,8 @@ bool BuildSite::Open(IBuildHost* host) {
     environment.Drives = Drives;
     environment.FeedTimeoutSeconds = FeedTimeoutSeconds;
     environment.SentenceHandlers = SentenceHandlers;
+    if (ForceSubjectRoleVersion)
+        environment.ForceSubjectRoleVersion = *ForceSubjectRoleVersion;
     m_build = std::make_unique<CQVBuild>(m_sdf, host ? *host : m_host, m_messages, environment);
     m_sdfHost = std::make_unique<CQVBuildSdfHost>(m_messages, m_build.get());
     // The window and the unattended build load the program's style sheets whenever a file is

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ public:
     long FeedTimeoutSeconds = 10;
     // Sentence-variable handlers the build uses in place of its own.
     std::shared_ptr<const SentenceHandlerSet> SentenceHandlers;
+    // quorvel.ini's [TMGVersion] ForceSubjectRoleVersion for the build, when set.
+    std::optional<int32_t> ForceSubjectRoleVersion;
     CUnattendedMessageSink& Messages() { return m_messages; }
 
 private:
