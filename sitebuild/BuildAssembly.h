@@ -90,8 +90,10 @@ public:
         std::shared_ptr<CQVVirtualWitnesses> VirtualWitnesses;
         // Links, map links and search data of places; may be null.
         ITMGPlaceHost* PlaceHost = nullptr;
-        // Where both dispatchers report the variables they cannot format; may be empty.
+        // Where the dispatchers report the variables they cannot format, the source
+        // dispatcher to OnSourceError when it is given; may be empty.
         VariableError OnError;
+        VariableError OnSourceError;
         // Handlers put in place of the program's own, kind by kind.
         SentenceHandlerSet Overrides;
     };
@@ -118,6 +120,7 @@ private:
     void PeopleFilter();
     void SentenceEngine();
     VariableError SentenceErrors();
+    VariableError SourceErrors();
     void PageObjects();
     void PageLinks();
     void PageFiles();
