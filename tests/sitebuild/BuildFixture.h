@@ -86,6 +86,8 @@ public:
     long FeedTimeoutSeconds = 10;
     // Sentence-variable handlers the build uses in place of its own.
     std::shared_ptr<const SentenceHandlerSet> SentenceHandlers;
+    // The user data folder the build is opened with, with its trailing "/" (none by default).
+    std::string UserDataFolder;
     CUnattendedMessageSink& Messages() { return m_messages; }
 
 private:

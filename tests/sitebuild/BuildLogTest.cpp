@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -122,6 +123,26 @@ TEST(BuildLog, SentenceErrorsNameThePersonOfTheEntry) {
         << log;
     EXPECT_TRUE(Contains(log, "Possible variable reference &quot;[R]&quot; formatting citations "
                               "to source #1 for ID #1"))
+        << log;
+}
+
+// The log names the format the build chose, the user data folder's copy when there is one,
+// and the data file beside it.
+TEST(BuildLog, NamesTheFormatFileTheBuildChose) {
+    BuildSite site;
+    const fs::path formats = site.Folder() / "user" / "Scripts" / "Formats";
+    fs::create_directories(formats);
+    fs::copy_file(fs::path(QV_SOURCE_DIR) / "data" / "Scripts" / "Formats" / "Standard.xsl",
+                  formats / "Standard.xsl");
+    std::ofstream(formats / "Standard.xml") << "<words/>";
+    site.UserDataFolder = (site.Folder() / "user").string() + "/";
+    ASSERT_TRUE(site.Open());
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+    const std::string log = site.Log();
+    EXPECT_TRUE(Contains(log, "<li>Format Path=" + (formats / "Standard.xsl").string() + "</li>"))
+        << log;
+    EXPECT_TRUE(
+        Contains(log, "<li>Format Data File=" + (formats / "Standard.xml").string() + "</li>"))
         << log;
 }
 
