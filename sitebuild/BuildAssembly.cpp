@@ -655,6 +655,7 @@ void BuildAssembly::SentenceEngine() {
     parts.PlaceHost = m_h.PlaceLinks.get();
     parts.OnError = SentenceErrors();
     parts.ForceSubjectRoleVersion = m_build.m_env.ForceSubjectRoleVersion;
+    parts.OnSourceError = SourceErrors();
     if (m_build.m_env.SentenceHandlers)
         parts.Overrides = *m_build.m_env.SentenceHandlers;
     SentenceHandlers(m_h.Handlers, parts);
@@ -670,23 +671,50 @@ void BuildAssembly::SentenceEngine() {
         Text::ReplaceAllNoCase(settings.ParagraphTwoIndent, "&nbsp;", "[:NB:]");
 }
 
-// Variables the dispatchers cannot format go to the build log: while source pages are written
-// they name the source being formatted; while the name indexes are written, the index entry,
-// and notes are left out.
+// Variables the sentence dispatcher cannot format go to the build log, naming what was being
+// formatted: a person's event (its tag and the person's ID) or the footnotes of his entry (the
+// source and the ID), a source of the source pages, or a name index entry (whose notes are left
+// out).
 BuildAssembly::VariableError BuildAssembly::SentenceErrors() {
     IBuildContext& log = m_build;
-    return [&log, &writing = m_h.Writing](const CTMGTag*, int32_t level, const std::string& text) {
-        if (writing.What == PageBeingWritten::Kind::IndexEntry) {
-            if (level != 0)
-                log.SubComponent_Error(level, text + " formatting index entry");
+    return [&log, &writing = m_h.Writing](const CTMGTag* tag, int32_t level,
+                                          const std::string& text) {
+        const std::string id = std::to_string(writing.PersonID);
+        switch (writing.What) {
+        case PageBeingWritten::Kind::PersonEntry:
+            log.SubComponent_Error(level, tag ? text + " in " + tag->Label + " for ID #" + id
+                                              : text + " for ID#" + id);
+            return;
+        case PageBeingWritten::Kind::Footnotes: {
+            const int32_t source = writing.Citations ? writing.Citations->CurrentSourceID() : 0;
+            log.SubComponent_Error(level, text + " formatting citations to source #" +
+                                              std::to_string(source) + " for ID #" + id);
             return;
         }
-        if (writing.What == PageBeingWritten::Kind::Source) {
+        case PageBeingWritten::Kind::Source:
             log.SubComponent_Error(level, text + " formatting source #" +
                                               std::to_string(writing.SourceNumber));
             return;
+        case PageBeingWritten::Kind::IndexEntry:
+            if (level != 0)
+                log.SubComponent_Error(level, text + " formatting index entry");
+            return;
+        case PageBeingWritten::Kind::Other:
+            break;
         }
         log.SubComponent_Error(level, text);
+    };
+}
+
+// The source dispatcher names only the source of the source pages being formatted.
+BuildAssembly::VariableError BuildAssembly::SourceErrors() {
+    IBuildContext& log = m_build;
+    return [&log, &writing = m_h.Writing](const CTMGTag*, int32_t level, const std::string& text) {
+        if (writing.What == PageBeingWritten::Kind::Source)
+            log.SubComponent_Error(level, text + " formatting source #" +
+                                              std::to_string(writing.SourceNumber));
+        else
+            log.SubComponent_Error(level, text);
     };
 }
 
@@ -725,7 +753,7 @@ void BuildAssembly::SentenceHandlers(CQVSentenceHandlers& handlers, const Senten
     format.SetXHTML(settings.IsXHTML);
 
     handlers.SourceDispatcher = std::make_shared<CTMGSVD>();
-    handlers.SourceDispatcher->OnError = parts.OnError;
+    handlers.SourceDispatcher->OnError = parts.OnSourceError ? parts.OnSourceError : parts.OnError;
     if (made.Source)
         handlers.SourceDispatcher->AddHandler(made.Source);
     handlers.SourceDispatcher->AddHandler(handlers.PrinterCodes);

@@ -194,7 +194,7 @@ bool CQVBuild::ErrorLimitExceeded() {
     if (!m_log || m_log->Errors() <= ErrorLimit)
         return false;
     if (!m_errorLimitLogged) {
-        m_log->LogLine(ErrorLimitText);
+        m_log->LogError(ErrorLimitText);
         m_errorLimitLogged = true;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "foundation/ProgramInfo.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
+#include "templating/CQVPersonEntryFormat.h"
 
 #include <cctype>
 #include <ctime>
@@ -126,13 +127,11 @@ void CQVBuild::Log_WriteOptions() {
         LogOptionItem("User Data Folder=" + Text(m_env.UserDataFolder));
     LogOptionItem("Theme Path=" + Text((m_env.ProgramFolder / "Themes" / "").string() +
                                        m_sdf->GetValue("Styles.Theme") + "/"));
-    const fs::path format = m_env.ProgramFolder / "Scripts" / "Formats" /
-                            (m_sdf->GetValue("Person Entry.Format") + ".xsl");
-    LogOptionItem("Format Path=" + Text(format.string()));
-    fs::path formatData = fs::path(format).replace_extension(".xml");
+    // The format the build chose: the user data folder's copy when there is one.
+    LogOptionItem("Format Path=" + Text(m_format->FormatPath()));
     std::error_code error;
-    if (fs::is_regular_file(formatData, error))
-        LogOptionItem("Format Data File=" + Text(formatData.string()));
+    if (fs::is_regular_file(m_format->DataPath(), error))
+        LogOptionItem("Format Data File=" + Text(m_format->DataPath()));
     LogOptionItem("Input folder=" + Text(m_inputFolder.string()));
     LogOptionItem("Output folder=" + Text(m_outputFolder.string()));
     LogOptionItem("Exhibit folder=" + Text(m_settings.ExhibitFolderPath));

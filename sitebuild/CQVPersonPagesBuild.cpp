@@ -230,6 +230,7 @@ PersonEntryParts CQVPersonPagesBuild::EntryParts(Objects& o, CQVCitations* citat
     entry.Filter = o.Filter;
     entry.Search = o.Search.get();
     entry.Groups = h.TagGroups.get();
+    entry.Writing = &h.Writing;
     return entry;
 }
 

@@ -65,6 +65,7 @@ BuildSite::~BuildSite() = default;
 bool BuildSite::Open(IBuildHost* host) {
     CQVBuild::Environment environment;
     environment.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
+    environment.UserDataFolder = UserDataFolder;
     environment.ReadProgramIni();
     environment.Drives = Drives;
     environment.FeedTimeoutSeconds = FeedTimeoutSeconds;

@@ -89,6 +89,8 @@ public:
     std::shared_ptr<const SentenceHandlerSet> SentenceHandlers;
     // quorvel.ini's [TMGVersion] ForceSubjectRoleVersion for the build, when set.
     std::optional<int32_t> ForceSubjectRoleVersion;
+    // The user data folder the build is opened with, with its trailing "/" (none by default).
+    std::string UserDataFolder;
     CUnattendedMessageSink& Messages() { return m_messages; }
 
 private:
