@@ -677,33 +677,33 @@ void BuildAssembly::SentenceEngine() {
 // out).
 BuildAssembly::VariableError BuildAssembly::SentenceErrors() {
     IBuildContext& log = m_build;
-    return [&log, &writing = m_h.Writing](const CTMGTag* tag, int32_t level,
-                                          const std::string& text) {
-        const std::string id = std::to_string(writing.PersonID);
-        switch (writing.What) {
-        case PageBeingWritten::Kind::PersonEntry:
-            log.SubComponent_Error(level, tag ? text + " in " + tag->Label + " for ID #" + id
-                                              : text + " for ID#" + id);
-            return;
-        case PageBeingWritten::Kind::Footnotes: {
-            const int32_t source = writing.Citations ? writing.Citations->CurrentSourceID() : 0;
-            log.SubComponent_Error(level, text + " formatting citations to source #" +
-                                              std::to_string(source) + " for ID #" + id);
-            return;
-        }
-        case PageBeingWritten::Kind::Source:
-            log.SubComponent_Error(level, text + " formatting source #" +
-                                              std::to_string(writing.SourceNumber));
-            return;
-        case PageBeingWritten::Kind::IndexEntry:
-            if (level != 0)
-                log.SubComponent_Error(level, text + " formatting index entry");
-            return;
-        case PageBeingWritten::Kind::Other:
-            break;
-        }
-        log.SubComponent_Error(level, text);
-    };
+    return
+        [&log, &writing = m_h.Writing](const CTMGTag* tag, int32_t level, const std::string& text) {
+            const std::string id = std::to_string(writing.PersonID);
+            switch (writing.What) {
+            case PageBeingWritten::Kind::PersonEntry:
+                log.SubComponent_Error(level, tag ? text + " in " + tag->Label + " for ID #" + id
+                                                  : text + " for ID#" + id);
+                return;
+            case PageBeingWritten::Kind::Footnotes: {
+                const int32_t source = writing.Citations ? writing.Citations->CurrentSourceID() : 0;
+                log.SubComponent_Error(level, text + " formatting citations to source #" +
+                                                  std::to_string(source) + " for ID #" + id);
+                return;
+            }
+            case PageBeingWritten::Kind::Source:
+                log.SubComponent_Error(level, text + " formatting source #" +
+                                                  std::to_string(writing.SourceNumber));
+                return;
+            case PageBeingWritten::Kind::IndexEntry:
+                if (level != 0)
+                    log.SubComponent_Error(level, text + " formatting index entry");
+                return;
+            case PageBeingWritten::Kind::Other:
+                break;
+            }
+            log.SubComponent_Error(level, text);
+        };
 }
 
 // The source dispatcher names only the source of the source pages being formatted.

@@ -111,15 +111,16 @@ namespace {
 // Sentence variables that cannot be formatted are logged with what was being formatted: the
 // tag and the person's ID in an entry, the source and the ID in its footnotes.
 TEST(BuildLog, SentenceErrorsNameThePersonOfTheEntry) {
-    std::string text = ReplaceOnce(FamilyDescriptionText(), "[P] <was\\|and [PO] were> worked",
-                                   "[P] worked [Q]");
+    std::string text =
+        ReplaceOnce(FamilyDescriptionText(), "[P] <was\\|and [PO] were> worked", "[P] worked [Q]");
     text = ReplaceOnce(text, "1 | E | 1 | 1 | folio 12 | N | 1 | 1 | | \n",
                        "1 | E | 1 | 1 | folio 12 | N | 1 | 1 | | Seen [R] there.\n");
     BuildSite site("proj\\family__.pjc", "1", text);
     ASSERT_TRUE(site.Open());
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
     const std::string log = site.Log();
-    EXPECT_TRUE(Contains(log, "Possible variable reference &quot;[Q]&quot; in Occupation for ID #1"))
+    EXPECT_TRUE(
+        Contains(log, "Possible variable reference &quot;[Q]&quot; in Occupation for ID #1"))
         << log;
     EXPECT_TRUE(Contains(log, "Possible variable reference &quot;[R]&quot; formatting citations "
                               "to source #1 for ID #1"))
