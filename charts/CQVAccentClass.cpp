@@ -2,6 +2,7 @@
 
 #include "foundation/CStrings.h"
 #include "foundation/XML_Utilities.h"
+#include "platform/base/Utf8.h"
 #include "sitedef/XmlDoc.h"
 
 void CQVAccentClass::Load(XmlNode chartItem, const LogError& logError) {
@@ -28,15 +29,12 @@ void CQVAccentClass::Load(XmlNode chartItem, const LogError& logError) {
                 report("Too many named accents; accent " + std::to_string(accent) + " (" + label +
                        ") is left out of the legend");
         }
-        std::size_t room = MaxFlagValues - m_joinedValues.size();
-        // Never keep half of a character.
-        while (room > 0 && room < values.size() &&
-               (static_cast<unsigned char>(values[room]) & 0xC0) == 0x80)
-            --room;
-        if (values.size() > room)
-            report("Too many flag values; accent " + std::to_string(accent) + " keeps \"" +
-                   values.substr(0, room) + "\" of \"" + values + "\"");
-        const std::string kept = values.substr(0, room);
+        // The limit counts characters: a flag value such as "É" is one, whatever its bytes.
+        const std::size_t room = MaxFlagValues - Utf8::Length(m_joinedValues);
+        const std::string kept(Utf8::Substr(values, 0, room));
+        if (kept.size() < values.size())
+            report("Too many flag values; accent " + std::to_string(accent) + " keeps \"" + kept +
+                   "\" of \"" + values + "\"");
         m_joinedValues += kept;
         m_accentAt.insert(m_accentAt.end(), kept.size(), static_cast<uint8_t>(accent));
     }

@@ -19,63 +19,109 @@ int32_t FieldNumber(const DbfField& field) {
     return field.IsValid() ? field.Index() + 1 : 0;
 }
 
-const ScriptMemberTable<CQVChartItem>& Members() {
-    using C = CQVChartItem;
-    using V = ScriptVariant;
-    static const auto table =
-        ScriptMemberTable<C>()
-            // Scripts read the chart item's element as its markup.
-            .Get("UserItem", [](C& c, ScriptArgs) { return V(XmlDoc::OuterXml(c.UserItem)); })
-            .Get("Title", [](C& c, ScriptArgs) { return V(c.Title()); })
-            .Get("Description", [](C& c, ScriptArgs) { return V(c.Description); })
-            .Get("ChartFile", [](C& c, ScriptArgs) { return V(c.ChartFile); })
-            .Get("ChartType", [](C& c, ScriptArgs) { return V(c.ChartType); })
-            .Get("BoxWidth", [](C& c, ScriptArgs) { return V(c.BoxWidth); })
-            .Get("BoxHeight", [](C& c, ScriptArgs) { return V(c.BoxHeight); })
-            .Get("ConnectorWidth", [](C& c, ScriptArgs) { return V(c.ConnectorWidth); })
-            .Get("ConnectorOffset", [](C& c, ScriptArgs) { return V(c.ConnectorOffset); })
-            .Get("RowLeading", [](C& c, ScriptArgs) { return V(c.RowLeading); })
-            .Get("BoxDateFormat", [](C& c, ScriptArgs) { return V(c.BoxDateFormat); })
-            .Get("TipDateFormat", [](C& c, ScriptArgs) { return V(c.TipDateFormat); })
-            .Get("BoxLifespanOption", [](C& c, ScriptArgs) { return V(c.BoxLifespanOption); })
-            .Get("BoxLifespanFormat", [](C& c, ScriptArgs) { return V(c.BoxLifespanFormat); })
-            .Get("NameOption", [](C& c, ScriptArgs) { return V(c.NameOption); })
-            .Get("Generations", [](C& c, ScriptArgs) { return V(c.Generations); })
-            .Get("GenerationsPerPage", [](C& c, ScriptArgs) { return V(c.GenerationsPerPage); })
-            .Get("GenerationPosition", [](C& c, ScriptArgs) { return V(c.GenerationPosition); })
-            .Get("GenerationOffset", [](C& c, ScriptArgs) { return V(c.GenerationOffset); })
-            .Get("LegendPosition", [](C& c, ScriptArgs) { return V(c.LegendPosition); })
-            .Get("AccentPosition", [](C& c, ScriptArgs) { return V(c.AccentPosition); })
-            .Get("IncludeSpouses", [](C& c, ScriptArgs) { return V(c.IncludeSpouses); })
-            .Get("ChildlessSpouses", [](C& c, ScriptArgs) { return V(c.ChildlessSpouses); })
-            .Get("MarriageDate", [](C& c, ScriptArgs) { return V(c.MarriageDate); })
-            .Get("UseSpouseStyle", [](C& c, ScriptArgs) { return V(c.UseSpouseStyle); })
-            .Get("SpouseLink", [](C& c, ScriptArgs) { return V(c.SpouseLink); })
-            .Get("SuppressDuplicates", [](C& c, ScriptArgs) { return V(c.SuppressDuplicates); })
-            .Get("ContinueExcludedLines",
-                 [](C& c, ScriptArgs) { return V(c.ContinueExcludedLines); })
-            .Get("OptimizeSpace",
-                 [](C& c, ScriptArgs) { return V(static_cast<int32_t>(c.OptimizeSpace)); })
-            .Get("ShowInPECL", [](C& c, ScriptArgs) { return V(c.ShowInPECL); })
-            .Get("FlagFieldF4", [](C& c, ScriptArgs) { return V(FieldNumber(c.FlagFieldF4)); })
-            .Get("AccentFlagF4", [](C& c, ScriptArgs) { return V(FieldNumber(c.AccentFlagF4)); })
-            .Get("BoxBorderWidth", [](C& c, ScriptArgs) { return V(c.BoxBorderWidth); })
-            .Get("BoxPadding", [](C& c, ScriptArgs) { return V(c.BoxPadding); })
-            .Get("BoxExtra", [](C& c, ScriptArgs) { return V(c.BoxExtra); })
-            .Get("LegendTitle", [](C& c, ScriptArgs) { return V(c.LegendTitle); })
-            .Get("DescSubject", [](C& c, ScriptArgs) { return V(c.DescSubject); })
-            .Get("DescFemale", [](C& c, ScriptArgs) { return V(c.DescFemale); })
-            .Get("DescMale", [](C& c, ScriptArgs) { return V(c.DescMale); })
-            .Get("DescUnknown", [](C& c, ScriptArgs) { return V(c.DescUnknown); })
-            .Get("DescSpouse", [](C& c, ScriptArgs) { return V(c.DescSpouse); })
-            .Get("DescDuplicate", [](C& c, ScriptArgs) { return V(c.DescDuplicate); })
-            .Get("DescCount", [](C& c, ScriptArgs) { return V(c.DescCount); })
-            .Get("Number", [](C& c, ScriptArgs) { return V(c.Number); })
-            .Get("SubjectID", [](C& c, ScriptArgs) { return V(c.SubjectID); })
-            .Get("SubCharts", [](C& c, ScriptArgs) { return V(c.SubCharts); })
-            .Get("Data", [](C& c, ScriptArgs) { return V(c.Data); })
-            .Get("IconInfo", [](C& c, ScriptArgs) { return V(c.IconInfo); })
-            .Get("HRef", [](C& c, ScriptArgs) { return V(c.HRef()); });
+using C = CQVChartItem;
+using V = ScriptVariant;
+using Table = ScriptMemberTable<C>;
+
+// A member page scripts read and write.
+template <typename Field>
+void Text(Table& t, std::string_view name, Field field) {
+    t.Get(name, [field](C& c, ScriptArgs) {
+         return V(c.*field);
+     }).Let(name, [field](C& c, ScriptArgs, const V& v) { c.*field = v.ToString(); });
+}
+
+template <typename Field>
+void Long(Table& t, std::string_view name, Field field) {
+    t.Get(name, [field](C& c, ScriptArgs) {
+         return V(c.*field);
+     }).Let(name, [field](C& c, ScriptArgs, const V& v) { c.*field = v.ToLong(); });
+}
+
+template <typename Field>
+void Flag(Table& t, std::string_view name, Field field) {
+    t.Get(name, [field](C& c, ScriptArgs) {
+         return V(c.*field);
+     }).Let(name, [field](C& c, ScriptArgs, const V& v) { c.*field = v.ToBool(); });
+}
+
+// A member page scripts only read: the chart code alone sets it.
+template <typename Field>
+void ReadOnly(Table& t, std::string_view name, Field field) {
+    t.Get(name, [field](C& c, ScriptArgs) { return V(c.*field); });
+}
+
+// A list reader: written with the text of a choice, no value to read.
+void FromString(Table& t, std::string_view name, void (C::*reader)(std::string_view)) {
+    t.Let(name, [reader](C& c, ScriptArgs, const V& v) { (c.*reader)(v.ToString()); });
+}
+
+const Table& Members() {
+    static const Table table = [] {
+        Table t;
+        // Scripts read the chart item's element as its markup.
+        t.Get("UserItem", [](C& c, ScriptArgs) { return V(XmlDoc::OuterXml(c.UserItem)); });
+        t.Get("Title", [](C& c, ScriptArgs) {
+             return V(c.Title());
+         }).Let("Title", [](C& c, ScriptArgs, const V& v) { c.SetTitle(v.ToString()); });
+        Text(t, "Description", &C::Description);
+        Text(t, "ChartFile", &C::ChartFile);
+        Text(t, "ChartType", &C::ChartType);
+        Long(t, "BoxWidth", &C::BoxWidth);
+        Long(t, "BoxHeight", &C::BoxHeight);
+        Long(t, "ConnectorWidth", &C::ConnectorWidth);
+        Long(t, "ConnectorOffset", &C::ConnectorOffset);
+        Long(t, "RowLeading", &C::RowLeading);
+        Text(t, "BoxDateFormat", &C::BoxDateFormat);
+        Text(t, "TipDateFormat", &C::TipDateFormat);
+        Long(t, "BoxLifespanOption", &C::BoxLifespanOption);
+        Long(t, "BoxLifespanFormat", &C::BoxLifespanFormat);
+        Long(t, "NameOption", &C::NameOption);
+        Long(t, "Generations", &C::Generations);
+        ReadOnly(t, "GenerationsPerPage", &C::GenerationsPerPage);
+        Long(t, "GenerationPosition", &C::GenerationPosition);
+        Long(t, "GenerationOffset", &C::GenerationOffset);
+        Text(t, "LegendPosition", &C::LegendPosition);
+        Text(t, "AccentPosition", &C::AccentPosition);
+        Flag(t, "IncludeSpouses", &C::IncludeSpouses);
+        Flag(t, "ChildlessSpouses", &C::ChildlessSpouses);
+        Flag(t, "MarriageDate", &C::MarriageDate);
+        Flag(t, "UseSpouseStyle", &C::UseSpouseStyle);
+        ReadOnly(t, "SpouseLink", &C::SpouseLink);
+        Flag(t, "SuppressDuplicates", &C::SuppressDuplicates);
+        Flag(t, "ContinueExcludedLines", &C::ContinueExcludedLines);
+        t.Get("OptimizeSpace", [](C& c, ScriptArgs) {
+             return V(static_cast<int32_t>(c.OptimizeSpace));
+         }).Let("OptimizeSpace", [](C& c, ScriptArgs, const V& v) {
+            c.OptimizeSpace = static_cast<int16_t>(v.ToLong());
+        });
+        Flag(t, "ShowInPECL", &C::ShowInPECL);
+        // The flag fields are the project's table fields: scripts read their numbers only.
+        t.Get("FlagFieldF4", [](C& c, ScriptArgs) { return V(FieldNumber(c.FlagFieldF4)); });
+        t.Get("AccentFlagF4", [](C& c, ScriptArgs) { return V(FieldNumber(c.AccentFlagF4)); });
+        Long(t, "BoxBorderWidth", &C::BoxBorderWidth);
+        Long(t, "BoxPadding", &C::BoxPadding);
+        Long(t, "BoxExtra", &C::BoxExtra);
+        Text(t, "LegendTitle", &C::LegendTitle);
+        Text(t, "DescSubject", &C::DescSubject);
+        Text(t, "DescFemale", &C::DescFemale);
+        Text(t, "DescMale", &C::DescMale);
+        Text(t, "DescUnknown", &C::DescUnknown);
+        Text(t, "DescSpouse", &C::DescSpouse);
+        Text(t, "DescDuplicate", &C::DescDuplicate);
+        Text(t, "DescCount", &C::DescCount);
+        ReadOnly(t, "Number", &C::Number);
+        ReadOnly(t, "SubjectID", &C::SubjectID);
+        ReadOnly(t, "SubCharts", &C::SubCharts);
+        ReadOnly(t, "Data", &C::Data);
+        Text(t, "IconInfo", &C::IconInfo);
+        t.Get("HRef", [](C& c, ScriptArgs) { return V(c.HRef()); });
+        FromString(t, "BoxLifespanOptionFromString", &C::BoxLifespanOptionFromString);
+        FromString(t, "BoxLifespanFormatFromString", &C::BoxLifespanFormatFromString);
+        FromString(t, "NameOptionFromString", &C::NameOptionFromString);
+        FromString(t, "GenerationsFromString", &C::GenerationsFromString);
+        return t;
+    }();
     return table;
 }
 
@@ -132,6 +178,10 @@ void CQVChartItem::GenerationsFromString(std::string_view text) {
 
 ScriptVariant CQVChartItem::GetMember(std::string_view name, ScriptArgs args) {
     return Members().Call(*this, name, args);
+}
+
+void CQVChartItem::SetMember(std::string_view name, ScriptArgs args, const ScriptVariant& value) {
+    Members().Assign(*this, name, args, value);
 }
 
 bool CQVChartItem::HasMember(std::string_view name) const {

@@ -12,7 +12,7 @@
 // The settings of one chart while it is made: what the chart item of the site file says, what
 // the site's chart styles and "Chart Strings" add, and values derived from them. Chart options
 // fill it (ChartOptions::Chart_SetOptions); it is also the "Chart" object of the page scripts
-// of a chart page, so its members are read by name there.
+// of a chart page, so its members are read and written by name there.
 class CQVChartItem : public IScriptObject {
 public:
     XmlNode UserItem;
@@ -107,6 +107,8 @@ public:
 
     std::string TypeName() const override { return "CQVChartItem"; }
     ScriptVariant GetMember(std::string_view name, ScriptArgs args) override;
+    // Page scripts write the public members; those the chart code alone sets stay read-only.
+    void SetMember(std::string_view name, ScriptArgs args, const ScriptVariant& value) override;
     bool HasMember(std::string_view name) const override;
 
 private:

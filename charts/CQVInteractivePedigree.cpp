@@ -75,7 +75,7 @@ void CQVInteractivePedigree::Chart_MakeDynPed() {
     page.AddStyleSheet("dynamic-pedigree.css");
 
     const BuildSettings& settings = m_build.Settings();
-    // The log line reads exactly so, spelling and double blank included.
+    // The log line keeps its double blank before the parenthesis; "Interactive" is spelt right.
     m_build.Status_Show(
         "Making Interactive Pedigree chart  (" + page.FileName() + settings.PageSuffix + ")", true);
     page.Title = settings.PedigreeButtonText;

@@ -8,6 +8,7 @@
 #include "narrative/CTMGWitnessList.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -68,19 +69,42 @@ void CQVImageMap::AppendArea(const HtmlTagScanner& area, const CTMGWitnessList* 
         }
     }
 
-    // Only what a hot spot needs is kept: event handlers, styles and the like that a
-    // description may carry never reach the page.
     const std::string decodedHref = Escape::DecodeReferences(href);
     out += "<area";
     if (!href.empty() && IsSafeHref(decodedHref))
         out += " href=\"" + strings.XMLEncode(decodedHref, true) + "\"";
     out += Attribute(strings, "alt", area.AttributeValue("alt"));
-    for (const char* name : {"shape", "coords", "title"}) {
+    for (const char* name : {"shape", "coords"}) {
         const std::string value = area.AttributeValue(name);
         if (!value.empty())
             out += Attribute(strings, name, value);
     }
+    std::set<std::string, std::less<>> written;
+    for (std::size_t i = 0; i < area.AttributeCount(); ++i) {
+        const std::string name = Ascii::Lower(area.AttributeName(i));
+        if (IsPlainAttribute(name) && written.insert(name).second)
+            out += Attribute(strings, name, area.AttributeValue(i));
+    }
     out += m_tagClose + "\r\n";
+}
+
+bool CQVImageMap::IsPlainAttribute(std::string_view name) {
+    // Attributes a hot spot may carry that neither run script, style the page nor make the
+    // browser load an address.
+    static const std::set<std::string_view, std::less<>> plain = {
+        "target",         "title", "id",       "class", "lang",  "dir",    "tabindex",
+        "accesskey",      "rel",   "hreflang", "type",  "media", "nohref", "download",
+        "referrerpolicy", "role",  "translate"};
+    if (plain.contains(name))
+        return true;
+    // Data and accessibility attributes: inert text, under a plain name.
+    for (std::string_view prefix : {"data-", "aria-"}) {
+        if (name.size() > prefix.size() && name.starts_with(prefix))
+            return name.substr(prefix.size())
+                       .find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_.") ==
+                   std::string_view::npos;
+    }
+    return false;
 }
 
 int32_t CQVImageMap::NameContext(int32_t person, const CTMGWitnessList* witnesses) {

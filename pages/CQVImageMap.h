@@ -12,9 +12,11 @@ class HtmlTagScanner;
 // Rewrites the image map of an exhibit for a site page: hot spots that point at a person
 // ("p#" and the person's reference number) link that person's page, hot spots of people the
 // site must not show lose their link or are left out, and the map is written again in the
-// site's HTML dialect. Map HTML comes from TMG data that anybody may have written, so a hot
-// spot keeps only its shape, coords, alt and title, written escaped, and an href that is
-// relative or a web address (http, https); event handlers and other schemes are dropped.
+// site's HTML dialect. A hot spot keeps its alt, shape and coords and its other attributes
+// (target, title and the like) in their order, names in lower case. Map HTML comes from TMG
+// data that anybody may have written, so values are written escaped, the href only when it
+// is relative or a web address (http, https), and attributes that run script, style the page
+// or load an address (event handlers, style, ping, ...) are dropped.
 class CQVImageMap {
 public:
     struct Services {
@@ -39,6 +41,9 @@ private:
     static int32_t NameContext(int32_t person, const CTMGWitnessList* witnesses);
     static std::string Attribute(const CStrings& strings, std::string_view name,
                                  std::string_view value);
+    // Whether a hot spot may carry an attribute of this (lower-case) name besides its href,
+    // alt, shape and coords.
+    static bool IsPlainAttribute(std::string_view name);
 
     Services m_services;
     std::string m_tagClose;

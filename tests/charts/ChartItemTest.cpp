@@ -121,6 +121,37 @@ TEST(ChartItem, PageScriptsReadTheMembersByName) {
     EXPECT_THROW(item.GetMember("nosuchmember", {}), QVError);
 }
 
+// Regression: the "Chart" object had readers only, so a page script that wrote a member
+// ("Chart.IconInfo = ...", the free text meant for scripts) failed with an error in the page.
+// Members the chart code alone sets stay read-only.
+TEST(ChartItem, PageScriptsWriteThePublicMembers) {
+    CQVChartItem item;
+    auto set = [&item](const char* name, const ScriptVariant& value) {
+        item.SetMember(name, {}, value);
+    };
+    set("iconinfo", ScriptVariant(std::string("note")));
+    set("title", ScriptVariant(std::string("A \"B\"")));
+    set("boxwidth", ScriptVariant(int32_t{90}));
+    set("includespouses", ScriptVariant(true));
+    set("optimizespace", ScriptVariant(int32_t{1}));
+    set("descmale", ScriptVariant(std::string("Father")));
+    set("nameoptionfromstring", ScriptVariant(std::string("surname only")));
+    set("generationsfromstring", ScriptVariant(std::string("7 generations")));
+    EXPECT_EQ(item.IconInfo, "note");
+    EXPECT_EQ(item.Title(), "A &quot;B&quot;");
+    EXPECT_EQ(item.BoxWidth, 90);
+    EXPECT_TRUE(item.IncludeSpouses);
+    EXPECT_EQ(item.OptimizeSpace, 1);
+    EXPECT_EQ(item.DescMale, "Father");
+    EXPECT_EQ(item.NameOption, 2);
+    EXPECT_EQ(item.Generations, 7);
+    EXPECT_EQ(item.GetMember("iconinfo", {}).ToString(), "note");
+    for (const char* name : {"number", "subjectid", "subcharts", "data", "generationsperpage",
+                             "spouselink", "href", "useritem", "flagfieldf4", "accentflagf4"})
+        EXPECT_THROW(set(name, ScriptVariant(int32_t{1})), QVError) << name;
+    EXPECT_EQ(item.Number, 0);
+}
+
 XmlDoc Accents(const std::string& accents) {
     return XmlDoc::FromString("<item t=\"Chart\">" + accents + "</item>", "test");
 }
@@ -187,6 +218,31 @@ TEST(AccentClass, OverflowIsReportedAndLeftOut) {
     CQVAccentClass quiet;
     EXPECT_NO_THROW(quiet.Load(doc.Root()));
     EXPECT_EQ(quiet.NamedCount(), 24);
+}
+
+// Regression: the limit counted bytes, so flag values of accented letters (two bytes each in
+// the site file) were cut at half the characters the limit allows.
+TEST(AccentClass, TheLimitCountsCharacters) {
+    std::string accented;
+    for (int i = 0; i < 200; ++i)
+        accented += "\xC3\x89"; // É
+    XmlDoc doc = Accents(Accent(accented, "Many") + Accent("\xC3\x96xyz", "Last"));
+    std::vector<std::string> log;
+    CQVAccentClass accents;
+    accents.Load(doc.Root(), [&log](const std::string& text) { log.push_back(text); });
+    EXPECT_EQ(accents.GetClass(" accent", "\xC3\x89"), " accent1");
+    // 204 characters fit in the 256 (as bytes they are 406).
+    EXPECT_EQ(accents.GetClass(" accent", "\xC3\x96"), " accent2");
+    EXPECT_EQ(accents.GetClass(" accent", "z"), " accent2");
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    XmlDoc over = Accents(Accent(accented, "Many") + Accent(std::string(60, 'a'), "Cut") +
+                          Accent("\xC3\x96", "Out"));
+    accents.Load(over.Root(), [&log](const std::string& text) { log.push_back(text); });
+    EXPECT_EQ(accents.GetClass(" accent", std::string(56, 'a')), " accent2");
+    EXPECT_EQ(accents.GetClass(" accent", std::string(57, 'a')), "");
+    EXPECT_EQ(accents.GetClass(" accent", "\xC3\x96"), "");
+    EXPECT_EQ(log.size(), 2u);
 }
 
 } // namespace

@@ -77,17 +77,51 @@ TEST_F(ImageMapTest, WitnessesOfTheEventAreJudgedAsWitnesses) {
 }
 
 // Regression: a hot spot kept every attribute the description gave it, "javascript:" links
-// and "on..." handlers among them, so a project could run script on the site's pages. Only
-// shape, coords, alt and title are kept, escaped, and an href that is relative or a web
-// address, read as a browser reads it.
-TEST_F(ImageMapTest, HotSpotsKeepOnlyTheirPlaceTextsAndAWebLink) {
+// and "on..." handlers among them, so a project could run script on the site's pages. Values
+// are escaped, an href is kept when it is relative or a web address (read as a browser reads
+// it), and attributes that run script, style the page or load an address are dropped.
+// A later regression: every other attribute was dropped with them, "target" too, so a hot spot
+// meant to open its page in a new window no longer did.
+TEST_F(ImageMapTest, HotSpotsKeepTheirAttributesButNoScriptStyleOrLoadedAddress) {
     const std::string html =
         "<map name=\"m\"><AREA HREF=\"a.htm?x=1&y='2'\" Target=_blank TITLE='say \"hi\"' "
-        "onclick\"=\"x\" onmouseover=\"steal()\" style=\"x\" data-x:y_z=1 shape=\"\" /></map>";
+        "onclick\"=\"x\" onmouseover=\"steal()\" style=\"x\" data-x:y_z=1 shape=\"\" "
+        "ping=\"http://t.example/\" Data-Group=\"kin\" aria-label=Anna title=again /></map>";
     EXPECT_EQ(Map("/>").Exh_ImageMap(html, "a\"b", nullptr),
               "<map name=\"a&quot;b\">\r\n"
-              "<area href=\"a.htm?x=1&amp;y='2'\" alt=\"\" title=\"say &quot;hi&quot;\"/>\r\n"
+              "<area href=\"a.htm?x=1&amp;y='2'\" alt=\"\" target=\"_blank\" "
+              "title=\"say &quot;hi&quot;\" data-group=\"kin\" aria-label=\"Anna\"/>\r\n"
               "</map>\r\n");
+    const struct {
+        const char* attribute;
+        bool kept;
+    } names[] = {
+        {"target", true},
+        {"title", true},
+        {"id", true},
+        {"class", true},
+        {"rel", true},
+        {"tabindex", true},
+        {"nohref", true},
+        {"data-person-id", true},
+        {"aria-describedby", true},
+        {"onfocus", false},
+        {"style", false},
+        {"ping", false},
+        {"src", false},
+        {"formaction", false},
+        {"xlink:href", false},
+        {"data-", false},
+        {"data-a:b", false},
+        {"xmlns", false},
+    };
+    for (const auto& n : names) {
+        const std::string out = Map().Exh_ImageMap(
+            "<map name=m><area " + std::string(n.attribute) + "=\"v\"></map>", "m", nullptr);
+        EXPECT_EQ(out.find(" " + std::string(n.attribute) + "=\"v\"") != std::string::npos, n.kept)
+            << n.attribute << "\n"
+            << out;
+    }
     const struct {
         const char* href;
         const char* written; // "" when the hot spot keeps no link

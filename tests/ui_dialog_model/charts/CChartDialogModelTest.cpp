@@ -480,10 +480,37 @@ TEST_F(ChartDialogModel, MultipleRelationshipMembersShowNamesAndMustDescend) {
     known = true;
     EXPECT_EQ(chart.Missing(), "The person with ID 7 is not a descendant of the most recent "
                                "common ancestor (ID 1).");
-    // Through non-primary parents only the chart maker can tell.
+    // The chart follows the parents each person record names whatever "Include Non-Primary
+    // Parents" says; the check once stopped while that option, which no tab of this chart
+    // shows, was ticked, and so for every new chart.
     chart.Chart().NonPrimaryParents = true;
-    EXPECT_EQ(chart.Missing(), "");
-    chart.Chart().NonPrimaryParents = false;
+    EXPECT_EQ(chart.Missing(), "The person with ID 7 is not a descendant of the most recent "
+                               "common ancestor (ID 1).");
     chart.DeleteMember(1);
     EXPECT_EQ(chart.Missing(), "");
+
+    CChartDialogModel& added = LoadNewChart("MultRel", TypedMembers);
+    EXPECT_TRUE(added.Chart().NonPrimaryParents);
+    added.Frame().Title = "Cousins";
+    added.Chart().SubjectId = "1";
+    EXPECT_EQ(added.Missing(), "The person with ID 7 is not a descendant of the most recent "
+                               "common ancestor (ID 1).");
+}
+
+// The sample site draws a person met again in a chart once, in every chart that can: a tree
+// with much pedigree collapse otherwise gets chart pages of many megabytes (a wide pedigree
+// of 10.8 MB where 1.4 MB do with the setting). Each chart is read as its dialog reads it.
+TEST_F(ChartDialogModel, TheSampleSuppressesDuplicatesInEveryChartThatCan) {
+    const XmlDoc sample = XmlDoc::FromFile(
+        std::filesystem::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", "sample");
+    int32_t charts = 0;
+    for (XmlNode item : sample.Select({}, "//item[@t='Chart']")) {
+        const std::string subtype = XmlDoc::Attr(item, "st");
+        const CChartDialogModel& chart = Load(XmlDoc::OuterXml(item));
+        if (!chart.ChartKind() || !chart.IsEnabled(Option::SuppressDuplicates))
+            continue;
+        ++charts;
+        EXPECT_TRUE(chart.Chart().SuppressDuplicates) << subtype;
+    }
+    EXPECT_GT(charts, 0);
 }
