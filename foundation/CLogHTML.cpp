@@ -76,6 +76,8 @@ void CLogHTML::LogError(std::string_view text) {
     if (m_recorder)
         return m_recorder(Entry::Error, text, 0);
     int32_t n = m_errors;
+    if (n == 0)
+        m_firstError = text;
     Write(TimeStamp() + "<strong id=\"e" + std::to_string(n) + "\">Error</strong> " +
           CStrings().HTMLEncode(text) + " (&gt;<a href=\"#e" + std::to_string(n + 1) +
           "\">Next error</a>)" + LineEnd);

@@ -27,6 +27,8 @@ public:
     int64_t Count() const { return m_count; }
     // Errors logged so far; also the number of the next error.
     int32_t Errors() const { return m_errors; }
+    // The text of the first error logged; "" while there is none.
+    const std::string& FirstError() const { return m_firstError; }
     int32_t Warnings() const { return m_warnings; }
     bool NeedHeader() const { return m_needHeader; }
 
@@ -69,6 +71,7 @@ private:
     std::string m_title;
     int64_t m_count = 0;
     int32_t m_errors = 0;
+    std::string m_firstError;
     int32_t m_warnings = 0;
     bool m_needHeader = false;
     std::string m_path;

@@ -3,21 +3,31 @@
 #include "foundation/TextToolkit.h"
 #include "platform/base/QVError.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <tuple>
 
 namespace {
 
-// Whole kilobytes with thousands separators, as the task label shows the rate; nothing for a
-// rate that rounds to no whole kilobyte.
+// Whole numbers with thousands separators.
 std::string GroupedThousands(std::int64_t value) {
-    if (value == 0)
-        return {};
     std::string digits = std::to_string(value);
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(static_cast<std::size_t>(at), ",");
     return digits;
+}
+
+// The rate as the task label shows it: whole kilobytes a second with thousands separators
+// ("1,234K/sec"). A slow or small last upload (a few hundred bytes in a transfer that is mostly
+// set-up) has a tenth of a kilobyte at least, so the label never shows "K/sec" without a
+// number.
+std::string RateText(double bytesPerSecond) {
+    const double kilobytes = bytesPerSecond / 1024;
+    if (kilobytes >= 0.95)
+        return GroupedThousands(static_cast<std::int64_t>(kilobytes + 0.5)) + "K/sec";
+    const int tenths = std::max(1, static_cast<int>(kilobytes * 10 + 0.5));
+    return "0." + std::to_string(tenths) + "K/sec";
 }
 
 } // namespace
@@ -117,6 +127,6 @@ void CQVUploadContext::ShowTaskCount(double bytesPerSecond) {
     std::string text =
         "Task " + std::to_string(TaskNumber) + " of " + std::to_string(TaskTotal) + "\r\n";
     if (bytesPerSecond > 0)
-        text += GroupedThousands(static_cast<std::int64_t>(bytesPerSecond / 1024 + 0.5)) + "K/sec";
+        text += RateText(bytesPerSecond);
     m_view.SetTaskCountText(text);
 }

@@ -48,6 +48,7 @@ public:
     void AddOverallSteps(int steps);
     void FillOverall();
     void SetTaskBar(int value, int maximum);
+    // "Task n of m" and, when the rate is above 0, the rate in kilobytes a second.
     void ShowTaskCount(double bytesPerSecond);
 
     int TaskNumber = 0;

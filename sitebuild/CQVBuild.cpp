@@ -336,6 +336,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
         }
         if (m_log) {
             m_lastLogErrors = m_log->Errors();
+            m_lastFirstError = m_log->FirstError();
             m_log->CloseLog();
         }
         m_buildInProgress = false;
@@ -682,11 +683,12 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         }
         Log_Close(summary);
         m_lastLogErrors = m_log->Errors();
+        m_lastFirstError = m_log->FirstError();
         m_log->CloseLog();
         if (stopped && !commandLineMode)
             Preferences::ShowMessage(*m_messages, StoppedText);
         if (!pending && !commandLineMode)
-            m_host->MakeSite_ShowDone(m_lastLogErrors);
+            m_host->MakeSite_ShowDone(m_lastLogErrors, m_lastFirstError);
     } catch (const QVError& error) {
         ReportError(error);
     }

@@ -395,6 +395,7 @@ private:
     std::shared_ptr<CTMGDate> m_personDate;
     std::unique_ptr<CLogHTML> m_log;
     int32_t m_lastLogErrors = 0;
+    std::string m_lastFirstError;
     bool m_buildInProgress = false;
     bool m_stopRequested = false;
     bool m_siteNeedsBuild = true;

@@ -28,6 +28,10 @@ public:
     }
     // A page of the program's help folder, opened in the user's browser.
     virtual void HelpPage_Open(const std::string& page) { (void)page; }
-    // The completion dialog of a build that is not command-line mode.
-    virtual void MakeSite_ShowDone(int32_t errors) { (void)errors; }
+    // The completion dialog of a build that is not command-line mode: the errors it logged
+    // and the text of the first.
+    virtual void MakeSite_ShowDone(int32_t errors, const std::string& firstError) {
+        (void)errors;
+        (void)firstError;
+    }
 };

@@ -11,12 +11,35 @@
 #include "sitedef/SdfText.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* Source = "CQVDFile";
+
+// Gives every item the id that opening the saved file gives it ("ui1" on, in the order
+// opening meets them: a property's inner properties before its own items, an item before
+// the items inside it), so that a saved file reads back as it was written, also after items
+// were added, moved or pasted with ids handed out since it was opened.
+void NumberItemsAsOpeningDoes(XmlNode values) {
+    int number = 0;
+    std::function<void(XmlNode)> item = [&](XmlNode node) {
+        XmlDoc::SetAttr(node, "id", "ui" + std::to_string(++number));
+        for (XmlNode inner : XmlDoc::Children(node, "item"))
+            item(inner);
+    };
+    std::function<void(XmlNode)> property = [&](XmlNode node) {
+        for (XmlNode inner : XmlDoc::Children(node, "p"))
+            property(inner);
+        for (XmlNode inner : XmlDoc::Children(node, "item"))
+            item(inner);
+    };
+    for (XmlNode section : XmlDoc::Children(values, "s"))
+        for (XmlNode node : XmlDoc::Children(section, "p"))
+            property(node);
+}
 
 // An XPath string literal for any text.
 std::string Literal(const std::string& text) {
@@ -202,6 +225,7 @@ bool CQVDFile::Save(const fs::path& path) {
     // The stamp and the emptied secrets go into a copy, so the document in memory never holds
     // the stamp and keeps its values whatever happens to the write.
     XmlDoc copy = CopyValuesWithoutSecrets();
+    NumberItemsAsOpeningDoes(copy.Root());
     // Opening puts "misc" after the file's sections (the theme's sections, added on opening,
     // come later): it is written last, so that the file reads back as it was written.
     if (XmlNode misc = XmlDoc::FirstChild(copy.Root(), "misc")) {

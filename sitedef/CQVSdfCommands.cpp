@@ -12,35 +12,12 @@
 
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Gives every item the id that opening the saved file gives it ("ui1" on, in the order
-// opening meets them: a property's inner properties before its own items, an item before
-// the items inside it), so that a new file reads back as it was written. Ids handed out
-// later stay above these.
-void NumberItemsAsOpeningDoes(XmlNode values) {
-    int number = 0;
-    std::function<void(XmlNode)> item = [&](XmlNode node) {
-        XmlDoc::SetAttr(node, "id", "ui" + std::to_string(++number));
-        for (XmlNode inner : XmlDoc::Children(node, "item"))
-            item(inner);
-    };
-    std::function<void(XmlNode)> property = [&](XmlNode node) {
-        for (XmlNode inner : XmlDoc::Children(node, "p"))
-            property(inner);
-        for (XmlNode inner : XmlDoc::Children(node, "item"))
-            item(inner);
-    };
-    for (XmlNode section : XmlDoc::Children(values, "s"))
-        for (XmlNode node : XmlDoc::Children(section, "p"))
-            property(node);
-}
 
 constexpr const char* Caption = "Quorvel 8";
 
@@ -236,7 +213,6 @@ bool CQVSdfCommands::SDF_File_New(const std::string& path) {
         m_host->RecentFileSelect(path);
         CQVDefaultContent content(*m_sdf, m_settings.ProgramFolder / "person-entry.xml");
         content.AddDefaultContent();
-        NumberItemsAsOpeningDoes(m_docs->Values().Root());
         return SDF_File_Save(path, true);
     } catch (const QVError& e) {
         m_host->ReportError(e);

@@ -1,6 +1,7 @@
 #include "UploadRunFixture.h"
 
 #include "platform/base/QVError.h"
+#include "publish/CQVUploadContext.h"
 #include "publish/CQVUploadStatusFile.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestCertificate.h"
@@ -56,6 +57,26 @@ TEST_F(UploadRunTest, SendsEverythingOnceThenOnlyWhatChangedAndDeletesOnlyItsOwn
     EXPECT_EQ(remote.erase(".htaccess"), 1u);
     EXPECT_EQ(remote.erase("old.htm"), 1u); // not recorded as this site's either
     EXPECT_EQ(remote, Tree(m_site));
+}
+
+// After an upload whose last file was small the label read "K/sec" with no number.
+TEST(UploadTaskCount, TheRateAlwaysShowsANumber) {
+    const struct {
+        double bytesPerSecond;
+        const char* shown;
+    } cases[] = {
+        {0, "Task 3 of 9\r\n"},           {40, "Task 3 of 9\r\n0.1K/sec"},
+        {300, "Task 3 of 9\r\n0.3K/sec"}, {1000, "Task 3 of 9\r\n1K/sec"},
+        {2048, "Task 3 of 9\r\n2K/sec"},  {5000000, "Task 3 of 9\r\n4,883K/sec"},
+    };
+    for (const auto& c : cases) {
+        RecordingView view;
+        CQVUploadContext context(CQVUploadSettings{}, view, nullptr);
+        context.TaskNumber = 3;
+        context.TaskTotal = 9;
+        context.ShowTaskCount(c.bytesPerSecond);
+        EXPECT_EQ(view.TaskCount, c.shown) << c.bytesPerSecond;
+    }
 }
 
 TEST_F(UploadRunTest, AFileDeletedOnTheServerIsSentAgain) {

@@ -90,6 +90,24 @@ TEST_F(FileCommandsTest, SavedChangeIsKeptAndNothingElseMoves) {
     EXPECT_TRUE(window->close());
 }
 
+// Cancel in File > Open closed the file that was open, leaving an empty window.
+TEST_F(FileCommandsTest, CancelInOpenKeepsTheOpenFile) {
+    const fs::path sdf = SampleSite("files-open-cancel.sdf");
+    auto window = Window();
+    Run(*window, "mnuFileOpen", sdf);
+    ASSERT_TRUE(window->Program().Document().IsLoaded()) << m_out.str();
+    window->Program().Document().SetValue("Site.Title", "Unsaved");
+    Changed(*window);
+    const std::size_t asked = m_messages.Answers().size();
+    Run(*window, "mnuFileOpen", "");
+    EXPECT_EQ(m_titles.size(), 2u);
+    EXPECT_TRUE(window->Program().Document().IsLoaded());
+    EXPECT_EQ(window->Program().Document().FileSpec(), sdf.string());
+    EXPECT_EQ(window->Program().Document().Item("Site.Title"), "Unsaved");
+    EXPECT_EQ(m_messages.Answers().size(), asked) << "no question about saving";
+    EXPECT_TRUE(window->Command("mnuFileSave")->isEnabled());
+}
+
 TEST_F(FileCommandsTest, RecentFilesBecomeMenuEntriesAndSurviveARestart) {
     const fs::path first = SampleSite("files-recent-a.sdf");
     const fs::path second = SampleSite("files-recent-b.sdf");

@@ -231,21 +231,38 @@ TEST_F(MainWindowTest, TheWelcomeTextAndTheTipsNameMenuEntriesThatExist) {
     EXPECT_TRUE(SaveScreenshot(*window, "main-window-empty.png"));
 }
 
-// A window stored larger than the screen came back larger than it.
-TEST_F(MainWindowTest, AStoredSizeLargerThanTheScreenComesBackInsideIt) {
-    {
+// A window stored larger than the screen came back larger than it; one stored at another
+// scale or on a larger screen came back with its size cut to the screen but its place kept,
+// half off it (toolbar, status line and Stop out of reach).
+TEST_F(MainWindowTest, AStoredPlacementComesBackWhollyOnTheScreen) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QRect stored;
+    };
+    const Case cases[] = {
+        {"larger than the screen", QRect(0, 0, 9000, 7000)},
+        {"placed for a larger screen", QRect(643, 380, 960, 680)},
+        {"right of and below the screen",
+         QRect(available.right() - 50, available.bottom() - 40, 400, 300)},
+        {"left of and above the screen", QRect(-700, -400, 500, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto window = Window();
+            ASSERT_TRUE(window->Load()) << m_out.str();
+            WindowPlacement stored;
+            stored.Left = c.stored.left();
+            stored.Top = c.stored.top();
+            stored.Width = c.stored.width();
+            stored.Height = c.stored.height();
+            window->Program().Placement_Store(stored);
+        }
         auto window = Window();
         ASSERT_TRUE(window->Load()) << m_out.str();
-        WindowPlacement huge;
-        huge.Left = 0;
-        huge.Top = 0;
-        huge.Width = 9000;
-        huge.Height = 7000;
-        window->Program().Placement_Store(huge);
+        EXPECT_TRUE(available.contains(window->geometry()))
+            << window->geometry().x() << "," << window->geometry().y() << " " << window->width()
+            << "x" << window->height();
     }
-    auto window = Window();
-    ASSERT_TRUE(window->Load()) << m_out.str();
-    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
-    EXPECT_LE(window->width(), available.width());
-    EXPECT_LE(window->height(), available.height());
 }

@@ -111,7 +111,8 @@ TEST_F(MainWindowToolsTest, PlacementIsCentredFirstAndKeptOnTheScreenAfter) {
     auto first = Window();
     EXPECT_EQ(first->geometry().left(), screen.width() / 2 - first->width() / 2);
     EXPECT_EQ(first->geometry().top(), screen.height() / 2 - first->height() / 2);
-    // Stored on another, larger screen far to the right: a strip stays on this one.
+    // Stored on another, larger screen far to the right: the window comes back wholly on this
+    // one, its size kept.
     WindowPlacement far;
     far.Left = screen.width() + 2000;
     far.Top = screen.height() + 900;
@@ -122,7 +123,7 @@ TEST_F(MainWindowToolsTest, PlacementIsCentredFirstAndKeptOnTheScreenAfter) {
     first.reset();
 
     auto window = Window();
-    EXPECT_EQ(window->geometry().topLeft(), QPoint(screen.width() - 100, screen.height() - 100));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window->geometry()));
     EXPECT_EQ(window->geometry().size(), QSize(far.Width, far.Height));
     EXPECT_FALSE(window->isMinimized());
 }
@@ -482,7 +483,8 @@ public:
 } // namespace
 
 // After Stop the progress bar read "Person pages: 3184 of 3184", full, under the message that
-// the site was not completely built, and the status line showed half of its two-line text.
+// the site was not completely built, and the status line showed half of its two-line text; in
+// the window's default width the bar's text broke into two lines.
 // Escape and the Stop button end a build alike: one message, the bar where the build stopped.
 TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStopped) {
     for (const bool escape : {false, true}) {
@@ -499,6 +501,7 @@ TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStoppe
         auto* stop = window->findChild<QPushButton*>("cmdStopBuild");
         ASSERT_TRUE(progress && stop);
         int stoppedAt = -1;
+        bool textFits = false;
         QTimer stopper;
         QObject::connect(&stopper, &QTimer::timeout, [&] {
             // Stopped in the person pages, part way.
@@ -507,6 +510,9 @@ TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStoppe
                 progress->value() >= progress->maximum())
                 return;
             stoppedAt = progress->value();
+            // The bar's text broke into two lines in the window's default width.
+            textFits =
+                progress->width() >= progress->fontMetrics().horizontalAdvance(progress->text());
             if (escape)
                 QTest::keyClick(window.get(), Qt::Key_Escape);
             else
@@ -525,6 +531,7 @@ TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStoppe
         window->MakeSite(false, true);
         stopper.stop();
         ASSERT_GE(stoppedAt, 0) << "the build was not stopped in the person pages";
+        EXPECT_TRUE(textFits) << "the bar's text fits on one line";
         ASSERT_EQ(sink.Answers().size(), 1u) << "one message";
         EXPECT_EQ(sink.Answers()[0].text, CQVBuild::StoppedText);
         EXPECT_FALSE(full) << "the bar is not full after a stop";
@@ -532,6 +539,41 @@ TEST_F(MainWindowToolsTest, StopAndEscapeEndTheBuildAlikeWithTheBarWhereItStoppe
             << "one line in the status line: " << status;
         window->Program().Document().SetChanged(false);
     }
+}
+
+// A site whose TMG project is missing ended "Done. 1 errors." with the reason only in the log,
+// and the progress bar and Stop stayed beside the box of a finished build.
+TEST_F(MainWindowToolsTest, TheDoneBoxGivesTheFirstErrorWithoutTheBarBesideIt) {
+    WatchingSink sink(m_out);
+    auto window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
+                                            m_scratch.Path() / "settings", sink, "", m_out);
+    ASSERT_TRUE(window->Load()) << m_out.str();
+    window->Help_Open = [](const std::string&) {};
+    window->resize(960, 700);
+    window->show();
+    const fs::path sdf = SampleSiteCopy("done-missing-project.sdf");
+    std::string text = ScratchFolder::Read(sdf);
+    const std::string project = "<v>sample\\sample__.pjc</v>";
+    ASSERT_NE(text.find(project), std::string::npos);
+    text.replace(text.find(project), project.size(), "<v>sample\\gone.pjc</v>");
+    std::ofstream(sdf, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(window->Program().SDF_File_Open(sdf.string())) << m_out.str();
+    auto* progress = window->findChild<QProgressBar*>("prgBuild");
+    auto* stop = window->findChild<QPushButton*>("cmdStopBuild");
+    ASSERT_TRUE(progress && stop);
+    bool barBeside = true;
+    sink.OnMessage = [&](const std::string&) {
+        barBeside = progress->isVisibleTo(window.get()) || stop->isVisibleTo(window.get());
+        SaveScreenshot(*window, "main-window-done-missing-project.png");
+    };
+    window->MakeSite(false, true);
+    ASSERT_FALSE(sink.Answers().empty());
+    EXPECT_EQ(sink.Answers().back().text,
+              "Done. 1 errors.\r\n\r\nFirst error: TMG project 'sample/gone.pjc' not found.\r\n"
+              "\r\nReview the log to determine what errors occurred.");
+    EXPECT_EQ(sink.Answers().back().caption, "Open Log");
+    EXPECT_FALSE(barBeside);
+    window->Program().Document().SetChanged(false);
 }
 
 namespace {

@@ -7,7 +7,10 @@
 #include "ui/window/frmMain.h"
 #include "ui/window/frmVCFChart.h"
 
+#include "ui/controls/frmColorPicker.h"
 #include "ui/dialogs/ItemDialogs.h"
+#include "ui/dialogs/charts/frmUITimelineEntry.h"
+#include "ui/window/frmBrowser.h"
 
 #include "foundation/CUnattendedMessageSink.h"
 #include "sitedef/CQVDFile.h"
@@ -30,13 +33,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -400,4 +406,138 @@ TEST_F(UserItemWindowsTest, ItemDialogPlacementIsKeptUnderTheWindowsKey) {
     other.resize(300, 200);
     context.KeepPlacement(other, "Edit Text");
     EXPECT_EQ(other.size(), QSize(300, 200));
+
+    // A place kept from a larger screen comes back wholly on this one.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        QDialog dialog;
+        context.KeepPlacement(dialog, "Edit Text");
+        dialog.show();
+        dialog.setGeometry(available.right() - 100, available.bottom() - 80, 520, 420);
+        dialog.done(QDialog::Accepted);
+    }
+    QDialog offScreen;
+    offScreen.resize(300, 200);
+    context.KeepPlacement(offScreen, "Edit Text");
+    EXPECT_TRUE(available.contains(offScreen.geometry()));
+    EXPECT_EQ(offScreen.size(), QSize(520, 420));
+}
+
+// The Find Items window (as the memo editor) came back where it was stored, even off the
+// screen.
+TEST_F(UserItemWindowsTest, FindItemsComesBackWhollyOnTheScreen) {
+    auto window = OpenWindow("find-placement.sdf");
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    WindowPlacement stored;
+    stored.Left = available.right() - 60;
+    stored.Top = available.bottom() - 30;
+    stored.Width = 360;
+    stored.Height = 240;
+    window->Program().Placement_Store(stored, frmItemFind::PlacementKey);
+    window->UserItems().Find_Show();
+    frmItemFind* find = window->UserItems().FindWindow();
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(available.contains(find->geometry()));
+    EXPECT_EQ(find->size(), QSize(360, 240));
+}
+
+// F7 in an item dialog opens the window's editor of the field's kind. The colour picker once
+// opened for the property panel only: a colour field of an item dialog opened nothing.
+TEST_F(UserItemWindowsTest, EveryEditorAnItemDialogAsksForOpens) {
+    auto window = OpenWindow("item-editors.sdf");
+    window->Program().Preference_Store("HTML Editor", CQVMemoOpener::SettingHtmlEditor);
+    const ItemDialogContext& context = window->WindowItemDialogs().Dialogs().Context();
+    enum class Opened { None, Picker, Memo, Html };
+    struct Case {
+        const char* toolTip;
+        const char* macroTypes;
+        bool alternate;
+        bool locked;
+        Opened expected;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"Color", "", false, false, Opened::Picker, "Editing \"Color\""},
+        {"Color", "", true, false, Opened::Memo, "Editing \"Color\""},
+        {"Title", "", false, false, Opened::Memo, "Editing \"Title\""},
+        {"Text", "TS", false, false, Opened::Html, "Editing \"Text\""},
+        {"Text", "TS", true, false, Opened::Memo, "Editing \"Text\""},
+        {"Color", "", false, true, Opened::None, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.toolTip) + (c.alternate ? " alternate" : ""));
+        ItemDialogContext::EditorField field;
+        field.ToolTip = c.toolTip;
+        field.MacroTypes = c.macroTypes;
+        field.Alternate = c.alternate;
+        field.Locked = c.locked;
+        field.Text = "#336699";
+        Opened opened = Opened::None;
+        std::string caption;
+        const auto answer = [&opened, &caption](QWidget* modal) {
+            if (!modal)
+                return;
+            caption = modal->windowTitle().toStdString();
+            if (auto* picker = qobject_cast<frmColorPicker*>(modal)) {
+                opened = Opened::Picker;
+                auto* hex = picker->findChild<QLineEdit*>("txtHexColor");
+                EXPECT_EQ(hex->text(), "336699");
+                hex->selectAll();
+                QTest::keyClicks(hex, "abc");
+                picker->findChild<QPushButton*>("cmdOK")->click();
+            } else if (auto* memo = qobject_cast<frmEditMemo*>(modal)) {
+                opened = Opened::Memo;
+                memo->Command("mnuFileCancel")->trigger();
+            } else if (auto* browser = qobject_cast<frmBrowser*>(modal)) {
+                opened = Opened::Html;
+                browser->CancelButton()->click();
+            }
+        };
+        if (c.expected == Opened::None)
+            QTimer::singleShot(0, [answer] { answer(QApplication::activeModalWidget()); });
+        else
+            WhenModal(answer);
+        const std::optional<std::string> text = context.OpenEditor(field);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, c.expected);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(text,
+                  c.expected == Opened::Picker ? std::optional<std::string>("#ABC") : std::nullopt);
+    }
+}
+
+// The Timeline Entry dialog's colour button and F7 in its Color box choose the colour in the
+// window's colour picker.
+TEST_F(UserItemWindowsTest, TimelineEntryChoosesItsColourInThePicker) {
+    auto window = OpenWindow("timeline-colour.sdf");
+    const ItemDialogContext& context = window->WindowItemDialogs().Dialogs().Context();
+    frmUITimelineEntry entry(context, window.get());
+    entry.SetEntry(TimelineEntry{});
+    entry.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
+    auto* color = entry.findChild<QLineEdit*>("txtColor");
+    auto* choose = entry.findChild<QToolButton*>("cmdChooseColor");
+    ASSERT_TRUE(color && choose);
+    EXPECT_TRUE(choose->isEnabled());
+    EXPECT_EQ(choose->toolTip(), "Choose a color (F7)");
+    auto pick = [](const char* hex) {
+        WhenModal([hex](QWidget* modal) {
+            auto* picker = qobject_cast<frmColorPicker*>(modal);
+            ASSERT_TRUE(picker) << "no colour picker opened";
+            auto* box = picker->findChild<QLineEdit*>("txtHexColor");
+            box->selectAll();
+            QTest::keyClicks(box, hex);
+            SaveScreenshot(*picker, "timeline-entry-colour-picker.png");
+            picker->findChild<QPushButton*>("cmdOK")->click();
+        });
+    };
+    pick("336699");
+    choose->click();
+    EXPECT_EQ(color->text(), "#369");
+    color->setFocus();
+    pick("CC3300");
+    QTest::keyClick(color, Qt::Key_F7);
+    EXPECT_EQ(color->text(), "#C30");
+    EXPECT_EQ(entry.GetEntry().Color, "#C30");
+    SaveScreenshot(entry, "timeline-entry-coloured.png");
 }

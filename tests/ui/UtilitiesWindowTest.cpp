@@ -307,16 +307,23 @@ TEST_F(UtilitiesMenuTest, PublishShowsTheWindowOrReportsARefusedSetting) {
     window->Commands_Refresh();
     QAction* publish = window->Command("mnuPublishToPmw");
     EXPECT_FALSE(publish->isEnabled());
-    // Greyed, it said nothing of the three settings it waited for: its tool tip names them,
-    // and the status line when the menu opens.
-    const std::string hint =
-        "To publish, fill in FTP Server, User Name and PMW Server ID in the Publish section.";
+    // Greyed, it said nothing of the settings it waited for: its tool tip names them, and the
+    // status line when the menu opens. It asked for the PMW Server ID, which only the
+    // compressed-archive upload reads, whatever the upload method.
+    const std::string hint = "To publish, fill in FTP Server and User Name in the Publish section.";
     EXPECT_EQ(publish->toolTip().toStdString(), hint);
     auto* menu = window->findChild<QMenu*>("mnuPmw");
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->toolTipsVisible());
     emit menu->aboutToShow();
     EXPECT_EQ(window->StatusText().toStdString(), hint);
+    const std::string method = site.GetValue("Publish.Upload Method");
+    site.SetValue("Publish.Upload Method", "Compressed Archive");
+    window->Commands_Refresh();
+    EXPECT_EQ(
+        publish->toolTip().toStdString(),
+        "To publish, fill in FTP Server, User Name and PMW Server ID in the Publish section.");
+    site.SetValue("Publish.Upload Method", method);
     site.SetValue("Publish.PMW Server ID", "7");
     site.SetValue("Publish.FTP Server", "ftp.example.org");
     site.SetValue("Publish.User Name", "webuser");

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +142,11 @@ TEST(ColorPickerWidgetTest, ThemeColourByReferenceAndRecentColoursOfTheRun) {
     EXPECT_EQ(Open(picker,
                    [&] {
                        EXPECT_TRUE(tabs->isTabVisible(CColorPicker::Recent));
+                       // The Theme tab once stayed out of the bar from the second opening on.
+                       EXPECT_TRUE(tabs->isTabVisible(CColorPicker::Theme));
+                       EXPECT_GT(tabs->tabBar()->tabRect(CColorPicker::Theme).width(), 0);
+                       EXPECT_GT(tabs->tabBar()->tabRect(CColorPicker::Recent).left(),
+                                 tabs->tabBar()->tabRect(CColorPicker::Theme).left());
                        EXPECT_EQ(picker.Model().Swatches(CColorPicker::Recent).at(0).Name,
                                  "336699");
                        tabs->setCurrentIndex(CColorPicker::Recent);

@@ -83,13 +83,16 @@ TEST_F(CQVFileCommandsTest, NewStartsInTheUserDataFolderElseDocumentsAndTrimsThe
     EXPECT_EQ(m_fakes.calls[1], "New /sites/new site.sdf");
 }
 
+// Cancel in the Open dialog once closed the open file, leaving an empty window.
 TEST_F(CQVFileCommandsTest, CancelsAndRefusalsStopTheCommand) {
-    // Closing refused: no dialog.
+    // Closing refused: New asks for no name; Open opens nothing.
     m_fakes.closeOk = false;
     EXPECT_FALSE(m_commands.File_New());
-    EXPECT_FALSE(m_commands.File_Open(m_recent));
     EXPECT_TRUE(m_fakes.requests.empty());
-    // Dialogs cancelled: the document was closed, nothing else happens.
+    m_fakes.answer = File("chosen.sdf");
+    EXPECT_FALSE(m_commands.File_Open(m_recent));
+    EXPECT_EQ(m_fakes.calls, (std::vector<std::string>{"Close", "Close"}));
+    // Dialogs cancelled: New has closed the document; Save As and Open leave it as it is.
     m_fakes.closeOk = true;
     m_fakes.calls.clear();
     m_fakes.answer = "   ";
@@ -97,7 +100,7 @@ TEST_F(CQVFileCommandsTest, CancelsAndRefusalsStopTheCommand) {
     EXPECT_FALSE(m_commands.File_SaveAs(m_recent));
     m_fakes.answer = "";
     EXPECT_FALSE(m_commands.File_Open(m_recent));
-    EXPECT_EQ(m_fakes.calls, (std::vector<std::string>{"Close", "Close"}));
+    EXPECT_EQ(m_fakes.calls, (std::vector<std::string>{"Close"}));
 }
 
 TEST_F(CQVFileCommandsTest, OpenAddsOnlyOpenedXmlFilesToTheRecentList) {

@@ -7,6 +7,8 @@
 #include "sitebuild/CQVTerminalBuildHost.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
+#include "sitedef/XmlDoc.h"
+#include "ui/model/CQVUserItemCommands.h"
 
 #include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
@@ -176,11 +178,11 @@ TEST_F(CQVProgramTest, OpeningTheSampleSiteEnablesMakeSite) {
 }
 
 // A file the program saved is written back byte for byte when nothing changed: the shipped
-// sample, the starting files of File > New and a new site made from each. Before this was
-// fixed the shipped sample grew by a third on Open and Save (values it lacked filled in, item
-// ids numbered anew) and a new site's item ids changed on the first Open and Save. A shipped
-// file the program would write otherwise is left, as the program saves it, in the build
-// folder's "resaved" folder.
+// sample, a file saved after an Add, the starting files of File > New and a new site made from
+// each. Before this was fixed the shipped sample grew by a third on Open and Save (values it
+// lacked filled in, item ids numbered anew) and a new site's item ids changed on the first
+// Open and Save, as did those of a file saved after an Add. A shipped file the program would
+// write otherwise is left, as the program saves it, in the build folder's "resaved" folder.
 TEST_F(CQVProgramTest, OpenAndSaveWriteShippedAndNewFilesBackByteForByte) {
     auto program = Make(DataFolder());
     ASSERT_TRUE(program->Load());
@@ -199,6 +201,25 @@ TEST_F(CQVProgramTest, OpenAndSaveWriteShippedAndNewFilesBackByteForByte) {
         }
     };
     openAndSave(SampleSiteCopy("resave.sdf"), "sample.sdf");
+
+    // After an Add: the new item's id was numbered after all the others, so the next Open
+    // and Save numbered every item after it anew.
+    const fs::path added = SampleSiteCopy("resave-added.sdf");
+    ASSERT_TRUE(program->SDF_File_Open(added.string())) << m_out.str();
+    CQVDFile& site = program->Document();
+    CQVUserItemCommands commands(site,
+                                 CQVUserItemCommands::EditingFactory(site, DataFolder().string()),
+                                 [](IUserItem&, XmlNode) { return IUserItem::DialogOK; });
+    const XmlNode first = XmlDoc::FirstChild(site.UserItemsElement(), "item");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(
+        commands
+            .Add({"User Items.Items", "Link", "Locked", "Register", "master_index", "masterindex"},
+                 first)
+            .StoredOK());
+    ASSERT_TRUE(program->Commands().SDF_File_Save(added.string(), true));
+    ASSERT_TRUE(program->SDF_File_Close());
+    openAndSave(added, "");
 
     std::vector<fs::path> starting;
     for (const auto& entry : fs::directory_iterator(DataFolder() / "Defaults"))

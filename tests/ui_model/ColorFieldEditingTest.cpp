@@ -16,7 +16,7 @@ TEST(ColorFieldEditingTest, ColourFieldsAndCaptions) {
     EXPECT_FALSE(IsColorField("Site.Title"));
     EXPECT_EQ(EditorCaption("Theme-Plain-Body.background-color"), "Editing \"background-color\"");
     EXPECT_EQ(EditorCaption("a.b.color"), "Editing \"b.color\"");
-    EXPECT_EQ(EditorCaption("color"), "Editing \"\"");
+    EXPECT_EQ(EditorCaption("Color"), "Editing \"Color\"");
 }
 
 TEST(ColorFieldEditingTest, ThemeColoursComeFromTheRuleSectionsOfTheCurrentTheme) {

@@ -150,36 +150,45 @@ TEST(CommandStateTest, FileCommandsFollowTheDocumentProjectAndFolders) {
     }
 }
 
-// Publish... stayed greyed until three settings were filled, with no word of which.
+// Publish... stayed greyed until three settings were filled, with no word of which; and it
+// asked for the hosting service's server ID, which only the compressed-archive upload reads.
 TEST(CommandStateTest, AGreyedPublishSaysWhatIsMissing) {
     const struct {
+        bool archive;
         const char* serverId;
         const char* ftpServer;
         const char* userName;
         bool built;
         std::string hint;
     } cases[] = {
-        {"17", "ftp.example.org", "smith", true, ""},
-        {"17", "ftp.example.org", "", true,
+        {true, "17", "ftp.example.org", "smith", true, ""},
+        {true, "17", "ftp.example.org", "", true,
          "To publish, fill in User Name in the Publish section."},
-        {"", "", "smith", true,
+        {true, "", "", "smith", true,
          "To publish, fill in FTP Server and PMW Server ID in the Publish section."},
-        {"", "", "", true,
+        {true, "", "", "", true,
          "To publish, fill in FTP Server, User Name and PMW Server ID in the Publish section."},
-        {"17", "ftp.example.org", "smith", false, "To publish, build the site (File > Make Site)."},
-        {"17", "", "smith", false,
+        {true, "17", "ftp.example.org", "smith", false,
+         "To publish, build the site (File > Make Site)."},
+        {true, "17", "", "smith", false,
          "To publish, build the site (File > Make Site) and fill in FTP Server in the Publish "
+         "section."},
+        {false, "", "ftp.example.org", "smith", true, ""},
+        {false, "", "", "", true,
+         "To publish, fill in FTP Server and User Name in the Publish "
          "section."},
     };
     for (const auto& c : cases) {
         WindowState state = OpenWithProject();
+        state.PublishArchive = c.archive;
         state.PublishServerId = c.serverId;
         state.PublishFtpServer = c.ftpServer;
         state.PublishUserName = c.userName;
         state.Files.OutputHasIndexPage = c.built;
         const std::optional<CommandStates> commands = CommandState(state);
         ASSERT_TRUE(commands);
-        EXPECT_EQ(commands->PublishHint, c.hint) << c.serverId << c.ftpServer << c.userName;
+        EXPECT_EQ(commands->PublishHint, c.hint)
+            << c.archive << c.serverId << c.ftpServer << c.userName;
         EXPECT_EQ(commands->Publish, c.hint.empty());
     }
     // Without a file there is nothing to publish and nothing to say.

@@ -62,6 +62,34 @@ TEST(WindowPlacementRulesTest, StoredPlacementIsKeptOnTheScreen) {
     }
 }
 
+// A place kept from a larger screen or scale left the title bar, toolbar or buttons out of
+// reach: only the size was brought back to the screen.
+TEST(WindowPlacementRulesTest, KeptOnScreenWhollyWithItsFrame) {
+    const ScreenArea screen{100, 30, 960, 540};
+    const WindowFrame frame{4, 20};
+    struct Case {
+        const char* what;
+        WindowPlacement placement;
+        bool sizable;
+        WindowPlacement expected;
+    };
+    const Case cases[] = {
+        {"inside stays", Rect(300, 200, 400, 300, 0), true, Rect(300, 200, 400, 300, 0)},
+        {"past the right and bottom edges moves back", Rect(643, 380, 600, 300, 0), true,
+         Rect(100 + 960 - 4 - 600, 30 + 540 - 4 - 300, 600, 300, 0)},
+        {"larger than the screen shrinks to it", Rect(643, 380, 960, 680, 2), true,
+         Rect(104, 54, 952, 512, 2)},
+        {"left of and above the screen comes onto it", Rect(-500, -80, 400, 300, 0), true,
+         Rect(104, 54, 400, 300, 0)},
+        {"a fixed window keeps its size at the top left", Rect(643, 380, 1000, 700, 0), false,
+         Rect(104, 54, 1000, 700, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRect(KeepOnScreen(c.placement, screen, frame, c.sizable), c.expected);
+    }
+}
+
 TEST(WindowPlacementRulesTest, MinimisedStateIsKeptWhenAllowed) {
     EXPECT_EQ(Restore(Rect(0, 0, 10, 10, 1), Current, 1280, 1024, true, false).WindowState, 1);
 }

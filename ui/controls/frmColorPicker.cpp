@@ -263,8 +263,12 @@ void frmColorPicker::keyPressEvent(QKeyEvent* event) {
 void frmColorPicker::Sync() {
     {
         const QSignalBlocker blocker(m_tabs);
+        // Only tabs whose state changes are told: telling a tab the state it has already
+        // drops the tab bar's pending layout, and a tab shown again while the picker was
+        // hidden (the Theme tab from the second opening on) then stayed out of the bar.
         for (int set = 0; set < CColorPicker::SetCount; ++set)
-            m_tabs->setTabVisible(set, m_model.TabVisible(set));
+            if (m_tabs->isTabVisible(set) != m_model.TabVisible(set))
+                m_tabs->setTabVisible(set, m_model.TabVisible(set));
         m_tabs->setCurrentIndex(m_model.ShownTab());
     }
     for (QWidget* grid : m_grids)

@@ -36,15 +36,14 @@ bool CQVFileCommands::File_New() {
 }
 
 bool CQVFileCommands::File_Open(CRecentFiles& recent) {
-    if (!m_document.Close())
-        return false;
+    // The file is chosen before the open one is closed: Cancel leaves it open.
     FileDialogRequest request;
     request.Title = "Open Site Definition File";
     request.StartFolder = StartFolder(recent.LastFolder());
     request.Filter = "Site Definition Files (*.SDF)|*.SDF";
     request.MustExist = true;
     const std::string name = m_ui.ChooseFile(request);
-    return !name.empty() && File_OpenPath(name, recent);
+    return !name.empty() && m_document.Close() && File_OpenPath(name, recent);
 }
 
 bool CQVFileCommands::File_OpenPath(const std::string& name, CRecentFiles& recent) {

@@ -1,14 +1,18 @@
 #include "ui/model/CQVMakeSiteDone.h"
 
+#include "ui/model/ShownPath.h"
+
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-std::string CQVMakeSiteDone::Text(int32_t errors) {
+std::string CQVMakeSiteDone::Text(int32_t errors, const std::string& firstError) {
     if (errors < 1)
         return "Done. No errors.\r\n";
-    return "Done. " + std::to_string(errors) +
-           " errors.\r\n\r\nReview the log to determine what errors occurred.";
+    const std::string first =
+        firstError.empty() ? "" : "First error: " + ShownPath(firstError) + "\r\n\r\n";
+    return "Done. " + std::to_string(errors) + " errors.\r\n\r\n" + first +
+           "Review the log to determine what errors occurred.";
 }
 
 fs::path CQVMakeSiteDone::SitePage(const fs::path& outputFolder, const std::string& pageSuffix,

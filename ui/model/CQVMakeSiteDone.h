@@ -12,8 +12,9 @@ public:
     enum Button : int16_t { BrowseSite = 0, OpenLog = 1, Close = 2 };
 
     static std::vector<std::string> Captions() { return {"Browse Site", "Open Log", "Close"}; }
-    // "Done. No errors." with Browse Site as default, or the error count with Open Log.
-    static std::string Text(int32_t errors);
+    // "Done. No errors." with Browse Site as default, or the error count and the first
+    // error's text (its paths in the form the window shows them) with Open Log.
+    static std::string Text(int32_t errors, const std::string& firstError = "");
     static Button DefaultButton(int32_t errors) { return errors < 1 ? BrowseSite : OpenLog; }
 
     // The file Browse Site opens: for a web site (outputFormat 0) the page "index" and the

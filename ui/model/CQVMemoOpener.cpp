@@ -19,6 +19,7 @@ CQVMemoOpener::Request CQVMemoOpener::ForBox(const MemoBox& box, const std::stri
                                              bool alternate, bool secretProperty,
                                              int32_t htmlEditor, const MacroRead& read) {
     Request request;
+    request.ToolTip = box.ToolTip;
     const bool numberBox = box.MaxLength >= 1 && box.MaxLength <= NumberBoxLimit;
     if (box.Locked || numberBox || box.HidesText || secretProperty)
         return request;

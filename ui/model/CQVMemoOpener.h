@@ -32,6 +32,8 @@ public:
     struct Request {
         Editor Kind = Editor::None;
         std::string Caption;
+        // The box's tool tip: the colour picker's field.
+        std::string ToolTip;
         std::vector<MemoMacro> Macros;
     };
     // A key of the settings file's macro section ("MacroText1", ...); "" when it is missing.

@@ -248,6 +248,7 @@ WindowState CQVProgram::State() const {
     state.Files = WindowFiles::Gather(m_commands->OutputFolder(), m_sdf->Folder(),
                                       m_sdf->FileTitle(), m_ini.PageSuffix);
     state.PublishServerId = m_sdf->GetValue("Publish.PMW Server ID");
+    state.PublishArchive = m_sdf->GetValue("Publish.Upload Method") == "Compressed Archive";
     state.PublishFtpServer = m_sdf->GetValue("Publish.FTP Server");
     state.PublishUserName = m_sdf->GetValue("Publish.User Name");
     state.Building = m_build->BuildInProgress();

@@ -13,9 +13,10 @@ bool IsColorField(std::string_view toolTip) {
 }
 
 std::string EditorCaption(std::string_view toolTip) {
+    // A tool tip without a full stop ("Color" in an item dialog) is the field's whole name.
     const std::size_t dot = toolTip.find('.');
     const std::string_view field =
-        dot == std::string_view::npos ? std::string_view() : toolTip.substr(dot + 1);
+        dot == std::string_view::npos ? toolTip : toolTip.substr(dot + 1);
     return "Editing \"" + std::string(field) + "\"";
 }
 

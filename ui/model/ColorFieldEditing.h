@@ -13,7 +13,8 @@ namespace ColorFieldEditing {
 
 // A box whose tool tip is "color", or ends in ".color" or "-color" (any letter case).
 bool IsColorField(std::string_view toolTip);
-// "Editing \"" + the tool tip after its first full stop + "\"".
+// "Editing \"" + the tool tip after its first full stop (the whole tool tip without one) +
+// "\"".
 std::string EditorCaption(std::string_view toolTip);
 
 // One colour of the current theme: its resolved colour text and its reference

@@ -73,6 +73,12 @@ void EditorCommands(const WindowState& state, CommandStates& commands) {
         commands.OpenEditor && tip.size() >= 5 && tip.compare(tip.size() - 5, 5, "color") == 0;
 }
 
+// The hosting service's server ID is read only by the compressed-archive upload, which asks the
+// service to unpack; a plain FTP upload never uses it.
+bool NeedsServerId(const WindowState& state) {
+    return state.PublishArchive && state.PublishServerId.empty();
+}
+
 // "a, b and c".
 std::string Listed(const std::vector<std::string>& names) {
     std::string text;
@@ -87,7 +93,7 @@ std::string PublishHint(const WindowState& state, bool siteBuilt) {
         missing.emplace_back("FTP Server");
     if (state.PublishUserName.empty())
         missing.emplace_back("User Name");
-    if (state.PublishServerId.empty())
+    if (NeedsServerId(state))
         missing.emplace_back("PMW Server ID");
     const std::string settings =
         missing.empty() ? "" : "fill in " + Listed(missing) + " in the Publish section";
@@ -122,7 +128,7 @@ std::optional<CommandStates> CommandState(const WindowState& state) {
     commands.UserDataFolderExplore = !state.UserDataFolder.empty();
     commands.SearchByName = loaded && project;
     commands.SetUserDataFolder = !loaded;
-    commands.Publish = commands.BrowseSite && !state.PublishServerId.empty() &&
+    commands.Publish = commands.BrowseSite && !NeedsServerId(state) &&
                        !state.PublishFtpServer.empty() && !state.PublishUserName.empty();
     if (loaded && !commands.Publish)
         commands.PublishHint = PublishHint(state, commands.BrowseSite);

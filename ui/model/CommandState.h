@@ -30,6 +30,8 @@ struct WindowState {
     WindowFiles Files;
     // "Publish.PMW Server ID", "Publish.FTP Server", "Publish.User Name".
     std::string PublishServerId, PublishFtpServer, PublishUserName;
+    // "Publish.Upload Method" is "Compressed Archive", the one method that needs the server ID.
+    bool PublishArchive = false;
     bool Building = false;
     bool ShowingSection = false;
     std::string CurrentSection;

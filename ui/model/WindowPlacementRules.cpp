@@ -44,4 +44,20 @@ WindowPlacement Restore(const WindowPlacement& stored, const WindowPlacement& cu
     return placement;
 }
 
+WindowPlacement KeepOnScreen(const WindowPlacement& placement, const ScreenArea& screen,
+                             const WindowFrame& frame, bool sizable) {
+    WindowPlacement kept = placement;
+    const int32_t left = screen.Left + frame.Border;
+    const int32_t top = screen.Top + frame.Title + frame.Border;
+    const int32_t roomWidth = std::max(1, screen.Width - 2 * frame.Border);
+    const int32_t roomHeight = std::max(1, screen.Height - frame.Title - 2 * frame.Border);
+    if (sizable) {
+        kept.Width = std::min(kept.Width, roomWidth);
+        kept.Height = std::min(kept.Height, roomHeight);
+    }
+    kept.Left = std::max(left, std::min(kept.Left, left + roomWidth - kept.Width));
+    kept.Top = std::max(top, std::min(kept.Top, top + roomHeight - kept.Height));
+    return kept;
+}
+
 } // namespace WindowPlacementRules

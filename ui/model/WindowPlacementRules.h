@@ -25,4 +25,20 @@ WindowPlacement Restore(const WindowPlacement& stored, const WindowPlacement& cu
 // True when the stored placement is worth restoring at all (a left edge is stored).
 bool HasStored(const WindowPlacement& stored);
 
+// The part of a screen that windows may take (the desktop's panels left out).
+struct ScreenArea {
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+};
+// What the desktop draws around a window's own rectangle: a border on each side and a title
+// bar above.
+struct WindowFrame {
+    int32_t Border = 0, Title = 0;
+};
+// The placement moved, and for a sizable window shrunk, so that the window with its frame
+// lies wholly on the screen area: a place or size kept from another screen or scale would
+// leave its title bar, toolbar or buttons out of reach. A fixed window larger than the area
+// keeps its size at the area's top left.
+WindowPlacement KeepOnScreen(const WindowPlacement& placement, const ScreenArea& screen,
+                             const WindowFrame& frame, bool sizable);
+
 } // namespace WindowPlacementRules

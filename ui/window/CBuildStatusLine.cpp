@@ -13,11 +13,13 @@ CBuildStatusLine::CBuildStatusLine(QMainWindow& window, std::function<bool()> bu
     : QObject(&window), m_building(std::move(building)) {
     m_status = new QLabel(&window);
     m_status->setObjectName("sbPanel1");
+    // A long text is cut at the window's edge rather than widening the window or squeezing
+    // the progress bar; its tool tip holds it whole.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     window.statusBar()->setObjectName("sb");
     window.statusBar()->addWidget(m_status, 1);
     m_buildProgress = new QProgressBar(&window);
     m_buildProgress->setObjectName("prgBuild");
-    m_buildProgress->setMaximumWidth(280);
     m_buildProgress->hide();
     window.statusBar()->addPermanentWidget(m_buildProgress);
     m_cmdStopBuild = new QPushButton("&Stop", &window);
@@ -42,6 +44,7 @@ QString CBuildStatusLine::Text() const {
 
 void CBuildStatusLine::Build_Start() {
     m_progress.Start();
+    m_buildProgress->setMinimumWidth(0);
     m_buildProgress->setRange(0, 0);
     m_buildProgress->setFormat("");
     m_buildProgress->show();
@@ -69,6 +72,17 @@ void CBuildStatusLine::Build_Status(const std::string& text) {
         m_buildProgress->setValue(m_progress.StepNumber() - 1);
         m_buildProgress->setFormat(step);
     }
+    FitText();
+}
+
+void CBuildStatusLine::FitText() {
+    // The bar's text breaks into lines when the bar is narrower: the bar grows to hold the
+    // widest text of the build, and never shrinks while it runs, so it does not jump about.
+    constexpr int Padding = 24;
+    const int wanted =
+        m_buildProgress->fontMetrics().horizontalAdvance(m_buildProgress->text()) + Padding;
+    if (wanted > m_buildProgress->minimumWidth())
+        m_buildProgress->setMinimumWidth(wanted);
 }
 
 void CBuildStatusLine::Stop() {

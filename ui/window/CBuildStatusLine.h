@@ -40,6 +40,9 @@ public:
     bool TakeStopRequest();
 
 private:
+    // Widens the progress bar to hold its text on one line.
+    void FitText();
+
     std::function<bool()> m_building;
     QLabel* m_status = nullptr;
     QProgressBar* m_buildProgress = nullptr;

@@ -78,16 +78,24 @@ bool CColorFields::OpenEditor(QWidget* box) {
         (plain && plain->isReadOnly()))
         return true;
     const std::string text = (line ? line->text() : plain->toPlainText()).toStdString();
-    m_picker->setWindowTitle(QString::fromStdString(ColorFieldEditing::EditorCaption(tip)));
-    m_picker->SetInitialColor(Utility::ColorFromHex(Color(text)), text);
-    AddThemeColorsToPicker(tip);
-    if (m_picker->ShowModal() != 1)
+    const std::optional<std::string> chosen = Pick(tip, text);
+    if (!chosen)
         return true;
     // The box's own change stores the colour.
-    const QString chosen = QString::fromStdString(m_picker->Color());
     if (line)
-        line->setText(chosen);
+        line->setText(QString::fromStdString(*chosen));
     else
-        plain->setPlainText(chosen);
+        plain->setPlainText(QString::fromStdString(*chosen));
     return true;
+}
+
+std::optional<std::string> CColorFields::Pick(const std::string& toolTip, const std::string& text) {
+    if (!m_picker)
+        return std::nullopt;
+    m_picker->setWindowTitle(QString::fromStdString(ColorFieldEditing::EditorCaption(toolTip)));
+    m_picker->SetInitialColor(Utility::ColorFromHex(Color(text)), text);
+    AddThemeColorsToPicker(toolTip);
+    if (m_picker->ShowModal() != 1)
+        return std::nullopt;
+    return m_picker->Color();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class CQVProgram;
@@ -33,6 +34,9 @@ public:
     // The picker on box when it is a colour field; false when it is none, so that the caller
     // opens its text editor instead.
     bool OpenEditor(QWidget* box);
+    // The picker on the colour field with that tool tip, holding text: the chosen colour, or
+    // nothing after Cancel.
+    std::optional<std::string> Pick(const std::string& toolTip, const std::string& text);
     frmColorPicker* Picker() const { return m_picker; }
 
     // The colour sample ("txtColor"), added to the end of the toolbar, hidden until a colour

@@ -156,10 +156,10 @@ void CFileMenu::UserDataFolder_Set() {
     m_window.CommandsChanged.Send();
 }
 
-void CFileMenu::MakeSite_ShowDone(int32_t errors) {
-    const int16_t answer = Preferences::AskMessage(m_messages, CQVMakeSiteDone::Text(errors),
-                                                   CQVMakeSiteDone::Captions(),
-                                                   CQVMakeSiteDone::DefaultButton(errors));
+void CFileMenu::MakeSite_ShowDone(int32_t errors, const std::string& firstError) {
+    const int16_t answer = Preferences::AskMessage(
+        m_messages, CQVMakeSiteDone::Text(errors, firstError), CQVMakeSiteDone::Captions(),
+        CQVMakeSiteDone::DefaultButton(errors));
     if (answer == CQVMakeSiteDone::OpenLog)
         Log_Show();
     else if (answer == CQVMakeSiteDone::BrowseSite)

@@ -51,8 +51,9 @@ public:
     void Font_Choose();
     // Preferences > Set User Data Folder.
     void UserDataFolder_Set();
-    // The end of a build started from the menu: the message offering the site and the log.
-    void MakeSite_ShowDone(int32_t errors);
+    // The end of a build started from the menu: the message offering the site and the log,
+    // with the first of the build's errors.
+    void MakeSite_ShowDone(int32_t errors, const std::string& firstError = "");
     void Log_Show();
     void Site_Browse();
 

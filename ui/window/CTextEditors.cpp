@@ -107,6 +107,8 @@ std::optional<std::string> CTextEditors::Open(const CQVMemoOpener::Request& requ
         return Memo_Edit(request, text);
     case CQVMemoOpener::Editor::Html:
         return Html_Edit(request.Caption, text);
+    case CQVMemoOpener::Editor::ColorPicker:
+        return m_window.ColorFields().Pick(request.ToolTip, text);
     default:
         return std::nullopt;
     }

@@ -18,8 +18,9 @@ public:
 
     // The editor for the window's focused box; on the item tree, the selected item's dialog.
     void OpenEditor(bool alternate);
-    // The editor the request names on text: the accepted text, or nothing when the user did
-    // not accept an edit or the request opens no text editor.
+    // The editor the request names on text (the colour picker on a colour field): the
+    // accepted text, or nothing when the user did not accept an edit or the request opens no
+    // editor.
     std::optional<std::string> Open(const CQVMemoOpener::Request& request, const std::string& text);
     // The HTML editor (frmBrowser in mode 4) with caption on text: the confirmed text, or
     // nothing. An error is reported, never passed on; the field that had the focus gets it

@@ -35,6 +35,8 @@ void CWindowBuildHost::Commands_Refresh() {
     m_window.CommandNotice().Send();
 }
 
-void CWindowBuildHost::MakeSite_ShowDone(int32_t errors) {
-    m_window.FileMenu().MakeSite_ShowDone(errors);
+void CWindowBuildHost::MakeSite_ShowDone(int32_t errors, const std::string& firstError) {
+    // A finished build has nothing left to show on the bar or to stop.
+    m_window.StatusLine().Build_End();
+    m_window.FileMenu().MakeSite_ShowDone(errors, firstError);
 }

@@ -16,7 +16,7 @@ public:
     bool ShowIDs() const override;
     void HelpPage_Open(const std::string& page) override;
     void Commands_Refresh() override;
-    void MakeSite_ShowDone(int32_t errors) override;
+    void MakeSite_ShowDone(int32_t errors, const std::string& firstError) override;
 
 private:
     frmMain& m_window;

@@ -199,8 +199,9 @@ ItemDialogs& CWindowItemDialogs::Dialogs() {
                 return std::string("none");
             }
         };
-        // F7 in an item dialog: the memo editor, with the macros of the field's kind, or for
-        // a field with macro types the HTML editor, as the "HTML Editor" setting says.
+        // F7 in an item dialog: the colour picker on a colour field; else the memo editor, with
+        // the macros of the field's kind, or for a field with macro types the HTML editor, as
+        // the "HTML Editor" setting says.
         context.OpenEditor = [this](const ItemDialogContext::EditorField& field) {
             MemoBox box;
             box.ToolTip = field.ToolTip;

@@ -1,6 +1,7 @@
 #include "ui/window/ChildWindowPlacement.h"
 
 #include "ui/model/CQVProgram.h"
+#include "ui/window/WindowSizeAndPosition.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,8 +10,9 @@
 namespace ChildWindowPlacement {
 
 void Restore(QWidget& window, CQVProgram& program, const char* key) {
-    const WindowPlacement placement = program.Placement_Load(key);
-    if (placement.Stored()) {
+    const WindowPlacement stored = program.Placement_Load(key);
+    if (stored.Stored()) {
+        const WindowPlacement placement = WindowSizeAndPosition::OnScreen(window, stored);
         window.setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
         return;
     }

@@ -5,8 +5,8 @@ struct WindowPlacement;
 class QWidget;
 
 // The placement of a window beside the main window (the memo editor, Find Items), kept under
-// its own key of the program's settings: restored where it was, or centred over its owner
-// when nothing is stored.
+// its own key of the program's settings: restored where it was (wholly on the screen it opens
+// on), or centred over its owner when nothing is stored.
 namespace ChildWindowPlacement {
 
 void Restore(QWidget& window, CQVProgram& program, const char* key);

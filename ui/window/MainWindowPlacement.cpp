@@ -36,11 +36,11 @@ void Restore(QWidget& window, CQVProgram& program) {
         window.move(centred.Left, centred.Top);
         return;
     }
-    WindowPlacement placement = WindowPlacementRules::Restore(stored, current, screenSize.width(),
-                                                              screenSize.height(), true, true);
-    // A size stored on a larger screen never comes back larger than this one.
-    placement.Width = std::min(placement.Width, room.width());
-    placement.Height = std::min(placement.Height, room.height());
+    // A place or size stored on a larger screen, or at another scale, comes back wholly on
+    // this one.
+    const WindowPlacement placement = WindowSizeAndPosition::OnScreen(
+        window, WindowPlacementRules::Restore(stored, current, screenSize.width(),
+                                              screenSize.height(), true, true));
     window.setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
     if (placement.WindowState == WindowPlacement::Maximised)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);

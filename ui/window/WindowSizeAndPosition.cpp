@@ -34,6 +34,14 @@ bool Sizable(const QWidget& window) {
     return window.minimumSize() != window.maximumSize();
 }
 
+// The frame and title bar the desktop draws around a window, as the window's style measures
+// them.
+WindowPlacementRules::WindowFrame Frame(const QWidget& window) {
+    const QStyle* style = window.style();
+    return {style->pixelMetric(QStyle::PM_DefaultFrameWidth),
+            style->pixelMetric(QStyle::PM_TitleBarHeight)};
+}
+
 Qt::WindowStates StateFlags(int32_t state) {
     switch (state) {
     case WindowPlacement::Minimised:
@@ -55,11 +63,22 @@ QSize AvailableSize(const QWidget& window) {
 QSize RoomOnScreen(const QWidget& window) {
     const QSize available = AvailableSize(window);
     // The window's size leaves out the frame and title bar the desktop draws around it.
-    const QStyle* style = window.style();
-    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight);
-    return {std::max(1, available.width() - 2 * frame),
-            std::max(1, available.height() - title - 2 * frame)};
+    const WindowPlacementRules::WindowFrame frame = Frame(window);
+    return {std::max(1, available.width() - 2 * frame.Border),
+            std::max(1, available.height() - frame.Title - 2 * frame.Border)};
+}
+
+WindowPlacement OnScreen(const QWidget& window, const WindowPlacement& placement) {
+    const QPoint middle(placement.Left + placement.Width / 2, placement.Top + placement.Height / 2);
+    const QScreen* screen = QGuiApplication::screenAt(middle);
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return placement;
+    const QRect available = screen->availableGeometry();
+    return WindowPlacementRules::KeepOnScreen(
+        placement, {available.left(), available.top(), available.width(), available.height()},
+        Frame(window), Sizable(window));
 }
 
 void CenterOnScreen(QWidget& window) {
@@ -76,13 +95,9 @@ void RestoreOrCenter(CSizeAndPosition& stored, QWidget& window, bool neverMinimi
     }
     const QSize screen = AvailableSize(window);
     const WindowPlacement current = Normal(window);
-    WindowPlacement placement = stored.RestorePosition(current, screen.width(), screen.height(),
-                                                       Sizable(window), neverMinimized);
-    if (Sizable(window)) {
-        const QSize room = RoomOnScreen(window);
-        placement.Width = std::min(placement.Width, room.width());
-        placement.Height = std::min(placement.Height, room.height());
-    }
+    const WindowPlacement placement =
+        OnScreen(window, stored.RestorePosition(current, screen.width(), screen.height(),
+                                                Sizable(window), neverMinimized));
     if (placement.Left != current.Left || placement.Top != current.Top ||
         placement.Width != current.Width || placement.Height != current.Height)
         window.setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);

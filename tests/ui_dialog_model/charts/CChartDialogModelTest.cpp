@@ -480,10 +480,19 @@ TEST_F(ChartDialogModel, MultipleRelationshipMembersShowNamesAndMustDescend) {
     known = true;
     EXPECT_EQ(chart.Missing(), "The person with ID 7 is not a descendant of the most recent "
                                "common ancestor (ID 1).");
-    // Through non-primary parents only the chart maker can tell.
+    // The chart follows the parents each person record names whatever "Include Non-Primary
+    // Parents" says; the check once stopped while that option, which no tab of this chart
+    // shows, was ticked, and so for every new chart.
     chart.Chart().NonPrimaryParents = true;
-    EXPECT_EQ(chart.Missing(), "");
-    chart.Chart().NonPrimaryParents = false;
+    EXPECT_EQ(chart.Missing(), "The person with ID 7 is not a descendant of the most recent "
+                               "common ancestor (ID 1).");
     chart.DeleteMember(1);
     EXPECT_EQ(chart.Missing(), "");
+
+    CChartDialogModel& added = LoadNewChart("MultRel", TypedMembers);
+    EXPECT_TRUE(added.Chart().NonPrimaryParents);
+    added.Frame().Title = "Cousins";
+    added.Chart().SubjectId = "1";
+    EXPECT_EQ(added.Missing(), "The person with ID 7 is not a descendant of the most recent "
+                               "common ancestor (ID 1).");
 }

@@ -205,7 +205,7 @@ TEST(TimelineEntryWindow, ColourBoxSaysWhatIsMissingAndOpensThePicker) {
     auto* color = dialog.findChild<QLineEdit*>("txtColor");
     auto* missing = dialog.findChild<QLabel*>("lblMissing");
     EXPECT_FALSE(dialog.OKButton()->isEnabled());
-    EXPECT_EQ(missing->text(), "Choose a colour.");
+    EXPECT_EQ(missing->text(), "Choose a color.");
     EXPECT_EQ(color->palette().color(QPalette::Base),
               dialog.findChild<QLineEdit*>("txtTitle")->palette().color(QPalette::Base));
 

@@ -125,6 +125,22 @@ TEST_F(FreeHtmlDialog, F7OpensTheFocusedBoxInTheEditor) {
                        "<text>&lt;p&gt;edited&lt;/p&gt;&#13;\nsecond</text></item>");
 }
 
+// Tab in the text box typed a tab character, so the keyboard never reached OK.
+TEST_F(FreeHtmlDialog, TabInTheTextBoxMovesOnToOk) {
+    auto& dialog =
+        Open<frmUIText>("<item t='Text'><title>T</title><root-item>1</root-item></item>");
+    auto* content = Get<QPlainTextEdit>("txtContent");
+    content->setFocus();
+    QTest::keyClicks(content, "Hello");
+    QTest::keyClick(content, Qt::Key_Tab);
+    EXPECT_EQ(content->toPlainText(), "Hello");
+    EXPECT_EQ(dialog.focusWidget(), dialog.OKButton());
+    QTest::keyClick(dialog.OKButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(dialog.focusWidget(), content);
+    QTest::keyClick(content, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(content->toPlainText(), "Hello");
+}
+
 } // namespace
 
 TEST_F(FreeHtmlDialog, EachDialogKeepsItsPlacementUnderItsOwnKey) {

@@ -173,12 +173,11 @@ std::string CChartDialogModel::Missing() const {
     return NotDescendant();
 }
 
-// A multiple relationship chart shows how its people descend from the common ancestor. With
-// the primary parents alone (non-primary parents left out) the project can tell who does not;
-// through other parents only the chart maker can.
+// A multiple relationship chart shows how its people descend from the common ancestor through
+// the father and mother each person record names; "Include Non-Primary Parents" changes
+// nothing there, so a member who does not descend that way would be left out of the chart.
 std::string CChartDialogModel::NotDescendant() const {
-    if (!m_kind || std::string(m_kind->Subtype) != "MultRel" || m_chart.NonPrimaryParents ||
-        !Context().DescendsFrom)
+    if (!m_kind || std::string(m_kind->Subtype) != "MultRel" || !Context().DescendsFrom)
         return {};
     const int32_t ancestor = std::atoi(m_chart.SubjectId.c_str());
     for (XmlNode member : XmlDoc::Children(m_members.Root())) {

@@ -98,7 +98,7 @@ std::string CTimelineEntryDialogModel::Missing() const {
     if (Model::IsBlank(Title))
         return "Enter a title.";
     if (Model::IsBlank(Color))
-        return "Choose a colour.";
+        return "Choose a color.";
     switch (m_type) {
     case SubjectIds:
         return Model::IsBlank(SubjectIdsText) ? "Enter the TMG IDs of the people." : "";

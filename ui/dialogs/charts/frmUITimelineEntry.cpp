@@ -64,7 +64,7 @@ void frmUITimelineEntry::Build() {
     m_chooseColor = new QToolButton(this);
     m_chooseColor->setObjectName("cmdChooseColor");
     m_chooseColor->setText("...");
-    m_chooseColor->setToolTip("Choose a colour (F7)");
+    m_chooseColor->setToolTip("Choose a color (F7)");
     m_chooseColor->setEnabled(static_cast<bool>(m_context.OpenEditor));
     auto* colorRow = new QHBoxLayout;
     colorRow->addWidget(m_color, 1);

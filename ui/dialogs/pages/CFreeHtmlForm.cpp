@@ -48,6 +48,9 @@ void CFreeHtmlForm::Build(const Labels& labels) {
     m_content = new QPlainTextEdit(frame);
     m_content->setObjectName("txtContent");
     m_content->setToolTip("Text");
+    // Tab moves on to the next control, as in every other box of the dialog; the text takes no
+    // tab characters.
+    m_content->setTabChangesFocus(true);
     textLabel->setBuddy(m_content);
     grid->addWidget(textLabel, row++, 0, 1, 2);
     grid->addWidget(m_content, row, 0, 1, 2);
