@@ -245,17 +245,34 @@ void CQVExhibitMarkup::WritePage(const std::string& fileSpec, const std::string&
 // ---- images
 
 std::string CQVExhibitMarkup::Exh_ImageEmbed(const std::string& imageClass,
-                                             const std::string& align) {
+                                             const std::string& align,
+                                             const std::string& subjectName) {
     const CTMGExtExhibitLoader& loader = *m_services.Loader;
     const bool scale =
         m_settings.ResizeEmbeddedImages &&
         (loader.Height > m_settings.EmbeddedHeight || loader.Width > m_settings.EmbeddedWidth);
-    std::string out = scale ? Exh_ScaledImage(imageClass, align) : Exh_Image(imageClass, align);
+    std::string out = scale ? Exh_ScaledImage(imageClass, align, subjectName)
+                            : Exh_Image(imageClass, align, subjectName);
     AddToGallery(PageBeingWritten());
     return out;
 }
 
-std::string CQVExhibitMarkup::Exh_Image(const std::string& imageClass, const std::string& align) {
+// The picture is all its link shows, so its alt text names the link: its own alt text, else
+// its caption or description, else the name of the person whose page shows it, else the
+// site's title for pictures.
+std::string CQVExhibitMarkup::LinkedImageAlt(const std::string& subjectName) const {
+    const CTMGExtExhibitLoader& loader = *m_services.Loader;
+    for (const std::string* text : {&loader.AltText, &loader.Caption, &loader.Descript,
+                                    &subjectName, &m_settings.ImageTitle}) {
+        const std::string alt = Cleaned(*text);
+        if (const std::string_view trimmed = Text::TrimBlanks(alt); !trimmed.empty())
+            return std::string(trimmed);
+    }
+    return {};
+}
+
+std::string CQVExhibitMarkup::Exh_Image(const std::string& imageClass, const std::string& align,
+                                        const std::string& subjectName) {
     const CTMGExtExhibitLoader& loader = *m_services.Loader;
     const std::string url = FileURL();
     // A mapped image takes its size from the picture, so that the hot spots stay in place.
@@ -267,7 +284,7 @@ std::string CQVExhibitMarkup::Exh_Image(const std::string& imageClass, const std
     out += ">";
     out += loader.MapHTML;
     out += "<a href=\"" + url + "\">";
-    out += "<img alt=\"" + Cleaned(loader.AltText) + "\"";
+    out += "<img alt=\"" + LinkedImageAlt(subjectName) + "\"";
     if (mapped)
         out += " usemap=\"#" + loader.MapName + "\"";
     else if (width >= 1)
@@ -294,7 +311,8 @@ int32_t CQVExhibitMarkup::DisplayWidth() const {
 }
 
 std::string CQVExhibitMarkup::Exh_ScaledImage(const std::string& imageClass,
-                                              const std::string& align) {
+                                              const std::string& align,
+                                              const std::string& subjectName) {
     const CTMGExtExhibitLoader& loader = *m_services.Loader;
     const Thumbnail thumbnail =
         m_services.MakeThumbnail
@@ -304,7 +322,7 @@ std::string CQVExhibitMarkup::Exh_ScaledImage(const std::string& imageClass,
     // Without a thumbnail of its own the picture is shown whole; the thumbnail maker's sizes
     // are those of some earlier picture then.
     if (thumbnail.File.empty())
-        return Exh_Image(imageClass, align);
+        return Exh_Image(imageClass, align, subjectName);
     const int32_t width = thumbnail.Width;
     const std::string title = loader.Caption.empty() ? m_settings.ImageTitle : loader.Caption;
     const bool hasMap = !loader.MapHTML.empty();
@@ -317,8 +335,8 @@ std::string CQVExhibitMarkup::Exh_ScaledImage(const std::string& imageClass,
         out += " id=\"" + Text::ReplaceAll(loader.MapName, "map", "img") + "\"";
     out += " class=\"qvlb qvlbImage\" href=\"" + FileURL() + "\"" +
            modQuorvel::HTMLAttribute("title", title, true) + ">";
-    out += "<img alt=\"" + Cleaned(loader.AltText) + "\" src=\"" + CQVThumbnail::FolderName + "/" +
-           thumbnail.File + "\" width=\"" + Px(width) + "\"" + m_settings.TagClose;
+    out += "<img alt=\"" + LinkedImageAlt(subjectName) + "\" src=\"" + CQVThumbnail::FolderName +
+           "/" + thumbnail.File + "\" width=\"" + Px(width) + "\"" + m_settings.TagClose;
     out += "</a>";
     out += ImageTail(imageClass);
     m_lightboxAsked = true;

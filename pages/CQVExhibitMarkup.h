@@ -96,9 +96,14 @@ public:
     CQVExhibitMarkup(const CQVExhibitMarkup&) = delete;
     CQVExhibitMarkup& operator=(const CQVExhibitMarkup&) = delete;
 
-    std::string Exh_ImageEmbed(const std::string& imageClass, const std::string& align);
-    std::string Exh_ScaledImage(const std::string& imageClass, const std::string& align);
-    std::string Exh_Image(const std::string& imageClass, const std::string& align);
+    // subjectName names the picture's link when the exhibit has no alt text, caption or
+    // description: the person whose page shows it, or "".
+    std::string Exh_ImageEmbed(const std::string& imageClass, const std::string& align,
+                               const std::string& subjectName);
+    std::string Exh_ScaledImage(const std::string& imageClass, const std::string& align,
+                                const std::string& subjectName);
+    std::string Exh_Image(const std::string& imageClass, const std::string& align,
+                          const std::string& subjectName);
     int32_t DisplayWidth() const;
     std::string Exh_ImageLink();
     std::string Exh_MediaEmbed(bool isAudio);
@@ -131,6 +136,7 @@ private:
     std::string IconTag(const std::string& icon, const std::string& title) const;
     std::string ClassList(const std::string& imageClass, const std::string& align) const;
     std::string ImageTail(const std::string& imageClass) const;
+    std::string LinkedImageAlt(const std::string& subjectName) const;
     std::string FormatPlainText(const std::string& text) const;
     bool PageExists(const std::string& pageName) const;
     // Writes an exhibit's own page the first time it is linked.

@@ -194,7 +194,7 @@ void CQVExhibits::ExhibitMarkup(int32_t ownerKind, int32_t mode, std::string& ou
                      ? markup.Exh_ImageLink()
                      : markup.Exh_ImageEmbed(
                            ownerKind == OwnerSource || ownerKind == OwnerCitation ? "sed" : "pid",
-                           loader.EmbedAlign(""));
+                           loader.EmbedAlign(""), SubjectName(ownerKind));
         break;
     case Loader::TypeAudio:
     case Loader::TypeVideo: {
@@ -212,6 +212,14 @@ void CQVExhibits::ExhibitMarkup(int32_t ownerKind, int32_t mode, std::string& ou
         break;
     }
     out += result;
+}
+
+// The person whose page shows a picture of the person or of an event, by name; "" elsewhere.
+std::string CQVExhibits::SubjectName(int32_t ownerKind) const {
+    if (ownerKind != OwnerPerson && ownerKind != OwnerEvent)
+        return {};
+    const int32_t person = m_services.PagePerson ? m_services.PagePerson() : 0;
+    return person > 0 && m_services.PersonName ? m_services.PersonName(person) : std::string();
 }
 
 void CQVExhibits::WriteXML(int32_t mode, const std::string& markup) {

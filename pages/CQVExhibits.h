@@ -99,6 +99,7 @@ private:
     int32_t Mode(int32_t ownerKind, bool forWitness) const;
     void ExhibitMarkup(int32_t ownerKind, int32_t mode, std::string& out,
                        std::string& trailingBreak);
+    std::string SubjectName(int32_t ownerKind) const;
     void WriteXML(int32_t mode, const std::string& markup);
     void ReportMissing(int32_t recNo);
     void EventBackLinks(int32_t event, std::vector<std::string>& entries) const;

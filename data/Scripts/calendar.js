@@ -4,7 +4,8 @@
 // {m: month, d: day (0 when unknown), p: people, n: note}, where every person is
 // [group, page, reference ID, name] with the first three empty for a person without a page.
 // Events recur every year: the calendar shows them on their day in any year. The month view
-// lists events without a day below the month's table.
+// is a table of weeks, or, where seven columns cannot show every word whole (on a phone), a
+// list of the days that have events; events without a day are listed below it.
 (function () {
     'use strict';
 
@@ -55,6 +56,18 @@
         return entry;
     }
 
+    // The number of events a month shows: those on one of its days and those without a day.
+    function eventsOfMonth(data, month, length) {
+        var count = 0;
+        for (var i = 0; i < data.events.length; i++) {
+            var event = data.events[i];
+            if (event.m === month && event.d <= length) {
+                count++;
+            }
+        }
+        return count;
+    }
+
     function eventsOn(data, month, day) {
         var found = [];
         for (var i = 0; i < data.events.length; i++) {
@@ -81,13 +94,9 @@
         return bar;
     }
 
-    function drawMonth(box, data, year, month) {
-        box.textContent = '';
-        box.appendChild(navigation(data.months[month] + ' ' + year, function () {
-            drawMonth(box, data, month === 0 ? year - 1 : year, (month + 11) % 12);
-        }, function () {
-            drawMonth(box, data, month === 11 ? year + 1 : year, (month + 1) % 12);
-        }));
+    // The month as a table of weeks: the day names as column headings, each day a cell with
+    // its events.
+    function monthTable(data, year, month) {
         var table = element('table', 'calmonthtable');
         var head = table.createTHead().insertRow();
         for (var d = 0; d < 7; d++) {
@@ -98,7 +107,6 @@
         var body = table.createTBody();
         var first = new Date(year, month, 1).getDay();
         var length = new Date(year, month + 1, 0).getDate();
-        var shown = 0;
         var row = body.insertRow();
         for (var blank = 0; blank < first; blank++) {
             row.insertCell().className = 'calempty';
@@ -116,12 +124,67 @@
             for (var e = 0; e < events.length; e++) {
                 cell.appendChild(eventEntry(events[e], data.filetype));
             }
-            shown += events.length;
         }
         while (row.cells.length < 7) {
             row.insertCell().className = 'calempty';
         }
+        return table;
+    }
+
+    // The month as a list of the days that have events, each under its weekday and date: what
+    // a box too narrow for seven columns shows.
+    function monthList(data, year, month) {
+        var list = element('ul', 'calmonthlist');
+        var length = new Date(year, month + 1, 0).getDate();
+        for (var day = 1; day <= length; day++) {
+            var events = eventsOn(data, month + 1, day);
+            if (!events.length) {
+                continue;
+            }
+            var item = element('li', 'calhas');
+            var weekday = data.days[new Date(year, month, day).getDay()];
+            item.appendChild(element('div', 'caldate', weekday + ' ' + day));
+            for (var e = 0; e < events.length; e++) {
+                item.appendChild(eventEntry(events[e], data.filetype));
+            }
+            list.appendChild(item);
+        }
+        return list;
+    }
+
+    // Whether a drawn table shows every word of its headings and days whole: a cell whose
+    // longest word is wider than the cell overflows it (the table does not break words).
+    function fitsWhole(table) {
+        if (!table.offsetWidth) {
+            return true; // not shown now: measured again when the window changes
+        }
+        var cells = table.querySelectorAll('th, td');
+        for (var i = 0; i < cells.length; i++) {
+            if (cells[i].scrollWidth > cells[i].clientWidth + 1) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    function drawMonth(box, data, year, month) {
+        box.textContent = '';
+        box.appendChild(navigation(data.months[month] + ' ' + year, function () {
+            drawMonth(box, data, month === 0 ? year - 1 : year, (month + 11) % 12);
+        }, function () {
+            drawMonth(box, data, month === 11 ? year + 1 : year, (month + 1) % 12);
+        }));
+        var table = monthTable(data, year, month);
         box.appendChild(table);
+        if (!fitsWhole(table)) {
+            var days = monthList(data, year, month);
+            if (days.firstChild) {
+                box.replaceChild(days, table);
+            } else {
+                box.removeChild(table);
+            }
+        }
+        var shown = eventsOfMonth(data, month + 1, new Date(year, month + 1, 0).getDate());
         var undated = eventsOn(data, month + 1, 0);
         if (undated.length) {
             var list = element('div', 'calundated');
@@ -129,11 +192,13 @@
                 list.appendChild(eventEntry(undated[u], data.filetype));
             }
             box.appendChild(list);
-            shown += undated.length;
         }
         if (!shown) {
             box.appendChild(element('div', 'calnoevents', data.stringNoEvents));
         }
+        box.redraw = function () {
+            drawMonth(box, data, year, month);
+        };
     }
 
     function drawDay(box, data, date) {
@@ -172,6 +237,30 @@
         var table = container.querySelector('.caltable');
         if (table) {
             drawMonth(table, data, today.getFullYear(), today.getMonth());
+            redrawWhenResized(table);
         }
     };
+
+    // A month drawn again when the window's width changes, or its fonts have come, as a table
+    // or a list as it then fits.
+    function redrawWhenResized(box) {
+        if (document.fonts && document.fonts.status !== 'loaded') {
+            document.fonts.ready.then(function () {
+                box.redraw();
+            });
+        }
+        var width = window.innerWidth;
+        var pending = false;
+        window.addEventListener('resize', function () {
+            if (pending || window.innerWidth === width) {
+                return;
+            }
+            pending = true;
+            window.requestAnimationFrame(function () {
+                pending = false;
+                width = window.innerWidth;
+                box.redraw();
+            });
+        });
+    }
 })();

@@ -107,14 +107,22 @@ QVSearch.prototype.matcher = function (value, regex, loose) {
     };
 };
 
-// The surname and given-name fields as typed; a name typed into the surname field as the
-// indexes show it, "Surname, Given names", is taken apart there when the given field is empty.
+// The ways to read the surname and given-name fields as typed. A name typed into the surname
+// field as the indexes show it, "Surname, Given names", is taken apart there when the given
+// field is empty; a surname may hold a comma itself, so it is taken apart at each of its commas,
+// and it is also read whole as a surname.
 QVSearch.prototype.nameFields = function (surname, given) {
-    var comma = surname.indexOf(',');
-    if (comma > 0 && given.replace(/\s+/g, '') === '') {
-        return { surname: surname.substring(0, comma), given: surname.substring(comma + 1) };
+    var readings = [{ surname: surname, given: given }];
+    if (given.replace(/\s+/g, '') !== '') {
+        return readings;
     }
-    return { surname: surname, given: given };
+    for (var comma = surname.indexOf(','); comma >= 0; comma = surname.indexOf(',', comma + 1)) {
+        if (comma > 0) {
+            readings.push({ surname: surname.substring(0, comma),
+                            given: surname.substring(comma + 1) });
+        }
+    }
+    return readings;
 };
 
 QVSearch.prototype.nameParts = function (name) {
@@ -139,13 +147,19 @@ QVSearch.prototype.primaryName = function (refId) {
     return person && person.n.length ? this.displayName(person.n[0]) : String(refId);
 };
 
-// The people whose names (and places) pass the three field tests, each with the index of the
-// first name that matched.
-QVSearch.prototype.find = function (surname, given, place) {
+// The people one of whose names passes the surname and given-name tests of one of the
+// readings (and whose places pass the place test), each with the index of the first name that
+// passed.
+QVSearch.prototype.find = function (readings, place) {
     var found = [];
     var people = this.data.people;
     var places = this.data.places || [];
     var anyPlace = place('');
+    var passes = function (parts) {
+        return readings.some(function (reading) {
+            return reading.surname(parts.surname) && reading.given(parts.given);
+        });
+    };
     for (var refId in people) {
         if (!Object.prototype.hasOwnProperty.call(people, refId)) {
             continue;
@@ -153,8 +167,7 @@ QVSearch.prototype.find = function (surname, given, place) {
         var person = people[refId];
         var nameIndex = -1;
         for (var i = 0; i < person.n.length && nameIndex < 0; i++) {
-            var parts = this.nameParts(person.n[i]);
-            if (surname(parts.surname) && given(parts.given)) {
+            if (passes(this.nameParts(person.n[i]))) {
                 nameIndex = i;
             }
         }
@@ -180,16 +193,19 @@ QVSearch.prototype.run = function () {
     var regex = fields.method ? fields.method.checked : this.options.defaultSearch === 'regex';
     var value = function (name) { return fields[name] ? fields[name].value : ''; };
     this.loose = false;
-    var names = regex ? { surname: value('surname'), given: value('given') }
+    var names = regex ? [{ surname: value('surname'), given: value('given') }]
                       : this.nameFields(value('surname'), value('given'));
+    var search = this;
+    var tests = function (loose) {
+        return names.map(function (name) {
+            return { surname: search.matcher(name.surname, regex, loose),
+                     given: search.matcher(name.given, regex, loose) };
+        });
+    };
     try {
-        this.matches = this.find(this.matcher(names.surname, regex, false),
-                                 this.matcher(names.given, regex, false),
-                                 this.matcher(value('place'), regex, false));
+        this.matches = this.find(tests(false), this.matcher(value('place'), regex, false));
         if (this.matches.length === 0 && !regex) {
-            this.matches = this.find(this.matcher(names.surname, false, true),
-                                     this.matcher(names.given, false, true),
-                                     this.matcher(value('place'), false, true));
+            this.matches = this.find(tests(true), this.matcher(value('place'), false, true));
             this.loose = this.matches.length > 0;
         }
     } catch (error) {

@@ -61,6 +61,7 @@ void CTranslateAscii::Clear() {
     m_weight.fill(0);
     m_expansions.clear();
     m_replacements.clear();
+    m_replacementStarts.reset();
     m_nextOrder = 0;
 }
 
@@ -112,8 +113,11 @@ void CTranslateAscii::AddOtherCodes() {
 }
 
 void CTranslateAscii::AddReplacement(std::u16string_view text, std::u16string_view replacement) {
-    if (m_replacements.size() < MaxPairs)
-        m_replacements.emplace_back(std::u16string(text), std::u16string(replacement));
+    if (m_replacements.size() >= MaxReplacements)
+        return;
+    m_replacements.emplace_back(std::u16string(text), std::u16string(replacement));
+    if (!text.empty())
+        m_replacementStarts.set(text.front());
 }
 
 void CTranslateAscii::SetSame(int32_t code, int32_t asCode) {
@@ -145,7 +149,12 @@ void ReplacePairs(std::u16string& text,
 } // namespace
 
 void CTranslateAscii::ApplyReplacements(std::u16string& text) const {
-    ReplacePairs(text, m_replacements);
+    for (const char16_t unit : text) {
+        if (m_replacementStarts.test(unit)) {
+            ReplacePairs(text, m_replacements);
+            return;
+        }
+    }
 }
 
 void CTranslateAscii::ApplyExpansions(std::u16string& text) const {

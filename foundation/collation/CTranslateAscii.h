@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,8 +23,11 @@
 class CTranslateAscii {
 public:
     using Table = std::array<int16_t, 256>;
-    // Expansions and replacements beyond this many are dropped.
+    // Expansions beyond this many are dropped.
     static constexpr std::size_t MaxPairs = 32;
+    // Replacements beyond this many are dropped. A table that files the Latin letters outside
+    // Windows-1252 under their plain letters needs one replacement for each.
+    static constexpr std::size_t MaxReplacements = 256;
 
     // Building. Codes outside 0..255 are ignored.
     void Clear();
@@ -77,4 +81,6 @@ private:
     uint8_t m_lastChar = 0;
     std::vector<Pair> m_expansions;
     std::vector<Pair> m_replacements;
+    // The first units of the replacements' texts: a text without any of them is left alone.
+    std::bitset<0x10000> m_replacementStarts;
 };

@@ -10,7 +10,8 @@ pages of a picture and of a text, the exhibit gallery, image pages, a slide show
 gallery, a list of people and an icon legend, every chart kind (descendant, compressed, wide
 and paged pedigree, indented descendant and pedigree, relationship, timeline, DNA, multiple
 relationship, the interactive pedigree, and box charts in boxes too small for their names), a
-calendar, a map, a DNA table, person pages, the search and ID lookup pages, and the frames page.
+calendar, a map, a DNA table, person pages (a portrait among them shown whole, in a link, with
+neither caption nor description), the search and ID lookup pages, and the frames page.
 - The Nu HTML Checker (npm package vnu-jar, run with Java) finds no error and no warning;
 - axe-core (npm package) in headless Chromium finds no critical or serious violation of the
   WCAG 2.0/2.1 A and AA rules, at a desktop's size (1280x900) and a phone's (390x844), on each
@@ -20,6 +21,8 @@ calendar, a map, a DNA table, person pages, the search and ID lookup pages, and 
   skip link, a heading in its main content and buttons with distinct names;
 - on every box chart no box's text is cut off, no two boxes overlap, and the text and links of
   every box stand out from its colour by a contrast of at least 4.5:1;
+- no text of a chart, the timeline or the interactive pedigree is smaller than 12 px, and no
+  calendar or gallery caption breaks a word inside;
 - every entry of a box legend shows a colour some box of its chart has;
 - the map, whose script cannot load (the browser loads nothing from outside the test's
   server), says so in its box and keeps its list of places;
@@ -347,7 +350,23 @@ SLIDE_BUTTONS = """(() => !%(phone)s ? [] : Array.from(
     b => 'the slide show button ' + (b.getAttribute('aria-label') || b.textContent) + ' is ' +
          b.offsetWidth + 'x' + b.offsetHeight + ' px'))()"""
 
-PAGE_CHECKS = {"map.htm": MAP_WITHOUT_SCRIPT, "slides.htm": SLIDE_BUTTONS}
+# The portrait shown whole in a link, without caption or description, is named after its
+# person.
+PORTRAIT_NAME = """(() => {
+    const picture = document.querySelector('a[href$="marta.png"] img');
+    if (!picture) return ['no linked portrait of Märta'];
+    return picture.alt === 'Märta Nyström' ? [] :
+        ['the linked portrait of Märta is named ' + JSON.stringify(picture.alt)];
+})()"""
+
+PAGE_CHECKS = {"map.htm": MAP_WITHOUT_SCRIPT, "slides.htm": SLIDE_BUTTONS,
+               "g0/p2.htm": PORTRAIT_NAME}
+
+# Texts that wrap between words only: calendars and the captions of gallery boxes.
+WHOLE_WORDS = ".calendar, .caldayonly, .egic"
+# Texts of at least 12 px: the charts (their boxes' generation numbers among them), the
+# timeline (its map links among them) and the interactive pedigree.
+READABLE_TEXTS = ".cf, .tlcf, #dp"
 
 
 class Checks:
@@ -395,6 +414,10 @@ class Checks:
                 self.fault(what, fault)
             for fault in self.browser.evaluate(LEGEND_COLOURS):
                 self.fault(what, fault)
+            for fault in self.browser.broken_words(WHOLE_WORDS):
+                self.fault(what, "a word broken inside: " + fault)
+            for fault in self.browser.small_texts(READABLE_TEXTS):
+                self.fault(what, "text smaller than 12 px: " + fault)
             check = PAGE_CHECKS.get(page.split("?")[0])
             if check:
                 phone = json.dumps(size[0] < 600)

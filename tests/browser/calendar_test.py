@@ -5,7 +5,9 @@ Builds the sample site over the family test project with a custom page "calendar
 a month calendar of every event the site shows and a day calendar, serves the site from a local
 HTTP server and drives headless Chromium: moves the month calendar to March, whose days must
 list the family's events with links to the people's pages that load, and to October, which has
-none and shows the "no events" text; the day calendar must draw its day. Any console error or
+none and shows the "no events" text; the day calendar must draw its day. On a phone (390 px)
+no month breaks a word inside: the month shows as a list of the days with events, March's
+listing Johan's birth, and back at a desktop's width it is a table again. Any console error or
 uncaught exception of a page's scripts fails the test.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
@@ -77,6 +79,28 @@ def check_calendar(browser, base):
         raise Failure("the day calendar is not drawn")
 
 
+def check_phone(browser, base):
+    browser.set_viewport(390, 844)
+    browser.open(base + "/calendar.htm")
+    browser.wait_until("document.querySelector('.calendar .calnav') !== null",
+                       "the month calendar to be drawn")
+    for _ in range(12):
+        broken = browser.broken_words(".calendar, .caldayonly")
+        if broken:
+            raise Failure("%s at 390 px breaks words: %s" % (browser.evaluate(MONTH), broken))
+        browser.click(".calendar .calnext")
+    show_month(browser, "March")
+    days = browser.evaluate(
+        "Array.from(document.querySelectorAll('.calendar .calmonthlist li')).map(li =>"
+        " [li.querySelector('.caldate').textContent, li.textContent])")
+    if not any(day.endswith(" 12") and "born 1850" in text for day, text in days):
+        raise Failure("March at 390 px does not list Johan's birth on the 12th: %s" % days)
+    # The same month, drawn again for a desktop's width.
+    browser.set_viewport(1280, 900)
+    browser.wait_until("document.querySelector('.calendar .calmonthtable') !== null &&"
+                       " %s.startsWith('March ')" % MONTH, "March as a table at 1280 px")
+
+
 def main():
     def run(args, folder):
         def build():
@@ -86,9 +110,9 @@ def main():
                                '<item t="SubPage" id="ui39">',
                                SAMPLE_CALENDAR: SAMPLE_CALENDAR.replace("<enabled>1", "<enabled>0")})
 
-        return browse_built_site(folder, build, [check_calendar],
+        return browse_built_site(folder, build, [check_calendar, check_phone],
                                  "browser test passed: month calendar with events and links, "
-                                 "a month without events, the day calendar")
+                                 "a month without events, the day calendar, months on a phone")
 
     return run_site_test("qv-calendar-", run)
 

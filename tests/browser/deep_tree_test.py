@@ -7,14 +7,16 @@ Chromium at 1280x900 and 390x844. On every page:
 - the page does not scroll sideways (a wide chart scrolls inside its own frame);
 - no text box of a chart (box, indented entry, timeline label, interactive pedigree name) and
   no menu entry is narrower than its longest word, and none cuts its text off;
+- the calendar breaks no word inside;
 - every button has a name;
 - on a phone the menu takes at most two lines, or folds behind a named button that opens it.
 Besides:
 - the compressed, wide and indented pedigrees open with the subject's box in the window;
 - the indented descendant chart names the unknown mother of a child with the site's text;
-- the timeline's text is at least 12 px, stays inside the chart, and no label overlaps another
-  label, a bar or a marker;
-- the interactive pedigree shows whole names, wrapped, without a shortening ellipsis.
+- the timeline's text (its labels and their map links) is at least 12 px, stays inside the
+  chart, and no label overlaps another label, a bar or a marker;
+- the interactive pedigree shows whole names, wrapped, without a shortening ellipsis;
+- no page's text shows a separator with nothing on one side ("in , Falkenberg").
 Screenshots of every page at both sizes are kept in the work folder's "deep-tree-screens".
 
 Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a developer
@@ -28,14 +30,15 @@ import tempfile
 
 import deeptree
 from qvbrowser import Browser, Failure, SiteServer, build_site, find_chromium, missing_tools
-from qvbrowser import site_test_parser, skip_or_fail
+from qvbrowser import check_page_texts, site_test_parser, skip_or_fail
 
 SIZES = [(1280, 900), (390, 844)]
 # The person entries' link to the interactive pedigree, off in the sample site.
 DP_SECTION = ('<item t="Person Section" st="dp" id="ui4"><title>Pedigree Link</title>'
               '<enabled>%d</enabled>')
 PAGES = ["index.htm", "surname_index.htm", "ui05.htm", "ui06.htm", "ui07.htm", "ui19.htm",
-         "ui08.htm", "ui20.htm", "i-p.htm?p=%d" % deeptree.YOUNGEST, "search.htm"]
+         "ui08.htm", "ui20.htm", "i-p.htm?p=%d" % deeptree.YOUNGEST, "search.htm",
+         "calendar.htm"]
 # The pedigrees that open at their subject, and the subject's box on each.
 SUBJECTS = {"ui07.htm": ".cf .cbp.csb", "ui19.htm": ".cf .cbp.csb", "ui08.htm": ".icsubject"}
 
@@ -161,11 +164,13 @@ def check_page(browser, base, page, size, shots):
     if sideways:
         faults.append(sideways)
     faults += browser.evaluate(NARROW)
+    faults += ["a word broken inside: " + f for f in browser.broken_words(".calendar")]
     faults += ["a button without a name: " + b for b in browser.evaluate(UNNAMED_BUTTONS)]
     if page in SUBJECTS:
         faults.append(browser.evaluate(IN_WINDOW % repr(SUBJECTS[page])))
     if page == "ui20.htm":
         faults += browser.evaluate(TIMELINE)
+        faults += ["text smaller than 12 px: " + f for f in browser.small_texts(".tlcf")]
     if page == "ui06.htm":
         faults.append(browser.evaluate(UNKNOWN_PARTNER))
     name = "".join(c if c.isalnum() or c in ".-" else "_" for c in page)
@@ -192,6 +197,7 @@ def main():
                        check=True, stdout=subprocess.DEVNULL)
         site = build_site(args.quorvel, args.source, folder, "proj\\deeptree__.pjc",
                           edits={DP_SECTION % 0: DP_SECTION % 1})
+        check_page_texts(site)
         server = SiteServer(site)
         browser = Browser(find_chromium(), os.path.join(folder, "profile"))
         faults = []

@@ -5,7 +5,7 @@ without known parents, and they have the next man of the line and a daughter wit
 One man of the line also has a son by a mother who is not known, so that descendant charts with
 partners show an unknown partner. Every name is about 40 characters long, made of words of at
 most 12 letters, so that a box too narrow for its text shows on every chart. Births, marriages
-and deaths happen in three places with coordinates.
+and deaths happen in three places with coordinates, under TMG's standard place style.
 
 The oldest man of the line has the reference ID 1 and the youngest the ID 14, the subjects of
 the descendant and the pedigree charts of examples/sample.sdf.
@@ -121,9 +121,9 @@ def describe(generations=64):
             "[GIVENNAME] | [SURNAME], [GIVENNAME] | [GIVENNAME] [SURNAME] | [GIVENNAME] [SURNAME] "
             "| 0 | Title, Prefix, GivenName, SurnamePrefix, Surname, Suffix, OtherName, "
             "SortSurname, SortGiven",
-            "2 | Standard place | P | P | [ADDRESSEE], [DETAIL], [CITY], [COUNTY], [STATE], "
-            "[COUNTRY] | | | | | 0 | Addressee, Detail, City, County, State, Country, Postal, "
-            "Phone, LatLong, Temple"]
+            "2 | Standard place | P | P | <[ADDRESSEE], ><[DETAIL], ><[CITY], ><[COUNTY], "
+            "><[STATE], ><[COUNTRY]> | | | | | 0 | Addressee, Detail, City, County, State, "
+            "Country, Postal, Phone, LatLong, Temple"]
     events, roles = [], []
     for p in family:
         for kind, year in ((1, p["born"]), (2, p["died"])):

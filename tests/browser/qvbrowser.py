@@ -7,6 +7,8 @@ machine; under CI=true a missing tool is a failure).
 import argparse
 import base64
 import functools
+import glob
+import html
 import http.server
 import json
 import os
@@ -139,6 +141,23 @@ def build_site(quorvel, source, folder, database, edits=None, site_file="example
     return os.path.join(folder, "site-o")
 
 
+def check_page_texts(site):
+    """The texts of every page of the site, read from its files: no separator with nothing on
+    one side (as a place style without TMG's groups writes "in , Falkenberg") and no doubled
+    full stop."""
+    for path in sorted(glob.glob(os.path.join(site, "**", "*.htm"), recursive=True)):
+        with open(path, encoding="utf-8") as f:
+            page = f.read()
+        page = re.sub(r"(?s)<(script|style)\b.*?</\1>", " ", page)
+        text = html.unescape(re.sub(r"<[^>]*>", "", page))
+        for pattern, what in ((r",\s*,", "two separators"), (r"\s,", "a separator after a blank"),
+                              (r"(?<!\.)\.\.(?!\.)", "a doubled full stop")):
+            found = re.search(pattern, text)
+            if found:
+                raise Failure("%s shows %s: %r" % (os.path.relpath(path, site), what,
+                              text[max(0, found.start() - 40):found.end() + 40]))
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -156,6 +175,49 @@ class SiteServer:
     def close(self):
         self.server.shutdown()
         self.server.server_close()
+
+
+# The words (runs without blanks, cut after hyphens and dashes) of the shown texts inside the
+# elements a selector finds, each measured by the lines its glyphs stand on.
+BROKEN_WORDS = """((selector) => {
+    const faults = [];
+    const range = document.createRange();
+    const words = /[^\\s\\-\u2010\u2013\u2014]+[\\-\u2010\u2013\u2014]*/g;
+    for (const box of document.querySelectorAll(selector)) {
+        if (!box.getClientRects().length) continue;
+        const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            for (const word of node.textContent.matchAll(words)) {
+                range.setStart(node, word.index);
+                range.setEnd(node, word.index + word[0].length);
+                const lines = new Set(Array.from(range.getClientRects()).filter(
+                    r => r.width > 0).map(r => Math.round(r.bottom)));
+                if (lines.size > 1)
+                    faults.push(node.parentElement.className + ' ' + JSON.stringify(word[0]) +
+                                ' is broken over ' + lines.size + ' lines');
+            }
+        }
+    }
+    return faults.slice(0, 10);
+})(%s)"""
+
+# The shown texts inside the elements a selector finds whose font is smaller than a size.
+SMALL_TEXTS = """((selector, smallest) => {
+    const faults = [];
+    for (const box of document.querySelectorAll(selector)) {
+        for (const e of [box].concat(Array.from(box.querySelectorAll('*')))) {
+            if (!e.getClientRects().length || !Array.from(e.childNodes).some(
+                    n => n.nodeType === 3 && n.textContent.trim()))
+                continue;
+            const size = parseFloat(getComputedStyle(e).fontSize);
+            if (size < smallest)
+                faults.push(e.tagName.toLowerCase() + '.' + e.className + ' ' +
+                            JSON.stringify(e.textContent.trim().slice(0, 20)) + ' is ' +
+                            size.toFixed(1) + ' px');
+        }
+    }
+    return faults.slice(0, 10);
+})(%s, %d)"""
 
 
 class Browser:
@@ -274,6 +336,17 @@ class Browser:
         if layout != width or scroll > room:
             return "laid out %d px wide, %d px of room, scrolls to %d px" % (layout, room, scroll)
         return None
+
+    def broken_words(self, selector):
+        """The words of the texts inside the elements selector finds that the page breaks
+        inside, across two lines (a break after a hyphen or a dash is none), each with the
+        class of its element."""
+        return self.evaluate(BROKEN_WORDS % json.dumps(selector))
+
+    def small_texts(self, selector, smallest=12):
+        """The texts inside the elements selector finds whose font is smaller than smallest
+        pixels, each with its element's class and size."""
+        return self.evaluate(SMALL_TEXTS % (json.dumps(selector), smallest))
 
     def type_into(self, selector, text):
         """Focuses the field and types the text as keyboard input."""

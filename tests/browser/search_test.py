@@ -10,24 +10,24 @@ finds a person by reference ID on the ID lookup page; follows the footer's hidde
 and opens the search page at a phone's width, where it must fit without scrolling sideways.
 
 A second site, over the spellings project of tests/fixtures (hyphens, apostrophes, particles,
-a nickname in parentheses, accented letters, ligatures, a backslash and a lone bracket in
-names), is built with the English sort table: its name index and surname index must be in
-English dictionary order, the search must find every person by the name as the name index
-shows it, and no page may show a separator with nothing on one side or a doubled full stop.
+a nickname in parentheses, accented letters inside and outside Windows-1252, ligatures,
+typographic quotation marks, a backslash and a lone bracket in names, surnames that begin with
+another and one that holds a comma), is built with the English sort table: its name index and
+surname index must be in English dictionary order, the search must find every person by the
+name as the name index shows it, and no page may show a separator with nothing on one side or
+a doubled full stop.
 Any console error or uncaught exception of a page's scripts fails the test.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (Chromium or python3-websocket missing on a
 developer machine; under CI=true a missing one is a failure).
 """
-import glob
-import html
 import json
 import os
-import re
 import sys
 import unicodedata
 
-from qvbrowser import Failure, browse_built_site, build_site, run_site_test, write_project
+from qvbrowser import Failure, browse_built_site, build_site, check_page_texts, run_site_test
+from qvbrowser import write_project
 
 RESULTS = """Array.from(document.querySelectorAll('.search-results li')).map(li => {
     const a = li.querySelector('a'); return [li.textContent, a ? a.getAttribute('href') : ''];
@@ -183,18 +183,21 @@ def check_phone_width(browser, base):
         raise Failure("search.htm at 390 px is " + fault)
 
 
-# Letters an English index files as other letters, beyond what decomposition takes off.
-ENGLISH_LETTERS = {"Æ": "AE", "Œ": "OE", "Ø": "O", "Þ": "TH", "Ð": "D", "Đ": "D", "Ł": "L"}
+# Letters and marks an English index files as others, beyond what decomposition takes off.
+ENGLISH_LETTERS = {"Æ": "AE", "Œ": "OE", "Ø": "O", "Þ": "TH", "Ð": "D", "Đ": "D", "Ł": "L",
+                   "“": '"', "”": '"', "‘": "'", "’": "'"}
 
 
 def english_key(text):
     """The order of an English index: case and accents do not count, ligatures and the
-    letters thorn and sharp s are two letters, blanks and punctuation come before letters."""
+    letters thorn and sharp s are two letters, blanks and punctuation come before letters, and
+    the comma before the blank, so that a name comes before the longer names it begins."""
     key = []
     for char in text.upper():
         base = unicodedata.normalize("NFD", char)[0]
         for letter in ENGLISH_LETTERS.get(base, base):
-            key.append((1, letter) if "A" <= letter <= "Z" else (0, ord(letter)))
+            key.append((1, letter) if "A" <= letter <= "Z"
+                       else (0, ord(" ") - 0.5 if letter == "," else ord(letter)))
     return key
 
 
@@ -224,8 +227,8 @@ def search_finds(browser, surname, given, href):
     """The search for the typed name lists the person whose page href names."""
     search(browser, surname, given)
     found = browser.wait_until("(() => { const r = document.querySelector('.search-results');"
-                               " return r && r.textContent ? %s : null; })()" % RESULT_LINKS,
-                               "results for %r %r" % (surname, given))
+                               " return r && r.textContent ? {links: %s} : null; })()"
+                               % RESULT_LINKS, "results for %r %r" % (surname, given))["links"]
     if href not in found:
         raise Failure("the search for %r, %r does not list %s: %s"
                       % (surname, given, href, found))
@@ -239,7 +242,9 @@ def check_spellings(browser, base):
     check_order("name index", ["%s, %s" % (surname, given) for surname, given, _ in entries])
     shown = {"%s, %s" % (surname, given): href for surname, given, href in entries}
     for name in ("Grishamgrissom, Anna", "Müller, Peter Pete", "Smith, Margaret (Peggy)",
-                 "d' Écosse, Aliénor", "Bowes-Lyon, Elizabeth"):
+                 "d' Écosse, Aliénor", "Bowes-Lyon, Elizabeth", "ap Cadwgan II, Ieuan",
+                 "BALIOL (BALLIOL), Ada", "Ĵinggim, Temür", "“Old King Cole”, Coel",
+                 "Lancaster, of, Edmund"):
         if name not in shown:
             raise Failure("the name index shows no %r: %s" % (name, sorted(shown)))
 
@@ -251,7 +256,7 @@ def check_spellings(browser, base):
             raise Failure("%r is filed under %r" % (surname, letter))
 
     # Every person, by the name as the name index shows it, typed whole into the surname
-    # field as a visitor copies it.
+    # field as a visitor copies it (also a surname that holds a comma).
     browser.open(base + "/search.htm")
     for name, href in shown.items():
         search_finds(browser, name, "", href)
@@ -266,21 +271,6 @@ def check_spellings(browser, base):
              ("Lyon", "", "Bowes-Lyon, Elizabeth")]
     for surname, given, name in typed:
         search_finds(browser, surname, given, shown[name])
-
-
-def check_spelling_pages(site):
-    """Separators and full stops of the texts of every page, read from the site's files."""
-    for path in sorted(glob.glob(os.path.join(site, "**", "*.htm"), recursive=True)):
-        with open(path, encoding="utf-8") as f:
-            page = f.read()
-        page = re.sub(r"(?s)<(script|style)\b.*?</\1>", " ", page)
-        text = html.unescape(re.sub(r"<[^>]*>", "", page))
-        for pattern, what in ((r",\s*,", "two separators"), (r"\s,", "a separator after a blank"),
-                              (r"(?<!\.)\.\.(?!\.)", "a doubled full stop")):
-            found = re.search(pattern, text)
-            if found:
-                raise Failure("%s shows %s: %r" % (os.path.relpath(path, site), what,
-                              text[max(0, found.start() - 40):found.end() + 40]))
 
 
 def check_spelling_gendex(site):
@@ -298,7 +288,7 @@ def check_spelling_gendex(site):
 def spellings_site(args, folder):
     site = build_site(args.quorvel, args.source, folder,
                       write_project(args.tmgfixture, args.source, folder, "spellings"))
-    check_spelling_pages(site)
+    check_page_texts(site)
     check_spelling_gendex(site)
     return site
 

@@ -82,6 +82,24 @@ TEST(TranslateAscii, OutOfRangeCallsAndOverflowingListsAreIgnored) {
     EXPECT_EQ(table.SortKey(u"\x01").size(), 2u);
 }
 
+// A table that files every Latin letter outside Windows-1252 under its plain letter needs far
+// more than 32 replacements; they all work, each on what the ones before it left.
+TEST(TranslateAscii, ManyReplacementsAllWork) {
+    CTranslateAscii table = IdentityCollation();
+    for (char16_t letter = u'\u0100'; letter < u'\u0100' + 64; ++letter)
+        table.AddReplacement(std::u16string(1, letter), u"x");
+    table.AddReplacement(u"xx", u"y");
+    EXPECT_EQ(table.SortKey(u"a\u013Fb"), u"axb");   // the 64th
+    EXPECT_EQ(table.SortKey(u"\u0100\u0101"), u"y"); // the 65th on the 1st and 2nd
+    EXPECT_EQ(table.SecondaryKey(u"\u013F"), u"5");
+    EXPECT_EQ(table.IndexLetter(u"\u013Fb"), u"x");
+    EXPECT_EQ(table.SortKey(u"xx"), u"y"); // a text with none of the letters is replaced too
+    for (std::size_t i = 65; i < CTranslateAscii::MaxReplacements; ++i)
+        table.AddReplacement(u"q", u"r");
+    table.AddReplacement(u"b", u"c"); // one too many
+    EXPECT_EQ(table.SortKey(u"qb"), u"rb");
+}
+
 TEST(TranslateAscii, CompareUsesUnsignedUnitsAndOneUnitCapitals) {
     const CTranslateAscii table = IdentityCollation();
     struct Case {

@@ -264,13 +264,13 @@ TEST_F(ExhibitWriter, EmbeddedImageIsAThumbnailInALightboxOrShownWhole) {
     Load(12);
     loader->FilePath = "maria.png";
     const std::string whole = "<div class=\"pid pid-scale pidright\" style=\"width:3px;\">"
-                              "<a href=\"exhibits/maria.png\"><img alt=\"\" width=\"3\" "
+                              "<a href=\"exhibits/maria.png\"><img alt=\"Maria Ström\" width=\"3\" "
                               "title=\"Maria Ström\" src=\"exhibits/maria.png\" ></a>"
                               "<div class=\"pidc\">Maria Ström</div></div>";
-    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right"),
+    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right", ""),
               "<div class=\"pid pid-scale pidright\" style=\"width:2px;\">"
               "<a class=\"qvlb qvlbImage\" href=\"exhibits/maria.png\" title=\"Maria Ström\">"
-              "<img alt=\"\" src=\"gthumbs/e12-thumb.jpg\" width=\"2\">"
+              "<img alt=\"Maria Ström\" src=\"gthumbs/e12-thumb.jpg\" width=\"2\">"
               "</a><div class=\"pidc\">Maria Ström</div></div>");
     EXPECT_TRUE(lightbox);
 
@@ -279,9 +279,9 @@ TEST_F(ExhibitWriter, EmbeddedImageIsAThumbnailInALightboxOrShownWhole) {
     // larger than the embedding box.
     lightbox = false;
     thumbnails = false;
-    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right"),
+    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right", ""),
               "<div class=\"pid pid-scale pidright\" style=\"width:2px;\">"
-              "<a href=\"exhibits/maria.png\"><img alt=\"\" width=\"2\" "
+              "<a href=\"exhibits/maria.png\"><img alt=\"Maria Ström\" width=\"2\" "
               "title=\"Maria Ström\" src=\"exhibits/maria.png\" ></a>"
               "<div class=\"pidc\">Maria Ström</div></div>");
     EXPECT_FALSE(lightbox);
@@ -292,8 +292,41 @@ TEST_F(ExhibitWriter, EmbeddedImageIsAThumbnailInALightboxOrShownWhole) {
     MakeWriters(nullptr);
     Load(12);
     loader->FilePath = "maria.png";
-    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right"), whole);
+    EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right", ""), whole);
     EXPECT_FALSE(lightbox);
+}
+
+// Regression: a picture shown in a link to its file had an empty alt text, so that the link
+// had no name a screen reader could read when the exhibit had no caption. The picture names
+// the link by its own alt text, else its caption or description, else the person whose page
+// shows it, else the site's title for pictures; in both forms, thumbnail and whole.
+TEST_F(ExhibitWriter, PictureLinksAreNamed) {
+    const struct {
+        const char *alt, *caption, *description, *subject, *expected;
+    } cases[] = {
+        {"Two at a gate", "Maria Ström", "Portrait", "Ström, Maria", "Two at a gate"},
+        {"", "Maria Ström", "Portrait", "Ström, Maria", "Maria Ström"},
+        {"", "", "Portrait of <i>Maria</i>\r\nat home", "Ström, Maria",
+         "Portrait of Maria &#13;at home"},
+        {"", " ", "", "Ström, Maria", "Ström, Maria"},
+        {"", "", "", "", "Open the picture"},
+    };
+    markupSettings.ResizeEmbeddedImages = true;
+    markupSettings.EmbeddedWidth = 2;
+    markupSettings.EmbeddedHeight = 2;
+    for (const bool thumbnail : {true, false}) {
+        thumbnails = thumbnail;
+        MakeWriters(nullptr);
+        for (const auto& c : cases) {
+            Load(12);
+            loader->AltText = c.alt;
+            loader->Caption = c.caption;
+            loader->Descript = c.description;
+            const std::string out = markup->Exh_ImageEmbed("pid", "", c.subject);
+            EXPECT_TRUE(Contains(out, "<img alt=\"" + std::string(c.expected) + "\""))
+                << (thumbnail ? "thumbnail: " : "whole: ") << out;
+        }
+    }
 }
 
 TEST_F(ExhibitWriter, MappedImageUsesItsMapInsteadOfAWidth) {
@@ -305,7 +338,8 @@ TEST_F(ExhibitWriter, MappedImageUsesItsMapInsteadOfAWidth) {
     EXPECT_TRUE(Contains(out, "style=\"width:3px;\"><map name=\"" + mapName +
                                   "\"><area href=\"p1.htm#i1\"></map><a href="))
         << out;
-    EXPECT_TRUE(Contains(out, "<img alt=\"\" usemap=\"#" + mapName + "\" title=")) << out;
+    EXPECT_TRUE(Contains(out, "<img alt=\"Map of Lund\" usemap=\"#" + mapName + "\" title="))
+        << out;
     EXPECT_FALSE(Contains(out, " width=")) << out;
 }
 

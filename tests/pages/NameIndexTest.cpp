@@ -134,18 +134,40 @@ TEST_F(EnglishTable, NamesSortAsInAnEnglishIndex) {
         {"Bowes-Lyon, Elizabeth", "Bowesman, Ann"},
         {"O'Brien, Mary", "Oakes, Ann"}, // punctuation before the letters
         {"Smith, John", "smith, Mary"},  // case does not count
+        // A surname files before the longer surnames it begins: the comma before the blank.
+        {"ap Cadwgan, Ieuan", "ap Cadwgan II, Ieuan"},
+        {"BALIOL, John", "BALIOL (BALLIOL), Ada"},
+        {"Smith, Margaret", "Smith Jones, Ada"},
+        // Letters outside Windows-1252 as their plain letter, wherever they stand.
+        {"Izard", "Ĵinggim"},
+        {"Ĵinggim", "Jones"},
+        {"Orr", "Őry"},
+        {"Őry", "Pál"},
+        {"Sinclair", "Śliwa"},
+        {"Śliwa", "Smith"},
+        {"Anton, Ŵyn", "Anton, Xavier"},
+        {"Iizuka", "Ĳsselmuiden"}, // Ĳ as IJ
+        {"Ĳsselmuiden", "Ikeda"},
+        {"Stanley", "Ștefan"},
+        {"Ștefan", "Sten"},
+        // Typographic quotation marks as the plain ones, before the letters.
+        {"\"Bad\" Bill", "“Old King Cole”"},
+        {"“Old King Cole”", "Aaron"},
+        {"O’Brien, Mary", "Oakes, Ann"},
     };
     for (const auto& [before, after] : pairs)
         EXPECT_LT(Key(before), Key(after)) << before << " | " << after;
     EXPECT_EQ(Key("Smith, John"), Key("SMITH, john"));
+    EXPECT_EQ(Key("O’Brien, Mary"), Key("O'Brien, Mary"));
 }
 
 TEST_F(EnglishTable, AccentedLettersAreFiledUnderTheirPlainLetter) {
     const std::pair<std::u16string, std::u16string> letters[] = {
-        {u"Écosse", u"E"}, {u"écosse", u"E"}, {u"Ørsted", u"O"}, {u"Ærø", u"A"},
-        {u"Œuvray", u"O"}, {u"Þór", u"T"},    {u"Ðorđe", u"D"},  {u"Łódź", u"L"},
-        {u"Čapek", u"C"},  {u"Ÿvon", u"Y"},   {u"Smith", u"S"},  {u"'t Hart", u"'"},
-    };
+        {u"Écosse", u"E"},  {u"écosse", u"E"},  {u"Ørsted", u"O"},  {u"Ærø", u"A"},
+        {u"Œuvray", u"O"},  {u"Þór", u"T"},     {u"Ðorđe", u"D"},   {u"Łódź", u"L"},
+        {u"Čapek", u"C"},   {u"Ÿvon", u"Y"},    {u"Smith", u"S"},   {u"'t Hart", u"'"},
+        {u"Ĵinggim", u"J"}, {u"ĵinggim", u"J"}, {u"Őry", u"O"},     {u"Ŵyn", u"W"},
+        {u"Ĳssel", u"I"},   {u"Ţepeş", u"T"},   {u"‘t Hart", u"'"}, {u"“Old King Cole”", u"\""}};
     for (const auto& [text, letter] : letters)
         EXPECT_EQ(table->IndexLetter(text), letter) << CollationText::ToUtf8(text);
     // Surnames that differ only in accents and case are one surname group.

@@ -496,3 +496,21 @@ TEST_F(ChartDialogModel, MultipleRelationshipMembersShowNamesAndMustDescend) {
     EXPECT_EQ(added.Missing(), "The person with ID 7 is not a descendant of the most recent "
                                "common ancestor (ID 1).");
 }
+
+// The sample site draws a person met again in a chart once, in every chart that can: a tree
+// with much pedigree collapse otherwise gets chart pages of many megabytes (a wide pedigree
+// of 10.8 MB where 1.4 MB do with the setting). Each chart is read as its dialog reads it.
+TEST_F(ChartDialogModel, TheSampleSuppressesDuplicatesInEveryChartThatCan) {
+    const XmlDoc sample = XmlDoc::FromFile(
+        std::filesystem::path(QV_SOURCE_DIR) / "examples" / "sample.sdf", "sample");
+    int32_t charts = 0;
+    for (XmlNode item : sample.Select({}, "//item[@t='Chart']")) {
+        const std::string subtype = XmlDoc::Attr(item, "st");
+        const CChartDialogModel& chart = Load(XmlDoc::OuterXml(item));
+        if (!chart.ChartKind() || !chart.IsEnabled(Option::SuppressDuplicates))
+            continue;
+        ++charts;
+        EXPECT_TRUE(chart.Chart().SuppressDuplicates) << subtype;
+    }
+    EXPECT_GT(charts, 0);
+}
