@@ -3,6 +3,9 @@
 #include "foundation/CStrings.h"
 #include "foundation/CaseMap.h"
 #include "platform/base/QVError.h"
+#include "platform/base/Utf8.h"
+#include "platform/xbase/DbfTable.h"
+#include "platform/xbase/DbfWriter.h"
 #include "tmg/CTMGCrossIndex.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGNameLoader.h"
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -22,6 +26,26 @@ constexpr size_t BirthKeyLength = 14;
 bool AllDigits(std::string_view text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The pick list table's character fields and their widths.
+constexpr size_t DateWidth = 30;
+constexpr size_t LivingWidth = 1;
+constexpr size_t KeyWidth = 64;
+constexpr uint32_t MemoBlockSize = 40;
+
+// The TMG tables whose changes the pick list follows: people and their names.
+constexpr std::string_view SourceTables[] = {"$", "N", "ND", "NPV", "NPT"};
+
+std::string TrimmedRight(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+// A value as a character field of width characters holds it.
+std::string Fit(std::string_view text, size_t width) {
+    return TrimmedRight(Utf8::Substr(text, 0, width));
 }
 
 int32_t RefIDOf(const CTMGCrossIndex& refIds, int32_t perNo) {
@@ -42,16 +66,39 @@ CTMGPickList::CTMGPickList(DialogFactory makeDialog) : m_makeDialog(std::move(ma
 CTMGPickList::~CTMGPickList() = default;
 
 void CTMGPickList::OpenOrBuild(CTMGDB& db) {
+    // An open list is used again without a new date check.
     if (m_built)
         return;
     try {
-        Build(db);
+        if (NeedsRebuild(db))
+            Build(db);
+        else
+            OpenExisting(db);
     } catch (QVError& error) {
         m_rows.clear();
         m_byRefID.clear();
         throw error.PassOn("CTMGPickList", "OpenOrBuild");
     }
     m_built = true;
+}
+
+std::string CTMGPickList::TableFile(const CTMGDB& db) {
+    return db.ProjectPath(db.FilePrefix() + "Pick" + std::to_string(db.DSID) + ".dbf");
+}
+
+bool CTMGPickList::NeedsRebuild(const CTMGDB& db) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_time_type built = fs::last_write_time(TableFile(db), error);
+    if (error)
+        return true;
+    for (std::string_view suffix : SourceTables) {
+        const fs::file_time_type changed = fs::last_write_time(
+            db.ProjectPath(db.FilePrefix() + std::string(suffix) + ".dbf"), error);
+        if (!error && changed > built)
+            return true;
+    }
+    return false;
 }
 
 void CTMGPickList::Build(CTMGDB& db) {
@@ -80,14 +127,84 @@ void CTMGPickList::Build(CTMGDB& db) {
         row.Primary = names.Primary;
         row.Father = RefIDOf(refIds, people.Father);
         row.Mother = RefIDOf(refIds, people.Mother);
-        row.PBirth = people.PBirth;
-        row.PDeath = people.PDeath;
-        row.Living = people.Living;
+        // As the table's fields hold them, so that the list is the same built or opened.
+        row.PBirth = Fit(people.PBirth, DateWidth);
+        row.PDeath = Fit(people.PDeath, DateWidth);
+        row.Living = Fit(people.Living, LivingWidth);
         row.IndxName =
-            cases.Upper(names.FormatName(1)) + '\x01' + birthKey.substr(0, BirthKeyLength);
+            Fit(cases.Upper(names.FormatName(1)) + '\x01' + birthKey.substr(0, BirthKeyLength),
+                KeyWidth);
         row.PickName = names.FormatName(2);
         rows.push_back(std::move(row));
     }
+    CreateTable(db, rows, db.GetTableHandle(people.TableAlias()).Table().LanguageDriver());
+    SetRows(std::move(rows));
+}
+
+void CTMGPickList::CreateTable(const CTMGDB& db, const std::vector<Row>& rows,
+                               uint8_t languageDriver) {
+    DbfWriter table(DbfWriter::Format::FoxPro2, {{"REF_ID", 'N', 10},
+                                                 {"PRIMARY", 'L', 1},
+                                                 {"FATHER", 'N', 10},
+                                                 {"MOTHER", 'N', 10},
+                                                 {"PBIRTH", 'C', DateWidth},
+                                                 {"PDEATH", 'C', DateWidth},
+                                                 {"LIVING", 'C', LivingWidth},
+                                                 {"INDXNAME", 'C', KeyWidth},
+                                                 {"PICKNAME", 'M', 10}});
+    table.SetMemoBlockSize(MemoBlockSize);
+    // The TMG tables' own code page holds every character of their names.
+    table.SetLanguageDriver(languageDriver);
+    for (const Row& row : rows)
+        table.AddRow({false,
+                      {std::to_string(row.RefID), row.Primary ? "T" : "F",
+                       std::to_string(row.Father), std::to_string(row.Mother), row.PBirth,
+                       row.PDeath, row.Living, row.IndxName, row.PickName}});
+    try {
+        table.Write(TableFile(db));
+    } catch (const QVError&) {
+        // Not written: the list in memory serves this search, so it still opens.
+    }
+}
+
+void CTMGPickList::OpenExisting(CTMGDB& db) {
+    const std::string file = TableFile(db);
+    std::vector<Row> rows;
+    db.Checked(
+        "opening ",
+        [&] {
+            const std::shared_ptr<DbfTable> table = DbfTable::Open(file);
+            const int refId = table->RequireField("REF_ID");
+            const int primary = table->RequireField("PRIMARY");
+            const int father = table->RequireField("FATHER");
+            const int mother = table->RequireField("MOTHER");
+            const int pbirth = table->RequireField("PBIRTH");
+            const int pdeath = table->RequireField("PDEATH");
+            const int living = table->RequireField("LIVING");
+            const int indxName = table->RequireField("INDXNAME");
+            const int pickName = table->RequireField("PICKNAME");
+            rows.reserve(table->RecordCount());
+            for (uint32_t record = 1; record <= table->RecordCount(); ++record) {
+                if (table->Deleted(record))
+                    continue;
+                Row row;
+                row.RefID = static_cast<int32_t>(table->Long(record, refId));
+                row.Primary = table->Logical(record, primary);
+                row.Father = static_cast<int32_t>(table->Long(record, father));
+                row.Mother = static_cast<int32_t>(table->Long(record, mother));
+                row.PBirth = TrimmedRight(table->Text(record, pbirth));
+                row.PDeath = TrimmedRight(table->Text(record, pdeath));
+                row.Living = TrimmedRight(table->Text(record, living));
+                row.IndxName = TrimmedRight(table->Text(record, indxName));
+                row.PickName = table->Text(record, pickName);
+                rows.push_back(std::move(row));
+            }
+        },
+        file);
+    SetRows(std::move(rows));
+}
+
+void CTMGPickList::SetRows(std::vector<Row> rows) {
     // Stable: equal keys keep the name table's person order.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.IndxName < b.IndxName; });
@@ -100,12 +217,17 @@ void CTMGPickList::Build(CTMGDB& db) {
 }
 
 int32_t CTMGPickList::Show(CTMGDB& db, int32_t maxNames) {
-    OpenOrBuild(db);
-    if (!m_dialog) {
-        if (!m_makeDialog)
-            throw QVError(-1, "No search window for the person pick list.", "CTMGPickList.Show");
-        m_dialog = m_makeDialog(*this);
-        m_dialog->SetMaxNames(maxNames);
+    // Names or a window that cannot be made ready end the search as if nothing was chosen.
+    try {
+        OpenOrBuild(db);
+        if (!m_dialog) {
+            if (!m_makeDialog)
+                return 0;
+            m_dialog = m_makeDialog(*this);
+            m_dialog->SetMaxNames(maxNames);
+        }
+    } catch (const std::exception&) {
+        return 0;
     }
     if (m_dialog->ShowModal() == 1) {
         m_pickedName = m_dialog->PickedName();

@@ -12,11 +12,14 @@
 class CTMGDB;
 
 // Lets the user find a person of the open TMG data set by name and hands back the person's
-// reference ID. Every name of every person is read once, on the first search, into a list in
-// memory sorted by its search key (the surname-first sort form in upper case and the birth
-// date value); nothing is written into the TMG project folder. A search is a binary search in
-// that list. The list lives as long as the object: the main window makes a fresh one when a
-// site file is opened or its TMG project chosen anew.
+// reference ID. Every name of every person is kept in the pick list table beside the TMG
+// tables (the project's file prefix, "Pick" and the data set ID, ".dbf", with its ".fpt"
+// memos): built when it is missing or older than the person or name tables, opened as it is
+// otherwise, and read into a list in memory sorted by its search key (the surname-first sort
+// form in upper case and the birth date value). A project folder that cannot be written gets
+// the list in memory alone. A search is a binary search in that list. The list lives as long
+// as the object: the main window makes a fresh one when a site file is opened or its TMG
+// project chosen anew, so later searches look at no file dates.
 class CTMGPickList {
 public:
     // One name of one person.
@@ -45,15 +48,23 @@ public:
     CTMGPickList(const CTMGPickList&) = delete;
     CTMGPickList& operator=(const CTMGPickList&) = delete;
 
-    // Reads the names of db's data set unless they are read already; db must be open. A
-    // failure is raised (QVError), never turned into an empty list.
+    // Makes the names of db's data set ready unless they are ready already: the pick list
+    // table is opened, or built first when NeedsRebuild; db must be open. A failure is raised
+    // (QVError), never turned into an empty list.
     void OpenOrBuild(CTMGDB& db);
+    // The pick list table (".dbf") of db's project and data set, found without regard to
+    // letter case.
+    static std::string TableFile(const CTMGDB& db);
+    // True when the table is missing or older than one of the person and name tables that
+    // exist ("$", "N", "ND", "NPV", "NPT"); an equal time counts as up to date.
+    static bool NeedsRebuild(const CTMGDB& db);
     bool IsBuilt() const { return m_built; }
     const std::vector<Row>& Rows() const { return m_rows; }
 
-    // Reads the names when needed, shows the search window modally and returns the chosen
-    // person's reference ID, 0 when the user cancelled. Failures are raised, not answered 0.
-    // The first call's limit stays for the window's life.
+    // Makes the names ready when needed, shows the search window modally and returns the
+    // chosen person's reference ID; 0 when the user cancelled, and 0 without a window when the
+    // names or the window cannot be made ready. The first call's limit stays for the window's
+    // life.
     int32_t Show(CTMGDB& db, int32_t maxNames);
     // The name of the person chosen by the last Show; "" when it was cancelled.
     const std::string& PickedName() const { return m_pickedName; }
@@ -72,7 +83,15 @@ public:
     SearchResult Search(std::string_view target, int32_t maxNames) const;
 
 private:
+    // Reads the names from the TMG tables and writes them as the pick list table.
     void Build(CTMGDB& db);
+    void OpenExisting(CTMGDB& db);
+    // Writes the rows (in name-table order) as the table, in the TMG tables' code page. A
+    // folder that refuses them (read only, a share) leaves the list in memory only, and the
+    // next opening of the project builds it again.
+    static void CreateTable(const CTMGDB& db, const std::vector<Row>& rows, uint8_t languageDriver);
+    // Takes rows as the list: sorted by search key, indexed by reference ID.
+    void SetRows(std::vector<Row> rows);
     // The person's rows, the primary name's first; none when the list lacks the person.
     std::vector<const Row*> RowsOf(int32_t refId) const;
 

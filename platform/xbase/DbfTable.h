@@ -47,6 +47,8 @@ public:
     uint8_t Version() const { return m_version; }
     bool IsVisualFoxPro() const { return m_visualFoxPro; }
     const CodePage& Codepage() const { return m_codePage; }
+    // The header's language-driver byte, which names the code page.
+    uint8_t LanguageDriver() const { return m_languageDriver; }
     uint32_t RecordCount() const { return m_recordCount; }
     // What was odd but readable about the files (each naming its file), for the caller to
     // pass on as warnings; empty for a sound table.

@@ -2,10 +2,10 @@
 // timeline files (xBase tables made here).
 #include "charts/CTimeline.h"
 #include "foundation/Escape.h"
+#include "platform/xbase/DbfWriter.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestText.h"
 #include "tmg/CTMGDate.h"
-#include "tools/tmgfixture/DbfWriter.h"
 
 #include <gtest/gtest.h>
 

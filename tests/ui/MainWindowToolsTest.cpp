@@ -373,7 +373,10 @@ TEST_F(MainWindowToolsTest, DataSetChoiceAnswersTheNumberOrNone) {
     const frmTMGDataSetID::DataSets sets = {{"Smith family", 1}, {"Jones family", 4}};
     WhenShown<frmTMGDataSetID>([](frmTMGDataSetID& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Choose TMG Dataset from Project");
-        dialog.findChild<QComboBox*>("cboDataset")->setCurrentIndex(1);
+        auto* list = dialog.findChild<QComboBox*>("cboDataset");
+        EXPECT_EQ(list->itemText(0), "1: Smith family");
+        EXPECT_EQ(list->itemText(1), "4: Jones family");
+        list->setCurrentIndex(1);
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
     EXPECT_EQ(window->Program().Build().DataSetChooser(sets), 4);

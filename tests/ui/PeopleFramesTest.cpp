@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -110,4 +111,35 @@ TEST_F(PeopleFramesTest, TagButtonsMarkTheFilesTagList) {
 
     list->item(0)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(tags[0].Selected);
+}
+
+// A column whose heading is empty stands for a class of people the filter does not make: its
+// boxes are hidden, not shown greyed, and come back when the filter makes the class.
+TEST_F(PeopleFramesTest, BoxesOfAColumnWithoutHeadingAreHidden) {
+    ClickSection("People");
+    CPropertyPanel* panel = m_window->Sections().PropertyPanel();
+    auto box = [panel](const char* key) {
+        auto* found = qobject_cast<QCheckBox*>(panel->Control(key));
+        EXPECT_TRUE(found) << key;
+        return found;
+    };
+    // Which of a row's boxes show: included standard, included limited, excluded standard,
+    // excluded limited, and the last row's included limited.
+    const char* keys[] = {"People.WitnessIS", "People.WitnessIL", "People.WitnessES",
+                          "People.WitnessEL", "People.PersonImageIL"};
+    auto shown = [&] {
+        std::vector<bool> visible;
+        for (const char* key : keys)
+            visible.push_back(box(key)->isVisible());
+        return visible;
+    };
+    // The sample site limits the details of living people: deceased and living columns only.
+    ASSERT_EQ(Site().GetValue("People.Limit Details for Living People"), "1");
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false, false, true}));
+
+    // Excluding living people as well: included deceased and excluded living.
+    auto* excludeLiving = box("People.Exclude Living");
+    QTest::mouseClick(excludeLiving, Qt::LeftButton, {}, QPoint(4, excludeLiving->height() / 2));
+    ASSERT_EQ(Site().GetValue("People.Exclude Living"), "1");
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, true, false}));
 }

@@ -12,13 +12,15 @@
 
 #include "tests/support/SampleSiteCopy.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/ui/WhenShown.h"
 #include "tests/ui_model/PanelDefinitions.h"
+#include "tests/ui_model/ProgramFolderCopy.h"
+#include "ui/window/frmPickList.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -50,6 +54,10 @@ protected:
         callbacks.ChooseFolder = [this](const std::string& title, const std::string& start) {
             m_folderAsked = title + "|" + start;
             return m_folderChosen;
+        };
+        callbacks.FindPerson = [this] {
+            ++m_searches;
+            return m_person;
         };
         m_panel = std::make_unique<CPropertyPanel>(m_model, std::move(callbacks));
     }
@@ -74,7 +82,9 @@ protected:
     std::vector<std::string> m_changes;
     std::string m_folderChosen;
     std::string m_folderAsked;
-    // The person search's answer.
+    // The person search's answer, and how often it was asked.
+    int32_t m_person = 0;
+    int m_searches = 0;
 };
 
 } // namespace
@@ -162,6 +172,78 @@ TEST_F(PanelWidgetTest, FolderButtonStoresTheChosenFolder) {
     EXPECT_EQ(m_panel->findChild<QLineEdit*>("txtFolders")->text(), "/srv/site");
 }
 
+// A section with two id-number boxes has one find-person button: beside the lower half of the
+// second box, in the label column, next after that box in the tab order; it adds the chosen
+// person's ID to that box only.
+TEST_F(PanelWidgetTest, TheFindPersonButtonStandsBesideTheLastIdBoxAndFillsItIn) {
+    Show("Subjects");
+    QApplication::processEvents();
+    const QList<QLabel*> pictures = m_panel->findChildren<QLabel*>("picFindPerson");
+    ASSERT_EQ(pictures.size(), 1);
+    QLabel* picture = pictures.front();
+    auto* focus = m_panel->findChild<QWidget*>("shpFocus");
+    ASSERT_TRUE(focus);
+    auto* principal = Tagged<QPlainTextEdit>("Subjects.Principal");
+    auto* witnesses = Tagged<QPlainTextEdit>("Subjects.Witnesses");
+    auto* caption = Tagged<QPlainTextEdit>("Subjects.Caption");
+    ASSERT_TRUE(principal && witnesses && caption);
+
+    // Id-number boxes are twice as high as a plain text box.
+    EXPECT_GT(principal->height(), caption->height() * 3 / 2);
+    EXPECT_EQ(witnesses->height(), principal->height());
+    EXPECT_TRUE(picture->isVisibleTo(m_panel.get()));
+    const QRect button(picture->mapTo(m_panel.get(), QPoint(0, 0)), picture->size());
+    const QRect box = witnesses->geometry();
+    EXPECT_LT(button.right(), box.left());
+    EXPECT_GT(button.center().y(), box.center().y());
+    EXPECT_LT(button.center().y(), box.bottom());
+
+    m_panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_panel.get()));
+    witnesses->setFocus();
+    QTest::keyClick(witnesses, Qt::Key_Tab);
+    ASSERT_TRUE(picture->hasFocus());
+    EXPECT_TRUE(focus->isVisibleTo(m_panel.get()));
+    const QRect around = focus->geometry();
+    EXPECT_EQ(around, picture->geometry().adjusted(-2, -2, 2, 2));
+
+    // Pressed, the picture dips while the rectangle stays; released, it adds the ID.
+    m_person = 4;
+    const QRect released = picture->geometry();
+    QTest::mousePress(picture, Qt::LeftButton);
+    EXPECT_EQ(picture->geometry(), released.translated(1, 1));
+    EXPECT_EQ(focus->geometry(), around);
+    QTest::mouseRelease(picture, Qt::LeftButton);
+    EXPECT_EQ(picture->geometry(), released);
+    // "12;" ends in a semicolon: the ID follows it directly.
+    EXPECT_EQ(witnesses->toPlainText(), "12;4");
+    EXPECT_EQ(m_doc.Site.GetValue("Subjects.Witnesses"), "12;4");
+    m_person = 9;
+    QTest::keyClick(picture, Qt::Key_Space);
+    EXPECT_EQ(m_doc.Site.GetValue("Subjects.Witnesses"), "12;4; 9");
+    EXPECT_EQ(principal->toPlainText(), "4");
+
+    // A cancelled search changes nothing; a press let go outside the picture is no click.
+    m_person = 0;
+    m_changes.clear();
+    QTest::keyClick(picture, Qt::Key_Return);
+    EXPECT_EQ(witnesses->toPlainText(), "12;4; 9");
+    EXPECT_TRUE(m_changes.empty());
+    const int searches = m_searches;
+    QTest::mousePress(picture, Qt::LeftButton);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(m_searches, searches);
+    EXPECT_EQ(picture->geometry(), released);
+
+    QTest::keyClick(picture, Qt::Key_Tab);
+    EXPECT_FALSE(focus->isVisibleTo(m_panel.get()));
+
+    // The next section has no id-number box, and no button.
+    Show("Rows");
+    Show("Other");
+    EXPECT_TRUE(m_panel->findChildren<QLabel*>("picFindPerson").isEmpty());
+}
+
 TEST_F(PanelWidgetTest, ColourBoxesShowTheirColour) {
     Show("Rows");
     auto* swatch = Tagged<QPlainTextEdit>("Rows.Link color");
@@ -195,9 +277,9 @@ protected:
         const fs::path sdf = SampleSiteCopy("panel-test.sdf");
         return sdf;
     }
-    std::unique_ptr<frmMain> OpenWindow(const fs::path& sdf) {
-        auto window = std::make_unique<frmMain>(fs::path(QV_SOURCE_DIR) / "data",
-                                                m_scratch.Path() / "settings", m_messages,
+    std::unique_ptr<frmMain>
+    OpenWindow(const fs::path& sdf, const fs::path& program = fs::path(QV_SOURCE_DIR) / "data") {
+        auto window = std::make_unique<frmMain>(program, m_scratch.Path() / "settings", m_messages,
                                                 sdf.string(), m_out);
         EXPECT_TRUE(window->Load()) << m_out.str();
         window->resize(1100, 760);
@@ -341,4 +423,53 @@ TEST_F(SampleSitePanelTest, AHoveredSectionShowsItsDescriptionForAWhile) {
     EXPECT_EQ(window->StatusText().toStdString(),
               CSectionPanel::Sections_NodePath(node("Site")) + " - What the site is called");
     QTRY_VERIFY_WITH_TIMEOUT(window->StatusText().isEmpty(), 6000);
+}
+
+// Property definitions may hold person-ID boxes although the shipped ones hold none: the
+// button beside them runs the search over the site's TMG project.
+TEST_F(SampleSitePanelTest, TheFindPersonButtonSearchesTheSiteProject) {
+    const fs::path program = ProgramFolderCopy(m_scratch, {"pd.xml"});
+    {
+        std::ifstream shipped(fs::path(QV_SOURCE_DIR) / "data" / "pd.xml");
+        std::string definitions((std::istreambuf_iterator<char>(shipped)),
+                                std::istreambuf_iterator<char>());
+        const std::string after = "<n>Site Settings</n>\n";
+        const size_t at = definitions.find(after);
+        ASSERT_NE(at, std::string::npos);
+        definitions.insert(at + after.size(),
+                           "    <s>\n      <n>Subjects</n>\n"
+                           "      <p t=\"Text\" st=\"id-number\"><n>Principal</n><v/></p>\n"
+                           "      <p t=\"Text\" st=\"id-number\"><n>Witnesses</n><v>3</v></p>\n"
+                           "    </s>\n");
+        std::ofstream(program / "pd.xml") << definitions;
+    }
+    auto window = OpenWindow(SampleSite(), program);
+    ClickSection(*window, "Subjects");
+    auto* picture = window->Sections().PropertyPanel()->findChild<QLabel*>("picFindPerson");
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->isVisible());
+    const CQVDFile& site = window->Program().Document();
+    auto answer = [](bool select) {
+        WhenShown([select](QWidget& shown) {
+            auto& dialog = dynamic_cast<frmPickList&>(shown);
+            dialog.Target()->setText("1");
+            dialog.Search();
+            if (select)
+                dialog.SelectCurrent();
+            else
+                dialog.Cancel();
+        });
+    };
+
+    answer(false);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(site.GetValue("Subjects.Witnesses"), "3");
+    EXPECT_FALSE(site.Changed());
+
+    answer(true);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(site.GetValue("Subjects.Witnesses"), "3; 1");
+    EXPECT_EQ(site.GetValue("Subjects.Principal"), "");
+    EXPECT_TRUE(site.Changed());
+    Screenshot(*window, "main-window-find-person.png");
 }

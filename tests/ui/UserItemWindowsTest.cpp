@@ -381,6 +381,26 @@ TEST_F(UserItemWindowsTest, MemoEditorAsksBeforeDroppingAnEdit) {
     EXPECT_FALSE(editor.isVisible());
 }
 
+// A macro's key may be a function key: Ctrl with it runs the macro, the key alone types nothing.
+TEST_F(UserItemWindowsTest, MemoEditorRunsAMacroOnCtrlAndAFunctionKey) {
+    auto window = OpenWindow("memo-keys-test.sdf");
+    frmEditMemo editor(window->Program(), window.get());
+    editor.AddMacro("&Heading", "F5", "<h2>|</h2>");
+    editor.SetText("a title");
+    editor.show();
+    QPlainTextEdit* area = editor.TextArea();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_F5);
+    EXPECT_EQ(area->toPlainText(), "a title");
+    QTest::keyClick(area, Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(area->toPlainText(), "a <h2>title</h2>");
+    EXPECT_EQ(area->textCursor().selectedText(), "title");
+    editor.Command("mnuFileCancel")->trigger();
+}
+
 TEST_F(UserItemWindowsTest, ItemDialogPlacementIsKeptUnderTheWindowsKey) {
     auto window = OpenWindow("placement.sdf");
     const ItemDialogContext& context = window->WindowItemDialogs().Dialogs().Context();

@@ -1,3 +1,4 @@
+#include "ui/controls/CPictureCommand.h"
 #include "ui/controls/CTextBoxKeys.h"
 #include "ui/controls/cScrollBars.h"
 #include "ui/controls/modBrowseForFolder.h"
@@ -61,6 +62,39 @@ TEST(BrowseForFolderTest, OpensOnTheInitialFolderAndGivesTheChoiceOrNothing) {
 
     AnswerChooser(openedOn, false);
     EXPECT_EQ(modBrowseForFolder::BrowseForFolder(nullptr, "Select Output Folder:", folder), "");
+}
+
+TEST(PictureCommandTest, FocusRectangleStaysWhereverThePressComes) {
+    QWidget window;
+    window.resize(200, 100);
+    auto* picture = new QLabel(&window);
+    picture->setGeometry(40, 30, 16, 16);
+    QWidget* shape = CPictureCommand::MakeFocusShape(&window);
+    window.show();
+    EXPECT_FALSE(shape->isVisible());
+    // Two pixels outside the released picture on every side.
+    const QRect around(38, 28, 20, 20);
+
+    // Focus first, then mouse down and up: the picture dips by a pixel, the rectangle stays.
+    CPictureCommand command;
+    command.ShowFocus(*picture, *shape);
+    EXPECT_TRUE(shape->isVisible());
+    EXPECT_EQ(shape->geometry(), around);
+    command.Press(*picture, *shape);
+    EXPECT_EQ(picture->geometry(), QRect(41, 31, 16, 16));
+    EXPECT_EQ(shape->geometry(), around);
+    command.Release(*picture, *shape);
+    EXPECT_EQ(picture->geometry(), QRect(40, 30, 16, 16));
+    command.HideFocus(*picture, *shape);
+    EXPECT_FALSE(shape->isVisible());
+
+    // A click on a picture without the focus: the focus arrives while it is pressed.
+    command.Press(*picture, *shape);
+    command.ShowFocus(*picture, *shape);
+    EXPECT_EQ(shape->geometry(), around);
+    command.Release(*picture, *shape);
+    EXPECT_EQ(shape->geometry(), around);
+    EXPECT_EQ(picture->geometry(), QRect(40, 30, 16, 16));
 }
 
 class ScrollBarsTest : public testing::Test {

@@ -41,11 +41,18 @@ TEST(MemoEditor, MacroKeysAndCaptions) {
     editor.AddMacro("&Bold", "q", "<b>|</b>");
     editor.AddMacro("&Plain", "", "x");
     editor.AddMacro("&Other", "Q", "y");
+    editor.AddMacro("&Heading", "F5", "<h2>|</h2>");
+    editor.AddMacro("&Dash", "-", "z");
     EXPECT_EQ(editor.Macros()[0].MenuCaption(), "&Bold\tCtrl+q");
     EXPECT_EQ(editor.Macros()[1].MenuCaption(), "&Plain");
-    EXPECT_EQ(editor.MacroForKey("Q"), 0);
-    EXPECT_EQ(editor.MacroForKey(""), -1);
-    EXPECT_EQ(editor.MacroForKey("z"), -1);
+    EXPECT_EQ(editor.Macros()[4].MenuCaption(), "&Dash\tCtrl+-");
+    // Keys are matched by their codes: the first macro of a letter in either case, a function
+    // key; a name that is no key gives its macro no shortcut.
+    EXPECT_EQ(editor.MacroForKey('Q'), 0);
+    EXPECT_EQ(editor.MacroForKey(116), 3);
+    EXPECT_EQ(editor.MacroForKey(0), -1);
+    EXPECT_EQ(editor.MacroForKey('Z'), -1);
+    EXPECT_EQ(editor.Macros()[4].KeyCode, 0);
     editor.Reset();
     EXPECT_TRUE(editor.Macros().empty());
 }

@@ -100,8 +100,14 @@ TEST_F(PropertyPanelTest, EveryDefinitionTypeGetsItsRowKindAndValue) {
 
     EXPECT_EQ(rows.at("Count").MaxLength, 5);
     EXPECT_EQ(rows.at("Limit").MaxLength, 7);
-    // No site property holds person IDs: an "id-number" text is a plain text box.
-    EXPECT_EQ(rows.at("Subject").Kind, RowKind::Text);
+    EXPECT_TRUE(rows.at("Subject").IdNumber);
+    EXPECT_FALSE(rows.at("Title").IdNumber);
+    // The subtype counts in any case.
+    const auto subjects = Rows("Subjects");
+    EXPECT_TRUE(subjects.at("Principal").IdNumber);
+    EXPECT_TRUE(subjects.at("Witnesses").IdNumber);
+    EXPECT_EQ(subjects.at("Witnesses").Kind, RowKind::Text);
+    EXPECT_FALSE(subjects.at("Caption").IdNumber);
     EXPECT_TRUE(rows.at("Enabled").Checked);
     EXPECT_FALSE(rows.at("Odd Box").Checked);
     // Only the exact ending "color" makes a colour swatch.

@@ -49,11 +49,21 @@ TEST(DialogControlsTest, SelectedItemsTextStopsAfterPassingEightyCharacters) {
 TEST(DialogControlsTest, ForcedTextsKeepTheSelection) {
     EXPECT_EQ(ForceUpperCase({"ABC", 1, 1}), std::nullopt);
     EXPECT_EQ(ForceUpperCase({"  abc ", 2, 3}), (TextState{"ABC", 2, 3}));
+    EXPECT_EQ(ForceUpperCase({"\xC3\xBC\xC3\xA9", 1, 0}), (TextState{"\xC3\x9C\xC3\x89", 1, 0}));
 
     EXPECT_EQ(ForceIdentifier({"my-id_2", 3, 0}), std::nullopt);
     EXPECT_EQ(ForceIdentifier({"My Id, (x)!", 4, 2}), (TextState{"myidx", 4, 2}));
     // The start never lies beyond the new text.
     EXPECT_EQ(ForceIdentifier({"A B C D E", 9, 0}), (TextState{"abcde", 5, 0}));
+}
+
+TEST(DialogControlsTest, KeyNamesGiveTheirKeyCodes) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"b", 66},  {"B", 66}, {"z", 90}, {"7", 55}, {"0", 48}, {"F1", 112}, {"F12", 123},
+        {"F13", 0}, {"f5", 0}, {"ab", 0}, {"", 0},   {"-", 0},  {"F0", 0},   {" F1", 0},
+    };
+    for (const auto& [name, code] : cases)
+        EXPECT_EQ(KeyCodeFromName(name), code) << name;
 }
 
 // An item element as the dialogs' values are stored in it.

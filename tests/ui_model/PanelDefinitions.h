@@ -9,8 +9,9 @@
 #include <fstream>
 #include <string>
 
-// Property definitions with one row of every kind, the dependency rules and a left-aligned
-// section, loaded into a fresh document: the fixture of the property panel's tests.
+// Property definitions with one row of every kind, the dependency rules, a section with two
+// person-ID boxes and a left-aligned section, loaded into a fresh document: the fixture of the
+// property panel's tests.
 inline constexpr const char* PanelDefinitionsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <pd>
   <s>
@@ -64,6 +65,13 @@ line two</v></p>
     <s isstyle="1">
       <n>Sheet</n>
       <p t="Combo"><n>Image</n><v/><x>graphics:current</x></p>
+    </s>
+    <s>
+      <n>Subjects</n>
+      <p t="Text" st="id-number"><n>Principal</n><v>4</v></p>
+      <p t="Text"><n>Caption</n><v/></p>
+      <p t="Text" st="ID-Number"><n>Witnesses</n><v>12;</v></p>
+      <p t="Checkbox"><n>Show Witnesses</n><v>1</v></p>
     </s>
     <s>
       <n>Empty</n>

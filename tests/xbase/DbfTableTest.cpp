@@ -1,9 +1,9 @@
 #include "platform/xbase/DbfTable.h"
 #include "platform/xbase/DbfCursor.h"
 #include "platform/xbase/DbfField.h"
+#include "platform/xbase/DbfWriter.h"
 #include "platform/xbase/XBaseError.h"
 #include "tests/support/ScratchFolder.h"
-#include "tools/tmgfixture/DbfWriter.h"
 
 #include <gtest/gtest.h>
 

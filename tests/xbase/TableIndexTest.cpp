@@ -3,10 +3,10 @@
 #include "platform/xbase/DbfField.h"
 #include "platform/xbase/DbfQuery.h"
 #include "platform/xbase/DbfTable.h"
+#include "platform/xbase/DbfWriter.h"
 #include "platform/xbase/KeyExpression.h"
 #include "platform/xbase/XBaseError.h"
 #include "tests/support/ScratchFolder.h"
-#include "tools/tmgfixture/DbfWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/tmgfixture/DbfWriter.h"
+#include "platform/xbase/DbfWriter.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #include "ui/model/CQVMemoEditor.h"
 
 #include "platform/base/Utf8.h"
-#include "sitedef/SdfText.h"
+#include "ui/model/DialogControls.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ std::string MemoMacro::MenuCaption() const {
 
 void CQVMemoEditor::AddMacro(const std::string& caption, const std::string& key,
                              const std::string& text) {
-    m_macros.push_back({caption, key, text});
+    m_macros.push_back({caption, key, text, DialogControls::KeyCodeFromName(key)});
 }
 
-int CQVMemoEditor::MacroForKey(const std::string& key) const {
-    if (key.empty())
+int CQVMemoEditor::MacroForKey(int32_t keyCode) const {
+    if (keyCode == 0)
         return -1;
     for (std::size_t index = 0; index < m_macros.size(); ++index)
-        if (SdfText::LowerCase(m_macros[index].Key) == SdfText::LowerCase(key))
+        if (m_macros[index].KeyCode == keyCode)
             return static_cast<int>(index);
     return -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,10 @@
 // closing text ("<b>|</b>": the part before the first "|" and the part up to a second one).
 struct MemoMacro {
     std::string Caption;
-    std::string Key; // the key that runs it together with Ctrl; "" for none
+    std::string Key; // the key name that runs it together with Ctrl; "" for none
     std::string Text;
+    // The key's code (DialogControls::KeyCodeFromName); 0 when Key names no key.
+    int32_t KeyCode = 0;
 
     // The menu caption: the caption, a tab, "Ctrl+" and the key, or the caption alone.
     std::string MenuCaption() const;
@@ -37,8 +40,8 @@ public:
 
     void AddMacro(const std::string& caption, const std::string& key, const std::string& text);
     const std::vector<MemoMacro>& Macros() const { return m_macros; }
-    // The first macro run by Ctrl and key (case ignored); -1 when none is.
-    int MacroForKey(const std::string& key) const;
+    // The first macro run by Ctrl and the key of that code; -1 when none is (code 0 is no key).
+    int MacroForKey(int32_t keyCode) const;
     // Forgets the macros and marks the text unchanged.
     void Reset();
 

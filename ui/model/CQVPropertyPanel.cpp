@@ -94,6 +94,7 @@ std::optional<PropertyRow> CQVPropertyPanel::Row(const std::string& section, boo
             row.Key = property.Extra;
             row.Value = m_site.GetValue(property.Extra);
         }
+        row.IdNumber = subType == "id-number";
     } else if (type == "Number" || type == "HighNumber") {
         row.Kind = RowKind::Number;
         row.MaxLength = type == "HighNumber" ? 7 : 5;

@@ -1,11 +1,11 @@
 #include "ui/model/DialogControls.h"
 
+#include "foundation/CaseMap.h"
 #include "foundation/TextToolkit.h"
 #include "foundation/XML_Utilities.h"
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
-#include <cctype>
 
 using namespace XML_Utilities;
 
@@ -64,8 +64,7 @@ std::optional<TextState> ForceUpperCase(const TextState& box) {
     std::string text = first == std::string::npos
                            ? std::string()
                            : box.Text.substr(first, box.Text.find_last_not_of(' ') + 1 - first);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    text = CaseMap::Instance().Upper(text);
     if (text == box.Text)
         return std::nullopt;
     return Replaced(box, std::move(text), box.SelStart);
@@ -99,6 +98,22 @@ void SaveSelectionList(XmlNode item, const ControlValue& modeCombo, const std::s
     XmlNode list = XML_AddElement(item, listTag, "");
     for (const std::string& entry : selectedEntries)
         XML_AddElement(list, "v", entry);
+}
+
+int32_t KeyCodeFromName(const std::string& name) {
+    constexpr int32_t FirstFunctionKey = 112; // F1
+    if (name.size() == 1) {
+        const char c = name[0];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return c & ~0x20; // the code of the upper-case letter
+        if (c >= '0' && c <= '9')
+            return c;
+        return 0;
+    }
+    for (int32_t number = 1; number <= 12; ++number)
+        if (name == "F" + std::to_string(number))
+            return FirstFunctionKey + number - 1;
+    return 0;
 }
 
 } // namespace DialogControls

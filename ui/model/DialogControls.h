@@ -64,10 +64,15 @@ int32_t FlagLabelIndex(const std::vector<std::string>& labels, const std::string
 // The selected entries joined by ", ", cut with " ..." once the text passes 79 characters
 // and a further entry follows.
 std::string SelectedItemsText(const std::vector<std::string>& selected);
-// The text trimmed and upper-cased; nothing when it is already so. The selection is kept.
+// The text trimmed and upper-cased (accented letters too); nothing when it is already so. The
+// selection is kept.
 std::optional<TextState> ForceUpperCase(const TextState& box);
 // Only lower-case letters, digits, "_" and "-" kept; nothing when the text is already so. The
 // selection start is kept within the new text.
 std::optional<TextState> ForceIdentifier(const TextState& box);
+
+// The key code of a key name, as a shortcut key is written in settings: a letter "A" to "Z" in
+// either case 65 to 90, a digit 48 to 57, "F1" to "F12" 112 to 123; 0 for any other name.
+int32_t KeyCodeFromName(const std::string& name);
 
 } // namespace DialogControls

@@ -44,6 +44,8 @@ struct PropertyRow {
     bool Checked = false;
     // Number: 5 digits, 7 for a "HighNumber".
     int MaxLength = 0;
+    // Text: an "id-number" box, twice as high, with the find-person button beside it.
+    bool IdNumber = false;
     // Text: a colour property; the box is painted in the colour its value stands for.
     bool ColorSwatch = false;
     // Choice or Combo of subtype "Date Format": the tool tip shows a sample date.

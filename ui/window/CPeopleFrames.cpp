@@ -40,6 +40,9 @@ QCheckBox* CPeopleFrames::MakeBox(int index, const QString& caption, QWidget* pa
     box->setProperty("Index", index);
     Tag(box, CQVPeoplePanel::BoxTag(index));
     m_boxes[static_cast<std::size_t>(index)] = box;
+    QSizePolicy policy = box->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    box->setSizePolicy(policy);
     connect(box, &QCheckBox::toggled, this, [this, index](bool checked) {
         m_model.Check_Click(index, checked);
         Sync();
@@ -157,5 +160,10 @@ void CPeopleFrames::Sync() {
     for (int column = 0; column < CQVPeoplePanel::GridColumns; ++column)
         m_headings[static_cast<std::size_t>(column)]->setText(
             Q(m_model.Heading(column)).replace("\r\n", "\n"));
+    // A column with an empty heading is a class of people the filter does not make: its
+    // boxes are hidden, keeping their room so that the grid does not close up.
+    for (int index = 0; index < CQVPeoplePanel::GridBoxes; ++index)
+        m_boxes[static_cast<std::size_t>(index)]->setVisible(
+            !m_model.Heading(index % CQVPeoplePanel::GridColumns).empty());
     m_limitFrame->setTitle(Q(m_model.LimitCaption()));
 }

@@ -34,7 +34,7 @@ const CTMGPickList* CPersonSearch::Names() {
         WaitCursor wait;
         opened = build.Project_Open(false);
         if (opened)
-            m_pickList->OpenOrBuild(*build.Database());
+            Prepare(*build.Database());
     } catch (const std::exception&) {
         // No names: the dialogs then show the IDs alone and check nothing.
     }
@@ -42,6 +42,14 @@ const CTMGPickList* CPersonSearch::Names() {
         build.Project_Close();
     m_namesFailed = !m_pickList->IsBuilt();
     return m_namesFailed ? nullptr : m_pickList.get();
+}
+
+void CPersonSearch::Prepare(CTMGDB& db) {
+    try {
+        m_pickList->OpenOrBuild(db);
+    } catch (const QVError&) {
+        // Left unready: the pick list answers no names.
+    }
 }
 
 void CPersonSearch::Renew() {
@@ -63,13 +71,15 @@ int32_t CPersonSearch::Search() {
     int32_t id = 0;
     try {
         {
-            WaitCursor wait; // while the project opens and its names are read
+            WaitCursor wait; // while the project opens and its pick list is made ready
             opened = build.Project_Open(false);
             if (opened)
-                m_pickList->OpenOrBuild(*build.Database());
+                Prepare(*build.Database());
         }
         if (opened) {
-            id = m_pickList->Show(*build.Database(), PickListLimit);
+            // Names that cannot be made ready open no search window and say nothing.
+            if (m_pickList->IsBuilt())
+                id = m_pickList->Show(*build.Database(), PickListLimit);
         } else {
             // The project's own opening errors are shown as they happen; the rest (no project
             // set, not found, no such data set) only reach a build log, and there is none here.

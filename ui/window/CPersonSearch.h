@@ -5,6 +5,7 @@
 #include <string>
 
 class CQVProgram;
+class CTMGDB;
 class CTMGPickList;
 class IMessageSink;
 class QWidget;
@@ -17,7 +18,8 @@ public:
     CPersonSearch(QWidget& window, CQVProgram& program, IMessageSink& messages);
     ~CPersonSearch();
 
-    // The chosen person's ID, 0 when none was chosen; a failure is reported, then answers 0.
+    // The chosen person's ID, 0 when none was chosen. A project that cannot be opened is
+    // reported; names that cannot be read answer 0 without a word, as a cancelled search.
     int32_t Search();
     // The name of the person chosen last; "" when none was.
     std::string PickedName() const;
@@ -28,6 +30,9 @@ public:
     const CTMGPickList* Names();
 
 private:
+    // Opens or builds the pick list; a failure leaves it unready, unreported.
+    void Prepare(CTMGDB& db);
+
     QWidget& m_window;
     CQVProgram& m_program;
     IMessageSink& m_messages;

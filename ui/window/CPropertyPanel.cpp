@@ -12,9 +12,11 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +54,11 @@ void CPropertyPanel::Properties_Clear() {
         delete row;
     m_rows.clear();
     m_preview = nullptr;
+    // The find-person button went with the rows.
+    m_findPersonHolder = nullptr;
+    m_findPerson = nullptr;
+    m_findPersonFocus = nullptr;
+    m_pictureCommand = CPictureCommand();
     // The stretch below the last row of the previous section would split the next one.
     for (int row = 0; row < m_grid->rowCount(); ++row)
         m_grid->setRowStretch(row, 0);
@@ -91,14 +98,24 @@ void CPropertyPanel::AddRow(const PanelSection& section, const PropertyRow& row)
     m_rows.push_back(control);
     if (m_fillRow < 0 && (row.Kind == RowKind::ItemList || row.Kind == RowKind::TagList))
         m_fillRow = m_nextRow;
+    auto* idBox = row.IdNumber ? qobject_cast<QPlainTextEdit*>(control) : nullptr;
     if (section.LeftAligned) {
-        // Labels above their boxes, everything from the left edge.
+        // Labels above their boxes, everything from the left edge; with no label column, an
+        // id-number box leaves room on its left for the find-person button.
         if (label)
             m_grid->addWidget(label, m_nextRow++, 0, 1, 2);
-        m_grid->addWidget(control, m_nextRow++, 0, 1, 2);
+        if (idBox) {
+            m_grid->addWidget(control, m_nextRow, 1);
+            FindPerson_Place(idBox, m_nextRow++, 0);
+        } else {
+            m_grid->addWidget(control, m_nextRow++, 0, 1, 2);
+        }
     } else if (label) {
         m_grid->addWidget(label, m_nextRow, 0, Qt::AlignTop | Qt::AlignRight);
-        m_grid->addWidget(control, m_nextRow++, 1);
+        m_grid->addWidget(control, m_nextRow, 1);
+        if (idBox)
+            FindPerson_Place(idBox, m_nextRow, 0);
+        ++m_nextRow;
     } else if (row.Kind == RowKind::Checkbox) {
         m_grid->addWidget(control, m_nextRow++, 1);
     } else {
@@ -115,6 +132,80 @@ void CPropertyPanel::AddRow(const PanelSection& section, const PropertyRow& row)
         m_grid->addWidget(m_preview, m_nextRow++, section.LeftAligned ? 0 : 1, Qt::AlignLeft);
         Preview_Show(row.Key);
     }
+}
+
+void CPropertyPanel::FindPerson_Place(QPlainTextEdit* box, int gridRow, int column) {
+    if (!m_findPersonHolder) {
+        // Picture, focus rectangle and the room a press moves the picture into.
+        constexpr int Picture = 16;
+        constexpr int Margin = 2;
+        m_findPersonHolder = new QWidget(this);
+        m_findPersonHolder->setFixedSize(Picture + 2 * Margin + 1, Picture + 2 * Margin + 1);
+        m_rows.push_back(m_findPersonHolder);
+        m_findPerson = new QLabel(m_findPersonHolder);
+        m_findPerson->setObjectName("picFindPerson");
+        m_findPerson->setToolTip("Find a person and add the person's ID");
+        m_findPerson->setPixmap(
+            style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(Picture, Picture));
+        m_findPerson->setGeometry(Margin, Margin, Picture, Picture);
+        m_findPerson->setFocusPolicy(Qt::StrongFocus);
+        m_findPerson->installEventFilter(this);
+        m_findPersonFocus = CPictureCommand::MakeFocusShape(m_findPersonHolder);
+    } else {
+        m_grid->removeWidget(m_findPersonHolder);
+    }
+    m_findPersonBox = box;
+    // Beside the lower half of the box, in the label column.
+    m_grid->addWidget(m_findPersonHolder, gridRow, column, Qt::AlignBottom | Qt::AlignRight);
+    m_findPersonHolder->show();
+    QWidget::setTabOrder(box, m_findPerson);
+}
+
+bool CPropertyPanel::FindPerson_Event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        m_pictureCommand.ShowFocus(*m_findPerson, *m_findPersonFocus);
+        break;
+    case QEvent::FocusOut:
+        m_pictureCommand.HideFocus(*m_findPerson, *m_findPersonFocus);
+        break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_pictureCommand.Press(*m_findPerson, *m_findPersonFocus);
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_pictureCommand.Pressed()) {
+            m_pictureCommand.Release(*m_findPerson, *m_findPersonFocus);
+            // Released outside the picture: no click, as with any button.
+            if (m_findPerson->rect().contains(mouse->position().toPoint()))
+                FindPerson_Click();
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        FindPerson_Click();
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void CPropertyPanel::FindPerson_Click() {
+    if (!m_findPersonBox || !m_callbacks.FindPerson)
+        return;
+    const int32_t id = m_callbacks.FindPerson();
+    // The box may have gone while the search window was open.
+    if (id < 1 || !m_findPersonBox)
+        return;
+    // The box's own change handler stores the new text.
+    m_findPersonBox->setPlainText(
+        Q(modQuorvel::AppendID(id, m_findPersonBox->toPlainText().toStdString())));
 }
 
 void CPropertyPanel::Preview_Show(const std::string& key) {
@@ -228,7 +319,8 @@ QWidget* CPropertyPanel::MakeControl(const PropertyRow& row) {
 QWidget* CPropertyPanel::TextBox(const PropertyRow& row, const char* name) {
     auto* box = new QPlainTextEdit(BoxText(row.Value), this);
     box->setTabChangesFocus(true);
-    box->setFixedHeight(LinesHeight(*box, 1));
+    // An id-number box is two rows high: the find-person button stands beside its lower half.
+    box->setFixedHeight(LinesHeight(*box, row.IdNumber ? 2 : 1));
     Tagged(box, row.Key, name);
     if (row.ColorSwatch)
         PaintColor(box, row.Value);
@@ -318,6 +410,8 @@ void CPropertyPanel::TaggedLine(QLineEdit* box, const std::string& key, const ch
 }
 
 bool CPropertyPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (m_findPerson && watched == m_findPerson)
+        return FindPerson_Event(event) || QWidget::eventFilter(watched, event);
     // A colour box taking the focus shows its colour in the window's sample too.
     if (event->type() == QEvent::FocusIn)
         if (auto* box = qobject_cast<QPlainTextEdit*>(watched))

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/Colours.h"
+#include "ui/controls/CPictureCommand.h"
 #include "ui/model/PropertyRow.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -16,6 +18,7 @@ class CQVPropertyPanel;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 
 // The property panel's widgets: one row of controls per property of the section shown, made
 // from the rows of CQVPropertyPanel. Every editing control carries the full name of the
@@ -49,6 +52,9 @@ public:
         // The user-item tree of an "Item List" row (the row and the parent); nullptr leaves
         // an empty tree.
         std::function<QWidget*(const PropertyRow&, QWidget*)> MakeItemList;
+        // The person search of the find-person button: the chosen person's ID, below 1 when
+        // none was chosen.
+        std::function<int32_t()> FindPerson;
     };
 
     CPropertyPanel(CQVPropertyPanel& model, Callbacks callbacks, QWidget* parent = nullptr);
@@ -83,6 +89,12 @@ private:
     void ChooseFolder(const PropertyRow& row, QLineEdit* box);
     // Shows the preview of the theme or layout choice tagged key, or hides it.
     void Preview_Show(const std::string& key);
+    // The one find-person button, moved beside the lower half of the id-number box in the
+    // grid cell given, after the box in the tab order; the last such box of a section keeps it.
+    void FindPerson_Place(QPlainTextEdit* box, int gridRow, int column);
+    // Adds the chosen person's ID to the box the button stands beside.
+    void FindPerson_Click();
+    bool FindPerson_Event(QEvent* event);
 
     CQVPropertyPanel& m_model;
     Callbacks m_callbacks;
@@ -92,5 +104,12 @@ private:
     int m_fillRow = -1;
     bool m_peopleShown = false;
     QLabel* m_preview = nullptr;
+    // The find-person button ("picFindPerson") with its focus rectangle, in a holder of their
+    // own where a press may move the picture, and the box it fills in.
+    QWidget* m_findPersonHolder = nullptr;
+    QLabel* m_findPerson = nullptr;
+    QWidget* m_findPersonFocus = nullptr;
+    QPointer<QPlainTextEdit> m_findPersonBox;
+    CPictureCommand m_pictureCommand;
     std::vector<QWidget*> m_rows;
 };

@@ -155,6 +155,7 @@ void CSectionPanel::Create(const std::string& welcomeText, const QFont& font) {
         m_window.ColorFields().Sample_Show(shown);
     };
     callbacks.Command = [this](const std::string& key) { return Database_Set(key); };
+    callbacks.FindPerson = [this] { return m_window.PersonSearch().Search(); };
     callbacks.PreviewFile = [this](const std::string& key) {
         const CQVDFile& site = m_program.Document();
         if (key == "Styles.Theme")

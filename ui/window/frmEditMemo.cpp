@@ -24,6 +24,16 @@ namespace {
 // The area keeps 4 pixels of room at its left and right.
 constexpr int AreaMargin = 4;
 
+// The key code a macro's key name gives (DialogControls::KeyCodeFromName) for a key pressed:
+// letters, digits and F1 to F12; 0 for any other key.
+int32_t KeyCode(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey; // Qt numbers these keys by their character, as the key codes do
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return 112 + (qtKey - Qt::Key_F1);
+    return 0;
+}
+
 } // namespace
 
 frmEditMemo::frmEditMemo(CQVProgram& program, QWidget* owner)
@@ -205,9 +215,8 @@ bool frmEditMemo::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         // Ctrl and a macro's key runs the first macro of that key; the key types nothing.
-        if (key->modifiers() == Qt::ControlModifier && key->key() < Qt::Key_Escape) {
-            const QString name = QKeySequence(key->key()).toString();
-            const int index = m_editor.MacroForKey(name.toStdString());
+        if (key->modifiers() == Qt::ControlModifier) {
+            const int index = m_editor.MacroForKey(KeyCode(key->key()));
             if (index >= 0) {
                 RunMacro(index);
                 return true;

@@ -14,8 +14,9 @@ frmTMGDataSetID::frmTMGDataSetID(QWidget* owner, const DataSets& sets)
     setModal(true);
     m_cboDataset = new QComboBox(this);
     m_cboDataset->setObjectName("cboDataset");
+    // Each entry shows the data set's number before its name: "7: Smith family".
     for (const auto& [name, id] : m_sets)
-        m_cboDataset->addItem(QString::fromStdString(name));
+        m_cboDataset->addItem(QString::number(id) + ": " + QString::fromStdString(name));
     auto* label = new QLabel("&Dataset:", this);
     label->setBuddy(m_cboDataset);
     auto* ok = new QPushButton("OK", this);

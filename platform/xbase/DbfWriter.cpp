@@ -1,13 +1,12 @@
-#include "tools/tmgfixture/DbfWriter.h"
+#include "platform/xbase/DbfWriter.h"
 
-#include "platform/base/QVError.h"
-#include "platform/base/Windows1252.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/xbase/CodePage.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -25,11 +24,8 @@ void PutBig32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file)
-        throw QVError(-1, "cannot write " + path, "DbfWriter");
+    AtomicFile::Write(path,
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace
@@ -54,7 +50,8 @@ DbfWriter::DbfWriter(Format format, std::vector<Field> fields)
 
 void DbfWriter::Write(const std::string& dbfPath) const {
     const bool vfp = m_format == Format::VisualFoxPro;
-    const uint32_t blockSize = 64;
+    const uint32_t blockSize = m_memoBlockSize;
+    const CodePage codePage = CodePage::FromLanguageDriver(m_languageDriver);
     bool hasMemo = false;
     uint32_t recordLength = 1;
     for (const Field& f : m_fields) {
@@ -72,7 +69,7 @@ void DbfWriter::Write(const std::string& dbfPath) const {
     Put16(dbf, 8, headerLength);
     Put16(dbf, 10, recordLength);
     dbf[28] = static_cast<uint8_t>((vfp ? 0x01 : 0) | (hasMemo ? 0x02 : 0));
-    dbf[29] = 0x03; // Windows-1252
+    dbf[29] = m_languageDriver;
     uint32_t offset = 1;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const Field& f = m_fields[i];
@@ -86,7 +83,8 @@ void DbfWriter::Write(const std::string& dbfPath) const {
     }
     dbf[32 + 32 * m_fields.size()] = 0x0D;
 
-    std::vector<uint8_t> memo(512, 0);
+    // The 512-byte header, rounded up to whole blocks: the first memo starts on a block.
+    std::vector<uint8_t> memo((512 + blockSize - 1) / blockSize * blockSize, 0);
     Put16(memo, 6, 0); // block size, big-endian
     memo[6] = static_cast<uint8_t>(blockSize >> 8);
     memo[7] = static_cast<uint8_t>(blockSize);
@@ -108,7 +106,7 @@ void DbfWriter::Write(const std::string& dbfPath) const {
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const Field& f = m_fields[i];
             std::string value = i < row.Values.size() ? row.Values[i] : std::string();
-            std::string ansi = Windows1252::FromUtf8Lossy(value);
+            std::string ansi = codePage.FromUtf8(value);
             switch (f.Type) {
             case 'I':
                 Put32(record, at, static_cast<uint32_t>(std::atoi(value.c_str())));
@@ -149,11 +147,12 @@ void DbfWriter::Write(const std::string& dbfPath) const {
     }
     dbf.push_back(0x1A);
     PutBig32(memo, 0, static_cast<uint32_t>(memo.size() / blockSize));
-    WriteFile(dbfPath, dbf);
+    // The memo first: the table is what readers look for, and it comes with its memos.
     if (hasMemo) {
         std::filesystem::path memoPath(dbfPath);
         std::string ext = memoPath.extension().string();
         memoPath.replace_extension(ext == ".DBF" ? ".FPT" : ".fpt");
         WriteFile(memoPath.string(), memo);
     }
+    WriteFile(dbfPath, dbf);
 }
