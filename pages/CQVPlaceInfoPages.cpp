@@ -3,13 +3,16 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CaseMap.h"
+#include "foundation/HtmlLinks.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVPlaceIndexData.h"
 #include "pages/CQVPlaceIndexPages.h"
 #include "pages/CQVPlaceMapLinks.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "pages/IExhibitEntries.h"
 #include "pages/PageLayoutParts.h"
+#include "sitedef/CQVDFile.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
 #include "templating/PageSets.h"
@@ -25,6 +28,10 @@ CQVPlaceInfoPages::CQVPlaceInfoPages(CQVPlaceIndexData& data, PageWriterContext 
     : m_data(data), m_page(std::move(page)), m_placeExhibits(std::move(exhibits)) {
     m_file = std::make_unique<CGroupFile>(m_data.Build().OutputFolder());
     m_file->CopyEncodingOrUTF8(m_page.Encoding);
+    const CQVDFile& site = m_data.Build().Site();
+    m_lightboxTips =
+        modQuorvel::ScriptString(site.GetValue("Image Exhibit Strings.Open Image Tooltip")) + "," +
+        modQuorvel::ScriptString(site.GetValue("Image Exhibit Strings.Go to Page Tooltip"));
 }
 
 CQVPlaceInfoPages::~CQVPlaceInfoPages() = default;
@@ -40,6 +47,9 @@ void CQVPlaceInfoPages::PlaceInfo_MakePages() {
     for (int32_t entry = 1; entry <= index.EntryCount(); ++entry) {
         std::vector<Shown> shown;
         std::string title;
+        // Only the exhibits of this page decide whether it needs the lightbox.
+        if (m_page.ExhibitEntries)
+            m_page.ExhibitEntries->TakeLightbox();
         Collect(entry, shown, title, mapLinks.get());
         if (!shown.empty())
             WritePage(entry, title, shown);
@@ -119,5 +129,10 @@ void CQVPlaceInfoPages::WritePage(int32_t indexId, const std::string& title,
     context.Title = CQVPlaceIndexPages::PageText(m_page.Formatter, title);
     context.SetPageSet(PageSet::PlaceIndexes);
     context.SetFileName(fileName);
+    // A place's image shown as a thumbnail opens in the lightbox.
+    if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
+        context.AddScriptFile("imagebox.js", false);
+        context.AddReadyScript("qv.addExhibitLights('pid'," + m_lightboxTips + ");");
+    }
     PageLayoutParts::PageOut(build, PageSet::PlaceIndexes, m_page.Page, *m_file, out.Text());
 }

@@ -44,5 +44,7 @@ private:
     CQVPlaceIndexData& m_data;
     PageWriterContext m_page;
     PlaceExhibits m_placeExhibits;
+    // The lightbox's two tooltips as script arguments.
+    std::string m_lightboxTips;
     std::unique_ptr<CGroupFile> m_file;
 };

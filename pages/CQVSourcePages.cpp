@@ -2,6 +2,7 @@
 
 #include "foundation/CGroupFile.h"
 #include "foundation/CStringBuilder.h"
+#include "foundation/HtmlLinks.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CTMGSVSource.h"
@@ -47,6 +48,10 @@ void CQVSourcePages::SourcePages_Make() {
     builder.ChunkSize(50000);
     const std::string title = m_build.Site().GetValue("Page Strings.Source Page Name");
     m_prevNextLinks = m_build.Site().GetValue("Source Pages.Include Prev/Next Links") == "1";
+    const CQVDFile& site = m_build.Site();
+    m_lightboxTips =
+        modQuorvel::ScriptString(site.GetValue("Image Exhibit Strings.Open Image Tooltip")) + "," +
+        modQuorvel::ScriptString(site.GetValue("Image Exhibit Strings.Go to Page Tooltip"));
     m_file = std::make_unique<CGroupFile>(m_build.OutputFolder());
     m_file->CopyEncodingOrUTF8(m_page.Encoding);
     if (m_page.Places)
@@ -78,6 +83,9 @@ void CQVSourcePages::SourcePages_Make() {
 }
 
 void CQVSourcePages::SourcePage_Begin(int32_t page, int32_t pages) {
+    // Only the exhibits of this page decide whether it needs the lightbox.
+    if (m_page.ExhibitEntries)
+        m_page.ExhibitEntries->TakeLightbox();
     m_build.Status_Show("Source page " + std::to_string(page) + " of " + std::to_string(pages),
                         false);
 }
@@ -125,6 +133,11 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
     const std::string name = "s" + std::to_string(page);
     context.SetFileName(name);
     context.Title = title;
+    // A source's image shown as a thumbnail opens in the lightbox.
+    if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
+        context.AddScriptFile("imagebox.js", false);
+        context.AddReadyScript("qv.addExhibitLights('sed'," + m_lightboxTips + ");");
+    }
 
     // The page data goes in after the layout's scripts ran, so source text is never run as
     // page script.

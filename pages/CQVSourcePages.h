@@ -47,7 +47,9 @@ private:
     IBuildContext& m_build;
     PageWriterContext m_page;
     Services m_services;
-    // Made once per run of the source pages: the writer and the site's prev/next choice.
+    // Made once per run of the source pages: the writer, the site's prev/next choice and the
+    // lightbox's two tooltips as script arguments.
     std::unique_ptr<CGroupFile> m_file;
     bool m_prevNextLinks = false;
+    std::string m_lightboxTips;
 };
