@@ -3,7 +3,6 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/CaseMap.h"
-#include "foundation/HtmlLinks.h"
 #include "pages/BuildSettings.h"
 #include "pages/CQVPlaceIndexData.h"
 #include "pages/CQVPlaceIndexPages.h"
@@ -12,7 +11,6 @@
 #include "pages/IBuildContext.h"
 #include "pages/IExhibitEntries.h"
 #include "pages/PageLayoutParts.h"
-#include "sitedef/CQVDFile.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
 #include "templating/PageSets.h"
@@ -28,10 +26,7 @@ CQVPlaceInfoPages::CQVPlaceInfoPages(CQVPlaceIndexData& data, PageWriterContext 
     : m_data(data), m_page(std::move(page)), m_placeExhibits(std::move(exhibits)) {
     m_file = std::make_unique<CGroupFile>(m_data.Build().OutputFolder());
     m_file->CopyEncodingOrUTF8(m_page.Encoding);
-    const CQVDFile& site = m_data.Build().Site();
-    m_lightboxTips =
-        modQuorvel::ScriptString(site.GetValue("Image Exhibit Strings.Open Image Tooltip")) + "," +
-        modQuorvel::ScriptString(site.GetValue("Image Exhibit Strings.Go to Page Tooltip"));
+    m_lightboxTips = LightboxTips::From(m_data.Build().Site());
 }
 
 CQVPlaceInfoPages::~CQVPlaceInfoPages() = default;
@@ -132,7 +127,7 @@ void CQVPlaceInfoPages::WritePage(int32_t indexId, const std::string& title,
     // A place's image shown as a thumbnail opens in the lightbox.
     if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
         context.AddScriptFile("imagebox.js", false);
-        context.AddReadyScript("qv.addExhibitLights('pid'," + m_lightboxTips + ");");
+        context.AddReadyScript(m_lightboxTips.ExhibitLights("pid"));
     }
     PageLayoutParts::PageOut(build, PageSet::PlaceIndexes, m_page.Page, *m_file, out.Text());
 }

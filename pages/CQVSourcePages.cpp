@@ -2,7 +2,6 @@
 
 #include "foundation/CGroupFile.h"
 #include "foundation/CStringBuilder.h"
-#include "foundation/HtmlLinks.h"
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CTMGSVSource.h"
@@ -48,10 +47,7 @@ void CQVSourcePages::SourcePages_Make() {
     builder.ChunkSize(50000);
     const std::string title = m_build.Site().GetValue("Page Strings.Source Page Name");
     m_prevNextLinks = m_build.Site().GetValue("Source Pages.Include Prev/Next Links") == "1";
-    const CQVDFile& site = m_build.Site();
-    m_lightboxTips =
-        modQuorvel::ScriptString(site.GetValue("Image Exhibit Strings.Open Image Tooltip")) + "," +
-        modQuorvel::ScriptString(site.GetValue("Image Exhibit Strings.Go to Page Tooltip"));
+    m_lightboxTips = LightboxTips::From(m_build.Site());
     m_file = std::make_unique<CGroupFile>(m_build.OutputFolder());
     m_file->CopyEncodingOrUTF8(m_page.Encoding);
     if (m_page.Places)
@@ -136,7 +132,7 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
     // A source's image shown as a thumbnail opens in the lightbox.
     if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
         context.AddScriptFile("imagebox.js", false);
-        context.AddReadyScript("qv.addExhibitLights('sed'," + m_lightboxTips + ");");
+        context.AddReadyScript(m_lightboxTips.ExhibitLights("sed"));
     }
 
     // The page data goes in after the layout's scripts ran, so source text is never run as

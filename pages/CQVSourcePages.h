@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/LightboxTips.h"
 #include "pages/PageWriterContext.h"
 
 #include <cstdint>
@@ -48,8 +49,8 @@ private:
     PageWriterContext m_page;
     Services m_services;
     // Made once per run of the source pages: the writer, the site's prev/next choice and the
-    // lightbox's two tooltips as script arguments.
+    // lightbox's two tooltips.
     std::unique_ptr<CGroupFile> m_file;
     bool m_prevNextLinks = false;
-    std::string m_lightboxTips;
+    LightboxTips m_lightboxTips;
 };
