@@ -113,18 +113,17 @@ namespace {
 TEST(BuildLog, SentenceErrorsNameThePersonOfTheEntry) {
     std::string text =
         ReplaceOnce(FamilyDescriptionText(), "[P] <was\\|and [PO] were> worked", "[P] worked [Q]");
-    text = ReplaceOnce(text, "1 | E | 1 | 1 | folio 12 | N | 1 | 1 | | \n",
-                       "1 | E | 1 | 1 | folio 12 | N | 1 | 1 | | Seen [R] there.\n");
+    text = ReplaceOnce(text, "births 1840-1900 | 1 | 1 | Malmö S:t Petri$!&births | | |",
+                       "births 1840-1900 | 1 | 1 | Malmö S:t Petri$!&births | | [TITLE] [QX] |");
     BuildSite site("proj\\family__.pjc", "1", text);
     ASSERT_TRUE(site.Open());
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
     const std::string log = site.Log();
-    EXPECT_TRUE(
-        Contains(log, "Possible variable reference &quot;[Q]&quot; in Occupation for ID #1"))
-        << log;
-    EXPECT_TRUE(Contains(log, "Possible variable reference &quot;[R]&quot; formatting citations "
-                              "to source #1 for ID #1"))
-        << log;
+    for (const char* line :
+         {"Possible variable reference &quot;[Q]&quot; in Occupation for ID #1<br>",
+          "Possible variable reference &quot;[QX]&quot; formatting citations to source #1 for ID "
+          "#1<br>"})
+        EXPECT_TRUE(Contains(log, line)) << line << "\n" << log;
 }
 
 // The log names the format the build chose, the user data folder's copy when there is one,
