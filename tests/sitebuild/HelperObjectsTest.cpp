@@ -306,8 +306,9 @@ TEST(HelperObjects, SubjectRoleRuleHoldsBelowTheForcedVersionOnly) {
         CQVBuild& build = site.Build();
         ASSERT_TRUE(build.Options_Load());
         ASSERT_TRUE(build.Project_Open(true)) << site.Out();
-        auto principal = std::dynamic_pointer_cast<CTMGSVHPrincipal>(
-            build.HelperObjects().Handlers.PrincipalHandler);
+        // Looked at, not held: the handler keeps loaders that must go before the project closes.
+        const auto* principal =
+            dynamic_cast<CTMGSVHPrincipal*>(build.HelperObjects().Handlers.PrincipalHandler.get());
         ASSERT_TRUE(principal);
         EXPECT_EQ(principal->SubjectRoleRule(), c.rule) << c.forcedFrom.value_or(-1);
         build.Project_Close();
