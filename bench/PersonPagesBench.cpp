@@ -2,6 +2,7 @@
 // sequence and reports the person pages step alone: person pages and people per second, and the
 // peak memory of the process. People per page comes from the benchmark's argument.
 #include "bench/BenchSite.h"
+#include "sitebuild/BuildParts.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 
 #include <benchmark/benchmark.h>
@@ -18,8 +19,9 @@ void PersonPages(benchmark::State& state) {
         const std::string error = BenchSite::Build(
             sdfPath,
             [&](CQVBuild& build) {
-                BenchSite::TimeStep(build, BuildStep::PersonPages, seconds,
-                                    [&](CQVBuild& b) { people = b.PersonPages()->People(); });
+                BenchSite::TimeStep(build, BuildStep::PersonPages, seconds, [&](CQVBuild& b) {
+                    people = b.Parts()->PersonPages->People();
+                });
                 // The steps after the person pages are measured by their own benchmarks.
                 build.SetStep(BuildStep::SourcePages, {});
                 build.SetStep(BuildStep::NameIndexes, {});

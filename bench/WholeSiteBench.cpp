@@ -20,6 +20,7 @@
 // Without PEOPLE: 10000 30000 100000; the largest size runs N times (default 3); --jobs 1
 // builds on one core only.
 #include "bench/BenchSite.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "tools/tmgfixture/TMGGenerator.h"
 
 #include <malloc.h>
@@ -380,8 +381,8 @@ void BuildSite(const std::string& sdfPath, Run& run) {
         [&](const CQVBuild& build) {
             run.OutputFolder = build.OutputFolder();
             CountOutput(build.OutputFolder(), run);
-            run.WorkerPages = build.WorkerPages;
-            run.WorkerExhibitPages = build.WorkerExhibitPages;
+            run.WorkerPages = build.Workers().WorkerPages;
+            run.WorkerExhibitPages = build.Workers().WorkerExhibitPages;
         },
         &host);
     run.Total = Since(start);

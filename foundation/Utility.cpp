@@ -6,14 +6,14 @@
 
 #include "foundation/QuickSort.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/WholeFile.h"
 #include "platform/base/Windows1252.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -60,11 +60,6 @@ QVError FileError(int errorNumber, const std::string& path, const char* action,
     }
     return QVError(number, description + action + path, source);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
@@ -206,17 +201,11 @@ void InsertionSortByLong(std::span<int32_t> values, std::span<int32_t> keys, int
 }
 
 std::string GetFileContents(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    errno = 0;
+    const std::optional<std::string> bytes = WholeFile::Read(path);
+    if (!bytes)
         throw FileError(errno, path, " reading ", "GetFileContents");
-    std::string bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, got);
-    if (std::ferror(file.get()))
-        throw FileError(errno, path, " reading ", "GetFileContents");
-    return Windows1252::ToUtf8(bytes);
+    return Windows1252::ToUtf8(*bytes);
 }
 
 } // namespace Utility

@@ -59,10 +59,7 @@ std::string CQVUImageItem::MapLinkId() const {
 
 void CQVUImageItem::AddLightBoxes(CScriptPage& page, const std::string& blockId,
                                   const std::string& blockClass) const {
-    if (!page.BooleanProperty("HasLightBox")) {
-        page.AddScriptFile("imagebox.js", false);
-        page.SetBooleanProperty("HasLightBox", true);
-    }
+    page.AddLightBoxScript();
     const CQVDFile* site = m_services.Site.get();
     auto tip = [site](const char* name) {
         return modQuorvel::ScriptString(site ? site->GetValue(name) : std::string());

@@ -21,7 +21,16 @@ int32_t CQVCitationStack::CitationSentenceChoice(const CQVDFile& sdf) {
 CQVCitations& CQVCitationStack::GetContext() {
     if (m_level >= MaxLevels)
         throw QVError(-1, "Too many context levels", "CQVCitationStack.GetContext");
-    std::unique_ptr<CQVCitations>& slot = m_tables[static_cast<std::size_t>(m_level)];
+    CQVCitations& table = Table(m_level + 1);
+    table.Reset();
+    ++m_level;
+    return table;
+}
+
+CQVCitations& CQVCitationStack::Table(int32_t level) {
+    if (level < 1 || level > MaxLevels)
+        throw QVError(-1, "No such context level", "CQVCitationStack.Table");
+    std::unique_ptr<CQVCitations>& slot = m_tables[static_cast<std::size_t>(level - 1)];
     if (!slot) {
         slot = std::make_unique<CQVCitations>(m_services ? m_services() : CQVCitations::Services{});
         slot->SetShowCitations(m_showCitations);
@@ -29,8 +38,6 @@ CQVCitations& CQVCitationStack::GetContext() {
         slot->SetCitationSentenceMode(m_firstKind);
         slot->SetCitationSentenceMode2(m_repeatKind);
     }
-    slot->Reset();
-    ++m_level;
     return *slot;
 }
 

@@ -27,6 +27,10 @@ public:
     // The table of the next level, emptied; the level grows by one. More than eight levels
     // raise QVError -1.
     CQVCitations& GetContext();
+    // The table of a level (1 the outermost), made when first asked for: GetContext at that
+    // level hands out the same table, so a writer can be given its table before it writes.
+    // A level outside 1 to 8 raises QVError -1.
+    CQVCitations& Table(int32_t level);
     // The level falls by one; the table of the level now current, or none at level 0.
     // Releasing at level 0 raises QVError -1.
     CQVCitations* ReleaseContext();

@@ -90,7 +90,6 @@ private:
 
     std::string Value(const CTMGTag* tag, const std::string& variable, int index, bool conditional,
                       bool pronoun);
-    std::string MissingText(int index, int32_t person) const;
     std::string PrincipalName(const CTMGTag* tag, int32_t person, int form, bool possessive);
     int PronounChoice(int32_t person) const;
     std::string NameText(int form, bool firstMention);

@@ -297,10 +297,7 @@ void CQVExhibitList::PageSetup(XmlNode galleryItem, CScriptPage& page) {
                       "px; height: " + std::to_string(height) + "px; }</style>\r\n";
     if (XmlDoc::ChildText(galleryItem, "enable-lightbox", "1") == "0")
         return;
-    if (!page.BooleanProperty("HasLightBox")) {
-        page.AddScriptFile("imagebox.js", false);
-        page.SetBooleanProperty("HasLightBox", true);
-    }
+    page.AddLightBoxScript();
     page.AddReadyScript("qv.addLightBoxes('" + id + "','egib'," +
                         modQuorvel::ScriptString(m_services.OpenImageTooltip) + "," +
                         modQuorvel::ScriptString(m_services.GoToPageTooltip) + ");");

@@ -37,14 +37,6 @@ namespace {
 constexpr std::size_t MaxMediaFiles = 16;
 constexpr std::string_view PageData = "%%PAGE-DATA%%";
 
-// Replaces the first occurrence of from, letter case ignored.
-std::string ReplaceFirstNoCase(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = Text::FindNoCase(text, from);
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // The file name part of a path written either way.
 std::string FileNamePart(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -472,7 +464,7 @@ void CQVExhibitMarkup::WriteTextPage(const std::string& pageName) {
     // The layout's scripts run before the text goes in, so the text is never run as script.
     if (text.find("<%") != std::string::npos)
         text = m_build.PageScriptHost().Script_RunPageFully(page, std::move(text));
-    text = ReplaceFirstNoCase(std::move(text), PageData, loader.Text);
+    text = Text::ReplaceFirstNoCase(text, PageData, loader.Text);
     WritePage(pageName, text);
 }
 

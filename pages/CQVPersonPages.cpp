@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 CQVPersonPages::CQVPersonPages(Settings settings, Parts parts, IBuildContext& build,
                                fs::path groupFolderIndex)
     : m_settings(std::move(settings)), m_p(std::move(parts)), m_build(build),
-      m_outputFolder(build.OutputFolder()), m_groupFolderIndex(std::move(groupFolderIndex)) {
+      m_groupFolderIndex(std::move(groupFolderIndex)) {
     if (m_settings.UsePersonPageGroups && m_settings.PersonPagesPerGroup < 1)
         throw QVError(-1,
                       "Page Sizes.Person Pages per Group must be 1 or more when person pages "
@@ -98,7 +98,7 @@ void CQVPersonPages::PersonPages_Make() {
         CQVSiteSearch* search =
             m_p.Entry.Search && m_p.Entry.Search->Enabled() ? m_p.Entry.Search : nullptr;
         if (search) {
-            m_searchFile = std::make_unique<CGroupFile>(m_outputFolder);
+            m_searchFile = std::make_unique<CGroupFile>(m_build.OutputFolder());
             m_searchFile->SetUTF8(true);
             m_searchFile->FileOpen("qvsearch_data.js");
             search->BeginData();
@@ -250,7 +250,7 @@ void CQVPersonPages::MakeGroupFolder(int32_t page) {
     if (m_settings.OutputFormat != 0 || !m_settings.UsePersonPageGroups)
         return;
     const fs::path folder =
-        m_outputFolder /
+        m_build.OutputFolder() /
         ("g" + std::to_string(m_p.Context.PersonLinks->PersonPage_GroupIndex(page)));
     std::error_code error;
     if (!fs::is_directory(folder, error))
@@ -314,7 +314,7 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
             context.CanonicalSuffix =
                 links.PersonPage_GroupFolder(page) + fileBase + m_settings.PageSuffix;
         if (ImageBoxNeeded) {
-            context.AddScriptFile("imagebox.js", false);
+            context.AddLightBoxScript();
             PersonPage_AddReadyScript(m_settings.Lightbox.ExhibitLights("pid"));
             PersonPage_AddReadyScript(m_settings.Lightbox.ExhibitLights("sed"));
             ImageBoxNeeded = false;

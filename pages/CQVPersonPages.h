@@ -130,8 +130,9 @@ private:
 
     Settings m_settings;
     Parts m_p;
+    // Its output folder is read as the pages are written: a mobile-media site's pages go into
+    // its "site/" folder, which the build makes after the writers.
     IBuildContext& m_build;
-    std::filesystem::path m_outputFolder;
     std::filesystem::path m_groupFolderIndex;
     // The group folders' index page as every folder gets it, made at the first folder.
     std::optional<std::string> m_groupIndexText;

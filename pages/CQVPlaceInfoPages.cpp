@@ -126,7 +126,7 @@ void CQVPlaceInfoPages::WritePage(int32_t indexId, const std::string& title,
     context.SetFileName(fileName);
     // A place's image shown as a thumbnail opens in the lightbox.
     if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
-        context.AddScriptFile("imagebox.js", false);
+        context.AddLightBoxScript();
         context.AddReadyScript(m_lightboxTips.ExhibitLights("pid"));
     }
     PageLayoutParts::PageOut(build, PageSet::PlaceIndexes, m_page.Page, *m_file, out.Text());

@@ -131,7 +131,7 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
     context.Title = title;
     // A source's image shown as a thumbnail opens in the lightbox.
     if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
-        context.AddScriptFile("imagebox.js", false);
+        context.AddLightBoxScript();
         context.AddReadyScript(m_lightboxTips.ExhibitLights("sed"));
     }
 

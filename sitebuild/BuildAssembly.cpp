@@ -14,6 +14,7 @@
 #include "items/CQVURssFeed.h"
 #include "items/CQVWebFont.h"
 #include "media/CImageUtility.h"
+#include "media/CQVThumbnail.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CQVFlagEvent.h"
 #include "narrative/CQVFlagFilterFromXML.h"
@@ -52,15 +53,17 @@
 #include "pages/CQVRelationshipSubjects.h"
 #include "pages/CQVSourceLinks.h"
 #include "pages/CustomIndexGroups.h"
+#include "pages/IBuildContext.h"
 #include "platform/base/QVError.h"
 #include "platform/base/TextNoCase.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/XdgFolders.h"
 #include "platform/net/HttpGet.h"
-#include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/DateWords.h"
+#include "sitebuild/SiteSwitches.h"
 #include "sitebuild/StepOutputs.h"
 #include "sitebuild/StepServices.h"
 #include "sitedef/CQVDFile.h"
@@ -142,14 +145,13 @@ void SetPageGraphics(PageServices& services, std::shared_ptr<const IGraphicSourc
 }
 
 // The build's settings of the person entry's tag groups.
-CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
-                                        const BuildSettings& settings) {
+CQVTagGroups::Settings TagGroupSettings(const BuildParts& parts, const BuildSettings& settings) {
     CQVTagGroups::Settings groupSettings;
     groupSettings.OutputFormat = settings.OutputFormat;
     groupSettings.NarrativeFormat = settings.Narrative;
     groupSettings.SitePlaceFormat = settings.PlaceFormat;
     groupSettings.SitePlaceStyle =
-        helpers.Loaders.PlaceLoader && helpers.Loaders.PlaceLoader->UsePlaceStyles;
+        parts.Loaders.PlaceLoader && parts.Loaders.PlaceLoader->UsePlaceStyles;
     groupSettings.ParagraphIndent = settings.ParagraphIndent;
     groupSettings.ParagraphTwoIndent = settings.ParagraphTwoIndent;
     return groupSettings;
@@ -160,13 +162,13 @@ CQVTagGroups::Settings TagGroupSettings(const CQVHelperObjects& helpers,
 // comes back however the list ends. The function holds the loader, list, sentences and
 // handlers it uses, made before the chart state.
 std::function<std::optional<std::vector<CQVChartBuild::PersonEvent>>(int32_t)>
-TimelineEvents(const CQVHelperObjects& helpers) {
-    CTMGPersonLoader* person = helpers.Loaders.EntryPersonLoader
-                                   ? helpers.Loaders.EntryPersonLoader.get()
-                                   : helpers.Loaders.PersonLoader.get();
-    return [person, list = helpers.EventList.get(), sentences = helpers.EventSentences.get(),
-            principal = dynamic_cast<CTMGSVHPrincipal*>(helpers.Handlers.PrincipalHandler.get()),
-            dispatcher = helpers.Handlers.Dispatcher.get()](
+TimelineEvents(const BuildParts& parts) {
+    CTMGPersonLoader* person = parts.Loaders.EntryPersonLoader
+                                   ? parts.Loaders.EntryPersonLoader.get()
+                                   : parts.Loaders.PersonLoader.get();
+    return [person, list = parts.EventList.get(), sentences = parts.EventSentences.get(),
+            principal = dynamic_cast<CTMGSVHPrincipal*>(parts.Handlers.PrincipalHandler.get()),
+            dispatcher = parts.Handlers.Dispatcher.get()](
                int32_t refId) -> std::optional<std::vector<CQVChartBuild::PersonEvent>> {
         if (!person || !person->LoadPersonByID(refId))
             return std::nullopt;
@@ -334,33 +336,32 @@ std::unique_ptr<CTMGNameLoader> OpenPageNames(CTMGDB& db, const CQVDFile& site,
 
 } // namespace
 
-BuildAssembly::BuildAssembly(CQVBuild& build)
-    : m_build(build), m_h(build.HelperObjects()), m_c(m_h.Ctx()) {}
+BuildAssembly::BuildAssembly(BuildParts& parts) : m_p(parts), m_c(parts.In) {}
 
-void BuildAssembly::Assemble(CQVBuild& build) {
-    BuildAssembly a(build);
-    CQVHelperObjects& h = a.m_h;
-    h.TakeContext(a.MakeContext());
+std::unique_ptr<BuildParts> BuildAssembly::Assemble(BuildInputs inputs) {
+    auto parts = std::make_unique<BuildParts>(std::move(inputs));
+    BuildAssembly a(*parts);
+    BuildParts& p = *parts;
     *a.m_c.StartupStage = 13;
     a.Status("Starting helper object initialization...");
     a.TagTypes();
-    build.PrepareImages(h);
+    a.Images();
     a.ProjectLoaders();
-    h.PlacesShown = std::make_unique<CSetLong>();
+    p.PlacesShown = std::make_unique<CSetLong>();
     a.SourcesPerPage();
     a.ExhibitLoader();
     a.PeopleFilter();
     a.SentenceEngine();
     a.Citations();
     a.PageObjects();
-    h.Loaders.DNALoader = std::make_shared<CTMGDNALoader>();
-    h.Loaders.DNALoader->OpenTable(*a.m_c.DB);
+    p.Loaders.DNALoader = std::make_shared<CTMGDNALoader>();
+    p.Loaders.DNALoader->OpenTable(*a.m_c.DB);
     a.PageFiles();
     a.FlagIcons();
     a.IndexGroups();
     a.Relationships();
-    h.PageText = std::make_unique<CStringBuilder>();
-    h.PageText->Indent(true);
+    p.PageText = std::make_unique<CStringBuilder>();
+    p.PageText->Indent(true);
     a.ExhibitFiles();
     a.ExhibitList();
     a.FlagEvents();
@@ -369,58 +370,25 @@ void BuildAssembly::Assemble(CQVBuild& build) {
     a.MapLinks();
     a.SearchText();
     a.Status("Helper objects initialization complete.");
-    build.PeopleRecords = h.PeopleRecords;
     a.PersonPages();
     a.PageLinks();
     a.NameLifespan();
-    build.m_pageContext = build.PageContext_Make();
+    a.PageContext();
     a.Charts();
     a.ItemLinks();
-    CQVExhibitWriterBuild& exhibits = build.m_personPages->ExhibitWriter();
-    h.Steps = StepServices::Make({build, h, build.m_pageContext, build.m_db, a.PersonLinks(),
-                                  &exhibits.Markup(), &exhibits.ImageMapper(), build.ImageUtility(),
-                                  a.m_c.Graphics, build.PersonDate(), h.ItemLinks});
+    a.StepServices();
+    a.PersonPageWriters();
+    a.StepRows();
+    return parts;
 }
 
-CQVPersonPageLinks* BuildAssembly::PersonLinks() const {
-    return m_build.m_personPages ? &m_build.m_personPages->Links() : nullptr;
-}
-
-CQVHelperObjects::Context BuildAssembly::MakeContext() {
-    CQVBuild& b = m_build;
-    CQVHelperObjects::Context context;
-    // The site file outlives the build; the set holds it without owning it.
-    context.Site = std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, b.m_sdf);
-    context.DB = b.m_db;
-    context.Settings = &b.m_settings;
-    context.OutputFolder = b.m_outputFolder;
-    context.ProgramFolder = (b.m_env.ProgramFolder / "").string();
-    context.UserDataFolder = b.m_env.UserDataFolder;
-    context.PersonDate = b.m_personDate;
-    context.ScriptHost = &b.PageScriptHost();
-    context.Collation = b.m_env.Collation.get();
-    context.Graphics = b.SiteGraphics();
-    context.StartupStage = &b.StartupStage;
-    context.PersonPageLimit = b.PersonPageLimit;
-    // The build's status line, log and counters, as its writers see them.
-    IBuildContext& log = b;
-    context.Status = [&log](const std::string& text, bool logIt) { log.Status_Show(text, logIt); };
-    context.Log = [&log](int32_t level, const std::string& text) {
-        log.SubComponent_Error(level, text);
-    };
-    context.LogLine = [&log](const std::string& text) { log.LogLine(text); };
-    context.CountExhibitFile = [&log] { log.CountPages(IBuildContext::ExhibitFilesCopied, 1); };
-    context.Drives = b.m_env.Drives;
-    context.Outputs = &b.m_outputs;
-    context.FetchFeed = [timeout = b.m_env.FeedTimeoutSeconds](const std::string& url,
-                                                               std::string& error) {
-        HttpGet get;
-        get.TimeoutSeconds = timeout;
-        HttpGet::Result result = get.Fetch(url);
-        error = result.Error;
-        return result.Ok ? std::optional<std::string>(std::move(result.Body)) : std::nullopt;
-    };
-    return context;
+std::shared_ptr<CQVGraphicFileChoice> BuildAssembly::SiteGraphics(CQVStyles* styles,
+                                                                  const fs::path& inputFolder) {
+    // Without the style maker no theme is loaded: only the input folder's graphics are known.
+    auto graphics = styles ? styles->GraphicFiles() : std::make_shared<CQVGraphicFileChoice>();
+    // The style maker learns the build's folders only when it makes the style sheets.
+    graphics->SetInputFolder(inputFolder.string());
+    return graphics;
 }
 
 void BuildAssembly::Status(const std::string& text) {
@@ -432,7 +400,7 @@ void BuildAssembly::Status(const std::string& text) {
 // project needs them and set as the site asks; the exhibit and DNA loaders join them later.
 void BuildAssembly::ProjectLoaders() {
     CTMGDB& db = *m_c.DB;
-    CQVProjectLoaders& loaders = m_h.Loaders;
+    CQVProjectLoaders& loaders = m_p.Loaders;
     PeopleLoaders();
     loaders.EventLoader = std::make_shared<CTMGEventLoader>();
     loaders.EventLoader->OpenTable(db);
@@ -454,7 +422,7 @@ void BuildAssembly::ProjectLoaders() {
 // entry is being written, with proper-cased flag labels and the window's people flag field.
 void BuildAssembly::PeopleLoaders() {
     CTMGDB& db = *m_c.DB;
-    CQVProjectLoaders& loaders = m_h.Loaders;
+    CQVProjectLoaders& loaders = m_p.Loaders;
     loaders.PersonNumbers = std::make_shared<CTMGPersonNumbers>();
     loaders.PersonNumbers->OpenTable(db);
     loaders.PersonLoader = std::make_shared<CTMGPersonLoader>();
@@ -476,7 +444,7 @@ void BuildAssembly::PeopleLoaders() {
 void BuildAssembly::PlaceAndNameLoaders() {
     CTMGDB& db = *m_c.DB;
     const CQVDFile& site = *m_c.Site;
-    CQVProjectLoaders& loaders = m_h.Loaders;
+    CQVProjectLoaders& loaders = m_p.Loaders;
     loaders.PlaceLoader = std::make_shared<CTMGPlaceLoader>(loaders.StyleFormatter);
     loaders.PlaceLoader->OpenTable(db);
     loaders.PlaceLoader->UsePlaceStyles =
@@ -496,11 +464,11 @@ void BuildAssembly::TagTypes() {
     TMG_Utilities::SetPrincipalWord(db, site.GetValue("Tag Strings.Principal"));
     CFileChoice languageChoice = CFileChoice::DefaultsIni(m_c.ProgramFolder, m_c.UserDataFolder);
     languageChoice.SetBaseName(site.GetValue("Language.Site Language"));
-    m_h.TagTypes = std::make_shared<CTMGTagTypes>();
-    m_h.TagTypes->LoadTags(db, &languageChoice, m_c.Settings->SiteLanguage);
+    m_p.TagTypes = std::make_shared<CTMGTagTypes>();
+    m_p.TagTypes->LoadTags(db, &languageChoice, m_c.Settings->SiteLanguage);
     TagSentences();
-    m_h.UserTagTypes = std::make_shared<CTMGTagTypes>();
-    m_h.UserTagTypes->LoadTags(db, nullptr, "");
+    m_p.UserTagTypes = std::make_shared<CTMGTagTypes>();
+    m_p.UserTagTypes->LoadTags(db, nullptr, "");
 }
 
 // The sentences of every tag type, parsed once for the site's sentence language.
@@ -511,7 +479,7 @@ void BuildAssembly::TagSentences() {
         std::atoi(m_c.Site->GetValue("Language.Default to English (U.S.)").c_str()) == 1 &&
         CaseMap::Instance().Upper(language) != "ENGLISH";
     *m_c.StartupStage = 15;
-    CQVEventSentences::Tags_GetSentences(*m_h.TagTypes, language, defaultToEnglish);
+    CQVEventSentences::Tags_GetSentences(*m_p.TagTypes, language, defaultToEnglish);
 }
 
 // A source page holds at least one source.
@@ -531,21 +499,21 @@ void BuildAssembly::Citations() {
         if (log)
             log(2, text);
     };
-    services.FormatMemo = [memos = m_h.MemoFormatter](const std::string& text) {
+    services.FormatMemo = [memos = m_p.MemoFormatter](const std::string& text) {
         return memos ? memos->FormatMemo(text) : text;
     };
-    m_h.SourceLinks = std::make_shared<CQVSourceLinks>(
+    m_p.SourceLinks = std::make_shared<CQVSourceLinks>(
         CQVSourceLinks::Settings::From(*m_c.Settings), std::move(services));
-    m_h.CitationStack =
-        NewCitationStack(*m_c.Site, [services = CitationServices(m_h)] { return services; });
+    m_p.CitationStack =
+        NewCitationStack(*m_c.Site, [services = CitationServices(m_p)] { return services; });
 }
 
 void BuildAssembly::ExhibitLoader() {
     CQVDFile& site = *m_c.Site;
     CTMGDB& db = *m_c.DB;
     // The loader numbers its maps on the same counter as the program's image helper.
-    CTMGExtExhibitLoader& loader = *(
-        m_h.Loaders.ExhibitLoader = std::make_shared<CTMGExtExhibitLoader>(m_build.ImageUtility()));
+    CTMGExtExhibitLoader& loader =
+        *(m_p.Loaders.ExhibitLoader = std::make_shared<CTMGExtExhibitLoader>(m_c.Images));
     loader.OpenTable(db);
     loader.SetPathResolver(PathResolver(m_c.Drives));
     CFileChoice ini;
@@ -604,18 +572,18 @@ void BuildAssembly::PeopleFilter() {
     CQVDFile& site = *m_c.Site;
     CTMGDB& db = *m_c.DB;
     const BuildSettings& settings = *m_c.Settings;
-    m_h.SiteIndex = std::make_unique<CTMGSiteIndex>();
-    m_h.SiteIndex->Create(db, *m_h.Loaders.NameLoader);
+    m_p.SiteIndex = std::make_unique<CTMGSiteIndex>();
+    m_p.SiteIndex->Create(db, *m_p.Loaders.NameLoader);
     if (m_c.Collation)
-        m_h.NameIndex = std::make_unique<CQVNameIndex>(*m_c.Collation, settings.IgnoreSortNames);
+        m_p.NameIndex = std::make_unique<CQVNameIndex>(*m_c.Collation, settings.IgnoreSortNames);
 
     Status("Setting people groups...");
-    CQVPeopleFilter& filter = *(m_h.PeopleFilter = std::make_shared<CQVPeopleFilter>());
+    CQVPeopleFilter& filter = *(m_p.PeopleFilter = std::make_shared<CQVPeopleFilter>());
     filter.PageSize = settings.PeoplePerPage;
     filter.MaxPages = m_c.PersonPageLimit;
     filter.LoadPeople(site, db);
     filter.NumberPages(site, db);
-    m_h.PeopleRecords = filter.Records;
+    m_p.PeopleRecords = filter.Records;
 }
 
 // The sentence formatter, the place links of sentences and entries, the sentence-variable
@@ -624,24 +592,24 @@ void BuildAssembly::SentenceEngine() {
     CQVDFile& site = *m_c.Site;
     BuildSettings& settings = *m_c.Settings;
     Status("Initializing sentence formatter...");
-    m_h.SentenceFormat = std::make_shared<CTMGSentenceFormat>();
-    m_h.SentenceFormat->SetSentenceEndingParenthesis(
+    m_p.SentenceFormat = std::make_shared<CTMGSentenceFormat>();
+    m_p.SentenceFormat->SetSentenceEndingParenthesis(
         site.GetValue("Body Tags.Sentence Ending Parenthesis"));
     *m_c.StartupStage = 14;
     CQVPlaceLinks::Settings placeSettings;
     placeSettings.URLPrefix = settings.URLPrefix;
     placeSettings.PageSuffix = settings.PageSuffix;
-    m_h.PlaceLinks = std::make_unique<CQVPlaceLinks>(placeSettings);
-    m_h.PlaceLinks->Formatter = m_h.SentenceFormat.get();
+    m_p.PlaceLinks = std::make_unique<CQVPlaceLinks>(placeSettings);
+    m_p.PlaceLinks->Formatter = m_p.SentenceFormat.get();
     // Places link into the place index once the step that makes it has run.
-    m_h.PlaceLinks->PlaceIndex = [outputs = m_c.Outputs]() -> CTMGPlaceIndex* {
-        return outputs && outputs->PlaceIndex ? &outputs->PlaceIndex->Index() : nullptr;
+    m_p.PlaceLinks->PlaceIndex = [&outputs = m_p.Outputs]() -> CTMGPlaceIndex* {
+        return outputs.PlaceIndex ? &outputs.PlaceIndex->Index() : nullptr;
     };
-    const CQVProjectLoaders& loaders = m_h.Loaders;
+    const CQVProjectLoaders& loaders = m_p.Loaders;
     // The witness list of sentences names the virtual witnesses the event list shows.
-    m_h.VirtualWitnesses = std::make_shared<CQVVirtualWitnesses>(
-        site, m_h.PeopleFilter, loaders.PersonLoader, m_h.TagTypes);
-    SentenceParts parts(site, settings, *m_h.SentenceFormat);
+    m_p.VirtualWitnesses = std::make_shared<CQVVirtualWitnesses>(
+        site, m_p.PeopleFilter, loaders.PersonLoader, m_p.TagTypes);
+    SentenceParts parts(site, settings, *m_p.SentenceFormat);
     parts.PersonDate = m_c.PersonDate;
     parts.DB = m_c.DB;
     parts.Persons = loaders.PersonLoader;
@@ -649,21 +617,20 @@ void BuildAssembly::SentenceEngine() {
     parts.Places = loaders.PlaceLoader;
     parts.Events = loaders.EventLoader;
     parts.Repositories = loaders.RepositoryLoader;
-    parts.Filter = m_h.PeopleFilter;
-    parts.TagTypes = m_h.TagTypes;
-    parts.VirtualWitnesses = m_h.VirtualWitnesses;
-    parts.PlaceHost = m_h.PlaceLinks.get();
+    parts.Filter = m_p.PeopleFilter;
+    parts.TagTypes = m_p.TagTypes;
+    parts.VirtualWitnesses = m_p.VirtualWitnesses;
+    parts.PlaceHost = m_p.PlaceLinks.get();
     parts.OnError = SentenceErrors();
-    parts.ForceSubjectRoleVersion = m_build.m_env.ForceSubjectRoleVersion;
     parts.OnSourceError = SourceErrors();
-    if (m_build.m_env.SentenceHandlers)
-        parts.Overrides = *m_build.m_env.SentenceHandlers;
-    SentenceHandlers(m_h.Handlers, parts);
-    CQVMemoFormatter& memos = *(m_h.MemoFormatter = std::make_shared<CQVMemoFormatter>());
-    memos.SetSentenceFormat(m_h.SentenceFormat.get());
-    memos.SetDispatcher(m_h.Handlers.Dispatcher.get());
-    memos.SetPersonLoader(m_h.Loaders.PersonLoader.get());
-    memos.SetPronounSwitch(m_h.Handlers.SetPronouns);
+    parts.ForceSubjectRoleVersion = m_c.ForceSubjectRoleVersion;
+    parts.Overrides = m_c.SentenceOverrides;
+    SentenceHandlers(m_p.Handlers, parts);
+    CQVMemoFormatter& memos = *(m_p.MemoFormatter = std::make_shared<CQVMemoFormatter>());
+    memos.SetSentenceFormat(m_p.SentenceFormat.get());
+    memos.SetDispatcher(m_p.Handlers.Dispatcher.get());
+    memos.SetPersonLoader(m_p.Loaders.PersonLoader.get());
+    memos.SetPronounSwitch(m_p.Handlers.SetPronouns);
     memos.SetPronounSubstitution(settings.PronounSubstitution);
     memos.SetTagClose(settings.TagClose);
     settings.ParagraphIndent = Text::ReplaceAllNoCase(settings.ParagraphIndent, "&nbsp;", "[:NB:]");
@@ -676,9 +643,9 @@ void BuildAssembly::SentenceEngine() {
 // source and the ID), a source of the source pages, or a name index entry (whose notes are left
 // out).
 BuildAssembly::VariableError BuildAssembly::SentenceErrors() {
-    IBuildContext& log = m_build;
+    IBuildContext& log = *m_c.Build;
     return
-        [&log, &writing = m_h.Writing](const CTMGTag* tag, int32_t level, const std::string& text) {
+        [&log, &writing = m_p.Writing](const CTMGTag* tag, int32_t level, const std::string& text) {
             const std::string id = std::to_string(writing.PersonID);
             switch (writing.What) {
             case PageBeingWritten::Kind::PersonEntry:
@@ -708,8 +675,8 @@ BuildAssembly::VariableError BuildAssembly::SentenceErrors() {
 
 // The source dispatcher names only the source of the source pages being formatted.
 BuildAssembly::VariableError BuildAssembly::SourceErrors() {
-    IBuildContext& log = m_build;
-    return [&log, &writing = m_h.Writing](const CTMGTag*, int32_t level, const std::string& text) {
+    IBuildContext& log = *m_c.Build;
+    return [&log, &writing = m_p.Writing](const CTMGTag*, int32_t level, const std::string& text) {
         if (writing.What == PageBeingWritten::Kind::Source)
             log.SubComponent_Error(level, text + " formatting source #" +
                                               std::to_string(writing.SourceNumber));
@@ -774,7 +741,7 @@ void BuildAssembly::PlaceParts(const CQVDFile& site, CTMGPlaceLoader& places) {
 void BuildAssembly::PageObjects() {
     const BuildSettings& settings = *m_c.Settings;
     auto services = std::make_shared<PageServices>();
-    m_h.Services = services;
+    m_p.Services = services;
     services->TagClose = settings.TagClose;
     services->CanonicalBaseURL = settings.CanonicalBaseURL;
     services->URLPrefix = settings.URLPrefix;
@@ -783,7 +750,7 @@ void BuildAssembly::PageObjects() {
         return PageSets::LayoutName(*site, static_cast<PageSet>(pageSetNumber));
     };
     // Footnotes that page scripts write go to the footnote table of the page being written.
-    const PageFootnotes& footnotes = m_h.Footnotes;
+    const PageFootnotes& footnotes = m_p.Footnotes;
     services->Cite = [&footnotes](int32_t sourceNumber, const std::string& detail) {
         CQVCitations* table = footnotes.Table();
         return table ? table->EmbeddedMarker(sourceNumber, detail) : std::string();
@@ -794,26 +761,25 @@ void BuildAssembly::PageObjects() {
     };
     SetPageGraphics(*services, m_c.Graphics);
     services->AddWebFontItem = CQVWebFont::AddToPage;
-    services->PlaceHREF = [outputs = m_c.Outputs](const std::string& place, bool info) {
-        return outputs && outputs->PlaceIndex ? outputs->PlaceIndex->GetPlaceHREF(place, info)
-                                              : std::string();
+    services->PlaceHREF = [&outputs = m_p.Outputs](const std::string& place, bool info) {
+        return outputs.PlaceIndex ? outputs.PlaceIndex->GetPlaceHREF(place, info) : std::string();
     };
     services->FeedEntries = [fetch = m_c.FetchFeed, log = m_c.Log](const std::string& url,
                                                                    int32_t maximum) {
         return CQVURssFeed::ReadEntries(fetch, log, url, maximum);
     };
-    m_h.PageObjects = std::make_unique<CQVPageObjects>(
-        m_c.Site, services, m_h.Loaders.ExhibitLoader, settings.SiteIsFramed, m_c.DB->FilePrefix(),
-        m_h.SentenceFormat->FormatText(m_c.DB->GetDatasetMemo()), settings.ExhibitFolderURL);
+    m_p.PageObjects = std::make_unique<CQVPageObjects>(
+        m_c.Site, services, m_p.Loaders.ExhibitLoader, settings.SiteIsFramed, m_c.DB->FilePrefix(),
+        m_p.SentenceFormat->FormatText(m_c.DB->GetDatasetMemo()), settings.ExhibitFolderURL);
     if (m_c.ScriptHost)
-        m_h.PageObjects->Attach(*m_c.ScriptHost);
+        m_p.PageObjects->Attach(*m_c.ScriptHost);
 }
 
 // Page scripts link people through the person pages, and exhibit pages through their exhibit
 // writer, in every step of the build.
 void BuildAssembly::PageLinks() {
-    CQVPersonPageLinks& links = m_build.m_personPages->Links();
-    PageServices& services = *m_h.Services;
+    CQVPersonPageLinks& links = m_p.PersonPages->Links();
+    PageServices& services = *m_p.Services;
     services.PersonHREF = [&links](int32_t refId) -> std::string {
         return refId == -1 ? links.PersonPage_HREF(links.CurrentPerson)
                            : links.PersonPage_HREF_by_RefID(refId);
@@ -821,10 +787,10 @@ void BuildAssembly::PageLinks() {
     services.PersonPageLink = [&links](int32_t refId, const std::string& caption) {
         return links.PersonPage_PageLink(refId, caption);
     };
-    CQVExhibitWriterBuild& writer = m_build.m_personPages->ExhibitWriter();
+    CQVExhibitWriterBuild& writer = m_p.PersonPages->ExhibitWriter();
     CQVExhibits& exhibits = writer.Exhibits();
     services.ExhibitHRef = [&exhibits](const std::string& name) { return exhibits.Exh_HRef(name); };
-    CScriptExhibit* exhibit = m_h.PageObjects->ScriptExhibit.get();
+    CScriptExhibit* exhibit = m_p.PageObjects->ScriptExhibit.get();
     if (!exhibit)
         return;
     exhibit->ImageMap = [&map = writer.ImageMapper()](const CTMGExtExhibitLoader& loader) {
@@ -837,11 +803,11 @@ void BuildAssembly::PageLinks() {
 
 void BuildAssembly::PageFiles() {
     const CQVDFile& site = *m_c.Site;
-    m_h.PageFile = std::make_shared<CGroupFile>(m_c.OutputFolder);
-    m_h.SecondPageFile = std::make_unique<CGroupFile>(m_c.OutputFolder);
+    m_p.PageFile = std::make_shared<CGroupFile>(m_c.OutputFolder);
+    m_p.SecondPageFile = std::make_unique<CGroupFile>(m_c.OutputFolder);
     const bool utf8 = site.GetValue("Language.HTML Character Set") == "utf-8";
     const bool bom = utf8 && site.GetValue("Language.Write Byte Order Mark") == "1";
-    for (CGroupFile* file : {m_h.PageFile.get(), m_h.SecondPageFile.get()}) {
+    for (CGroupFile* file : {m_p.PageFile.get(), m_p.SecondPageFile.get()}) {
         file->SetFixNB(true);
         file->SetUTF8(utf8);
         file->SetBOM(bom);
@@ -854,19 +820,19 @@ std::function<std::unique_ptr<CQVNameLifespan>()>
 BuildAssembly::NameLifespanMaker(std::shared_ptr<CTMGDate> boxDate,
                                  std::shared_ptr<CTMGDate> tipDate) const {
     CQVNameLifespan::Services services;
-    services.Persons = m_h.Loaders.PersonLoader.get();
-    services.Filter = m_h.PeopleFilter.get();
+    services.Persons = m_p.Loaders.PersonLoader.get();
+    services.Filter = m_p.PeopleFilter.get();
     services.PersonPageLink = [links = PersonLinks()](int32_t person, const std::string& caption) {
         return links ? links->PersonPage_Link(person, caption) : caption;
     };
-    services.FlagIcons = [icons = m_h.FlagIcons](std::array<std::string, 2>& parts,
+    services.FlagIcons = [icons = m_p.FlagIcons](std::array<std::string, 2>& parts,
                                                  int16_t location) {
         return icons && icons->FlagIcons_GetIcons(parts, location);
     };
     services.LineBreak = m_c.Settings->LineBreak;
     // For chart boxes.
-    services.Names = m_h.Loaders.NameLoader.get();
-    services.FormatMemo = [memos = m_h.MemoFormatter](const std::string& text) {
+    services.Names = m_p.Loaders.NameLoader.get();
+    services.FormatMemo = [memos = m_p.MemoFormatter](const std::string& text) {
         return memos ? memos->FormatMemo(text) : text;
     };
     services.ChartBoxDate = std::move(boxDate);
@@ -883,23 +849,23 @@ BuildAssembly::NameLifespanMaker(std::shared_ptr<CTMGDate> boxDate,
 // without a tooltip.
 void BuildAssembly::NameLifespan() {
     std::shared_ptr<CQVNameLifespan> lifespan = NameLifespanMaker(nullptr, nullptr)();
-    lifespan->BoxDateFormatter = m_h.Handlers.Dates.Index;
-    lifespan->TipDateFormatter = m_h.Handlers.Dates.Index;
+    lifespan->BoxDateFormatter = m_p.Handlers.Dates.Index;
+    lifespan->TipDateFormatter = m_p.Handlers.Dates.Index;
     lifespan->ShowTip = false;
     lifespan->DateClass.clear();
-    m_h.NameLifespan = std::move(lifespan);
+    m_p.NameLifespan = std::move(lifespan);
 }
 
 // The flag icon rules of the site's Icon Flag items; unknown
 // flags are logged and asked about.
 void BuildAssembly::FlagIcons() {
-    CLogHTML* log = m_build.Log_Get();
+    CLogHTML* log = m_c.BuildLog;
     CQVFlagIcons::Services services;
     services.Site = m_c.Site.get();
     services.DB = m_c.DB.get();
-    services.EntryPersonLoader = m_h.Loaders.EntryPersonLoader.get();
-    services.PersonLoader = m_h.Loaders.PersonLoader.get();
-    services.InputFolder = m_build.InputFolder().string();
+    services.EntryPersonLoader = m_p.Loaders.EntryPersonLoader.get();
+    services.PersonLoader = m_p.Loaders.PersonLoader.get();
+    services.InputFolder = m_c.InputFolder.string();
     services.OutputFormat = m_c.Settings->OutputFormat;
     services.SiteIsFramed = m_c.Settings->SiteIsFramed;
     // The site file outlives the build's helper objects.
@@ -917,18 +883,18 @@ void BuildAssembly::FlagIcons() {
         services.LogWarning = [log](const std::string& text) { log->LogWarning(text); };
         services.BlankLine = [log] { log->BlankLine(); };
     }
-    services.Messages = m_build.m_messages;
-    m_h.FlagIcons = std::make_shared<CQVFlagIcons>(std::move(services));
-    m_h.FlagIcons->FlagIcons_SetIcons();
+    services.Messages = m_c.Messages;
+    m_p.FlagIcons = std::make_shared<CQVFlagIcons>(std::move(services));
+    m_p.FlagIcons->FlagIcons_SetIcons();
 }
 
 // The custom index groups the person entries' custom-index section lists.
 void BuildAssembly::IndexGroups() {
-    m_h.IndexGroups = std::make_unique<CSetString>();
+    m_p.IndexGroups = std::make_unique<CSetString>();
     if (!m_c.Settings->ImSectionOn)
         return;
     for (const XmlNode& item : CustomIndexGroups::Items(m_c.Site->Documents().Values()))
-        m_h.IndexGroups->AddUnique(CustomIndexGroups::Key(XmlDoc::ChildText(item, "group")));
+        m_p.IndexGroups->AddUnique(CustomIndexGroups::Key(XmlDoc::ChildText(item, "group")));
 }
 
 // The relationship subjects prepared from the build's objects.
@@ -936,9 +902,9 @@ void BuildAssembly::Relationships() {
     CQVRelationshipSubjects::Services services;
     services.Site = m_c.Site.get();
     services.DB = m_c.DB.get();
-    services.PersonNumbers = m_h.Loaders.PersonNumbers.get();
-    services.Names = m_h.Loaders.NameLoader.get();
-    services.Format = m_h.SentenceFormat.get();
+    services.PersonNumbers = m_p.Loaders.PersonNumbers.get();
+    services.Names = m_p.Loaders.NameLoader.get();
+    services.Format = m_p.SentenceFormat.get();
     services.ProgramFolder = m_c.ProgramFolder;
     services.UserDataFolder = m_c.UserDataFolder;
     services.LogError = [log = m_c.Log](const std::string& text) {
@@ -946,8 +912,8 @@ void BuildAssembly::Relationships() {
             log(2, text);
     };
     services.Status = m_c.Status;
-    m_h.Relationships = std::make_shared<CQVRelationshipSubjects>();
-    m_h.Relationships->HelperObjects_ParseRelationships(services);
+    m_p.Relationships = std::make_shared<CQVRelationshipSubjects>();
+    m_p.Relationships->HelperObjects_ParseRelationships(services);
 }
 
 // Copies the exhibit files of this build into the exhibit folder, each once, and only from
@@ -967,11 +933,11 @@ void BuildAssembly::ExhibitFiles() {
             count();
     };
     // The exhibit loader goes with the project, which may close before the files are let go of.
-    services.MayRead = [exhibits = std::weak_ptr(m_h.Loaders.ExhibitLoader)](const fs::path& path) {
+    services.MayRead = [exhibits = std::weak_ptr(m_p.Loaders.ExhibitLoader)](const fs::path& path) {
         std::shared_ptr<CTMGExtExhibitLoader> loader = exhibits.lock();
         return loader && loader->LiesInsideSiteFolders(path);
     };
-    m_h.ExhibitFiles =
+    m_p.ExhibitFiles =
         std::make_shared<CQVExhibitFiles>(m_c.Settings->ExhibitFolderPath, std::move(services));
 }
 
@@ -982,25 +948,25 @@ void BuildAssembly::ExhibitList() {
         return;
     CQVExhibitList::Services services;
     services.DB = m_c.DB.get();
-    services.Exhibits = m_h.Loaders.ExhibitLoader;
-    services.Persons = m_h.Loaders.PersonLoader;
-    services.Events = m_h.Loaders.EventLoader;
-    services.Thumbnail = m_h.Thumbnail;
+    services.Exhibits = m_p.Loaders.ExhibitLoader;
+    services.Persons = m_p.Loaders.PersonLoader;
+    services.Events = m_p.Loaders.EventLoader;
+    services.Thumbnail = m_p.Thumbnail;
     services.OutputFolder = m_c.OutputFolder;
     services.TagClose = m_c.Settings->TagClose;
     services.OpenImageTooltip = m_c.Site->GetValue("Image Exhibit Strings.Open Image Tooltip");
     services.GoToPageTooltip = m_c.Site->GetValue("Image Exhibit Strings.Go to Page Tooltip");
-    m_h.ExhibitList = std::make_shared<CQVExhibitList>(std::move(services));
+    m_p.ExhibitList = std::make_shared<CQVExhibitList>(std::move(services));
 }
 
 // The shared note event and the flag events, as tag types of their own.
 void BuildAssembly::FlagEvents() {
     CQVDFile& site = *m_c.Site;
-    m_h.SharedEvent = std::make_unique<CQVSharedEvent>();
-    m_h.SharedEvent->EventType = CQVPersonSectionSettings::NoteEventType(site, *m_h.UserTagTypes);
-    ::FlagEvents::Flags_AddVirtualTagTypes(site, *m_h.UserTagTypes);
-    m_h.FlagEvents = ::FlagEvents::Flags_LoadEvents(site, *m_c.DB, *m_h.Loaders.EntryPersonLoader,
-                                                    *m_h.UserTagTypes);
+    m_p.SharedEvent = std::make_unique<CQVSharedEvent>();
+    m_p.SharedEvent->EventType = CQVPersonSectionSettings::NoteEventType(site, *m_p.UserTagTypes);
+    ::FlagEvents::Flags_AddVirtualTagTypes(site, *m_p.UserTagTypes);
+    m_p.FlagEvents = ::FlagEvents::Flags_LoadEvents(site, *m_c.DB, *m_p.Loaders.EntryPersonLoader,
+                                                    *m_p.UserTagTypes);
 }
 
 // The sentences of events and names, and the event list of the person being written with its
@@ -1008,13 +974,13 @@ void BuildAssembly::FlagEvents() {
 void BuildAssembly::EventList() {
     const BuildSettings& settings = *m_c.Settings;
     const CTMGDB& db = *m_c.DB;
-    CQVProjectLoaders& loaders = m_h.Loaders;
+    CQVProjectLoaders& loaders = m_p.Loaders;
     CQVEventSentences::Sources sentenceSources;
-    sentenceSources.TagTypes = m_h.TagTypes.get();
+    sentenceSources.TagTypes = m_p.TagTypes.get();
     sentenceSources.EventLoader = loaders.EventLoader.get();
     sentenceSources.NameLoader = loaders.NameLoader.get();
     sentenceSources.ParentChildLoader = loaders.ParentChildLoader.get();
-    sentenceSources.Format = m_h.SentenceFormat.get();
+    sentenceSources.Format = m_p.SentenceFormat.get();
     sentenceSources.EntryPersonLoader = loaders.EntryPersonLoader.get();
     CQVEventSentences::Settings sentenceSettings;
     sentenceSettings.SentenceLanguage = settings.SentenceLanguage;
@@ -1022,8 +988,8 @@ void BuildAssembly::EventList() {
     sentenceSettings.OutputFormat = settings.OutputFormat;
     sentenceSettings.RemovePrefix = settings.RemovePrefix;
     sentenceSettings.PrincipalRole = db.Text.RoleWordPrincipal;
-    m_h.EventSentences = std::make_unique<CQVEventSentences>(sentenceSources, sentenceSettings);
-    m_h.EventSentences->LogError = [log = m_c.Log](const std::string& text) {
+    m_p.EventSentences = std::make_unique<CQVEventSentences>(sentenceSources, sentenceSettings);
+    m_p.EventSentences->LogError = [log = m_c.Log](const std::string& text) {
         if (log)
             log(2, text);
     };
@@ -1035,32 +1001,32 @@ void BuildAssembly::EventList() {
     sources.NameLoader = loaders.NameLoader.get();
     sources.ParentChildLoader = loaders.ParentChildLoader.get();
     sources.PlaceLoader = loaders.PlaceLoader.get();
-    sources.PeopleFilter = m_h.PeopleFilter.get();
-    sources.TagTypes = m_h.TagTypes.get();
-    sources.UserTagTypes = m_h.UserTagTypes.get();
-    sources.Sentences = m_h.EventSentences.get();
-    sources.FlagEvents = &m_h.FlagEvents;
-    if (m_h.NameIndex) {
-        sources.NameIndex = m_h.NameIndex.get();
-        sources.SiteIndex = m_h.SiteIndex.get();
+    sources.PeopleFilter = m_p.PeopleFilter.get();
+    sources.TagTypes = m_p.TagTypes.get();
+    sources.UserTagTypes = m_p.UserTagTypes.get();
+    sources.Sentences = m_p.EventSentences.get();
+    sources.FlagEvents = &m_p.FlagEvents;
+    if (m_p.NameIndex) {
+        sources.NameIndex = m_p.NameIndex.get();
+        sources.SiteIndex = m_p.SiteIndex.get();
     }
     CQVEventList::Settings listSettings;
     listSettings.PrimaryTagsOnly = settings.PrimaryTagsOnly;
     listSettings.IncludeWitnessedEvents = settings.IncludeWitnessedEvents;
     listSettings.OmitSortDateOnlyBirths = settings.OmitSortDateOnlyBirths;
-    listSettings.ParentSentence = m_h.Handlers.Texts.ParentSentence;
-    listSettings.WomanParentSentence = m_h.Handlers.Texts.WomanParentSentence;
+    listSettings.ParentSentence = m_p.Handlers.Texts.ParentSentence;
+    listSettings.WomanParentSentence = m_p.Handlers.Texts.WomanParentSentence;
     listSettings.PrincipalWord = db.Text.RoleWordPrincipal;
     listSettings.WitnessWord = db.Text.RoleWordWitness;
     listSettings.MemoMode = db.Text.MemoMode;
-    m_h.EventList = std::make_unique<CQVEventList>(sources, listSettings);
-    if (m_h.MemoFormatter)
-        m_h.MemoFormatter->SetEventList(m_h.EventList.get());
-    auto virtualWitnesses = m_h.VirtualWitnesses;
-    m_h.EventList->Virtual.KindEnabled = [virtualWitnesses](int32_t kind) {
+    m_p.EventList = std::make_unique<CQVEventList>(sources, listSettings);
+    if (m_p.MemoFormatter)
+        m_p.MemoFormatter->SetEventList(m_p.EventList.get());
+    auto virtualWitnesses = m_p.VirtualWitnesses;
+    m_p.EventList->Virtual.KindEnabled = [virtualWitnesses](int32_t kind) {
         return virtualWitnesses->KindEnabled(kind);
     };
-    m_h.EventList->Virtual.RoleLabel = [virtualWitnesses](int32_t kind,
+    m_p.EventList->Virtual.RoleLabel = [virtualWitnesses](int32_t kind,
                                                           const std::string& personSex,
                                                           const std::string& relativeSex) {
         return virtualWitnesses->RoleLabel(kind, personSex, relativeSex);
@@ -1071,13 +1037,13 @@ void BuildAssembly::EventList() {
 void BuildAssembly::TagGroups() {
     auto groups = std::make_shared<CQVTagGroups>();
     if (XmlNode sections = m_c.Site->Documents().FindValueNode("Person Entry.Sections"))
-        LoadTagGroups(*groups, sections, m_h, m_h.Loaders.EntryPersonLoader.get(),
-                      m_h.EventSentences.get(),
+        LoadTagGroups(*groups, sections, m_p, m_p.Loaders.EntryPersonLoader.get(),
+                      m_p.EventSentences.get(),
                       [log = m_c.Log](int32_t level, const std::string& text) {
                           if (log)
                               log(level, text);
                       });
-    m_h.TagGroups = std::move(groups);
+    m_p.TagGroups = std::move(groups);
 }
 
 // The map links after place names in person entries, with the services of the program's
@@ -1091,7 +1057,7 @@ void BuildAssembly::MapLinks() {
         if (log)
             log(1, text);
     };
-    m_h.PlaceLinks->SetMapLinks(
+    m_p.PlaceLinks->SetMapLinks(
         [links](CTMGPlaceLoader& places) { return links->GetMapLinks(places); });
 }
 
@@ -1104,8 +1070,8 @@ bool BuildAssembly::SearchDataWanted() const {
 void BuildAssembly::SearchText() {
     if (!SearchDataWanted())
         return;
-    m_h.SearchText = std::make_unique<CStringBuilder>();
-    m_h.SearchText->ChunkSize(20480);
+    m_p.SearchText = std::make_unique<CStringBuilder>();
+    m_p.SearchText->ChunkSize(20480);
 }
 
 // The person pages with loaders of their own, their links, the search data and the exhibit
@@ -1114,8 +1080,8 @@ void BuildAssembly::SearchText() {
 void BuildAssembly::PersonPages() {
     CTMGDB& db = *m_c.DB;
     const CQVDFile& site = *m_c.Site;
-    const std::shared_ptr<CTMGStyleFormatter>& styles = m_h.Loaders.StyleFormatter;
-    auto filter = std::make_unique<CQVPeopleFilterPages>(*m_h.PeopleFilter);
+    const std::shared_ptr<CTMGStyleFormatter>& styles = m_p.Loaders.StyleFormatter;
+    auto filter = std::make_unique<CQVPeopleFilterPages>(*m_p.PeopleFilter);
     auto linkPersons = OpenPersons(db);
     auto searchPersons = OpenPersons(db);
     auto linkNames = OpenPageNames(db, site, styles);
@@ -1125,20 +1091,20 @@ void BuildAssembly::PersonPages() {
     searchPlaces->SetDecodeCharRefs(true);
     PlaceParts(site, *searchPlaces);
     auto links = std::make_unique<CQVPersonPageLinks>(
-        CQVPersonPageLinks::Settings::From(*m_c.Settings), *filter, *m_h.Loaders.PersonNumbers,
+        CQVPersonPageLinks::Settings::From(*m_c.Settings), *filter, *m_p.Loaders.PersonNumbers,
         *linkPersons, *linkNames);
     links->LogError = [log = m_c.Log](const std::string& text) {
         if (log)
             log(2, text);
     };
-    links->SentenceFormat = m_h.SentenceFormat.get();
+    links->SentenceFormat = m_p.SentenceFormat.get();
     CQVExhibitWriterBuild::Parts exhibits = ExhibitWriterParts();
     CQVSiteSearch::Services search = SearchServices(*filter, *searchPersons, *searchNames, *links);
-    m_build.m_personPages = std::make_unique<CQVPersonPagesBuild>(
-        CQVPersonPagesBuild::Parts{.Build = m_build,
+    m_p.PersonPages = std::make_unique<CQVPersonPagesBuild>(
+        CQVPersonPagesBuild::Parts{.Build = *m_c.Driver,
                                    .Db = db,
-                                   .Format = *m_build.m_format,
-                                   .Helpers = m_h,
+                                   .Format = *m_c.Format,
+                                   .Site = m_c.Site,
                                    .FilterPages = std::move(filter),
                                    .LinkPersons = std::move(linkPersons),
                                    .SearchPersons = std::move(searchPersons),
@@ -1159,13 +1125,13 @@ CQVSiteSearch::Services BuildAssembly::SearchServices(const IPersonPageFilter& f
                                                       CQVPersonPageLinks& links) const {
     CQVSiteSearch::Services services;
     services.Filter = &filter;
-    services.PersonNumbers = m_h.Loaders.PersonNumbers.get();
+    services.PersonNumbers = m_p.Loaders.PersonNumbers.get();
     services.PersonLoader = &persons;
     services.NameLoader = &names;
     services.UrlParameters = [&links](int32_t refId) {
         return links.PersonPage_GetUrlParametersForSearch(refId, false);
     };
-    services.FormatMemo = [memos = m_h.MemoFormatter](const std::string& text) {
+    services.FormatMemo = [memos = m_p.MemoFormatter](const std::string& text) {
         return memos ? memos->FormatMemo(text) : text;
     };
     return services;
@@ -1179,7 +1145,7 @@ std::unique_ptr<CQVSiteSearch> BuildAssembly::SearchData(const CQVSiteSearch::Se
     const XmlDoc& values = m_c.Site->Documents().Values();
     XmlNode settings = values.SelectFirst(values.Root(), "/values/misc/search-index");
     search->Init(settings ? std::optional<XmlNode>(settings) : std::nullopt, "qv_search_data",
-                 *m_h.SearchText, services);
+                 *m_p.SearchText, services);
     if (m_c.Settings->PedigreePageNeeded)
         search->SetParents(true);
     return search;
@@ -1191,16 +1157,33 @@ CQVExhibitWriterBuild::Parts BuildAssembly::ExhibitWriterParts() {
     CTMGDB& db = *m_c.DB;
     auto events = std::make_shared<CTMGEventLoader>();
     events->OpenTable(db);
-    auto names = std::make_unique<CTMGNameLoader>(m_h.Loaders.StyleFormatter);
+    auto names = std::make_unique<CTMGNameLoader>(m_p.Loaders.StyleFormatter);
     names->OpenTable(db);
-    auto witnesses = std::make_unique<CTMGWitnessList>(m_h.PeopleFilter, events, m_h.TagTypes,
-                                                       m_h.VirtualWitnesses);
+    auto witnesses = std::make_unique<CTMGWitnessList>(m_p.PeopleFilter, events, m_p.TagTypes,
+                                                       m_p.VirtualWitnesses);
     witnesses->SetIncludeVirtualWitnesses(false);
-    return {.Build = m_build,
+    const CQVProjectLoaders& loaders = m_p.Loaders;
+    return {.Build = *m_c.Build,
             .Settings = *m_c.Settings,
             .Site = *m_c.Site,
-            .Images = m_build.ImageUtility(),
-            .Helpers = m_h,
+            .Images = m_c.Images,
+            .Exhibits = loaders.ExhibitLoader,
+            .Citations = loaders.CitationLoader,
+            .SourceRefIDs = loaders.SourceRefIndex.get(),
+            .PersonNumbers = loaders.PersonNumbers,
+            .PeopleFilter = m_p.PeopleFilter,
+            .Files = m_p.ExhibitFiles,
+            .Thumbnail = m_p.Thumbnail,
+            .Gallery = m_p.ExhibitList,
+            .ScriptExhibit = m_p.PageObjects->ScriptExhibit,
+            .ExhibitPage = m_p.PageObjects->ExhibitPageContext,
+            .Formatter = m_p.SentenceFormat.get(),
+            .MemoFormatter = m_p.MemoFormatter,
+            .CitationStack = m_p.CitationStack.get(),
+            .Footnotes = &m_p.Footnotes,
+            .SourceLinks = m_p.SourceLinks,
+            .PageText = m_p.PageText.get(),
+            .Writing = &m_p.Writing,
             .Events = std::move(events),
             .Names = std::move(names),
             .Witnesses = std::move(witnesses)};
@@ -1208,10 +1191,9 @@ CQVExhibitWriterBuild::Parts BuildAssembly::ExhibitWriterParts() {
 
 // The chart state of the build and its work table, over the build's page context.
 void BuildAssembly::Charts() {
-    CQVBuild& build = m_build;
-    CQVHelperObjects& h = m_h;
+    BuildParts& h = m_p;
     CQVChartBuild::Services services;
-    services.Context = build.PageContext();
+    services.Context = h.PageContext;
     services.PersonNumbers = h.Loaders.PersonNumbers.get();
     services.PageFile = h.PageFile;
     std::shared_ptr<CQVMemoFormatter> memos = h.MemoFormatter;
@@ -1242,11 +1224,11 @@ void BuildAssembly::Charts() {
     services.PersonEvents = TimelineEvents(h);
     // Colour settings may name theme values; without the styles (no theme loaded) they are
     // used as written.
-    if (CQVStyles* styles = build.Env().Styles)
+    if (CQVStyles* styles = m_c.Styles)
         services.GetColor = [styles](const std::string& text) {
             return CQVStyleSheet::NormalizeColor(styles->StyleSheet().ResolveValue(text));
         };
-    h.Charts = std::make_shared<CQVChartBuild>(build, std::move(services));
+    h.Charts = std::make_shared<CQVChartBuild>(*m_c.Build, std::move(services));
     h.Charts->ChartBoxDate = std::move(boxDate);
     h.Charts->ChartTipDate = std::move(tipDate);
 }
@@ -1261,8 +1243,8 @@ void BuildAssembly::ItemLinks() {
             return personLinks ? personLinks->PersonPage_HREF_by_RefID(refId) : std::string();
         });
     links->SetGraphics(m_c.Graphics);
-    links->SetPersonName([persons = std::weak_ptr(m_h.Loaders.PersonLoader),
-                          names = std::weak_ptr(m_h.Loaders.NameLoader)](
+    links->SetPersonName([persons = std::weak_ptr(m_p.Loaders.PersonLoader),
+                          names = std::weak_ptr(m_p.Loaders.NameLoader)](
                              int32_t refId) -> std::optional<std::string> {
         std::shared_ptr<CTMGPersonLoader> person = persons.lock();
         std::shared_ptr<CTMGNameLoader> name = names.lock();
@@ -1271,10 +1253,187 @@ void BuildAssembly::ItemLinks() {
             return std::nullopt;
         return name->FormatName(0);
     });
-    m_h.ItemLinks = std::move(links);
+    m_p.ItemLinks = std::move(links);
 }
 
-CQVCitations::Services BuildAssembly::CitationServices(const CQVHelperObjects& helpers) {
+// The program's image facts set up for this build, and the build's thumbnail maker over the
+// folder of its pages and the cache kept beside the site file.
+void BuildAssembly::Images() {
+    const CQVDFile& site = *m_c.Site;
+    CImageUtility& images = *m_c.Images;
+    images.ResetCounters();
+    images.IncludeCreator = SiteSwitches::TextIsOne(site, "Exhibits.Include Author Credit");
+    images.CreatorPrefix = site.GetValue("Image Exhibit Strings.Author Prefix");
+    images.UseSpecialInstructionsAsAlt =
+        SiteSwitches::NumberIsOne(site, "Exhibits.Use Special Instructions as Alt Text");
+    images.InputFolder = m_c.InputFolder.string();
+    images.TagClose = m_c.Settings->TagClose;
+    images.ReportUnreadable = [log = m_c.Log](const std::string& path) {
+        if (log)
+            log(1, "Image file " + path + " cannot be read.");
+    };
+    auto thumbnail = std::make_shared<CQVThumbnail>(m_c.OutputFolder / m_c.SiteFolder);
+    thumbnail->StdThumbWidth = 100;
+    thumbnail->StdThumbHeight = 100;
+    thumbnail->SetCacheFolder(m_c.ThumbnailCache);
+    m_p.Thumbnail = std::move(thumbnail);
+}
+
+CQVPersonPageLinks* BuildAssembly::PersonLinks() const {
+    return m_p.PersonPages ? &m_p.PersonPages->Links() : nullptr;
+}
+
+// The one page context of the build's writers, over the per-build objects and what the person
+// pages made: their links and their exhibit writer (or the one the build was given).
+void BuildAssembly::PageContext() {
+    BuildParts& p = m_p;
+    PageWriterContext& page = p.PageContext;
+    page.Page = p.PageObjects->PageContext;
+    page.Encoding = p.PageFile.get();
+    page.Citations = p.CitationStack.get();
+    page.Formatter = p.SentenceFormat.get();
+    page.NameLifespan = p.NameLifespan.get();
+    page.Filter = p.PeopleFilter.get();
+    page.DB = m_c.DB.get();
+    page.SiteIndex = p.SiteIndex.get();
+    page.NameIndex = p.NameIndex.get();
+    page.Persons = p.Loaders.PersonLoader.get();
+    page.EntryPerson = p.Loaders.EntryPersonLoader.get();
+    page.Names = p.Loaders.NameLoader.get();
+    page.Events = p.Loaders.EventLoader.get();
+    page.Places = p.Loaders.PlaceLoader.get();
+    page.Exhibits = p.Loaders.ExhibitLoader.get();
+    page.TagTypes = p.TagTypes.get();
+    page.UserTagTypes = p.UserTagTypes.get();
+    page.EventList = p.EventList.get();
+    page.ExhibitEntries =
+        m_c.ExhibitEntries ? m_c.ExhibitEntries.get() : &p.PersonPages->ExhibitWriter().Exhibits();
+    page.PersonDates = m_c.PersonDate.get();
+    page.PersonLinks = PersonLinks();
+}
+
+// What the user items, custom pages and custom indexes take besides the page context.
+void BuildAssembly::StepServices() {
+    BuildParts& p = m_p;
+    CQVExhibitWriterBuild& exhibits = p.PersonPages->ExhibitWriter();
+    p.Steps = ::StepServices::Make({.Build = *m_c.Build,
+                                    .Site = m_c.Site,
+                                    .Context = p.PageContext,
+                                    .DB = m_c.DB,
+                                    .Handlers = p.Handlers,
+                                    .SentenceFormat = p.SentenceFormat,
+                                    .EventSentences = p.EventSentences.get(),
+                                    .EventList = p.EventList.get(),
+                                    .MemoFormatter = p.MemoFormatter,
+                                    .PeopleFilter = p.PeopleFilter,
+                                    .NameIndex = p.NameIndex.get(),
+                                    .FlagIcons = p.FlagIcons,
+                                    .Places = p.Loaders.PlaceLoader != nullptr,
+                                    .Charts = p.Charts,
+                                    .Thumbnail = p.Thumbnail,
+                                    .FetchFeed = m_c.FetchFeed,
+                                    .Links = PersonLinks(),
+                                    .Markup = &exhibits.Markup(),
+                                    .ImageMap = &exhibits.ImageMapper(),
+                                    .Images = m_c.Images,
+                                    .Graphics = m_c.Graphics,
+                                    .PersonDate = m_c.PersonDate,
+                                    .ItemLinks = p.ItemLinks});
+}
+
+// The person pages' entry and pages writers, over the whole page context.
+void BuildAssembly::PersonPageWriters() {
+    BuildParts& p = m_p;
+    p.PersonPages->Writers_Make({.Context = p.PageContext,
+                                 .PageFolder = m_c.SiteFolder.empty()
+                                                   ? m_c.OutputFolder
+                                                   : m_c.OutputFolder / m_c.SiteFolder,
+                                 .DumpFolder = m_c.InputFolder,
+                                 .CitationStack = p.CitationStack.get(),
+                                 .Footnotes = &p.Footnotes,
+                                 .PageText = p.PageText.get(),
+                                 .EventSentences = p.EventSentences.get(),
+                                 .PlacesShown = p.PlacesShown.get(),
+                                 .TagGroups = p.TagGroups.get(),
+                                 .Writing = &p.Writing,
+                                 .Handlers = &p.Handlers,
+                                 .PlaceLinks = p.PlaceLinks.get(),
+                                 .EventList = p.EventList.get(),
+                                 .VirtualWitnesses = p.VirtualWitnesses,
+                                 .FlagEventCount = static_cast<int32_t>(p.FlagEvents.size()),
+                                 .MemoFormatter = p.MemoFormatter,
+                                 .PersonNumbers = p.Loaders.PersonNumbers.get(),
+                                 .ParentChild = p.Loaders.ParentChildLoader.get(),
+                                 .FlagIcons = p.FlagIcons.get(),
+                                 .SharedEvent = p.SharedEvent.get(),
+                                 .Relationships = p.Relationships.get(),
+                                 .IndexGroups = p.IndexGroups.get(),
+                                 .Charts = p.Charts,
+                                 .SentenceLinks = p.Steps.SentenceLinks,
+                                 .SiteIndex = p.SiteIndex.get(),
+                                 .SourceLinks = p.SourceLinks.get(),
+                                 .ExhibitFiles = p.ExhibitFiles.get(),
+                                 .Thumbnail = p.Thumbnail.get(),
+                                 .ExhibitList = p.ExhibitList.get()});
+}
+
+// The objects of the step table's writers, each from the parts its writer reads.
+void BuildAssembly::StepRows() {
+    BuildParts& p = m_p;
+    const PageWriterContext& context = p.PageContext;
+    CQVBuildWorkers& workers = *m_c.Workers;
+    // Source pages say which source their sentences format, for the formatting errors.
+    CQVSourcePages::Services sources{
+        .Links = p.SourceLinks.get(),
+        .CitationLoader = p.Loaders.CitationLoader.get(),
+        .SourceDispatcher = p.Handlers.SourceDispatcher.get(),
+        .SourceHandler = dynamic_cast<CTMGSVSource*>(p.Handlers.SourceHandler.get()),
+        .SourceContext = [&writing = p.Writing](int32_t sourceID) {
+            writing.What =
+                sourceID > 0 ? PageBeingWritten::Kind::Source : PageBeingWritten::Kind::Other;
+            writing.SourceNumber = sourceID;
+        }};
+    CQVNameIndexPages::Services indexes{.Collation = m_c.Collation,
+                                        .IndexPageMode = p.Steps.IndexPageMode,
+                                        .IndexEntryContext = [&writing = p.Writing](bool on) {
+                                            writing.What = on ? PageBeingWritten::Kind::IndexEntry
+                                                              : PageBeingWritten::Kind::Other;
+                                        }};
+    p.Rows = std::make_unique<const BuildStepParts>(BuildStepParts{
+        .StyleSheets = {.Styles = m_c.Styles, .ScriptErrors = m_c.ScriptErrors},
+        .SupportFiles = {.Styles = m_c.Styles},
+        .PageSets = {.Styles = m_c.Styles,
+                     .PersonLinks = PersonLinks(),
+                     .ItemLinks = p.ItemLinks,
+                     .Thumbnail = p.Thumbnail,
+                     .Context = context,
+                     .ScriptErrors = m_c.ScriptErrors,
+                     .Outputs = p.Outputs},
+        .PlaceIndex = {.Context = context,
+                       .Names = p.NameLifespan.get(),
+                       .StyleFormatter = p.Loaders.StyleFormatter,
+                       .ResetSentenceVariables = p.Steps.ResetSentenceVariables,
+                       .Writing = p.Writing,
+                       .Outputs = p.Outputs,
+                       .Workers = workers},
+        .ChartPages = {.Charts = p.Charts, .Workers = workers},
+        .Pedigree = {.Context = context, .Services = {.PageFile = p.PageFile}},
+        .CustomIndexes = {.Items = p.Steps.Items},
+        .CustomPages = {.Context = context,
+                        .Items = p.Steps.Items,
+                        .Pages = p.Steps.Pages,
+                        .SentenceLinks = p.Steps.SentenceLinks,
+                        .Workers = workers},
+        .InputFolder = {.Context = context},
+        .PersonPages = {.Pages = p.PersonPages.get()},
+        .SourcePages = {.Context = context, .Services = std::move(sources)},
+        .Galleries = {.Context = context,
+                      .Services = {.List = p.ExhibitList.get(), .Footnotes = &p.Footnotes}},
+        .NameIndexes = {.Context = context, .Services = std::move(indexes)},
+        .Gendex = {.Context = context, .Services = {.LocalTime = m_c.LocalClock}}});
+}
+
+CQVCitations::Services BuildAssembly::CitationServices(const BuildParts& helpers) {
     CQVCitations::Services services;
     services.Citations = helpers.Loaders.CitationLoader;
     services.Exhibits = helpers.Loaders.ExhibitLoader;
@@ -1283,8 +1442,8 @@ CQVCitations::Services BuildAssembly::CitationServices(const CQVHelperObjects& h
     services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
     // The footnotes' source templates are filled from the source each footnote names.
     services.SourceHandler = dynamic_cast<CTMGSVSource*>(helpers.Handlers.SourceHandler.get());
-    if (helpers.Ctx().DB)
-        services.MemoMode = helpers.Ctx().DB->Text.MemoMode;
+    if (helpers.In.DB)
+        services.MemoMode = helpers.In.DB->Text.MemoMode;
     return services;
 }
 
@@ -1297,10 +1456,10 @@ BuildAssembly::NewCitationStack(const CQVDFile& site, CQVCitationStack::ServiceS
     return stack;
 }
 
-void BuildAssembly::LoadTagGroups(CQVTagGroups& groups, XmlNode sections,
-                                  const CQVHelperObjects& helpers, CTMGPersonLoader* persons,
-                                  ITagSentenceFormatter* formatter, TagGroupReport report) {
-    const CQVHelperObjects::Context& context = helpers.Ctx();
+void BuildAssembly::LoadTagGroups(CQVTagGroups& groups, XmlNode sections, const BuildParts& helpers,
+                                  CTMGPersonLoader* persons, ITagSentenceFormatter* formatter,
+                                  TagGroupReport report) {
+    const BuildInputs& context = helpers.In;
     TagGroupContext groupContext;
     groupContext.Sdf = context.Site.get();
     groupContext.TagTypes = helpers.UserTagTypes.get();

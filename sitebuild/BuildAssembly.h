@@ -2,20 +2,22 @@
 
 #include "narrative/CQVCitationStack.h"
 #include "narrative/CQVTagGroups.h"
-#include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/BuildParts.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 struct BuildSettings;
-class CQVBuild;
 class CQVDFile;
+class CQVGraphicFileChoice;
 class CQVNameLifespan;
 class CQVChartBuild;
 class CQVPersonPageLinks;
 class CTMGDate;
 class CQVPeopleFilter;
+class CQVStyles;
 class CQVVirtualWitnesses;
 class CTMGDB;
 class CTMGEventLoader;
@@ -30,39 +32,43 @@ class IPersonPageFilter;
 class ITagSentenceFormatter;
 class ITMGPlaceHost;
 
-// Where a build's objects are made: Assemble makes every object the build holds, right after
-// its TMG project was opened, in the order they depend on each other, and gives each its parts
-// as it is made:
+// Where a build's objects are made: Assemble makes every object the build holds (BuildParts),
+// right after its TMG project was opened, from what the build gives it, in the order they depend
+// on each other, and gives each its parts as it is made:
 //
-//   tag types -> project loaders -> exhibit loader -> people filter and name index -> sentence
-//   engine (place links, handlers, memo formatter) -> citations and source links -> page
-//   objects and page files -> flag icons, relationship subjects -> exhibit
+//   tag types -> image facts and thumbnails -> project loaders -> exhibit loader -> people filter
+//   and name index -> sentence engine (place links, handlers, memo formatter) -> citations and
+//   source links -> page objects and page files -> flag icons, relationship subjects -> exhibit
 //   files, event list and the other person-entry parts -> person pages (their own loaders,
 //   links and search data, the exhibit writer) -> the page scripts' person and exhibit links ->
-//   lifespans -> the one page context -> chart state -> item links -> user-item services
-//   (StepServices)
+//   lifespans -> the one page context -> chart state -> item links -> the steps' services
+//   (StepServices) -> the person pages' entry writers -> the objects of the step table's rows
 //
 // Each object gets the objects it uses as it is made, never the build (but the person pages,
-// which their step drives): a function an object calls later holds those objects itself. The
-// objects are held by the build's helper objects (CQVHelperObjects, which lets go of them when the
-// project closes), its person pages and its page context. An error ends the assembly and reaches
-// the caller; what was made so far stays until the project closes.
+// which their step drives): a function an object calls later holds those objects itself. A new
+// per-build object is a member of BuildParts at its place in that order, made here and handed
+// to its users (a step's writer through its row's object in BuildStepParts). An error ends the
+// assembly and reaches the caller; what was made so far is let go of at once.
 class BuildAssembly {
 public:
-    static void Assemble(CQVBuild& build);
+    static std::unique_ptr<BuildParts> Assemble(BuildInputs inputs);
 
-    // What a footnote table takes from the build's helper objects; a caller with its own host or
-    // source handler adds them.
-    static CQVCitations::Services CitationServices(const CQVHelperObjects& helpers);
+    // The site graphics of the input folder and the program's theme (without the style sheets,
+    // the input folder's alone).
+    static std::shared_ptr<CQVGraphicFileChoice> SiteGraphics(CQVStyles* styles,
+                                                              const std::filesystem::path& input);
+    // What a footnote table takes from the build's parts; a caller with its own host or source
+    // handler adds them.
+    static CQVCitations::Services CitationServices(const BuildParts& parts);
     // A citation stack that shows citations and hides e-mail addresses as the site asks.
     static std::unique_ptr<CQVCitationStack>
     NewCitationStack(const CQVDFile& site, CQVCitationStack::ServiceSource services);
     // The tag groups of the person entry's sections, read with the build's settings and the
     // site's flag test; the caller chooses whose tags they format, with what, and who hears of
     // bad settings.
-    static void LoadTagGroups(CQVTagGroups& groups, XmlNode sections,
-                              const CQVHelperObjects& helpers, CTMGPersonLoader* persons,
-                              ITagSentenceFormatter* formatter, TagGroupReport report);
+    static void LoadTagGroups(CQVTagGroups& groups, XmlNode sections, const BuildParts& parts,
+                              CTMGPersonLoader* persons, ITagSentenceFormatter* formatter,
+                              TagGroupReport report);
 
     // Hears of a variable a dispatcher cannot format.
     using VariableError =
@@ -108,10 +114,10 @@ public:
     static void PlaceParts(const CQVDFile& site, CTMGPlaceLoader& places);
 
 private:
-    explicit BuildAssembly(CQVBuild& build);
-    CQVHelperObjects::Context MakeContext();
+    explicit BuildAssembly(BuildParts& parts);
     void Status(const std::string& text);
 
+    void Images();
     void ProjectLoaders();
     void PeopleLoaders();
     void PlaceAndNameLoaders();
@@ -145,14 +151,17 @@ private:
                                            CQVPersonPageLinks& links) const;
     std::unique_ptr<CQVSiteSearch> SearchData(const CQVSiteSearch::Services& services);
     CQVExhibitWriterBuild::Parts ExhibitWriterParts();
+    void PageContext();
     void Charts();
     void ItemLinks();
+    void StepServices();
+    void PersonPageWriters();
+    void StepRows();
     CQVPersonPageLinks* PersonLinks() const;
     std::function<std::unique_ptr<CQVNameLifespan>()>
     NameLifespanMaker(std::shared_ptr<CTMGDate> boxDate, std::shared_ptr<CTMGDate> tipDate) const;
 
-    CQVBuild& m_build;
-    CQVHelperObjects& m_h;
-    // What the build gives the assembly, kept by the helper objects for their release.
-    const CQVHelperObjects::Context& m_c;
+    BuildParts& m_p;
+    // What the build gives the assembly.
+    const BuildInputs& m_c;
 };

@@ -7,6 +7,7 @@
 
 #include "sitebuild/StepOutputs.h"
 
+class BuildParts;
 class CQVBuild;
 
 // The steps of Make Site, in the order they run. The rows of the step table
@@ -46,12 +47,13 @@ struct StepCounter {
 };
 
 // One row of the step table: the step, its name (the progress line, the log, errors), when it
-// runs, its writer, and the counts logged after it.
+// runs, its writer, and the counts logged after it. The writer takes the build and the object
+// of its row that the build's assembly made (BuildStepParts), or the build alone.
 struct BuildStepRow {
     BuildStep Step;
     const char* Name;
-    StepWanted (*When)(const CQVBuild&);
-    void (*Run)(CQVBuild&);
+    StepWanted (*When)(CQVBuild&);
+    void (*Run)(const BuildParts&, CQVBuild&);
     // The writer needs the program's style sheets; without them the step is logged as
     // skipped.
     bool NeedsProgramStyles = false;
@@ -68,8 +70,8 @@ struct BuildStepRow {
     // change.
     bool RunsBeside = false;
     // When several processes build the site, the step hands the writing of its pages to
-    // processes of their own (CQVBuild::WriteBeside) and the build goes on with the next steps,
-    // taking in what the writers logged and counted at the step's turn, before the person
+    // processes of their own (CQVBuildWorkers::WriteBeside) and the build goes on with the next
+    // steps, taking in what the writers logged and counted at the step's turn, before the person
     // pages write their first page: the writers change nothing of the build that the steps
     // after them read.
     bool WritesBeside = false;

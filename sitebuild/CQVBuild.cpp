@@ -1,5 +1,4 @@
 #include "sitebuild/CQVBuild.h"
-#include "sitebuild/CQVPersonPagesParallel.h"
 
 #include "foundation/CFileChoice.h"
 #include "foundation/IMessageSink.h"
@@ -14,10 +13,11 @@
 #include "platform/base/Ascii.h"
 #include "platform/files/FolderContains.h"
 #include "platform/process/FolderRemoval.h"
-#include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/BuildParts.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
-#include "sitebuild/CQVStepWorkers.h"
 #include "sitebuild/IBuildHost.h"
+#include "sitebuild/SiteSwitches.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVPersonEntryFormat.h"
 #include "templating/CQVScriptHost.h"
@@ -81,12 +81,6 @@ std::string Overlap(const std::string& output, const std::string& other) {
     return {};
 }
 
-// What a writer beside failed with, on its way out of the step that took it in: the failure
-// is the writer's step's, not that step's.
-struct WrittenBesideFailure {
-    std::exception_ptr Error;
-};
-
 std::string TimeText(const char* format) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -99,15 +93,25 @@ std::string TimeText(const char* format) {
 } // namespace
 
 CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Environment environment)
-    : m_sdf(&sdf), m_host(&host), m_messages(&messages), m_env(std::move(environment)),
-      m_helpers(std::make_unique<CQVHelperObjects>()),
-      m_personDate(m_env.PersonDate ? m_env.PersonDate : std::make_shared<CTMGDate>()) {
+    : m_sdf(&sdf), m_messages(&messages), m_env(std::move(environment)) {
+    if (!m_env.PersonDate)
+        m_env.PersonDate = std::make_shared<CTMGDate>();
     if (!m_env.Collation)
         m_env.Collation = std::make_shared<CTranslateAscii>();
     if (!m_env.ImageUtility)
         m_env.ImageUtility = std::make_shared<CImageUtility>();
     m_format = std::make_unique<CQVPersonEntryFormat>(m_env.ProgramFolder);
-    Steps_Install();
+    m_workers = std::make_unique<CQVBuildWorkers>(*this, host);
+    // The writers of the step table, each with its row's object of the parts of the build under
+    // way; a writer that needs the program's style sheets is left out without them.
+    for (const BuildStepRow& row : BuildStep_Rows())
+        if (!row.NeedsProgramStyles || m_env.Styles)
+            m_steps[Index(row.Step)] = [run = row.Run](CQVBuild& build) {
+                if (!build.m_parts)
+                    throw QVError(-1, "The build's parts are made when its project opens",
+                                  "Make Site");
+                run(*build.m_parts, build);
+            };
     // The old site is moved aside in one step and deleted while the new one is written; a
     // folder that cannot be moved is deleted here and now.
     m_removeFolder = [this](const fs::path& folder) {
@@ -119,26 +123,6 @@ CQVBuild::CQVBuild(CQVDFile& sdf, IBuildHost& host, IMessageSink& messages, Envi
         }
         return error;
     };
-}
-
-void CQVBuild::PrepareImages(CQVHelperObjects& helpers) {
-    CImageUtility& images = *m_env.ImageUtility;
-    images.ResetCounters();
-    images.IncludeCreator = TextIsOne("Exhibits.Include Author Credit");
-    images.CreatorPrefix = m_sdf->GetValue("Image Exhibit Strings.Author Prefix");
-    images.UseSpecialInstructionsAsAlt = Number("Exhibits.Use Special Instructions as Alt Text");
-    images.InputFolder = m_inputFolder.string();
-    images.TagClose = m_settings.TagClose;
-    images.ReportUnreadable = [this](const std::string& path) {
-        SubComponent_Error(1, "Image file " + path + " cannot be read.");
-    };
-    // A mobile site's pages, and so its thumbnails, lie in the "site" folder of the output.
-    const std::string siteFolder = m_settings.OutputFormat == 0 ? MobileSiteFolder() : "";
-    auto thumbnail = std::make_shared<CQVThumbnail>(helpers.Ctx().OutputFolder / siteFolder);
-    thumbnail->StdThumbWidth = 100;
-    thumbnail->StdThumbHeight = 100;
-    thumbnail->SetCacheFolder(ThumbnailCacheFolder());
-    helpers.Thumbnail = std::move(thumbnail);
 }
 
 CQVBuild::~CQVBuild() {
@@ -167,24 +151,24 @@ const std::vector<std::string>& CQVBuild::StepNames() {
 }
 
 void CQVBuild::Status_Show(const std::string& text, bool logIt) {
-    m_host->Status_Show(text);
+    m_workers->Host().Status_Show(text);
     // Status texts name people of the project; the log escapes them.
     if (logIt && m_log)
         m_log->LogLine(text);
 }
 
 bool CQVBuild::ShowIDsInStatus() const {
-    return m_host->ShowIDs();
+    return m_workers->Host().ShowIDs();
 }
 
 bool CQVBuild::PumpEvents() {
-    if (m_host->PumpEvents())
+    if (m_workers->Host().PumpEvents())
         m_stopRequested = true;
     return m_stopRequested;
 }
 
 void CQVBuild::CheckStop() {
-    if (m_host->PumpEvents())
+    if (m_workers->Host().PumpEvents())
         m_stopRequested = true;
     if (m_stopRequested && m_buildInProgress)
         throw QVError(1, EscapeText, "User Generated");
@@ -227,7 +211,7 @@ bool CQVBuild::MakeSite_PreCheck() {
 }
 
 void CQVBuild::EmptyFolder(const fs::path& folder) {
-    m_host->Status_Show("Deleting files in " + folder.string());
+    m_workers->Host().Status_Show("Deleting files in " + folder.string());
     auto fail = [&](const std::error_code& error, const std::string& action) {
         throw QVError(FileErrorNumber(error),
                       "Error " + std::to_string(FileErrorNumber(error)) + " attempting to " +
@@ -319,7 +303,6 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
     // Preparation: a failure here leaves no project and no per-build objects behind.
     try {
         ScriptErrorCount = 0;
-        m_helpers->Writing = {};
         m_errorLimitLogged = false;
         if (MakeSite_PreCheck())
             return Outcome::Refused;
@@ -332,7 +315,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
             std::string report = ReportError(error);
             if (m_log)
                 m_log->LogError(report);
-            m_host->Status_Show(FatalText);
+            m_workers->Host().Status_Show(FatalText);
         }
         if (m_log) {
             m_lastLogErrors = m_log->Errors();
@@ -340,7 +323,7 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
             m_log->CloseLog();
         }
         m_buildInProgress = false;
-        m_host->Commands_Refresh();
+        m_workers->Host().Commands_Refresh();
         return error.Number() == SilentStop ? Outcome::Refused : Outcome::Failed;
     }
 
@@ -353,14 +336,14 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
         m_sdf->SetErrorSink([this](const std::string& text) { SubComponent_Error(2, text); });
         m_sdf->SetNoteSink([this](const std::string& text) { SubComponent_Error(0, text); });
         Status_Show("Opening database...", true);
-        m_host->Commands_EnableAll(false);
-        if (m_host->PumpEvents())
+        m_workers->Host().Commands_EnableAll(false);
+        if (m_workers->Host().PumpEvents())
             m_stopRequested = true;
         // The project is opened before the output folder goes, so a build that cannot read it
         // leaves the last complete site in place.
         projectOpened = Project_Open(true);
         if (!projectOpened) {
-            m_host->Status_Show(FatalText);
+            m_workers->Host().Status_Show(FatalText);
         } else {
             // Until the build has written every page, publishing deletes nothing on the server.
             const fs::path record = SiteBuildRecord::PathFor(m_sdf->FileSpec());
@@ -373,7 +356,6 @@ CQVBuild::Outcome CQVBuild::MakeSite(bool commandLineMode, bool keepPeople) {
                 MissingPages(keepPeople, m_errorLimitLogged, PersonPageLimit);
             SiteBuildRecord::Write(record, rememberedOutput, missing.empty(), missing);
         }
-        m_siteNeedsBuild = outcome == Outcome::Completed ? false : m_siteNeedsBuild;
     } catch (const QVError& error) {
         pending = error;
     } catch (const std::exception& error) {
@@ -395,9 +377,8 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     if (!keepPeople)
         PeopleRecords = 0;
     PageCounts.fill(0);
-    PersonPageWorkers = 0;
     m_nextStep = 0;
-    m_writeBeside = SeveralProcesses();
+    m_workers->Steps_Begin();
 
     RunStepsThrough(BuildStep::AutoRunFiles);
     SiteFolders_Prepare();
@@ -407,7 +388,7 @@ void CQVBuild::RunSteps(bool keepPeople, std::chrono::system_clock::time_point s
     RunStepsThrough(BuildStep::GendexFile);
     UnusedLayouts_Remove();
     RunStepsThrough(BuildStep::PreviousSiteRemoval);
-    m_stepWorkers.reset();
+    m_workers->Steps_End();
     Build_Finish(keepPeople, buildStart, start, summary);
 }
 
@@ -416,31 +397,31 @@ void CQVBuild::RunStepsThrough(BuildStep last) {
         for (; m_nextStep <= Index(last); ++m_nextStep) {
             const BuildStepRow& row = BuildStep_Rows()[m_nextStep];
             // A step running beside was wanted when it started.
-            const bool beside = m_stepWorkers && m_stepWorkers->Running(row.Step);
+            const bool beside = m_workers->RunningBeside(row.Step);
             const StepWanted wanted = beside ? StepWanted::Run : row.When(*this);
             // The person pages count the log's errors: what the steps before them wrote beside
             // is in it before their first page (they take it in themselves), and before the
             // steps after them.
             if (row.Step == BuildStep::PersonPages && wanted != StepWanted::Run)
-                WrittenBeside_TakeIn();
+                m_workers->WrittenBeside_TakeIn();
             if (wanted == StepWanted::NotInThisFormat && row.NotInThisFormat)
                 m_log->LogLine(row.NotInThisFormat);
             if (wanted != StepWanted::Run)
                 continue;
             RunStep(row);
             if (row.Step == BuildStep::PersonPages)
-                WrittenBeside_TakeIn();
+                m_workers->WrittenBeside_TakeIn();
             StepCounters_Log(m_nextStep);
             if (row.Step == BuildStep::PersonPages)
-                StepsBeside_Start();
+                m_workers->StepsBeside_Start(m_steps);
         }
-    } catch (const WrittenBesideFailure& failure) {
+    } catch (const CQVBuildWorkers::WrittenBesideFailure& failure) {
         std::rethrow_exception(failure.Error);
     } catch (...) {
         // A writer beside that failed before this failure ends the build in its place.
         try {
-            WrittenBeside_TakeIn();
-        } catch (const WrittenBesideFailure& failure) {
+            m_workers->WrittenBeside_TakeIn();
+        } catch (const CQVBuildWorkers::WrittenBesideFailure& failure) {
             std::rethrow_exception(failure.Error);
         }
         throw;
@@ -453,68 +434,17 @@ void CQVBuild::StepCounters_Log(std::size_t row) {
         if (!counters[counter].Label)
             continue;
         // Counted by a writer beside, the value is known at its turn.
-        if (m_stepWorkers && m_stepWorkers->Holding())
-            m_stepWorkers->HoldCounter(row, counter);
+        if (m_workers->Holding())
+            m_workers->HoldCounter(row, counter);
         else
-            LogCounter(counters[counter].Label, counters[counter].Value(*this));
-    }
-}
-
-bool CQVBuild::SeveralProcesses() const {
-    const int32_t jobs = Jobs();
-    if (jobs <= 1 || JobsChosen())
-        return jobs > 1;
-    return CQVPersonPagesParallel::JobsForWorkNow(PeopleRecords, jobs) > 1;
-}
-
-void CQVBuild::WriteBeside(const std::function<void(CQVBuild&)>& writer) {
-    WriteBeside(writer, {});
-}
-
-void CQVBuild::WriteBeside(const std::function<void(CQVBuild&)>& writer,
-                           const std::function<void()>& keep) {
-    if (!m_writeBeside || m_nextStep >= BuildStepCount ||
-        !BuildStep_Rows()[m_nextStep].WritesBeside) {
-        writer(*this);
-        return;
-    }
-    if (!m_stepWorkers)
-        m_stepWorkers = std::make_unique<CQVStepWorkers>(*this);
-    m_stepWorkers->StartHeld(BuildStep_Rows()[m_nextStep].Name, writer);
-    if (keep)
-        m_stepWorkers->Unrecorded(keep);
-}
-
-void CQVBuild::WrittenBeside_TakeIn() {
-    if (!m_stepWorkers)
-        return;
-    try {
-        m_stepWorkers->TakeInHeld();
-    } catch (...) {
-        throw WrittenBesideFailure{std::current_exception()};
-    }
-}
-
-// The steps after the person pages that may run beside them start when the person pages were
-// written by several processes: the machine has the cores for them. One process builds as it
-// always did.
-void CQVBuild::StepsBeside_Start() {
-    if (PersonPageWorkers < 1)
-        return;
-    if (!m_stepWorkers)
-        m_stepWorkers = std::make_unique<CQVStepWorkers>(*this);
-    for (std::size_t next = m_nextStep + 1; next < BuildStepCount; ++next) {
-        const BuildStepRow& row = BuildStep_Rows()[next];
-        const Step& step = m_steps[Index(row.Step)];
-        if (row.RunsBeside && step && row.When(*this) == StepWanted::Run)
-            m_stepWorkers->Start(row.Step, step);
+            m_log->LogCount(counters[counter].Label, counters[counter].Value(*this));
     }
 }
 
 // A mobile-media site keeps its pages in "site/" beside the AutoRun files; the exhibit
 // folder is made before any step copies into it.
 void CQVBuild::SiteFolders_Prepare() {
-    if (m_settings.OutputFormat == 0 && MobileMediaSite()) {
+    if (m_settings.OutputFormat == 0 && SiteSwitches::NumberIsOne(*m_sdf, "Media.Mobile Media")) {
         m_outputFolder = m_outputFolder / "site" / "";
         fs::create_directories(m_outputFolder);
     }
@@ -582,7 +512,7 @@ void CQVBuild::Build_Finish(bool keepPeople, fs::file_time_type buildStart,
         unit = "minutes";
     }
     summary = "Elapsed Time=" + std::to_string(elapsed) + " " + unit;
-    m_host->Status_Show("Done. (" + summary + ")");
+    m_workers->Host().Status_Show("Done. (" + summary + ")");
 }
 
 void CQVBuild::RunStep(const BuildStepRow& row) {
@@ -594,19 +524,20 @@ void CQVBuild::RunStep(const BuildStepRow& row) {
         return;
     }
     Status_Show(name, false);
+    m_workers->Step_Begin(m_nextStep);
     try {
-        if (m_stepWorkers && m_stepWorkers->Running(row.Step))
-            m_stepWorkers->Finish(row.Step);
+        if (m_workers->RunningBeside(row.Step))
+            m_workers->FinishBeside(row.Step);
         else
             step(*this);
     } catch (QVError& error) {
-        m_host->Step_End(name);
+        m_workers->Host().Step_End(name);
         throw error.PassOn("Make Site", name);
     } catch (...) {
-        m_host->Step_End(name);
+        m_workers->Host().Step_End(name);
         throw;
     }
-    m_host->Step_End(name);
+    m_workers->Host().Step_End(name);
 }
 
 void CQVBuild::OldSite_Leave() {
@@ -618,30 +549,13 @@ void CQVBuild::OldSite_Leave() {
                           removal->AsideFolder().string());
 }
 
-namespace {
-
-// The host of a page worker: it shows nothing and never asks to stop (the build's own process
-// does both).
-class SilentBuildHost : public IBuildHost {
-public:
-    void Status_Show(const std::string&) override {}
-    bool PumpEvents() override { return false; }
-};
-
-} // namespace
-
-int32_t CQVBuild::Jobs() const {
-    return m_jobs > 0 ? m_jobs : CQVPersonPagesParallel::DefaultJobs();
+const CQVTemplate* CQVBuild::PageSetLayouts() const {
+    return m_parts ? m_parts->Outputs.Layouts.get() : nullptr;
 }
 
-bool CQVBuild::JobsChosen() const {
-    return m_jobs > 0 || CQVPersonPagesParallel::JobsFromEnvironment().has_value();
-}
-
-void CQVBuild::Worker_Begin(std::function<void(int32_t counter, int32_t pages)> counted) {
-    m_silentHost = std::make_unique<SilentBuildHost>();
-    m_host = m_silentHost.get();
-    m_counted = std::move(counted);
+void CQVBuild::CountPages(Counter counter, int32_t pages) {
+    if (!m_workers->HandOn(counter, pages))
+        PageCounts.at(counter) += pages;
 }
 
 void CQVBuild::LogLine(const std::string& text) {
@@ -658,16 +572,12 @@ CQVScriptHost& CQVBuild::PageScriptHost() {
     return *m_ownScriptHost;
 }
 
-void CQVBuild::LogCounter(const char* label, int32_t value) {
-    m_log->LogCount(label, value);
-}
-
 void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string& summary,
                        bool commandLineMode) {
     // Each part runs whatever the one before it did, so nothing is left open.
-    m_host->Commands_EnableAll(true);
+    m_workers->Host().Commands_EnableAll(true);
     // Steps still running beside end with the build.
-    m_stepWorkers.reset();
+    m_workers->Steps_End();
     // The page writers end a build the user stopped with error 1.
     const bool stopped = pending && pending->Number() == 1 && m_stopRequested;
     try {
@@ -675,11 +585,11 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         OldSite_Leave();
         if (stopped) {
             m_log->LogWarning(StoppedText);
-            m_host->Status_Show(StoppedText);
+            m_workers->Host().Status_Show(StoppedText);
         } else if (pending) {
             std::string report = ReportError(*pending);
             m_log->LogError(report);
-            m_host->Status_Show(FatalText);
+            m_workers->Host().Status_Show(FatalText);
         }
         Log_Close(summary);
         m_lastLogErrors = m_log->Errors();
@@ -688,7 +598,7 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
         if (stopped && !commandLineMode)
             Preferences::ShowMessage(*m_messages, StoppedText);
         if (!pending && !commandLineMode)
-            m_host->MakeSite_ShowDone(m_lastLogErrors, m_lastFirstError);
+            m_workers->Host().MakeSite_ShowDone(m_lastLogErrors, m_lastFirstError);
     } catch (const QVError& error) {
         ReportError(error);
     }
@@ -700,10 +610,9 @@ void CQVBuild::CleanUp(const std::optional<QVError>& pending, const std::string&
     m_sdf->SetErrorSink(nullptr);
     m_sdf->SetNoteSink(nullptr);
     m_stopRequested = false;
-    m_layouts.reset();
     m_sdf->ReleaseUserItems();
     m_buildInProgress = false;
-    m_host->Commands_Refresh();
+    m_workers->Host().Commands_Refresh();
 }
 
 void CQVBuild::Environment::TakeProgramIni(const ProgramIniSettings& ini) {

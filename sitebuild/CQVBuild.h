@@ -3,11 +3,9 @@
 #include "foundation/CLogHTML.h"
 #include "pages/BuildSettings.h"
 #include "pages/IBuildContext.h"
-#include "pages/PageWriterContext.h"
 #include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/BuildStep.h"
-#include "sitebuild/StepOutputs.h"
 #include "sitedef/CQVSdfHost.h"
 
 #include <array>
@@ -28,15 +26,16 @@ class FolderRemoval;
 class CImageUtility;
 class CQVDFile;
 class CQVPersonEntryFormat;
-class CQVPersonPagesBuild;
-class CQVHelperObjects;
+class BuildParts;
+struct BuildInputs;
 class CQVScriptHost;
-class CQVGraphicFileChoice;
 class CQVSiteObject;
-class CQVStepWorkers;
+class CQVBuildWorkers;
 class CQVStyles;
 class CQVTemplate;
 class CTMGDate;
+class CTMGTagTypes;
+class IExhibitEntries;
 class CTranslateAscii;
 class CTMGDB;
 class ProgramIniSettings;
@@ -52,7 +51,8 @@ struct SentenceHandlerSet;
 // The steps, their order, names, conditions, writers and log counts are the rows of one table
 // (BuildStep.h, CQVBuildSteps.cpp), so the window and the unattended build run the same list;
 // a step without its writer is logged as skipped. Writers see the build through IBuildContext
-// only.
+// only, beside their row's object of the build's parts (BuildAssembly), which the driver holds
+// while the project is open; its work in other processes is CQVBuildWorkers'.
 class CQVBuild : public IBuildContext {
 public:
     static constexpr const char* EscapeText =
@@ -98,7 +98,8 @@ public:
         // The user's settings, where the answer to the shared-libraries warning is kept for
         // later runs; without them it holds for this run only.
         ProgramSettings* Settings = nullptr;
-        // The program-wide date of persons, made at start-up; without it the build makes one.
+        // The program-wide date of persons, made at start-up; without it the build makes one,
+        // which its builds share.
         std::shared_ptr<CTMGDate> PersonDate;
         // The program's script host, which gets the page objects of each build and runs its
         // page scripts; without one the build makes its own.
@@ -115,6 +116,9 @@ public:
         // Sentence-variable handlers put in place of the program's own, kind by kind; without
         // them every handler is made from the project.
         std::shared_ptr<const SentenceHandlerSet> SentenceHandlers;
+        // An exhibit writer put in place of the build's own for the pages' exhibits; tests put
+        // theirs in.
+        std::shared_ptr<IExhibitEntries> ExhibitEntries;
     };
 
     enum class Outcome { NotStarted, Refused, Failed, Completed };
@@ -151,19 +155,8 @@ public:
     Step GetStep(BuildStep step) const { return m_steps.at(Index(step)); }
     // The steps' names in the order they run (what the progress line shows).
     static const std::vector<std::string>& StepNames();
-    // Whether this build makes a mobile-media site ("Media.Mobile Media"), writes
-    // "GENDEX.txt", and has a previous site still being deleted.
-    bool MobileMediaSite() const;
-    bool GendexWanted() const;
+    // Whether the previous site is still being deleted.
     bool OldSitePending() const { return m_oldSite != nullptr; }
-    // The site graphics of the build: the input folder's and the theme's.
-    std::shared_ptr<CQVGraphicFileChoice> SiteGraphics() const;
-    // "Page-set scripts and layouts": the page-set scripts, section texts and layouts of the
-    // build, loaded once for every page writer.
-    void PageSets_Load();
-    // The "Style sheets" step: the site's CSS made by the program's style sheets, with status
-    // lines, script errors and the theme's copied files going to this build's log.
-    void Stylesheets_Make(CQVStyles& styles);
     // Called by page writers between pages: a pass of the event pump, then error 1 when a
     // stop was requested.
     void CheckStop() override;
@@ -187,8 +180,6 @@ public:
     std::string MobileSiteFolder() const;
     const BuildSettings& Settings() const override { return m_settings; }
     const Environment& Env() const { return m_env; }
-    // The person pages of the build under way (made when the project opens), or none.
-    CQVPersonPagesBuild* PersonPages() { return m_personPages.get(); }
 
     // ---- build log ----
     void Log_Open();
@@ -216,19 +207,13 @@ public:
         int32_t Group = 0;
     };
     std::vector<TagListEntry> TagList_Fill(CTMGDB& db, const std::string& filter);
-    // The per-build objects, made when the project opens for a build (BuildAssembly) and
-    // released when it closes; page writers read them.
-    CQVHelperObjects& HelperObjects() { return *m_helpers; }
-    // What the steps of the build under way have handed on (see StepOutputs).
-    StepOutputs& Outputs() { return m_outputs; }
-    // What every page writer of the build shares, made once when the project opens for a
-    // build, after the per-build objects and the person pages; empty outside a build. Tests
-    // put parts of their own in.
-    PageWriterContext& PageContext() { return m_pageContext; }
-    // The collation table by which names and places sort, loaded by Options_Load.
-    const CTranslateAscii& Collation() const { return *m_env.Collation; }
-    // The program-wide date formatter of persons, prepared anew by each build.
-    const std::shared_ptr<CTMGDate>& PersonDate() const { return m_personDate; }
+    // The tag types of the project as Project_LoadTagList read it last, which the window's
+    // dialogs list; none before.
+    const std::shared_ptr<const CTMGTagTypes>& ProjectTagTypes() const { return m_tagTypes; }
+    // The per-build objects, made by BuildAssembly when the project opens for a build and let
+    // go of when it closes; none outside a build. The steps take theirs through their rows;
+    // tests and tools look here.
+    BuildParts* Parts() { return m_parts.get(); }
 
     // ---- state ----
     bool BuildInProgress() const { return m_buildInProgress; }
@@ -236,68 +221,19 @@ public:
     int32_t ScriptErrorCount = 0;
     int32_t PeopleRecords = 0;
     int32_t PeoplePages = 0;
-    // Of those, the pages that worker processes wrote.
-    int32_t WorkerPages = 0;
-    // The exhibit pages that worker processes wrote for the person pages.
-    int32_t WorkerExhibitPages = 0;
-    // The worker processes that wrote the person pages (0: the build's own process alone).
-    int32_t PersonPageWorkers = 0;
     std::array<int32_t, 13> PageCounts{};
     int16_t StartupStage = 0;
     const std::filesystem::path& OutputFolder() const override { return m_outputFolder; }
     const std::filesystem::path& InputFolder() const override { return m_inputFolder; }
     const std::filesystem::path& ProgramFolder() const override { return m_env.ProgramFolder; }
     const std::string& UserDataFolder() const override { return m_env.UserDataFolder; }
-    // The program's image facts object, shared by every build.
-    const std::shared_ptr<CImageUtility>& ImageUtility() const { return m_env.ImageUtility; }
     CQVDFile& Site() override { return *m_sdf; }
-    void CountPages(Counter counter, int32_t pages) override {
-        if (m_counted)
-            return m_counted(counter, pages);
-        PageCounts.at(counter) += pages;
-    }
+    void CountPages(Counter counter, int32_t pages) override;
     CQVScriptHost& PageScriptHost() override;
 
-    // ---- person pages on several cores ----
-    // How many processes write the person pages (1: the build's own alone; 0: as many as the
-    // cores, or QUORVEL_JOBS) and how many pages a worker takes at a time.
-    void SetJobs(int32_t jobs, int32_t pagesPerChunk) {
-        m_jobs = jobs;
-        m_pagesPerChunk = pagesPerChunk;
-    }
-    int32_t Jobs() const;
-    // Whether the number of processes was set (here or by QUORVEL_JOBS) rather than left to
-    // the work.
-    bool JobsChosen() const;
-    int32_t PagesPerChunk() const { return m_pagesPerChunk; }
-    // Whether this build uses several processes: the person pages' choice, made for the steps
-    // before them.
-    bool SeveralProcesses() const;
-    // In a process that writes pages for the build: nothing is shown and no stop is asked
-    // for here, and counted pages go to counted (the build's own process counts them).
-    void Worker_Begin(std::function<void(int32_t counter, int32_t pages)> counted);
-    // Counted pages go to counted until it is reset (the build holds them back while a step's
-    // process runs ahead of them).
-    void HoldCounts(std::function<void(int32_t counter, int32_t pages)> counted) {
-        m_counted = std::move(counted);
-    }
-    // Runs a writer of the step in hand that changes nothing of the build but the files it
-    // writes, the log, the page counts and the script errors, as its step's last work: in a
-    // process of its own when several processes build the site (the build goes on with the
-    // next steps and takes in what the writer did at its turn, before the person pages), else
-    // here and now.
-    void WriteBeside(const std::function<void(CQVBuild&)>& writer);
-    // As WriteBeside, for a writer that also makes what later steps read: when the writer runs
-    // in a process of its own, keep makes that here, its log lines and counts left to the
-    // writer.
-    void WriteBeside(const std::function<void(CQVBuild&)>& writer,
-                     const std::function<void()>& keep);
-    // Takes in what the writers started by WriteBeside did, waiting for those still running.
-    // The person pages do so before the first page, once they have made what needs no log
-    // (their list of people, the warmed caches) while the writers run. A writer's failure ends
-    // the build as its own step's.
-    void WrittenBeside_TakeIn();
-    const CQVTemplate* PageSetLayouts() const override { return m_layouts.get(); }
+    // ---- the work in other processes ----
+    CQVBuildWorkers& Workers() { return *m_workers; }
+    const CQVTemplate* PageSetLayouts() const override;
     // Errors of the last build's log (0 when none was written).
     int32_t LogErrors() const { return m_lastLogErrors; }
     // Deletion of the output folder (tests put a failing one in).
@@ -306,12 +242,8 @@ public:
     // clock's unless one is set (tests fix it).
     using LocalClock = std::function<std::tm()>;
     void SetLocalClock(LocalClock clock) { m_localClock = std::move(clock); }
-    const LocalClock& GetLocalClock() const { return m_localClock; }
 
 private:
-    // Makes the build's objects when its project opens, into the holders below.
-    friend class BuildAssembly;
-
     // Refuses (error -1) an output folder that is, holds or lies inside the TMG project folder
     // or the input folder.
     void CheckOutputFolder() const;
@@ -322,9 +254,6 @@ private:
     // Runs the table's steps from the one after the last run through last.
     void RunStepsThrough(BuildStep last);
     void RunStep(const BuildStepRow& row);
-    // Starts the steps that run beside the steps after the person pages, when several
-    // processes wrote those.
-    void StepsBeside_Start();
     void StepCounters_Log(std::size_t row);
     // The driver's own work between steps.
     void SiteFolders_Prepare();
@@ -332,51 +261,25 @@ private:
     void UnusedLayouts_Remove();
     void Build_Finish(bool keepPeople, std::filesystem::file_time_type buildStart,
                       std::chrono::system_clock::time_point start, std::string& summary);
-    // Takes the writers of the step table.
-    void Steps_Install();
     static std::size_t Index(BuildStep step) { return static_cast<std::size_t>(step); }
-    void LogCounter(const char* label, int32_t value);
     void CleanUp(const std::optional<QVError>& pending, const std::string& summary,
                  bool commandLineMode);
     std::string ReportError(const QVError& error);
-    bool Number(const std::string& name) const;
-    bool TextIsOne(const std::string& name) const;
-    // The parts of Options_Load that ask the user or read more than the site file; a false
-    // answer ends the build before it starts.
-    void Defaults_Set();
-    bool SharedLibraries_Confirm();
-    void PersonEntryFormat_Load();
-    bool InputFolder_Check();
-    bool SourceEMail_Confirm();
-    void Languages_Load();
     int32_t ChooseDataset(CTMGDB& db);
-    void LoadWindowTagTypes();
-    void LogOptionItem(const std::string& text);
-    std::string CheckedText(const std::string& property) const;
-    std::string FlagRuleText(const std::string& title, const std::string& label,
-                             const std::string& op, const std::string& values) const;
     std::string ProjectFilePath() const;
-    // The page context of the per-build objects and of what the person pages made.
-    PageWriterContext PageContext_Make();
-    // Sets the image helper up for a build and makes the build's thumbnail maker.
-    void PrepareImages(CQVHelperObjects& helpers);
+    // What the build gives its parts (BuildAssembly).
+    BuildInputs AssemblyInputs();
 
     CQVDFile* m_sdf;
-    IBuildHost* m_host;
-    std::unique_ptr<IBuildHost> m_silentHost; // a page worker's
-    std::function<void(int32_t, int32_t)> m_counted;
-    int32_t m_jobs = 0;
-    int32_t m_pagesPerChunk = 16;
     IMessageSink* m_messages;
     Environment m_env;
     BuildSettings m_settings;
     std::array<Step, BuildStepCount> m_steps;
     // The next row of the step table to run.
     std::size_t m_nextStep = 0;
-    // The processes of the steps running beside the build's own.
-    std::unique_ptr<CQVStepWorkers> m_stepWorkers;
-    // The steps before the person pages hand their writers to processes of their own.
-    bool m_writeBeside = false;
+    // The host (through the workers, which silence it in a worker process) and the processes
+    // of the build's work beside its own.
+    std::unique_ptr<CQVBuildWorkers> m_workers;
 
     std::filesystem::path m_inputFolder;
     std::filesystem::path m_outputFolder;
@@ -387,26 +290,21 @@ private:
     std::vector<std::string> m_flagFields;
     std::vector<std::string> m_flagValues;
 
+    std::shared_ptr<const CTMGTagTypes> m_tagTypes;
     std::shared_ptr<CTMGDB> m_db;
     // The build's own page-script host when the program gives none; declared before the
-    // helper objects, which let go of it when they go.
+    // parts, which let go of it when they go.
     std::unique_ptr<CQVScriptHost> m_ownScriptHost;
-    std::unique_ptr<CQVHelperObjects> m_helpers;
-    StepOutputs m_outputs;
-    PageWriterContext m_pageContext;
-    std::shared_ptr<CTMGDate> m_personDate;
+    std::unique_ptr<BuildParts> m_parts;
     std::unique_ptr<CLogHTML> m_log;
     int32_t m_lastLogErrors = 0;
     std::string m_lastFirstError;
     bool m_buildInProgress = false;
     bool m_stopRequested = false;
-    bool m_siteNeedsBuild = true;
     bool m_errorLimitLogged = false;
     FolderRemover m_removeFolder;
     // The previous site while a child process deletes it.
     std::unique_ptr<FolderRemoval> m_oldSite;
     LocalClock m_localClock;
     std::unique_ptr<CQVPersonEntryFormat> m_format;
-    std::unique_ptr<CQVPersonPagesBuild> m_personPages;
-    std::unique_ptr<CQVTemplate> m_layouts;
 };

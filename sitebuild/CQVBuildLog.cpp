@@ -1,5 +1,6 @@
 #include "sitebuild/CQVBuild.h"
 
+#include "foundation/CLogHTML.h"
 #include "foundation/CStrings.h"
 #include "foundation/ProgramInfo.h"
 #include "sitedef/CQVDFile.h"
@@ -66,6 +67,21 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+void LogOptionItem(CLogHTML& log, const std::string& text) {
+    log.Write("<li>" + text + "</li>\r\n");
+}
+
+std::string CheckedText(const CQVDFile& site, const std::string& property) {
+    return Text(property) + (site.GetValue(property) == "1" ? " checked" : " unchecked");
+}
+
+std::string FlagRuleText(const CQVDFile& site, const std::string& br, const std::string& title,
+                         const std::string& label, const std::string& op,
+                         const std::string& values) {
+    return title + br + "Flag: " + Text(site.GetValue(label)) + br +
+           "Operator: " + Text(site.GetValue(op)) + br + "Value(s): " + Text(site.GetValue(values));
+}
+
 } // namespace
 
 fs::path CQVBuild::LogPath() const {
@@ -100,60 +116,48 @@ void CQVBuild::Log_Open() {
     m_log->BlankLine();
 }
 
-void CQVBuild::LogOptionItem(const std::string& text) {
-    m_log->Write("<li>" + text + "</li>\r\n");
-}
-
-std::string CQVBuild::CheckedText(const std::string& property) const {
-    return Text(property) + (m_sdf->GetValue(property) == "1" ? " checked" : " unchecked");
-}
-
-std::string CQVBuild::FlagRuleText(const std::string& title, const std::string& label,
-                                   const std::string& op, const std::string& values) const {
-    const std::string& br = m_settings.LineBreak;
-    return title + br + "Flag: " + Text(m_sdf->GetValue(label)) + br +
-           "Operator: " + Text(m_sdf->GetValue(op)) + br +
-           "Value(s): " + Text(m_sdf->GetValue(values));
-}
-
 void CQVBuild::Log_WriteOptions() {
     m_log->Write("<h2>Options and Properties</h2>\r\n"
                  "<ul style=\"margin-top:0px;margin-bottom:0px;\">\r\n");
-    LogOptionItem("SDF File=" + Text(m_sdf->FileSpec()));
-    LogOptionItem("TMG Project=" + Text(m_sdf->GetValue("Database.Database")));
-    LogOptionItem("Log File=" + Text(m_log->FileName()));
-    LogOptionItem("Program Path=" + Text((m_env.ProgramFolder / "").string()));
+    LogOptionItem(*m_log, "SDF File=" + Text(m_sdf->FileSpec()));
+    LogOptionItem(*m_log, "TMG Project=" + Text(m_sdf->GetValue("Database.Database")));
+    LogOptionItem(*m_log, "Log File=" + Text(m_log->FileName()));
+    LogOptionItem(*m_log, "Program Path=" + Text((m_env.ProgramFolder / "").string()));
     if (!m_env.UserDataFolder.empty())
-        LogOptionItem("User Data Folder=" + Text(m_env.UserDataFolder));
-    LogOptionItem("Theme Path=" + Text((m_env.ProgramFolder / "Themes" / "").string() +
-                                       m_sdf->GetValue("Styles.Theme") + "/"));
+        LogOptionItem(*m_log, "User Data Folder=" + Text(m_env.UserDataFolder));
+    LogOptionItem(*m_log, "Theme Path=" + Text((m_env.ProgramFolder / "Themes" / "").string() +
+                                               m_sdf->GetValue("Styles.Theme") + "/"));
     // The format the build chose: the user data folder's copy when there is one.
-    LogOptionItem("Format Path=" + Text(m_format->FormatPath()));
+    LogOptionItem(*m_log, "Format Path=" + Text(m_format->FormatPath()));
     std::error_code error;
     if (fs::is_regular_file(m_format->DataPath(), error))
-        LogOptionItem("Format Data File=" + Text(m_format->DataPath()));
-    LogOptionItem("Input folder=" + Text(m_inputFolder.string()));
-    LogOptionItem("Output folder=" + Text(m_outputFolder.string()));
-    LogOptionItem("Exhibit folder=" + Text(m_settings.ExhibitFolderPath));
-    LogOptionItem("OS ProductName=" + Text(OsProductName()));
-    LogOptionItem("OS CurrentVersion=" + Text(OsVersion()));
-    LogOptionItem("OS CSDVersion=");
-    LogOptionItem(CheckedText("People.Exclude Living"));
+        LogOptionItem(*m_log, "Format Data File=" + Text(m_format->DataPath()));
+    LogOptionItem(*m_log, "Input folder=" + Text(m_inputFolder.string()));
+    LogOptionItem(*m_log, "Output folder=" + Text(m_outputFolder.string()));
+    LogOptionItem(*m_log, "Exhibit folder=" + Text(m_settings.ExhibitFolderPath));
+    LogOptionItem(*m_log, "OS ProductName=" + Text(OsProductName()));
+    LogOptionItem(*m_log, "OS CurrentVersion=" + Text(OsVersion()));
+    LogOptionItem(*m_log, "OS CSDVersion=");
+    LogOptionItem(*m_log, CheckedText(*m_sdf, "People.Exclude Living"));
     if (m_sdf->GetValue("People.Flag Label") != "<none>")
-        LogOptionItem(FlagRuleText("Include Based on Flag", "People.Flag Label",
-                                   "People.Flag Operator", "People.Flag Values"));
-    LogOptionItem(CheckedText("People.Limit Details for Living People"));
+        LogOptionItem(*m_log, FlagRuleText(*m_sdf, m_settings.LineBreak, "Include Based on Flag",
+                                           "People.Flag Label", "People.Flag Operator",
+                                           "People.Flag Values"));
+    LogOptionItem(*m_log, CheckedText(*m_sdf, "People.Limit Details for Living People"));
     if (m_sdf->GetValue("People.Limit Label") != "<none>")
-        LogOptionItem(FlagRuleText("Limit Details Based on Flag", "People.Limit Label",
-                                   "People.Limit Operator", "People.Limit Values"));
-    LogOptionItem("Language.Site Language=" + Text(m_sdf->GetValue("Language.Site Language")) +
-                  " (" + Text(m_settings.SiteLanguage) + ")");
-    LogOptionItem(
-        "Language.Sentence Language=" + Text(m_sdf->GetValue("Language.Sentence Language")) + " (" +
-        Text(m_settings.SentenceLanguage) + ")");
-    LogOptionItem("Language.Default to English (U.S.)=" +
-                  Text(m_sdf->GetValue("Language.Default to English (U.S.)")));
-    LogOptionItem("Language.Sort Sequence=" + Text(m_sdf->GetValue("Language.Sort Sequence")));
+        LogOptionItem(*m_log, FlagRuleText(*m_sdf, m_settings.LineBreak,
+                                           "Limit Details Based on Flag", "People.Limit Label",
+                                           "People.Limit Operator", "People.Limit Values"));
+    LogOptionItem(*m_log,
+                  "Language.Site Language=" + Text(m_sdf->GetValue("Language.Site Language")) +
+                      " (" + Text(m_settings.SiteLanguage) + ")");
+    LogOptionItem(*m_log, "Language.Sentence Language=" +
+                              Text(m_sdf->GetValue("Language.Sentence Language")) + " (" +
+                              Text(m_settings.SentenceLanguage) + ")");
+    LogOptionItem(*m_log, "Language.Default to English (U.S.)=" +
+                              Text(m_sdf->GetValue("Language.Default to English (U.S.)")));
+    LogOptionItem(*m_log,
+                  "Language.Sort Sequence=" + Text(m_sdf->GetValue("Language.Sort Sequence")));
 
     m_log->Write("<li>Person Entry Sections:<ul style=\"font-size:small\">\r\n");
     // The items of a tree property sit beside its "v" element, or inside it in older files.
@@ -165,22 +169,22 @@ void CQVBuild::Log_WriteOptions() {
         items.push_back(item);
     for (const XmlNode& item : items) {
         std::string subtype = XmlDoc::Attr(item, "st", "");
-        LogOptionItem("<var class=\"enable" + Text(XmlDoc::ChildText(item, "enabled")) + "\">" +
-                      Text(XmlDoc::ChildText(item, "title")) + "</var> (" +
-                      Text(XmlDoc::Attr(item, "t", "")) +
-                      (subtype.empty() ? "" : ", " + Text(subtype)) + ")");
+        LogOptionItem(*m_log, "<var class=\"enable" + Text(XmlDoc::ChildText(item, "enabled")) +
+                                  "\">" + Text(XmlDoc::ChildText(item, "title")) + "</var> (" +
+                                  Text(XmlDoc::Attr(item, "t", "")) +
+                                  (subtype.empty() ? "" : ", " + Text(subtype)) + ")");
     }
     m_log->Write("</ul></li>\r\n");
 
     for (const char* pageSet : PageSetNames) {
         const std::string name = pageSet;
         m_log->Write("<li>Page Set: " + name + "<ul style=\"font-size:small\">\r\n");
-        LogOptionItem("Layout=" + Text(m_sdf->GetValue(name + ".Layout")));
+        LogOptionItem(*m_log, "Layout=" + Text(m_sdf->GetValue(name + ".Layout")));
         for (const char* module :
              {"Menu", "Header", "Content", "Footer", "Compiler", "Common", "Head"}) {
             std::string script = m_sdf->GetValue(name + "." + module + " Script");
             if (!EqualsNoCase(script, "Inherit"))
-                LogOptionItem(std::string(module) + " Script=" + Text(script));
+                LogOptionItem(*m_log, std::string(module) + " Script=" + Text(script));
         }
         m_log->Write("</ul></li>\r\n");
     }

@@ -11,7 +11,9 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/TextToolkit.h"
 #include "platform/base/TextNoCase.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/IBuildHost.h"
+#include "sitebuild/SiteSwitches.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVCollationTable.h"
 #include "templating/SortTable.h"
@@ -24,16 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A property text read as a number; text that is not one is a type mismatch.
-double ToNumber(const std::string& text, const std::string& name) {
-    std::string trimmed(Text::TrimSpaceTabAndLineEnds(text));
-    char* end = nullptr;
-    double value = trimmed.empty() ? 0 : std::strtod(trimmed.c_str(), &end);
-    if (trimmed.empty() || *end != '\0')
-        throw QVError(13, "Type mismatch (" + name + "=\"" + text + "\")", "Options_Load");
-    return value;
-}
 
 // The entry of toList at the position of value in fromList (letter case ignored).
 std::string Translate(const std::string& value, const std::string& fromList,
@@ -53,22 +45,6 @@ std::string Translate(const std::string& value, const std::string& fromList,
 }
 
 } // namespace
-
-bool CQVBuild::Number(const std::string& name) const {
-    return ToNumber(m_sdf->GetValue(name), name) == 1;
-}
-
-bool CQVBuild::MobileMediaSite() const {
-    return Number("Media.Mobile Media");
-}
-
-bool CQVBuild::GendexWanted() const {
-    return Number("Media.Create GENDEX File");
-}
-
-bool CQVBuild::TextIsOne(const std::string& name) const {
-    return m_sdf->GetValue(name) == "1";
-}
 
 std::string CQVBuild::MobileSiteFolder() const {
     std::string text(Text::TrimSpaceTabAndLineEnds(m_sdf->GetValue("Media.Mobile Media")));
@@ -96,10 +72,12 @@ public:
         return m_sdf.GetPEValue(name, fallback);
     }
     // A property that must hold a number, read as a switch (1 on).
-    bool Number(const std::string& name) const { return ToNumber(Text(name), name) == 1; }
+    bool Number(const std::string& name) const {
+        return SiteSwitches::Number(Text(name), name) == 1;
+    }
     bool IsOne(const std::string& name) const { return Text(name) == "1"; }
     int32_t Long(const std::string& name) const {
-        double value = std::nearbyint(ToNumber(Text(name), name));
+        double value = std::nearbyint(SiteSwitches::Number(Text(name), name));
         if (value < std::numeric_limits<int32_t>::min() ||
             value > std::numeric_limits<int32_t>::max())
             throw QVError(6, "Overflow (" + name + ")", "Options_Load");
@@ -152,8 +130,8 @@ void NameParts_Load(BuildSettings& s, const SiteValues& site) {
 
 void People_Load(BuildSettings& s, const SiteValues& site) {
     s.HideMemos = site.Number("Memo.Suppress Memo");
-    s.ShowRelationshipMemo = ToNumber(site.Text("Memo.Suppress Relationship Memo"),
-                                      "Memo.Suppress Relationship Memo") == 0 &&
+    s.ShowRelationshipMemo = SiteSwitches::Number(site.Text("Memo.Suppress Relationship Memo"),
+                                                  "Memo.Suppress Relationship Memo") == 0 &&
                              !s.HideMemos;
     s.ShowExcludedData = site.Number("Database.Show Excluded Data") ? 1 : 0;
     s.PrimaryTagsOnly = site.Number("Database.Primary Tags Only");
@@ -176,8 +154,8 @@ void FamilyExplorer_Load(BuildSettings& s, const SiteValues& site) {
     const std::string format = site.PE("fex.fex-format", "Icon");
     s.FamExpShowIcon = CQVPersonSectionSettings::ButtonShowsIcon(format);
     s.FamExpShowText = CQVPersonSectionSettings::ButtonShowsText(format, s.FamExpButtonText);
-    s.FamExpEnabled = ToNumber(site.PE("fex.enabled"), "fex.enabled") == 1 && s.OutputFormat == 0 &&
-                      (s.FamExpShowIcon || s.FamExpShowText);
+    s.FamExpEnabled = SiteSwitches::Number(site.PE("fex.enabled"), "fex.enabled") == 1 &&
+                      s.OutputFormat == 0 && (s.FamExpShowIcon || s.FamExpShowText);
     const std::string suffix = s.PageSuffix.size() > 1 ? s.PageSuffix.substr(1) : "";
     s.FamExpOptions =
         "famexp_data.oOptions={siblingHeading:\"" +
@@ -195,8 +173,8 @@ void Pedigree_Load(BuildSettings& s, const SiteValues& site) {
     const std::string format = site.PE("dp.fex-format", "Icon");
     s.PedigreeShowIcon = CQVPersonSectionSettings::ButtonShowsIcon(format);
     s.PedigreeShowText = CQVPersonSectionSettings::ButtonShowsText(format, s.PedigreeButtonText);
-    s.PedigreeEnabled = ToNumber(site.PE("dp.enabled"), "dp.enabled") == 1 && s.OutputFormat == 0 &&
-                        (s.PedigreeShowIcon || s.PedigreeShowText);
+    s.PedigreeEnabled = SiteSwitches::Number(site.PE("dp.enabled"), "dp.enabled") == 1 &&
+                        s.OutputFormat == 0 && (s.PedigreeShowIcon || s.PedigreeShowText);
     s.PedigreePageNeeded =
         s.PedigreeEnabled || !site.File().SelectUserItems("Pedigree Link", true, false, "").empty();
 }
@@ -322,73 +300,29 @@ std::string CanonicalBase(const SiteValues& site, bool mobile) {
     return base;
 }
 
-} // namespace
-
-bool CQVBuild::Options_Load() {
-    try {
-        const SiteValues site(*m_sdf);
-        BuildSettings& s = m_settings;
-        Defaults_Set();
-        if (!SharedLibraries_Confirm())
-            return false;
-        s.PeSectionOff = site.PE("pe.enabled") != "1";
-        HTMLFormat_Set();
-        PersonEntryFormat_Load();
-        Labels_Load(s, site);
-        NameParts_Load(s, site);
-        s.IgnoreSortNames = site.Number("Names.Ignore SortSurname and SortGiven");
-        s.ShowSourceErrors =
-            CFileChoice::ProgramIni(m_env.ProgramFolder.string(), m_env.UserDataFolder)
-                .GetBoolean("Debug", "ShowSourceErrors", false);
-        s.PlaceFormat = site.Choice("Places.Place Format");
-        s.OmitNonPrimaryParents = site.Number("Database.Omit Non-Primary Parents");
-        if (!InputFolder_Check())
-            return false;
-        People_Load(s, site);
-        FamilyExplorer_Load(s, site);
-        Pedigree_Load(s, site);
-        Sections_Load(s, site);
-        Sources_Load(s, site);
-        if (!SourceEMail_Confirm())
-            return false;
-        PageSizes_Load(s, site);
-        ExhibitOptions_Load(s, site);
-        ExhibitFolder_Load(s, site, (m_outputFolder / "").string(),
-                           s.OutputFormat != 0 ? "" : MobileSiteFolder());
-        Exhibits_Load(s, site);
-        Languages_Load();
-        s.SiteIsFramed =
-            !(site.Text("Default Layout.Frames").size() == 4 &&
-              Text::FindNoCase(site.Text("Default Layout.Frames"), "none") != std::string::npos);
-        s.CanonicalBaseURL = CanonicalBase(site, MobileMediaSite());
-        return true;
-    } catch (const QVError& error) {
-        throw QVError(error.Number(), error.Description(), "Options_Load");
-    }
-}
-
-void CQVBuild::Defaults_Set() {
-    BuildSettings& s = m_settings;
+void Defaults_Set(BuildSettings& s, const CQVBuild::Environment& env) {
     s.ParentDepth = 1;
     s.DetailFormat = 2;
     s.OutputFormat = 0;
     s.RemovePrefix = true;
     s.Narrative = false;
     s.ExhibitFormat = 0;
-    s.PageSuffix = m_env.PageSuffix;
-    s.URLPrefix = m_env.URLPrefix;
-    s.LinkExtensions = m_env.LinkExtensions;
+    s.PageSuffix = env.PageSuffix;
+    s.URLPrefix = env.URLPrefix;
+    s.LinkExtensions = env.LinkExtensions;
 }
 
 // Shared libraries need the Internet: the user confirms them once (a mobile-media site never
 // uses them). False when the build is not to go on.
-bool CQVBuild::SharedLibraries_Confirm() {
-    const bool mobile = MobileMediaSite();
-    if (mobile && Number("Media.Use Shared Libraries")) {
-        m_sdf->SetValue("Media.Use Shared Libraries", "0");
+bool SharedLibraries_Confirm(CQVDFile& site, CQVBuild::Environment& env, IMessageSink& messages,
+                             IBuildHost& host) {
+    const bool mobile = SiteSwitches::NumberIsOne(site, "Media.Mobile Media");
+    if (mobile && SiteSwitches::NumberIsOne(site, "Media.Use Shared Libraries")) {
+        site.SetValue("Media.Use Shared Libraries", "0");
         return true;
     }
-    if (mobile || !Number("Media.Use Shared Libraries") || !m_env.ShowLibraryWarning)
+    if (mobile || !SiteSwitches::NumberIsOne(site, "Media.Use Shared Libraries") ||
+        !env.ShowLibraryWarning)
         return true;
     std::string text =
         std::string("Media.Use Shared Libraries is checked. To use all the features of") +
@@ -396,20 +330,20 @@ bool CQVBuild::SharedLibraries_Confirm() {
         " Media section Help page for more information." + "\r\n\r\n" +
         "Click [OK] to build the site.\r\n" + "Click [Cancel] to stop building the site.\r\n" +
         "Click [Help] to stop building the site and open the Media section help page.";
-    int16_t answer = Preferences::AskMessage(*m_messages, text, {"OK", "Cancel", "Help"}, 0);
+    int16_t answer = Preferences::AskMessage(messages, text, {"OK", "Cancel", "Help"}, 0);
     if (answer == 2)
-        m_host->HelpPage_Open("secmedia.htm");
+        host.HelpPage_Open("secmedia.htm");
     if (answer != 0)
         return false;
-    m_env.ShowLibraryWarning = false;
-    if (m_env.Settings)
-        m_env.Settings->ShowLibraryWarning_Off();
+    env.ShowLibraryWarning = false;
+    if (env.Settings)
+        env.Settings->ShowLibraryWarning_Off();
     return true;
 }
 
 // The person-entry format may replace the values it is given.
-void CQVBuild::PersonEntryFormat_Load() {
-    BuildSettings& s = m_settings;
+void PersonEntryFormat_Load(BuildSettings& s, CQVPersonEntryFormat& entryFormat,
+                            const CQVBuild::Environment& env, const CQVDFile& site) {
     PersonEntryFormatSettings format;
     format.ParentDepth = s.ParentDepth;
     format.DetailFormat = s.DetailFormat;
@@ -417,9 +351,9 @@ void CQVBuild::PersonEntryFormat_Load() {
     format.ExhibitFormat = s.ExhibitFormat;
     format.RemovePrefix = s.RemovePrefix;
     format.Narrative = s.Narrative;
-    CQVProgramFiles files(m_env.ProgramFolder.string(), m_env.UserDataFolder);
-    m_format->XML_SetFormat(files.Formats, m_sdf->GetValue("Person Entry.Format"), s.IsXHTML,
-                            format);
+    CQVProgramFiles files(env.ProgramFolder.string(), env.UserDataFolder);
+    entryFormat.XML_SetFormat(files.Formats, site.GetValue("Person Entry.Format"), s.IsXHTML,
+                              format);
     s.ParentDepth = format.ParentDepth;
     s.DetailFormat = format.DetailFormat;
     s.OutputFormat = format.OutputFormat;
@@ -429,18 +363,18 @@ void CQVBuild::PersonEntryFormat_Load() {
     s.FieldsListsByKind = format.GroupByKind;
 }
 
-bool CQVBuild::InputFolder_Check() {
+bool InputFolder_Check(const fs::path& folder, IMessageSink& messages) {
     std::error_code error;
-    if (fs::is_directory(m_inputFolder, error))
+    if (fs::is_directory(folder, error))
         return true;
-    Preferences::ShowMessage(*m_messages, "Folder " + m_inputFolder.string() + " does not exist. " +
-                                              "Please use a valid directory.");
+    Preferences::ShowMessage(messages, "Folder " + folder.string() + " does not exist. " +
+                                           "Please use a valid directory.");
     return false;
 }
 
 // Source pages that show e-mail addresses in the clear: the user confirms them.
-bool CQVBuild::SourceEMail_Confirm() {
-    if (!m_settings.ShowSources || m_settings.ScriptEMail)
+bool SourceEMail_Confirm(const BuildSettings& s, IMessageSink& messages) {
+    if (!s.ShowSources || s.ScriptEMail)
         return true;
     std::string text = std::string("You have chosen to include email addresses if they exist in") +
                        " your source definitions. This allows bulk e-mail senders" +
@@ -448,23 +382,68 @@ bool CQVBuild::SourceEMail_Confirm() {
                        " researchers may not appreciate that." + "\r\n\r\n" +
                        "Please confirm your choice by clicking [OK]. Click [Cancel]" +
                        " to go back and change choice.";
-    return Preferences::AskMessage(*m_messages, text, {"OK", "Cancel"}, 0) == 0;
+    return Preferences::AskMessage(messages, text, {"OK", "Cancel"}, 0) == 0;
 }
 
 // The languages of sentences and of the site, the site's culture code, and the collation of
 // the site's sort sequence.
-void CQVBuild::Languages_Load() {
-    BuildSettings& s = m_settings;
-    s.SentenceLanguage = Translate(m_sdf->GetValue("Language.Sentence Language"),
-                                   m_env.LanguageNames, m_env.LanguageKeys);
-    s.SiteLanguage = Translate(m_sdf->GetValue("Language.Site Language"), m_env.LanguageNames,
-                               m_env.LanguageKeys);
-    s.SiteCultureCode = Translate(s.SiteLanguage, m_env.LanguageKeys, m_env.LanguageCodes);
+void Languages_Load(BuildSettings& s, const CQVBuild::Environment& env, const CQVDFile& site,
+                    CQVScriptHost& scriptHost, IMessageSink& messages) {
+    s.SentenceLanguage =
+        Translate(site.GetValue("Language.Sentence Language"), env.LanguageNames, env.LanguageKeys);
+    s.SiteLanguage =
+        Translate(site.GetValue("Language.Site Language"), env.LanguageNames, env.LanguageKeys);
+    s.SiteCultureCode = Translate(s.SiteLanguage, env.LanguageKeys, env.LanguageCodes);
     if (s.SiteCultureCode == s.SiteLanguage)
         s.SiteCultureCode.clear();
-    CQVCollationTable collation(m_env.Collation);
+    CQVCollationTable collation(env.Collation);
     SortTable::SortTable_Load(
-        m_sdf->GetValue("Language.Sort Sequence"), (m_env.ProgramFolder / "Sorts").string(),
-        collation, PageScriptHost(),
-        [this](const std::string& text) { Preferences::ShowMessage(*m_messages, text); });
+        site.GetValue("Language.Sort Sequence"), (env.ProgramFolder / "Sorts").string(), collation,
+        scriptHost,
+        [&messages](const std::string& text) { Preferences::ShowMessage(messages, text); });
+}
+
+} // namespace
+
+bool CQVBuild::Options_Load() {
+    try {
+        const SiteValues site(*m_sdf);
+        BuildSettings& s = m_settings;
+        Defaults_Set(s, m_env);
+        if (!SharedLibraries_Confirm(*m_sdf, m_env, *m_messages, m_workers->Host()))
+            return false;
+        s.PeSectionOff = site.PE("pe.enabled") != "1";
+        HTMLFormat_Set();
+        PersonEntryFormat_Load(s, *m_format, m_env, *m_sdf);
+        Labels_Load(s, site);
+        NameParts_Load(s, site);
+        s.IgnoreSortNames = site.Number("Names.Ignore SortSurname and SortGiven");
+        s.ShowSourceErrors =
+            CFileChoice::ProgramIni(m_env.ProgramFolder.string(), m_env.UserDataFolder)
+                .GetBoolean("Debug", "ShowSourceErrors", false);
+        s.PlaceFormat = site.Choice("Places.Place Format");
+        s.OmitNonPrimaryParents = site.Number("Database.Omit Non-Primary Parents");
+        if (!InputFolder_Check(m_inputFolder, *m_messages))
+            return false;
+        People_Load(s, site);
+        FamilyExplorer_Load(s, site);
+        Pedigree_Load(s, site);
+        Sections_Load(s, site);
+        Sources_Load(s, site);
+        if (!SourceEMail_Confirm(s, *m_messages))
+            return false;
+        PageSizes_Load(s, site);
+        ExhibitOptions_Load(s, site);
+        ExhibitFolder_Load(s, site, (m_outputFolder / "").string(),
+                           s.OutputFormat != 0 ? "" : MobileSiteFolder());
+        Exhibits_Load(s, site);
+        Languages_Load(s, m_env, *m_sdf, PageScriptHost(), *m_messages);
+        s.SiteIsFramed =
+            !(site.Text("Default Layout.Frames").size() == 4 &&
+              Text::FindNoCase(site.Text("Default Layout.Frames"), "none") != std::string::npos);
+        s.CanonicalBaseURL = CanonicalBase(site, site.Number("Media.Mobile Media"));
+        return true;
+    } catch (const QVError& error) {
+        throw QVError(error.Number(), error.Description(), "Options_Load");
+    }
 }

@@ -1,27 +1,16 @@
+#include "sitebuild/BuildParts.h"
 #include "sitebuild/CQVBuild.h"
-#include "sitebuild/CQVHelperObjects.h"
 
 #include "sitebuild/BuildAssembly.h"
-#include "sitebuild/CQVExhibitWriterBuild.h"
-#include "sitebuild/CQVPersonPagesBuild.h"
 
-#include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/Preferences.h"
-#include "narrative/CQVCitationStack.h"
-#include "narrative/CQVPeopleFilter.h"
-#include "narrative/CTMGSentenceFormat.h"
-#include "pages/CQVEventList.h"
-#include "pages/CQVExhibits.h"
-#include "pages/CQVNameIndex.h"
-#include "pages/CQVNameLifespan.h"
 #include "platform/files/PathResolver.h"
+#include "platform/net/HttpGet.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVGraphicFileChoice.h"
-#include "templating/CScriptPage.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGDataSetLoader.h"
-#include "tmg/CTMGSiteIndex.h"
 #include "tmg/CTMGTagTypes.h"
 #include "tmg/TMG_Utilities.h"
 
@@ -137,47 +126,72 @@ bool CQVBuild::Project_Open(bool buildMode) {
     m_db->GetFlagFields(m_flagLabels, m_flagFields, m_flagValues, flagCount, 1);
     if (buildMode) {
         m_db->IndexSurnames = true;
-        BuildAssembly::Assemble(*this);
+        // Parts of an earlier opening go before the new ones take the script host.
+        m_parts.reset();
+        m_parts = BuildAssembly::Assemble(AssemblyInputs());
+        PeopleRecords = m_parts->PeopleRecords;
     }
     return true;
 }
 
-PageWriterContext CQVBuild::PageContext_Make() {
-    CQVHelperObjects& helpers = *m_helpers;
-    PageWriterContext page;
-    page.Page = helpers.PageContext();
-    page.Encoding = helpers.PageFile.get();
-    page.Citations = helpers.CitationStack.get();
-    page.Formatter = helpers.SentenceFormat.get();
-    page.NameLifespan = helpers.NameLifespan.get();
-    page.Filter = helpers.PeopleFilter.get();
-    page.DB = m_db.get();
-    page.SiteIndex = helpers.SiteIndex.get();
-    page.NameIndex = helpers.NameIndex.get();
-    page.Persons = helpers.Loaders.PersonLoader.get();
-    page.EntryPerson = helpers.Loaders.EntryPersonLoader.get();
-    page.Names = helpers.Loaders.NameLoader.get();
-    page.Events = helpers.Loaders.EventLoader.get();
-    page.Places = helpers.Loaders.PlaceLoader.get();
-    page.Exhibits = helpers.Loaders.ExhibitLoader.get();
-    page.TagTypes = helpers.TagTypes.get();
-    page.UserTagTypes = helpers.UserTagTypes.get();
-    page.EventList = helpers.EventList.get();
-    page.ExhibitEntries = m_personPages ? &m_personPages->ExhibitWriter().Exhibits() : nullptr;
-    page.PersonDates = m_personDate.get();
-    page.PersonLinks = m_personPages ? &m_personPages->Links() : nullptr;
-    return page;
+BuildInputs CQVBuild::AssemblyInputs() {
+    BuildInputs in;
+    // The build's status line, log and counters, as its writers see them.
+    IBuildContext& log = *this;
+    in.Build = &log;
+    in.Driver = this;
+    // The site file outlives the build; its parts hold it without owning it.
+    in.Site = std::shared_ptr<CQVDFile>(std::shared_ptr<void>{}, m_sdf);
+    in.DB = m_db;
+    in.Settings = &m_settings;
+    in.OutputFolder = m_outputFolder;
+    in.SiteFolder = m_settings.OutputFormat == 0 ? MobileSiteFolder() : "";
+    in.InputFolder = m_inputFolder;
+    in.ProgramFolder = (m_env.ProgramFolder / "").string();
+    in.UserDataFolder = m_env.UserDataFolder;
+    in.ThumbnailCache = ThumbnailCacheFolder();
+    in.PersonDate = m_env.PersonDate;
+    in.ScriptHost = &PageScriptHost();
+    in.Collation = m_env.Collation.get();
+    in.Images = m_env.ImageUtility;
+    in.Styles = m_env.Styles;
+    in.Graphics = BuildAssembly::SiteGraphics(m_env.Styles, m_inputFolder);
+    in.PersonPageLimit = PersonPageLimit;
+    in.StartupStage = &StartupStage;
+    in.ScriptErrors = &ScriptErrorCount;
+    in.Status = [&log](const std::string& text, bool logIt) { log.Status_Show(text, logIt); };
+    in.Log = [&log](int32_t level, const std::string& text) {
+        log.SubComponent_Error(level, text);
+    };
+    in.LogLine = [&log](const std::string& text) { log.LogLine(text); };
+    in.CountExhibitFile = [&log] { log.CountPages(IBuildContext::ExhibitFilesCopied, 1); };
+    in.BuildLog = m_log.get();
+    in.Messages = m_messages;
+    in.Drives = m_env.Drives;
+    in.ForceSubjectRoleVersion = m_env.ForceSubjectRoleVersion;
+    in.FetchFeed = [timeout = m_env.FeedTimeoutSeconds](const std::string& url,
+                                                        std::string& error) {
+        HttpGet get;
+        get.TimeoutSeconds = timeout;
+        HttpGet::Result result = get.Fetch(url);
+        error = result.Error;
+        return result.Ok ? std::optional<std::string>(std::move(result.Body)) : std::nullopt;
+    };
+    in.LocalClock = m_localClock;
+    in.Format = m_format.get();
+    in.Workers = m_workers.get();
+    if (m_env.SentenceHandlers)
+        in.SentenceOverrides = *m_env.SentenceHandlers;
+    in.ExhibitEntries = m_env.ExhibitEntries;
+    return in;
 }
 
 void CQVBuild::Project_Close() {
-    m_pageContext = {};
-    m_personPages.reset();
-    m_outputs = {};
     // Loaders close their tables on the database when they go, so it outlives them all.
     const std::shared_ptr<CTMGDB> keepAlive = m_db;
     // The per-build objects go while the project they read is still open.
     if (m_db && m_db->IsOpen)
-        m_helpers->HelperObjects_Release();
+        m_parts.reset();
     if (m_db && m_db->IsOpen)
         m_db->CloseDataset();
     m_db.reset();
@@ -219,8 +233,7 @@ std::vector<CQVBuild::TagListEntry> CQVBuild::TagList_Fill(CTMGDB& db, const std
 
 bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInfo& info) {
     // A project that cannot be read leaves no tag types rather than another project's.
-    m_helpers->TagTypes.reset();
-    m_helpers->UserTagTypes.reset();
+    m_tagTypes.reset();
     m_projectPath = projectPath;
     Status_Show("Opening TMG project", false);
     if (!Project_Open(false)) {
@@ -239,22 +252,15 @@ bool CQVBuild::Project_LoadTagList(const std::string& projectPath, CQVProjectInf
     info.FlagLabels = m_flagLabels;
     info.FlagFields = m_flagFields;
     info.FlagValues = m_flagValues;
-    LoadWindowTagTypes();
-    Status_Show("Closing TMG project", false);
-    Project_Close();
-    return true;
-}
-
-// The item dialogs list the open project's tag types from these until a build replaces them
-// with its own. Without a build both hold the project's types as read, so one read serves
-// both; a build puts new objects in place before it changes either.
-void CQVBuild::LoadWindowTagTypes() {
+    // The window's item dialogs list the project's tag types.
     try {
         auto tagTypes = std::make_shared<CTMGTagTypes>();
         tagTypes->LoadTags(*m_db, nullptr, "");
-        m_helpers->TagTypes = tagTypes;
-        m_helpers->UserTagTypes = std::move(tagTypes);
+        m_tagTypes = std::move(tagTypes);
     } catch (const QVError& error) {
         Preferences::ReportError(*m_messages, error, "", StartupStage);
     }
+    Status_Show("Closing TMG project", false);
+    Project_Close();
+    return true;
 }

@@ -43,11 +43,14 @@
 #include "pages/CQVSourcePages.h"
 #include "pages/IExhibitEntries.h"
 #include "platform/base/Ascii.h"
+#include "sitebuild/BuildAssembly.h"
+#include "sitebuild/BuildParts.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
-#include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/CQVStepParts.h"
 #include "sitebuild/DateWords.h"
+#include "sitebuild/SiteSwitches.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVGraphicFileChoice.h"
@@ -80,13 +83,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "Custom indexes": the pages of the custom indexes that are pages of their own.
-void CustomIndexes_Make(CQVBuild& build) {
-    const UserItemServices& itemServices = build.HelperObjects().Steps.Items;
-    itemServices.CustomIndexes->CustomIndexes_Make(
-        [&itemServices](XmlNode item) { return UserItems_NewByNode(item, itemServices); });
-}
-
 // The people named by the sentences of a step's pages link to their person pages while the
 // step runs.
 class SentenceLinksOn {
@@ -106,20 +102,26 @@ private:
     const std::function<void(bool)>& m_links;
 };
 
+// "Custom indexes": the pages of the custom indexes that are pages of their own.
+void CustomIndexes_Make(const CustomIndexesStep& step, IBuildContext&) {
+    const UserItemServices& itemServices = step.Items;
+    itemServices.CustomIndexes->CustomIndexes_Make(
+        [&itemServices](XmlNode item) { return UserItems_NewByNode(item, itemServices); });
+}
+
 // "Custom pages": every enabled custom page with the items it holds.
 // The items of the custom pages expand their templates as the pages do.
-void CustomPages_Make(CQVBuild& build) {
-    const StepServices& steps = build.HelperObjects().Steps;
-    SentenceLinksOn sentenceLinks(steps.SentenceLinks);
-    UserItemServices itemServices = steps.Items;
-    CQVCustomPages::Services services = steps.Pages;
+void CustomPages_Make(const CustomPagesStep& step, IBuildContext& build) {
+    SentenceLinksOn sentenceLinks(step.SentenceLinks);
+    UserItemServices itemServices = step.Items;
+    CQVCustomPages::Services services = step.Pages;
     services.NewItem = [&itemServices](XmlNode item) {
         return UserItems_NewByNode(item, itemServices);
     };
-    services.WriteBeside = [&build](const std::function<void()>& write) {
-        build.WriteBeside([&write](CQVBuild&) { write(); });
+    services.WriteBeside = [&workers = step.Workers](const std::function<void()>& write) {
+        workers.WriteBeside([&write](IBuildContext&) { write(); });
     };
-    CQVCustomPages pages(build, build.PageContext(), std::move(services));
+    CQVCustomPages pages(build, step.Context, std::move(services));
     itemServices.ExpandTemplate = [&pages](const std::string& path) {
         return pages.ExpandTemplate(path);
     };
@@ -127,49 +129,33 @@ void CustomPages_Make(CQVBuild& build) {
 }
 
 // "Frames page": the frameset "index" of a framed site.
-void FramesPage_Make(CQVBuild& build) {
-    CQVCustomPages(build, build.PageContext(), build.HelperObjects().Steps.Pages).FramesPage_Make();
+void FramesPage_Make(const CustomPagesStep& step, IBuildContext& build) {
+    CQVCustomPages(build, step.Context, step.Pages).FramesPage_Make();
 }
 
 // "Input folder copy": the site author's own files.
-void InputFolder_Copy(CQVBuild& build) {
-    CQVInputFolderCopy(build, build.PageContext()).InputFolder_Copy();
+void InputFolder_Copy(const InputFolderStep& step, IBuildContext& build) {
+    CQVInputFolderCopy(build, step.Context).InputFolder_Copy();
 }
 
 // "Source pages": the sources the person pages cited, on the pages their citations link to.
-void SourcePages_Make(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    CQVSourcePages::Services services;
-    services.Links = helpers.SourceLinks.get();
-    services.CitationLoader = helpers.Loaders.CitationLoader.get();
-    services.SourceDispatcher = helpers.Handlers.SourceDispatcher.get();
-    services.SourceHandler = dynamic_cast<CTMGSVSource*>(helpers.Handlers.SourceHandler.get());
-    services.SourceContext = [&writing = helpers.Writing](int32_t sourceID) {
-        writing.What =
-            sourceID > 0 ? PageBeingWritten::Kind::Source : PageBeingWritten::Kind::Other;
-        writing.SourceNumber = sourceID;
-    };
-    CQVSourcePages(build, build.PageContext(), std::move(services)).SourcePages_Make();
+void SourcePages_Make(const PagesStep<CQVSourcePages::Services>& step, IBuildContext& build) {
+    CQVSourcePages(build, step.Context, step.Services).SourcePages_Make();
 }
 
 // "Interactive pedigree page": the page "i-p" that the Pedigree buttons and links open.
-void InteractivePedigree_Make(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    CQVInteractivePedigree::Services services;
-    services.PageFile = helpers.PageFile;
-    CQVInteractivePedigree(build, build.PageContext(), std::move(services)).Chart_MakeDynPed();
+void InteractivePedigree_Make(const PagesStep<CQVInteractivePedigree::Services>& step,
+                              IBuildContext& build) {
+    CQVInteractivePedigree(build, step.Context, step.Services).Chart_MakeDynPed();
 }
 
 // "Exhibit galleries": the pages of the enabled gallery items, from the exhibits the person
 // and source pages showed.
-void ExhibitGalleries_Make(CQVBuild& build) {
-    CQVHelperObjects& helpers = build.HelperObjects();
-    if (!helpers.ExhibitList)
+void ExhibitGalleries_Make(const PagesStep<CQVExhibitGalleries::Services>& step,
+                           IBuildContext& build) {
+    if (!step.Services.List)
         return;
-    CQVExhibitGalleries::Services services;
-    services.List = helpers.ExhibitList.get();
-    services.Footnotes = &helpers.Footnotes;
-    CQVExhibitGalleries(build, build.PageContext(), std::move(services)).ExhibitGalleries_Make();
+    CQVExhibitGalleries(build, step.Context, step.Services).ExhibitGalleries_Make();
 }
 
 // The name-and-lifespan writer as the place pages show names, back as it was afterwards.
@@ -199,37 +185,37 @@ private:
 };
 
 // The place index data of the site's Place Index item, made at once.
-std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(CQVBuild& build, XmlNode item) {
-    CQVHelperObjects& helpers = build.HelperObjects();
+std::shared_ptr<CQVPlaceIndexData> PlaceIndexData_Make(const PlaceIndexStep& step,
+                                                       IBuildContext& build, XmlNode item) {
     const BuildSettings& settings = build.Settings();
     CQVPlaceIndexData::Services services;
-    services.StyleFormatter = helpers.Loaders.StyleFormatter;
-    services.FindReferencesAcross = [&build](CQVPlaceIndexData& data,
-                                             const std::vector<int32_t>& people) {
+    services.StyleFormatter = step.StyleFormatter;
+    services.FindReferencesAcross = [&workers = step.Workers](CQVPlaceIndexData& data,
+                                                              const std::vector<int32_t>& people) {
         CQVStepParts::Work work;
         work.Items = people.size();
         work.Run = [&data, &people](std::size_t first, std::size_t end, WireWriter* journal) {
             data.References_Find(people, first, end, journal);
         };
         work.Replay = [&data](std::string_view journal) { data.References_Replay(journal); };
-        CQVStepParts::Run(build, work);
+        workers.RunInParts(work);
     };
     auto data = std::make_shared<CQVPlaceIndexData>(
-        build, build.PageContext(), std::move(services), PlaceIndexSettings::Read(item),
+        build, step.Context, std::move(services), PlaceIndexSettings::Read(item),
         CQVPlaceIndexData::Links{settings.URLPrefix, settings.PageSuffix});
-    if (helpers.Steps.ResetSentenceVariables)
-        helpers.Steps.ResetSentenceVariables();
+    if (step.ResetSentenceVariables)
+        step.ResetSentenceVariables();
     data->Make();
     return data;
 }
 
 // The place information pages, each with the exhibits of its place.
-void PlaceInfoPages_Make(CQVBuild& build, CQVPlaceIndexData& data) {
-    PageWriterContext context = build.PageContext();
+void PlaceInfoPages_Make(const PlaceIndexStep& step, IBuildContext& build,
+                         CQVPlaceIndexData& data) {
+    PageWriterContext context = step.Context;
     CQVPlaceInfoPages::PlaceExhibits placeExhibits;
     if (IExhibitEntries* exhibits = context.ExhibitEntries)
-        placeExhibits = [exhibits, &writing = build.HelperObjects().Writing,
-                         suffix = build.Settings().PageSuffix,
+        placeExhibits = [exhibits, &writing = step.Writing, suffix = build.Settings().PageSuffix,
                          page = context.Page](int32_t placeNo) {
             // The galleries link the exhibits a place page shows first to that page.
             struct PageScope {
@@ -249,19 +235,19 @@ void PlaceInfoPages_Make(CQVBuild& build, CQVPlaceIndexData& data) {
 // "Place index pages": the place index data, the place information pages, the numbered place
 // index pages and the master place index. The data is the step's output: from here on person
 // entries, sentences and page scripts link into the place pages.
-void PlaceIndexes_Make(CQVBuild& build) {
+void PlaceIndexes_Make(const PlaceIndexStep& step, IBuildContext& build) {
     const std::vector<XmlNode> items =
         build.Site().SelectUserItems("Place Index", false, false, "");
     if (items.empty())
         return;
-    PlaceNamesScope names(build.HelperObjects().NameLifespan.get());
-    std::shared_ptr<CQVPlaceIndexData> data = PlaceIndexData_Make(build, items.front());
-    build.Outputs().PlaceIndex = data;
+    PlaceNamesScope names(step.Names);
+    std::shared_ptr<CQVPlaceIndexData> data = PlaceIndexData_Make(step, build, items.front());
+    step.Outputs.PlaceIndex = data;
     if (data->Settings().InfoPages())
-        PlaceInfoPages_Make(build, *data);
+        PlaceInfoPages_Make(step, build, *data);
     // The index pages change nothing later steps read.
-    build.WriteBeside([data](CQVBuild& writer) {
-        CQVPlaceIndexPages pages(*data, writer.PageContext());
+    step.Workers.WriteBeside([data, &context = step.Context](IBuildContext& writer) {
+        CQVPlaceIndexPages pages(*data, context);
         writer.Status_Show("Making place index pages", true);
         pages.PlaceIndex_MakePages();
         pages.PlaceIndex_MakeMaster();
@@ -269,26 +255,18 @@ void PlaceIndexes_Make(CQVBuild& build) {
 }
 
 // "Name indexes": the name index pages, the master index and the surname index.
-void NameIndexes_Make(CQVBuild& build) {
-    CQVNameIndexPages::Services services;
-    services.Collation = &build.Collation();
-    services.IndexPageMode = build.HelperObjects().Steps.IndexPageMode;
-    services.IndexEntryContext = [&writing = build.HelperObjects().Writing](bool on) {
-        writing.What = on ? PageBeingWritten::Kind::IndexEntry : PageBeingWritten::Kind::Other;
-    };
-    CQVNameIndexPages(build, build.PageContext(), std::move(services)).NameIndexes_Make();
+void NameIndexes_Make(const PagesStep<CQVNameIndexPages::Services>& step, IBuildContext& build) {
+    CQVNameIndexPages(build, step.Context, step.Services).NameIndexes_Make();
 }
 
 // "GENDEX file": the names of the site index with their person pages, births and deaths.
-void Gendex_Make(CQVBuild& build) {
-    CQVGendex::Services services;
-    services.LocalTime = build.GetLocalClock();
-    CQVGendex(build, build.PageContext(), std::move(services)).Gendex_Make();
+void Gendex_Make(const PagesStep<CQVGendex::Services>& step, IBuildContext& build) {
+    CQVGendex(build, step.Context, step.Services).Gendex_Make();
 }
 
 // "AutoRun files": the files of the program's Autorun folder, or of the user data folder's
 // when it has one, copied into the root of a mobile-media site.
-void AutoRun_CopyFiles(CQVBuild& build) {
+void AutoRun_CopyFiles(IBuildContext& build) {
     build.Status_Show("Copying AutoRun files", true);
     std::string folder = ProgramFolders::UserSide(build.UserDataFolder(), "Autorun");
     if (folder.empty()) {
@@ -315,37 +293,41 @@ void AutoRun_CopyFiles(CQVBuild& build) {
 bool WebSite(const CQVBuild& build) {
     return build.Settings().OutputFormat == 0;
 }
-StepWanted OnWebSite(const CQVBuild& build) {
+StepWanted OnWebSite(CQVBuild& build) {
     return WebSite(build) ? StepWanted::Run : StepWanted::NotInThisFormat;
 }
-StepWanted OnMobileMedia(const CQVBuild& build) {
-    return WebSite(build) && build.MobileMediaSite() ? StepWanted::Run : StepWanted::Skip;
+StepWanted OnMobileMedia(CQVBuild& build) {
+    return WebSite(build) && SiteSwitches::NumberIsOne(build.Site(), "Media.Mobile Media")
+               ? StepWanted::Run
+               : StepWanted::Skip;
 }
-StepWanted WithPlaceIndex(const CQVBuild& build) {
+StepWanted WithPlaceIndex(CQVBuild& build) {
     return WebSite(build) && build.Settings().PlaceIndexEnabled && build.PeopleRecords > 0
                ? StepWanted::Run
                : StepWanted::Skip;
 }
-StepWanted WithPedigreePage(const CQVBuild& build) {
+StepWanted WithPedigreePage(CQVBuild& build) {
     return WebSite(build) && build.Settings().PedigreePageNeeded ? StepWanted::Run
                                                                  : StepWanted::Skip;
 }
-StepWanted WithPeople(const CQVBuild& build) {
+StepWanted WithPeople(CQVBuild& build) {
     return build.PeopleRecords > 0 ? StepWanted::Run : StepWanted::Skip;
 }
-StepWanted WithPeopleOnWebSite(const CQVBuild& build) {
+StepWanted WithPeopleOnWebSite(CQVBuild& build) {
     return build.PeopleRecords > 0 ? OnWebSite(build) : StepWanted::Skip;
 }
-StepWanted WithGalleries(const CQVBuild& build) {
+StepWanted WithGalleries(CQVBuild& build) {
     const StepWanted wanted = WithPeopleOnWebSite(build);
     return wanted == StepWanted::Run && !build.Settings().ExhibitGalleryEnabled ? StepWanted::Skip
                                                                                 : wanted;
 }
-StepWanted WithGendex(const CQVBuild& build) {
-    return WithPeopleOnWebSite(build) == StepWanted::Run && build.GendexWanted() ? StepWanted::Run
-                                                                                 : StepWanted::Skip;
+StepWanted WithGendex(CQVBuild& build) {
+    return WithPeopleOnWebSite(build) == StepWanted::Run &&
+                   SiteSwitches::NumberIsOne(build.Site(), "Media.Create GENDEX File")
+               ? StepWanted::Run
+               : StepWanted::Skip;
 }
-StepWanted WhileOldSiteGoes(const CQVBuild& build) {
+StepWanted WhileOldSiteGoes(CQVBuild& build) {
     return build.OldSitePending() ? StepWanted::Run : StepWanted::Skip;
 }
 
@@ -361,148 +343,242 @@ int32_t PeoplePages(const CQVBuild& build) {
     return build.PeoplePages;
 }
 
-// The writers that belong to the driver.
-void StyleSheets_Make(CQVBuild& build) {
-    build.Stylesheets_Make(*build.Env().Styles);
+// "Style sheets": the site's CSS made by the program's style sheets, with status lines, script
+// errors and the theme's copied files going to this build's log.
+void StyleSheets_Make(const StyleSheetsStep& step, IBuildContext& build) {
+    CQVStyles& styles = *step.Styles;
+    CQVScriptHost& scriptHost = styles.ScriptHost();
+    // The style sheets and their scripts report through the build's log as every writer does.
+    CQVStyles::Host host;
+    host.Status = [&build](const std::string& text, bool logIt) { build.Status_Show(text, logIt); };
+    host.LogLine = [&build](const std::string& line) { build.LogLine(line); };
+    host.ShowMessage = [&build](const std::string& text) { build.SubComponent_Error(0, text); };
+    styles.SetHost(host);
+    styles.SetFolders(build.InputFolder().string(), build.OutputFolder().string());
+    scriptHost.SetErrorLog(
+        [&build](const std::string& line) { build.SubComponent_Error(2, line); });
+    // The build counts script errors over all its steps; the host counts the ones it runs.
+    scriptHost.ScriptErrorCount = *step.ScriptErrors;
+    struct CountBack {
+        int32_t& build;
+        CQVScriptHost& host;
+        ~CountBack() { build = host.ScriptErrorCount; }
+    } countBack{*step.ScriptErrors, scriptHost};
+    styles.Stylesheets_Make();
 }
-void SupportFiles_Copy(CQVBuild& build) {
-    CQVCustomPages::SupportFiles_Copy(build, *build.Env().Styles, false);
+
+// "Support files": the theme's script and image files the pages use.
+void SupportFiles_Copy(const SupportFilesStep& step, IBuildContext& build) {
+    CQVCustomPages::SupportFiles_Copy(build, *step.Styles, false);
 }
-void ScriptFiles_Copy(CQVBuild& build) {
+
+// "Script files": the program's site scripts.
+void ScriptFiles_Copy(IBuildContext& build) {
     CQVProgramFiles files(build.ProgramFolder().string(), build.UserDataFolder());
     files.SiteScripts.CopyFiles(build.OutputFolder().string(), "*");
 }
-void PageSets_Load(CQVBuild& build) {
-    build.PageSets_Load();
+
+// "Page-set scripts and layouts": the page-set scripts, section texts and layouts of the
+// build, loaded once for every page writer, with the Site object the page scripts run with.
+void PageSets_Load(const PageSetsStep& step, IBuildContext& build) {
+    const BuildSettings& settings = build.Settings();
+    CQVScriptHost& host = build.PageScriptHost();
+    // The site file outlives the build and its page scripts.
+    std::shared_ptr<CQVDFile> site(std::shared_ptr<void>{}, &build.Site());
+    auto siteObject = std::make_shared<CQVSiteObject>(site);
+    if (CQVPersonPageLinks* links = step.PersonLinks)
+        siteObject->FirstPersonPageHREF = [links] { return links->FirstPersonPageHREF(); };
+    siteObject->LoadUserItems(step.ItemLinks);
+    if (settings.SiteIsFramed)
+        siteObject->Items_SetFrameTargets();
+    // The site graphics that page scripts name, as the style sheets step left the theme.
+    std::shared_ptr<const CQVGraphicFileChoice> graphics =
+        BuildAssembly::SiteGraphics(step.Styles, build.InputFolder());
+    siteObject->GetImageFile = [graphics](const std::string& imageCode) {
+        return graphics->GetFileName(imageCode);
+    };
+    siteObject->GetImage = [graphics, links = settings.Links()](
+                               const std::string& imageCode, const std::string& imageID,
+                               const std::string& imageAlt, const std::string& imageTitle) {
+        return modQuorvel::GraphicImgTag(*graphics, links, imageCode, imageID, imageAlt,
+                                         imageTitle);
+    };
+    // Thumbnails of site graphics, in the standard box unless the script names one.
+    siteObject->MakeThumbnail = [graphics, thumbs = step.Thumbnail](
+                                    const std::string& code, int32_t width,
+                                    int32_t height) -> std::optional<CQVSiteObject::Thumbnail> {
+        const std::string path = graphics->GetFilePath(code);
+        if (path.empty() || !thumbs)
+            return std::nullopt;
+        const std::string file =
+            thumbs->MakeThumbnail(path, thumbs->NewID(), width < 1 ? thumbs->StdThumbWidth : width,
+                                  height < 1 ? thumbs->StdThumbHeight : height);
+        if (file.empty())
+            return std::nullopt;
+        return CQVSiteObject::Thumbnail{std::string(CQVThumbnail::FolderName) + "/" + file,
+                                        thumbs->ThumbWidth, thumbs->ThumbHeight};
+    };
+    host.SetSite(siteObject);
+    // The build counts its script errors; the page scripts report through its log as every
+    // writer does.
+    host.SetErrorLog([errors = step.ScriptErrors, &build](const std::string& line) {
+        ++*errors;
+        build.SubComponent_Error(2, line);
+    });
+    // The page objects are attached to the host already, with the build's other parts.
+    CQVProgramFiles files(build.ProgramFolder().string(), build.UserDataFolder());
+    CQVPageSetLoader loader(files, *site, host, step.Context.Page, settings.TagClose);
+    loader.PageSets_LoadScripts();
+    loader.PageSets_PrepareSections();
+    step.Outputs.Layouts =
+        loader.PageSets_LoadLayouts([&build](const std::string& line) { build.LogLine(line); });
 }
+
 // The chart table the person pages read is filled here, in order; the pages are written beside
 // when no script of the site author's runs on them (a script can reach the build).
-void ChartPages_Make(CQVBuild& build) {
-    std::shared_ptr<CQVChartBuild> charts = build.HelperObjects().Charts;
+void ChartPages_Make(const ChartPagesStep& step, IBuildContext&) {
+    std::shared_ptr<CQVChartBuild> charts = step.Charts;
     if (!charts)
         return;
     if (!CQVCharts(*charts).PagesRunNoScript()) {
         CQVCharts(*charts).Charts_Make();
         return;
     }
-    build.WriteBeside([charts](CQVBuild&) { CQVCharts(*charts).Charts_Make(); },
-                      [charts] { CQVCharts(*charts).Charts_FillTable(); });
+    step.Workers.WriteBeside([charts](IBuildContext&) { CQVCharts(*charts).Charts_Make(); },
+                             [charts] { CQVCharts(*charts).Charts_FillTable(); });
 }
-void PersonPages_Make(CQVBuild& build) {
-    if (CQVPersonPagesBuild* pages = build.PersonPages())
-        pages->PersonPages_Make();
+
+// "Person pages": the pages the assembly made the writers of.
+void PersonPages_Make(const PersonPagesStep& step, IBuildContext&) {
+    if (step.Pages)
+        step.Pages->PersonPages_Make();
 }
-void OldSite_Leave(CQVBuild& build) {
+
+// The writer of a step that takes the build alone.
+template <void (*Writer)(IBuildContext&)>
+void Alone(const BuildParts&, CQVBuild& build) {
+    Writer(build);
+}
+
+// The writer of a step that takes its row's object in the build's parts.
+template <auto Member, auto Writer>
+void With(const BuildParts& parts, CQVBuild& build) {
+    Writer((*parts.Rows).*Member, build);
+}
+
+// The driver's own step: the previous site is left to its deletion.
+void OldSite_Leave(const BuildParts&, CQVBuild& build) {
     build.OldSite_Leave();
 }
+
+using R = BuildStepParts;
 
 using B = BuildStep;
 using C = IBuildContext;
 
-// The steps of Make Site in the order they run: the step, its name, when it runs, its writer,
-// whether the writer needs the program's style sheets, the line logged in its place when the
-// output is not a web site, the counts logged after it, and what it makes for later steps and
-// needs from earlier ones.
+// The steps of Make Site in the order they run (the fields are those of BuildStepRow).
 constexpr BuildStepRow Rows[] = {
-    {B::AutoRunFiles, "AutoRun files", OnMobileMedia, AutoRun_CopyFiles},
-    {B::StyleSheets, "Style sheets", OnWebSite, StyleSheets_Make, true},
-    {B::ScriptFiles, "Script files", OnWebSite, ScriptFiles_Copy},
-    {B::PageSetsAndLayouts, "Page-set scripts and layouts", OnWebSite, PageSets_Load},
-    {B::PlaceIndexPages,
-     "Place index pages",
-     WithPlaceIndex,
-     PlaceIndexes_Make,
-     false,
-     nullptr,
-     {},
-     StepOutputs::Part::PlaceIndex,
-     StepOutputs::Part::None,
-     false,
-     true},
-    {B::ChartPages,
-     "Chart pages",
-     OnWebSite,
-     ChartPages_Make,
-     false,
-     "Chart pages skipped in this format",
-     {{{"Chart pages", Count<C::ChartPages>}}},
-     StepOutputs::Part::None,
-     StepOutputs::Part::None,
-     false,
-     true},
-    {B::InteractivePedigreePage, "Interactive pedigree page", WithPedigreePage,
-     InteractivePedigree_Make},
-    {B::CustomIndexes,
-     "Custom indexes",
-     OnWebSite,
-     CustomIndexes_Make,
-     false,
-     "Custom Index pages skipped in this format",
-     {{{"Custom Index Pages", Count<C::CustomIndexPages>}}}},
-    {B::SupportFiles, "Support files", OnWebSite, SupportFiles_Copy, true},
-    {B::CustomPages,
-     "Custom pages",
-     OnWebSite,
-     CustomPages_Make,
-     false,
-     "Custom pages skipped in this format",
-     {{{"Custom Pages", Count<C::CustomPages>}}},
-     StepOutputs::Part::None,
-     StepOutputs::Part::None,
-     false,
-     true},
-    {B::InputFolderCopy, "Input folder copy", OnWebSite, InputFolder_Copy},
-    {B::FramesPage,
-     "Frames page",
-     OnWebSite,
-     FramesPage_Make,
-     false,
-     nullptr,
-     {{{"HTML/CSS files copied", Count<C::HtmlCssFilesCopied>},
-       {"Other files copied", Count<C::OtherFilesCopied>},
-       {"Folders processed", Count<C::FoldersProcessed>}}}},
-    {B::PersonPages,
-     "Person pages",
-     WithPeople,
-     PersonPages_Make,
-     false,
-     nullptr,
-     {{{"People", People}, {"People pages", PeoplePages}}},
-     StepOutputs::Part::None,
-     StepOutputs::Part::PlaceIndex},
-    {B::SourcePages,
-     "Source pages",
-     WithPeopleOnWebSite,
-     SourcePages_Make,
-     false,
-     "Source pages skipped in this format",
-     {{{"Sources", Count<C::Sources>},
-       {"Source pages", Count<C::SourcePages>},
-       {"Exhibit files copied", Count<C::ExhibitFilesCopied>},
-       {"Exhibit pages", Count<C::ExhibitPages>}}}},
-    {B::ExhibitGalleries, "Exhibit galleries", WithGalleries, ExhibitGalleries_Make, false,
-     "Exhibit pages skipped in this format"},
-    {B::NameIndexes,
-     "Name indexes",
-     WithPeopleOnWebSite,
-     NameIndexes_Make,
-     false,
-     "Index pages skipped in this format",
-     {{{"Index entries", Count<C::IndexEntries>}, {"Index pages", Count<C::IndexPages>}}},
-     StepOutputs::Part::None,
-     StepOutputs::Part::None,
-     true},
-    {B::GendexFile,
-     "GENDEX file",
-     WithGendex,
-     Gendex_Make,
-     false,
-     nullptr,
-     {},
-     StepOutputs::Part::None,
-     StepOutputs::Part::None,
-     true},
-    {B::PreviousSiteRemoval, "Previous site removal", WhileOldSiteGoes, OldSite_Leave},
+    {.Step = B::AutoRunFiles,
+     .Name = "AutoRun files",
+     .When = OnMobileMedia,
+     .Run = Alone<AutoRun_CopyFiles>},
+    {.Step = B::StyleSheets,
+     .Name = "Style sheets",
+     .When = OnWebSite,
+     .Run = With<&R::StyleSheets, StyleSheets_Make>,
+     .NeedsProgramStyles = true},
+    {.Step = B::ScriptFiles,
+     .Name = "Script files",
+     .When = OnWebSite,
+     .Run = Alone<ScriptFiles_Copy>},
+    {.Step = B::PageSetsAndLayouts,
+     .Name = "Page-set scripts and layouts",
+     .When = OnWebSite,
+     .Run = With<&R::PageSets, PageSets_Load>,
+     .Makes = StepOutputs::Part::Layouts},
+    {.Step = B::PlaceIndexPages,
+     .Name = "Place index pages",
+     .When = WithPlaceIndex,
+     .Run = With<&R::PlaceIndex, PlaceIndexes_Make>,
+     .Makes = StepOutputs::Part::PlaceIndex,
+     .WritesBeside = true},
+    {.Step = B::ChartPages,
+     .Name = "Chart pages",
+     .When = OnWebSite,
+     .Run = With<&R::ChartPages, ChartPages_Make>,
+     .NotInThisFormat = "Chart pages skipped in this format",
+     .Counters = {{{"Chart pages", Count<C::ChartPages>}}},
+     .WritesBeside = true},
+    {.Step = B::InteractivePedigreePage,
+     .Name = "Interactive pedigree page",
+     .When = WithPedigreePage,
+     .Run = With<&R::Pedigree, InteractivePedigree_Make>},
+    {.Step = B::CustomIndexes,
+     .Name = "Custom indexes",
+     .When = OnWebSite,
+     .Run = With<&R::CustomIndexes, CustomIndexes_Make>,
+     .NotInThisFormat = "Custom Index pages skipped in this format",
+     .Counters = {{{"Custom Index Pages", Count<C::CustomIndexPages>}}}},
+    {.Step = B::SupportFiles,
+     .Name = "Support files",
+     .When = OnWebSite,
+     .Run = With<&R::SupportFiles, SupportFiles_Copy>,
+     .NeedsProgramStyles = true},
+    {.Step = B::CustomPages,
+     .Name = "Custom pages",
+     .When = OnWebSite,
+     .Run = With<&R::CustomPages, CustomPages_Make>,
+     .NotInThisFormat = "Custom pages skipped in this format",
+     .Counters = {{{"Custom Pages", Count<C::CustomPages>}}},
+     .WritesBeside = true},
+    {.Step = B::InputFolderCopy,
+     .Name = "Input folder copy",
+     .When = OnWebSite,
+     .Run = With<&R::InputFolder, InputFolder_Copy>},
+    {.Step = B::FramesPage,
+     .Name = "Frames page",
+     .When = OnWebSite,
+     .Run = With<&R::CustomPages, FramesPage_Make>,
+     .Counters = {{{"HTML/CSS files copied", Count<C::HtmlCssFilesCopied>},
+                   {"Other files copied", Count<C::OtherFilesCopied>},
+                   {"Folders processed", Count<C::FoldersProcessed>}}}},
+    {.Step = B::PersonPages,
+     .Name = "Person pages",
+     .When = WithPeople,
+     .Run = With<&R::PersonPages, PersonPages_Make>,
+     .Counters = {{{"People", People}, {"People pages", PeoplePages}}},
+     .Needs = StepOutputs::Part::PlaceIndex},
+    {.Step = B::SourcePages,
+     .Name = "Source pages",
+     .When = WithPeopleOnWebSite,
+     .Run = With<&R::SourcePages, SourcePages_Make>,
+     .NotInThisFormat = "Source pages skipped in this format",
+     .Counters = {{{"Sources", Count<C::Sources>},
+                   {"Source pages", Count<C::SourcePages>},
+                   {"Exhibit files copied", Count<C::ExhibitFilesCopied>},
+                   {"Exhibit pages", Count<C::ExhibitPages>}}}},
+    {.Step = B::ExhibitGalleries,
+     .Name = "Exhibit galleries",
+     .When = WithGalleries,
+     .Run = With<&R::Galleries, ExhibitGalleries_Make>,
+     .NotInThisFormat = "Exhibit pages skipped in this format"},
+    {.Step = B::NameIndexes,
+     .Name = "Name indexes",
+     .When = WithPeopleOnWebSite,
+     .Run = With<&R::NameIndexes, NameIndexes_Make>,
+     .NotInThisFormat = "Index pages skipped in this format",
+     .Counters = {{{"Index entries", Count<C::IndexEntries>},
+                   {"Index pages", Count<C::IndexPages>}}},
+     .RunsBeside = true},
+    {.Step = B::GendexFile,
+     .Name = "GENDEX file",
+     .When = WithGendex,
+     .Run = With<&R::Gendex, Gendex_Make>,
+     .RunsBeside = true},
+    {.Step = B::PreviousSiteRemoval,
+     .Name = "Previous site removal",
+     .When = WhileOldSiteGoes,
+     .Run = OldSite_Leave},
 };
 
 constexpr bool InStepOrder() {
@@ -566,73 +642,4 @@ static_assert(WritersBesideComeFirst(),
 
 std::span<const BuildStepRow, BuildStepCount> BuildStep_Rows() {
     return std::span<const BuildStepRow, BuildStepCount>(Rows);
-}
-
-void CQVBuild::Steps_Install() {
-    for (const BuildStepRow& row : Rows)
-        m_steps[Index(row.Step)] = row.NeedsProgramStyles && !m_env.Styles ? Step() : Step(row.Run);
-}
-
-std::shared_ptr<CQVGraphicFileChoice> CQVBuild::SiteGraphics() const {
-    // Without the style maker no theme is loaded: only the input folder's graphics are known.
-    auto graphics =
-        m_env.Styles ? m_env.Styles->GraphicFiles() : std::make_shared<CQVGraphicFileChoice>();
-    // The style maker learns the build's folders only when it makes the style sheets.
-    graphics->SetInputFolder(m_inputFolder.string());
-    return graphics;
-}
-
-void CQVBuild::PageSets_Load() {
-    CQVScriptHost& host = PageScriptHost();
-    // The site file outlives the build and its page scripts.
-    std::shared_ptr<CQVDFile> site(std::shared_ptr<void>{}, m_sdf);
-    auto siteObject = std::make_shared<CQVSiteObject>(site);
-    if (m_personPages)
-        siteObject->FirstPersonPageHREF = [&links = m_personPages->Links()] {
-            return links.FirstPersonPageHREF();
-        };
-    siteObject->LoadUserItems(m_helpers->ItemLinks);
-    if (m_settings.SiteIsFramed)
-        siteObject->Items_SetFrameTargets();
-    // The site graphics that page scripts name.
-    std::shared_ptr<const CQVGraphicFileChoice> graphics = SiteGraphics();
-    siteObject->GetImageFile = [graphics](const std::string& imageCode) {
-        return graphics->GetFileName(imageCode);
-    };
-    siteObject->GetImage = [graphics, links = m_settings.Links()](
-                               const std::string& imageCode, const std::string& imageID,
-                               const std::string& imageAlt, const std::string& imageTitle) {
-        return modQuorvel::GraphicImgTag(*graphics, links, imageCode, imageID, imageAlt,
-                                         imageTitle);
-    };
-    // Thumbnails of site graphics, in the standard box unless the script names one.
-    siteObject->MakeThumbnail = [graphics, thumbs = m_helpers->Thumbnail](
-                                    const std::string& code, int32_t width,
-                                    int32_t height) -> std::optional<CQVSiteObject::Thumbnail> {
-        const std::string path = graphics->GetFilePath(code);
-        if (path.empty() || !thumbs)
-            return std::nullopt;
-        const std::string file =
-            thumbs->MakeThumbnail(path, thumbs->NewID(), width < 1 ? thumbs->StdThumbWidth : width,
-                                  height < 1 ? thumbs->StdThumbHeight : height);
-        if (file.empty())
-            return std::nullopt;
-        return CQVSiteObject::Thumbnail{std::string(CQVThumbnail::FolderName) + "/" + file,
-                                        thumbs->ThumbWidth, thumbs->ThumbHeight};
-    };
-    host.SetSite(siteObject);
-    // The build counts its script errors; the page scripts report through its log as every
-    // writer does.
-    IBuildContext& log = *this;
-    host.SetErrorLog([this, &log](const std::string& line) {
-        ++ScriptErrorCount;
-        log.SubComponent_Error(2, line);
-    });
-    // The page objects are attached to the host already, with the helper objects.
-    std::shared_ptr<CScriptPage> page = m_helpers->PageContext();
-    CQVProgramFiles files(m_env.ProgramFolder.string(), m_env.UserDataFolder);
-    CQVPageSetLoader loader(files, *site, host, page, m_settings.TagClose);
-    loader.PageSets_LoadScripts();
-    loader.PageSets_PrepareSections();
-    m_layouts = loader.PageSets_LoadLayouts([&log](const std::string& line) { log.LogLine(line); });
 }

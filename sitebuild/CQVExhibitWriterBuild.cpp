@@ -16,7 +16,6 @@
 #include "pages/CQVSourceLinks.h"
 #include "pages/IBuildContext.h"
 #include "pages/PageBeingWritten.h"
-#include "sitebuild/CQVHelperObjects.h"
 #include "sitedef/CQVDFile.h"
 #include "templating/CQVMemoFormatter.h"
 #include "templating/CQVPageObjects.h"
@@ -33,20 +32,20 @@
 namespace {
 
 // The image maps of exhibits: person hot spots link the people's pages.
-std::unique_ptr<CQVImageMap> MakeImageMap(CQVHelperObjects& h, CQVPersonPageLinks& links,
-                                          const BuildSettings& settings) {
+std::unique_ptr<CQVImageMap> MakeImageMap(const CQVExhibitWriterBuild::Parts& parts,
+                                          CQVPersonPageLinks& links) {
     CQVImageMap::Services services;
-    services.PerNoFromRefID = [numbers = h.Loaders.PersonNumbers](int32_t refId) {
+    services.PerNoFromRefID = [numbers = parts.PersonNumbers](int32_t refId) {
         return numbers ? numbers->PerNoFromRefID(refId) : 0;
     };
-    services.IsExcluded = [filter = h.PeopleFilter](int32_t person) {
+    services.IsExcluded = [filter = parts.PeopleFilter](int32_t person) {
         return !filter || filter->IsExcluded(person);
     };
-    services.ShowName = [filter = h.PeopleFilter](int32_t person, int32_t context) {
+    services.ShowName = [filter = parts.PeopleFilter](int32_t person, int32_t context) {
         return filter && filter->ShowName(person, context);
     };
     services.PersonPage_HREF = [&links](int32_t person) { return links.PersonPage_HREF(person); };
-    return std::make_unique<CQVImageMap>(std::move(services), settings.TagClose);
+    return std::make_unique<CQVImageMap>(std::move(services), parts.Settings.TagClose);
 }
 
 // The address of the page being written, as a gallery page links it: the person's entry on a
@@ -72,10 +71,8 @@ std::string PageHRef(const PageBeingWritten& writing, CQVSourceLinks* sources,
 CQVExhibitWriterBuild::CQVExhibitWriterBuild(Parts parts, CQVPersonPageLinks& links,
                                              std::function<void()> needLightbox)
     : m_events(std::move(parts.Events)), m_names(std::move(parts.Names)),
-      m_witnesses(std::move(parts.Witnesses)),
-      m_imageMap(MakeImageMap(parts.Helpers, links, parts.Settings)),
-      m_files(parts.Helpers.ExhibitFiles), m_thumbnail(parts.Helpers.Thumbnail),
-      m_gallery(parts.Helpers.ExhibitList) {
+      m_witnesses(std::move(parts.Witnesses)), m_imageMap(MakeImageMap(parts, links)),
+      m_files(parts.Files), m_thumbnail(parts.Thumbnail), m_gallery(parts.Gallery) {
     m_markup = MakeMarkup(parts, links, std::move(needLightbox));
     m_exhibits = MakeEntries(parts, links);
 }
@@ -84,15 +81,12 @@ CQVExhibitWriterBuild::CQVExhibitWriterBuild(Parts parts, CQVPersonPageLinks& li
 std::unique_ptr<CQVExhibitMarkup>
 CQVExhibitWriterBuild::MakeMarkup(const Parts& parts, CQVPersonPageLinks& links,
                                   std::function<void()> needLightbox) {
-    CQVHelperObjects& h = parts.Helpers;
     const BuildSettings& s = parts.Settings;
     CQVExhibitMarkup::Services markup;
-    markup.Loader = h.Loaders.ExhibitLoader;
-    if (h.PageObjects) {
-        markup.ScriptExhibit = h.PageObjects->ScriptExhibit;
-        markup.PageContext = h.PageObjects->ExhibitPageContext;
-    }
-    markup.Formatter = h.SentenceFormat.get();
+    markup.Loader = parts.Exhibits;
+    markup.ScriptExhibit = parts.ScriptExhibit;
+    markup.PageContext = parts.ExhibitPage;
+    markup.Formatter = parts.Formatter;
     markup.Images = parts.Images.get();
     markup.MakeThumbnail = [thumbnails = m_thumbnail](const std::string& source,
                                                       const std::string& key, int32_t width,
@@ -114,8 +108,8 @@ CQVExhibitWriterBuild::MakeMarkup(const Parts& parts, CQVPersonPageLinks& links,
                                                 const std::string& name) {
         files->CopyFolder(folder, name);
     };
-    markup.CitationStack = h.CitationStack.get();
-    markup.Footnotes = &h.Footnotes;
+    markup.CitationStack = parts.CitationStack;
+    markup.Footnotes = parts.Footnotes;
     markup.ImageMap = [map = m_imageMap.get()](const std::string& html, const std::string& name) {
         return map->Exh_ImageMap(html, name, nullptr);
     };
@@ -125,9 +119,9 @@ CQVExhibitWriterBuild::MakeMarkup(const Parts& parts, CQVPersonPageLinks& links,
                                         const std::string& folder, const std::string& link) {
             gallery->AddExhibit(loader, folder, link);
         };
-        markup.PageHRef = [&writing = std::as_const(h.Writing), sources = h.SourceLinks.get(),
-                           &links, prefix = s.URLPrefix, suffix = s.PageSuffix] {
-            return PageHRef(writing, sources, links, prefix, suffix);
+        markup.PageHRef = [writing = parts.Writing, sources = parts.SourceLinks.get(), &links,
+                           prefix = s.URLPrefix, suffix = s.PageSuffix] {
+            return PageHRef(*writing, sources, links, prefix, suffix);
         };
         gallery->SetImageMap(
             [map = m_imageMap.get()](const std::string& html, const std::string& name) {
@@ -142,16 +136,15 @@ CQVExhibitWriterBuild::MakeMarkup(const Parts& parts, CQVPersonPageLinks& links,
 // back-links and image maps.
 std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(const Parts& parts,
                                                                 CQVPersonPageLinks& links) {
-    const CQVHelperObjects& h = parts.Helpers;
     CQVExhibits::Services entries;
-    entries.Loader = h.Loaders.ExhibitLoader;
+    entries.Loader = parts.Exhibits;
     entries.Markup = m_markup.get();
     entries.CopyFile = [files = m_files.get()](CTMGExtExhibitLoader& loader) {
         files->Exh_CopyFile(loader);
     };
-    entries.Formatter = h.SentenceFormat.get();
-    entries.PeopleFilter = h.PeopleFilter.get();
-    entries.PageText = h.PageText.get();
+    entries.Formatter = parts.Formatter;
+    entries.PeopleFilter = parts.PeopleFilter.get();
+    entries.PageText = parts.PageText;
     entries.Events = m_events.get();
     entries.Names = m_names.get();
     entries.PagePerson = [&links] { return links.CurrentPerson; };
@@ -167,8 +160,8 @@ std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(const Parts& par
         return names->LoadPrimaryName(person) ? CStrings().HTMLText(names->FormatName(0))
                                               : std::string();
     };
-    entries.SourceLink = [refIds = h.Loaders.SourceRefIndex.get(),
-                          sources = h.SourceLinks](int32_t sourceNumber) {
+    entries.SourceLink = [refIds = parts.SourceRefIDs,
+                          sources = parts.SourceLinks](int32_t sourceNumber) {
         int32_t refId = 0;
         if (refIds)
             refIds->Lookup(sourceNumber, refId);
@@ -176,10 +169,10 @@ std::shared_ptr<CQVExhibits> CQVExhibitWriterBuild::MakeEntries(const Parts& par
     };
     // The build's loader: its readers take what they need right after each load, and an
     // exhibit page is never written between a load and its reading.
-    entries.CitationSource = [citations = h.Loaders.CitationLoader](int32_t recNo) {
+    entries.CitationSource = [citations = parts.Citations](int32_t recNo) {
         return citations && citations->LoadCitation(recNo) ? citations->MajSource : 0;
     };
-    entries.FormatMemo = [memo = h.MemoFormatter](const std::string& text) {
+    entries.FormatMemo = [memo = parts.MemoFormatter](const std::string& text) {
         return memo ? memo->FormatMemo(text) : text;
     };
     entries.ImageMap = [map = m_imageMap.get(), witnesses = m_witnesses.get()](

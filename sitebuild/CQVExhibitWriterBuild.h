@@ -14,7 +14,20 @@ class CQVExhibitFiles;
 class CQVExhibitList;
 class CQVExhibitMarkup;
 class CQVExhibits;
-class CQVHelperObjects;
+class CQVCitationStack;
+class CQVMemoFormatter;
+class CQVPeopleFilter;
+class CQVSourceLinks;
+class CScriptExhibit;
+class CScriptPage;
+class CStringBuilder;
+class CTMGCitationLoader;
+class CTMGCrossIndex;
+class CTMGExtExhibitLoader;
+class CTMGPersonNumbers;
+class CTMGSentenceFormat;
+class PageFootnotes;
+struct PageBeingWritten;
 class CQVImageMap;
 class CQVPersonPageLinks;
 class CQVThumbnail;
@@ -34,8 +47,30 @@ public:
         const BuildSettings& Settings;
         const CQVDFile& Site;
         std::shared_ptr<CImageUtility> Images;
-        // Read while the writer is made; the functions hold the objects themselves.
-        CQVHelperObjects& Helpers;
+        // The exhibits, citations, sources and people the exhibits and their back-links show,
+        // and the person numbers and people filter of the image maps' hot spots.
+        std::shared_ptr<CTMGExtExhibitLoader> Exhibits;
+        std::shared_ptr<CTMGCitationLoader> Citations;
+        const CTMGCrossIndex* SourceRefIDs = nullptr;
+        std::shared_ptr<CTMGPersonNumbers> PersonNumbers;
+        std::shared_ptr<CQVPeopleFilter> PeopleFilter;
+        // The files, thumbnails and gallery list of the build's exhibits; the gallery list may
+        // be null.
+        std::shared_ptr<CQVExhibitFiles> Files;
+        std::shared_ptr<CQVThumbnail> Thumbnail;
+        std::shared_ptr<CQVExhibitList> Gallery;
+        // The page scripts' Exhibit object and the page context of exhibit pages; may be null.
+        std::shared_ptr<CScriptExhibit> ScriptExhibit;
+        std::shared_ptr<CScriptPage> ExhibitPage;
+        // Captions, memos and footnotes of exhibit pages, the page text of entries, and what
+        // the build is writing, which a gallery links back to.
+        CTMGSentenceFormat* Formatter = nullptr;
+        std::shared_ptr<CQVMemoFormatter> MemoFormatter;
+        CQVCitationStack* CitationStack = nullptr;
+        PageFootnotes* Footnotes = nullptr;
+        std::shared_ptr<CQVSourceLinks> SourceLinks;
+        CStringBuilder* PageText = nullptr;
+        const PageBeingWritten* Writing = nullptr;
         // The back-links and image maps read events and names in the middle of other writers'
         // work, so they have loaders of their own, opened on the project.
         std::shared_ptr<CTMGEventLoader> Events;

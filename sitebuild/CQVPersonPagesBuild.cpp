@@ -38,10 +38,12 @@
 #include "pages/CTMGRelationship.h"
 #include "pages/CitationContext.h"
 #include "pages/PageFootnotes.h"
+#include "platform/base/QVError.h"
 #include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVExhibitWriterBuild.h"
-#include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/CQVPersonPagesParallel.h"
+#include "sitebuild/CQVSentenceHandlers.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
 #include "templating/CQVMemoFormatter.h"
@@ -65,16 +67,17 @@ namespace fs = std::filesystem;
 
 struct CQVPersonPagesBuild::Objects : Parts {
     explicit Objects(Parts parts)
-        : Parts(std::move(parts)), Site(Helpers.Ctx().Site), Filter(FilterPages.get()),
-          // The pages writer is made when the person pages step runs.
+        : Parts(std::move(parts)), Filter(FilterPages.get()),
+          // The pages writer is made with the other writers, once the page context is whole.
           Exhibits(std::make_unique<CQVExhibitWriterBuild>(std::move(ExhibitWriter), *Links,
                                                            [&pages = Pages] {
                                                                if (pages)
                                                                    pages->ImageBoxNeeded = true;
                                                            })) {}
 
-    std::shared_ptr<CQVDFile> Site;
     IPersonPageFilter* Filter = nullptr;
+    // What the writers are made of, the context among them.
+    WriterParts W;
     // The family explorer records of the open page.
     CStringBuilder FamExpText;
     CQVSiteSearch FamExp;
@@ -88,27 +91,25 @@ struct CQVPersonPagesBuild::Objects : Parts {
     // The exhibit writer, which sets the lightbox flag of the person page being written.
     std::unique_ptr<CQVExhibitWriterBuild> Exhibits;
 
-    // What the person pages share with the other page writers: the page object, loaders,
-    // sentence formatter, links and exhibit entries.
-    PageWriterContext Context;
-    // What the person pages' writers share besides: the entry XML, the event sentences, the
-    // pages' footnote table, the places shown, the people given pages, the search data.
+    // What the person pages' writers share besides the page context: the entry XML, the event
+    // sentences, the pages' footnote table, the places shown, the people given pages, the
+    // search data.
     PersonEntryParts Entry;
 };
 
-std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o, CQVBuild& build) {
-    const CQVHelperObjects& helpers = o.Helpers;
+std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o) {
+    CQVBuild& build = o.Build;
     CQVPersonSections::Sources sources;
-    sources.Context = o.Context;
+    sources.Context = o.W.Context;
     sources.Entry = o.Entry;
     sources.Site = o.Site.get();
     sources.ScriptHost = &build.PageScriptHost();
-    sources.Relationships = helpers.Relationships.get();
-    sources.IndexGroups = helpers.IndexGroups.get();
+    sources.Relationships = o.W.Relationships;
+    sources.IndexGroups = o.W.IndexGroups;
     // The entries list the custom indexes and the charts a person belongs to; the charts' work
-    // table lives as long as the build's helper objects.
+    // table lives as long as the build's parts.
     o.Membership = std::make_unique<CQVCustomIndexMembership>(o.Db);
-    if (std::shared_ptr<CQVChartBuild> charts = helpers.Charts) {
+    if (std::shared_ptr<CQVChartBuild> charts = o.W.Charts) {
         auto writer = std::make_shared<CQVChartMembership>(
             charts->Table, o.Site->GetValue("Chart Strings.Person Page Header"),
             build.Settings().Links());
@@ -118,7 +119,7 @@ std::unique_ptr<CQVPersonSections> CQVPersonPagesBuild::MakeSections(Objects& o,
             });
     }
     sources.Membership = o.Membership.get();
-    sources.SiteActivityDate = helpers.Handlers.Dates.SiteActivity.get();
+    sources.SiteActivityDate = o.W.Handlers->Dates.SiteActivity.get();
     return std::make_unique<CQVPersonSections>(
         sources, CQVPersonSections::Options::From(build.Settings(), *o.Site));
 }
@@ -148,9 +149,9 @@ namespace {
 // cite into none and show no exhibits.
 class CitationScope {
 public:
-    CitationScope(CQVCitationStack* stack, CQVHelperObjects& helpers, IExhibitEntries* exhibits)
-        : m_context(stack), m_footnotes(&helpers.Footnotes, m_context.Table()),
-          m_sentences(*helpers.EventSentences) {
+    CitationScope(CQVCitationStack* stack, PageFootnotes* footnotes, CQVEventSentences& sentences,
+                  IExhibitEntries* exhibits)
+        : m_context(stack), m_footnotes(footnotes, m_context.Table()), m_sentences(sentences) {
         m_sentences.Citations = m_context.Table();
         m_sentences.Exhibits = exhibits;
     }
@@ -175,82 +176,89 @@ private:
 // at the pages.
 class CQVPersonPagesBuild::WritingPages {
 public:
-    WritingPages(CQVPersonPagesBuild& pages, CQVHelperObjects& helpers) : m_h(helpers) {
-        Objects& o = *pages.m_o;
-        if (m_h.Steps.SentenceLinks)
-            m_h.Steps.SentenceLinks(true);
-        m_h.PlaceLinks->Search = o.Search.get();
-        m_h.PlaceLinks->SearchPlaceLoader = o.SearchPlaces.get();
-        m_h.EventList->SetSearch(o.Search.get());
+    explicit WritingPages(Objects& o) : m_w(o.W) {
+        if (m_w.SentenceLinks)
+            m_w.SentenceLinks(true);
+        m_w.PlaceLinks->Search = o.Search.get();
+        m_w.PlaceLinks->SearchPlaceLoader = o.SearchPlaces.get();
+        m_w.EventList->SetSearch(o.Search.get());
     }
     ~WritingPages() {
-        if (m_h.Steps.SentenceLinks)
-            m_h.Steps.SentenceLinks(false);
-        m_h.PlaceLinks->Search = nullptr;
-        m_h.PlaceLinks->SearchPlaceLoader = nullptr;
-        m_h.EventList->SetSearch(nullptr);
+        if (m_w.SentenceLinks)
+            m_w.SentenceLinks(false);
+        m_w.PlaceLinks->Search = nullptr;
+        m_w.PlaceLinks->SearchPlaceLoader = nullptr;
+        m_w.EventList->SetSearch(nullptr);
     }
     WritingPages(const WritingPages&) = delete;
     WritingPages& operator=(const WritingPages&) = delete;
 
 private:
-    CQVHelperObjects& m_h;
+    WriterParts& m_w;
 };
+
+void CQVPersonPagesBuild::Writers_Make(WriterParts parts) {
+    Objects& o = *m_o;
+    o.W = std::move(parts);
+    o.PageFile = std::make_unique<CGroupFile>(o.W.PageFolder);
+    o.PageFile->SetUTF8(true);
+    o.Format.SetDumpFolder(o.W.DumpFolder);
+    o.Entry = EntryParts(o);
+    TagGroups_Make(o);
+    EntryWriter_Make(o);
+    Pages_Make(o);
+}
 
 void CQVPersonPagesBuild::PersonPages_Make() {
     Objects& o = *m_o;
     CQVBuild& build = o.Build;
-    // The build's page context and its person-page layout, loaded once by the page-set step.
-    o.Context = build.PageContext();
-    o.PageFile = std::make_unique<CGroupFile>(build.OutputFolder());
-    o.PageFile->SetUTF8(true);
-    o.Format.SetDumpFolder(build.InputFolder());
-
-    CitationScope footnotes(o.Helpers.CitationStack.get(), o.Helpers, o.Context.ExhibitEntries);
-    o.Entry = EntryParts(o, footnotes.Citations());
-    TagGroups_Make(o);
-    EntryWriter_Make(o);
-    Pages_Make(o);
-    WritingPages writing(*this, o.Helpers);
-    build.WorkerPages = 0;
-    build.WorkerExhibitPages = 0;
-    if (const int32_t jobs = build.Jobs(); jobs > 1)
+    // The pages' footnote table is the outermost one, which their writers were made with.
+    CitationScope footnotes(o.W.CitationStack, o.W.Footnotes, *o.W.EventSentences,
+                            o.W.Context.ExhibitEntries);
+    if (footnotes.Citations() != o.Entry.Citations)
+        throw QVError(-1, "The person pages are written inside another page's footnotes",
+                      "PersonPages_Make");
+    WritingPages writing(o);
+    CQVBuildWorkers& workers = build.Workers();
+    workers.WorkerPages = 0;
+    workers.WorkerExhibitPages = 0;
+    if (const int32_t jobs = workers.Jobs(); jobs > 1)
         Workers_Use(o, jobs);
     o.Pages->PersonPages_Make();
     build.PeoplePages = o.Pages->PagesWritten();
 }
 
-PersonEntryParts CQVPersonPagesBuild::EntryParts(Objects& o, CQVCitations* citations) {
-    CQVHelperObjects& h = o.Helpers;
+PersonEntryParts CQVPersonPagesBuild::EntryParts(Objects& o) {
     PersonEntryParts entry;
-    entry.Page = h.PageText.get();
-    entry.Sentences = h.EventSentences.get();
-    entry.Citations = citations;
-    entry.PlacesShown = h.PlacesShown.get();
+    entry.Page = o.W.PageText;
+    entry.Sentences = o.W.EventSentences;
+    entry.Citations = o.W.CitationStack ? &o.W.CitationStack->Table(1) : nullptr;
+    entry.PlacesShown = o.W.PlacesShown;
     entry.Filter = o.Filter;
     entry.Search = o.Search.get();
-    entry.Groups = h.TagGroups.get();
-    entry.Writing = &h.Writing;
+    entry.Groups = o.W.TagGroups;
+    entry.Writing = o.W.Writing;
     return entry;
 }
 
 // The writer of an entry's tag groups: events, their sentences, places and exhibits.
 void CQVPersonPagesBuild::TagGroups_Make(Objects& o) {
-    CQVHelperObjects& h = o.Helpers;
+    const WriterParts& w = o.W;
+    const CQVSentenceHandlers& handlers = *w.Handlers;
     CQVTagGroupWriter::Sources groupSources;
-    groupSources.Context = o.Context;
+    groupSources.Context = w.Context;
     groupSources.Entry = o.Entry;
-    groupSources.Dispatcher = h.Handlers.Dispatcher.get();
-    groupSources.PlaceHandler = dynamic_cast<CTMGSVPlace*>(h.Handlers.PlaceHandler.get());
-    groupSources.PlaceLinks = h.PlaceLinks.get();
-    groupSources.PersonDate = h.Handlers.Dates.Person.get();
+    groupSources.Dispatcher = handlers.Dispatcher.get();
+    groupSources.PlaceHandler = dynamic_cast<CTMGSVPlace*>(handlers.PlaceHandler.get());
+    groupSources.PlaceLinks = w.PlaceLinks;
+    groupSources.PersonDate = handlers.Dates.Person.get();
     o.TagGroups = std::make_unique<CQVTagGroupWriter>(
         groupSources,
         CQVTagGroupWriter::Settings::From(o.Build.Settings(), *o.Site, o.Db.Text.MemoMode));
-    o.TagGroups->VirtualWitnessesActive = h.VirtualWitnesses && h.VirtualWitnesses->Active();
-    o.TagGroups->FlagEventCount = static_cast<int32_t>(h.FlagEvents.size());
-    if (h.MemoFormatter)
-        o.TagGroups->FormatMemo = [memo = h.MemoFormatter](const std::string& text) {
+    o.TagGroups->VirtualWitnessesActive = w.VirtualWitnesses && w.VirtualWitnesses->Active();
+    o.TagGroups->FlagEventCount = w.FlagEventCount;
+    if (w.MemoFormatter)
+        o.TagGroups->FormatMemo = [memo = w.MemoFormatter](const std::string& text) {
             return memo->FormatMemo(text);
         };
 }
@@ -258,21 +266,22 @@ void CQVPersonPagesBuild::TagGroups_Make(Objects& o) {
 // The writer of one person's entry, with its sections and, when the site has one, the family
 // explorer's records.
 void CQVPersonPagesBuild::EntryWriter_Make(Objects& o) {
-    CQVHelperObjects& h = o.Helpers;
+    const WriterParts& w = o.W;
+    const CQVSentenceHandlers& handlers = *w.Handlers;
     const BuildSettings& s = o.Build.Settings();
     CQVPersonEntryWriter::Sources sources;
-    sources.Context = o.Context;
+    sources.Context = w.Context;
     sources.Entry = o.Entry;
     sources.TagGroups = o.TagGroups.get();
-    sources.SubjectDate = h.Handlers.Dates.Subject.get();
-    sources.ParentDate = h.Handlers.Dates.Parent.get();
-    sources.SpouseDate = h.Handlers.Dates.Spouse.get();
-    sources.ChildDate = h.Handlers.Dates.Child.get();
-    sources.PersonNumbers = h.Loaders.PersonNumbers.get();
-    sources.ParentChild = h.Loaders.ParentChildLoader.get();
-    sources.Principal = dynamic_cast<CTMGSVHPrincipal*>(h.Handlers.PrincipalHandler.get());
-    sources.FlagIcons = h.FlagIcons.get();
-    sources.SharedEvent = h.SharedEvent.get();
+    sources.SubjectDate = handlers.Dates.Subject.get();
+    sources.ParentDate = handlers.Dates.Parent.get();
+    sources.SpouseDate = handlers.Dates.Spouse.get();
+    sources.ChildDate = handlers.Dates.Child.get();
+    sources.PersonNumbers = w.PersonNumbers;
+    sources.ParentChild = w.ParentChild;
+    sources.Principal = dynamic_cast<CTMGSVHPrincipal*>(handlers.PrincipalHandler.get());
+    sources.FlagIcons = w.FlagIcons;
+    sources.SharedEvent = w.SharedEvent;
     if (s.FamExpEnabled) {
         o.FamExpText.ChunkSize(20480);
         o.FamExp.Init(std::nullopt, "famexp_data", o.FamExpText, o.SearchServices);
@@ -283,7 +292,7 @@ void CQVPersonPagesBuild::EntryWriter_Make(Objects& o) {
         sources, CQVPersonEntryWriter::Words::From(s, *o.Site),
         CQVPersonEntryWriter::Options::From(s, *o.Site, o.Db.Text.MemoMode));
     o.Writer->LogError = o.Links->LogError;
-    o.Sections = MakeSections(o, o.Build);
+    o.Sections = MakeSections(o);
     o.Writer->WriteSections = [sections = o.Sections.get()] {
         sections->PersonEntry_WriteSections();
     };
@@ -293,7 +302,7 @@ void CQVPersonPagesBuild::EntryWriter_Make(Objects& o) {
 void CQVPersonPagesBuild::Pages_Make(Objects& o) {
     const CQVBuild::Environment& env = o.Build.Env();
     CQVPersonPages::Parts parts;
-    parts.Context = o.Context;
+    parts.Context = o.W.Context;
     parts.Entry = o.Entry;
     parts.Writer = o.Writer.get();
     parts.PageFile = o.PageFile.get();
@@ -339,9 +348,16 @@ void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
                                     .Pages = o.Pages.get(),
                                     .PageFile = o.PageFile.get(),
                                     .Search = o.Search->Enabled() ? o.Search.get() : nullptr,
-                                    .JobsChosen = o.Build.JobsChosen(),
-                                    .Warm = {}};
-    CQVRelationshipSubjects* subjects = o.Helpers.Relationships.get();
+                                    .JobsChosen = o.Build.Workers().JobsChosen(),
+                                    .Warm = {},
+                                    .Shared = {.SiteIndex = o.W.SiteIndex,
+                                               .SourceLinks = o.W.SourceLinks,
+                                               .ExhibitFiles = o.W.ExhibitFiles,
+                                               .Thumbnail = o.W.Thumbnail,
+                                               .ExhibitMarkup = &o.Exhibits->Markup(),
+                                               .Exhibits = &o.Exhibits->Exhibits(),
+                                               .ExhibitList = o.W.ExhibitList}};
+    CQVRelationshipSubjects* subjects = o.W.Relationships;
     p.Warm = [famExp = o.Writer->FamilyExplorerData(),
               relationships = subjects ? subjects->RelationshipCalc()
                                        : nullptr](const std::vector<int32_t>& people) {
@@ -350,8 +366,8 @@ void CQVPersonPagesBuild::Workers_Use(Objects& o, int32_t jobs) {
         if (relationships)
             relationships->WarmParents(people);
     };
-    auto parallel =
-        std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs, o.Build.PagesPerChunk());
+    auto parallel = std::make_shared<CQVPersonPagesParallel>(std::move(p), jobs,
+                                                             o.Build.Workers().PagesPerChunk());
     o.Pages->WriteRows = [parallel](const std::vector<CQVPersonPages::Row>& rows) {
         return parallel->Run(rows);
     };

@@ -15,10 +15,8 @@
 #include "platform/base/WireReader.h"
 #include "platform/base/WireWriter.h"
 #include "sitebuild/CQVBuild.h"
-#include "sitebuild/CQVExhibitWriterBuild.h"
-#include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVPageWorkers.h"
-#include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/ScriptErrorCounts.h"
 #include "tmg/CTMGSiteIndex.h"
 
@@ -201,22 +199,9 @@ struct CQVPersonPagesParallel::ReplayState {
     int32_t Announcements = 0;
 };
 
-CQVPersonPagesParallel::Shared CQVPersonPagesParallel::Shared::Of(CQVBuild& build) {
-    CQVHelperObjects& h = build.HelperObjects();
-    CQVPersonPagesBuild* pages = build.PersonPages();
-    CQVExhibitWriterBuild* exhibits = pages ? &pages->ExhibitWriter() : nullptr;
-    return {.SiteIndex = h.SiteIndex.get(),
-            .SourceLinks = h.SourceLinks.get(),
-            .ExhibitFiles = h.ExhibitFiles.get(),
-            .Thumbnail = h.Thumbnail.get(),
-            .ExhibitMarkup = exhibits ? &exhibits->Markup() : nullptr,
-            .Exhibits = exhibits ? &exhibits->Exhibits() : nullptr,
-            .ExhibitList = h.ExhibitList.get()};
-}
-
 CQVPersonPagesParallel::CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_t pagesPerChunk)
-    : m_p(parts), m_shared(Shared::Of(*m_p.Build)), m_jobs(jobs),
-      m_pagesPerChunk(std::max(pagesPerChunk, 1)), m_token(NewToken()) {}
+    : m_p(parts), m_shared(m_p.Shared), m_jobs(jobs), m_pagesPerChunk(std::max(pagesPerChunk, 1)),
+      m_token(NewToken()) {}
 
 CQVPersonPagesParallel::~CQVPersonPagesParallel() = default;
 
@@ -293,7 +278,7 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
     // page waits for what they logged.
     if (m_chunks.size() > 1 && m_p.Warm)
         m_p.Warm(people);
-    m_p.Build->WrittenBeside_TakeIn();
+    m_p.Build->Workers().WrittenBeside_TakeIn();
     if (m_chunks.empty())
         return pages.Run_Rows(rows, 0, rows.size());
     // The first chunk (with the first page, dumped as it is) is written here before the workers
@@ -325,7 +310,7 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
         throw QVError(-1, "A page worker asked what no worker asks", "CQVPersonPagesParallel");
     };
     CQVBuild& build = *m_p.Build;
-    build.PersonPageWorkers = work.Jobs;
+    build.Workers().PersonPageWorkers = work.Jobs;
     const int32_t total = pages.PageCount();
     work.Poll = [&build, &pages, total](int32_t written) {
         build.Status_Show("Person page " +
@@ -336,7 +321,7 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
     };
     const CQVPageWorkers::Outcome outcome = CQVPageWorkers::Run(work);
     pages.AddPagesWritten(outcome.PagesWritten);
-    build.WorkerPages += outcome.PagesWritten;
+    build.Workers().WorkerPages += outcome.PagesWritten;
     if (outcome.Stopped || m_stopped)
         return CQVPersonPages::RowsEnd::Stopped;
     if (outcome.LimitReached)
@@ -348,7 +333,7 @@ CQVPersonPages::RowsEnd CQVPersonPagesParallel::Run(const std::vector<CQVPersonP
 
 void CQVPersonPagesParallel::StartWorker() {
     CQVBuild& build = *m_p.Build;
-    build.Worker_Begin([this](int32_t counter, int32_t pages) {
+    build.Workers().Worker_Begin([this](int32_t counter, int32_t pages) {
         m_journal->Put(Record::Count).Int(counter).Int(pages);
     });
     if (CLogHTML* log = build.Log_Get())
@@ -728,7 +713,7 @@ void CQVPersonPagesParallel::ReplayRecords(std::string_view records, ReplayState
                 break;
             Adopt(kind, key, result);
             if (kind == 'P')
-                ++build.WorkerExhibitPages;
+                ++build.Workers().WorkerExhibitPages;
             ReplayRecords(inner, state, false);
             if (topLevel)
                 state.TakenWork.push_back(number);

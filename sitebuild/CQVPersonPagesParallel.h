@@ -47,6 +47,20 @@ class CTMGSiteIndex;
 // writes a chunk's files only once the parent has taken its journal.
 class CQVPersonPagesParallel {
 public:
+    // The shared objects of the build the person pages change, as the build's parts and its
+    // exhibit writer hold them. The exhibit writer's objects do work for the whole build (files
+    // copied, thumbnails, exhibit pages, missing files reported, gallery entries) that a worker
+    // announces and the parent takes in page order. Any may be missing.
+    struct SharedObjects {
+        CTMGSiteIndex* SiteIndex = nullptr;
+        CQVSourceLinks* SourceLinks = nullptr;
+        CQVExhibitFiles* ExhibitFiles = nullptr;
+        CQVThumbnail* Thumbnail = nullptr;
+        CQVExhibitMarkup* ExhibitMarkup = nullptr;
+        CQVExhibits* Exhibits = nullptr;
+        CQVExhibitList* ExhibitList = nullptr;
+    };
+
     // The person pages being written, with their file writer and search data.
     struct Parts {
         CQVBuild* Build = nullptr;
@@ -60,6 +74,7 @@ public:
         // before the first page and the workers' fork: each worker would otherwise fill its
         // own.
         std::function<void(const std::vector<int32_t>& people)> Warm;
+        SharedObjects Shared;
     };
 
     CQVPersonPagesParallel(Parts parts, int32_t jobs, int32_t pagesPerChunk);
@@ -105,21 +120,6 @@ private:
         std::vector<HeldWork> Work; // by announcement
         int32_t PersonPages = 0;
     };
-    // The shared objects of the build the person pages change, as the build's helper objects
-    // and its exhibit writer hold them. The exhibit writer's objects do work for the whole
-    // build (files copied, thumbnails, exhibit pages, missing files reported, gallery entries)
-    // that a worker announces and the parent takes in page order. Any may be missing.
-    struct Shared {
-        CTMGSiteIndex* SiteIndex = nullptr;
-        CQVSourceLinks* SourceLinks = nullptr;
-        CQVExhibitFiles* ExhibitFiles = nullptr;
-        CQVThumbnail* Thumbnail = nullptr;
-        CQVExhibitMarkup* ExhibitMarkup = nullptr;
-        CQVExhibits* Exhibits = nullptr;
-        CQVExhibitList* ExhibitList = nullptr;
-
-        static Shared Of(CQVBuild& build);
-    };
     class Journal;
     class SharedWork;
     struct ReplayState;
@@ -141,7 +141,7 @@ private:
     std::optional<int32_t> RunHere(int32_t chunk);
 
     Parts m_p;
-    Shared m_shared;
+    SharedObjects m_shared;
     int32_t m_jobs;
     int32_t m_pagesPerChunk;
     const std::vector<CQVPersonPages::Row>* m_rows = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/base/QVError.h"
 #include "platform/base/WireWriter.h"
 #include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVPageWorkers.h"
 
 #include <algorithm>
@@ -15,8 +16,9 @@ constexpr std::size_t PartsPerJob = 4;
 } // namespace
 
 void CQVStepParts::Run(CQVBuild& build, const Work& work) {
+    CQVBuildWorkers& processes = build.Workers();
     const std::size_t jobs =
-        build.SeveralProcesses() ? static_cast<std::size_t>(std::max(1, build.Jobs())) : 1;
+        processes.SeveralProcesses() ? static_cast<std::size_t>(std::max(1, processes.Jobs())) : 1;
     const std::size_t parts = jobs <= 1 ? 1 : std::min(work.Items, jobs * PartsPerJob);
     if (parts <= 1) {
         work.Run(0, work.Items, nullptr);
@@ -32,8 +34,8 @@ void CQVStepParts::Run(CQVBuild& build, const Work& work) {
     CQVPageWorkers::Work workers;
     workers.Chunks = static_cast<int32_t>((work.Items + perPart - 1) / perPart);
     workers.Jobs = static_cast<int32_t>(std::min<std::size_t>(jobs, workers.Chunks));
-    workers.StartWorker = [&build, &noted](CQVPageWorkers::Worker&) {
-        build.Worker_Begin([&noted](int32_t, int32_t) { noted = true; });
+    workers.StartWorker = [&build, &processes, &noted](CQVPageWorkers::Worker&) {
+        processes.Worker_Begin([&noted](int32_t, int32_t) { noted = true; });
         if (CLogHTML* log = build.Log_Get())
             log->SetRecorder(
                 [&noted](CLogHTML::Entry, std::string_view, int32_t) { noted = true; });

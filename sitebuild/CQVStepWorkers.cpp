@@ -5,6 +5,7 @@
 #include "platform/base/WireReader.h"
 #include "platform/base/WireWriter.h"
 #include "sitebuild/CQVBuild.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/ScriptErrorCounts.h"
 
 #include <cerrno>
@@ -34,7 +35,7 @@ CQVStepWorkers::~CQVStepWorkers() {
         Hold(false);
 }
 
-void CQVStepWorkers::Start(BuildStep step, const std::function<void(CQVBuild&)>& writer) {
+void CQVStepWorkers::Start(BuildStep step, const Work& writer) {
     // Output buffered now would be written again by the child.
     std::fflush(nullptr);
     m_children.emplace(step, ForkedChild::Start([this, &writer](ForkedChannel& parent) {
@@ -42,10 +43,9 @@ void CQVStepWorkers::Start(BuildStep step, const std::function<void(CQVBuild&)>&
                        }));
 }
 
-int CQVStepWorkers::RunInChild(CQVBuild& build, const std::function<void(CQVBuild&)>& writer,
-                               ForkedChannel& parent) {
+int CQVStepWorkers::RunInChild(CQVBuild& build, const Work& writer, ForkedChannel& parent) {
     WireWriter journal;
-    build.Worker_Begin([&journal](int32_t counter, int32_t pages) {
+    build.Workers().Worker_Begin([&journal](int32_t counter, int32_t pages) {
         journal.Byte(Record::Count).Int(counter).Int(pages);
     });
     if (CLogHTML* log = build.Log_Get())
@@ -55,7 +55,7 @@ int CQVStepWorkers::RunInChild(CQVBuild& build, const std::function<void(CQVBuil
     const ScriptErrorCounts scriptErrors = ScriptErrorCounts::Of(build);
     WireWriter failure;
     try {
-        writer(build);
+        writer();
     } catch (const QVError& error) {
         failure.Byte(Record::Failed)
             .Int(error.Number())
@@ -97,7 +97,7 @@ std::string CQVStepWorkers::Receive(ForkedChild& child) {
     return std::move(*journal);
 }
 
-void CQVStepWorkers::StartHeld(const char* step, const std::function<void(CQVBuild&)>& writer) {
+void CQVStepWorkers::StartHeld(const char* step, const Work& writer) {
     // The process starts as the build stands, not holding anything back.
     if (Holding())
         Hold(false);
@@ -117,7 +117,7 @@ void CQVStepWorkers::Hold(bool on) {
             HeldBack().Byte(Record::Log).Int(static_cast<int>(entry)).Text(text).Int(value);
         })
                             : CLogHTML::Recorder());
-    m_build.HoldCounts(
+    m_build.Workers().HoldCounts(
         on ? std::function<void(int32_t, int32_t)>([this](int32_t counter, int32_t pages) {
             HeldBack().Byte(Record::Count).Int(counter).Int(pages);
         })
@@ -127,7 +127,7 @@ void CQVStepWorkers::Hold(bool on) {
 void CQVStepWorkers::Unrecorded(const std::function<void()>& work) {
     if (CLogHTML* log = m_build.Log_Get())
         log->SetRecorder([](CLogHTML::Entry, std::string_view, int32_t) {});
-    m_build.HoldCounts([](int32_t, int32_t) {});
+    m_build.Workers().HoldCounts([](int32_t, int32_t) {});
     struct HoldAgain {
         CQVStepWorkers& Workers;
         ~HoldAgain() { Workers.Hold(true); }

@@ -35,8 +35,11 @@ public:
     CQVStepWorkers(const CQVStepWorkers&) = delete;
     CQVStepWorkers& operator=(const CQVStepWorkers&) = delete;
 
+    // What runs in a process of its own: a step's writer on the build.
+    using Work = std::function<void()>;
+
     // Starts the step's writer in a process of its own.
-    void Start(BuildStep step, const std::function<void(CQVBuild&)>& writer);
+    void Start(BuildStep step, const Work& writer);
     bool Running(BuildStep step) const { return m_children.contains(step); }
     // Waits for the step's process and takes in its journal; throws the error that ended the
     // step, and error 1 when a stop is asked for while it waits.
@@ -44,7 +47,7 @@ public:
 
     // Starts the writer of the step named `step` (its row's name) in a process of its own and
     // holds back the build's own log calls and counts from here until TakeInHeld.
-    void StartHeld(const char* step, const std::function<void(CQVBuild&)>& writer);
+    void StartHeld(const char* step, const Work& writer);
     bool Holding() const { return !m_held.empty(); }
     // Runs work while holding, with what it logs and counts left out: the process started last
     // does the same work and logs and counts it.
@@ -57,8 +60,7 @@ public:
 
 private:
     // In the process of the step.
-    static int RunInChild(CQVBuild& build, const std::function<void(CQVBuild&)>& writer,
-                          ForkedChannel& parent);
+    static int RunInChild(CQVBuild& build, const Work& writer, ForkedChannel& parent);
     void TakeIn(const std::string& journal);
     // Waits for a child's journal; error 1 when a stop is asked for while it waits.
     std::string Receive(ForkedChild& child);

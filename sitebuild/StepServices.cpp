@@ -22,7 +22,7 @@
 #include "pages/CQVPersonPageLinks.h"
 #include "pages/CQVPersonSections.h"
 #include "pages/IBuildContext.h"
-#include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/CQVSentenceHandlers.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
@@ -52,12 +52,13 @@ std::function<void(int32_t)> NameLinkRule(const CQVSentenceHandlers& handlers) {
 
 // Names in sentences link to the people's pages while on: the sentence formatter's, the
 // person handler's and the source handler's.
-std::function<void(bool)> SentenceLinkSwitch(const CQVHelperObjects& h, CQVPersonPageLinks* links) {
-    std::shared_ptr<CTMGSentenceFormat> format = h.SentenceFormat;
+std::function<void(bool)> SentenceLinkSwitch(const Parts& parts) {
+    std::shared_ptr<CTMGSentenceFormat> format = parts.SentenceFormat;
     std::shared_ptr<CTMGSVHPrincipal> principal =
-        std::dynamic_pointer_cast<CTMGSVHPrincipal>(h.Handlers.PrincipalHandler);
+        std::dynamic_pointer_cast<CTMGSVHPrincipal>(parts.Handlers.PrincipalHandler);
     std::shared_ptr<CTMGSVSource> source =
-        std::dynamic_pointer_cast<CTMGSVSource>(h.Handlers.SourceHandler);
+        std::dynamic_pointer_cast<CTMGSVSource>(parts.Handlers.SourceHandler);
+    CQVPersonPageLinks* links = parts.Links;
     return [format, principal, source, links](bool on) {
         CQVPersonPageLinks* host = on ? links : nullptr;
         if (format)
@@ -75,8 +76,8 @@ std::function<void(bool)> SentenceLinkSwitch(const CQVHelperObjects& h, CQVPerso
 }
 
 // Person links and flag icon links of index pages open in the main frame of a framed site.
-std::function<void(bool)> FrameLinkMode(const CQVHelperObjects& h, CQVPersonPageLinks* links) {
-    return [links, icons = h.FlagIcons](bool on) {
+std::function<void(bool)> FrameLinkMode(const Parts& parts) {
+    return [links = parts.Links, icons = parts.FlagIcons](bool on) {
         if (links)
             links->IndexFrameLinkMode = on;
         if (icons)
@@ -97,9 +98,8 @@ std::function<void(const std::string&)> DatePreparer(const Parts& parts,
 // The people the ID lookup item can find: those with a person page.
 IdLookupPeople LookupPeople(const Parts& parts) {
     IdLookupPeople people;
-    std::shared_ptr<CQVPeopleFilter> filter = parts.Helpers.PeopleFilter
-                                                  ? parts.Helpers.PeopleFilter
-                                                  : std::make_shared<CQVPeopleFilter>();
+    std::shared_ptr<CQVPeopleFilter> filter =
+        parts.PeopleFilter ? parts.PeopleFilter : std::make_shared<CQVPeopleFilter>();
     people.Numbers = filter->PersonNumbers();
     people.IsIncluded = [filter](int32_t perNo) { return filter->IsIncluded(perNo); };
     // The reference IDs are read in one pass over the person table when the item first asks,
@@ -132,31 +132,31 @@ IdLookupPeople LookupPeople(const Parts& parts) {
 // people filter.
 std::shared_ptr<const PeopleListServices> PeopleList(const Parts& parts,
                                                      std::function<void(int32_t)> nameLinkRule) {
-    const CQVHelperObjects& h = parts.Helpers;
-    if (!h.Loaders.PersonLoader || !h.Loaders.NameLoader || !h.PeopleFilter)
+    if (!parts.Context.Persons || !parts.Context.Names || !parts.PeopleFilter)
         return nullptr;
+    const BuildDates& dates = parts.Handlers.Dates;
     auto s = std::make_shared<PeopleListServices>();
     s->Context = parts.Context;
-    s->PersonDate = h.Handlers.Dates.Person ? h.Handlers.Dates.Person : parts.PersonDate;
+    s->PersonDate = dates.Person ? dates.Person : parts.PersonDate;
     if (const CTMGDB* db = s->Context.DB) {
         s->PrincipalWord = db->Text.RoleWordPrincipal;
         s->WitnessWord = db->Text.RoleWordWitness;
     }
     s->PreparePersonDate = DatePreparer(parts, s->PersonDate);
     s->SetNameLinkRule = std::move(nameLinkRule);
-    s->FormatLastEdited = [date = h.Handlers.Dates.SiteActivity](std::string_view value) {
+    s->FormatLastEdited = [date = dates.SiteActivity](std::string_view value) {
         return date ? CQVPersonSections::Date_FormatLastEdited(*date, value) : std::string();
     };
     s->PersonPageLink = [links = parts.Links](int32_t person, const std::string& caption) {
         return links ? links->PersonPage_Link(person, caption) : caption;
     };
-    if (CQVNameIndex* index = h.NameIndex.get())
+    if (const CQVNameIndex* index = parts.NameIndex)
         s->NameSortKey = [index](std::string_view name, std::string_view suffix) {
             return index->GetNameSortKey(name, "", suffix);
         };
-    if (CQVEventList* events = h.EventList.get())
+    if (CQVEventList* events = parts.EventList)
         s->IncludeEvent = [events](int32_t person) { return events->IncludeEvent(person); };
-    if (CQVEventSentences* sentences = h.EventSentences.get()) {
+    if (CQVEventSentences* sentences = parts.EventSentences) {
         s->SentenceForEvent = [sentences](CTMGPersonLoader& person) {
             return sentences->GetSentenceForEvent(person);
         };
@@ -175,7 +175,7 @@ std::shared_ptr<const PeopleListServices> PeopleList(const Parts& parts,
 void ImageServices(const Parts& parts, UserItemServices& services) {
     const BuildSettings& settings = parts.Build.Settings();
     services.Images = parts.Images;
-    services.Thumbnails = parts.Helpers.Thumbnail;
+    services.Thumbnails = parts.Thumbnail;
     services.InputFolder = parts.Build.InputFolder().string();
     if (!services.InputFolder.empty() && services.InputFolder.back() != '/')
         services.InputFolder += '/';
@@ -199,16 +199,16 @@ void ImageServices(const Parts& parts, UserItemServices& services) {
 // with the site's date words.
 std::shared_ptr<const CQVUCalendarServices> CalendarServices(const Parts& parts) {
     auto s = std::make_shared<CQVUCalendarServices>();
-    s->ItemDate = parts.Helpers.Handlers.Dates.ChartBox;
+    s->ItemDate = parts.Handlers.Dates.ChartBox;
     s->PrepareItemDate = DatePreparer(parts, s->ItemDate);
     return s;
 }
 
 // What the custom indexes take besides the page context.
-CQVCustomIndexes::Services IndexServices(const StepServices& steps, const CQVHelperObjects& h,
+CQVCustomIndexes::Services IndexServices(const StepServices& steps, const Parts& parts,
                                          std::function<void(int32_t)> nameLinkRule) {
     CQVCustomIndexes::Services services;
-    if (CQVEventSentences* sentences = h.EventSentences.get())
+    if (CQVEventSentences* sentences = parts.EventSentences)
         services.NameSentence = [sentences](CTMGPersonLoader& person) {
             return sentences->GetSentenceForName(person);
         };
@@ -224,10 +224,9 @@ CQVCustomIndexes::Services IndexServices(const StepServices& steps, const CQVHel
 // writer of page items, the lists of people, charts, calendars, maps and the build log.
 UserItemServices ItemServices(const Parts& parts, const StepServices& steps,
                               const std::function<void(int32_t)>& nameLinkRule) {
-    const CQVHelperObjects& h = parts.Helpers;
     const BuildSettings& settings = parts.Build.Settings();
     UserItemServices services;
-    services.Site = h.Ctx().Site;
+    services.Site = parts.Site;
     services.PageSuffix = settings.PageSuffix;
     services.ProgramFolder = parts.Build.ProgramFolder();
     services.LookupPeople = std::make_shared<const IdLookupPeople>(LookupPeople(parts));
@@ -236,18 +235,18 @@ UserItemServices ItemServices(const Parts& parts, const StepServices& steps,
         build.SubComponent_Error(level, text);
     };
     ImageServices(parts, services);
-    services.FetchFeed = h.Ctx().FetchFeed;
+    services.FetchFeed = parts.FetchFeed;
     services.PeopleList = PeopleList(parts, nameLinkRule);
     services.PrimaryTagsOnly = settings.PrimaryTagsOnly;
     services.Calendar = CalendarServices(parts);
     // The map items take the site language's culture code besides the people list.
-    if (h.Loaders.PlaceLoader)
+    if (parts.Places)
         services.Maps =
             std::make_shared<const CQVUMapServices>(CQVUMapServices{settings.SiteCultureCode});
-    if (std::shared_ptr<CQVMemoFormatter> memos = h.MemoFormatter)
+    if (std::shared_ptr<CQVMemoFormatter> memos = parts.MemoFormatter)
         services.FormatMemo = [memos](const std::string& text) { return memos->FormatMemo(text); };
     // Charts placed on custom pages continue the box anchors of their page.
-    if (std::shared_ptr<CQVChartBuild> charts = h.Charts)
+    if (std::shared_ptr<CQVChartBuild> charts = parts.Charts)
         services.MakeChart = [charts](XmlNode item, CScriptPage&) {
             return CQVCharts(*charts).Chart_MakeContent(item);
         };
@@ -270,7 +269,7 @@ CQVCustomPages::Services CustomPageServices(const Parts& parts, const StepServic
     CQVCustomPages::Services services;
     services.ResetSentenceVariables = steps.ResetSentenceVariables;
     // The box anchors of the charts a custom page places start at 1 on each page.
-    if (std::shared_ptr<CQVChartBuild> charts = parts.Helpers.Charts)
+    if (std::shared_ptr<CQVChartBuild> charts = parts.Charts)
         services.StartChartAnchors = [charts] { charts->ChartAnchorNumber = 1; };
     if (std::shared_ptr<const CQVItemLinks> links = parts.ItemLinks)
         services.FixSubjectReference = [links](XmlNode item, const std::string& title) {
@@ -282,16 +281,15 @@ CQVCustomPages::Services CustomPageServices(const Parts& parts, const StepServic
 } // namespace
 
 StepServices StepServices::Make(const Parts& parts) {
-    const CQVHelperObjects& h = parts.Helpers;
     StepServices steps;
-    steps.ResetSentenceVariables = [dispatcher = h.Handlers.Dispatcher] {
+    steps.ResetSentenceVariables = [dispatcher = parts.Handlers.Dispatcher] {
         if (dispatcher)
             dispatcher->Reset();
     };
-    steps.SentenceLinks = SentenceLinkSwitch(h, parts.Links);
-    steps.IndexPageMode = FrameLinkMode(h, parts.Links);
-    const std::function<void(int32_t)> nameLinkRule = NameLinkRule(h.Handlers);
-    steps.Indexes = IndexServices(steps, h, nameLinkRule);
+    steps.SentenceLinks = SentenceLinkSwitch(parts);
+    steps.IndexPageMode = FrameLinkMode(parts);
+    const std::function<void(int32_t)> nameLinkRule = NameLinkRule(parts.Handlers);
+    steps.Indexes = IndexServices(steps, parts, nameLinkRule);
     steps.Items = ItemServices(parts, steps, nameLinkRule);
     steps.Pages = CustomPageServices(parts, steps);
     return steps;

@@ -7,10 +7,22 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class CImageUtility;
 class CQVExhibitMarkup;
-class CQVHelperObjects;
+class CQVChartBuild;
+class CQVDFile;
+class CQVEventList;
+class CQVEventSentences;
+class CQVFlagIcons;
+class CQVMemoFormatter;
+class CQVNameIndex;
+class CQVPeopleFilter;
+class CQVSentenceHandlers;
+class CQVThumbnail;
+class CTMGSentenceFormat;
 class CQVImageMap;
 class CQVItemLinks;
 class CQVPersonPageLinks;
@@ -38,14 +50,31 @@ struct StepServices {
     // Names in the build's sentences link to the people's pages while this is on.
     std::function<void(bool)> SentenceLinks;
 
-    // What the services are made of besides the build's other per-build objects.
+    // What the services are made of; the functions hold the objects themselves.
     struct Parts {
         // The build's log, settings, site and folders.
         IBuildContext& Build;
-        // Read while the services are made; the functions hold the objects themselves.
-        const CQVHelperObjects& Helpers;
+        std::shared_ptr<CQVDFile> Site;
         PageWriterContext Context;
         std::shared_ptr<CTMGDB> DB;
+        // The sentence engine: the handlers of names and sources, the date formatters, the
+        // formatter, the sentences of events and names and the event list.
+        const CQVSentenceHandlers& Handlers;
+        std::shared_ptr<CTMGSentenceFormat> SentenceFormat;
+        CQVEventSentences* EventSentences = nullptr;
+        CQVEventList* EventList = nullptr;
+        std::shared_ptr<CQVMemoFormatter> MemoFormatter;
+        // The people given pages, the name index's sort keys, the flag icons of index pages,
+        // and whether the project's places are loaded.
+        std::shared_ptr<CQVPeopleFilter> PeopleFilter;
+        const CQVNameIndex* NameIndex = nullptr;
+        std::shared_ptr<CQVFlagIcons> FlagIcons;
+        bool Places = false;
+        // The chart state, the thumbnails and news feeds of page items.
+        std::shared_ptr<CQVChartBuild> Charts;
+        std::shared_ptr<CQVThumbnail> Thumbnail;
+        std::function<std::optional<std::string>(const std::string& url, std::string& error)>
+            FetchFeed;
         // The person pages' links; none when the project has no person pages.
         CQVPersonPageLinks* Links = nullptr;
         // The exhibit writer's markup and image maps, which pictures use.

@@ -165,12 +165,6 @@ void CQVProperty::AddText(XmlNode section, const std::string& name,
     AddTyped(section, "Text", name, defaultValue, {});
 }
 
-void CQVProperty::AddTextWithOptions(XmlNode section, const std::string& name,
-                                     const std::string& defaultValue, const std::string&,
-                                     const std::string&, const std::string&) const {
-    AddText(section, name, defaultValue);
-}
-
 void CQVProperty::AddComment(XmlNode section, const std::string& name,
                              const std::string& text) const {
     AddTyped(section, "Comment", name, text, {});

@@ -49,10 +49,6 @@ public:
     void AddCheckbox(XmlNode section, const std::string& name,
                      const std::string& defaultValue) const;
     void AddText(XmlNode section, const std::string& name, const std::string& defaultValue) const;
-    // As AddText; the further values are accepted and not stored.
-    void AddTextWithOptions(XmlNode section, const std::string& name,
-                            const std::string& defaultValue, const std::string&, const std::string&,
-                            const std::string&) const;
     void AddComment(XmlNode section, const std::string& name, const std::string& text) const;
 
 private:

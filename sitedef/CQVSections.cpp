@@ -79,10 +79,6 @@ void CQVSections::DeleteSection(const std::string& name) {
     XmlDoc::Remove(CQVSiteDocuments::FindSection(m_docs->Definitions().Root(), name));
 }
 
-void CQVSections::DeleteSectionByDisplayName(const std::string& displayName) {
-    XmlDoc::Remove(FindByDisplayName(m_docs->Definitions().Root(), displayName));
-}
-
 void CQVSections::ApplyDependencies(const std::string& sectionName) const {
     XmlNode section = CQVSiteDocuments::FindSection(m_docs->Definitions().Root(), sectionName);
     if (!section) {

@@ -32,7 +32,6 @@ public:
     bool SectionExists(const std::string& name) const;
     bool SectionExistsByDisplayName(const std::string& displayName) const;
     void DeleteSection(const std::string& name);
-    void DeleteSectionByDisplayName(const std::string& displayName);
 
     // Recomputes the enabled flag of every dependent property of the section, in document
     // order, so a chain inside one section settles in one pass.

@@ -23,15 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Replaces the first occurrence of find (ASCII case ignored); false when there is none.
-bool ReplaceFirstNoCase(std::string& text, std::string_view find, std::string_view replacement) {
-    const std::size_t at = Text::FindNoCase(text, find);
-    if (at == std::string::npos)
-        return false;
-    text.replace(at, find.size(), replacement);
-    return true;
-}
-
 // A whole number as VBScript's CLng reads it; anything else is a type mismatch.
 int32_t ToNumber(const std::string& text) {
     const std::string value = std::string(Text::TrimWhitespace(text));
@@ -94,7 +85,8 @@ void CQVPersonEntryFormat::XML_LoadXSL(const std::string& path, bool isXHTML,
              " line: 0 col: 0 text: ");
     const std::string formatText = text;
     if (isXHTML)
-        ReplaceFirstNoCase(text, "method=\"html\"", "method=\"xml\" omit-xml-declaration=\"yes\"");
+        text = Text::ReplaceFirstNoCase(text, "method=\"html\"",
+                                        "method=\"xml\" omit-xml-declaration=\"yes\"");
 
     PathResolver resolver;
     auto common = resolver.Resolve("Scripts/Formats/includes/common.xsl", m_programFolder);
@@ -102,8 +94,9 @@ void CQVPersonEntryFormat::XML_LoadXSL(const std::string& path, bool isXHTML,
         fail("The shared format file Scripts/Formats/includes/common.xsl is missing from " +
                  m_programFolder.string() + ".",
              " line: 0 col: 0 text: ");
-    ReplaceFirstNoCase(text, "<xsl:output ",
-                       "<xsl:import href=\"file://" + common->string() + "\"/>\r\n<xsl:output ");
+    text = Text::ReplaceFirstNoCase(text, "<xsl:output ",
+                                    "<xsl:import href=\"file://" + common->string() +
+                                        "\"/>\r\n<xsl:output ");
 
     XmlDocument document;
     try {

@@ -395,10 +395,6 @@ void CScriptPage::SetBooleanProperty(const std::string& name, bool value) {
     m_flags[name] = value ? "True" : "False";
 }
 
-void CScriptPage::SetStringProperty(const std::string& name, const std::string& value) {
-    m_flags[name] = value;
-}
-
 std::string CScriptPage::PageSetID() const {
     std::string id;
     for (char c : m_pageSet) {
@@ -494,6 +490,13 @@ void CScriptPage::SetPageSetNumber(int32_t number) {
 void CScriptPage::AddScriptFile(const std::string& source, bool async) {
     ScriptTagsField +=
         " <script src=\"" + source + "\"" + (async ? " async defer" : "") + "></script>\r\n";
+}
+
+void CScriptPage::AddLightBoxScript() {
+    if (BooleanProperty("HasLightBox"))
+        return;
+    AddScriptFile("imagebox.js", false);
+    SetBooleanProperty("HasLightBox", true);
 }
 
 std::string CScriptPage::LinkElement(const std::string& href) const {

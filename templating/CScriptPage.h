@@ -71,13 +71,15 @@ public:
     void SetFileName(const std::string& name);
     void SetFileSpec(const std::string& fileSpec);
     void SetBooleanProperty(const std::string& name, bool value);
-    void SetStringProperty(const std::string& name, const std::string& value);
     void SetPageSet(const std::string& pageSet);
     // The page set the page is written in: its number, then its name.
     void SetPageSet(::PageSet pageSet);
     void LoadWebFonts();
     void SetPageSetNumber(int32_t number);
     void AddScriptFile(const std::string& source, bool async);
+    // The lightbox script "imagebox.js", once a page however many of its pictures, galleries
+    // and exhibits open in the lightbox: the page flag "HasLightBox" says it is there.
+    void AddLightBoxScript();
     void AddReadyScriptFirst(const std::string& code) { m_readyFirst += code; }
     void AddReadyScript(const std::string& code) { m_ready += code; }
     void AddReadyScriptLast(const std::string& code) { m_readyLast += code; }

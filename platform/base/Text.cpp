@@ -84,6 +84,16 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view find, std::
     return ReplaceEvery(text, find, with, FindNoCase);
 }
 
+std::string ReplaceFirstNoCase(std::string_view text, std::string_view find,
+                               std::string_view with) {
+    const std::size_t at = find.empty() ? std::string_view::npos : FindNoCase(text, find);
+    if (at == std::string_view::npos)
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() - find.size() + with.size());
+    return out.append(text.substr(0, at)).append(with).append(text.substr(at + find.size()));
+}
+
 // The sets are a few characters and table fields are mostly padding: a plain test per
 // character, where find_first_not_of searches the set once for each.
 std::string_view TrimAny(std::string_view text, std::string_view set) {

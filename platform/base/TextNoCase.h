@@ -14,5 +14,7 @@ std::size_t FindNoCase(std::string_view text, std::string_view find, std::size_t
 // Every match replaced, left to right, never looking into what was put in; the text keeps its
 // own case outside the matches, and an empty find changes nothing.
 std::string ReplaceAllNoCase(std::string_view text, std::string_view find, std::string_view with);
+// The first match replaced; the text as it is when there is none (an empty find included).
+std::string ReplaceFirstNoCase(std::string_view text, std::string_view find, std::string_view with);
 
 } // namespace Text

@@ -4,7 +4,7 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVNameLifespan.h"
 #include "platform/base/QVError.h"
-#include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/BuildParts.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/XmlDoc.h"
 #include "templating/CQVMemoFormatter.h"
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(site.Build().Options_Load());
         ASSERT_TRUE(site.Build().Project_Open(true)) << site.Out();
         CQVChartBuild::Services services;
-        services.Context.DB = Helpers().Ctx().DB.get();
+        services.Context.DB = Helpers().In.DB.get();
         services.Context.Persons = Helpers().Loaders.PersonLoader.get();
         services.FormatUserText = [](const std::string& text) { return "[" + text + "]"; };
         services.Links.pageSuffix = ".html";
@@ -61,7 +61,7 @@ protected:
         site.Build().Project_Close();
     }
 
-    CQVHelperObjects& Helpers() { return site.Build().HelperObjects(); }
+    BuildParts& Helpers() { return *site.Build().Parts(); }
 
     // The options of a chart item holding the children given, inside a page whose url is
     // "custom1".

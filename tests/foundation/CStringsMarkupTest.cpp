@@ -1,7 +1,7 @@
 #include "foundation/CStrings.h"
 #include "platform/base/Utf8.h"
 #include "platform/base/Windows1252.h"
-#include "tests/foundation/TestText.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 

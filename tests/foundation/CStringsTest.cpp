@@ -1,5 +1,5 @@
 #include "foundation/CStrings.h"
-#include "tests/foundation/TestText.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 

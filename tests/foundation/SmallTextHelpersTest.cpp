@@ -1,7 +1,7 @@
 #include "foundation/CFullAndAbbreviation.h"
 #include "foundation/CSubFieldCompare.h"
 #include "foundation/CodeBase.h"
-#include "tests/foundation/TestText.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 

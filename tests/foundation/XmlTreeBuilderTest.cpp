@@ -1,7 +1,7 @@
 #include "foundation/XmlTreeBuilder.h"
 #include "foundation/CStringBuilder.h"
 #include "platform/xml/XmlDocument.h"
-#include "tests/foundation/TestText.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 

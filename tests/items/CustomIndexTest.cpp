@@ -5,8 +5,8 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVCustomIndexes.h"
 #include "platform/base/QVError.h"
+#include "sitebuild/BuildParts.h"
 #include "sitebuild/CQVBuild.h"
-#include "sitebuild/CQVHelperObjects.h"
 #include "sitedef/XmlDoc.h"
 #include "tests/support/TestText.h"
 
@@ -328,18 +328,18 @@ TEST_F(CustomIndexBuild, ExcludedPersonIsExcludedAgainWhenHisEntryFails) {
     int32_t stateAfter = -1;
     beforeBuild = [&](CQVBuild& build) {
         build.SetStep(BuildStep::CustomIndexes, [&](CQVBuild& b) {
-            CQVCustomIndexes::Services services = b.HelperObjects().Steps.Indexes;
+            CQVCustomIndexes::Services services = b.Parts()->Steps.Indexes;
             services.EventSentence = [](const CTMGTag&, CTMGPersonLoader&) -> std::string {
                 throw QVError(5, "disk full", "test");
             };
-            CQVCustomIndexes indexes(b, b.PageContext(), services);
+            CQVCustomIndexes indexes(b, b.Parts()->PageContext, services);
             XmlNode item = b.Site().SelectUserItems("Custom Index", true, false, "").at(0);
             try {
                 indexes.Indexes_MakeCustomPerson(item);
             } catch (const QVError&) {
                 failed = true;
             }
-            stateAfter = b.HelperObjects().PeopleFilter->State(5);
+            stateAfter = b.Parts()->PeopleFilter->State(5);
         });
     };
     Build(IndexItem("erik", "2", "<subjectid>5</subjectid>"),

@@ -276,4 +276,19 @@ TEST_F(CitationsTest, StackOfEightLevels) {
     EXPECT_TRUE(again.ShowCitations());
 }
 
+// A writer made before it writes is given its level's table: the one the stack hands out at
+// that level later, emptied then.
+TEST_F(CitationsTest, ALevelsTableIsKnownBeforeItIsTaken) {
+    CQVCitationStack stack = Stack();
+    CQVCitations& outer = stack.Table(1);
+    outer.AddFreeText("before");
+    EXPECT_EQ(stack.Level(), 0);
+    CQVCitations& taken = stack.GetContext();
+    EXPECT_EQ(&taken, &outer);
+    EXPECT_EQ(taken.Count(), 0);
+    EXPECT_EQ(&stack.Table(2), &stack.GetContext());
+    for (const int32_t level : {0, 9})
+        EXPECT_THROW(stack.Table(level), QVError) << level;
+}
+
 } // namespace

@@ -6,7 +6,7 @@
 #include "pages/CQVEventList.h"
 #include "pages/CQVEventSentences.h"
 #include "pages/CQVPlaceLinks.h"
-#include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/BuildParts.h"
 #include "tmg/CTMGDB.h"
 #include "tmg/CTMGEventLoader.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -47,11 +47,11 @@ protected:
     }
     void TearDown() override { site.Build().Project_Close(); }
 
-    CQVHelperObjects& Helpers() { return site.Build().HelperObjects(); }
+    BuildParts& Helpers() { return *site.Build().Parts(); }
 
     // An event list over the build's objects with the settings of a case.
     CQVEventList List(const CQVEventList::Settings& settings) {
-        CQVHelperObjects& h = Helpers();
+        BuildParts& h = Helpers();
         CQVEventList::Sources sources;
         sources.EventLoader = h.Loaders.EventLoader.get();
         sources.EntryPersonLoader = h.Loaders.EntryPersonLoader.get();
@@ -271,7 +271,7 @@ TEST_F(EventListSite, PlacesWithLinksMarkersAndCommas) {
 
     // With place index pages, a selected place links to its entry; map links follow.
     CTMGPlaceIndex index;
-    ASSERT_TRUE(index.Create(*Helpers().Ctx().DB, "placeindex"));
+    ASSERT_TRUE(index.Create(*Helpers().In.DB, "placeindex"));
     index.AddPlace(2, false, 7, true, "Lund");
     index.AddPlace(3, false, 8, false, "Minneapolis");
     index.CreateIndex();
@@ -318,7 +318,7 @@ TEST_F(EventListSite, MapLinksAreMadeOncePerPlaceAndForm) {
 // English table, which sorts Ö as O) and ended by the first 14 characters of the birth sort
 // date.
 TEST_F(EventListSite, PersonEntryNamesGoIntoTheSiteIndex) {
-    const CTranslateAscii& collation = site.Build().Collation();
+    const CTranslateAscii& collation = *site.Build().Env().Collation;
     EXPECT_EQ(collation.SortKey(u"\u00D6B"), collation.SortKey(u"Ob"));
     CTMGPersonLoader& entry = *Helpers().Loaders.EntryPersonLoader;
     ASSERT_TRUE(entry.LoadPerson(1));

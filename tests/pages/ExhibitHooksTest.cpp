@@ -4,10 +4,8 @@
 #include "foundation/CSetLongSequence.h"
 #include "foundation/CStringBuilder.h"
 #include "foundation/ProgramIniSettings.h"
-#include "pages/CQVCustomIndexes.h"
 #include "pages/IExhibitEntries.h"
-#include "sitebuild/CQVHelperObjects.h"
-#include "sitebuild/StepServices.h"
+#include "sitebuild/BuildParts.h"
 #include "tmg/CTMGExtExhibitLoader.h"
 
 #include <gtest/gtest.h>
@@ -65,22 +63,22 @@ private:
     }
 };
 
-// The markers as the build's exhibit writer, from the build's first step on.
-std::shared_ptr<MarkerExhibits> UseMarkers(CQVBuild& build) {
+// The markers as the build's exhibit writer, given to the site before it opens; they write
+// into the person entry's XML from the build's first step on.
+std::shared_ptr<MarkerExhibits> UseMarkers(BuildSite& site) {
     auto markers = std::make_shared<MarkerExhibits>();
+    site.ExhibitEntries = markers;
+    return markers;
+}
+
+void MarkIntoEntries(CQVBuild& build, const std::shared_ptr<MarkerExhibits>& markers) {
     // The style sheets are the first step of every web site.
     const BuildStep first = BuildStep::StyleSheets;
     build.SetStep(first, [markers, step = build.GetStep(first)](CQVBuild& b) {
-        b.PageContext().ExhibitEntries = markers.get();
-        // The custom indexes were made with the context before, when the build was assembled.
-        StepServices& steps = b.HelperObjects().Steps;
-        steps.Items.CustomIndexes =
-            std::make_shared<CQVCustomIndexes>(b, b.PageContext(), steps.Indexes);
-        markers->Entry = b.HelperObjects().PageText.get();
+        markers->Entry = b.Parts()->PageText.get();
         if (step)
             step(b);
     });
-    return markers;
 }
 
 // The text (or, with names, the element name) of each node an XPath expression selects.
@@ -140,9 +138,10 @@ public:
              {HomeEnd, "<page-set>Main Page</page-set>" +
                            PersonIndex("with", "<exhibits>1</exhibits>") +
                            PersonIndex("without", "") + "</item>"}});
+        s_markers = UseMarkers(*site);
         return site;
     }
-    static void BeforeBuild(BuildSite& opened) { s_markers = UseMarkers(opened.Build()); }
+    static void BeforeBuild(BuildSite& opened) { MarkIntoEntries(opened.Build(), s_markers); }
     static void TearDownTestSuite() {
         SharedBuiltSite<ExhibitHooksSite>::TearDownTestSuite();
         s_markers.reset();
@@ -201,8 +200,9 @@ TEST(ExhibitHooks, EventExhibitsCloseTheirTagInTheFieldForm) {
     BuildSite site;
     site.EditSdf({{Setting("Detail Format", "Narrative"), Setting("Detail Format", "Field List")},
                   {Setting("Format", "Standard"), Setting("Format", "Compact")}});
+    auto markers = UseMarkers(site);
     ASSERT_TRUE(site.Open()) << site.Out();
-    auto markers = UseMarkers(site.Build());
+    MarkIntoEntries(site.Build(), markers);
     ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed)
         << site.Out() << site.Log();
     const std::string xml = ReadText(site.Input() / "p1.xml");
@@ -258,7 +258,7 @@ TEST(ExhibitDrives, TheBuildsExhibitLoaderFindsFilesOnMappedDrives) {
         bool found = !mapped;
         std::string path;
         site.Build().SetStep(BuildStep::StyleSheets, [&](CQVBuild& b) {
-            CTMGExtExhibitLoader& exhibits = *b.HelperObjects().Loaders.ExhibitLoader;
+            CTMGExtExhibitLoader& exhibits = *b.Parts()->Loaders.ExhibitLoader;
             exhibits.LoadExhibit(1, found);
             path = exhibits.FilePath;
         });

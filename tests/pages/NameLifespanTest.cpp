@@ -1,6 +1,6 @@
 #include "narrative/CQVPeopleFilter.h"
 #include "pages/CQVNameLifespan.h"
-#include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/BuildParts.h"
 #include "tests/sitebuild/BuildFixture.h"
 #include "tmg/CTMGDate.h"
 #include "tmg/CTMGPersonLoader.h"
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override { site.Build().Project_Close(); }
 
-    CQVHelperObjects& Helpers() { return site.Build().HelperObjects(); }
+    BuildParts& Helpers() { return *site.Build().Parts(); }
 
     // A writer over the build's person loader and people filter, with links "p" + number and,
     // when asked, one icon before the name (itself a link) and one after it.

@@ -79,6 +79,25 @@ TEST(TextToolkit, ReplaceAllNoCaseKeepsTheTextsOwnCaseOutsideMatches) {
             << c.text << " / " << c.find;
 }
 
+TEST(TextToolkit, ReplaceFirstNoCaseReplacesOnlyTheFirstMatch) {
+    struct Case {
+        std::string text, find, with, result;
+    };
+    const Case cases[] = {
+        {"<B>%%page-data%% %%PAGE-DATA%%</B>", "%%PAGE-DATA%%", "x", "<B>x %%PAGE-DATA%%</B>"},
+        {"<xsl:Output method=\"HTML\"/>", "method=\"html\"", "method=\"xml\"",
+         "<xsl:Output method=\"xml\"/>"},
+        {"abc", "z", "y", "abc"}, // no match: the text as it is
+        {"abc", "", "z", "abc"},  // an empty find changes nothing
+        {"", "a", "b", ""},
+        // Octal escapes: a hex escape would take the "a" in as a digit.
+        {"\303\211a", "\303\251A", "e", "\303\211a"}, // other bytes must match exactly
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text::ReplaceFirstNoCase(c.text, c.find, c.with), c.result)
+            << c.text << " / " << c.find;
+}
+
 TEST(TextToolkit, DecodeReadsAFileInAnyEncodingAsUtf8) {
     using namespace std::string_literals;
     struct Case {

@@ -72,6 +72,7 @@ bool BuildSite::Open(IBuildHost* host) {
     environment.SentenceHandlers = SentenceHandlers;
     if (ForceSubjectRoleVersion)
         environment.ForceSubjectRoleVersion = *ForceSubjectRoleVersion;
+    environment.ExhibitEntries = ExhibitEntries;
     m_build = std::make_unique<CQVBuild>(m_sdf, host ? *host : m_host, m_messages, environment);
     m_sdfHost = std::make_unique<CQVBuildSdfHost>(m_messages, m_build.get());
     // The window and the unattended build load the program's style sheets whenever a file is

@@ -27,6 +27,7 @@
 #include <vector>
 
 class CQVBuildSdfHost;
+class IExhibitEntries;
 class CQVProgramFiles;
 class CQVStyles;
 
@@ -91,6 +92,8 @@ public:
     std::optional<int32_t> ForceSubjectRoleVersion;
     // The user data folder the build is opened with, with its trailing "/" (none by default).
     std::string UserDataFolder;
+    // An exhibit writer the build's pages use in place of its own.
+    std::shared_ptr<IExhibitEntries> ExhibitEntries;
     CUnattendedMessageSink& Messages() { return m_messages; }
 
 private:

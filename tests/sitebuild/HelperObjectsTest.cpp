@@ -9,7 +9,7 @@
 #include "pages/BuildSettings.h"
 #include "pages/CQVEventList.h"
 #include "sitebuild/BuildAssembly.h"
-#include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/BuildParts.h"
 #include "sitebuild/CQVPersonPagesBuild.h"
 #include "sitebuild/CQVSentenceHandlers.h"
 #include "sitebuild/DateWords.h"
@@ -224,11 +224,15 @@ TEST(HelperObjects, OfAFixtureProject) {
     site.SentenceHandlers = fakes;
     ASSERT_TRUE(site.Open());
     CQVBuild& build = site.Build();
-    CQVHelperObjects& helpers = build.HelperObjects();
     bool checked = false;
+    std::weak_ptr<CTMGPersonLoader> personLoader;
+    std::weak_ptr<CTMGSVD> dispatcher;
+    std::weak_ptr<CScriptDatabase> database;
     build.SetStep(BuildStep::ChartPages, [&](CQVBuild& b) {
-        CQVHelperObjects& h = b.HelperObjects();
+        BuildParts& h = *b.Parts();
         checked = true;
+        personLoader = h.Loaders.PersonLoader;
+        dispatcher = h.Handlers.Dispatcher;
         ASSERT_TRUE(h.Loaders.PersonLoader && h.Loaders.EntryPersonLoader && h.Loaders.NameLoader &&
                     h.Loaders.PlaceLoader);
         ASSERT_TRUE(h.EventList && h.EventSentences && h.PlaceLinks);
@@ -236,9 +240,9 @@ TEST(HelperObjects, OfAFixtureProject) {
         ASSERT_TRUE(h.PeopleFilter);
         // The chart state was made last, over the one page context of the build.
         ASSERT_TRUE(h.Charts);
-        EXPECT_EQ(h.Charts->Svc().Context.Page, b.PageContext().Page);
+        EXPECT_EQ(h.Charts->Svc().Context.Page, h.PageContext.Page);
         EXPECT_EQ(h.Charts->Svc().Context.Persons, h.Loaders.PersonLoader.get());
-        EXPECT_EQ(b.PageContext().PersonLinks, &b.PersonPages()->Links());
+        EXPECT_EQ(h.PageContext.PersonLinks, &h.PersonPages->Links());
         EXPECT_GT(h.PeopleRecords, 0);
         EXPECT_EQ(b.PeopleRecords, h.PeopleRecords);
         EXPECT_TRUE(h.Loaders.PersonLoader->LoadPerson(3));
@@ -251,6 +255,7 @@ TEST(HelperObjects, OfAFixtureProject) {
         EXPECT_NE(std::find(labels.begin(), labels.end(), "Research Status"), labels.end());
         // Page contexts carry their link items; the Database object names the data set.
         ASSERT_TRUE(h.PageObjects);
+        database = h.PageObjects->ScriptDatabase;
         EXPECT_TRUE(h.PageObjects->PageContext->NextPageItem());
         EXPECT_TRUE(h.PageObjects->ExhibitPageContext->PreviousPageItem());
         EXPECT_EQ(h.PageObjects->ScriptDatabase->Name(), "family");
@@ -283,12 +288,12 @@ TEST(HelperObjects, OfAFixtureProject) {
           "Initializing sentence formatter...", "Helper objects initialization complete."})
         EXPECT_TRUE(Contains(log, status)) << status;
     EXPECT_FALSE(Contains(log, "Alternate Image Folder"));
-    // Released with the project; the tag types stay for the next build to replace.
-    EXPECT_FALSE(helpers.Loaders.PersonLoader);
-    EXPECT_FALSE(helpers.Handlers.Dispatcher);
-    EXPECT_FALSE(helpers.PageObjects);
-    EXPECT_TRUE(helpers.TagTypes);
-    EXPECT_TRUE(helpers.IndexGroups);
+    // Released with the project; the window's tag types of the project stay.
+    EXPECT_FALSE(build.Parts());
+    EXPECT_TRUE(personLoader.expired());
+    EXPECT_TRUE(dispatcher.expired());
+    EXPECT_TRUE(database.expired());
+    EXPECT_TRUE(build.ProjectTagTypes());
 }
 
 // quorvel.ini's ForceSubjectRoleVersion reached no build: the site's subject role rule held
@@ -307,8 +312,9 @@ TEST(HelperObjects, SubjectRoleRuleHoldsBelowTheForcedVersionOnly) {
         ASSERT_TRUE(build.Options_Load());
         ASSERT_TRUE(build.Project_Open(true)) << site.Out();
         // Looked at, not held: the handler keeps loaders that must go before the project closes.
+        ASSERT_TRUE(build.Parts());
         const auto* principal =
-            dynamic_cast<CTMGSVHPrincipal*>(build.HelperObjects().Handlers.PrincipalHandler.get());
+            dynamic_cast<CTMGSVHPrincipal*>(build.Parts()->Handlers.PrincipalHandler.get());
         ASSERT_TRUE(principal);
         EXPECT_EQ(principal->SubjectRoleRule(), c.rule) << c.forcedFrom.value_or(-1);
         build.Project_Close();
@@ -321,7 +327,7 @@ TEST_F(SiteTest, ClosingTheProjectReleasesItsExhibitLoader) {
     CQVBuild& build = site.Build();
     ASSERT_TRUE(build.Options_Load());
     ASSERT_TRUE(build.Project_Open(true)) << site.Out();
-    std::weak_ptr<CTMGExtExhibitLoader> loader = build.HelperObjects().Loaders.ExhibitLoader;
+    std::weak_ptr<CTMGExtExhibitLoader> loader = build.Parts()->Loaders.ExhibitLoader;
     ASSERT_FALSE(loader.expired());
     build.Project_Close();
     EXPECT_TRUE(loader.expired());
@@ -332,7 +338,7 @@ TEST_F(SiteTest, MissingAlternateFolderIsLoggedAndTheBuildGoesOn) {
     site.Site().SetValue("Language.HTML Character Set", "UTF-8");
     bool ansi = false;
     site.Build().SetStep(BuildStep::ChartPages,
-                         [&](CQVBuild& b) { ansi = !b.HelperObjects().PageFile->UTF8(); });
+                         [&](CQVBuild& b) { ansi = !b.Parts()->PageFile->UTF8(); });
     EXPECT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed);
     EXPECT_TRUE(ansi) << "only the exact lower-case utf-8 switches to UTF-8";
     EXPECT_TRUE(Contains(site.Log(), "Alternate Image Folder '/no/such/folder' does not exist."));

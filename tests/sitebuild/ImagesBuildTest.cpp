@@ -1,6 +1,6 @@
 #include "media/CImageUtility.h"
 #include "media/CQVThumbnail.h"
-#include "sitebuild/CQVHelperObjects.h"
+#include "sitebuild/BuildParts.h"
 #include "tests/sitebuild/BuildFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST(ImagesBuildTest, EveryBuildStartsTheImageCountersAfresh) {
     std::vector<Seen> seen;
     site.Build().SetStep(BuildStep::ChartPages, [&seen](CQVBuild& build) {
         CImageUtility& images = *build.Env().ImageUtility;
-        const auto& thumbnail = build.HelperObjects().Thumbnail;
+        const auto& thumbnail = build.Parts()->Thumbnail;
         ASSERT_TRUE(thumbnail);
         seen.push_back({images.NewMapName(), thumbnail->NewID(), thumbnail->StdThumbWidth,
                         images.IncludeCreator, images.CreatorPrefix});
@@ -43,7 +43,7 @@ TEST(ImagesBuildTest, EveryBuildStartsTheImageCountersAfresh) {
         EXPECT_EQ(build.CreatorPrefix, "Photo:");
     }
     // The thumbnail maker goes with the build.
-    EXPECT_FALSE(site.Build().HelperObjects().Thumbnail);
+    EXPECT_FALSE(site.Build().Parts());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/base/QVError.h"
 #include "platform/base/WireReader.h"
 #include "platform/base/WireWriter.h"
+#include "sitebuild/CQVBuildWorkers.h"
 #include "sitebuild/CQVPageWorkers.h"
 #include "sitebuild/CQVPersonPagesParallel.h"
 #include "sitebuild/CQVStepParts.h"
@@ -89,7 +90,7 @@ struct Built {
 Built BuildWith(BuildSite& site, int32_t jobs,
                 const std::function<void(CQVBuild&)>& prepare = nullptr) {
     EXPECT_TRUE(site.Open()) << site.Out();
-    site.Build().SetJobs(jobs, 1);
+    site.Build().Workers().SetJobs(jobs, 1);
     if (prepare)
         prepare(site.Build());
     site.Build().SetLocalClock([] {
@@ -106,8 +107,8 @@ Built BuildWith(BuildSite& site, int32_t jobs,
             LogFacts(site.Log()),
             LogLines(site.Log()),
             site.Build().PeoplePages,
-            site.Build().WorkerPages,
-            site.Build().WorkerExhibitPages};
+            site.Build().Workers().WorkerPages,
+            site.Build().Workers().WorkerExhibitPages};
 }
 
 // What all cores wrote, once it is known to be what one core writes.
@@ -286,7 +287,7 @@ TEST(ParallelBuild, AStepBesideHandsBackItsLogCountsAndError) {
                 b.SubComponent_Error(2, "An index error");
                 b.SubComponent_Error(1, "An index warning");
                 b.CountPages(IBuildContext::IndexPages, 7);
-                site.Write("process" + std::to_string(b.PersonPageWorkers > 0),
+                site.Write("process" + std::to_string(b.Workers().PersonPageWorkers > 0),
                            std::to_string(getpid()));
                 if (fails)
                     throw QVError(-1, "The index failed", "IndexTest");
@@ -332,12 +333,13 @@ TEST(ParallelBuild, AStepBeforeThePersonPagesWritesBesideWithTheLogOfOneCore) {
         auto prepare = [&site, c](CQVBuild& build) {
             build.SetStep(BuildStep::CustomPages, [&site, c](CQVBuild& b) {
                 b.LogLine("Page data made");
-                b.WriteBeside([&site, c](CQVBuild& w) {
+                b.Workers().WriteBeside([&site, c, &b](IBuildContext& w) {
                     w.LogLine("First page");
                     for (int error = 0; error < c.errors; ++error)
                         w.SubComponent_Error(2, "A page error");
                     w.CountPages(IBuildContext::CustomPages, 7);
-                    site.Write("process" + std::to_string(w.Jobs() > 1), std::to_string(getpid()));
+                    site.Write("process" + std::to_string(b.Workers().Jobs() > 1),
+                               std::to_string(getpid()));
                     if (c.fails)
                         throw QVError(-1, "The pages failed", "PagesTest");
                     w.LogLine("Last page");
@@ -375,14 +377,14 @@ TEST(ParallelBuild, WhatAWriterBesideKeepsIsMadeHereWithoutItsLog) {
     site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
     auto prepare = [&site](CQVBuild& build) {
         build.SetStep(BuildStep::ChartPages, [&site](CQVBuild& b) {
-            auto draw = [&site](CQVBuild& w, const std::string& who) {
+            auto draw = [&site, &b](IBuildContext& w, const std::string& who) {
                 w.LogLine("Chart drawn");
                 w.SubComponent_Error(2, "A chart error");
                 w.CountPages(IBuildContext::ChartPages, 3);
-                site.Write(who + std::to_string(w.Jobs() > 1), std::to_string(getpid()));
+                site.Write(who + std::to_string(b.Workers().Jobs() > 1), std::to_string(getpid()));
             };
-            b.WriteBeside([draw](CQVBuild& w) { draw(w, "writer"); },
-                          [draw, &b] { draw(b, "kept"); });
+            b.Workers().WriteBeside([draw](IBuildContext& w) { draw(w, "writer"); },
+                                    [draw, &b] { draw(b, "kept"); });
         });
     };
     const Built all = ExpectSameSite(site, "kept", prepare);

@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <string>
 
+// UTF-8 literals (u8"...") as std::string, so test tables can show the characters.
+inline std::string U(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
 // A file's bytes as they are: goldens and site files keep their CR LF line ends.
 inline std::string ReadText(const std::filesystem::path& path) {
     return ScratchFolder::Read(path);

@@ -19,9 +19,9 @@
 #include "pages/CQVTagGroupWalk.h"
 #include "pages/ITagGroupOutput.h"
 #include "sitebuild/BuildAssembly.h"
+#include "sitebuild/BuildParts.h"
 #include "sitebuild/CQVBuild.h"
 #include "sitebuild/CQVBuildSdfHost.h"
-#include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/IBuildHost.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVNoChoiceLists.h"
@@ -188,9 +188,9 @@ struct CQVNarrator::Impl : ITagSentenceFormatter {
     int32_t pageID = 0;
     CQVCitations* citations = nullptr;
 
-    CQVHelperObjects& Helpers() { return build->HelperObjects(); }
+    BuildParts& Helpers() { return *build->Parts(); }
     CQVPeopleFilter& Filter() { return *Helpers().PeopleFilter; }
-    CTMGDB& DB() { return *Helpers().Ctx().DB; }
+    CTMGDB& DB() { return *Helpers().In.DB; }
 
     bool RowShown(CTMGEventLoader& events, int32_t person);
 
@@ -234,10 +234,10 @@ void CQVNarrator::Impl::SetUpSentences() {
 // The entry's footnote tables get the build's loaders and source formatting, the source
 // variable handler the footnotes' source templates are filled by, and this tool's host.
 void CQVNarrator::Impl::SetUpCitations() {
-    CQVHelperObjects& helpers = Helpers();
+    BuildParts& helpers = Helpers();
     citationHost = std::make_unique<NarrateCitationHost>(messages, helpers.SentenceFormat.get());
     citationStack = BuildAssembly::NewCitationStack(sdf, [this] {
-        CQVHelperObjects& h = Helpers();
+        BuildParts& h = Helpers();
         CQVCitations::Services s = BuildAssembly::CitationServices(h);
         s.Host = citationHost.get();
         return s;
@@ -254,7 +254,7 @@ void CQVNarrator::Impl::SetUpTagGroups() {
         tagGroups = CQVTagGroups();
         return;
     }
-    CQVHelperObjects& helpers = Helpers();
+    BuildParts& helpers = Helpers();
     BuildAssembly::LoadTagGroups(tagGroups, sections, helpers, helpers.Loaders.PersonLoader.get(),
                                  this, [this](int32_t level, const std::string& text) {
                                      messages << (level == 2 ? "Error: " : "Warning: ") << text
@@ -267,7 +267,7 @@ void CQVNarrator::Impl::SetUpTagGroups() {
 // The tags of the person's entry: one per event the person's page shows (the person's first
 // row of it), with the row's sentence, parents first and then by sort date.
 std::vector<CTMGTag> CQVNarrator::Impl::PersonTags(int32_t person) {
-    CQVHelperObjects& helpers = Helpers();
+    BuildParts& helpers = Helpers();
     CTMGEventLoader& events = *helpers.Loaders.EventLoader;
     CTMGPersonLoader& people = *helpers.Loaders.PersonLoader;
     const CTMGDB& db = DB();
@@ -343,7 +343,7 @@ void CQVNarrator::Impl::ResetSentenceVariables() {
 // The groups as the site's entries lay them out, written as text. The walk is the entry
 // writer's; body groups always read as sentences here.
 void CQVNarrator::Impl::WriteGroups(std::ostream& out, std::vector<CTMGTag>& tags) {
-    CQVHelperObjects& helpers = Helpers();
+    BuildParts& helpers = Helpers();
     CQVTagGroupWalk::Sources sources;
     sources.Sentences = this;
     sources.ResetSentenceVariables = [this] { ResetSentenceVariables(); };
@@ -442,7 +442,7 @@ std::string CQVNarrator::PersonNarrative(int32_t person) {
     Impl& d = *m_impl;
     if (!d.projectOpen)
         return {};
-    CQVHelperObjects& helpers = d.Helpers();
+    BuildParts& helpers = d.Helpers();
     CTMGPersonLoader& people = *helpers.Loaders.PersonLoader;
     if (person < 1 || person > d.Filter().HighValue || !people.LoadPerson(person))
         return {};

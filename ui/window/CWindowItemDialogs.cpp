@@ -11,10 +11,10 @@
 #include "foundation/Preferences.h"
 #include "foundation/UserSettings.h"
 #include "media/CImageUtility.h"
+#include "narrative/FlagEvents.h"
 #include "platform/base/QVError.h"
 #include "platform/files/PathResolver.h"
 #include "sitebuild/CQVBuild.h"
-#include "sitebuild/CQVHelperObjects.h"
 #include "sitebuild/DateWords.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSdfCommands.h"
@@ -62,13 +62,19 @@ XmlNode SharedSettingsElement(XmlDoc& site, const std::string& path, bool create
     return node;
 }
 
-// The tag types the build keeps for the window, while the open file links a project.
-std::shared_ptr<CTMGTagTypes> WindowTagTypes(CQVProgram& program, bool userTypes) {
+// The tag types of the project the open file links, as the window read them with the project;
+// the user's types carry the site's flag events, as a build adds them. None while no project
+// is linked.
+std::shared_ptr<const CTMGTagTypes> WindowTagTypes(CQVProgram& program, bool userTypes) {
     CQVBuild& build = program.Build();
-    if (build.ProjectPath().empty())
+    std::shared_ptr<const CTMGTagTypes> types = build.ProjectTagTypes();
+    if (build.ProjectPath().empty() || !types)
         return nullptr;
-    CQVHelperObjects& helpers = build.HelperObjects();
-    return userTypes ? helpers.UserTagTypes : helpers.TagTypes;
+    if (!userTypes)
+        return types;
+    auto withFlagEvents = std::make_shared<CTMGTagTypes>(*types);
+    FlagEvents::Flags_AddVirtualTagTypes(program.Document(), *withFlagEvents);
+    return withFlagEvents;
 }
 
 // The site graphics as the open file has them: the style sheets learn the input folder only
@@ -153,14 +159,14 @@ ItemDialogs& CWindowItemDialogs::Dialogs() {
             }
             return names;
         };
-        // The open project's tag types as the window read them with the project, or as the
-        // last build left them (with its flag events); none while no project is linked.
+        // The open project's tag types as the window read them with the project; none while
+        // no project is linked.
         context.EventTagTypes = [this] {
-            const std::shared_ptr<CTMGTagTypes> types = WindowTagTypes(m_program, true);
+            const std::shared_ptr<const CTMGTagTypes> types = WindowTagTypes(m_program, true);
             return types ? DialogTagTypes::EventTypeNames(*types) : std::vector<std::string>();
         };
         context.TagTypes = [this] {
-            const std::shared_ptr<CTMGTagTypes> types = WindowTagTypes(m_program, false);
+            const std::shared_ptr<const CTMGTagTypes> types = WindowTagTypes(m_program, false);
             return types ? DialogTagTypes::NamesAndNumbers(*types)
                          : std::vector<std::pair<std::string, int32_t>>();
         };
