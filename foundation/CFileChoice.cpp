@@ -126,6 +126,13 @@ std::string CFileChoice::GetString(const std::string& section, const std::string
     return value;
 }
 
+int32_t CFileChoice::GetLong(const std::string& section, const std::string& key, int32_t fallback) {
+    int32_t value = fallback;
+    OverBothCopies(
+        [&](const IniSource& file) { value = m_ini.IniLong(file, section, key, value); });
+    return value;
+}
+
 bool CFileChoice::GetBoolean(const std::string& section, const std::string& key, bool fallback) {
     bool value = fallback;
     OverBothCopies(

@@ -32,6 +32,7 @@ public:
     bool GetBoolean(const std::string& section, const std::string& key, bool fallback);
     std::string GetFolder(const std::string& section, const std::string& key,
                           const std::string& fallback, const std::string& baseFolder);
+    int32_t GetLong(const std::string& section, const std::string& key, int32_t fallback);
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& fallback);
 

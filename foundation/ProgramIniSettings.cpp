@@ -37,6 +37,7 @@ void ProgramIniSettings::WindowSettings_Load(CFileChoice& ini, const DateTemplat
     MarkOfTheWeb_Load(ini);
     Credit_Load(ini);
     Drives_Load(ini);
+    TMGVersion_Load(ini);
 }
 
 void ProgramIniSettings::ExternalCommands_Load(CFileChoice& ini) {
@@ -87,6 +88,7 @@ void ProgramIniSettings::IniSettings_Load(CFileChoice& ini) {
     MarkOfTheWeb_Load(ini);
     Credit_Load(ini);
     Drives_Load(ini);
+    TMGVersion_Load(ini);
 }
 
 void ProgramIniSettings::Drives_Load(CFileChoice& ini) {
@@ -102,6 +104,11 @@ void ProgramIniSettings::Drives_Load(CFileChoice& ini) {
 void ProgramIniSettings::Credit_Load(CFileChoice& ini) {
     CreditAuthorURL = ini.GetString("Credit", "AuthorURL", "");
     CreditProductURL = ini.GetString("Credit", "ProductURL", "");
+}
+
+void ProgramIniSettings::TMGVersion_Load(CFileChoice& ini) {
+    ForceSubjectRoleVersion =
+        ini.GetLong("TMGVersion", "ForceSubjectRoleVersion", DefaultForceSubjectRoleVersion);
 }
 
 void ProgramIniSettings::FileReferences_Load(CFileChoice& ini) {

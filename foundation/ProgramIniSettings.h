@@ -2,6 +2,7 @@
 
 #include "platform/files/PathResolver.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,9 +20,10 @@ public:
     // The mark of the web of the local-machine zone: a page saved from this machine.
     static constexpr const char* DefaultMarkOfTheWeb = "saved from url=(0016)http://localhost";
     static constexpr int MaxLanguages = 32;
+    static constexpr int32_t DefaultForceSubjectRoleVersion = 999;
 
-    // FileReferences_Load, MarkOfTheWeb_Load, Credit_Load, Drives_Load and LoadLanguages;
-    // raises error -1 when the file lists no language.
+    // FileReferences_Load, MarkOfTheWeb_Load, Credit_Load, Drives_Load, TMGVersion_Load and
+    // LoadLanguages; raises error -1 when the file lists no language.
     void IniSettings_Load(CFileChoice& ini);
     // [Drives]: which folder of this machine stands for each drive of the Windows paths that
     // TMG records for exhibit files ("C=/home/me/windows-c").
@@ -30,12 +32,15 @@ public:
     void MarkOfTheWeb_Load(CFileChoice& ini);
     // The addresses the credit line links its author and product to; none by default.
     void Credit_Load(CFileChoice& ini);
+    // [TMGVersion] ForceSubjectRoleVersion: from this TMG major version on, a site's subject
+    // role rule is not applied.
+    void TMGVersion_Load(CFileChoice& ini);
     void LoadLanguages(CFileChoice& ini);
 
     // The window's reads, in the order it makes them at start-up: web resources, external
     // commands, languages, character sets, date formats, file references, the mark of the web
-    // (and the credit addresses and drives the build reads beside them). Raises error -1 when the
-    // file lists no language or no date format.
+    // (and the credit addresses, drives and TMG version rule the build reads beside them).
+    // Raises error -1 when the file lists no language or no date format.
     using DateTemplateCheck = std::function<bool(std::string_view dateTemplate)>;
     using MessageShow = std::function<void(const std::string& text)>;
     void WindowSettings_Load(CFileChoice& ini, const DateTemplateCheck& compiles,
@@ -62,6 +67,7 @@ public:
     // The mark of the web as the HTML comment pages carry: " <!-- " text " -->".
     std::string MarkOfTheWeb;
     std::string CreditAuthorURL, CreditProductURL;
+    int32_t ForceSubjectRoleVersion = DefaultForceSubjectRoleVersion;
     // Drive letter (lower case) -> folder; no drive is mapped unless the file says so.
     PathResolver::DriveMap Drives;
     // Three parallel "||" lists: the TMG language keys, their names in the property editor and

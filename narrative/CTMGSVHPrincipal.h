@@ -71,6 +71,7 @@ public:
     int16_t PronounSubstitution() const { return m_pronounSubstitution; }
     void SetPronounSubstitution(int16_t rule) { m_pronounSubstitution = rule; }
     void SetNameLinkRule(int16_t rule) { m_nameLinkRule = rule; }
+    int16_t SubjectRoleRule() const { return m_subjectRoleRule; }
     void SetSubjectRoleRule(int16_t rule) { m_subjectRoleRule = rule; }
 
     // Name forms of PersonName.

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -330,9 +331,14 @@ std::string CQVExhibitMarkup::Exh_ScaledImage(const std::string& imageClass,
            "/" + thumbnail.File + "\" width=\"" + Px(width) + "\"" + m_settings.TagClose;
     out += "</a>";
     out += ImageTail(imageClass);
+    m_lightboxAsked = true;
     if (m_services.NeedLightbox)
         m_services.NeedLightbox();
     return out;
+}
+
+bool CQVExhibitMarkup::TakeLightbox() {
+    return std::exchange(m_lightboxAsked, false);
 }
 
 std::string CQVExhibitMarkup::Exh_ImageLink() {

@@ -113,6 +113,9 @@ public:
     // Writes the image page of a picture ("img" and its five-digit ID) every time it is called
     // and returns the page's file name.
     std::string MakeImagePage(CImageUtility& image);
+    // Whether a thumbnail that opens in the lightbox was written since the last call; the call
+    // clears it. Pages other than person pages load the lightbox script by it.
+    bool TakeLightbox();
 
     // "e", the exhibit's ID and the page suffix.
     std::string ExhibitPageName() const;
@@ -154,4 +157,5 @@ private:
     std::set<std::string> m_adopted;
     std::set<std::string> m_announced;
     bool m_writingOnce = false;
+    bool m_lightboxAsked = false;
 };

@@ -163,6 +163,10 @@ std::string CQVExhibits::Exhibits_Markup(int32_t ownerKind, const CSetLongSequen
     return out + trailingBreak;
 }
 
+bool CQVExhibits::TakeLightbox() {
+    return m_services.Markup && m_services.Markup->TakeLightbox();
+}
+
 // Appends the markup of the loaded exhibit to out (nothing for a kind that has none).
 void CQVExhibits::ExhibitMarkup(int32_t ownerKind, int32_t mode, std::string& out,
                                 std::string& trailingBreak) {

@@ -88,6 +88,7 @@ public:
                                      bool asXML) override;
     std::string Exhibits_Markup(int32_t ownerKind, const CSetLongSequence& exhibits,
                                 bool forWitness, bool asXML) override;
+    bool TakeLightbox() override;
     // "e", the ID of the exhibit of that name and the page suffix; "" when none bears it.
     std::string Exh_HRef(const std::string& name) const;
     // The list of the pages that use the exhibit the loader holds; "" when off or none.

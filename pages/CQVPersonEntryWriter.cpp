@@ -17,6 +17,7 @@
 #include "pages/CQVTagGroupWriter.h"
 #include "pages/IExhibitEntries.h"
 #include "pages/IPersonPageFilter.h"
+#include "pages/PageBeingWritten.h"
 #include "pages/XmlElementGuard.h"
 #include "platform/base/QVError.h"
 #include "sitedef/CQVDFile.h"
@@ -25,6 +26,43 @@
 #include "tmg/CTMGNameLoader.h"
 #include "tmg/CTMGPersonLoader.h"
 #include "tmg/CTMGPlaceLoader.h"
+
+namespace {
+
+// Tells the build, for as long as it lasts, that a person's entry or its footnotes are being
+// written, so that the errors of sentences name the person; then what was written before.
+class WritingScope {
+public:
+    WritingScope(PageBeingWritten* writing, PageBeingWritten::Kind kind, int32_t personID,
+                 const CQVCitations* citations = nullptr)
+        : m_writing(writing) {
+        if (!m_writing)
+            return;
+        m_what = m_writing->What;
+        m_personID = m_writing->PersonID;
+        m_citations = m_writing->Citations;
+        m_writing->What = kind;
+        m_writing->PersonID = personID;
+        m_writing->Citations = citations;
+    }
+    ~WritingScope() {
+        if (!m_writing)
+            return;
+        m_writing->What = m_what;
+        m_writing->PersonID = m_personID;
+        m_writing->Citations = m_citations;
+    }
+    WritingScope(const WritingScope&) = delete;
+    WritingScope& operator=(const WritingScope&) = delete;
+
+private:
+    PageBeingWritten* m_writing;
+    PageBeingWritten::Kind m_what = PageBeingWritten::Kind::Other;
+    int32_t m_personID = 0;
+    const CQVCitations* m_citations = nullptr;
+};
+
+} // namespace
 
 CQVPersonEntryWriter::CQVPersonEntryWriter(Sources sources, Words words, Options options)
     : m_s(sources), m_words(std::move(words)), m_options(std::move(options)) {
@@ -102,6 +140,7 @@ std::string CQVPersonEntryWriter::Attribute(const std::string& name, const std::
 
 void CQVPersonEntryWriter::XML_WritePersonEntry() {
     const int32_t refId = m_s.Context.EntryPerson->Ref_ID;
+    const WritingScope writing(m_s.Entry.Writing, PageBeingWritten::Kind::PersonEntry, refId);
     try {
         // Footnotes number from 1 in each entry and link to anchors of this person.
         if (m_s.Entry.Citations)
@@ -235,6 +274,8 @@ void CQVPersonEntryWriter::XML_WriteCitations() {
     CQVCitations& citations = *m_s.Entry.Citations;
     CStringBuilder& page = *m_s.Entry.Page;
     const int32_t refId = m_s.Context.EntryPerson->Ref_ID;
+    const WritingScope writing(m_s.Entry.Writing, PageBeingWritten::Kind::Footnotes, refId,
+                               &citations);
     const std::string person = refId >= 1 ? " " + Attribute("p", std::to_string(refId)) : "";
     // Places inside footnotes are written in full.
     const bool savedOmitted = m_s.Context.Places && m_s.Context.Places->PartsOmitted();

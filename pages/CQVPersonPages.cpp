@@ -3,7 +3,6 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/CStrings.h"
 #include "foundation/FileFunctions.h"
-#include "foundation/HtmlLinks.h"
 #include "narrative/CQVCitations.h"
 #include "narrative/CQVPeopleFilter.h"
 #include "narrative/CQVTagGroups.h"
@@ -318,11 +317,8 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
                 links.PersonPage_GroupFolder(page) + fileBase + m_settings.PageSuffix;
         if (ImageBoxNeeded) {
             context.AddLightBoxScript();
-            const std::string tooltips =
-                modQuorvel::ScriptString(m_settings.OpenImageTooltip) + "," +
-                modQuorvel::ScriptString(m_settings.GoToPageTooltip) + ");";
-            PersonPage_AddReadyScript("qv.addExhibitLights('pid'," + tooltips);
-            PersonPage_AddReadyScript("qv.addExhibitLights('sed'," + tooltips);
+            PersonPage_AddReadyScript(m_settings.Lightbox.ExhibitLights("pid"));
+            PersonPage_AddReadyScript(m_settings.Lightbox.ExhibitLights("sed"));
             ImageBoxNeeded = false;
         }
         if (m_settings.OnePersonScript)
@@ -389,8 +385,7 @@ CQVPersonPages::Settings CQVPersonPages::Settings::From(const BuildSettings& bui
     settings.Sequence = site.GetValue("Page Sizes.Person Page Sequence");
     settings.IncludePrevNextLinks = site.GetValue("Person Pages.Include Prev/Next Links") == "1";
     settings.PersonPageName = site.GetValue("Page Strings.Person Page Name");
-    settings.OpenImageTooltip = site.GetValue("Image Exhibit Strings.Open Image Tooltip");
-    settings.GoToPageTooltip = site.GetValue("Image Exhibit Strings.Go to Page Tooltip");
+    settings.Lightbox = LightboxTips::From(site);
     settings.PageSuffix = build.PageSuffix;
     settings.PreviousTitle = site.GetValue("Page Strings.Previous Page Link Text");
     settings.NextTitle = site.GetValue("Page Strings.Next Page Link Text");

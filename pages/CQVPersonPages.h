@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CStringBuilder.h"
+#include "pages/LightboxTips.h"
 #include "pages/PageWriterContext.h"
 #include "pages/PersonEntryParts.h"
 
@@ -41,7 +42,7 @@ public:
         std::string Sequence = "By TMG ID";
         bool IncludePrevNextLinks = true;
         std::string PersonPageName = "Person Page";
-        std::string OpenImageTooltip, GoToPageTooltip;
+        LightboxTips Lightbox;
         std::string PreviousTitle = "Previous", NextTitle = "Next";
         std::string PageSuffix = ".htm";
         int32_t PersonPageLimit = 2147483646;

@@ -9,6 +9,7 @@
 #include "pages/CQVPlaceMapLinks.h"
 #include "pages/CitationContext.h"
 #include "pages/IBuildContext.h"
+#include "pages/IExhibitEntries.h"
 #include "pages/PageLayoutParts.h"
 #include "templating/CQVScriptHost.h"
 #include "templating/CScriptPage.h"
@@ -25,6 +26,7 @@ CQVPlaceInfoPages::CQVPlaceInfoPages(CQVPlaceIndexData& data, PageWriterContext 
     : m_data(data), m_page(std::move(page)), m_placeExhibits(std::move(exhibits)) {
     m_file = std::make_unique<CGroupFile>(m_data.Build().OutputFolder());
     m_file->CopyEncodingOrUTF8(m_page.Encoding);
+    m_lightboxTips = LightboxTips::From(m_data.Build().Site());
 }
 
 CQVPlaceInfoPages::~CQVPlaceInfoPages() = default;
@@ -40,6 +42,9 @@ void CQVPlaceInfoPages::PlaceInfo_MakePages() {
     for (int32_t entry = 1; entry <= index.EntryCount(); ++entry) {
         std::vector<Shown> shown;
         std::string title;
+        // Only the exhibits of this page decide whether it needs the lightbox.
+        if (m_page.ExhibitEntries)
+            m_page.ExhibitEntries->TakeLightbox();
         Collect(entry, shown, title, mapLinks.get());
         if (!shown.empty())
             WritePage(entry, title, shown);
@@ -119,5 +124,10 @@ void CQVPlaceInfoPages::WritePage(int32_t indexId, const std::string& title,
     context.Title = CQVPlaceIndexPages::PageText(m_page.Formatter, title);
     context.SetPageSet(PageSet::PlaceIndexes);
     context.SetFileName(fileName);
+    // A place's image shown as a thumbnail opens in the lightbox.
+    if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
+        context.AddLightBoxScript();
+        context.AddReadyScript(m_lightboxTips.ExhibitLights("pid"));
+    }
     PageLayoutParts::PageOut(build, PageSet::PlaceIndexes, m_page.Page, *m_file, out.Text());
 }

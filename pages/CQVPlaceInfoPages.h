@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/LightboxTips.h"
 #include "pages/PageWriterContext.h"
 
 #include <cstdint>
@@ -44,5 +45,6 @@ private:
     CQVPlaceIndexData& m_data;
     PageWriterContext m_page;
     PlaceExhibits m_placeExhibits;
+    LightboxTips m_lightboxTips;
     std::unique_ptr<CGroupFile> m_file;
 };

@@ -47,6 +47,7 @@ void CQVSourcePages::SourcePages_Make() {
     builder.ChunkSize(50000);
     const std::string title = m_build.Site().GetValue("Page Strings.Source Page Name");
     m_prevNextLinks = m_build.Site().GetValue("Source Pages.Include Prev/Next Links") == "1";
+    m_lightboxTips = LightboxTips::From(m_build.Site());
     m_file = std::make_unique<CGroupFile>(m_build.OutputFolder());
     m_file->CopyEncodingOrUTF8(m_page.Encoding);
     if (m_page.Places)
@@ -78,6 +79,9 @@ void CQVSourcePages::SourcePages_Make() {
 }
 
 void CQVSourcePages::SourcePage_Begin(int32_t page, int32_t pages) {
+    // Only the exhibits of this page decide whether it needs the lightbox.
+    if (m_page.ExhibitEntries)
+        m_page.ExhibitEntries->TakeLightbox();
     m_build.Status_Show("Source page " + std::to_string(page) + " of " + std::to_string(pages),
                         false);
 }
@@ -125,6 +129,11 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
     const std::string name = "s" + std::to_string(page);
     context.SetFileName(name);
     context.Title = title;
+    // A source's image shown as a thumbnail opens in the lightbox.
+    if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
+        context.AddLightBoxScript();
+        context.AddReadyScript(m_lightboxTips.ExhibitLights("sed"));
+    }
 
     // The page data goes in after the layout's scripts ran, so source text is never run as
     // page script.

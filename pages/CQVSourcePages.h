@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/LightboxTips.h"
 #include "pages/PageWriterContext.h"
 
 #include <cstdint>
@@ -47,7 +48,9 @@ private:
     IBuildContext& m_build;
     PageWriterContext m_page;
     Services m_services;
-    // Made once per run of the source pages: the writer and the site's prev/next choice.
+    // Made once per run of the source pages: the writer, the site's prev/next choice and the
+    // lightbox's two tooltips.
     std::unique_ptr<CGroupFile> m_file;
     bool m_prevNextLinks = false;
+    LightboxTips m_lightboxTips;
 };

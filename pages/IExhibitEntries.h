@@ -30,4 +30,7 @@ public:
     // The same for a given list of exhibit record numbers, in its order.
     virtual std::string Exhibits_Markup(int32_t ownerKind, const CSetLongSequence& exhibits,
                                         bool forWitness, bool asXML) = 0;
+    // Whether an image written since the last call is a thumbnail that opens in the lightbox,
+    // so that the page needs the lightbox script; the call clears it.
+    virtual bool TakeLightbox() { return false; }
 };

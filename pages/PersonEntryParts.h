@@ -7,6 +7,7 @@ class CQVTagGroups;
 class CSetLong;
 class CStringBuilder;
 class IPersonPageFilter;
+struct PageBeingWritten;
 
 // What the writers of the person pages share besides the page context: the page's person-entry
 // XML, the event sentences, the footnote table, the places shown so far, the people given
@@ -21,4 +22,7 @@ struct PersonEntryParts {
     const IPersonPageFilter* Filter = nullptr;
     CQVSiteSearch* Search = nullptr; // may be disabled
     CQVTagGroups* Groups = nullptr;
+    // Told what is written while an entry and its footnotes are, so that sentence errors name
+    // the person; may be absent.
+    PageBeingWritten* Writing = nullptr;
 };

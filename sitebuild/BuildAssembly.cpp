@@ -252,8 +252,8 @@ std::shared_ptr<ITMGSV> MakePrincipal(const SentenceParts& p, const std::shared_
                                       std::function<void(int16_t)>& setPronouns) {
     if (!p.DB || !p.Names || !p.Persons)
         return nullptr;
-    auto principal = std::make_shared<CTMGSVHPrincipal>(p.Site, p.DB->VersionMajor, p.Names,
-                                                        p.Persons, p.Filter);
+    auto principal = std::make_shared<CTMGSVHPrincipal>(
+        p.Site, p.DB->VersionMajor, p.Names, p.Persons, p.Filter, p.ForceSubjectRoleVersion);
     if (auto ages = std::dynamic_pointer_cast<CTMGSVAge>(age))
         principal->SetAgeHandler(ages);
     std::array<std::string, CTMGSVHPrincipal::NameTemplateCount> templates;
@@ -622,6 +622,8 @@ void BuildAssembly::SentenceEngine() {
     parts.VirtualWitnesses = m_p.VirtualWitnesses;
     parts.PlaceHost = m_p.PlaceLinks.get();
     parts.OnError = SentenceErrors();
+    parts.OnSourceError = SourceErrors();
+    parts.ForceSubjectRoleVersion = m_c.ForceSubjectRoleVersion;
     parts.Overrides = m_c.SentenceOverrides;
     SentenceHandlers(m_p.Handlers, parts);
     CQVMemoFormatter& memos = *(m_p.MemoFormatter = std::make_shared<CQVMemoFormatter>());
@@ -636,23 +638,50 @@ void BuildAssembly::SentenceEngine() {
         Text::ReplaceAllNoCase(settings.ParagraphTwoIndent, "&nbsp;", "[:NB:]");
 }
 
-// Variables the dispatchers cannot format go to the build log: while source pages are written
-// they name the source being formatted; while the name indexes are written, the index entry,
-// and notes are left out.
+// Variables the sentence dispatcher cannot format go to the build log, naming what was being
+// formatted: a person's event (its tag and the person's ID) or the footnotes of his entry (the
+// source and the ID), a source of the source pages, or a name index entry (whose notes are left
+// out).
 BuildAssembly::VariableError BuildAssembly::SentenceErrors() {
     IBuildContext& log = *m_c.Build;
+    return
+        [&log, &writing = m_p.Writing](const CTMGTag* tag, int32_t level, const std::string& text) {
+            const std::string id = std::to_string(writing.PersonID);
+            switch (writing.What) {
+            case PageBeingWritten::Kind::PersonEntry:
+                log.SubComponent_Error(level, tag ? text + " in " + tag->Label + " for ID #" + id
+                                                  : text + " for ID#" + id);
+                return;
+            case PageBeingWritten::Kind::Footnotes: {
+                const int32_t source = writing.Citations ? writing.Citations->CurrentSourceID() : 0;
+                log.SubComponent_Error(level, text + " formatting citations to source #" +
+                                                  std::to_string(source) + " for ID #" + id);
+                return;
+            }
+            case PageBeingWritten::Kind::Source:
+                log.SubComponent_Error(level, text + " formatting source #" +
+                                                  std::to_string(writing.SourceNumber));
+                return;
+            case PageBeingWritten::Kind::IndexEntry:
+                if (level != 0)
+                    log.SubComponent_Error(level, text + " formatting index entry");
+                return;
+            case PageBeingWritten::Kind::Other:
+                break;
+            }
+            log.SubComponent_Error(level, text);
+        };
+}
+
+// The source dispatcher names only the source of the source pages being formatted.
+BuildAssembly::VariableError BuildAssembly::SourceErrors() {
+    IBuildContext& log = *m_c.Build;
     return [&log, &writing = m_p.Writing](const CTMGTag*, int32_t level, const std::string& text) {
-        if (writing.What == PageBeingWritten::Kind::IndexEntry) {
-            if (level != 0)
-                log.SubComponent_Error(level, text + " formatting index entry");
-            return;
-        }
-        if (writing.What == PageBeingWritten::Kind::Source) {
+        if (writing.What == PageBeingWritten::Kind::Source)
             log.SubComponent_Error(level, text + " formatting source #" +
                                               std::to_string(writing.SourceNumber));
-            return;
-        }
-        log.SubComponent_Error(level, text);
+        else
+            log.SubComponent_Error(level, text);
     };
 }
 
@@ -691,7 +720,7 @@ void BuildAssembly::SentenceHandlers(CQVSentenceHandlers& handlers, const Senten
     format.SetXHTML(settings.IsXHTML);
 
     handlers.SourceDispatcher = std::make_shared<CTMGSVD>();
-    handlers.SourceDispatcher->OnError = parts.OnError;
+    handlers.SourceDispatcher->OnError = parts.OnSourceError ? parts.OnSourceError : parts.OnError;
     if (made.Source)
         handlers.SourceDispatcher->AddHandler(made.Source);
     handlers.SourceDispatcher->AddHandler(handlers.PrinterCodes);
@@ -1327,6 +1356,7 @@ void BuildAssembly::PersonPageWriters() {
                                  .EventSentences = p.EventSentences.get(),
                                  .PlacesShown = p.PlacesShown.get(),
                                  .TagGroups = p.TagGroups.get(),
+                                 .Writing = &p.Writing,
                                  .Handlers = &p.Handlers,
                                  .PlaceLinks = p.PlaceLinks.get(),
                                  .EventList = p.EventList.get(),

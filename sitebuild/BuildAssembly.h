@@ -96,8 +96,13 @@ public:
         std::shared_ptr<CQVVirtualWitnesses> VirtualWitnesses;
         // Links, map links and search data of places; may be null.
         ITMGPlaceHost* PlaceHost = nullptr;
-        // Where both dispatchers report the variables they cannot format; may be empty.
+        // Where the dispatchers report the variables they cannot format, the source
+        // dispatcher to OnSourceError when it is given; may be empty.
         VariableError OnError;
+        // From this TMG major version on the person handler ignores the site's subject role
+        // rule ([TMGVersion] ForceSubjectRoleVersion of quorvel.ini).
+        int32_t ForceSubjectRoleVersion = 999;
+        VariableError OnSourceError;
         // Handlers put in place of the program's own, kind by kind.
         SentenceHandlerSet Overrides;
     };
@@ -124,6 +129,7 @@ private:
     void PeopleFilter();
     void SentenceEngine();
     VariableError SentenceErrors();
+    VariableError SourceErrors();
     void PageObjects();
     void PageLinks();
     void PageFiles();

@@ -126,6 +126,8 @@ struct BuildInputs {
     CQVBuildWorkers* Workers = nullptr;
     // Sentence-variable handlers put in place of the program's own, kind by kind.
     SentenceHandlerSet SentenceOverrides;
+    // From this TMG major version on the site's subject role rule is not applied.
+    int32_t ForceSubjectRoleVersion = 999;
     // An exhibit writer put in place of the build's own for the pages' exhibits; none
     // but in tests.
     std::shared_ptr<IExhibitEntries> ExhibitEntries;

@@ -133,7 +133,7 @@ bool CQVBuild::ErrorLimitExceeded() {
     if (!m_log || m_log->Errors() <= ErrorLimit)
         return false;
     if (!m_errorLimitLogged) {
-        m_log->LogLine(ErrorLimitText);
+        m_log->LogError(ErrorLimitText);
         m_errorLimitLogged = true;
     }
     return true;
@@ -462,6 +462,7 @@ void CQVBuild::Environment::TakeProgramIni(const ProgramIniSettings& ini) {
     CreditAuthorURL = ini.CreditAuthorURL;
     CreditProductURL = ini.CreditProductURL;
     Drives = ini.Drives;
+    ForceSubjectRoleVersion = ini.ForceSubjectRoleVersion;
 }
 
 void CQVBuild::Environment::ReadProgramIni() {

@@ -75,7 +75,7 @@ public:
         std::string CreditAuthorURL;
         std::string CreditProductURL;
         // Takes what quorvel.ini gives the build: the language lists, how pages are named and
-        // linked, the credit addresses and the drives of exhibit files.
+        // linked, the credit addresses, the drives of exhibit files and the TMG version rule.
         void TakeProgramIni(const ProgramIniSettings& ini);
         // Reads quorvel.ini of ProgramFolder and UserDataFolder (the user's copy winning key by
         // key) and takes it; raises error -1 when the file lists no language. Without the
@@ -85,6 +85,8 @@ public:
         void ReadProgramIni();
         // Drive letter -> folder; no drive is mapped unless quorvel.ini says so.
         PathResolver::DriveMap Drives;
+        // The TMG major version from which a site's subject role rule is not applied.
+        int32_t ForceSubjectRoleVersion = 999;
         std::string PageSuffix = ".htm"; // "" when quorvel.ini asks for none
         std::string URLPrefix;
         std::string LinkExtensions = "|doc|gif|htm|html|jpg|jpeg|pdf|php|png|xls|";

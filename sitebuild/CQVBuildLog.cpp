@@ -5,6 +5,7 @@
 #include "foundation/ProgramInfo.h"
 #include "sitedef/CQVDFile.h"
 #include "sitedef/CQVSiteDocuments.h"
+#include "templating/CQVPersonEntryFormat.h"
 
 #include <cctype>
 #include <ctime>
@@ -85,8 +86,8 @@ std::string FlagRuleText(const CQVDFile& site, const std::string& br, const std:
 
 // The build's settings and the program's folders at the head of the log.
 static void LogOptions(CLogHTML& log, CQVDFile& sdf, const BuildSettings& settings,
-                       const CQVBuild::Environment& env, const fs::path& inputFolder,
-                       const fs::path& outputFolder) {
+                       const CQVBuild::Environment& env, const CQVPersonEntryFormat& format,
+                       const fs::path& inputFolder, const fs::path& outputFolder) {
     log.Write("<h2>Options and Properties</h2>\r\n"
               "<ul style=\"margin-top:0px;margin-bottom:0px;\">\r\n");
     LogOptionItem(log, "SDF File=" + Text(sdf.FileSpec()));
@@ -97,13 +98,11 @@ static void LogOptions(CLogHTML& log, CQVDFile& sdf, const BuildSettings& settin
         LogOptionItem(log, "User Data Folder=" + Text(env.UserDataFolder));
     LogOptionItem(log, "Theme Path=" + Text((env.ProgramFolder / "Themes" / "").string() +
                                             sdf.GetValue("Styles.Theme") + "/"));
-    const fs::path format =
-        env.ProgramFolder / "Scripts" / "Formats" / (sdf.GetValue("Person Entry.Format") + ".xsl");
-    LogOptionItem(log, "Format Path=" + Text(format.string()));
-    fs::path formatData = fs::path(format).replace_extension(".xml");
+    // The format the build chose: the user data folder's copy when there is one.
+    LogOptionItem(log, "Format Path=" + Text(format.FormatPath()));
     std::error_code error;
-    if (fs::is_regular_file(formatData, error))
-        LogOptionItem(log, "Format Data File=" + Text(formatData.string()));
+    if (fs::is_regular_file(format.DataPath(), error))
+        LogOptionItem(log, "Format Data File=" + Text(format.DataPath()));
     LogOptionItem(log, "Input folder=" + Text(inputFolder.string()));
     LogOptionItem(log, "Output folder=" + Text(outputFolder.string()));
     LogOptionItem(log, "Exhibit folder=" + Text(settings.ExhibitFolderPath));
@@ -182,7 +181,7 @@ void CQVBuild::Log_Open() {
             "\">" + "Browse the site</a><br>");
     m_log->Write(m_log->FirstErrorLink());
     m_log->Write("</p>\r\n");
-    LogOptions(*m_log, *m_sdf, m_settings, m_env, m_inputFolder, m_output.Path());
+    LogOptions(*m_log, *m_sdf, m_settings, m_env, *m_format, m_inputFolder, m_output.Path());
     m_log->LogRaw("Started at " + NowText());
     m_log->BlankLine();
 }

@@ -151,15 +151,25 @@ bool CQVBuild::Project_Open(bool buildMode, CQVProjectInfo* flags) {
         loader.OpenTable(*m_db);
         bool found = false;
         loader.LoadDataset(m_datasetId, found);
-        if (!found) {
-            // Nobody is there to choose again, and another data set in its place would build
-            // another family's site without a word.
+        if (!found && DataSetChooser) {
+            // In the window the user chooses again; the choice is the site's from now on.
+            m_datasetId = ChooseDataset(*m_db);
+            if (m_datasetId == -1) {
+                Project_Close();
+                return false;
+            }
+            m_db->DSID = m_datasetId;
+            m_sdf->SetValue("Database.DSID", std::to_string(m_datasetId));
+            loader.LoadDataset(m_datasetId, found);
+        } else if (!found) {
+            // An unattended build has nobody to choose again, and another data set in its
+            // place would build another family's site without a word.
             SubComponent_Error(2, "Data set " + std::to_string(m_datasetId) +
                                       " does not exist in the TMG project " + pjc + ".");
             Project_Close();
             return false;
         }
-        m_datasetName = loader.DSName;
+        m_datasetName = found ? loader.DSName : std::string();
         m_sdf->SetValue("Database.Dataset", m_datasetName);
     }
     int flagCount = m_db->GetFlagCount(false);
@@ -213,6 +223,7 @@ BuildInputs CQVBuild::AssemblyInputs() {
     in.BuildLog = m_log.get();
     in.Messages = m_messages;
     in.Drives = m_env.Drives;
+    in.ForceSubjectRoleVersion = m_env.ForceSubjectRoleVersion;
     in.FetchFeed = [timeout = m_env.FeedTimeoutSeconds](const std::string& url,
                                                         std::string& error) {
         HttpGet get;

@@ -237,6 +237,7 @@ PersonEntryParts CQVPersonPagesBuild::EntryParts(Objects& o) {
     entry.Filter = o.Filter;
     entry.Search = o.Search.get();
     entry.Groups = o.W.TagGroups;
+    entry.Writing = o.W.Writing;
     return entry;
 }
 
@@ -306,7 +307,10 @@ void CQVPersonPagesBuild::Pages_Make(Objects& o) {
     parts.Writer = o.Writer.get();
     parts.PageFile = o.PageFile.get();
     parts.Format = &o.Format;
-    parts.Site = o.Site.get();
+    // The entry formats see the Site of the page scripts, with the members the build answers.
+    const std::shared_ptr<CQVSiteObject>& siteObject = o.Build.PageScriptHost().SiteObject();
+    parts.Site =
+        siteObject ? static_cast<const XsltExtensionObject*>(siteObject.get()) : o.Site.get();
 
     const fs::path groupIndex = ProgramFolders::FindProgramFile(
                                     env.ProgramFolder, env.UserDataFolder, "groupfolderindex.htm")

@@ -34,6 +34,7 @@ class CTMGDB;
 class CTMGParentChildLoader;
 class CTMGPersonNumbers;
 class PageFootnotes;
+struct PageBeingWritten;
 
 // The person pages of one build with the objects they need: the people filter's page
 // numbers, the loaders, the links, the search data writer, the exhibit writer, and the entry
@@ -80,6 +81,9 @@ public:
         CQVEventSentences* EventSentences = nullptr;
         CSetLong* PlacesShown = nullptr;
         CQVTagGroups* TagGroups = nullptr;
+        // Told while an entry or its footnotes are written, so that sentence errors name the
+        // person.
+        PageBeingWritten* Writing = nullptr;
         // The sentence engine: dispatcher, place and person handlers, date formatters.
         const CQVSentenceHandlers* Handlers = nullptr;
         CQVPlaceLinks* PlaceLinks = nullptr;

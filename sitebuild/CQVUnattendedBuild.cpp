@@ -151,7 +151,7 @@ int CQVUnattendedBuild::Run(const CommandLineSwitches& commandLine) {
     UnattendedSdfHost sdfHost(messages, m_out);
     sdfHost.Build = &build;
     sdfHost.Styles = &styles;
-    CQVProgramFolderLists lists(m_programFolder);
+    CQVProgramFolderLists lists(m_programFolder, *programFiles, ini);
     CQVSdfCommands::Settings sdfSettings;
     sdfSettings.ProgramFolder = m_programFolder;
     sdfSettings.UserDataFolder = environment.UserDataFolder;

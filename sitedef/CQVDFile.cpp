@@ -827,7 +827,8 @@ void CQVDFile::MakeCreditLine() {
     m_creditLine += "</div>";
 }
 
-std::string CQVDFile::Transform(const std::string& xmlFile, const std::string& xslFile) {
+std::string CQVDFile::Transform(const std::string& xmlFile, const std::string& xslFile,
+                                const XsltExtensionObject* extension) {
     try {
         XmlDocument loaded;
         if (!xmlFile.empty()) {
@@ -853,7 +854,7 @@ std::string CQVDFile::Transform(const std::string& xmlFile, const std::string& x
             values = CopyValuesWithoutSecrets();
         }
         const XmlDocument& source = xmlFile.empty() ? values.Document() : loaded;
-        return XML_Transform::XML_TransformDoc(source, style, this, "user");
+        return XML_Transform::XML_TransformDoc(source, style, extension ? extension : this, "user");
     } catch (const QVError& e) {
         ReportError(e.Description());
         return {};

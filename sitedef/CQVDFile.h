@@ -163,9 +163,10 @@ public:
     std::string Param(const std::string& name) const;
     void SetParam(const std::string& name, const std::string& value);
     // The text output of the style sheet over the XML file (the values document, without its
-    // secrets, when xmlFile is empty), with this object as extension "user"; "" and an error
-    // report when anything fails.
-    std::string Transform(const std::string& xmlFile, const std::string& xslFile);
+    // secrets, when xmlFile is empty), with extension (this object when none is given) as
+    // extension "user"; "" and an error report when anything fails.
+    std::string Transform(const std::string& xmlFile, const std::string& xslFile,
+                          const XsltExtensionObject* extension = nullptr);
 
     // The Site members style sheets call, in the namespace they are given ("urn:site" for the
     // person-entry formats, "urn:user" inside Transform).

@@ -59,10 +59,12 @@ void CQVPersonEntryFormat::XML_SetFormat(CFileChoice& formats, const std::string
                       "XML_SetFormat");
     formats.SetExtension("xsl");
     formats.SetBaseName(formatName);
-    XML_LoadXSL(formats.CurrentFilePath(), isXHTML, settings);
-    const std::string dataPath = formats.SiblingFilePath("xml");
+    m_formatPath = formats.CurrentFilePath();
+    m_dataPath = formats.SiblingFilePath("xml");
+    XML_LoadXSL(m_formatPath, isXHTML, settings);
     std::error_code error;
-    m_dataText = fs::is_regular_file(dataPath, error) ? ReadTextFile(dataPath) + "\r\n" : "\r\n";
+    m_dataText =
+        fs::is_regular_file(m_dataPath, error) ? ReadTextFile(m_dataPath) + "\r\n" : "\r\n";
 }
 
 void CQVPersonEntryFormat::XML_LoadXSL(const std::string& path, bool isXHTML,

@@ -59,6 +59,10 @@ public:
 
     // The format's data file text followed by CR LF (just CR LF without one).
     const std::string& DataText() const { return m_dataText; }
+    // The chosen format file, the user data folder's copy when it has one, and the data file
+    // beside it (which need not exist); empty until a format is chosen.
+    const std::string& FormatPath() const { return m_formatPath; }
+    const std::string& DataPath() const { return m_dataPath; }
     // Whether pages are written by the C++ form of the shipped Standard format; turning it off
     // runs the style sheet for every page.
     bool UsesCompiledStandard() const { return m_standard.has_value() && m_useStandard; }
@@ -77,6 +81,7 @@ private:
     std::optional<CQVStandardEntryFormat> m_standard;
     bool m_useStandard = true;
     std::string m_dataText = "\r\n";
+    std::string m_formatPath, m_dataPath;
     // The site's extension functions, registered at the first page rather than at every page.
     mutable std::optional<XsltExtensions> m_extensions;
     mutable const XsltExtensionObject* m_extensionsSite = nullptr;

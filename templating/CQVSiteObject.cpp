@@ -8,6 +8,9 @@
 #include "templating/CQVItemLinks.h"
 #include "templating/CQVUserItem.h"
 
+#include <cstdlib>
+#include <span>
+
 namespace {
 
 using S = CQVSiteObject;
@@ -177,7 +180,7 @@ const ScriptMemberTable<S>& Members() {
             .Get("Transform",
                  [](S& s, ScriptArgs a) {
                      Count(a, 2);
-                     return V(s.Site().Transform(Text(a, 0), Text(a, 1)));
+                     return V(s.Site().Transform(Text(a, 0), Text(a, 1), &s));
                  })
             .Get("GetImage",
                  [](S& s, ScriptArgs a) {
@@ -279,4 +282,40 @@ void CQVSiteObject::SetMember(std::string_view name, ScriptArgs args, const Scri
 
 bool CQVSiteObject::HasMember(std::string_view name) const {
     return Members().Has(name);
+}
+
+void CQVSiteObject::RegisterMembers(XsltExtensions& extensions,
+                                    const std::string& namespaceUri) const {
+    m_site->RegisterMembers(extensions, namespaceUri);
+    const CQVSiteObject* self = this;
+    auto text = [](std::span<const XsltValue> a, std::size_t i) {
+        return i < a.size() ? XsltText(a[i]) : std::string();
+    };
+    auto whole = [text](std::span<const XsltValue> a, std::size_t i) {
+        const std::string value = text(a, i);
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        return end == value.c_str() ? 0 : static_cast<int32_t>(number);
+    };
+    auto add = [&](const char* name, XsltFunction function) {
+        extensions.Register(namespaceUri, name, std::move(function));
+    };
+    add("FirstPersonPageHREF", [self](auto) -> XsltValue {
+        return self->FirstPersonPageHREF ? self->FirstPersonPageHREF() : std::string();
+    });
+    add("GetImageFile", [self, text](auto a) -> XsltValue {
+        return self->GetImageFile ? self->GetImageFile(text(a, 0)) : std::string();
+    });
+    add("GetImage", [self, text](auto a) -> XsltValue {
+        return self->GetImage ? self->GetImage(text(a, 0), text(a, 1), text(a, 2), text(a, 3))
+                              : std::string();
+    });
+    add("GetThumbNail", [self, text, whole](auto a) -> XsltValue {
+        return self->GetThumbNail(text(a, 0), text(a, 1), text(a, 2), text(a, 3), whole(a, 4),
+                                  whole(a, 5));
+    });
+    // A transform inside a style sheet sees the same members.
+    add("Transform", [self, text](auto a) -> XsltValue {
+        return self->m_site->Transform(text(a, 0), text(a, 1), self);
+    });
 }

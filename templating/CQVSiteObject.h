@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/script/IScriptObject.h"
+#include "platform/xml/XsltExtensions.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +15,10 @@ class CQVUserItem;
 
 // The Site object of page scripts: the Site Definition document's script members, bound for
 // the script engine. The host registers it with its members global, so a layout may write
-// `Title` for `Site.Title`. Password properties read as empty text.
-class CQVSiteObject : public IScriptObject {
+// `Title` for `Site.Title`. Password properties read as empty text. It is also the Site of
+// style sheets (the person-entry formats and Transform), with the document's members and those
+// whose answers come from the build.
+class CQVSiteObject : public IScriptObject, public XsltExtensionObject {
 public:
     explicit CQVSiteObject(std::shared_ptr<CQVDFile> site);
 
@@ -67,6 +70,9 @@ public:
     ScriptVariant GetMember(std::string_view name, ScriptArgs args) override;
     void SetMember(std::string_view name, ScriptArgs args, const ScriptVariant& value) override;
     bool HasMember(std::string_view name) const override;
+
+    void RegisterMembers(XsltExtensions& extensions,
+                         const std::string& namespaceUri) const override;
 
 private:
     bool LoadImages() const;

@@ -51,6 +51,9 @@ void SortTable_Load(const std::string& sortSequence, const std::string& sortsFol
     table.Clear();
     host.Host().Reset();
     host.Host().AddObject("SortTable", sortObject, true);
+    // The sort table's failures are shown in its message below. Counted as page-script
+    // failures, they would make every style sheet of the build fail with "Error in script",
+    // naming a style sheet that has none.
     const int32_t pageErrors = host.ScriptErrorCount;
     host.Script_ExpandTemplate(text);
     host.ScriptErrorCount = pageErrors;

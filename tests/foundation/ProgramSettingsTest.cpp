@@ -120,7 +120,8 @@ TEST_F(ProgramIniSettingsTest, UserCopyWinsKeyByKey) {
                                  "HTMLFileSuffix=\"htm\"\nFileExtensions=\"doc|pdf\"\n"
                                  "[Misc]\nMarkOfTheWeb=   saved from url=(0014)about:internet  \n",
                              "[FileReferences]\nHTMLFileSuffix=\"html\"\n"
-                             "[LanguageChoices]\nLanguage2Name=Deutsch\n");
+                             "[LanguageChoices]\nLanguage2Name=Deutsch\n"
+                             "[TMGVersion]\nForceSubjectRoleVersion=7\n");
     m_settings.IniSettings_Load(ini);
     EXPECT_EQ(m_settings.URLPrefix, "https://example.org/");
     EXPECT_EQ(m_settings.PageSuffix, ".html");
@@ -129,6 +130,7 @@ TEST_F(ProgramIniSettingsTest, UserCopyWinsKeyByKey) {
     EXPECT_EQ(m_settings.LanguageKeys, "ENGLISH||GERMAN");
     EXPECT_EQ(m_settings.LanguageNames, "English (U.S.)||Deutsch");
     EXPECT_EQ(m_settings.LanguageCodes, "en-US||en-US");
+    EXPECT_EQ(m_settings.ForceSubjectRoleVersion, 7);
 }
 
 TEST_F(ProgramIniSettingsTest, MissingKeysGiveTheDefaults) {
@@ -138,6 +140,7 @@ TEST_F(ProgramIniSettingsTest, MissingKeysGiveTheDefaults) {
     EXPECT_EQ(m_settings.PageSuffix, ".htm");
     EXPECT_EQ(m_settings.LinkExtensions, "|doc|gif|htm|html|jpg|jpeg|pdf|php|png|xls|");
     EXPECT_EQ(m_settings.MarkOfTheWeb, " <!-- saved from url=(0016)http://localhost -->");
+    EXPECT_EQ(m_settings.ForceSubjectRoleVersion, 999);
     // An empty suffix names pages without one.
     CFileChoice bare = Choice(std::string(Languages) + "[FileReferences]\nHTMLFileSuffix=\"\"\n");
     m_settings.FileReferences_Load(bare);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -15,7 +17,8 @@ namespace {
 // The family project with more of what real projects hold: a second "maria.png" in another
 // folder (its name differs only in letter case), a diary kept as an HTML page, and the map of
 // Lund with a hot spot on Johan (reference 1) and one on an outside address.
-TMGFixture::Project ExhibitsProject() {
+// extraRows: exhibit rows after the fixture's own, for a test that needs more.
+TMGFixture::Project ExhibitsProject(const std::string& extraRows = "") {
     std::string text = FamilyDescriptionText();
     const std::string lundMap =
         "Map of Lund [HID:]<map name=\"lund\"><area shape=\"rect\" coords=\"0,0,10,10\" "
@@ -32,7 +35,8 @@ TMGFixture::Project ExhibitsProject() {
                      "16 | Diary | Her diary | _ | 2 | 2 | 0 | F | | 1 | Maria's diary | 2 | 1 | "
                      "C:\\\\Family\\\\Docs\\\\diary.htm | | |\n"
                      "17 | Lund church | The church | P | 1 | 0 | 0 | F | "
-                     "C:\\\\Family\\\\Pictures\\\\lund.png | 2 | Lund church | 0 | 1 | | | |\n");
+                     "C:\\\\Family\\\\Pictures\\\\lund.png | 2 | Lund church | 0 | 1 | | | |\n" +
+                         extraRows);
     return TMGFixture::ParseDescription(text, "exhibits");
 }
 
@@ -59,8 +63,8 @@ void WriteExhibitFiles(BuildSite& site) {
 
 // The exhibits project with its files, its exhibit folder beside the output folder, embedded
 // sounds and an alternate image folder, ready to open.
-std::unique_ptr<BuildSite> ExhibitsSiteReady() {
-    auto site = std::make_unique<BuildSite>(ExhibitsProject());
+std::unique_ptr<BuildSite> ExhibitsSiteReady(const std::string& extraRows = "") {
+    auto site = std::make_unique<BuildSite>(ExhibitsProject(extraRows));
     WriteExhibitFiles(*site);
     site->EditSdf({{Setting("Exhibit Folder", "Sub-folder exhibits"),
                     Setting("Exhibit Folder", "Folder beside the Output Folder")},
@@ -184,6 +188,43 @@ TEST_F(ExhibitsSite, APlacesExhibitsShowOnItsInformationPage) {
             pages += ReadText(entry.path());
     EXPECT_TRUE(Contains(pages, "<a href=\"e17.htm\">")) << pages;
     EXPECT_TRUE(fs::exists(site.Output() / "e17.htm"));
+}
+
+// Regression: a source's or a place's picture shown as a thumbnail links into the lightbox, but
+// the source pages and place information pages never loaded the lightbox script, so the link
+// left the page for the bare picture. Pages without such a picture load nothing.
+TEST_F(ExhibitsSite, SourceAndPlacePagesWithAThumbnailLoadTheLightbox) {
+    OwnExhibitsSite own;
+    // A picture of the census, the source that the people's citations name as S2.
+    own.site =
+        ExhibitsSiteReady("18 | Census page | The census | M | 2 | 0 | 0 | F | "
+                          "C:\\\\Family\\\\Pictures\\\\census.png | 2 | Census | 0 | 1 | | | |\n");
+    own.site->EditSdf({{Setting("Source Images", "Link"), Setting("Source Images", "Embedded")},
+                       {Setting("Place Images", "Link"), Setting("Place Images", "Embedded")}});
+    const fs::path pictures = own.site->Folder() / "drive-c" / "Family" / "Pictures";
+    TestPicture::Write(pictures / "census.png", 800, 600);
+    TestPicture::Write(pictures / "lund.png", 800, 600);
+    ASSERT_EQ(own.Build(), CQVBuild::Outcome::Completed) << own.log;
+    std::set<std::string> withThumbnail;
+    for (const auto& entry : fs::directory_iterator(own.site->Output())) {
+        const std::string name = entry.path().filename().string();
+        const bool source =
+            name.size() > 1 && name[0] == 's' && std::isdigit(static_cast<unsigned char>(name[1]));
+        const bool place = name.rfind("pi", 0) == 0;
+        if (!source && !place)
+            continue;
+        const std::string page = ReadText(entry.path());
+        const bool thumbnail = Contains(page, "class=\"qvlb qvlbImage\"");
+        if (thumbnail)
+            withThumbnail.insert(name);
+        EXPECT_EQ(Contains(page, "imagebox.js"), thumbnail) << name;
+        EXPECT_EQ(
+            Contains(page, source ? "qv.addExhibitLights('sed'," : "qv.addExhibitLights('pid',"),
+            thumbnail)
+            << name << "\n"
+            << page;
+    }
+    EXPECT_EQ(withThumbnail, (std::set<std::string>{"pi2.htm", "s1.htm"}));
 }
 
 } // namespace

@@ -65,10 +65,13 @@ BuildSite::~BuildSite() = default;
 bool BuildSite::Open(IBuildHost* host) {
     CQVBuild::Environment environment;
     environment.ProgramFolder = fs::path(QV_SOURCE_DIR) / "data";
+    environment.UserDataFolder = UserDataFolder;
     environment.ReadProgramIni();
     environment.Drives = Drives;
     environment.FeedTimeoutSeconds = FeedTimeoutSeconds;
     environment.SentenceHandlers = SentenceHandlers;
+    if (ForceSubjectRoleVersion)
+        environment.ForceSubjectRoleVersion = *ForceSubjectRoleVersion;
     environment.ExhibitEntries = ExhibitEntries;
     m_build = std::make_unique<CQVBuild>(m_sdf, host ? *host : m_host, m_messages, environment);
     m_sdfHost = std::make_unique<CQVBuildSdfHost>(m_messages, m_build.get());

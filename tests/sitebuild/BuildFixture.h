@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,10 @@ public:
     long FeedTimeoutSeconds = 10;
     // Sentence-variable handlers the build uses in place of its own.
     std::shared_ptr<const SentenceHandlerSet> SentenceHandlers;
+    // quorvel.ini's [TMGVersion] ForceSubjectRoleVersion for the build, when set.
+    std::optional<int32_t> ForceSubjectRoleVersion;
+    // The user data folder the build is opened with, with its trailing "/" (none by default).
+    std::string UserDataFolder;
     // An exhibit writer the build's pages use in place of its own.
     std::shared_ptr<IExhibitEntries> ExhibitEntries;
     CUnattendedMessageSink& Messages() { return m_messages; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -104,3 +105,45 @@ TEST(BuildLog, ALinkNamedLikeTheLogIsReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(site.Folder() / "site-log.htm"));
     EXPECT_TRUE(Contains(site.Log(), "Error Summary:"));
 }
+
+namespace {
+
+// Sentence variables that cannot be formatted are logged with what was being formatted: the
+// tag and the person's ID in an entry, the source and the ID in its footnotes.
+TEST(BuildLog, SentenceErrorsNameThePersonOfTheEntry) {
+    std::string text =
+        ReplaceOnce(FamilyDescriptionText(), "[P] <was\\|and [PO] were> worked", "[P] worked [Q]");
+    text = ReplaceOnce(text, "births 1840-1900 | 1 | 1 | Malmö S:t Petri$!&births | | |",
+                       "births 1840-1900 | 1 | 1 | Malmö S:t Petri$!&births | | [TITLE] [QX] |");
+    BuildSite site("proj\\family__.pjc", "1", text);
+    ASSERT_TRUE(site.Open());
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+    const std::string log = site.Log();
+    for (const char* line :
+         {"Possible variable reference &quot;[Q]&quot; in Occupation for ID #1<br>",
+          "Possible variable reference &quot;[QX]&quot; formatting citations to source #1 for ID "
+          "#1<br>"})
+        EXPECT_TRUE(Contains(log, line)) << line << "\n" << log;
+}
+
+// The log names the format the build chose, the user data folder's copy when there is one,
+// and the data file beside it.
+TEST(BuildLog, NamesTheFormatFileTheBuildChose) {
+    BuildSite site;
+    const fs::path formats = site.Folder() / "user" / "Scripts" / "Formats";
+    fs::create_directories(formats);
+    fs::copy_file(fs::path(QV_SOURCE_DIR) / "data" / "Scripts" / "Formats" / "Standard.xsl",
+                  formats / "Standard.xsl");
+    std::ofstream(formats / "Standard.xml") << "<words/>";
+    site.UserDataFolder = (site.Folder() / "user").string() + "/";
+    ASSERT_TRUE(site.Open());
+    ASSERT_EQ(site.Build().MakeSite(true, true), CQVBuild::Outcome::Completed) << site.Log();
+    const std::string log = site.Log();
+    EXPECT_TRUE(Contains(log, "<li>Format Path=" + (formats / "Standard.xsl").string() + "</li>"))
+        << log;
+    EXPECT_TRUE(
+        Contains(log, "<li>Format Data File=" + (formats / "Standard.xml").string() + "</li>"))
+        << log;
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "foundation/CSetString.h"
 #include "narrative/CTMGSVD.h"
 #include "narrative/CTMGSVDate.h"
+#include "narrative/CTMGSVHPrincipal.h"
 #include "narrative/CTMGSVHPrinterCodes.h"
 #include "narrative/CTMGSentenceFormat.h"
 #include "pages/BuildSettings.h"
@@ -293,6 +294,31 @@ TEST(HelperObjects, OfAFixtureProject) {
     EXPECT_TRUE(dispatcher.expired());
     EXPECT_TRUE(database.expired());
     EXPECT_TRUE(build.ProjectTagTypes());
+}
+
+// quorvel.ini's ForceSubjectRoleVersion reached no build: the site's subject role rule held
+// for every TMG version.
+TEST(HelperObjects, SubjectRoleRuleHoldsBelowTheForcedVersionOnly) {
+    struct Case {
+        std::optional<int32_t> forcedFrom;
+        int16_t rule;
+    } cases[] = {{std::nullopt, 1}, {10, 1}, {9, 0}, {5, 0}}; // the family project is TMG 9
+    for (const Case& c : cases) {
+        BuildSite site;
+        site.ForceSubjectRoleVersion = c.forcedFrom;
+        ASSERT_TRUE(site.Open());
+        site.Site().SetValue("Names.Subject Role Rule", "Subject Alone");
+        CQVBuild& build = site.Build();
+        ASSERT_TRUE(build.Options_Load());
+        ASSERT_TRUE(build.Project_Open(true)) << site.Out();
+        // Looked at, not held: the handler keeps loaders that must go before the project closes.
+        ASSERT_TRUE(build.Parts());
+        const auto* principal =
+            dynamic_cast<CTMGSVHPrincipal*>(build.Parts()->Handlers.PrincipalHandler.get());
+        ASSERT_TRUE(principal);
+        EXPECT_EQ(principal->SubjectRoleRule(), c.rule) << c.forcedFrom.value_or(-1);
+        build.Project_Close();
+    }
 }
 
 // Closing a project outside a build (as the narrate tool does) left the script host holding

@@ -297,7 +297,9 @@ TEST(MakeSite, ErrorLimitIsLoggedOnce) {
     EXPECT_EQ(exceeded, 3); // after the 101st, 102nd and 103rd error
     const std::string log = site.Log();
     EXPECT_EQ(log.find(CQVBuild::ErrorLimitText), log.rfind(CQVBuild::ErrorLimitText));
-    EXPECT_EQ(site.Build().LogErrors(), 103);
+    // The limit is itself an error of the log, right after the 101st page error.
+    EXPECT_TRUE(Contains(log, "<strong id=\"e101\">Error</strong> Error limit exceeded.")) << log;
+    EXPECT_EQ(site.Build().LogErrors(), 104);
 }
 
 TEST(MakeSite, InterruptInATerminalBuildStopsLikeEscape) {

@@ -63,6 +63,29 @@ INSTANTIATE_TEST_SUITE_P(Numbers, MissingDataSet, testing::Values("99", "0", "-1
                                                          : std::string("Id") + info.param;
                          });
 
+// In the window the user is there to choose again: the chooser offers the project's data sets,
+// and the chosen one is used and kept in the site file; a cancelled choice opens nothing.
+TEST(ProjectFaults, AMissingDataSetIsChosenAgainInTheWindow) {
+    BuildSite site("proj\\family__.pjc", "99");
+    ASSERT_TRUE(site.Open());
+    std::vector<std::pair<std::string, int32_t>> offered;
+    int32_t answer = -1;
+    site.Build().DataSetChooser = [&](const std::vector<std::pair<std::string, int32_t>>& sets) {
+        offered = sets;
+        return answer;
+    };
+    EXPECT_FALSE(site.Build().Project_Open(false));
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_EQ(site.Site().GetValue("Database.DSID"), "99");
+
+    answer = 2;
+    ASSERT_TRUE(site.Build().Project_Open(false)) << site.Out();
+    EXPECT_EQ(site.Build().DatasetID(), 2);
+    EXPECT_EQ(site.Site().GetValue("Database.DSID"), "2");
+    EXPECT_EQ(site.Site().GetValue("Database.Dataset"), "Imported GEDCOM");
+    site.Build().Project_Close();
+}
+
 // One person, style and tag type numbered 2,147,483,647: a build sized by the highest number
 // would need gigabytes and minutes.
 TEST(ProjectFaults, NumbersNear2To31BuildLikeAnyOther) {

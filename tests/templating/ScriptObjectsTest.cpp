@@ -126,6 +126,47 @@ TEST(ScriptObjects, SiteTransformReadsOnlyTheSiteAndDataFolders) {
     EXPECT_EQ(site->Transform("../secret.xml", "allowed.xsl"), "");
 }
 
+// Style sheets reached only the site file's members: a format or a Transform style sheet that
+// asked for a site graphic, a thumbnail or the first person page failed.
+TEST(ScriptObjects, StyleSheetsReachTheMembersTheBuildAnswers) {
+    ScratchFolder temp;
+    auto site = NewSite();
+    site->SetInputFolder(temp.Path() / "in");
+    site->SetValue("Site.Title", "Smiths");
+    auto siteObject = std::make_shared<CQVSiteObject>(site);
+    siteObject->FirstPersonPageHREF = [] { return std::string("p1.htm#i1"); };
+    siteObject->GetImageFile = [](const std::string& code) { return code + ".png"; };
+    siteObject->GetImage = [](const std::string& code, const std::string& id,
+                              const std::string& alt, const std::string& title) {
+        return "<img " + code + "|" + id + "|" + alt + "|" + title + ">";
+    };
+    siteObject->MakeThumbnail = [](const std::string& code, int32_t width, int32_t height) {
+        return CQVSiteObject::Thumbnail{"thumbs/" + code + ".jpg", width, height};
+    };
+    auto styleSheet = [&](const std::string& name, const std::string& body) {
+        WriteFile(
+            temp.Path() / "in" / name,
+            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+            "xmlns:user=\"urn:user\"><xsl:output method=\"text\"/>"
+            "<xsl:template match=\"/\">" +
+                body + "</xsl:template></xsl:stylesheet>");
+    };
+    styleSheet("members.xsl",
+               "<xsl:value-of select=\"user:FirstPersonPageHREF()\"/>|"
+               "<xsl:value-of select=\"user:GetImageFile('home')\"/>|"
+               "<xsl:value-of select=\"user:GetImage('home', 'i1', 'Home', 'Go')\"/>|"
+               "<xsl:value-of select=\"user:GetThumbNail('crest', '', 'Crest', '', 40, 30)\"/>|"
+               "<xsl:value-of select=\"user:Transform('', 'inner.xsl')\"/>");
+    styleSheet("inner.xsl", "<xsl:value-of select=\"user:GetImageFile('inner')\"/>:"
+                            "<xsl:value-of select=\"user:GetValue('Site.Title')\"/>");
+    CQVScriptHost host;
+    host.SetSite(siteObject);
+    host.Script_RunPage(nullptr, "<%=Transform(\"\", \"members.xsl\")%>");
+    EXPECT_EQ(host.ScriptOutput(), "p1.htm#i1|home.png|<img home|i1|Home|Go>|"
+                                   "<img width=\"40\" height=\"30\" src=\"thumbs/crest.jpg\" "
+                                   "alt=\"Crest\">|inner.png:Smiths");
+}
+
 TEST(ScriptObjects, BuildPageObjectsServeTheHost) {
     auto site = NewSite();
     site->SetValue("Page Strings.Next Page Link Text", "Next");

@@ -25,33 +25,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The property definitions' choice lists: the program folder's files and folders, and the
-// lists of quorvel.ini as the window read them (character sets in lower case, only the date
-// formats that compile, the languages by their display names).
-class WindowChoiceLists : public CQVProgramFolderLists {
-public:
-    WindowChoiceLists(fs::path programFolder, const ProgramIniSettings& ini, CFileChoice& file)
-        : CQVProgramFolderLists(std::move(programFolder)), m_ini(ini), m_file(file) {}
-
-    std::string IniList(const std::string& name) override {
-        if (name == "CharacterSet")
-            return m_ini.CharacterSets;
-        if (name == "DateFormat")
-            return m_ini.DateFormats;
-        if (name == "Language")
-            return m_ini.LanguageNames;
-        return m_file.GetChoices(name);
-    }
-
-private:
-    const ProgramIniSettings& m_ini;
-    CFileChoice& m_file;
-};
-
-} // namespace
-
 CQVProgram::CQVProgram(fs::path programFolder, fs::path settingsFolder, IMessageSink& messages,
                        IBuildHost& buildHost, CQVBuildSdfHost& sdfHost, std::ostream& out)
     : m_programFolder(std::move(programFolder)), m_settingsFolder(std::move(settingsFolder)),
@@ -133,7 +106,7 @@ void CQVProgram::Stage_ScriptHost() {
         Preferences::ShowMessage(m_messages, text);
     };
     m_styles->SetHost(stylesHost);
-    m_lists = std::make_unique<WindowChoiceLists>(m_programFolder, m_ini, m_files->IniChoice);
+    m_lists = std::make_unique<CQVProgramFolderLists>(m_programFolder, *m_files, m_ini);
     m_sortTables = m_lists->FileList("Sorts");
 }
 
