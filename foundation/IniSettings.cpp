@@ -36,6 +36,14 @@ std::string IniSettings::IniString(const IniSource& file, std::string_view secti
     return m_files.GetString(file, section, key, defaultValue, TextBuffer);
 }
 
+int32_t IniSettings::IniLong(const IniSource& file, std::string_view section, std::string_view key,
+                             int32_t defaultValue) {
+    std::string text = IniString(file, section, key, "");
+    if (text.empty())
+        return defaultValue;
+    return SettingsNumber::ParseLong(text).value_or(defaultValue);
+}
+
 std::string IniSettings::IniPath(const IniSource& file, std::string_view section,
                                  std::string_view key, std::string_view defaultValue,
                                  std::string_view baseFolder) {

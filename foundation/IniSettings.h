@@ -14,6 +14,8 @@ class IniSettings {
 public:
     std::string IniString(const IniSource& file, std::string_view section, std::string_view key,
                           std::string_view defaultValue);
+    int32_t IniLong(const IniSource& file, std::string_view section, std::string_view key,
+                    int32_t defaultValue);
     // A folder path ending in a separator; a relative value is put behind baseFolder.
     std::string IniPath(const IniSource& file, std::string_view section, std::string_view key,
                         std::string_view defaultValue, std::string_view baseFolder);

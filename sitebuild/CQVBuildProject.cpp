@@ -153,7 +153,7 @@ bool CQVBuild::Project_Open(bool buildMode, CQVProjectInfo* flags) {
         loader.LoadDataset(m_datasetId, found);
         if (!found && DataSetChooser) {
             // In the window the user chooses again; the choice is the site's from now on.
-            m_datasetId = ChooseDataset(*m_db);
+            m_datasetId = ChooseDataset(*m_db, DataSetChooser, *this);
             if (m_datasetId == -1) {
                 Project_Close();
                 return false;

@@ -43,6 +43,15 @@ TEST_F(IniSettingsTest, Booleans) {
     EXPECT_TRUE(m_ini.IniBool(m_temp.Path() / "none.ini", "S", "yes", true));
 }
 
+TEST_F(IniSettingsTest, WholeNumbers) {
+    EXPECT_EQ(m_ini.IniLong(m_file, "S", "n42", -1), 42);
+    EXPECT_EQ(m_ini.IniLong(m_file, "S", "half", -1), 2);
+    EXPECT_EQ(m_ini.IniLong(m_file, "S", "blank", -1), 7);
+    EXPECT_EQ(m_ini.IniLong(m_file, "S", "abc", -1), -1);
+    EXPECT_EQ(m_ini.IniLong(m_file, "S", "empty", -1), -1);
+    EXPECT_EQ(m_ini.IniLong(m_file, "S", "missing", -1), -1);
+}
+
 TEST_F(IniSettingsTest, FolderPaths) {
     struct Case {
         const char* key;
