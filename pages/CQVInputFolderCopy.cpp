@@ -17,9 +17,8 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -49,22 +48,11 @@ FileKind KindOf(const std::string& name, const std::string& pageSuffix) {
     return lower == "error.xml" || lower == "p1.xml" ? FileKind::LeftOut : FileKind::Other;
 }
 
-// Whether two files hold the same bytes.
-bool SameBytes(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(a, ec);
-    if (ec || fs::file_size(b, ec) != size || ec)
-        return false;
-    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
-    return first && second &&
-           std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(second));
-}
-
 } // namespace
 
-CQVInputFolderCopy::CQVInputFolderCopy(IBuildContext& build, PageWriterContext page)
-    : m_build(build), m_page(std::move(page)) {}
+CQVInputFolderCopy::CQVInputFolderCopy(IBuildContext& build, PageWriterContext page,
+                                       std::function<void()> beforeFirstFile)
+    : m_build(build), m_page(std::move(page)), m_beforeFirstFile(std::move(beforeFirstFile)) {}
 
 void CQVInputFolderCopy::InputFolder_Copy() {
     std::error_code ec;
@@ -133,20 +121,18 @@ std::optional<fs::path> CQVInputFolderCopy::Confined(const std::string& target,
     }
 }
 
-bool CQVInputFolderCopy::MayWrite(const std::filesystem::path& source, const std::string& target) {
+bool CQVInputFolderCopy::MayWrite(const std::string& target) {
     const std::optional<fs::path> path = Confined(target, "file " + target);
     if (!path)
         return false;
+    if (m_beforeFirstFile)
+        std::exchange(m_beforeFirstFile, {})();
+    // A file of that name is replaced as a whole (written beside it and renamed over it).
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(*path, ec);
-    if (status.type() == fs::file_type::not_found)
-        return true;
-    // The style sheet step copies the input folder's style sheets as they are: such a copy is
-    // this very file, which the copy now writes with its scripts run.
-    if (status.type() == fs::file_type::regular && SameBytes(source, *path))
+    if (fs::symlink_status(*path, ec).type() != fs::file_type::directory)
         return true;
     m_build.SubComponent_Error(1, "Input file " + target +
-                                      " not copied: the build wrote that file of the site.");
+                                      " not copied: the site holds a folder of that name.");
     return false;
 }
 
@@ -156,19 +142,19 @@ void CQVInputFolderCopy::CopyFile(const fs::path& source, const std::string& nam
     case FileKind::LeftOut:
         return;
     case FileKind::Html:
-        if (!MayWrite(source, target))
+        if (!MayWrite(target))
             return;
         m_build.Status_Show("Copying HTML file " + name, true);
         InputFile_RunScripts(source, target);
         return;
     case FileKind::Css:
-        if (!MayWrite(source, target))
+        if (!MayWrite(target))
             return;
         m_build.Status_Show("Copying CSS file " + name, true);
         InputFile_RunScripts(source, target);
         return;
     case FileKind::Other:
-        if (!MayWrite(source, target))
+        if (!MayWrite(target))
             return;
         m_build.Status_Show("Copying " + name, true);
         CGroupFile(m_build.OutputFolder()).FileCopy(source, target);

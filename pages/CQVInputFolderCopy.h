@@ -3,6 +3,7 @@
 #include "pages/PageWriterContext.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,16 +17,20 @@ class IBuildContext;
 // Windows-1252); the program's own files ("qvs", "bat", ...) are left out,
 // and so is the "include" folder at the top.
 //
+// An input file replaces the file of that name that the steps before the copy wrote (a custom
+// page, a chart, a style sheet): the input folder is where the site's author puts what the
+// site shows in their place. The steps after the copy write over input files in turn.
+//
 // The copy stays inside both folders: a link that leads out of the input folder is not
-// followed (and a folder is copied once however many links lead to it), and a file that this
-// build wrote already is never replaced by an input file: the build starts from an empty
-// output folder, so every file there is the build's. A file whose script fails is logged
-// with its name and left out; the copy goes on.
+// followed (and a folder is copied once however many links lead to it). A file whose script
+// fails is logged with its name and left out; the copy goes on.
 class CQVInputFolderCopy {
 public:
     // The page object, encoding and footnotes of the build's page context run the scripts of
-    // the input HTML files.
-    CQVInputFolderCopy(IBuildContext& build, PageWriterContext page);
+    // the input HTML files. beforeFirstFile runs once, before the first file is written: the
+    // files of the steps before are then all in place.
+    CQVInputFolderCopy(IBuildContext& build, PageWriterContext page,
+                       std::function<void()> beforeFirstFile = {});
 
     // Copies the build's input folder into its output folder.
     void InputFolder_Copy();
@@ -44,12 +49,13 @@ private:
     // folder cannot take the name.
     std::optional<std::filesystem::path> Confined(const std::string& target,
                                                   const std::string& name);
-    // False (logged) when target is refused or the build wrote it already (a copy of source
-    // itself does not count).
-    bool MayWrite(const std::filesystem::path& source, const std::string& target);
+    // False (logged) when target is refused or names a folder of the site; a file of that name
+    // is written over.
+    bool MayWrite(const std::string& target);
 
     IBuildContext& m_build;
     PageWriterContext m_page;
+    std::function<void()> m_beforeFirstFile;
     std::filesystem::path m_realInput;
     std::set<std::filesystem::path> m_foldersDone;
 };

@@ -1425,7 +1425,7 @@ void BuildAssembly::StepRows() {
                         .Pages = p.Steps.Pages,
                         .SentenceLinks = p.Steps.SentenceLinks,
                         .Workers = workers},
-        .InputFolder = {.Context = context},
+        .InputFolder = {.Context = context, .Workers = workers},
         .PersonPages = {.Pages = p.PersonPages.get()},
         .SourcePages = {.Context = context, .Services = std::move(sources)},
         .Galleries = {.Context = context,

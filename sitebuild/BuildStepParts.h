@@ -97,9 +97,11 @@ struct PagesStep {
     WriterServices Services;
 };
 
-// "Input folder copy": the site author's files, copied as the page writers write.
+// "Input folder copy": the site author's files, copied as the page writers write, over the
+// pages of the steps before, which may be written beside.
 struct InputFolderStep {
     const PageWriterContext& Context;
+    CQVBuildWorkers& Workers;
 };
 
 // "Person pages": the person pages the assembly made.

@@ -133,9 +133,12 @@ void FramesPage_Make(const CustomPagesStep& step, IBuildContext& build) {
     CQVCustomPages(build, step.Context, step.Pages).FramesPage_Make();
 }
 
-// "Input folder copy": the site author's own files.
+// "Input folder copy": the site author's own files, over the files of the steps before. Those
+// steps' writers beside are taken in before the first file goes over what they write.
 void InputFolder_Copy(const InputFolderStep& step, IBuildContext& build) {
-    CQVInputFolderCopy(build, step.Context).InputFolder_Copy();
+    CQVInputFolderCopy(build, step.Context, [&workers = step.Workers] {
+        workers.WrittenBeside_TakeIn();
+    }).InputFolder_Copy();
 }
 
 // "Source pages": the sources the person pages cited, on the pages their citations link to.

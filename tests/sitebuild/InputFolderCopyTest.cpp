@@ -68,7 +68,9 @@ TEST_F(InputFolderCopy, PagesInUtf8WithoutAMarkAreReadAsUtf8AndNamedInTheLog) {
     EXPECT_FALSE(Contains(log, "Input file ascii.htm read as UTF-8.")) << log;
 }
 
-TEST_F(InputFolderCopy, FilesTheBuildWroteAndNamesThatLeaveTheFolderAreRefused) {
+// The input folder is where the author puts what the site shows in place of the build's own
+// files: an input file replaces the file of its name that a step before the copy wrote.
+TEST_F(InputFolderCopy, InputFilesReplaceTheBuildsAndNamesThatLeaveTheFolderAreRefused) {
     site.Write("site-i/search.htm", "mine");
     site.Write("site-i/scripts.js", "mine");
     // Names that are harmless here but would leave the folder where "\\" separates folders.
@@ -80,11 +82,10 @@ TEST_F(InputFolderCopy, FilesTheBuildWroteAndNamesThatLeaveTheFolderAreRefused) 
     EXPECT_FALSE(fs::exists(site.Folder() / "escape"));
     EXPECT_TRUE(Contains(log, "Input file ..\\escape.htm not copied: Refused")) << log;
     EXPECT_TRUE(Contains(log, "Input folder ..\\escape/ not copied: Refused")) << log;
-    EXPECT_NE(ReadText(site.Output() / "search.htm"), "mine");
-    EXPECT_NE(ReadText(site.Output() / "scripts.js"), "mine");
-    EXPECT_TRUE(Contains(log, "Input file search.htm not copied: the build wrote that file"))
-        << log;
-    EXPECT_TRUE(Contains(log, "Input file scripts.js not copied")) << log;
+    EXPECT_EQ(ReadText(site.Output() / "search.htm"), "mine");
+    EXPECT_EQ(ReadText(site.Output() / "scripts.js"), "mine");
+    EXPECT_FALSE(Contains(log, "Input file search.htm not copied")) << log;
+    EXPECT_FALSE(Contains(log, "Input file scripts.js not copied")) << log;
 }
 
 TEST_F(InputFolderCopy, LinksOutOfTheInputFolderAreNotFollowed) {
@@ -118,19 +119,19 @@ TEST_F(InputFolderCopy, ScriptsThatKeepWritingScriptsStop) {
 }
 
 // The style sheet step copies the input folder's style sheets first; the input folder copy
-// then refused to write over those copies, so their scripts never ran (the fixture above has
-// no style step, which hid it). The unattended build has one.
+// writes them again with their scripts run (the fixture above has no style step). An input
+// style sheet of the name of one the build makes replaces it. The unattended build has one.
 TEST(InputFolderCopyWithStyles, InputStyleSheetsAreRunThroughThePageScripts) {
     BuildSite site;
     site.Write("site-i/own.css", "/* <%= Site.Title %> */ p { color: navy; }");
-    site.Write("site-i/site.css", "/* the made one wins */");
+    site.Write("site-i/site.css", "/* the author's own */");
     std::ostringstream out;
     CQVUnattendedBuild build(fs::path(QV_SOURCE_DIR) / "data", site.Folder() / "settings", out);
     ASSERT_EQ(build.Run(CommandLineSwitches::Parse("/MX " + site.Sdf().string())),
               CQVUnattendedBuild::Success)
         << out.str();
     EXPECT_EQ(ReadText(site.Output() / "own.css"), "/* My Family History */ p { color: navy; }");
-    EXPECT_TRUE(Contains(ReadText(site.Output() / "site.css"), "/* System.qvs */"));
+    EXPECT_EQ(ReadText(site.Output() / "site.css"), "/* the author's own */");
 }
 
 } // namespace

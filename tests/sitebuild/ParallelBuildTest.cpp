@@ -1,5 +1,6 @@
 #include "tests/sitebuild/BuildFixture.h"
 
+#include "foundation/CGroupFile.h"
 #include "foundation/CLogHTML.h"
 #include "pages/CQVCustomPages.h"
 #include "platform/base/QVError.h"
@@ -370,6 +371,27 @@ TEST(ParallelBuild, AStepBeforeThePersonPagesWritesBesideWithTheLogOfOneCore) {
                   c.errors > CQVBuild::ErrorLimit)
             << c.name;
     }
+}
+
+// An input file replaces the page of its name that a step before the input folder copy wrote,
+// also when that page is written beside the steps after it and comes late (here the custom
+// pages' writer, replaced): the copy takes the writers beside in before its first file.
+TEST(ParallelBuild, AnInputFileReplacesAPageWrittenBeside) {
+    const TMGFixture::Project project = TMGFixture::ReadDescription(
+        (fs::path(QV_SOURCE_DIR) / "examples" / "sample.tmgdesc").string());
+    BuildSite site(project, Database(project));
+    site.EditSdf({{Setting("People per Page", "10"), Setting("People per Page", "1")}});
+    site.Write("site-i/late.htm", "the author's own");
+    auto prepare = [](CQVBuild& build) {
+        build.SetStep(BuildStep::CustomPages, [](CQVBuild& b) {
+            b.Workers().WriteBeside([](IBuildContext& w) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                CGroupFile(w.OutputFolder()).FileOut("late.htm", "made by the build");
+            });
+        });
+    };
+    const Built all = ExpectSameSite(site, "late page", prepare);
+    EXPECT_EQ(all.files.at("late.htm"), "the author's own");
 }
 
 // A writer beside that also makes what later steps read: with several processes, what it
