@@ -73,6 +73,8 @@ TEST_F(InputFolderCopy, PagesInUtf8WithoutAMarkAreReadAsUtf8AndNamedInTheLog) {
 TEST_F(InputFolderCopy, InputFilesReplaceTheBuildsAndNamesThatLeaveTheFolderAreRefused) {
     site.Write("site-i/search.htm", "mine");
     site.Write("site-i/scripts.js", "mine");
+    // The site's exhibit folder is not replaced by a file.
+    site.Write("site-i/exhibits", "mine");
     // Names that are harmless here but would leave the folder where "\\" separates folders.
     site.Write("site-i/..\\escape.htm", "out");
     site.Write("site-i/..\\escape/page.txt", "out");
@@ -86,6 +88,10 @@ TEST_F(InputFolderCopy, InputFilesReplaceTheBuildsAndNamesThatLeaveTheFolderAreR
     EXPECT_EQ(ReadText(site.Output() / "scripts.js"), "mine");
     EXPECT_FALSE(Contains(log, "Input file search.htm not copied")) << log;
     EXPECT_FALSE(Contains(log, "Input file scripts.js not copied")) << log;
+    EXPECT_TRUE(fs::is_directory(site.Output() / "exhibits"));
+    EXPECT_TRUE(Contains(log, "Input file exhibits not copied: the site holds a folder of that "
+                              "name."))
+        << log;
 }
 
 TEST_F(InputFolderCopy, LinksOutOfTheInputFolderAreNotFollowed) {
