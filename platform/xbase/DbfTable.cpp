@@ -18,6 +18,15 @@
 
 namespace {
 
+// A work table's block holds as many records as fit in 256 KiB, a power of two (at least one).
+uint32_t BlockShift(uint32_t recordLength) {
+    constexpr size_t BlockBytes = size_t{256} * 1024;
+    uint32_t shift = 0;
+    while (shift < 16 && (size_t{recordLength} << (shift + 1)) <= BlockBytes)
+        ++shift;
+    return shift;
+}
+
 uint32_t Little16(const uint8_t* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8);
 }
@@ -384,7 +393,7 @@ const uint8_t* DbfTable::Record(uint32_t recno) const {
     if (recno == 0 || recno > m_recordCount)
         Fail(XBaseError::Read, "record " + std::to_string(recno) + " does not exist");
     if (m_work)
-        return m_workRecords.data() + size_t{recno - 1} * m_recordLength;
+        return WorkRecord(recno);
     return m_bytes.data() + m_headerLength + size_t{recno - 1} * m_recordLength;
 }
 
@@ -538,7 +547,13 @@ void DbfTable::RequireWork() const {
 uint8_t* DbfTable::MutableRecord(uint32_t recno) {
     RequireWork();
     Record(recno); // range check
-    return m_workRecords.data() + size_t{recno - 1} * m_recordLength;
+    return WorkRecord(recno);
+}
+
+uint8_t* DbfTable::WorkRecord(uint32_t recno) const {
+    const uint32_t index = recno - 1;
+    const uint32_t inBlock = index & ((uint32_t{1} << m_blockShift) - 1);
+    return m_workBlocks[index >> m_blockShift].get() + size_t{inBlock} * m_recordLength;
 }
 
 void DbfTable::NoteEdit(uint32_t recno, int field) {
@@ -550,13 +565,18 @@ void DbfTable::NoteEdit(uint32_t recno, int field) {
 
 uint32_t DbfTable::AppendBlank() {
     RequireWork();
-    size_t start = m_workRecords.size();
-    m_workRecords.resize(start + m_recordLength, ' ');
+    if (m_workBlocks.empty())
+        m_blockShift = BlockShift(m_recordLength);
+    if ((m_recordCount >> m_blockShift) == m_workBlocks.size())
+        m_workBlocks.push_back(
+            std::make_unique_for_overwrite<uint8_t[]>(size_t{m_recordLength} << m_blockShift));
+    const uint32_t recno = ++m_recordCount;
+    uint8_t* record = WorkRecord(recno);
+    std::fill_n(record, m_recordLength, uint8_t{' '});
     for (const DbfFieldInfo& info : m_fields)
         if (info.Type == 'I' || info.BinaryMemo)
-            std::fill_n(m_workRecords.begin() + static_cast<std::ptrdiff_t>(start + info.Offset),
-                        info.Length, 0);
-    return ++m_recordCount;
+            std::fill_n(record + info.Offset, info.Length, uint8_t{0});
+    return recno;
 }
 
 void DbfTable::SetText(uint32_t recno, int field, std::string_view utf8) {

@@ -104,6 +104,8 @@ private:
     void OpenMemo(const std::string& dbfPath);
     const uint8_t* Record(uint32_t recno) const;
     uint8_t* MutableRecord(uint32_t recno);
+    // The record of a work table, recno already checked.
+    uint8_t* WorkRecord(uint32_t recno) const;
     void NoteEdit(uint32_t recno, int field);
     void RequireWork() const;
     std::string Decoded(std::string_view bytes) const;
@@ -123,7 +125,11 @@ private:
     std::unique_ptr<LoadedFile> m_file;
     std::span<const uint8_t> m_bytes; // the table file (read-only tables)
     std::vector<bool> m_deletedMarks; // by record (read-only tables)
-    std::vector<uint8_t> m_workRecords;
+    // A work table's records, in blocks of a fixed number of records: a block once filled is
+    // never moved, so appending does not copy the table into fresh memory again and again
+    // (on large tables each copy is a page fault for every page).
+    std::vector<std::unique_ptr<uint8_t[]>> m_workBlocks;
+    uint32_t m_blockShift = 0; // a block holds 1 << m_blockShift records
     std::unique_ptr<MemoFile> m_memo;
     bool m_work = false;
     uint32_t m_sealedCount = 0;

@@ -152,6 +152,28 @@ TEST(DbfTable, ProjectTextLosesControlCharactersWorkTablesKeepTheirs) {
                                 "b     ");
 }
 
+// A work table keeps its records in blocks: records on either side of a block's end read back
+// what was written, and a new record starts blank (binary integers as zero).
+TEST(DbfTable, WorkTableRecordsSpanSeveralBlocks) {
+    auto work = DbfTable::CreateWork(
+        "work", {{"KEY", 'C', 200, 0}, {"ID", 'I', 4, 0}, {"AMOUNT", 'N', 10, 0}});
+    const uint32_t rows = 5000; // several blocks of 256 KiB at 215 bytes a record
+    for (uint32_t row = 1; row <= rows; ++row) {
+        const uint32_t recno = work->AppendBlank();
+        ASSERT_EQ(recno, row);
+        EXPECT_EQ(work->Long(recno, 1), 0);
+        EXPECT_EQ(work->Text(recno, 0), std::string(200, ' '));
+        work->SetText(recno, 0, "row " + std::to_string(row));
+        work->SetNumber(recno, 1, row);
+        work->SetNumber(recno, 2, row * 2);
+    }
+    for (uint32_t row = 1; row <= rows; ++row) {
+        ASSERT_EQ(work->Text(row, 0).substr(0, 10).find("row " + std::to_string(row)), 0u);
+        ASSERT_EQ(work->Long(row, 1), row);
+        ASSERT_EQ(work->Number(row, 2), row * 2.0);
+    }
+}
+
 TEST(DbfTable, ReadsDBaseThreeMemos) {
     // A dBase III table: memo pointer as ten digits, text ended by 0x1A in 512-byte blocks.
     std::vector<uint8_t> dbf(32 + 64 + 1, 0);
