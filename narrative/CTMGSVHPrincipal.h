@@ -144,7 +144,7 @@ private:
         std::string MissingName;
         std::string Text;
     };
-    RecentSlots<FormattedName, 4096> m_formattedNames;
+    RecentSlots<FormattedName, 1024> m_formattedNames;
 
     int16_t m_nameLinkRule = 0;
     int16_t m_pronounSubstitution = 0;

@@ -88,7 +88,7 @@ private:
     std::string BirthSortDate(int32_t perNo);
     // Makes the record through the writer: never while a record is under way.
     void Remember(Remembered& person);
-    RecentSlots<Remembered, 4096> m_remembered; // by person number
+    RecentSlots<Remembered, 1024> m_remembered; // by person number
     Remembered m_unremembered;                  // a person number below 1
 
     struct CachedName {

@@ -123,7 +123,7 @@ private:
     bool Recall(uint32_t record);
     void Remember(uint32_t record);
     void ReadRecord();
-    RecentSlots<Remembered, 4096> m_remembered; // by record
+    RecentSlots<Remembered, 1024> m_remembered; // by record
     bool Walk(bool samePerson);
     std::string Format(const Parts& wraps, int32_t subStyle, bool inferred,
                        const CTMGStyleFormatter::Escape& escape = {});

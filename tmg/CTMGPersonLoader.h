@@ -104,7 +104,7 @@ private:
     const Remembered* RememberedRow() const;
     void TakeRemembered(const Remembered& r);
     void Remember();
-    RecentSlots<Remembered, 4096> m_remembered; // by person number
+    RecentSlots<Remembered, 1024> m_remembered; // by person number
 
     CTMGDB* m_db = nullptr;
     int32_t m_dsid = 0;

@@ -6,7 +6,9 @@
 // A bounded memory of values made lately: each key has one slot (key modulo Count), and a newer
 // key of the same slot takes it over. The slots are allocated on first use, so an owner that
 // never remembers anything costs nothing. A slot holds what its owner needs to tell whether it
-// answers the key asked for.
+// answers the key asked for. Keep Count to what a page's people and their relatives need: a
+// process forked from the build copies every page of slots it writes (the build's workers
+// write all of them in turn), and on a virtual machine each such copy is a costly fault.
 template <class Slot, std::size_t Count>
 class RecentSlots {
 public:
