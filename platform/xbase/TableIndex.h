@@ -44,8 +44,6 @@ public:
     std::size_t PositionOf(uint32_t recno) const;
     bool Holds(uint32_t recno) const { return recno <= m_included.size() && m_included[recno - 1]; }
 
-    // A record's key as stored: the number, or the bytes.
-
 private:
     void Build();
     void AddRecords(uint32_t first, uint32_t last);
