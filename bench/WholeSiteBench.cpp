@@ -744,6 +744,11 @@ std::optional<Options> ReadOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     };
+    // The options that take a number: where it goes and its least value.
+    const std::map<std::string, std::pair<int*, int>> numbers{
+        {"--runs", {&options.RunsAtLargest, 1}},
+        {"--cpu", {&options.Cpu, 0}},
+        {"--jobs", {&options.Jobs, 1}}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -759,10 +764,6 @@ std::optional<Options> ReadOptions(int argc, char** argv, int& exitCode) {
             options.OneAPage = true;
             continue;
         }
-        const std::map<std::string, std::pair<int*, int>> numbers{
-            {"--runs", {&options.RunsAtLargest, 1}},
-            {"--cpu", {&options.Cpu, 0}},
-            {"--jobs", {&options.Jobs, 1}}};
         if (const auto option = numbers.find(arg); option != numbers.end()) {
             if (i + 1 == argc)
                 return bad(arg + " needs a number");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CSetLong.h"
+#include "foundation/ProgramIniSettings.h"
 #include "narrative/CTMGSVBase.h"
 #include "platform/base/RecentSlots.h"
 
@@ -40,11 +41,10 @@ public:
 
     // Reads the settings; "Names.Subject Role Rule" counts only for projects older than
     // forceSubjectRoleVersion (quorvel.ini, [TMGVersion] ForceSubjectRoleVersion).
-    CTMGSVHPrincipal(const CQVDFile& sdf, int32_t tmgVersionMajor,
-                     std::shared_ptr<CTMGNameLoader> names,
-                     std::shared_ptr<CTMGPersonLoader> persons,
-                     std::shared_ptr<const CQVPeopleFilter> filter,
-                     int32_t forceSubjectRoleVersion = 999);
+    CTMGSVHPrincipal(
+        const CQVDFile& sdf, int32_t tmgVersionMajor, std::shared_ptr<CTMGNameLoader> names,
+        std::shared_ptr<CTMGPersonLoader> persons, std::shared_ptr<const CQVPeopleFilter> filter,
+        int32_t forceSubjectRoleVersion = ProgramIniSettings::DefaultForceSubjectRoleVersion);
     ~CTMGSVHPrincipal() override;
 
     // ---- ITMGSV

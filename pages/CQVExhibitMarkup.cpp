@@ -332,8 +332,6 @@ std::string CQVExhibitMarkup::Exh_ScaledImage(const std::string& imageClass,
     out += "</a>";
     out += ImageTail(imageClass);
     m_lightboxAsked = true;
-    if (m_services.NeedLightbox)
-        m_services.NeedLightbox();
     return out;
 }
 

@@ -82,8 +82,6 @@ public:
             AddToGallery;
         // The link of the page being written.
         std::function<std::string()> PageHRef;
-        // The page being written needs the lightbox script.
-        std::function<void()> NeedLightbox;
     };
 
     // Set in a process that writes pages for the build's main process: each exhibit page this
@@ -114,7 +112,7 @@ public:
     // and returns the page's file name.
     std::string MakeImagePage(CImageUtility& image);
     // Whether a thumbnail that opens in the lightbox was written since the last call; the call
-    // clears it. Pages other than person pages load the lightbox script by it.
+    // clears it. The pages load the lightbox script by it.
     bool TakeLightbox();
 
     // "e", the exhibit's ID and the page suffix.

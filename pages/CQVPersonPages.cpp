@@ -12,6 +12,7 @@
 #include "pages/CQVPersonWalk.h"
 #include "pages/CQVSiteSearch.h"
 #include "pages/IBuildContext.h"
+#include "pages/IExhibitEntries.h"
 #include "pages/IPersonPageFilter.h"
 #include "pages/PageLayoutParts.h"
 #include "platform/base/QVError.h"
@@ -217,7 +218,8 @@ void CQVPersonPages::Run_StartChunk(int32_t previousPage, bool firstOfWalk) {
     m_openPage = m_openPrevious = m_openNext = 0;
     m_peopleOnPage = 0;
     m_readyScript.clear();
-    ImageBoxNeeded = false;
+    // Only the thumbnails of this chunk's pages ask for the lightbox.
+    TakeLightbox(m_p.Context.ExhibitEntries);
     m_p.Context.EntryPerson->Per_No = 0;
     CStringBuilder& text = *m_p.Entry.Page;
     if (firstOfWalk) {
@@ -315,11 +317,10 @@ void CQVPersonPages::PersonPage_Close(int32_t page, int32_t previous, int32_t ne
         if (m_settings.UsePersonPageGroups)
             context.CanonicalSuffix =
                 links.PersonPage_GroupFolder(page) + fileBase + m_settings.PageSuffix;
-        if (ImageBoxNeeded) {
+        if (TakeLightbox(m_p.Context.ExhibitEntries)) {
             context.AddLightBoxScript();
             PersonPage_AddReadyScript(m_settings.Lightbox.ExhibitLights("pid"));
             PersonPage_AddReadyScript(m_settings.Lightbox.ExhibitLights("sed"));
-            ImageBoxNeeded = false;
         }
         if (m_settings.OnePersonScript)
             PersonPage_AddReadyScript("onePersonPerPage({allDevices:true});");

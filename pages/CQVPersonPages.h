@@ -120,7 +120,6 @@ public:
     // Where the search data text of each person goes while the pages are written.
     void WriteSearchText(const std::string& text);
 
-    bool ImageBoxNeeded = false;
     int32_t PagesWritten() const { return m_pagesWritten; }
 
 private:

@@ -43,8 +43,7 @@ void CQVPlaceInfoPages::PlaceInfo_MakePages() {
         std::vector<Shown> shown;
         std::string title;
         // Only the exhibits of this page decide whether it needs the lightbox.
-        if (m_page.ExhibitEntries)
-            m_page.ExhibitEntries->TakeLightbox();
+        TakeLightbox(m_page.ExhibitEntries);
         Collect(entry, shown, title, mapLinks.get());
         if (!shown.empty())
             WritePage(entry, title, shown);
@@ -125,7 +124,7 @@ void CQVPlaceInfoPages::WritePage(int32_t indexId, const std::string& title,
     context.SetPageSet(PageSet::PlaceIndexes);
     context.SetFileName(fileName);
     // A place's image shown as a thumbnail opens in the lightbox.
-    if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
+    if (TakeLightbox(m_page.ExhibitEntries)) {
         context.AddLightBoxScript();
         context.AddReadyScript(m_lightboxTips.ExhibitLights("pid"));
     }

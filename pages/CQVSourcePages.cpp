@@ -80,8 +80,7 @@ void CQVSourcePages::SourcePages_Make() {
 
 void CQVSourcePages::SourcePage_Begin(int32_t page, int32_t pages) {
     // Only the exhibits of this page decide whether it needs the lightbox.
-    if (m_page.ExhibitEntries)
-        m_page.ExhibitEntries->TakeLightbox();
+    TakeLightbox(m_page.ExhibitEntries);
     m_build.Status_Show("Source page " + std::to_string(page) + " of " + std::to_string(pages),
                         false);
 }
@@ -130,7 +129,7 @@ void CQVSourcePages::SourcePage_Write(const CStringBuilder& builder, const std::
     context.SetFileName(name);
     context.Title = title;
     // A source's image shown as a thumbnail opens in the lightbox.
-    if (m_page.ExhibitEntries && m_page.ExhibitEntries->TakeLightbox()) {
+    if (TakeLightbox(m_page.ExhibitEntries)) {
         context.AddLightBoxScript();
         context.AddReadyScript(m_lightboxTips.ExhibitLights("sed"));
     }

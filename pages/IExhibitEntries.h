@@ -34,3 +34,8 @@ public:
     // so that the page needs the lightbox script; the call clears it.
     virtual bool TakeLightbox() { return false; }
 };
+
+// TakeLightbox of a page's exhibit writer, which a page may lack.
+inline bool TakeLightbox(IExhibitEntries* exhibits) {
+    return exhibits && exhibits->TakeLightbox();
+}

@@ -621,8 +621,8 @@ void BuildAssembly::SentenceEngine() {
     parts.TagTypes = m_p.TagTypes;
     parts.VirtualWitnesses = m_p.VirtualWitnesses;
     parts.PlaceHost = m_p.PlaceLinks.get();
-    parts.OnError = SentenceErrors();
-    parts.OnSourceError = SourceErrors();
+    parts.OnError = VariableErrors(false);
+    parts.OnSourceError = VariableErrors(true);
     parts.ForceSubjectRoleVersion = m_c.ForceSubjectRoleVersion;
     parts.Overrides = m_c.SentenceOverrides;
     SentenceHandlers(m_p.Handlers, parts);
@@ -638,50 +638,42 @@ void BuildAssembly::SentenceEngine() {
         Text::ReplaceAllNoCase(settings.ParagraphTwoIndent, "&nbsp;", "[:NB:]");
 }
 
-// Variables the sentence dispatcher cannot format go to the build log, naming what was being
-// formatted: a person's event (its tag and the person's ID) or the footnotes of his entry (the
-// source and the ID), a source of the source pages, or a name index entry (whose notes are left
-// out).
-BuildAssembly::VariableError BuildAssembly::SentenceErrors() {
+// Variables a dispatcher cannot format go to the build log, naming what was being formatted:
+// for the sentence dispatcher a person's event (its tag and the person's ID) or the footnotes
+// of his entry (the source and the ID), a source of the source pages, or a name index entry
+// (whose notes are left out); for the source dispatcher only the source of the source pages.
+BuildAssembly::VariableError BuildAssembly::VariableErrors(bool sourceDispatcher) {
     IBuildContext& log = *m_c.Build;
-    return
-        [&log, &writing = m_p.Writing](const CTMGTag* tag, int32_t level, const std::string& text) {
-            const std::string id = std::to_string(writing.PersonID);
-            switch (writing.What) {
-            case PageBeingWritten::Kind::PersonEntry:
-                log.SubComponent_Error(level, tag ? text + " in " + tag->Label + " for ID #" + id
-                                                  : text + " for ID#" + id);
-                return;
-            case PageBeingWritten::Kind::Footnotes: {
-                const int32_t source = writing.Citations ? writing.Citations->CurrentSourceID() : 0;
-                log.SubComponent_Error(level, text + " formatting citations to source #" +
-                                                  std::to_string(source) + " for ID #" + id);
-                return;
-            }
-            case PageBeingWritten::Kind::Source:
-                log.SubComponent_Error(level, text + " formatting source #" +
-                                                  std::to_string(writing.SourceNumber));
-                return;
-            case PageBeingWritten::Kind::IndexEntry:
-                if (level != 0)
-                    log.SubComponent_Error(level, text + " formatting index entry");
-                return;
-            case PageBeingWritten::Kind::Other:
-                break;
-            }
-            log.SubComponent_Error(level, text);
-        };
-}
-
-// The source dispatcher names only the source of the source pages being formatted.
-BuildAssembly::VariableError BuildAssembly::SourceErrors() {
-    IBuildContext& log = *m_c.Build;
-    return [&log, &writing = m_p.Writing](const CTMGTag*, int32_t level, const std::string& text) {
-        if (writing.What == PageBeingWritten::Kind::Source)
+    return [&log, &writing = m_p.Writing, sourceDispatcher](const CTMGTag* tag, int32_t level,
+                                                            const std::string& text) {
+        const std::string id = std::to_string(writing.PersonID);
+        const PageBeingWritten::Kind what =
+            sourceDispatcher && writing.What != PageBeingWritten::Kind::Source
+                ? PageBeingWritten::Kind::Other
+                : writing.What;
+        switch (what) {
+        case PageBeingWritten::Kind::PersonEntry:
+            log.SubComponent_Error(level, tag ? text + " in " + tag->Label + " for ID #" + id
+                                              : text + " for ID#" + id);
+            return;
+        case PageBeingWritten::Kind::Footnotes: {
+            const int32_t source = writing.Citations ? writing.Citations->CurrentSourceID() : 0;
+            log.SubComponent_Error(level, text + " formatting citations to source #" +
+                                              std::to_string(source) + " for ID #" + id);
+            return;
+        }
+        case PageBeingWritten::Kind::Source:
             log.SubComponent_Error(level, text + " formatting source #" +
                                               std::to_string(writing.SourceNumber));
-        else
-            log.SubComponent_Error(level, text);
+            return;
+        case PageBeingWritten::Kind::IndexEntry:
+            if (level != 0)
+                log.SubComponent_Error(level, text + " formatting index entry");
+            return;
+        case PageBeingWritten::Kind::Other:
+            break;
+        }
+        log.SubComponent_Error(level, text);
     };
 }
 

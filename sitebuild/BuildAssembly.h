@@ -99,10 +99,10 @@ public:
         // Where the dispatchers report the variables they cannot format, the source
         // dispatcher to OnSourceError when it is given; may be empty.
         VariableError OnError;
+        VariableError OnSourceError;
         // From this TMG major version on the person handler ignores the site's subject role
         // rule ([TMGVersion] ForceSubjectRoleVersion of quorvel.ini).
-        int32_t ForceSubjectRoleVersion = 999;
-        VariableError OnSourceError;
+        int32_t ForceSubjectRoleVersion = ProgramIniSettings::DefaultForceSubjectRoleVersion;
         // Handlers put in place of the program's own, kind by kind.
         SentenceHandlerSet Overrides;
     };
@@ -128,8 +128,7 @@ private:
     void ExhibitLoader();
     void PeopleFilter();
     void SentenceEngine();
-    VariableError SentenceErrors();
-    VariableError SourceErrors();
+    VariableError VariableErrors(bool sourceDispatcher);
     void PageObjects();
     void PageLinks();
     void PageFiles();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ProgramIniSettings.h"
 #include "pages/PageBeingWritten.h"
 #include "pages/PageFootnotes.h"
 #include "pages/PageWriterContext.h"
@@ -127,7 +128,7 @@ struct BuildInputs {
     // Sentence-variable handlers put in place of the program's own, kind by kind.
     SentenceHandlerSet SentenceOverrides;
     // From this TMG major version on the site's subject role rule is not applied.
-    int32_t ForceSubjectRoleVersion = 999;
+    int32_t ForceSubjectRoleVersion = ProgramIniSettings::DefaultForceSubjectRoleVersion;
     // An exhibit writer put in place of the build's own for the pages' exhibits; none
     // but in tests.
     std::shared_ptr<IExhibitEntries> ExhibitEntries;

@@ -33,8 +33,6 @@ namespace {
 
 // The error of a build the settings refused, which was reported already.
 constexpr int32_t SilentStop = -256;
-// No limit on the person pages.
-constexpr int32_t NoPersonPageLimit = 2147483646;
 
 // Why a build that ran to its end still left pages out; "" when it wrote them all.
 std::string MissingPages(bool keepPeople, bool errorLimitReached, int32_t personPageLimit) {
@@ -42,7 +40,7 @@ std::string MissingPages(bool keepPeople, bool errorLimitReached, int32_t person
         return "the person pages were left out";
     if (errorLimitReached)
         return "the error limit stopped the person pages";
-    if (personPageLimit < NoPersonPageLimit)
+    if (personPageLimit < CQVBuild::NoPersonPageLimit)
         return "the person pages were limited to " + std::to_string(personPageLimit);
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CLogHTML.h"
+#include "foundation/ProgramIniSettings.h"
 #include "pages/BuildSettings.h"
 #include "pages/IBuildContext.h"
 #include "platform/base/QVError.h"
@@ -38,7 +39,6 @@ class CTMGTagTypes;
 class IExhibitEntries;
 class CTranslateAscii;
 class CTMGDB;
-class ProgramIniSettings;
 class IBuildHost;
 class IMessageSink;
 class ProgramSettings;
@@ -86,7 +86,7 @@ public:
         // Drive letter -> folder; no drive is mapped unless quorvel.ini says so.
         PathResolver::DriveMap Drives;
         // The TMG major version from which a site's subject role rule is not applied.
-        int32_t ForceSubjectRoleVersion = 999;
+        int32_t ForceSubjectRoleVersion = ProgramIniSettings::DefaultForceSubjectRoleVersion;
         std::string PageSuffix = ".htm"; // "" when quorvel.ini asks for none
         std::string URLPrefix;
         std::string LinkExtensions = "|doc|gif|htm|html|jpg|jpeg|pdf|php|png|xls|";
@@ -138,7 +138,8 @@ public:
     // its user. Without one nobody is asked, and the log says why the project did not open.
     std::function<int32_t(const std::vector<std::pair<std::string, int32_t>>&)> DataSetChooser;
     // The last person page a build writes (the window's test-build limit).
-    int32_t PersonPageLimit = 2147483646; // no limit
+    static constexpr int32_t NoPersonPageLimit = 2147483646;
+    int32_t PersonPageLimit = NoPersonPageLimit;
     int32_t DatasetID() const { return m_datasetId; }
     const std::string& DatasetName() const { return m_datasetName; }
     const std::string& ProjectPath() const { return m_projectPath; }

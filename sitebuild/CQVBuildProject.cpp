@@ -172,13 +172,14 @@ bool CQVBuild::Project_Open(bool buildMode, CQVProjectInfo* flags) {
         m_datasetName = found ? loader.DSName : std::string();
         m_sdf->SetValue("Database.Dataset", m_datasetName);
     }
-    int flagCount = m_db->GetFlagCount(false);
-    CQVProjectInfo read;
-    CQVProjectInfo& into = flags ? *flags : read;
-    into.FlagLabels.clear();
-    into.FlagFields.clear();
-    into.FlagValues.clear();
-    m_db->GetFlagFields(into.FlagLabels, into.FlagFields, into.FlagValues, flagCount, 1);
+    // The window's dialogs list the project's flags; a build reads them with its parts.
+    if (flags) {
+        flags->FlagLabels.clear();
+        flags->FlagFields.clear();
+        flags->FlagValues.clear();
+        m_db->GetFlagFields(flags->FlagLabels, flags->FlagFields, flags->FlagValues,
+                            m_db->GetFlagCount(false), 1);
+    }
     if (buildMode) {
         m_db->IndexSurnames = true;
         // Parts of an earlier opening go before the new ones take the script host.

@@ -68,19 +68,17 @@ std::string PageHRef(const PageBeingWritten& writing, CQVSourceLinks* sources,
 
 } // namespace
 
-CQVExhibitWriterBuild::CQVExhibitWriterBuild(Parts parts, CQVPersonPageLinks& links,
-                                             std::function<void()> needLightbox)
+CQVExhibitWriterBuild::CQVExhibitWriterBuild(Parts parts, CQVPersonPageLinks& links)
     : m_events(std::move(parts.Events)), m_names(std::move(parts.Names)),
       m_witnesses(std::move(parts.Witnesses)), m_imageMap(MakeImageMap(parts, links)),
       m_files(parts.Files), m_thumbnail(parts.Thumbnail), m_gallery(parts.Gallery) {
-    m_markup = MakeMarkup(parts, links, std::move(needLightbox));
+    m_markup = MakeMarkup(parts, links);
     m_exhibits = MakeEntries(parts, links);
 }
 
 // The markup of one exhibit in each form a page shows it, with the exhibit pages it writes.
-std::unique_ptr<CQVExhibitMarkup>
-CQVExhibitWriterBuild::MakeMarkup(const Parts& parts, CQVPersonPageLinks& links,
-                                  std::function<void()> needLightbox) {
+std::unique_ptr<CQVExhibitMarkup> CQVExhibitWriterBuild::MakeMarkup(const Parts& parts,
+                                                                    CQVPersonPageLinks& links) {
     const BuildSettings& s = parts.Settings;
     CQVExhibitMarkup::Services markup;
     markup.Loader = parts.Exhibits;
@@ -113,7 +111,6 @@ CQVExhibitWriterBuild::MakeMarkup(const Parts& parts, CQVPersonPageLinks& links,
     markup.ImageMap = [map = m_imageMap.get()](const std::string& html, const std::string& name) {
         return map->Exh_ImageMap(html, name, nullptr);
     };
-    markup.NeedLightbox = std::move(needLightbox);
     if (std::shared_ptr<CQVExhibitList> gallery = m_gallery) {
         markup.AddToGallery = [gallery](const CTMGExtExhibitLoader& loader,
                                         const std::string& folder, const std::string& link) {

@@ -79,9 +79,7 @@ public:
         std::unique_ptr<CTMGWitnessList> Witnesses;
     };
 
-    // needLightbox: the person page being written shows a picture in a lightbox.
-    CQVExhibitWriterBuild(Parts parts, CQVPersonPageLinks& links,
-                          std::function<void()> needLightbox);
+    CQVExhibitWriterBuild(Parts parts, CQVPersonPageLinks& links);
     ~CQVExhibitWriterBuild();
     CQVExhibitWriterBuild(const CQVExhibitWriterBuild&) = delete;
     CQVExhibitWriterBuild& operator=(const CQVExhibitWriterBuild&) = delete;
@@ -92,8 +90,7 @@ public:
     const CQVImageMap& ImageMapper() const { return *m_imageMap; }
 
 private:
-    std::unique_ptr<CQVExhibitMarkup> MakeMarkup(const Parts& parts, CQVPersonPageLinks& links,
-                                                 std::function<void()> needLightbox);
+    std::unique_ptr<CQVExhibitMarkup> MakeMarkup(const Parts& parts, CQVPersonPageLinks& links);
     std::shared_ptr<CQVExhibits> MakeEntries(const Parts& parts, CQVPersonPageLinks& links);
 
     std::shared_ptr<CTMGEventLoader> m_events;

@@ -140,13 +140,13 @@ CQVPageWorkers::Outcome CQVPageWorkers::Run(const Work& work) {
     // Under a limit of processes the system may refuse some: the work goes on with the
     // workers that started, and without any the parent does every chunk itself.
     std::vector<Slot> slots(static_cast<std::size_t>(std::max(work.Jobs, 0)));
-    std::size_t started = 0;
-    try {
-        for (; started < slots.size(); ++started)
-            slots[started].child.emplace(ForkedChild::Start(
-                [&work](ForkedChannel& parent) { return WorkerMain(work, parent); }));
-    } catch (const QVError&) {
-        slots.resize(started);
+    for (std::size_t started = 0; started < slots.size(); ++started) {
+        slots[started].child = ForkedChild::TryStart(
+            [&work](ForkedChannel& parent) { return WorkerMain(work, parent); });
+        if (!slots[started].child) {
+            slots.resize(started);
+            break;
+        }
     }
 
     Outcome outcome;

@@ -69,11 +69,7 @@ struct CQVPersonPagesBuild::Objects : Parts {
     explicit Objects(Parts parts)
         : Parts(std::move(parts)), Filter(FilterPages.get()),
           // The pages writer is made with the other writers, once the page context is whole.
-          Exhibits(std::make_unique<CQVExhibitWriterBuild>(std::move(ExhibitWriter), *Links,
-                                                           [&pages = Pages] {
-                                                               if (pages)
-                                                                   pages->ImageBoxNeeded = true;
-                                                           })) {}
+          Exhibits(std::make_unique<CQVExhibitWriterBuild>(std::move(ExhibitWriter), *Links)) {}
 
     IPersonPageFilter* Filter = nullptr;
     // What the writers are made of, the context among them.

@@ -37,16 +37,11 @@ CQVStepWorkers::~CQVStepWorkers() {
 }
 
 std::optional<ForkedChild> CQVStepWorkers::StartChild(const Work& writer) {
-    // Output buffered now would be written again by the child.
+    // Output buffered now would be written again by the child. Under a limit of processes the
+    // system refuses one: the build's own process then does the step, as one core does.
     std::fflush(nullptr);
-    try {
-        return ForkedChild::Start(
-            [this, &writer](ForkedChannel& parent) { return RunInChild(m_build, writer, parent); });
-    } catch (const QVError&) {
-        // Under a limit of processes the system refuses one: the build's own process does the
-        // step, as one core does.
-        return std::nullopt;
-    }
+    return ForkedChild::TryStart(
+        [this, &writer](ForkedChannel& parent) { return RunInChild(m_build, writer, parent); });
 }
 
 bool CQVStepWorkers::Start(BuildStep step, const Work& writer) {

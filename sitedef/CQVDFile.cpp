@@ -886,23 +886,21 @@ void CQVDFile::RegisterMembers(XsltExtensions& extensions, const std::string& na
     // Style sheets hold a const view; the few members that change state (SetParam) act on the
     // same document object.
     auto* self = const_cast<CQVDFile*>(this);
-    auto text = [](std::span<const XsltValue> a, size_t i) {
-        return i < a.size() ? XsltText(a[i]) : std::string();
-    };
     auto add = [&](const char* name, XsltFunction function) {
         extensions.Register(namespaceUri, name, std::move(function));
     };
     add("GetPEValue",
-        [=](auto a) -> XsltValue { return self->GetPEValue(text(a, 0), text(a, 1)); });
+        [=](auto a) -> XsltValue { return self->GetPEValue(XsltText(a, 0), XsltText(a, 1)); });
     add("GetHeadingFormat",
         [=](auto) -> XsltValue { return static_cast<double>(self->GetHeadingFormat()); });
-    add("GetValue", [=](auto a) -> XsltValue { return self->ScriptGetValue(text(a, 0)); });
-    add("Item", [=](auto a) -> XsltValue { return self->ScriptGetValue(text(a, 0)); });
+    add("GetValue", [=](auto a) -> XsltValue { return self->ScriptGetValue(XsltText(a, 0)); });
+    add("Item", [=](auto a) -> XsltValue { return self->ScriptGetValue(XsltText(a, 0)); });
     add("SystemStyleValue",
-        [=](auto a) -> XsltValue { return self->SystemStyleValue(text(a, 0)); });
-    add("ThemeStyleValue", [=](auto a) -> XsltValue { return self->ThemeStyleValue(text(a, 0)); });
+        [=](auto a) -> XsltValue { return self->SystemStyleValue(XsltText(a, 0)); });
+    add("ThemeStyleValue",
+        [=](auto a) -> XsltValue { return self->ThemeStyleValue(XsltText(a, 0)); });
     add("CustomStyleValue", [=](auto a) -> XsltValue {
-        return self->CustomStyleValue(text(a, 0), text(a, 1), text(a, 2));
+        return self->CustomStyleValue(XsltText(a, 0), XsltText(a, 1), XsltText(a, 2));
     });
     add("ProgramVersion", [=](auto) -> XsltValue { return self->ProgramVersion(); });
     add("Title", [=](auto) -> XsltValue { return self->Title(); });
@@ -911,35 +909,39 @@ void CQVDFile::RegisterMembers(XsltExtensions& extensions, const std::string& na
     add("BuildTime", [=](auto) -> XsltValue { return self->BuildTime(); });
     add("BuildCount", [=](auto) -> XsltValue { return self->BuildCount(); });
     add("HiddenEMailURL", [=](auto) -> XsltValue { return self->HiddenEMailURL(); });
-    add("CloseBuild", [=](auto a) -> XsltValue { return self->CloseBuild(text(a, 0)); });
-    add("Capitalize", [=](auto a) -> XsltValue { return Capitalize(text(a, 0)); });
-    add("GetTextOnly", [=](auto a) -> XsltValue { return GetTextOnly(text(a, 0)); });
-    add("InputFileExists", [=](auto a) -> XsltValue { return self->InputFileExists(text(a, 0)); });
+    add("CloseBuild", [=](auto a) -> XsltValue { return self->CloseBuild(XsltText(a, 0)); });
+    add("Capitalize", [=](auto a) -> XsltValue { return Capitalize(XsltText(a, 0)); });
+    add("GetTextOnly", [=](auto a) -> XsltValue { return GetTextOnly(XsltText(a, 0)); });
+    add("InputFileExists",
+        [=](auto a) -> XsltValue { return self->InputFileExists(XsltText(a, 0)); });
     add("OutputFileExists",
-        [=](auto a) -> XsltValue { return self->OutputFileExists(text(a, 0)); });
+        [=](auto a) -> XsltValue { return self->OutputFileExists(XsltText(a, 0)); });
     add("IsXHTML", [=](auto) -> XsltValue { return self->IsXHTML(); });
     add("IsHTML", [=](auto) -> XsltValue { return self->IsHTML(); });
     add("IsFramed", [=](auto) -> XsltValue { return self->IsFramed(); });
     add("MaxOf", [=](auto a) -> XsltValue {
-        return static_cast<double>(MaxOf(Whole(text(a, 0)), Whole(text(a, 1))));
+        return static_cast<double>(MaxOf(Whole(XsltText(a, 0)), Whole(XsltText(a, 1))));
     });
     add("MinOf", [=](auto a) -> XsltValue {
-        return static_cast<double>(MinOf(Whole(text(a, 0)), Whole(text(a, 1))));
+        return static_cast<double>(MinOf(Whole(XsltText(a, 0)), Whole(XsltText(a, 1))));
     });
     add("MarkOfTheWeb", [=](auto) -> XsltValue { return self->MarkOfTheWeb(); });
-    add("QuoteValue", [=](auto a) -> XsltValue { return QuoteValue(text(a, 0)); });
-    add("StaticContent", [=](auto a) -> XsltValue { return self->StaticContent(text(a, 0)); });
+    add("QuoteValue", [=](auto a) -> XsltValue { return QuoteValue(XsltText(a, 0)); });
+    add("StaticContent", [=](auto a) -> XsltValue { return self->StaticContent(XsltText(a, 0)); });
     add("Wrapper", [=](auto a) -> XsltValue {
-        return Wrapper(text(a, 0), text(a, 1), text(a, 2)).value_or("");
+        return Wrapper(XsltText(a, 0), XsltText(a, 1), XsltText(a, 2)).value_or("");
     });
-    add("GetFileDateString",
-        [=](auto a) -> XsltValue { return self->GetFileDateString(text(a, 0), text(a, 1)); });
-    add("Include", [=](auto a) -> XsltValue { return self->Include(text(a, 0)); });
-    add("IncludeOptional", [=](auto a) -> XsltValue { return self->IncludeOptional(text(a, 0)); });
-    add("Param", [=](auto a) -> XsltValue { return self->Param(text(a, 0)); });
+    add("GetFileDateString", [=](auto a) -> XsltValue {
+        return self->GetFileDateString(XsltText(a, 0), XsltText(a, 1));
+    });
+    add("Include", [=](auto a) -> XsltValue { return self->Include(XsltText(a, 0)); });
+    add("IncludeOptional",
+        [=](auto a) -> XsltValue { return self->IncludeOptional(XsltText(a, 0)); });
+    add("Param", [=](auto a) -> XsltValue { return self->Param(XsltText(a, 0)); });
     add("SetParam", [=](auto a) -> XsltValue {
-        self->SetParam(text(a, 0), text(a, 1));
+        self->SetParam(XsltText(a, 0), XsltText(a, 1));
         return std::string();
     });
-    add("Transform", [=](auto a) -> XsltValue { return self->Transform(text(a, 0), text(a, 1)); });
+    add("Transform",
+        [=](auto a) -> XsltValue { return self->Transform(XsltText(a, 0), XsltText(a, 1)); });
 }

@@ -288,11 +288,8 @@ void CQVSiteObject::RegisterMembers(XsltExtensions& extensions,
                                     const std::string& namespaceUri) const {
     m_site->RegisterMembers(extensions, namespaceUri);
     const CQVSiteObject* self = this;
-    auto text = [](std::span<const XsltValue> a, std::size_t i) {
-        return i < a.size() ? XsltText(a[i]) : std::string();
-    };
-    auto whole = [text](std::span<const XsltValue> a, std::size_t i) {
-        const std::string value = text(a, i);
+    auto whole = [](std::span<const XsltValue> a, std::size_t i) {
+        const std::string value = XsltText(a, i);
         char* end = nullptr;
         const double number = std::strtod(value.c_str(), &end);
         return end == value.c_str() ? 0 : static_cast<int32_t>(number);
@@ -303,19 +300,20 @@ void CQVSiteObject::RegisterMembers(XsltExtensions& extensions,
     add("FirstPersonPageHREF", [self](auto) -> XsltValue {
         return self->FirstPersonPageHREF ? self->FirstPersonPageHREF() : std::string();
     });
-    add("GetImageFile", [self, text](auto a) -> XsltValue {
-        return self->GetImageFile ? self->GetImageFile(text(a, 0)) : std::string();
+    add("GetImageFile", [self](auto a) -> XsltValue {
+        return self->GetImageFile ? self->GetImageFile(XsltText(a, 0)) : std::string();
     });
-    add("GetImage", [self, text](auto a) -> XsltValue {
-        return self->GetImage ? self->GetImage(text(a, 0), text(a, 1), text(a, 2), text(a, 3))
-                              : std::string();
+    add("GetImage", [self](auto a) -> XsltValue {
+        return self->GetImage
+                   ? self->GetImage(XsltText(a, 0), XsltText(a, 1), XsltText(a, 2), XsltText(a, 3))
+                   : std::string();
     });
-    add("GetThumbNail", [self, text, whole](auto a) -> XsltValue {
-        return self->GetThumbNail(text(a, 0), text(a, 1), text(a, 2), text(a, 3), whole(a, 4),
-                                  whole(a, 5));
+    add("GetThumbNail", [self, whole](auto a) -> XsltValue {
+        return self->GetThumbNail(XsltText(a, 0), XsltText(a, 1), XsltText(a, 2), XsltText(a, 3),
+                                  whole(a, 4), whole(a, 5));
     });
     // A transform inside a style sheet sees the same members.
-    add("Transform", [self, text](auto a) -> XsltValue {
-        return self->m_site->Transform(text(a, 0), text(a, 1), self);
+    add("Transform", [self](auto a) -> XsltValue {
+        return self->m_site->Transform(XsltText(a, 0), XsltText(a, 1), self);
     });
 }

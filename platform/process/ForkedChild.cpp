@@ -125,6 +125,14 @@ std::optional<std::string> ForkedChannel::Receive() {
     return message;
 }
 
+std::optional<ForkedChild> ForkedChild::TryStart(const Body& body) {
+    try {
+        return Start(body);
+    } catch (const QVError&) {
+        return std::nullopt;
+    }
+}
+
 ForkedChild ForkedChild::Start(const Body& body) {
     int toChild[2];
     int toParent[2];

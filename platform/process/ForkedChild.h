@@ -47,6 +47,9 @@ public:
 
     // Throws QVError when the process cannot be made.
     static ForkedChild Start(const Body& body);
+    // The same, or nothing when the system refuses the process or its channel (a limit of
+    // processes or of open files): the caller does the work itself.
+    static std::optional<ForkedChild> TryStart(const Body& body);
 
     ForkedChild(ForkedChild&& other) noexcept;
     ForkedChild& operator=(ForkedChild&& other) noexcept;

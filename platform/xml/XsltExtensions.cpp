@@ -34,6 +34,10 @@ std::string XsltText(const XsltValue& value) {
     return nodes.empty() ? std::string() : nodes.front().Text();
 }
 
+std::string XsltText(std::span<const XsltValue> arguments, std::size_t index) {
+    return index < arguments.size() ? XsltText(arguments[index]) : std::string();
+}
+
 void XsltExtensions::Register(std::string namespaceUri, std::string name, XsltFunction function) {
     m_functions[{std::move(namespaceUri), std::move(name)}] = std::move(function);
 }

@@ -18,6 +18,8 @@ using XsltValue = std::variant<std::string, double, bool, std::vector<XmlNode>>;
 // An XPath argument's string value, as string() gives it: a node-set gives the text of its
 // first node, a number its XPath form.
 std::string XsltText(const XsltValue& value);
+// The string value of argument index, "" when the call gave fewer arguments.
+std::string XsltText(std::span<const XsltValue> arguments, std::size_t index);
 
 // A C++ function that style sheets call as prefix:name(...) with the prefix bound to its
 // namespace. An exception it throws stops the transformation, and its message is reported.

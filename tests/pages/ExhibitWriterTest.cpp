@@ -142,7 +142,6 @@ protected:
                                        const std::string& link) {
             gallery.emplace_back(exhibit.RecNo, link);
         };
-        services.NeedLightbox = [this] { lightbox = true; };
         markup = std::make_unique<CQVExhibitMarkup>(*build, markupSettings, services);
 
         CQVExhibits::Services entries;
@@ -202,7 +201,6 @@ protected:
     std::unique_ptr<CQVExhibitMarkup> markup;
     std::unique_ptr<CQVExhibits> exhibits;
     bool thumbnails = true;
-    bool lightbox = false;
     int32_t pagePerson = 1;
     int32_t mapEvent = -1;
     std::vector<int32_t> copied;
@@ -272,19 +270,18 @@ TEST_F(ExhibitWriter, EmbeddedImageIsAThumbnailInALightboxOrShownWhole) {
               "<a class=\"qvlb qvlbImage\" href=\"exhibits/maria.png\" title=\"Maria Ström\">"
               "<img alt=\"Maria Ström\" src=\"gthumbs/e12-thumb.jpg\" width=\"2\">"
               "</a><div class=\"pidc\">Maria Ström</div></div>");
-    EXPECT_TRUE(lightbox);
+    EXPECT_TRUE(markup->TakeLightbox());
 
     // Regression: without a thumbnail (a picture too large to shrink, say) the picture was
     // shown at whatever size its file claims. It is shown itself, with no lightbox, but no
     // larger than the embedding box.
-    lightbox = false;
     thumbnails = false;
     EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right", ""),
               "<div class=\"pid pid-scale pidright\" style=\"width:2px;\">"
               "<a href=\"exhibits/maria.png\"><img alt=\"Maria Ström\" width=\"2\" "
               "title=\"Maria Ström\" src=\"exhibits/maria.png\" ></a>"
               "<div class=\"pidc\">Maria Ström</div></div>");
-    EXPECT_FALSE(lightbox);
+    EXPECT_FALSE(markup->TakeLightbox());
 
     // Small enough, or resizing off: shown whole.
     markupSettings.EmbeddedWidth = 3;
@@ -293,7 +290,7 @@ TEST_F(ExhibitWriter, EmbeddedImageIsAThumbnailInALightboxOrShownWhole) {
     Load(12);
     loader->FilePath = "maria.png";
     EXPECT_EQ(markup->Exh_ImageEmbed("pid", "right", ""), whole);
-    EXPECT_FALSE(lightbox);
+    EXPECT_FALSE(markup->TakeLightbox());
 }
 
 // Regression: a picture shown in a link to its file had an empty alt text, so that the link

@@ -501,6 +501,7 @@ void CChartDialogModel::SaveItem(XmlNode item) const {
     const ChartState& c = m_chart;
     auto check = [](bool value) { return std::string(value ? "1" : "0"); };
     SaveFrame(item, c);
+    PageProperties().Save(item);
     AddElement(item, "subjectid", c.SubjectId);
     if (ShowsDnaOptions()) {
         AddElement(item, "dna-type", c.DnaType);

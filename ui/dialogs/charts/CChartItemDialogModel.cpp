@@ -10,8 +10,7 @@ std::string CChartItemDialogModel::ListValue(const std::vector<std::string>& cho
     return index >= 0 ? choices[static_cast<std::size_t>(index)] : stored;
 }
 
-void CChartItemDialogModel::SaveFrame(XmlNode item, const LinkState& link,
-                                      bool pagePartsFollow) const {
+void CChartItemDialogModel::SaveFrame(XmlNode item, const LinkState& link) const {
     const FrameState& frame = Frame();
     auto check = [](bool value) { return std::string(value ? "1" : "0"); };
     AddElement(item, "title", frame.Title);
@@ -24,6 +23,4 @@ void CChartItemDialogModel::SaveFrame(XmlNode item, const LinkState& link,
     AddElement(item, "align", link.Align);
     AddElement(item, "clear", link.Clear);
     AddElement(item, "pecl", check(link.ShowInChartList));
-    if (pagePartsFollow)
-        PageProperties().Save(item);
 }

@@ -42,7 +42,7 @@ protected:
     // stored text as it was (it is written back unless the user chooses an entry).
     static std::string ListValue(const std::vector<std::string>& choices,
                                  const std::string& stored);
-    // Writes the frame and the link values, and after them the page properties unless the
-    // dialog writes those after its own options (pagePartsFollow false).
-    void SaveFrame(XmlNode item, const LinkState& link, bool pagePartsFollow = true) const;
+    // Writes the frame and the link values; each dialog writes the page properties where its
+    // item keeps them.
+    void SaveFrame(XmlNode item, const LinkState& link) const;
 };

@@ -98,7 +98,7 @@ CChartRelationshipDialogModel::ChartState CChartRelationshipDialogModel::Assumed
 
 void CChartRelationshipDialogModel::SaveItem(XmlNode item) const {
     const ChartState& c = m_chart;
-    SaveFrame(item, c, false);
+    SaveFrame(item, c);
     AddElement(item, "p1", c.Person1);
     AddElement(item, "p2", c.Person2);
     AddElement(item, "name-option", c.NameOption);

@@ -32,6 +32,7 @@ void CVcfChartDialogModel::LoadItem(XmlNode item) {
 
 void CVcfChartDialogModel::SaveItem(XmlNode item) const {
     SaveFrame(item, m_chart);
+    PageProperties().Save(item);
 }
 
 std::string CVcfChartDialogModel::Caption() const {
