@@ -56,10 +56,7 @@ std::string Quoted(const CStrings& strings, const std::string& text) {
 
 } // namespace
 
-CQVUCalendar::CQVUCalendar(UserItemServices services) : m_services(std::move(services)) {
-    if (m_services.PeopleList && m_services.PeopleList->Context.DB)
-        m_flags = std::make_unique<CQVFlagFilterFromXML>(*m_services.PeopleList->Context.DB);
-}
+CQVUCalendar::CQVUCalendar(UserItemServices services) : m_services(std::move(services)) {}
 
 CQVUCalendar::~CQVUCalendar() = default;
 
@@ -108,11 +105,11 @@ std::string CQVUCalendar::DataObject(XmlNode item) {
     else
         date.CompileDateTemplate(dateFormat);
 
-    std::vector<CQVUCalendarEvent> events;
+    Passes passes;
     if (CanSelect())
         for (XmlNode subItem : item.SelectNodes("subitems/cal-item"))
             if (XmlDoc::Attr(subItem, "t") == "events")
-                CollectEvents(subItem, events);
+                CollectRows(subItem, passes);
 
     const CStrings strings;
     std::string suffix = m_services.PageSuffix;
@@ -128,34 +125,67 @@ std::string CQVUCalendar::DataObject(XmlNode item) {
     data += "],'months':[";
     for (int month = 1; month <= 12; ++month)
         data += (month > 1 ? "," : "") + Quoted(strings, date.GetMonthName(month));
-    data += "],'events':[" + EventsArray(events, date) + "]}";
+    data += "],'events':[" + EventsArray(passes, date) + "]}";
     return data;
 }
 
 bool CQVUCalendar::CanSelect() const {
     const PeopleListServices* s = m_services.PeopleList.get();
     return s && s->Context.DB && s->Context.Persons && s->Context.Names && s->Context.Events &&
-           s->Context.TagTypes && s->IncludeEvent && m_flags;
+           s->Context.TagTypes && s->IncludeEvent;
 }
 
 // One pass over the event table in date order; the copy of the table is closed however the
 // pass ends.
-void CQVUCalendar::CollectEvents(XmlNode subItem, std::vector<CQVUCalendarEvent>& events) {
+void CQVUCalendar::CollectRows(XmlNode subItem, Passes& passes) {
     const PeopleListServices& s = *m_services.PeopleList;
-    const CSetLong types = Utility::GetEventTypeFilter(subItem, *s.Context.TagTypes);
     RowTest test;
-    test.Types = &types;
+    test.Types =
+        std::make_unique<CSetLong>(Utility::GetEventTypeFilter(subItem, *s.Context.TagTypes));
+    test.Flags = std::make_unique<CQVFlagFilterFromXML>(*s.Context.DB);
     test.PrimaryOnly = PrimaryTagsOnly || XmlDoc::ChildText(subItem, "primary-only", "0") == "1";
-    test.FlagFilter = m_flags->GetFlagFilter(subItem, *s.Context.Persons);
-    const bool showLabel = XmlDoc::ChildText(subItem, "show-label", "1") == "1";
-
-    CTMGTempTable::ForEachEventByDate(*s.Context.DB, [&](int32_t recNo) {
-        std::optional<CQVUCalendarEvent> event = SelectRow(recNo, test);
-        if (!event)
-            return;
-        event->ShowLabel = showLabel;
-        events.push_back(std::move(*event));
+    test.FlagFilter = test.Flags->GetFlagFilter(subItem, *s.Context.Persons);
+    test.ShowLabel = XmlDoc::ChildText(subItem, "show-label", "1") == "1";
+    const std::size_t testNo = passes.Tests.size();
+    passes.Tests.push_back(std::move(test));
+    CTMGTempTable::ForEachEventByDate(*s.Context.DB, [&passes, testNo](int32_t recNo) {
+        passes.Rows.push_back({recNo, testNo});
     });
+}
+
+std::string CQVUCalendar::EventsArray(const Passes& passes, const CTMGDate& date) {
+    auto part = [this, &passes, &date](std::size_t first, std::size_t end) {
+        return EntriesOf(passes, first, end, date);
+    };
+    const CQVUCalendarServices* calendar = m_services.Calendar.get();
+    std::string entries = calendar && calendar->JoinedInParts
+                              ? calendar->JoinedInParts(passes.Rows.size(), part)
+                              : part(0, passes.Rows.size());
+    // Every entry came with a comma before it.
+    if (!entries.empty())
+        entries.erase(0, 1);
+    return entries;
+}
+
+std::string CQVUCalendar::EntriesOf(const Passes& passes, std::size_t first, std::size_t end,
+                                    const CTMGDate& date) {
+    const CStrings strings;
+    CTMGEventLoader& loader = *m_services.PeopleList->Context.Events;
+    std::string out;
+    for (std::size_t row = first; row < end; ++row) {
+        const Candidate& candidate = passes.Rows[row];
+        const RowTest& test = passes.Tests[candidate.Test];
+        std::optional<CQVUCalendarEvent> event = SelectRow(candidate.RecNo, test);
+        // The tests may have moved the event loader to another row.
+        if (!event || !loader.LoadEvent(event->RecNo))
+            continue;
+        event->ShowLabel = test.ShowLabel;
+        Fill(*event, date);
+        out += ",{\"m\":" + std::to_string(CTMGDate::GetMonth(event->EDate)) +
+               ",\"d\":" + std::to_string(std::max(0, CTMGDate::GetDay(event->EDate))) +
+               ",\"p\":" + event->PRef + ",\"n\":" + Quoted(strings, event->Note) + "}";
+    }
+    return out;
 }
 
 // The event of the row when the calendar shows it: a coded date with a known month, a tag
@@ -181,7 +211,8 @@ std::optional<CQVUCalendarEvent> CQVUCalendar::SelectRow(int32_t recNo, const Ro
     const int32_t per1 = loader.Per1;
     const int32_t per2 = loader.Per2;
     const int32_t eventNo = loader.GRecNo;
-    if (test.FlagFilter && !PrincipalPassesFlag(per1) && !PrincipalPassesFlag(per2))
+    if (test.FlagFilter && !PrincipalPassesFlag(per1, *test.Flags) &&
+        !PrincipalPassesFlag(per2, *test.Flags))
         return std::nullopt;
     if (test.PrimaryOnly && ((per1 != 0 && !loader.IsPrincipal(per1, eventNo)) ||
                              (per2 != 0 && !loader.IsPrincipal(per2, eventNo))))
@@ -190,27 +221,9 @@ std::optional<CQVUCalendarEvent> CQVUCalendar::SelectRow(int32_t recNo, const Ro
 }
 
 // A principal that is missing or whose person record cannot be read has no flag to pass.
-bool CQVUCalendar::PrincipalPassesFlag(int32_t person) {
+bool CQVUCalendar::PrincipalPassesFlag(int32_t person, CQVFlagFilterFromXML& flags) {
     CTMGPersonLoader& persons = *m_services.PeopleList->Context.Persons;
-    return person > 0 && persons.LoadPerson(person) && m_flags->TestCurrentPerson();
-}
-
-std::string CQVUCalendar::EventsArray(std::vector<CQVUCalendarEvent>& events,
-                                      const CTMGDate& date) {
-    const CStrings strings;
-    std::string out;
-    for (CQVUCalendarEvent& event : events) {
-        // An event gone since it was selected is left out.
-        if (!m_services.PeopleList->Context.Events->LoadEvent(event.RecNo))
-            continue;
-        Fill(event, date);
-        if (!out.empty())
-            out += ",";
-        out += "{\"m\":" + std::to_string(CTMGDate::GetMonth(event.EDate)) +
-               ",\"d\":" + std::to_string(std::max(0, CTMGDate::GetDay(event.EDate))) +
-               ",\"p\":" + event.PRef + ",\"n\":" + Quoted(strings, event.Note) + "}";
-    }
-    return out;
+    return person > 0 && persons.LoadPerson(person) && flags.TestCurrentPerson();
 }
 
 // The people and the note of the event loader's current event.

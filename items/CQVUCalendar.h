@@ -4,6 +4,7 @@
 #include "items/CQVUItemBase.h"
 #include "items/UserItemServices.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,26 +43,41 @@ public:
     std::string DataObject(XmlNode item);
 
 private:
-    // What one sub item asks of every row.
+    // What one sub item asks of every row of its pass.
     struct RowTest {
-        const CSetLong* Types = nullptr;
+        std::unique_ptr<CSetLong> Types;
+        std::unique_ptr<CQVFlagFilterFromXML> Flags;
         bool PrimaryOnly = false;
         bool FlagFilter = false;
+        bool ShowLabel = true;
+    };
+    // A row of the event table that a sub item's pass reaches, in the table's date order.
+    struct Candidate {
+        int32_t RecNo = 0;
+        std::size_t Test = 0; // the sub item's test in the calendar's list
+    };
+    // Every sub item's pass, one after another, and the tests they ask for.
+    struct Passes {
+        std::vector<RowTest> Tests;
+        std::vector<Candidate> Rows;
     };
 
     // The build's item date object, or one of the item's own outside a build.
     CTMGDate& ItemDate();
     // Whether the build gave the loaders that events are selected with.
     bool CanSelect() const;
-    // Appends the events one sub item selects, in the event table's date order.
-    void CollectEvents(XmlNode subItem, std::vector<CQVUCalendarEvent>& events);
+    // Appends the rows one sub item's pass reaches, in the event table's date order.
+    void CollectRows(XmlNode subItem, Passes& passes);
+    // The entries of the rows the calendar shows, comma-separated, in the passes' order.
+    std::string EventsArray(const Passes& passes, const CTMGDate& date);
+    // The entries of the rows [first, end), each with a comma before it.
+    std::string EntriesOf(const Passes& passes, std::size_t first, std::size_t end,
+                          const CTMGDate& date);
     std::optional<CQVUCalendarEvent> SelectRow(int32_t recNo, const RowTest& test);
-    bool PrincipalPassesFlag(int32_t person);
-    std::string EventsArray(std::vector<CQVUCalendarEvent>& events, const CTMGDate& date);
+    bool PrincipalPassesFlag(int32_t person, CQVFlagFilterFromXML& flags);
     void Fill(CQVUCalendarEvent& event, const CTMGDate& date);
     std::string PersonEntry(int32_t person, int32_t eventRecNo);
 
     UserItemServices m_services;
-    std::unique_ptr<CQVFlagFilterFromXML> m_flags;
     std::unique_ptr<CTMGDate> m_ownDate;
 };

@@ -84,7 +84,7 @@ void CQVCustomPages::CustomPages_Make() {
 
 bool CQVCustomPages::WritesOnlyItsPage(XmlNode subPage) {
     static const std::set<std::string, std::less<>> pageOnly = {
-        "LoP", "Calendar", "DNA", "Text", "Heading", "Link", "Person Link", "SubPage"};
+        "LoP", "DNA", "Text", "Heading", "Link", "Person Link", "SubPage"};
     // The page's text and its items' texts run as page script, which can reach the build.
     if (XmlDoc::HoldsPageScript(subPage))
         return false;

@@ -61,10 +61,11 @@ public:
     // its extension is one of the link extensions; a top-level "index" is "main" on a framed
     // site, whose "index" is the frameset.
     static std::string PageURL(const std::string& value, const BuildSettings& settings);
-    // Whether writing the custom page changes nothing the pages after it read: its enabled
-    // items are lists of people, calendars, DNA tables, texts, headings and links, and no
-    // text of it runs page script. Galleries, pictures, charts, maps and index contents
-    // number thumbnails, copy exhibits or fill tables that later pages read.
+    // Whether the custom page may be written beside the steps after it: writing it changes
+    // nothing the pages after it read (its enabled items are lists of people, DNA tables,
+    // texts, headings and links, and no text of it runs page script). Galleries, pictures,
+    // charts, maps and index contents number thumbnails, copy exhibits or fill tables that
+    // later pages read; a calendar writes its events in parts across the build's workers.
     static bool WritesOnlyItsPage(XmlNode subPage);
 
     // "Support files": the map images and the indented charts' scripts when enabled items need

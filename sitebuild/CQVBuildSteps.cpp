@@ -43,6 +43,8 @@
 #include "pages/CQVSourcePages.h"
 #include "pages/IExhibitEntries.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/WireReader.h"
+#include "platform/base/WireWriter.h"
 #include "sitebuild/BuildAssembly.h"
 #include "sitebuild/BuildParts.h"
 #include "sitebuild/CQVBuildWorkers.h"
@@ -109,11 +111,39 @@ void CustomIndexes_Make(const CustomIndexesStep& step, IBuildContext&) {
         [&itemServices](XmlNode item) { return UserItems_NewByNode(item, itemServices); });
 }
 
+// The texts of entries written in parts across the build's workers, joined in order.
+std::string JoinedInParts(CQVBuildWorkers& workers, std::size_t count,
+                          const CQVUCalendarServices::PartText& part) {
+    std::string joined;
+    CQVStepParts::Work work;
+    work.Items = count;
+    work.Run = [&joined, &part](std::size_t first, std::size_t end, WireWriter* journal) {
+        std::string text = part(first, end);
+        if (journal)
+            journal->Text(text);
+        else
+            joined += text;
+    };
+    work.Replay = [&joined](std::string_view journal) { joined += WireReader(journal).Text(); };
+    workers.RunInParts(work);
+    return joined;
+}
+
 // "Custom pages": every enabled custom page with the items it holds.
-// The items of the custom pages expand their templates as the pages do.
+// The items of the custom pages expand their templates as the pages do; calendars write their
+// events in parts across the workers.
 void CustomPages_Make(const CustomPagesStep& step, IBuildContext& build) {
     SentenceLinksOn sentenceLinks(step.SentenceLinks);
     UserItemServices itemServices = step.Items;
+    if (itemServices.Calendar) {
+        auto calendar = std::make_shared<CQVUCalendarServices>(*itemServices.Calendar);
+        calendar->JoinedInParts = [&workers =
+                                       step.Workers](std::size_t count,
+                                                     const CQVUCalendarServices::PartText& part) {
+            return JoinedInParts(workers, count, part);
+        };
+        itemServices.Calendar = std::move(calendar);
+    }
     CQVCustomPages::Services services = step.Pages;
     services.NewItem = [&itemServices](XmlNode item) {
         return UserItems_NewByNode(item, itemServices);

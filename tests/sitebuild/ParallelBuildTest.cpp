@@ -209,26 +209,28 @@ protected:
     }
 };
 
-// Beside the sample's place index, charts, calendar and exhibit gallery: a list of people and
-// a custom index's link on the calendar's page (a page written beside the steps after it), an
-// image gallery on the Home page (a page written in its turn), and two more chart pages, a
-// paged pedigree (pages of one chart) and a chart whose text runs a script (the chart pages
-// are then written in their turn).
+// Beside the sample's place index, charts, calendar (whose events are written in parts) and
+// exhibit gallery: a list of people and a custom index's link on a page of their own (a page
+// written beside the steps after it), an image gallery on the Home page (a page written in its
+// turn), and two more chart pages, a paged pedigree (pages of one chart) and a chart whose
+// text runs a script (the chart pages are then written in their turn).
 void AddCustomPageItems(const BuildSite& site) {
     fs::create_directories(site.Input() / "photos");
     TestImages::Png(site.Input() / "photos/barn.png", 120, 90);
     TestImages::Png(site.Input() / "photos/field.png", 90, 120);
-    const std::string calendar = "<item t=\"Calendar\" id=\"ui32\">";
+    const std::string calendarPage = "<item t=\"SubPage\" id=\"ui31\">";
     const std::string timeline = "<item t=\"Chart\" st=\"Timeline\" id=\"ui30\">";
     site.EditSdf(
         {{Setting("People per Page", "10"), Setting("People per Page", "1")},
-         {calendar,
+         {calendarPage,
+          "<item t=\"SubPage\" id=\"ui95\"><title>Everybody</title><url>everybody</url>"
+          "<enabled>1</enabled>"
           "<item t=\"LoP\" id=\"ui90\"><title>Everybody</title><enabled>1</enabled><subitems>"
           "<lop-item t=\"person-field\"><title>Name</title></lop-item><lop-item t=\"events\">"
           "<title>Events</title></lop-item></subitems></item>"
           "<item t=\"Custom Index\" st=\"2\" id=\"ui91\"><title>Events of the founder</title>"
-          "<url>founder</url><enabled>1</enabled><subjectid>1</subjectid></item>" +
-              calendar},
+          "<url>founder</url><enabled>1</enabled><subjectid>1</subjectid></item></item>" +
+              calendarPage},
          {HomeEnd,
           "<page-set>Main Page</page-set><item t=\"Image Gallery\" id=\"ui92\"><enabled>1"
           "</enabled><title>Photos</title><show-title>1</show-title><ps>0</ps><folder>photos"
@@ -426,15 +428,18 @@ TEST(ParallelBuild, WhatAWriterBesideKeepsIsMadeHereWithoutItsLog) {
 }
 
 // A custom page is written beside the steps after it only when writing it changes nothing
-// they read: lists, calendars, texts and links do not; galleries, pictures, charts, maps and
-// index contents do, and so may page script in any of its texts.
+// they read: lists, texts and links do not; galleries, pictures, charts, maps and index
+// contents do, and so may page script in any of its texts. A page with a calendar is written
+// here, where the calendar's events are written in parts across the workers.
 TEST(ParallelBuild, OnlyPagesThatWriteNothingElseAreWrittenBeside) {
     const std::string lop = "<item t=\"LoP\" id=\"ui2\"><enabled>1</enabled></item>";
     const std::string calendar = "<item t=\"Calendar\" id=\"ui3\"><enabled>1</enabled></item>";
     const std::string indexLink =
         "<item t=\"Custom Index\" st=\"2\" id=\"ui4\"><enabled>1</enabled></item>";
     const std::pair<std::string, bool> cases[] = {
-        {lop + calendar + indexLink, true},
+        {lop + indexLink, true},
+        // A calendar writes its events in parts across the workers, here.
+        {lop + calendar + indexLink, false},
         {"<contents>Welcome</contents><item t=\"Text\" id=\"ui5\"><enabled>1</enabled><text>Hi"
          "</text></item>",
          true},
