@@ -154,6 +154,8 @@ void CQVUCalendar::CollectRows(XmlNode subItem, Passes& passes) {
 }
 
 std::string CQVUCalendar::EventsArray(const Passes& passes, const CTMGDate& date) {
+    if (passes.Rows.empty())
+        return {};
     auto part = [this, &passes, &date](std::size_t first, std::size_t end) {
         return EntriesOf(passes, first, end, date);
     };
