@@ -26,6 +26,7 @@
 // Without PEOPLE: 10000 30000 100000; the largest size runs N times (default 3); --jobs 1
 // builds on one core only.
 #include "bench/BenchSite.h"
+#include "platform/process/HugePageHeap.h"
 #include "sitebuild/CQVBuildWorkers.h"
 #include "tools/tmgfixture/TMGGenerator.h"
 
@@ -785,6 +786,8 @@ std::optional<Options> ReadOptions(int argc, char** argv, int& exitCode) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The builds run with the heap quorvel gives them.
+    HugePageHeap::Request(argv);
     int exitCode = 0;
     const std::optional<Options> options = ReadOptions(argc, argv, exitCode);
     if (!options)

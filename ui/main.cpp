@@ -1,4 +1,5 @@
 #include "foundation/ProgramFolders.h"
+#include "platform/process/HugePageHeap.h"
 #include "platform/settings/SettingsStore.h"
 #include "sitebuild/CQVUnattendedBuild.h"
 #include "sitebuild/CommandLineSwitches.h"
@@ -33,6 +34,8 @@ int OpenWindow(const fs::path& programs, char** argv) {
 // quorvel /MX site.sdf builds the site in this process, which loads no window library and
 // needs no display. Anything else (no arguments, a site file, /M) opens the window.
 int main(int argc, char** argv) {
+    // The window program started in this process's place keeps the heap setting too.
+    HugePageHeap::Request(argv);
     const CommandLineSwitches commandLine =
         CommandLineSwitches::Parse(CommandLineSwitches::Join(argc, argv));
     const fs::path programs = ProgramFolders::ExecutableFolderOrStop("quorvel");
