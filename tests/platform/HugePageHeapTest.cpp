@@ -12,9 +12,17 @@
 
 namespace {
 
-// Set for the test program started again by the test below: its probe then shows the
-// tunables it was started with.
+// Set for the test program started again by the test below: it then shows the tunables it
+// was started with and ends before any test runs.
 constexpr const char* ProbeVariable = "QV_HUGE_PAGE_HEAP_PROBE";
+[[maybe_unused]] const bool ProbeShown = [] {
+    if (!std::getenv(ProbeVariable))
+        return false;
+    const char* tunables = std::getenv(HugePageHeap::TunablesVariable);
+    std::printf("tunables=%s\n", tunables ? tunables : "");
+    std::fflush(nullptr);
+    _exit(0);
+}();
 
 TEST(HugePageHeap, TheSettingIsAddedOnceAndAChosenValueStands) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
@@ -42,8 +50,7 @@ TEST(HugePageHeap, AProgramWithoutTheSettingStartsAgainWithIt) {
         setenv(HugePageHeap::TunablesVariable, "glibc.malloc.check=3", 1);
         setenv(ProbeVariable, "1", 1);
         std::string self = "/proc/self/exe";
-        std::string filter = "--gtest_filter=HugePageHeapProbe.ShowsTheTunables";
-        char* argv[] = {self.data(), filter.data(), nullptr};
+        char* argv[] = {self.data(), nullptr};
         HugePageHeap::Request(argv);
         std::printf("not started again\n");
         std::fflush(nullptr);
@@ -61,14 +68,6 @@ TEST(HugePageHeap, AProgramWithoutTheSettingStartsAgainWithIt) {
     EXPECT_NE(output.find("tunables=glibc.malloc.check=3:glibc.malloc.hugetlb=1\n"),
               std::string::npos)
         << output;
-}
-
-TEST(HugePageHeapProbe, ShowsTheTunables) {
-    if (!std::getenv(ProbeVariable))
-        GTEST_SKIP() << "run by HugePageHeap.AProgramWithoutTheSettingStartsAgainWithIt";
-    const char* tunables = std::getenv(HugePageHeap::TunablesVariable);
-    std::printf("tunables=%s\n", tunables ? tunables : "");
-    std::fflush(nullptr);
 }
 
 } // namespace
