@@ -159,9 +159,8 @@ std::string CQVUCalendar::EventsArray(const Passes& passes, const CTMGDate& date
     auto part = [this, &passes, &date](std::size_t first, std::size_t end) {
         return EntriesOf(passes, first, end, date);
     };
-    const CQVUCalendarServices* calendar = m_services.Calendar.get();
-    std::string entries = calendar && calendar->JoinedInParts
-                              ? calendar->JoinedInParts(passes.Rows.size(), part)
+    std::string entries = m_services.JoinedInParts
+                              ? m_services.JoinedInParts(passes.Rows.size(), part)
                               : part(0, passes.Rows.size());
     // Every entry came with a comma before it.
     if (!entries.empty())
@@ -172,14 +171,13 @@ std::string CQVUCalendar::EventsArray(const Passes& passes, const CTMGDate& date
 std::string CQVUCalendar::EntriesOf(const Passes& passes, std::size_t first, std::size_t end,
                                     const CTMGDate& date) {
     const CStrings strings;
-    CTMGEventLoader& loader = *m_services.PeopleList->Context.Events;
     std::string out;
     for (std::size_t row = first; row < end; ++row) {
         const Candidate& candidate = passes.Rows[row];
         const RowTest& test = passes.Tests[candidate.Test];
+        // The tests leave the row's event the event loader's current one.
         std::optional<CQVUCalendarEvent> event = SelectRow(candidate.RecNo, test);
-        // The tests may have moved the event loader to another row.
-        if (!event || !loader.LoadEvent(event->RecNo))
+        if (!event)
             continue;
         event->ShowLabel = test.ShowLabel;
         Fill(*event, date);
@@ -200,8 +198,6 @@ std::optional<CQVUCalendarEvent> CQVUCalendar::SelectRow(int32_t recNo, const Ro
         return std::nullopt;
     CQVUCalendarEvent event;
     event.EDate = loader.EDate;
-    event.SortDate = loader.SrtDate;
-    event.RecNo = recNo;
     if (!CTMGDate::IsRegular(event.EDate) || CTMGDate::GetMonth(event.EDate) <= 0)
         return std::nullopt;
     const int32_t type = loader.EType;

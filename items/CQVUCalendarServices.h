@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,9 +14,4 @@ struct CQVUCalendarServices {
     // Gives ItemDate the site's date words, weekday and month names, then compiles the
     // template.
     std::function<void(const std::string& dateTemplate)> PrepareItemDate;
-    // The texts of count entries, joined in order: part(first, end) writes the entries
-    // [first, end). The build may spread the parts over its worker processes; without it the
-    // calendar writes them all at once.
-    using PartText = std::function<std::string(std::size_t first, std::size_t end)>;
-    std::function<std::string(std::size_t count, const PartText& part)> JoinedInParts;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -97,6 +98,11 @@ struct UserItemServices {
     // A TMG memo (a text with its codes, such as a DNA result's comments) as page text; none
     // outside a build.
     std::function<std::string(const std::string& memo)> FormatMemo;
+    // The texts of count entries, joined in order: part(first, end) writes the entries
+    // [first, end). The build spreads the parts over its worker processes when several build
+    // the site; none outside a build (the item then writes them all at once).
+    using PartText = std::function<std::string(std::size_t first, std::size_t end)>;
+    std::function<std::string(std::size_t count, const PartText& part)> JoinedInParts;
     // The input folder with a trailing "/".
     std::string InputFolder;
     // The tag end of the site's HTML format: "/>" or ">".

@@ -8,7 +8,6 @@
 #include "foundation/CGroupFile.h"
 #include "foundation/HtmlLinks.h"
 #include "foundation/ProgramFolders.h"
-#include "items/CQVUCalendarServices.h"
 #include "items/CQVUIdLookup.h"
 #include "items/CQVUMapServices.h"
 #include "items/CQVUserItemFactory.h"
@@ -113,7 +112,7 @@ void CustomIndexes_Make(const CustomIndexesStep& step, IBuildContext&) {
 
 // The texts of entries written in parts across the build's workers, joined in order.
 std::string JoinedInParts(CQVBuildWorkers& workers, std::size_t count,
-                          const CQVUCalendarServices::PartText& part) {
+                          const UserItemServices::PartText& part) {
     std::string joined;
     CQVStepParts::Work work;
     work.Items = count;
@@ -135,15 +134,10 @@ std::string JoinedInParts(CQVBuildWorkers& workers, std::size_t count,
 void CustomPages_Make(const CustomPagesStep& step, IBuildContext& build) {
     SentenceLinksOn sentenceLinks(step.SentenceLinks);
     UserItemServices itemServices = step.Items;
-    if (itemServices.Calendar) {
-        auto calendar = std::make_shared<CQVUCalendarServices>(*itemServices.Calendar);
-        calendar->JoinedInParts = [&workers =
-                                       step.Workers](std::size_t count,
-                                                     const CQVUCalendarServices::PartText& part) {
-            return JoinedInParts(workers, count, part);
-        };
-        itemServices.Calendar = std::move(calendar);
-    }
+    itemServices.JoinedInParts = [&workers = step.Workers](std::size_t count,
+                                                           const UserItemServices::PartText& part) {
+        return JoinedInParts(workers, count, part);
+    };
     CQVCustomPages::Services services = step.Pages;
     services.NewItem = [&itemServices](XmlNode item) {
         return UserItems_NewByNode(item, itemServices);
