@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/WorkerHeap.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -8,13 +10,20 @@
 // never remembers anything costs nothing. A slot holds what its owner needs to tell whether it
 // answers the key asked for. Keep Count to what a page's people and their relatives need: a
 // process forked from the build copies every page of slots it writes (the build's workers
-// write all of them in turn), and on a virtual machine each such copy is a costly fault.
+// write all of them in turn), and on a virtual machine each such copy is a costly fault; so a
+// worker moves the slots it found into its own heap before it writes one.
 template <class Slot, std::size_t Count>
 class RecentSlots {
 public:
     Slot& SlotFor(std::size_t key) {
-        if (m_slots.empty())
+        if (m_slots.empty()) {
             m_slots.resize(Count);
+            m_heap = WorkerHeap::Generation();
+        } else if (m_heap != WorkerHeap::Generation()) {
+            std::vector<Slot> moved(m_slots);
+            m_slots.swap(moved);
+            m_heap = WorkerHeap::Generation();
+        }
         return m_slots[key % Count];
     }
 
@@ -27,4 +36,6 @@ public:
 
 private:
     std::vector<Slot> m_slots;
+    // The heap the slots were made in (WorkerHeap::Generation).
+    unsigned m_heap = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/process/ForkedChild.h"
 
 #include "platform/base/QVError.h"
+#include "platform/base/WorkerHeap.h"
 #include "platform/process/ChildProcess.h"
 
 #include <cerrno>
@@ -160,6 +161,8 @@ ForkedChild ForkedChild::Start(const Body& body) {
                       "ForkedChild.Start");
     }
     if (pid == 0) {
+        // Before anything is allocated: what the child writes should be its own pages.
+        WorkerHeap::Start();
         close(toChild[1]);
         close(toParent[0]);
         // The terminal's Ctrl-C goes to the whole process group; the parent decides.

@@ -36,7 +36,8 @@ private:
 // is at the call, runs the function with its end of the channel and ends with the function's
 // result as its exit code, without running anything of the parent's clean-up (no destructors,
 // no atexit handlers, no second flush of output the parent buffered). The child never returns
-// into the caller's code, also when the function throws (exit code 70).
+// into the caller's code, also when the function throws (exit code 70). The child's operator
+// new takes memory of its own (WorkerHeap), not the blocks the parent freed.
 //
 // Only the thread that calls Start goes on in the child: the function must not wait for locks
 // that other threads of the parent may hold, nor use libraries that keep threads of their own
