@@ -41,11 +41,12 @@ void* AllocateFromLibrary(std::size_t bytes) {
 }
 
 void* Allocate(std::size_t bytes) {
-    if (!InWorker())
-        return AllocateFromLibrary(bytes);
-    if (void* block = Arena().Allocate(bytes))
-        return block;
-    throw std::bad_alloc();
+    if (InWorker())
+        if (void* block = Arena().Allocate(bytes))
+            return block;
+    // The build's own process, or a worker whose arena cannot give the block (it has no
+    // range, or the range is used up): the C library's block, which a worker never frees.
+    return AllocateFromLibrary(bytes);
 }
 
 void Release(void* block) noexcept {
@@ -62,7 +63,10 @@ void Release(void* block) noexcept {
 void WorkerHeap::Start() {
     new (g_heap.Storage) HeapArena(WorkerReserve);
     ++g_heap.Generation;
-    g_heap.InWorker.store(Arena().Reserved(), std::memory_order_relaxed);
+    // A process stays a worker once it is one: a block of an earlier arena must never reach
+    // free().
+    if (Arena().Reserved())
+        g_heap.InWorker.store(true, std::memory_order_relaxed);
 }
 
 unsigned WorkerHeap::Generation() {

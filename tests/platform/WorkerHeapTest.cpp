@@ -95,7 +95,15 @@ TEST(WorkerHeap, AWorkerHasAHeapOfItsOwnAndItsSlotsMoveIntoIt) {
         const std::string& slot = slots.SlotFor(3);
         if (&slot == slotBefore)
             return 3;
-        return slot == longText ? 0 : 4;
+        if (slot != longText)
+            return 4;
+        // A worker's worker has a heap of its own again and lets go of its parent's blocks.
+        ForkedChild grandchild = ForkedChild::Start([&](ForkedChannel&) {
+            texts.clear();
+            std::string text(5000, 'z');
+            return WorkerHeap::Generation() == generation + 2 && text.back() == 'z' ? 0 : 1;
+        });
+        return grandchild.Wait() == 0 && texts.size() == 1000 ? 0 : 5;
     });
     EXPECT_EQ(child.Wait(), 0);
     // The build's own process keeps its blocks and slots as they were.
