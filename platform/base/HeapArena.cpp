@@ -9,35 +9,21 @@ namespace {
 constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
 }
 
-class HeapArena::Lock {
-public:
-    explicit Lock(std::atomic_flag& busy) : m_busy(busy) {
-        while (m_busy.test_and_set(std::memory_order_acquire))
-            m_busy.wait(true, std::memory_order_relaxed);
-    }
-    ~Lock() {
-        m_busy.clear(std::memory_order_release);
-        m_busy.notify_one();
-    }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    std::atomic_flag& m_busy;
-};
-
 HeapArena::HeapArena(std::size_t reserve) {
-    // Room to start the blocks on a huge page's boundary.
+    // Mapped a huge page larger, then cut to a range that starts on a huge page's boundary.
     const std::size_t bytes = reserve + HugePage;
     void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapping == MAP_FAILED)
         return;
-    m_mapping = static_cast<char*>(mapping);
-    m_mappingBytes = bytes;
-    const auto start =
-        (reinterpret_cast<std::uintptr_t>(m_mapping) + HugePage - 1) & ~(HugePage - 1);
-    m_begin = m_mapping + (start - reinterpret_cast<std::uintptr_t>(m_mapping));
+    char* const first = static_cast<char*>(mapping);
+    const std::size_t before =
+        ((reinterpret_cast<std::uintptr_t>(first) + HugePage - 1) & ~(HugePage - 1)) -
+        reinterpret_cast<std::uintptr_t>(first);
+    if (before > 0)
+        munmap(first, before);
+    munmap(first + before + reserve, HugePage - before);
+    m_begin = first + before;
     m_next = m_begin;
     m_end = m_begin + reserve;
     // Advice only: without it the arena works in small pages.
@@ -45,8 +31,8 @@ HeapArena::HeapArena(std::size_t reserve) {
 }
 
 HeapArena::~HeapArena() {
-    if (m_mapping)
-        munmap(m_mapping, m_mappingBytes);
+    if (m_begin)
+        munmap(m_begin, static_cast<std::size_t>(m_end - m_begin));
 }
 
 HeapArena::SizeClass HeapArena::ClassOf(std::size_t bytes) {
@@ -68,7 +54,7 @@ void* HeapArena::Allocate(std::size_t bytes) {
     if (!m_begin || bytes > LargestBlock)
         return nullptr;
     const SizeClass sizeClass = ClassOf(bytes);
-    Lock lock(m_busy);
+    const std::lock_guard lock(m_busy);
     if (void* block = m_free[sizeClass.Index]) {
         std::memcpy(&m_free[sizeClass.Index], block, sizeof(void*));
         return block;
@@ -84,7 +70,7 @@ void* HeapArena::Allocate(std::size_t bytes) {
 void HeapArena::Free(void* block) {
     std::size_t index = 0;
     std::memcpy(&index, static_cast<char*>(block) - Header, sizeof index);
-    Lock lock(m_busy);
+    const std::lock_guard lock(m_busy);
     std::memcpy(block, &m_free[index], sizeof(void*));
     m_free[index] = block;
 }

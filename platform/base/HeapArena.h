@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstddef>
+#include <mutex>
 
 // A reserved range of address space handed out in blocks of size classes, in transparent huge
 // pages where the system offers them. A freed block goes on its class's list for the next
@@ -10,8 +10,8 @@
 // aligned as operator new aligns them; several threads may allocate at once.
 class HeapArena {
 public:
-    // Nothing is reserved when the system refuses the range (Reserved() is then false and
-    // every allocation fails).
+    // reserve: a whole number of pages. Nothing is reserved when the system refuses the range
+    // (Reserved() is then false and every allocation fails).
     explicit HeapArena(std::size_t reserve);
     ~HeapArena();
     HeapArena(const HeapArena&) = delete;
@@ -42,13 +42,10 @@ private:
     };
     static SizeClass ClassOf(std::size_t bytes);
 
-    class Lock;
-
-    char* m_mapping = nullptr;
-    std::size_t m_mappingBytes = 0;
+    // The mapping, from the first block to the end of the range.
     char* m_begin = nullptr;
     char* m_next = nullptr;
     char* m_end = nullptr;
     std::array<void*, Classes> m_free{};
-    std::atomic_flag m_busy;
+    std::mutex m_busy;
 };

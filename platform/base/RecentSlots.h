@@ -16,14 +16,12 @@ template <class Slot, std::size_t Count>
 class RecentSlots {
 public:
     Slot& SlotFor(std::size_t key) {
-        if (m_slots.empty()) {
+        const unsigned heap = WorkerHeap::Generation();
+        if (m_slots.empty())
             m_slots.resize(Count);
-            m_heap = WorkerHeap::Generation();
-        } else if (m_heap != WorkerHeap::Generation()) {
-            std::vector<Slot> moved(m_slots);
-            m_slots.swap(moved);
-            m_heap = WorkerHeap::Generation();
-        }
+        else if (m_heap != heap)
+            m_slots = std::vector<Slot>(m_slots);
+        m_heap = heap;
         return m_slots[key % Count];
     }
 

@@ -74,6 +74,9 @@ unsigned WorkerHeap::Generation() {
 }
 
 // The program's operator new and delete: the C library's allocator, or the worker's heap.
+// Every form is defined, though the standard library's array, sized and nothrow forms call the
+// plain ones: the sanitizers' runtime defines every form of its own, and a block would then be
+// made by one allocator and given back to the other.
 void* operator new(std::size_t bytes) {
     return Allocate(bytes);
 }
